@@ -393,6 +393,8 @@ private Q_SLOTS:
         QVERIFY(totals);
         QVERIFY(kWaitFor([this] { return m_editor->findChildren<ReceiptTotals *>().size() >= 1; }));
         kDrainEvents();
+        // One strip, its sums shown in place.
+        QCOMPARE(m_editor->findChildren<ReceiptTotals *>().size(), 1);
         totals = m_editor->findChild<ReceiptTotals *>();
         QCOMPARE(totals->proofText(), QStringLiteral("11,100 \u2212 900 = 10,200"));
         QCOMPARE(totals->checkText(), QStringLiteral("\u2713 confere"));
@@ -452,6 +454,16 @@ private Q_SLOTS:
         cards = in<QComboBox>(f, QStringLiteral("rc-field-card_id-3"));
         QVERIFY(cards);
         QCOMPARE(cards->currentText(), QStringLiteral("JCB 3550"));
+
+        // Locking and unlocking the form keeps the section as it is; its controls follow.
+        const QPointer<QComboBox> kept =
+            in<QComboBox>(f, QStringLiteral("rc-field-expense_department-entertainment"));
+        f->sync(false);
+        kDrainEvents();
+        QVERIFY(kept && !kept->isEnabled());
+        f->sync(true);
+        kDrainEvents();
+        QVERIFY(kept && kept->isEnabled());
 
         // Manual mode: a memo, no check box line.
         QVERIFY(in<QPlainTextEdit>(f, QStringLiteral("rc-field-memo")));

@@ -161,21 +161,11 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget *parent) : QWidget(parent)
     const Tokens tokens = currentTokens();
     const std::optional<Me> &me = AppState::instance().me();
     const bool free = me && me->free;
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("velmail-delete"));
-    bar->setTitle(l.t(QStringLiteral("app_delete_account")));
-    outer->addWidget(bar);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *page = new QWidget;
-    page->setMaximumWidth(640);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(8);
+    KitPageFrame frame =
+        kitPageFrame(this, QStringLiteral("velmail-delete"),
+                     l.t(QStringLiteral("app_delete_account")), 640, QMargins(16, 16, 16, 24), 8);
+    QWidget *page = frame.page;
+    QVBoxLayout *column = frame.column;
     column->addWidget(new Warning(
         l.t(free ? QStringLiteral("free_del_warn") : QStringLiteral("app_delete_account_warn")),
         page));
@@ -261,12 +251,7 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget *parent) : QWidget(parent)
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(address);
     column->addStretch(1);
-    auto *holder = new QWidget;
-    auto *centred = new QHBoxLayout(holder);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
-    scroll->setWidget(holder);
-    outer->addWidget(scroll, 1);
+    frame.finish();
     follow();
 }
 
@@ -354,14 +339,9 @@ void DeleteAccountScreen::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), currentTokens().bg);
 }
 
-DevicesScreen::DevicesScreen(QWidget *parent) : KScreen(parent)
+DevicesScreen::DevicesScreen(QWidget *parent) : KitScreen(parent)
 {
     setObjectName(QStringLiteral("velmail-devices"));
-    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
-        KErrorPane::Options options;
-        options.message = errText(error);
-        return options;
-    });
     // A failed reload keeps the shown list.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
     m_frame = new KScreenFrame(kScreenFrame(this, QStringLiteral("velmail-devices")));
@@ -381,11 +361,6 @@ DevicesScreen::~DevicesScreen()
 QString DevicesScreen::iconOf(const QString &platform)
 {
     return platform.toLower().contains(u"ios") ? QStringLiteral("user") : QStringLiteral("inbox");
-}
-
-QString DevicesScreen::failureText(std::exception_ptr error) const
-{
-    return errText(error);
 }
 
 QCoro::Task<void> DevicesScreen::load(KLoadTicket ticket)

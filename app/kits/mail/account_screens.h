@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/mail/kit_screen.h"
 #include "kits/mail/model.h"
 #include "ui/runtime/screen.h"
 
@@ -73,7 +74,7 @@ private:
 /// empty list shows the globe; a failed reload keeps the list quietly. F5, Ctrl+R, the bar's
 /// button and a pull load again. Pushed on the mail page's navigator, which owns it; UI
 /// thread.
-class DevicesScreen final : public KScreen {
+class DevicesScreen final : public KitScreen {
     Q_OBJECT
 public:
     explicit DevicesScreen(QWidget *parent = nullptr);
@@ -90,7 +91,6 @@ Q_SIGNALS:
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
-    [[nodiscard]] QString failureText(std::exception_ptr error) const override;
 
 private:
     void rebuild();

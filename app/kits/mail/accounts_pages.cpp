@@ -143,15 +143,9 @@ QLineEdit *field(const QString &placeholder, const QString &key, QWidget *parent
 namespace velmail {
 
 AccountsPage::AccountsPage(QPointer<SettingsCtl> ctl, QWidget *parent)
-    : KScreen(parent), m_ctl(std::move(ctl))
+    : KitScreen(parent), m_ctl(std::move(ctl))
 {
     setObjectName(QStringLiteral("velmail-accounts"));
-    // The failed-load pane speaks the kit's words for the failure.
-    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
-        KErrorPane::Options options;
-        options.message = errText(error);
-        return options;
-    });
     m_frame = new KScreenFrame(kScreenFrame(this, QStringLiteral("velmail-accounts")));
     m_frame->bar->setTitle(L::app().t(QStringLiteral("set_tab_contas")));
 }
@@ -159,11 +153,6 @@ AccountsPage::AccountsPage(QPointer<SettingsCtl> ctl, QWidget *parent)
 AccountsPage::~AccountsPage()
 {
     delete m_frame;
-}
-
-QString AccountsPage::failureText(std::exception_ptr error) const
-{
-    return errText(error);
 }
 
 QCoro::Task<void> AccountsPage::load(KLoadTicket ticket)
@@ -408,23 +397,11 @@ AddAccountPage::AddAccountPage(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("velmail-add-account"));
     const L l = L::app();
     const Tokens tokens = currentTokens();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("velmail-add-account"));
-    bar->setTitle(l.t(QStringLiteral("acc_add")));
-    outer->addWidget(bar);
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *page = new QWidget;
-    page->setAutoFillBackground(false);
-    page->setMaximumWidth(760);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(6);
+    KitPageFrame frame =
+        kitPageFrame(this, QStringLiteral("velmail-add-account"), l.t(QStringLiteral("acc_add")),
+                     760, QMargins(16, 16, 16, 16), 6);
+    QWidget *page = frame.page;
+    QVBoxLayout *column = frame.column;
     const auto caption = [&](const char *key, int top) {
         column->addSpacing(top);
         column->addWidget(
@@ -467,13 +444,7 @@ AddAccountPage::AddAccountPage(QWidget *parent) : QWidget(parent)
     column->addStretch(1);
     connect(toggle, &QPushButton::clicked, this,
             [this] { m_advanced->setVisible(!m_advanced->isVisible()); });
-    auto *holder = new QWidget;
-    holder->setAutoFillBackground(false);
-    auto *centred = new QHBoxLayout(holder);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
-    scroll->setWidget(holder);
-    outer->addWidget(scroll, 1);
+    frame.finish();
 
     auto *footer = new QWidget(this);
     auto *footerRow = new QHBoxLayout(footer);
@@ -487,7 +458,7 @@ AddAccountPage::AddAccountPage(QWidget *parent) : QWidget(parent)
     connect(m_password, &QLineEdit::returnPressed, this,
             [this] { kDetach(submit(), QStringLiteral("adding a mailbox")); });
     footerRow->addWidget(m_add);
-    outer->addWidget(footer);
+    frame.outer->addWidget(footer);
 }
 
 AddAccountPage::~AddAccountPage()
@@ -567,21 +538,11 @@ ImapPage::ImapPage(QString email, QWidget *parent) : QWidget(parent)
     const L l = L::app();
     const Tokens tokens = currentTokens();
     const QString host = hostOf(email);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("velmail-imap"));
-    bar->setTitle(l.t(QStringLiteral("set_tab_imap")));
-    outer->addWidget(bar);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *page = new QWidget;
-    page->setMaximumWidth(760);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(10);
+    KitPageFrame frame =
+        kitPageFrame(this, QStringLiteral("velmail-imap"), l.t(QStringLiteral("set_tab_imap")), 760,
+                     QMargins(16, 16, 16, 24), 10);
+    QWidget *page = frame.page;
+    QVBoxLayout *column = frame.column;
     column->addWidget(
         label(l.t(QStringLiteral("imap_head")), 15, tokens.ink, page, QFont::DemiBold));
     column->addWidget(settingsHint(l.t(QStringLiteral("imap_hint_a")) + email.toHtmlEscaped() +
@@ -689,12 +650,7 @@ ImapPage::ImapPage(QString email, QWidget *parent) : QWidget(parent)
         column->addWidget(guide);
     }
     column->addStretch(1);
-    auto *holder = new QWidget;
-    auto *centred = new QHBoxLayout(holder);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
-    scroll->setWidget(holder);
-    outer->addWidget(scroll, 1);
+    frame.finish();
 }
 
 void ImapPage::paintEvent(QPaintEvent *)

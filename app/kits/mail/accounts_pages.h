@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/mail/kit_screen.h"
 #include "kits/mail/model.h"
 #include "ui/runtime/screen.h"
 
@@ -25,7 +26,7 @@ class SettingsCtl;
 /// "Add account". Reads GET `accounts` on opening and after every change; a switch reads the
 /// profile and the settings again and says "Account: <address>". Pushed on the mail page's
 /// navigator, which owns it; UI thread; answers after it closed are dropped.
-class AccountsPage final : public KScreen {
+class AccountsPage final : public KitScreen {
     Q_OBJECT
 public:
     static constexpr int kLimit = 5;
@@ -47,7 +48,6 @@ Q_SIGNALS:
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
-    [[nodiscard]] QString failureText(std::exception_ptr error) const override;
 
 private:
     void rebuild();

@@ -8,6 +8,7 @@
 #include "kits/mail/mail.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QBuffer>
@@ -22,6 +23,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -664,6 +666,43 @@ QCoro::Task<std::optional<QString>> askWebAddress(QWidget *context, QString pref
     if (address.isEmpty() || address == u"https://")
         co_return std::nullopt;
     co_return address;
+}
+
+KitPageFrame kitPageFrame(QWidget *host, const QString &name, const QString &title, int maxWidth,
+                          const QMargins &margins, int spacing)
+{
+    KitPageFrame frame;
+    frame.outer = new QVBoxLayout(host);
+    frame.outer->setContentsMargins(0, 0, 0, 0);
+    frame.outer->setSpacing(0);
+    KAppBar *bar = kPageBar(host, name);
+    bar->setTitle(title);
+    frame.outer->addWidget(bar);
+    frame.scroll = new QScrollArea(host);
+    frame.scroll->setWidgetResizable(true);
+    frame.scroll->setFrameShape(QFrame::NoFrame);
+    frame.scroll->viewport()->setAutoFillBackground(false);
+    frame.page = new QWidget;
+    frame.page->setMaximumWidth(maxWidth);
+    frame.column = new QVBoxLayout(frame.page);
+    frame.column->setContentsMargins(margins);
+    frame.column->setSpacing(spacing);
+    return frame;
+}
+
+void KitPageFrame::finish()
+{
+    scroll->setWidget(kitRowHolder(page));
+    outer->addWidget(scroll, 1);
+}
+
+QWidget *kitRowHolder(QWidget *page)
+{
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(page);
+    return holder;
 }
 
 } // namespace velmail

@@ -19,6 +19,8 @@
 
 class QLabel;
 class QPainter;
+class QScrollArea;
+class QVBoxLayout;
 class QPushButton;
 class QToolButton;
 
@@ -254,5 +256,22 @@ protected:
 private:
     std::function<void()> m_onPressed;
 };
+
+/// A full-window page of the kit: the page bar (`name`, `title`) over a scroll area whose page,
+/// at most `maxWidth` wide, holds a column with `margins` and `spacing`. Fill `column`, then call
+/// `finish()`, which puts the page into the scroll area (held at the left of a row) and the scroll
+/// area under the bar.
+struct KitPageFrame {
+    QVBoxLayout *outer = nullptr;
+    QScrollArea *scroll = nullptr;
+    QWidget *page = nullptr;
+    QVBoxLayout *column = nullptr;
+    void finish();
+};
+[[nodiscard]] KitPageFrame kitPageFrame(QWidget *host, const QString &name, const QString &title,
+                                        int maxWidth, const QMargins &margins, int spacing);
+
+/// `page` in a row of its own, so a scroll area that resizes its widget keeps the page's width.
+[[nodiscard]] QWidget *kitRowHolder(QWidget *page);
 
 } // namespace velmail

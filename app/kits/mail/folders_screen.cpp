@@ -435,14 +435,9 @@ void FolderListView::startDrag(Qt::DropActions supportedActions)
     drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
-FoldersScreen::FoldersScreen(QWidget *parent) : KScreen(parent)
+FoldersScreen::FoldersScreen(QWidget *parent) : KitScreen(parent)
 {
     setObjectName(QStringLiteral("velmail-folders"));
-    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
-        KErrorPane::Options options;
-        options.message = errText(error);
-        return options;
-    });
     // A failed reload keeps the folders on screen and says nothing.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
     const L l = L::app();
@@ -489,11 +484,6 @@ QList<MailFolder> FoldersScreen::moveTargets(const QList<MailFolder> &folders,
         out.append(each);
     }
     return out;
-}
-
-QString FoldersScreen::failureText(std::exception_ptr error) const
-{
-    return errText(error);
 }
 
 QCoro::Task<void> FoldersScreen::load(KLoadTicket ticket)
@@ -708,22 +698,13 @@ QCoro::Task<void> FoldersScreen::create(std::optional<MailFolder> parent)
     const std::optional<QString> name = co_await std::move(asking);
     if (!self || !name || name->isEmpty())
         co_return;
-    try {
-        MailApi api;
-        std::optional<QString> parentPath;
-        if (parent)
-            parentPath = parent->path;
-        QCoro::Task<kjson::Object> posting = api.createFolder(*name, parentPath);
-        co_await std::move(posting);
-        if (!self)
-            co_return;
-        QCoro::Task<void> done = after(
-            l.t(parent ? QStringLiteral("folder_created") : QStringLiteral("folder_created_root")));
-        co_await std::move(done);
-    } catch (...) {
-        if (self)
-            fail(std::current_exception());
-    }
+    std::optional<QString> parentPath;
+    if (parent)
+        parentPath = parent->path;
+    QCoro::Task<bool> sending = send(
+        [=](MailApi &api) { return api.createFolder(*name, parentPath); },
+        l.t(parent ? QStringLiteral("folder_created") : QStringLiteral("folder_created_root")));
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> FoldersScreen::rename(MailFolder folder)
@@ -736,18 +717,10 @@ QCoro::Task<void> FoldersScreen::rename(MailFolder folder)
     const std::optional<QString> name = co_await std::move(asking);
     if (!self || !name || name->isEmpty() || *name == folder.name)
         co_return;
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> posting = api.renameFolder(folder.path, *name);
-        co_await std::move(posting);
-        if (!self)
-            co_return;
-        QCoro::Task<void> done = after(l.t(QStringLiteral("folder_renamed")));
-        co_await std::move(done);
-    } catch (...) {
-        if (self)
-            fail(std::current_exception());
-    }
+    QCoro::Task<bool> sending =
+        send([=](MailApi &api) { return api.renameFolder(folder.path, *name); },
+             l.t(QStringLiteral("folder_renamed")));
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> FoldersScreen::move(MailFolder folder)
@@ -809,21 +782,13 @@ QCoro::Task<void> FoldersScreen::move(MailFolder folder)
     const QString chosen = result->toString();
     if (chosen == folder.parent || (chosen.isEmpty() && folder.depth == 0))
         co_return;
-    try {
-        MailApi api;
-        std::optional<QString> parent;
-        if (!chosen.isEmpty())
-            parent = chosen;
-        QCoro::Task<kjson::Object> posting = api.moveFolder(folder.path, parent);
-        co_await std::move(posting);
-        if (!self)
-            co_return;
-        QCoro::Task<void> done = after(l.t(QStringLiteral("app_folder_moved")));
-        co_await std::move(done);
-    } catch (...) {
-        if (self)
-            fail(std::current_exception());
-    }
+    std::optional<QString> parent;
+    if (!chosen.isEmpty())
+        parent = chosen;
+    QCoro::Task<bool> sending =
+        send([=](MailApi &api) { return api.moveFolder(folder.path, parent); },
+             l.t(QStringLiteral("app_folder_moved")));
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> FoldersScreen::remove(MailFolder folder)
@@ -837,35 +802,17 @@ QCoro::Task<void> FoldersScreen::remove(MailFolder folder)
     const bool yes = co_await std::move(asking);
     if (!self || !yes)
         co_return;
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> posting = api.deleteFolder(folder.path);
-        co_await std::move(posting);
-        if (!self)
-            co_return;
-        QCoro::Task<void> done = after(l.t(QStringLiteral("folder_deleted")));
-        co_await std::move(done);
-    } catch (...) {
-        if (self)
-            fail(std::current_exception());
-    }
+    QCoro::Task<bool> sending = send([=](MailApi &api) { return api.deleteFolder(folder.path); },
+                                     l.t(QStringLiteral("folder_deleted")));
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> FoldersScreen::setColor(MailFolder folder, QString color)
 {
-    QPointer<FoldersScreen> self(this);
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> posting = api.folderColor(folder.path, color);
-        co_await std::move(posting);
-        if (!self)
-            co_return;
-        QCoro::Task<void> done = after(L::app().t(QStringLiteral("folder_color_ok")));
-        co_await std::move(done);
-    } catch (...) {
-        if (self)
-            fail(std::current_exception());
-    }
+    QCoro::Task<bool> sending =
+        send([=](MailApi &api) { return api.folderColor(folder.path, color); },
+             L::app().t(QStringLiteral("folder_color_ok")));
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> FoldersScreen::reorder(int from, int to)
@@ -880,21 +827,32 @@ QCoro::Task<void> FoldersScreen::reorder(int from, int to)
     QStringList order;
     for (const MailFolder &folder : std::as_const(m_folders))
         order.append(folder.path);
+    QCoro::Task<bool> sending = send([=](MailApi &api) { return api.folderOrder(order); },
+                                     L::app().t(QStringLiteral("app_folder_order_saved")));
+    const bool sent = co_await std::move(sending);
+    // The service's order again.
+    if (!sent && self)
+        kDetach(reloadAndWait(), QStringLiteral("reloading the folders"));
+}
+
+QCoro::Task<bool> FoldersScreen::send(std::function<QCoro::Task<kjson::Object>(MailApi &)> post,
+                                      QString doneText)
+{
+    QPointer<FoldersScreen> self(this);
     try {
         MailApi api;
-        QCoro::Task<kjson::Object> posting = api.folderOrder(order);
+        QCoro::Task<kjson::Object> posting = post(api);
         co_await std::move(posting);
         if (!self)
-            co_return;
-        QCoro::Task<void> done = after(L::app().t(QStringLiteral("app_folder_order_saved")));
+            co_return true;
+        QCoro::Task<void> done = after(doneText);
         co_await std::move(done);
+        co_return true;
     } catch (...) {
-        if (!self)
-            co_return;
-        fail(std::current_exception());
-        // The service's order again.
-        kDetach(reloadAndWait(), QStringLiteral("reloading the folders"));
+        if (self)
+            fail(std::current_exception());
     }
+    co_return false;
 }
 
 QCoro::Task<void> FoldersScreen::after(QString text)

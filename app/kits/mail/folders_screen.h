@@ -3,6 +3,7 @@
 // The page on which the user manages the mailbox's own folders: order, colour, subfolders,
 // names, parents and deletion.
 
+#include "kits/mail/kit_screen.h"
 #include "kits/mail/model.h"
 #include "ui/runtime/screen.h"
 
@@ -20,6 +21,8 @@
 struct KScreenFrame;
 
 namespace velmail {
+
+class MailApi;
 
 /// The listed folders as model rows, in the service's order. A move of one row (what a drag
 /// inside the list does) reorders the rows and reports it. UI thread.
@@ -71,7 +74,7 @@ protected:
 /// service's order again. After every change the list reloads, the kit's change counter rises
 /// and a toast says what happened; a failure shows "Failed: " and the reason. A `KScreen`: F5,
 /// Ctrl+R and the pull reload. Owned by its navigator; UI thread.
-class FoldersScreen final : public KScreen {
+class FoldersScreen final : public KitScreen {
     Q_OBJECT
 public:
     FoldersScreen(QWidget *parent = nullptr);
@@ -105,13 +108,16 @@ Q_SIGNALS:
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
-    [[nodiscard]] QString failureText(std::exception_ptr error) const override;
 
 private:
     void rebuild();
     /// After a change: the list again, the kit's counter, then `text` as a toast.
     QCoro::Task<void> after(QString text);
     void fail(std::exception_ptr error);
+    /// Sends one change (`post` on a fresh client), then `after(doneText)`; a failure is shown
+    /// with `fail`. True when the service took the change.
+    QCoro::Task<bool> send(std::function<QCoro::Task<kjson::Object>(MailApi &)> post,
+                           QString doneText);
     /// A name dialog: the trimmed text, or none when dismissed.
     QCoro::Task<std::optional<QString>> promptName(QString label, QString confirmLabel,
                                                    QString title, QString hint, QString initial);

@@ -147,15 +147,6 @@ QString serverLine(const char *kind, const velmail::FreeServer &server)
            QLatin1Char(')');
 }
 
-QWidget *centred(QWidget *page)
-{
-    auto *holder = new QWidget;
-    auto *row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(page);
-    return holder;
-}
-
 } // namespace free_account_detail
 
 namespace velmail {
@@ -220,23 +211,12 @@ AddFreeMailboxScreen::AddFreeMailboxScreen(QWidget *parent)
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData |
                                     Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("velmail-free-add"));
-    bar->setTitle(L::app().t(QStringLiteral("free_mb_add")));
-    outer->addWidget(bar);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_body = new QWidget;
-    m_body->setMaximumWidth(640);
-    m_column = new QVBoxLayout(m_body);
-    m_column->setContentsMargins(16, 16, 16, 24);
-    m_column->setSpacing(8);
-    scroll->setWidget(free_account_detail::centred(m_body));
-    outer->addWidget(scroll, 1);
+    KitPageFrame frame =
+        kitPageFrame(this, QStringLiteral("velmail-free-add"),
+                     L::app().t(QStringLiteral("free_mb_add")), 640, QMargins(16, 16, 16, 24), 8);
+    m_body = frame.page;
+    m_column = frame.column;
+    frame.finish();
     rebuild();
 }
 
@@ -449,14 +429,9 @@ void AddFreeMailboxScreen::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), currentTokens().bg);
 }
 
-FreeAccountScreen::FreeAccountScreen(QWidget *parent) : KScreen(parent)
+FreeAccountScreen::FreeAccountScreen(QWidget *parent) : KitScreen(parent)
 {
     setObjectName(QStringLiteral("velmail-free"));
-    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
-        KErrorPane::Options options;
-        options.message = errText(error);
-        return options;
-    });
     // A failed reload keeps the shown account.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
     m_frame = new KScreenFrame(kScreenFrame(this, QStringLiteral("velmail-free")));
@@ -476,11 +451,6 @@ FreeAccountScreen::~FreeAccountScreen()
 QString FreeAccountScreen::profileLang(const QString &kitCode)
 {
     return FreeApi::langOf(kitCode);
-}
-
-QString FreeAccountScreen::failureText(std::exception_ptr error) const
-{
-    return errText(error);
 }
 
 QCoro::Task<void> FreeAccountScreen::load(KLoadTicket ticket)
@@ -633,7 +603,7 @@ void FreeAccountScreen::rebuild()
     deleteColumn->addWidget(remove);
     column->addWidget(deleteCard);
     column->addStretch(1);
-    m_frame->showContent(centred(page));
+    m_frame->showContent(kitRowHolder(page));
 }
 
 QCoro::Task<void> FreeAccountScreen::add()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/mail/free_api.h"
+#include "kits/mail/kit_screen.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -86,7 +87,7 @@ private:
 /// account". Reads GET `free/me` on opening, on F5, Ctrl+R, the bar's button or a pull, and
 /// after every change; a failed reload keeps what is shown. Pushed on the mail page's
 /// navigator, which owns it; UI thread.
-class FreeAccountScreen final : public KScreen {
+class FreeAccountScreen final : public KitScreen {
     Q_OBJECT
 public:
     explicit FreeAccountScreen(QWidget *parent = nullptr);
@@ -104,7 +105,6 @@ Q_SIGNALS:
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
-    [[nodiscard]] QString failureText(std::exception_ptr error) const override;
 
 private:
     void rebuild();

@@ -187,14 +187,9 @@ QPushButton *textButton(const QString &iconName, const QString &text, const QCol
 
 namespace velmail {
 
-ScheduledScreen::ScheduledScreen(QWidget *parent) : KScreen(parent)
+ScheduledScreen::ScheduledScreen(QWidget *parent) : KitScreen(parent)
 {
     setObjectName(QStringLiteral("velmail-scheduled"));
-    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
-        KErrorPane::Options options;
-        options.message = errText(error);
-        return options;
-    });
     // A failed load hides the list until a load works.
     loadCycle().setReloadFailure(KReloadFailure::Pane);
     const L l = L::app();
@@ -210,11 +205,6 @@ ScheduledScreen::ScheduledScreen(QWidget *parent) : KScreen(parent)
 ScheduledScreen::~ScheduledScreen()
 {
     delete m_frame;
-}
-
-QString ScheduledScreen::failureText(std::exception_ptr error) const
-{
-    return errText(error);
 }
 
 QCoro::Task<void> ScheduledScreen::load(KLoadTicket ticket)
@@ -387,26 +377,10 @@ void ScheduledScreen::endBusy(const QString &id)
 
 QCoro::Task<void> ScheduledScreen::sendNow(ScheduledSend item)
 {
-    QPointer<ScheduledScreen> self(this);
-    setBusy(item.id);
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> posting = api.sendScheduledNow(item.id);
-        co_await std::move(posting);
-        if (!self)
-            co_return;
-        toast(this, L::app().t(QStringLiteral("toast_sent")));
-        AppState::instance().bump();
-        QCoro::Task<void> loading = reloadAndWait();
-        co_await std::move(loading);
-    } catch (...) {
-        if (self)
-            toast(this, errText(std::current_exception()), true);
-    }
-    if (!self)
-        co_return;
-    endBusy(item.id);
-    Q_EMIT actionEnded();
+    QCoro::Task<void> acting = act(
+        item.id, [=](MailApi &api) { return api.sendScheduledNow(item.id); },
+        L::app().t(QStringLiteral("toast_sent")), true);
+    co_await std::move(acting);
 }
 
 QCoro::Task<void> ScheduledScreen::reschedule(ScheduledSend item)
@@ -423,25 +397,11 @@ QCoro::Task<void> ScheduledScreen::reschedule(ScheduledSend item)
         Q_EMIT actionEnded();
         co_return;
     }
-    setBusy(item.id);
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> posting = api.rescheduleScheduled(item.id, *time);
-        co_await std::move(posting);
-        if (!self)
-            co_return;
-        toast(this, l.t(QStringLiteral("app_sch_resched_ok"),
-                        {{QStringLiteral("when"), fmtWhen(*time)}}));
-        QCoro::Task<void> loading = reloadAndWait();
-        co_await std::move(loading);
-    } catch (...) {
-        if (self)
-            toast(this, errText(std::current_exception()), true);
-    }
-    if (!self)
-        co_return;
-    endBusy(item.id);
-    Q_EMIT actionEnded();
+    QCoro::Task<void> acting = act(
+        item.id, [=](MailApi &api) { return api.rescheduleScheduled(item.id, *time); },
+        l.t(QStringLiteral("app_sch_resched_ok"), {{QStringLiteral("when"), fmtWhen(*time)}}),
+        false);
+    co_await std::move(acting);
 }
 
 QCoro::Task<void> ScheduledScreen::cancel(ScheduledSend item)
@@ -459,14 +419,27 @@ QCoro::Task<void> ScheduledScreen::cancel(ScheduledSend item)
         Q_EMIT actionEnded();
         co_return;
     }
-    setBusy(item.id);
+    QCoro::Task<void> acting = act(
+        item.id, [=](MailApi &api) { return api.cancelScheduled(item.id); },
+        l.t(QStringLiteral("app_sch_canceled")), false);
+    co_await std::move(acting);
+}
+
+QCoro::Task<void> ScheduledScreen::act(QString id,
+                                       std::function<QCoro::Task<kjson::Object>(MailApi &)> post,
+                                       QString doneText, bool bump)
+{
+    QPointer<ScheduledScreen> self(this);
+    setBusy(id);
     try {
         MailApi api;
-        QCoro::Task<kjson::Object> posting = api.cancelScheduled(item.id);
+        QCoro::Task<kjson::Object> posting = post(api);
         co_await std::move(posting);
         if (!self)
             co_return;
-        toast(this, l.t(QStringLiteral("app_sch_canceled")));
+        toast(this, doneText);
+        if (bump)
+            AppState::instance().bump();
         QCoro::Task<void> loading = reloadAndWait();
         co_await std::move(loading);
     } catch (...) {
@@ -475,7 +448,7 @@ QCoro::Task<void> ScheduledScreen::cancel(ScheduledSend item)
     }
     if (!self)
         co_return;
-    endBusy(item.id);
+    endBusy(id);
     Q_EMIT actionEnded();
 }
 

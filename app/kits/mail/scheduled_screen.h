@@ -2,6 +2,7 @@
 
 // The mails that wait for their scheduled send time: send one now, move it or cancel it.
 
+#include "kits/mail/kit_screen.h"
 #include "kits/mail/model.h"
 #include "ui/runtime/screen.h"
 
@@ -10,11 +11,14 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 struct KScreenFrame;
 
 namespace velmail {
+
+class MailApi;
 
 /// The scheduled sends page (`ScheduledScreen`, no arguments; the drawer's "Scheduled" opens
 /// it). Lists GET `scheduled` as cards in the service's order: the send time, the subject
@@ -25,7 +29,7 @@ namespace velmail {
 /// kit's error text and keeps the list. A failed load shows the error pane in place of the
 /// list. A `KScreen`: F5, Ctrl+R, the pull and the bar's refresh button reload. Owned by its
 /// navigator; UI thread; calls still running when it closes end without touching it.
-class ScheduledScreen final : public KScreen {
+class ScheduledScreen final : public KitScreen {
     Q_OBJECT
 public:
     explicit ScheduledScreen(QWidget *parent = nullptr);
@@ -45,13 +49,16 @@ Q_SIGNALS:
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
-    [[nodiscard]] QString failureText(std::exception_ptr error) const override;
 
 private:
     void rebuild();
     void setBusy(const QString &id);
     /// Clears the mark when it is still `id`'s.
     void endBusy(const QString &id);
+    /// One action on a scheduled send: the row busy, `post` on a fresh client, then `doneText` as
+    /// a toast (the kit's counter bumped when `bump`) and the list again; a failure as a toast.
+    QCoro::Task<void> act(QString id, std::function<QCoro::Task<kjson::Object>(MailApi &)> post,
+                          QString doneText, bool bump);
     [[nodiscard]] QWidget *card(const ScheduledSend &item, QWidget *parent);
 
     KScreenFrame *m_frame = nullptr;

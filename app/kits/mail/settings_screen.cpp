@@ -275,15 +275,9 @@ QLabel *settingsHint(const QString &html, QWidget *parent)
 }
 
 SettingsScreen::SettingsScreen(QString initialTab, QWidget *parent)
-    : KScreen(parent), m_initialTab(std::move(initialTab)), m_ctl(new SettingsCtl(this))
+    : KitScreen(parent), m_initialTab(std::move(initialTab)), m_ctl(new SettingsCtl(this))
 {
     setObjectName(QStringLiteral("velmail-settings"));
-    // The failed-load pane speaks the kit's words for the failure.
-    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
-        KErrorPane::Options options;
-        options.message = errText(error);
-        return options;
-    });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -299,11 +293,6 @@ SettingsScreen::SettingsScreen(QString initialTab, QWidget *parent)
 }
 
 SettingsScreen::~SettingsScreen() = default;
-
-QString SettingsScreen::failureText(std::exception_ptr error) const
-{
-    return errText(error);
-}
 
 QCoro::Task<void> SettingsScreen::load(KLoadTicket ticket)
 {

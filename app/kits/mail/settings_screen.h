@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/mail/kit_screen.h"
 #include "kits/mail/model.h"
 #include "ui/runtime/screen.h"
 
@@ -114,7 +115,7 @@ private:
 /// 232 px scaled by the text size, pages up to 760 px). Reads GET `settings` once (a spinner
 /// first, the failed-load pane with "Try again" after a failure) into its `SettingsCtl`.
 /// Pushed on the navigator of the mail page, which owns it; UI thread.
-class SettingsScreen final : public KScreen {
+class SettingsScreen final : public KitScreen {
     Q_OBJECT
 public:
     explicit SettingsScreen(QString initialTab = QStringLiteral("general"),
@@ -126,7 +127,6 @@ public:
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
-    [[nodiscard]] QString failureText(std::exception_ptr error) const override;
 
 private:
     void buildHub();

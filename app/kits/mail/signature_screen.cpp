@@ -253,15 +253,9 @@ QList<SignatureTemplate> signatureTemplates(const Settings &settings, const QStr
 }
 
 SignatureScreen::SignatureScreen(std::optional<Settings> settings, QWidget *parent)
-    : KScreen(parent), m_settings(std::move(settings))
+    : KitScreen(parent), m_settings(std::move(settings))
 {
     setObjectName(QStringLiteral("velmail-signature"));
-    // The failed-load pane speaks the kit's words for the failure.
-    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
-        KErrorPane::Options options;
-        options.message = errText(error);
-        return options;
-    });
     const L l = L::app();
     m_frame = new KScreenFrame(kScreenFrame(this, QStringLiteral("velmail-signature")));
     m_frame->bar->setTitle(l.t(QStringLiteral("set_tab_assinatura")));
@@ -301,11 +295,6 @@ SignatureScreen::SignatureScreen(std::optional<Settings> settings, QWidget *pare
 SignatureScreen::~SignatureScreen()
 {
     delete m_frame;
-}
-
-QString SignatureScreen::failureText(std::exception_ptr error) const
-{
-    return errText(error);
 }
 
 QString SignatureScreen::text() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/mail/kit_screen.h"
 #include "kits/mail/mail_body_view.h"
 #include "kits/mail/model.h"
 #include "ui/runtime/screen.h"
@@ -45,7 +46,7 @@ struct SignatureTemplate {
 /// Leaving without saving asks nothing. Given the settings it shows at once; without, it
 /// reads them first (F5 then keeps what was typed). Pushed on a navigator, which owns it;
 /// UI thread; answers after it closed are dropped.
-class SignatureScreen final : public KScreen {
+class SignatureScreen final : public KitScreen {
     Q_OBJECT
 public:
     static constexpr int kPreviewDelayMs = 420;
@@ -88,7 +89,6 @@ Q_SIGNALS:
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
-    [[nodiscard]] QString failureText(std::exception_ptr error) const override;
 
 private:
     void build();

@@ -43,9 +43,9 @@ const QStringList kFileFilters = {
     QStringLiteral("PDF / JPEG / PNG / WebP / GIF (*.pdf *.jpg *.jpeg *.png *.webp *.gif)")};
 
 KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-                 const QString &name = {})
+                 const QString &name = {}, QWidget *parent = nullptr)
 {
-    auto *shown = new KKitLabel(text, px, weight, color);
+    auto *shown = new KKitLabel(text, px, weight, color, parent);
     shown->setWordWrap(true);
     if (!name.isEmpty())
         shown->setObjectName(name);
@@ -96,6 +96,9 @@ ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson
       m_onRemove(std::move(onRemove)), m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("rc-draft"));
+    m_departments = !re::optionsOf(m_page, "departments").isEmpty();
+    // Every control is made in its parent (never moved into one afterwards): each reparenting
+    // would work the application's style sheet out again for the moved widget and all below it.
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
                                  KTheme::kSpaceM);
@@ -103,8 +106,9 @@ ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson
 
     if (m_ocr) {
         auto *line = new QHBoxLayout;
+        m_layout->addLayout(line);
         line->setSpacing(KTheme::kSpaceS);
-        m_include = new QCheckBox;
+        m_include = new QCheckBox(this);
         m_include->setObjectName(QStringLiteral("rc-include"));
         m_include->setAccessibleName(m_draft->note);
         connect(m_include, &QCheckBox::toggled, this, [this](bool on) {
@@ -114,14 +118,14 @@ ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson
             m_onChanged();
         });
         line->addWidget(m_include);
-        m_note =
-            re::label(m_draft->note, 13, QFont::DemiBold, KTheme::kText, QStringLiteral("rc-note"));
+        m_note = re::label(m_draft->note, 13, QFont::DemiBold, KTheme::kText,
+                           QStringLiteral("rc-note"), this);
         line->addWidget(m_note, 1);
         m_saved = re::label(QStringLiteral("\u2713 ") + t("saved"), 13, QFont::DemiBold, rc::kCash,
-                            QStringLiteral("rc-saved"));
+                            QStringLiteral("rc-saved"), this);
         m_saved->setWordWrap(false);
         line->addWidget(m_saved);
-        m_remove = new QToolButton;
+        m_remove = new QToolButton(this);
         m_remove->setObjectName(QStringLiteral("rc-remove"));
         m_remove->setIcon(KIcons::named(QStringLiteral("delete_outline"), KTheme::kError));
         m_remove->setToolTip(t("remove"));
@@ -133,28 +137,27 @@ ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson
                 m_onRemove();
         });
         line->addWidget(m_remove);
-        m_layout->addLayout(line);
     }
-    auto *warning =
-        re::label({}, 13, QFont::DemiBold, KTheme::kWarning, QStringLiteral("rc-warning"));
-    m_layout->addWidget(warning);
+    m_warning =
+        re::label({}, 13, QFont::DemiBold, KTheme::kWarning, QStringLiteral("rc-warning"), this);
+    m_layout->addWidget(m_warning);
 
-    m_capture = new QWidget;
+    m_capture = new QWidget(this);
     m_layout->addWidget(m_capture);
 
-    m_fields = new QWidget;
+    m_fields = new QWidget(this);
     auto *flow = new KFlowLayout(m_fields, KTheme::kSpaceM, KTheme::kSpaceS);
     flow->setContentsMargins(0, 0, 0, 0);
-    {
-        auto *date = new QWidget;
+    flow->addWidget(field(m_fields, "receipt_date", t("col_date"), 170, [this](QWidget *box) {
+        auto *date = new QWidget(box);
         auto *row = new QHBoxLayout(date);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        QLineEdit *edit = lineEdit("receipt_date", QStringLiteral("rc-field-receipt_date"));
+        QLineEdit *edit = lineEdit("receipt_date", QStringLiteral("rc-field-receipt_date"), date);
         edit->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
         edit->setInputMethodHints(Qt::ImhDate);
         row->addWidget(edit, 1);
-        auto *calendar = new QToolButton;
+        auto *calendar = new QToolButton(date);
         calendar->setObjectName(QStringLiteral("rc-field-receipt_date-calendar"));
         calendar->setIcon(KIcons::named(QStringLiteral("calendar_today"), KTheme::kText));
         calendar->setToolTip(t("col_date"));
@@ -163,44 +166,63 @@ ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson
         connect(calendar, &QToolButton::clicked, this,
                 [this] { kDetach(pickDate(), QStringLiteral("picking a receipt date")); });
         row->addWidget(calendar);
-        flow->addWidget(field("receipt_date", t("col_date"), date, 170));
-    }
-    flow->addWidget(suggestField("category", "categories", t("col_category"), 200));
-    flow->addWidget(field("store_name", t("col_store"),
-                          lineEdit("store_name", QStringLiteral("rc-field-store_name")), 220));
-    m_rate = new QComboBox;
-    m_rate->setObjectName(QStringLiteral("rc-field-tax_rate"));
-    m_rate->setAccessibleName(t("col_rate"));
-    m_rate->addItem(QStringLiteral("\u2014"), QString());
-    m_rate->addItem(QStringLiteral("8%"), QStringLiteral("8"));
-    m_rate->addItem(QStringLiteral("10%"), QStringLiteral("10"));
-    connect(m_rate, &QComboBox::activated, this,
-            [this](int index) { update("tax_rate", m_rate->itemData(index).toString()); });
-    flow->addWidget(field("tax_rate", t("col_rate"), m_rate, 90));
-    m_amount = lineEdit("amount", QStringLiteral("rc-field-amount"));
-    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_amount->installEventFilter(this);
-    flow->addWidget(field("amount", t("col_amount"), m_amount, 130));
-    QLineEdit *tax = lineEdit("tax_amount", QStringLiteral("rc-field-tax_amount"));
-    tax->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    flow->addWidget(field("tax_amount", t("col_tax"), tax, 120));
-    flow->addWidget(suggestField("payment_method", "payments", t("col_payment"), 180));
+        return date;
+    }));
+    flow->addWidget(suggestField(m_fields, "category", "categories", t("col_category"), 200));
+    flow->addWidget(field(m_fields, "store_name", t("col_store"), 220, [this](QWidget *box) {
+        return lineEdit("store_name", QStringLiteral("rc-field-store_name"), box);
+    }));
+    flow->addWidget(field(m_fields, "tax_rate", t("col_rate"), 90, [this](QWidget *box) {
+        m_rate = new QComboBox(box);
+        m_rate->setObjectName(QStringLiteral("rc-field-tax_rate"));
+        m_rate->setAccessibleName(t("col_rate"));
+        m_rate->addItem(QStringLiteral("\u2014"), QString());
+        m_rate->addItem(QStringLiteral("8%"), QStringLiteral("8"));
+        m_rate->addItem(QStringLiteral("10%"), QStringLiteral("10"));
+        connect(m_rate, &QComboBox::activated, this,
+                [this](int index) { update("tax_rate", m_rate->itemData(index).toString()); });
+        return m_rate.data();
+    }));
+    flow->addWidget(field(m_fields, "amount", t("col_amount"), 130, [this](QWidget *box) {
+        m_amount = lineEdit("amount", QStringLiteral("rc-field-amount"), box);
+        m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        m_amount->installEventFilter(this);
+        return m_amount.data();
+    }));
+    flow->addWidget(field(m_fields, "tax_amount", t("col_tax"), 120, [this](QWidget *box) {
+        QLineEdit *tax = lineEdit("tax_amount", QStringLiteral("rc-field-tax_amount"), box);
+        tax->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        return tax;
+    }));
+    flow->addWidget(suggestField(m_fields, "payment_method", "payments", t("col_payment"), 180));
     if (!m_ocr) {
-        m_memo = new QPlainTextEdit;
-        m_memo->setObjectName(QStringLiteral("rc-field-memo"));
-        m_memo->setAccessibleName(t("col_memo"));
-        m_memo->setTabChangesFocus(true);
-        m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_memo->setFixedHeight(m_memo->fontMetrics().lineSpacing() * 2 + 30);
-        connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
-            if (!m_syncing)
-                update("memo", m_memo->toPlainText());
-        });
-        flow->addWidget(field("memo", t("col_memo"), m_memo, 500));
+        flow->addWidget(field(m_fields, "memo", t("col_memo"), 500, [this](QWidget *box) {
+            m_memo = new QPlainTextEdit(box);
+            m_memo->setObjectName(QStringLiteral("rc-field-memo"));
+            m_memo->setAccessibleName(t("col_memo"));
+            m_memo->setTabChangesFocus(true);
+            m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_memo->setFixedHeight(m_memo->fontMetrics().lineSpacing() * 2 + 30);
+            connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
+                if (!m_syncing)
+                    update("memo", m_memo->toPlainText());
+            });
+            return m_memo.data();
+        }));
     }
     m_layout->addWidget(m_fields);
     m_gated.append(m_fields);
     sync(true);
+}
+
+QList<QWidget *> ReceiptFields::parts() const
+{
+    QList<QWidget *> out;
+    for (QWidget *part : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (part != m_fields)
+            out.append(part);
+    out.append(m_fields->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    return out;
 }
 
 void ReceiptFields::paintEvent(QPaintEvent *)
@@ -231,15 +253,16 @@ QString ReceiptFields::ct(std::string_view key) const
     return receipts::text(receipts::map(m_page, "capture_labels"), key);
 }
 
-QWidget *ReceiptFields::field(std::string_view key, const QString &caption, QWidget *input,
-                              int width)
+QWidget *ReceiptFields::field(QWidget *host, std::string_view key, const QString &caption,
+                              int width, const std::function<QWidget *(QWidget *box)> &make)
 {
-    auto *box = new QWidget;
+    auto *box = new QWidget(host);
     box->setObjectName(QStringLiteral("rc-box-") + QString::fromLatin1(key.data(), key.size()));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(re::label(caption, 12, QFont::DemiBold, rc::kHint));
+    column->addWidget(re::label(caption, 12, QFont::DemiBold, rc::kHint, {}, box));
+    QWidget *input = make(box);
     column->addWidget(input);
     box->setFixedWidth(width);
     if (input->accessibleName().isEmpty())
@@ -247,9 +270,9 @@ QWidget *ReceiptFields::field(std::string_view key, const QString &caption, QWid
     return box;
 }
 
-QLineEdit *ReceiptFields::lineEdit(std::string_view key, const QString &name)
+QLineEdit *ReceiptFields::lineEdit(std::string_view key, const QString &name, QWidget *parent)
 {
-    auto *edit = new QLineEdit;
+    auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     const std::string own(key);
     connect(edit, &QLineEdit::textEdited, this,
@@ -258,36 +281,38 @@ QLineEdit *ReceiptFields::lineEdit(std::string_view key, const QString &name)
     return edit;
 }
 
-QWidget *ReceiptFields::suggestField(std::string_view key, std::string_view listKey,
+QWidget *ReceiptFields::suggestField(QWidget *host, std::string_view key, std::string_view listKey,
                                      const QString &caption, int width)
 {
-    auto *combo = new QComboBox;
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setObjectName(QStringLiteral("rc-field-") +
-                         QString::fromLatin1(key.data(), qsizetype(key.size())));
-    combo->setToolTip(caption);
-    combo->addItems(re::textsOf(m_page, listKey));
-    combo->setCurrentIndex(-1);
-    QLineEdit *edit = combo->lineEdit();
-    edit->setObjectName(combo->objectName() + QStringLiteral("-text"));
-    const std::string own(key);
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, own](const QString &text) { update(own, text); });
-    connect(combo, &QComboBox::activated, this, [this, own, combo](int index) {
-        const QString picked = combo->itemText(index);
-        combo->lineEdit()->setText(picked);
-        update(own, picked);
+    return field(host, key, caption, width, [&](QWidget *box) {
+        auto *combo = new QComboBox(box);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setObjectName(QStringLiteral("rc-field-") +
+                             QString::fromLatin1(key.data(), qsizetype(key.size())));
+        combo->setToolTip(caption);
+        combo->addItems(re::textsOf(m_page, listKey));
+        combo->setCurrentIndex(-1);
+        QLineEdit *edit = combo->lineEdit();
+        edit->setObjectName(combo->objectName() + QStringLiteral("-text"));
+        const std::string own(key);
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, own](const QString &text) { update(own, text); });
+        connect(combo, &QComboBox::activated, this, [this, own, combo](int index) {
+            const QString picked = combo->itemText(index);
+            combo->lineEdit()->setText(picked);
+            update(own, picked);
+        });
+        m_inputs[own] = edit;
+        return combo;
     });
-    m_inputs[own] = edit;
-    return field(key, caption, combo, width);
 }
 
 QComboBox *ReceiptFields::choice(std::string_view key,
-                                 const QList<std::pair<QString, QString>> &options)
+                                 const QList<std::pair<QString, QString>> &options, QWidget *parent)
 {
     const QString value = m_draft->value(key);
-    auto *combo = new QComboBox;
+    auto *combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("rc-field-") +
                          QString::fromLatin1(key.data(), qsizetype(key.size())) +
                          QStringLiteral("-") + value);
@@ -309,17 +334,20 @@ QComboBox *ReceiptFields::choice(std::string_view key,
 
 QString ReceiptFields::captureShape() const
 {
+    // Without departments the section stays empty whatever the draft holds.
+    if (!m_departments)
+        return QStringLiteral("-");
     QStringList parts;
     for (const char *key : {"expense_department", "payment_type", "card_id", "expense_category",
                             "logistics_cost_kind"})
         parts << m_draft->value(key);
-    parts << m_draft->fileName << (m_enabled ? QStringLiteral("1") : QStringLiteral("0"));
+    parts << m_draft->fileName;
     return parts.join(QChar(0x1F));
 }
 
 QWidget *ReceiptFields::buildCapture()
 {
-    auto *box = new QWidget;
+    auto *box = new QWidget(this);
     box->setObjectName(QStringLiteral("rc-capture"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -329,14 +357,15 @@ QWidget *ReceiptFields::buildCapture()
         box->hide();
         return box;
     }
-    auto *choices = new QWidget;
+    auto *choices = new QWidget(box);
     auto *flow = new KFlowLayout(choices, KTheme::kSpaceM, KTheme::kSpaceS);
     flow->setContentsMargins(0, 0, 0, 0);
     column->addWidget(choices);
     const QString dept = m_draft->value("expense_department");
     const auto add = [&](std::string_view key, const QString &caption,
                          const QList<std::pair<QString, QString>> &options) {
-        flow->addWidget(field(key, caption, choice(key, options), 200));
+        flow->addWidget(field(choices, key, caption, 200,
+                              [&](QWidget *parent) { return choice(key, options, parent); }));
     };
     add("expense_department", ct("dept"), departments);
     if (!dept.isEmpty()) {
@@ -357,13 +386,13 @@ QWidget *ReceiptFields::buildCapture()
             add("expense_category", ct("cat"), re::optionsOf(m_page, "capture_categories"));
     }
     if (dept == u"logistics") {
-        column->addWidget(re::label(ct("logi_kind"), 12, QFont::DemiBold, rc::kHint));
-        auto *chips = new QWidget;
+        column->addWidget(re::label(ct("logi_kind"), 12, QFont::DemiBold, rc::kHint, {}, box));
+        auto *chips = new QWidget(box);
         auto *chipFlow = new KFlowLayout(chips, KTheme::kSpaceS, KTheme::kSpaceS);
         chipFlow->setContentsMargins(0, 0, 0, 0);
         const QString kind = m_draft->value("logistics_cost_kind");
         for (const auto &[key, text] : re::optionsOf(m_page, "logistics_cost_kinds")) {
-            auto *chip = new QPushButton(text);
+            auto *chip = new QPushButton(text, chips);
             chip->setObjectName(QStringLiteral("rc-cost-") + key);
             chip->setCheckable(true);
             chip->setChecked(key == kind);
@@ -385,22 +414,26 @@ QWidget *ReceiptFields::buildCapture()
         }
         column->addWidget(chips);
         if (kind == u"other") {
-            auto *texts = new QWidget;
+            auto *texts = new QWidget(box);
             auto *textFlow = new KFlowLayout(texts, KTheme::kSpaceM, KTheme::kSpaceS);
             textFlow->setContentsMargins(0, 0, 0, 0);
             textFlow->addWidget(
-                field("logistics_cost_item", ct("logi_item"),
-                      lineEdit("logistics_cost_item", QStringLiteral("rc-logistics-item")), 240));
+                field(texts, "logistics_cost_item", ct("logi_item"), 240, [this](QWidget *parent) {
+                    return lineEdit("logistics_cost_item", QStringLiteral("rc-logistics-item"),
+                                    parent);
+                }));
             textFlow->addWidget(field(
-                "logistics_cost_content", ct("logi_content"),
-                lineEdit("logistics_cost_content", QStringLiteral("rc-logistics-content")), 320));
+                texts, "logistics_cost_content", ct("logi_content"), 320, [this](QWidget *parent) {
+                    return lineEdit("logistics_cost_content",
+                                    QStringLiteral("rc-logistics-content"), parent);
+                }));
             column->addWidget(texts);
         }
     }
     if (!dept.isEmpty()) {
         const QString shown = m_draft->fileName.isEmpty() ? ct("photo_hint") : m_draft->fileName;
-        auto *attachButton =
-            new QPushButton(KIcons::named(QStringLiteral("attach_file"), rc::kButtonText), shown);
+        auto *attachButton = new QPushButton(
+            KIcons::named(QStringLiteral("attach_file"), rc::kButtonText), shown, box);
         attachButton->setObjectName(QStringLiteral("rc-attach"));
         attachButton->setProperty("kind", QStringLiteral("outlined"));
         attachButton->setCursor(Qt::PointingHandCursor);
@@ -411,8 +444,7 @@ QWidget *ReceiptFields::buildCapture()
     }
     if (dept == u"logistics")
         column->addWidget(re::label(ct("logi_kind_hint"), 12, QFont::Normal, rc::kHint,
-                                    QStringLiteral("rc-logistics-hint")));
-    box->setEnabled(m_enabled);
+                                    QStringLiteral("rc-logistics-hint"), box));
     return box;
 }
 
@@ -437,6 +469,7 @@ void ReceiptFields::sync(bool enabled)
     m_syncing = true;
     if (captureShape() != m_captureShape)
         rebuildCapture();
+    m_capture->setEnabled(enabled);
     for (const auto &[key, edit] : m_inputs) {
         const QString value = m_draft->value(key);
         if (edit && edit->text() != value)
@@ -459,14 +492,12 @@ void ReceiptFields::sync(bool enabled)
         m_saved->setVisible(m_draft->saved);
         m_remove->setEnabled(enabled);
     }
-    if (auto *warning = findChild<QLabel *>(QStringLiteral("rc-warning"))) {
-        warning->setText(m_draft->warning.isEmpty()
-                             ? QString()
-                             : QStringLiteral("\u26A0 ") +
-                                   t(("warn_" + m_draft->warning).toStdString()) +
-                                   QStringLiteral(" "));
-        warning->setVisible(!m_draft->warning.isEmpty());
-    }
+    m_warning->setText(m_draft->warning.isEmpty()
+                           ? QString()
+                           : QStringLiteral("\u26A0 ") +
+                                 t(("warn_" + m_draft->warning).toStdString()) +
+                                 QStringLiteral(" "));
+    m_warning->setVisible(!m_draft->warning.isEmpty());
     m_syncing = false;
 }
 
@@ -706,12 +737,18 @@ QList<ReceiptFields *> ReceiptEditor::forms() const
     return out;
 }
 
-void ReceiptEditor::addForm(const std::shared_ptr<receipts::Draft> &draft)
+ReceiptFields *ReceiptEditor::makeForm(const std::shared_ptr<receipts::Draft> &draft)
 {
     const receipts::Draft *key = draft.get();
-    auto *form = new ReceiptFields(
-        draft, m_page, m_ocr, [this, key] { removeDraft(key); }, [this] { refresh(); });
-    m_formsLayout->addWidget(form);
+    // Made in the middle it goes into, so its controls take their style once; it stays hidden
+    // until it is laid out.
+    return new ReceiptFields(
+        draft, m_page, m_ocr, [this, key] { removeDraft(key); }, [this] { refresh(); }, m_inner);
+}
+
+void ReceiptEditor::addForm(const std::shared_ptr<receipts::Draft> &draft)
+{
+    m_formsLayout->addWidget(makeForm(draft));
 }
 
 void ReceiptEditor::removeDraft(const receipts::Draft *draft)
@@ -739,11 +776,11 @@ void ReceiptEditor::refresh()
                         [form](const auto &draft) { return draft == form->draft(); }))
             form->sync(!m_busy && !form->draft()->saved);
     if (m_totals) {
-        m_totals->hide();
-        m_totals->deleteLater();
+        m_totals->setSums(totals());
+    } else {
+        m_totals = new ReceiptTotals(totals(), receipts::map(m_page, "labels"), m_inner);
+        m_totalsHost->addWidget(m_totals);
     }
-    m_totals = new ReceiptTotals(totals(), receipts::map(m_page, "labels"));
-    m_totalsHost->addWidget(m_totals);
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());
     if (m_drop)
@@ -886,15 +923,30 @@ QCoro::Task<void> ReceiptEditor::ocr()
     // Two workers share the batch's position; both run on this thread, one file each at a time.
     QCoro::Task<void> first = ocrWorker(batch);
     QCoro::Task<void> second = ocrWorker(batch);
-    // The drafts' forms come one an event-loop turn, while the first files are prepared: ten
-    // at once would hold the window for a good part of a photo's preparation.
+    // The drafts' forms come while the first files are prepared, each made in one event-loop
+    // turn, polished a part a turn while still hidden, then laid out and shown whole: a form
+    // in one turn (or ten at once) would hold the window for a good part of a preparation.
     // The workers are awaited whatever happens here: they end on their own once we are gone.
     for (const Batch::Item &item : batch->items) {
         if (!guard)
             break;
-        addForm(item.draft);
-        if (ReceiptFields *form = forms().constLast())
-            form->sync(!m_busy && !item.draft->saved);
+        ReceiptFields *form = makeForm(item.draft);
+        QList<QPointer<QWidget>> parts;
+        for (QWidget *part : form->parts())
+            parts.append(part);
+        for (const QPointer<QWidget> &part : std::as_const(parts)) {
+            QCoro::Task<void> polishTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await std::move(polishTurn);
+            if (!guard)
+                break;
+            if (part)
+                part->ensurePolished();
+        }
+        if (!guard)
+            break;
+        // A reading may have come while it was made.
+        form->sync(!m_busy && !item.draft->saved);
+        m_formsLayout->addWidget(form);
         updateGeometry();
         QCoro::Task<void> nextTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
         co_await std::move(nextTurn);

@@ -22,6 +22,7 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
+class ReceiptTotals;
 
 /// One draft's form in the receipt editor: in OCR mode a line with the draft's check box,
 /// note, saved mark and remove button; the OCR warning; the capture section (department,
@@ -44,6 +45,9 @@ public:
     /// draft's (without reporting an edit), the capture section is rebuilt when one of its
     /// values changed, and inputs take input only while `enabled`.
     void sync(bool enabled);
+    /// The form's parts, in order (each with the controls inside it), for polishing a part at
+    /// a time before the form is first shown.
+    [[nodiscard]] QList<QWidget *> parts() const;
     /// Writes `value` under field `key` into the draft, with the amount's and rate's rules,
     /// then tells the editor.
     void update(std::string_view key, const QString &value);
@@ -63,11 +67,14 @@ private:
     /// The memo is 500 pixels wide in a window of 500 or more, else 250.
     void fitMemo();
     [[nodiscard]] QString captureShape() const;
-    QWidget *field(std::string_view key, const QString &caption, QWidget *input, int width);
-    QLineEdit *lineEdit(std::string_view key, const QString &name);
-    QWidget *suggestField(std::string_view key, std::string_view listKey, const QString &caption,
-                          int width);
-    QComboBox *choice(std::string_view key, const QList<std::pair<QString, QString>> &options);
+    /// A captioned box of `width` in `host`; `make` makes its input inside the box.
+    QWidget *field(QWidget *host, std::string_view key, const QString &caption, int width,
+                   const std::function<QWidget *(QWidget *box)> &make);
+    QLineEdit *lineEdit(std::string_view key, const QString &name, QWidget *parent);
+    QWidget *suggestField(QWidget *host, std::string_view key, std::string_view listKey,
+                          const QString &caption, int width);
+    QComboBox *choice(std::string_view key, const QList<std::pair<QString, QString>> &options,
+                      QWidget *parent);
     QWidget *buildCapture();
     void rebuildCapture();
     void commitAmount();
@@ -79,6 +86,7 @@ private:
     Action m_onChanged;
     bool m_enabled = true;
     bool m_syncing = false;
+    bool m_departments = false;
     std::map<std::string, QPointer<QLineEdit>, std::less<>> m_inputs;
     QPointer<QPlainTextEdit> m_memo;
     QPointer<QComboBox> m_rate;
@@ -90,6 +98,7 @@ private:
     QCheckBox *m_include = nullptr;
     QLabel *m_note = nullptr;
     QLabel *m_saved = nullptr;
+    QLabel *m_warning = nullptr;
     QToolButton *m_remove = nullptr;
     QList<QWidget *> m_gated;
 };
@@ -139,6 +148,7 @@ private:
     struct Batch;
     [[nodiscard]] QString t(std::string_view key) const;
     void refresh();
+    [[nodiscard]] ReceiptFields *makeForm(const std::shared_ptr<receipts::Draft> &draft);
     void addForm(const std::shared_ptr<receipts::Draft> &draft);
     void removeDraft(const receipts::Draft *draft);
     void setBusy(bool busy);
@@ -158,7 +168,7 @@ private:
     QPushButton *m_drop = nullptr;
     QVBoxLayout *m_formsLayout = nullptr;
     QVBoxLayout *m_totalsHost = nullptr;
-    QWidget *m_totals = nullptr;
+    ReceiptTotals *m_totals = nullptr;
     QLabel *m_errorLabel = nullptr;
     KLoading *m_spinner = nullptr;
     QPushButton *m_close = nullptr;

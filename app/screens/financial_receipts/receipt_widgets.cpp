@@ -31,9 +31,9 @@ QString labelOf(const kjson::Object &labels, const char *key)
 }
 
 KKitLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-                 const QString &name = {})
+                 const QString &name = {}, QWidget *parent = nullptr)
 {
-    auto *label = new KKitLabel(text, px, weight, color);
+    auto *label = new KKitLabel(text, px, weight, color, parent);
     label->setWordWrap(true);
     if (!name.isEmpty())
         label->setObjectName(name);
@@ -153,44 +153,55 @@ ReceiptTotals::ReceiptTotals(const receipts::Sums &sums, const kjson::Object &la
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
 
-    auto *band = new QWidget;
+    // Every part is made in its parent, so the style is worked out once for each.
+    auto *band = new QWidget(this);
     auto *flow = new KFlowLayout(band, KTheme::kSpaceL, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(rw::plain(rw::labelOf(labels, "total"), 15, QFont::Bold, rc::kInk,
-                              QStringLiteral("rc-totals-title")));
-    const std::pair<const char *, double> entries[] = {
-        {"col_amount", sums.amount}, {"col_tax", sums.taxAmount}, {"col_balance", sums.amount}};
-    for (const auto &[key, value] : entries)
-        flow->addWidget(
-            rw::plain(rw::labelOf(labels, key) + QStringLiteral(": ") + receipts::money(value), 14,
-                      QFont::DemiBold, rc::kInk,
-                      QStringLiteral("rc-totals-") + QString::fromLatin1(key + 4)));
+                              QStringLiteral("rc-totals-title"), band));
+    const char *const keys[] = {"col_amount", "col_tax", "col_balance"};
+    for (int i = 0; i < 3; ++i) {
+        m_captions[i] = rw::labelOf(labels, keys[i]) + QStringLiteral(": ");
+        m_sums[i] =
+            rw::plain({}, 14, QFont::DemiBold, rc::kInk,
+                      QStringLiteral("rc-totals-") + QString::fromLatin1(keys[i] + 4), band);
+        flow->addWidget(m_sums[i]);
+    }
     column->addWidget(band);
 
-    auto *proof = new QWidget;
+    auto *proof = new QWidget(this);
     auto *proofFlow = new KFlowLayout(proof, KTheme::kSpaceS, KTheme::kSpaceXs);
     proofFlow->setContentsMargins(0, 0, 0, 0);
-    proofFlow->addWidget(rw::plain(rw::labelOf(labels, "proof"), 13, QFont::DemiBold, rc::kHint));
-    proofFlow->addWidget(rw::plain(receipts::money(sums.amount) + QStringLiteral(" \u2212 ") +
-                                       receipts::money(sums.taxAmount) + QStringLiteral(" = ") +
-                                       receipts::money(sums.net),
-                                   13, QFont::Normal, rc::kInk, QStringLiteral("rc-proof")));
-    if (std::fabs(sums.amount - sums.taxAmount - sums.net) < 0.01)
-        proofFlow->addWidget(rw::plain(QStringLiteral("✓ ") + rw::labelOf(labels, "proof_ok"), 13,
-                                       QFont::DemiBold, rc::kCash, QStringLiteral("rc-proof-ok")));
+    proofFlow->addWidget(
+        rw::plain(rw::labelOf(labels, "proof"), 13, QFont::DemiBold, rc::kHint, {}, proof));
+    m_proof = rw::plain({}, 13, QFont::Normal, rc::kInk, QStringLiteral("rc-proof"), proof);
+    proofFlow->addWidget(m_proof);
+    m_check = rw::plain(QStringLiteral("\u2713 ") + rw::labelOf(labels, "proof_ok"), 13,
+                        QFont::DemiBold, rc::kCash, QStringLiteral("rc-proof-ok"), proof);
+    proofFlow->addWidget(m_check);
     column->addWidget(proof);
+    setSums(sums);
+}
+
+void ReceiptTotals::setSums(const receipts::Sums &sums)
+{
+    const double values[] = {sums.amount, sums.taxAmount, sums.amount};
+    for (int i = 0; i < 3; ++i)
+        m_sums[i]->setText(m_captions[i] + receipts::money(values[i]));
+    m_proof->setText(receipts::money(sums.amount) + QStringLiteral(" \u2212 ") +
+                     receipts::money(sums.taxAmount) + QStringLiteral(" = ") +
+                     receipts::money(sums.net));
+    m_check->setHidden(std::fabs(sums.amount - sums.taxAmount - sums.net) >= 0.01);
 }
 
 QString ReceiptTotals::proofText() const
 {
-    const auto *label = findChild<QLabel *>(QStringLiteral("rc-proof"));
-    return label ? label->text() : QString();
+    return m_proof->text();
 }
 
 QString ReceiptTotals::checkText() const
 {
-    const auto *label = findChild<QLabel *>(QStringLiteral("rc-proof-ok"));
-    return label ? label->text() : QString();
+    return m_check->isHidden() ? QString() : m_check->text();
 }
 
 // ---- group tile

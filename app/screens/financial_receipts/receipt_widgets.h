@@ -10,18 +10,28 @@
 
 #include <functional>
 
+class QLabel;
+
 /// The totals strip under the ledger (and, in the editor, over its drafts): a band with the
 /// label "total" and the amount, tax and balance sums, and the proof band "amount − tax = net"
 /// with "✓ " and "proof_ok" when the three agree to the cent. Every caption is the page's
-/// `labels` text (empty when missing). Owned by its parent; UI thread.
+/// `labels` text (empty when missing). `setSums` shows other sums in place. Owned by its
+/// parent; UI thread.
 class ReceiptTotals final : public QWidget {
     Q_OBJECT
 public:
     ReceiptTotals(const receipts::Sums &sums, const kjson::Object &labels,
                   QWidget *parent = nullptr);
+    void setSums(const receipts::Sums &sums);
     /// The proof band's text ("11,100 − 900 = 10,200") and its check ("" when it fails).
     [[nodiscard]] QString proofText() const;
     [[nodiscard]] QString checkText() const;
+
+private:
+    QString m_captions[3];
+    QLabel *m_sums[3] = {};
+    QLabel *m_proof = nullptr;
+    QLabel *m_check = nullptr;
 };
 
 /// A payment group's tile: chevron, kind icon, label, count and total in the group's tone, a
