@@ -20,6 +20,15 @@ namespace {
 constexpr double kCalBenchScale = 0.02;
 constexpr std::chrono::milliseconds kCalBenchSpan{15 * 60'000};
 
+/// Stamp checks the server has heard (the stream's token fetches left out).
+int stampChecks(const KLoopbackServer &server, const QString &stampPath)
+{
+    int stamps = 0;
+    for (const KLocalHttpRequest &request : server.requestsTo(stampPath))
+        stamps += request.queryValue("rt") != "1" ? 1 : 0;
+    return stamps;
+}
+
 void idleCalendar(benchmark::State &state)
 {
     KTimingScale::setFactor(kCalBenchScale);
@@ -59,14 +68,18 @@ void idleCalendar(benchmark::State &state)
         kWaitFor([screen] {
             return screen->page().has_value() && screen->live() && screen->live()->connected();
         });
+        // The stream's first connection checks the stamp once (the range may have changed
+        // while it was coming up): that check belongs to the opening, and the idle span starts
+        // when it has been answered. Counted in, the span would hold both its ends, a check
+        // at its start and the fallback check at 900 s.
+        kWaitFor([&env, &stampPath] { return stampChecks(*env.server, stampPath) > 0; });
+        (void)kSettle();
         env.server->clearRequests();
         const std::clock_t cpuBefore = std::clock();
         QTest::qWait(KTimingScale::ms(kCalBenchSpan));
         const double cpuMs = 1000.0 * double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
 
-        int stamps = 0;
-        for (const KLocalHttpRequest &request : env.server->requestsTo(stampPath))
-            stamps += request.queryValue("rt") != "1" ? 1 : 0;
+        const int stamps = stampChecks(*env.server, stampPath);
         stampRequests = double(stamps) * 170'000.0 / double(kCalBenchSpan.count());
         pageRequests = double(env.server->requestsTo(pagePath).size());
         cpuShare = 100.0 * cpuMs / double(kCalBenchSpan.count());

@@ -106,6 +106,37 @@ void BM_GlbTinygltf(benchmark::State &state)
 }
 BENCHMARK(BM_GlbTinygltf)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// tinygltf loading `bytes`, then the positions and indices copied out of its accessors (as
+/// BM_GlbTinygltfMesh does), for the check that both readers give the same model.
+void tinygltfMesh(const QByteArray &bytes, std::vector<float> &positions,
+                  std::vector<std::uint32_t> &indices)
+{
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string error;
+    std::string warning;
+    loader.LoadBinaryFromMemory(&model, &error, &warning,
+                                reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                unsigned(bytes.size()));
+    for (const tinygltf::Mesh &mesh : model.meshes) {
+        for (const tinygltf::Primitive &primitive : mesh.primitives) {
+            const tinygltf::Accessor &pos =
+                model.accessors[std::size_t(primitive.attributes.at("POSITION"))];
+            const tinygltf::BufferView &posView = model.bufferViews[std::size_t(pos.bufferView)];
+            const auto *floats = reinterpret_cast<const float *>(
+                model.buffers[std::size_t(posView.buffer)].data.data() + posView.byteOffset +
+                pos.byteOffset);
+            positions.assign(floats, floats + 3 * pos.count);
+            const tinygltf::Accessor &idx = model.accessors[std::size_t(primitive.indices)];
+            const tinygltf::BufferView &idxView = model.bufferViews[std::size_t(idx.bufferView)];
+            const auto *words = reinterpret_cast<const std::uint32_t *>(
+                model.buffers[std::size_t(idxView.buffer)].data.data() + idxView.byteOffset +
+                idx.byteOffset);
+            indices.assign(words, words + idx.count);
+        }
+    }
+}
+
 void BM_GlbTinygltfMesh(benchmark::State &state)
 {
     const QByteArray &bytes = bigGlb();
@@ -140,6 +171,14 @@ void BM_GlbTinygltfMesh(benchmark::State &state)
         }
         benchmark::DoNotOptimize(indices.data());
     }
+    // Both readers give the same model: the file's positions and indices (the grid lies in
+    // world space as stored and has no edge long enough to split).
+    std::vector<float> positions;
+    std::vector<std::uint32_t> indices;
+    tinygltfMesh(bytes, positions, indices);
+    const Vadu3dModel ours = vadu3dParseGlb(bytes);
+    if (ours.positions != positions || ours.indices != indices)
+        state.SkipWithError("the readers disagree on the positions or indices");
 }
 BENCHMARK(BM_GlbTinygltfMesh)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using ksamples::GlbBuilder;
 using ksamples::kChunkBin;
@@ -491,6 +492,67 @@ private Q_SLOTS:
             QCOMPARE(vertex(split.colors, split.indices[3 * t]), vertex(split.colors, 0));
         }
         QVERIFY(std::abs(area - 10000) < 1e-3);
+
+        // With normals of its own the quad is measured and split all the same.
+        GlbBuilder lit;
+        const int litPos = lit.addAccessor(lit.addView(ksamples::packed(std::vector<float>{
+                                               0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0})),
+                                           5126, 4, "VEC3");
+        const int litNormals = lit.addAccessor(
+            lit.addView(ksamples::packed(std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1})),
+            5126, 4, "VEC3");
+        const int litIdx =
+            lit.addAccessor(lit.addView(ksamples::packed(std::vector<quint32>{0, 1, 2, 0, 2, 3})),
+                            5125, 6, "SCALAR");
+        lit.addNode({{"mesh", lit.addMesh(litPos, litIdx, litNormals)}});
+        const Vadu3dModel litSplit = vadu3dParseGlb(lit.glb());
+        QCOMPARE(litSplit.triangleCount(), split.triangleCount());
+        QCOMPARE(vertex(litSplit.normals, litSplit.vertexCount() - 1),
+                 (std::array<double, 3>{0, 0, 1}));
+    }
+
+    void positionsAndIndicesAsStored()
+    {
+        // Two meshes under nodes without a transform: positions come back as written, a point
+        // with a coordinate that is not a number stays out of the box, and the second mesh's
+        // indices (none stored: its vertices in turn) follow the first mesh's vertices.
+        const float inf = std::numeric_limits<float>::infinity();
+        GlbBuilder builder;
+        const int first =
+            builder.addAccessor(builder.addView(ksamples::packed(std::vector<float>{
+                                    0, 0, 0, 1, 0, 0, 0, 1, 0, 5, inf, 0, -0.0f, 0.5f, 0})),
+                                5126, 5, "VEC3");
+        const int firstIdx = builder.addAccessor(
+            builder.addView(ksamples::packed(std::vector<quint32>{0, 1, 2, 1, 3, 2, 4, 1, 2})),
+            5125, 9, "SCALAR");
+        const int second = builder.addAccessor(
+            builder.addView(ksamples::packed(std::vector<float>{2, 2, 2, 3, 2, 2, 2, 3, 2})), 5126,
+            3, "VEC3");
+        builder.addNode({{"mesh", builder.addMesh(first, firstIdx)}});
+        builder.addNode({{"mesh", builder.addMesh(second)}});
+        const Vadu3dModel model = stored(builder.glb());
+        QCOMPARE(model.indices, (std::vector<std::uint32_t>{0, 1, 2, 1, 3, 2, 4, 1, 2, 5, 6, 7}));
+        QCOMPARE(model.vertexCount(), std::size_t(8));
+        const std::pair<std::size_t, std::array<double, 3>> written[] = {
+            {0, {0, 0, 0}}, {1, {1, 0, 0}}, {2, {0, 1, 0}}, {4, {0, 0.5, 0}},
+            {5, {2, 2, 2}}, {6, {3, 2, 2}}, {7, {2, 3, 2}}};
+        for (const auto &[i, at] : written)
+            QCOMPARE(vertex(model.positions, i), at);
+        QVERIFY(!std::isfinite(model.positions[10]));
+        QCOMPARE(model.min, (std::array<double, 3>{0, 0, 0}));
+        QCOMPARE(model.max, (std::array<double, 3>{3, 3, 2}));
+        QCOMPARE(vertex(model.normals, 6), (std::array<double, 3>{0, 0, 1}));
+
+        // An index past the vertices of its own mesh is refused, also in the second mesh.
+        GlbBuilder past;
+        const int pastPos = past.addAccessor(
+            past.addView(ksamples::packed(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0})), 5126, 3,
+            "VEC3");
+        const int pastIdx = past.addAccessor(
+            past.addView(ksamples::packed(std::vector<quint32>{0, 1, 3})), 5125, 3, "SCALAR");
+        past.addNode({{"mesh", past.addMesh(pastPos)}});
+        past.addNode({{"mesh", past.addMesh(pastPos, pastIdx)}});
+        QCOMPARE(glbFailure(past.glb()), QStringLiteral("index_range"));
     }
 
     void readsInAWorker()

@@ -253,6 +253,16 @@ private:
         std::size_t count = 0;
 
         explicit operator bool() const { return count > 0 || converted || plain; }
+        /// The `3 × count` floats one after the other, when they lie so; else null.
+        [[nodiscard]] const float *packed() const
+        {
+            if (converted)
+                return converted->data();
+            if (plain && step == 3 * sizeof(float) &&
+                reinterpret_cast<std::uintptr_t>(plain) % alignof(float) == 0)
+                return reinterpret_cast<const float *>(plain);
+            return nullptr;
+        }
         void read(std::size_t i, float out[3]) const
         {
             if (plain) {
@@ -272,6 +282,16 @@ private:
         std::uint64_t step = 0;
         std::size_t count = 0;
 
+        /// The `count` words one after the other, when they lie so; else null.
+        [[nodiscard]] const std::uint32_t *packed() const
+        {
+            if (converted)
+                return converted->data();
+            if (plain && step == sizeof(std::uint32_t) &&
+                reinterpret_cast<std::uintptr_t>(plain) % alignof(std::uint32_t) == 0)
+                return reinterpret_cast<const std::uint32_t *>(plain);
+            return nullptr;
+        }
         [[nodiscard]] std::uint32_t at(std::size_t i) const
         {
             if (plain) {
@@ -615,8 +635,29 @@ const bjson::object *GlbGltf::takingPart(const bjson::object &primitive)
     return position && glbIsNumber(*position) ? &attributes : nullptr;
 }
 
-/// Splits edges longer than kVadu3dRefineShare of the box diagonal (see glb_reader.h).
-void glbRefine(Vadu3dModel &model)
+/// The longest edge, squared, of the triangles `corners` lists (lengths that are not numbers
+/// passed over).
+double glbLongestEdge(const float *p, const std::uint32_t *corners, std::size_t count)
+{
+    const auto length2 = [p](std::uint32_t a, std::uint32_t b) {
+        const double x = double(p[3 * a]) - p[3 * b];
+        const double y = double(p[3 * a + 1]) - p[3 * b + 1];
+        const double z = double(p[3 * a + 2]) - p[3 * b + 2];
+        return x * x + y * y + z * z;
+    };
+    double longest = 0;
+    for (std::size_t k = 0; k + 2 < count; k += 3) {
+        for (const double l :
+             {length2(corners[k], corners[k + 1]), length2(corners[k + 1], corners[k + 2]),
+              length2(corners[k + 2], corners[k])})
+            longest = l > longest ? l : longest;
+    }
+    return longest;
+}
+
+/// Splits edges longer than kVadu3dRefineShare of the box diagonal (see glb_reader.h);
+/// `longestEdge` is the longest edge of the model, squared.
+void glbRefine(Vadu3dModel &model, double longestEdge)
 {
     const double dx = model.max[0] - model.min[0];
     const double dy = model.max[1] - model.min[1];
@@ -633,12 +674,7 @@ void glbRefine(Vadu3dModel &model)
         return x * x + y * y + z * z;
     };
     const std::vector<std::uint32_t> &in = model.indices;
-    bool tooLong = false;
-    for (std::size_t t = 0; t + 2 < in.size() && !tooLong; t += 3) {
-        tooLong = length2(in[t], in[t + 1]) > limit || length2(in[t + 1], in[t + 2]) > limit ||
-                  length2(in[t + 2], in[t]) > limit;
-    }
-    if (!tooLong)
+    if (!(longestEdge > limit))
         return;
     std::vector<std::uint32_t> outIndices;
     std::vector<std::uint8_t> outFlags;
@@ -767,14 +803,19 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
         glbFail("empty");
 
     Vadu3dModel model;
-    model.positions.assign(3 * vertexCount, 0.0f);
-    model.normals.assign(3 * vertexCount, 0.0f);
-    model.colors.assign(3 * vertexCount, 0.0f);
+    // Every list is filled as it grows (reserved once): no pass writes zeros that the next one
+    // overwrites.
+    model.positions.reserve(3 * vertexCount);
+    model.normals.reserve(3 * vertexCount);
+    model.colors.reserve(3 * vertexCount);
     model.indices.reserve(indexCount);
     model.doubleSided.reserve(indexCount / 3);
     constexpr double inf = std::numeric_limits<double>::infinity();
     model.min = {inf, inf, inf};
     model.max = {-inf, -inf, -inf};
+    // The longest edge (squared) of every triangle read so far, for the split's first question.
+    const bool measureEdges = edges == Vadu3dEdges::split;
+    double longestEdge = 0;
 
     std::uint64_t base = 0;
     for (const GlbInstance &instance : m_instances) {
@@ -794,6 +835,16 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                 }
             }
         }
+        // Bit for bit the identity (a node without a transform): positions are taken as stored.
+        const bool identity = std::memcmp(m.data(), kGlbIdentity.data(), sizeof(GlbMatrix)) == 0;
+        const auto world = [&m](const float in[3], double out[3]) {
+            const double x = in[0];
+            const double y = in[1];
+            const double z = in[2];
+            out[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
+            out[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
+            out[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
+        };
         checkCancel();
         for (const bjson::object *primitive : primitives(at(m_meshes, instance.mesh))) {
             const bjson::object *attributes = takingPart(*primitive);
@@ -811,29 +862,60 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             const bjson::value *material = glbField(*primitive, "material");
             const std::array<float, 3> colour = color(material);
             const std::uint8_t sided = doubleSided(material) ? 1 : 0;
-            float *outP = model.positions.data() + 3 * base;
-            float *outN = model.normals.data() + 3 * base;
-            float *outC = model.colors.data() + 3 * base;
-            for (std::size_t i = 0; i < n; ++i) {
-                float read[3];
-                positions.read(i, read);
-                const double x = read[0];
-                const double y = read[1];
-                const double z = read[2];
-                const double wx = m[0] * x + m[4] * y + m[8] * z + m[12];
-                const double wy = m[1] * x + m[5] * y + m[9] * z + m[13];
-                const double wz = m[2] * x + m[6] * y + m[10] * z + m[14];
-                outP[3 * i] = float(wx);
-                outP[3 * i + 1] = float(wy);
-                outP[3 * i + 2] = float(wz);
-                if (std::isfinite(wx) && std::isfinite(wy) && std::isfinite(wz)) {
-                    const double world[3] = {wx, wy, wz};
-                    for (int j = 0; j < 3; ++j) {
-                        model.min[j] = std::min(model.min[j], world[j]);
-                        model.max[j] = std::max(model.max[j], world[j]);
+
+            // Positions into world space, and the box of the finite ones.
+            const std::size_t firstValue = model.positions.size();
+            const float *stored = positions.packed();
+            std::array<float, 3> low{float(inf), float(inf), float(inf)};
+            std::array<float, 3> high{-float(inf), -float(inf), -float(inf)};
+            if (identity && stored) {
+                // 1·x + 0·y + 0·z + 0 is x (a zero without its sign) while all three are finite;
+                // otherwise the sum as written, which leaves the point out of the box.
+                model.positions.insert(model.positions.end(), stored, stored + 3 * n);
+                float *v = model.positions.data() + firstValue;
+                for (std::size_t i = 0; i < n; ++i, v += 3) {
+                    if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) {
+                        for (int j = 0; j < 3; ++j) {
+                            v[j] += 0.0f;
+                            low[j] = std::min(low[j], v[j]);
+                            high[j] = std::max(high[j], v[j]);
+                        }
+                    } else {
+                        double out[3];
+                        world(v, out);
+                        for (int j = 0; j < 3; ++j)
+                            v[j] = float(out[j]);
                     }
                 }
-                if (normals) {
+            } else {
+                model.positions.resize(firstValue + 3 * n);
+                float *v = model.positions.data() + firstValue;
+                for (std::size_t i = 0; i < n; ++i, v += 3) {
+                    float read[3];
+                    positions.read(i, read);
+                    double out[3];
+                    world(read, out);
+                    for (int j = 0; j < 3; ++j)
+                        v[j] = float(out[j]);
+                    if (std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2])) {
+                        for (int j = 0; j < 3; ++j) {
+                            model.min[j] = std::min(model.min[j], out[j]);
+                            model.max[j] = std::max(model.max[j], out[j]);
+                        }
+                    }
+                }
+            }
+            for (int j = 0; j < 3; ++j) {
+                model.min[j] = std::min(model.min[j], double(low[j]));
+                model.max[j] = std::max(model.max[j], double(high[j]));
+            }
+
+            // Normals as given, turned by the inverse transpose; else summed from the faces
+            // below.
+            if (normals) {
+                model.normals.resize(firstValue + 3 * n);
+                float *outN = model.normals.data() + firstValue;
+                for (std::size_t i = 0; i < n; ++i) {
                     float given[3];
                     normals.read(i, given);
                     const double v[3] = {given[0], given[1], given[2]};
@@ -845,11 +927,21 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     for (int r = 0; r < 3; ++r)
                         outN[3 * i + r] = float(len > 1e-12 ? out[r] / len : out[r]);
                 }
-                outC[3 * i] = colour[0];
-                outC[3 * i + 1] = colour[1];
-                outC[3 * i + 2] = colour[2];
+            } else {
+                model.normals.insert(model.normals.end(), 3 * n, 0.0f);
+            }
+            if (std::memcmp(&colour[0], &colour[1], sizeof(float)) == 0 &&
+                std::memcmp(&colour[0], &colour[2], sizeof(float)) == 0) {
+                model.colors.insert(model.colors.end(), 3 * n, colour[0]);
+            } else {
+                model.colors.resize(firstValue + 3 * n);
+                float *outC = model.colors.data() + firstValue;
+                for (std::size_t i = 0; i < n; ++i, outC += 3)
+                    std::copy(colour.begin(), colour.end(), outC);
             }
 
+            // Indices: copied whole, checked once, then moved past the earlier primitives'
+            // vertices and turned for a mirroring transform.
             Indices triangleList;
             if (const bjson::value *indexValue = glbField(*primitive, "indices");
                 indexValue && glbIsNumber(*indexValue)) {
@@ -863,24 +955,42 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             }
             const Indices &list = triangleList;
             const std::size_t triangles = list.count / 3;
+            const std::size_t corners = 3 * triangles;
             const std::size_t firstIndex = model.indices.size();
-            model.indices.resize(firstIndex + 3 * triangles);
-            model.doubleSided.resize(model.doubleSided.size() + triangles, sided);
+            if (const std::uint32_t *words = list.packed()) {
+                model.indices.insert(model.indices.end(), words, words + corners);
+            } else {
+                model.indices.resize(firstIndex + corners);
+                std::uint32_t *outI = model.indices.data() + firstIndex;
+                for (std::size_t k = 0; k < corners; ++k)
+                    outI[k] = list.at(k);
+            }
             std::uint32_t *outI = model.indices.data() + firstIndex;
-            for (std::size_t t = 0; t + 2 < list.count; t += 3, outI += 3) {
-                std::uint32_t ia = list.at(t), ib = list.at(t + 1);
-                const std::uint32_t ic = list.at(t + 2);
-                if (ia >= n || ib >= n || ic >= n)
-                    glbFail("index_range");
-                if (det < 0)
-                    std::swap(ia, ib);
-                outI[0] = std::uint32_t(base + ia);
-                outI[1] = std::uint32_t(base + ib);
-                outI[2] = std::uint32_t(base + ic);
-                if (!normals) {
-                    const float *pa = outP + 3 * ia;
-                    const float *pb = outP + 3 * ib;
-                    const float *pc = outP + 3 * ic;
+            std::uint32_t largest = 0;
+            for (std::size_t k = 0; k < corners; ++k)
+                largest = std::max(largest, outI[k]);
+            if (corners > 0 && largest >= n)
+                glbFail("index_range");
+            if (det < 0) {
+                for (std::size_t k = 0; k < corners; k += 3)
+                    std::swap(outI[k], outI[k + 1]);
+            }
+            if (base > 0) {
+                const auto offset = std::uint32_t(base);
+                for (std::size_t k = 0; k < corners; ++k)
+                    outI[k] += offset;
+            }
+            model.doubleSided.resize(model.doubleSided.size() + triangles, sided);
+
+            // Face normals summed at their corners, and the triangles' longest edge.
+            const float *P = model.positions.data();
+            float *N = model.normals.data();
+            if (!normals) {
+                for (std::size_t k = 0; k < corners; k += 3) {
+                    const std::uint32_t ia = outI[k], ib = outI[k + 1], ic = outI[k + 2];
+                    const float *pa = P + 3 * std::size_t(ia);
+                    const float *pb = P + 3 * std::size_t(ib);
+                    const float *pc = P + 3 * std::size_t(ic);
                     const double e1[3] = {double(pb[0]) - pa[0], double(pb[1]) - pa[1],
                                           double(pb[2]) - pa[2]};
                     const double e2[3] = {double(pc[0]) - pa[0], double(pc[1]) - pa[1],
@@ -888,15 +998,27 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     const double face[3] = {e1[1] * e2[2] - e1[2] * e2[1],
                                             e1[2] * e2[0] - e1[0] * e2[2],
                                             e1[0] * e2[1] - e1[1] * e2[0]};
+                    const float add[3] = {float(face[0]), float(face[1]), float(face[2])};
                     for (const std::uint32_t corner : {ia, ib, ic}) {
-                        for (int j = 0; j < 3; ++j)
-                            outN[3 * corner + j] += float(face[j]);
+                        float *to = N + 3 * std::size_t(corner);
+                        to[0] += add[0];
+                        to[1] += add[1];
+                        to[2] += add[2];
+                    }
+                    if (measureEdges) {
+                        const double e3[3] = {double(pb[0]) - pc[0], double(pb[1]) - pc[1],
+                                              double(pb[2]) - pc[2]};
+                        const double ab = e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2];
+                        const double bc = e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2];
+                        const double ca = e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2];
+                        // Written so that a length that is not a number is passed over.
+                        longestEdge = ab > longestEdge ? ab : longestEdge;
+                        longestEdge = bc > longestEdge ? bc : longestEdge;
+                        longestEdge = ca > longestEdge ? ca : longestEdge;
                     }
                 }
-            }
-            if (!normals) {
-                for (std::size_t i = 0; i < n; ++i) {
-                    float *v = outN + 3 * i;
+                float *v = N + 3 * base;
+                for (std::size_t i = 0; i < n; ++i, v += 3) {
                     const double len =
                         std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
                     if (len > 1e-20) {
@@ -904,13 +1026,15 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                             v[j] = float(v[j] / len);
                     }
                 }
+            } else if (measureEdges) {
+                longestEdge = std::max(longestEdge, glbLongestEdge(P, outI, corners));
             }
             base += n;
         }
     }
     checkCancel();
     if (edges == Vadu3dEdges::split)
-        glbRefine(model);
+        glbRefine(model, longestEdge);
     return model;
 }
 
