@@ -6,6 +6,8 @@
 #include "l10n/s.h"
 #include "screens/home/home_model.h"
 #include "screens/home/home_widgets.h"
+#include "ui/image/person_avatar.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -21,7 +23,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QTextBoundaryFinder>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -125,35 +126,6 @@ NotifPart chipPart(const QString &name, const QString &text, const QString &icon
     return part;
 }
 
-/// Places chips left to right from `origin`, wrapping within `width`; answers the height used.
-int flowChips(QList<NotifPart> &chips, QPoint origin, int width)
-{
-    int x = 0;
-    int y = 0;
-    int line = 0;
-    for (NotifPart &chip : chips) {
-        const QSize size = chip.rect.size();
-        if (x > 0 && x + size.width() > width) {
-            x = 0;
-            y += line + kChipGap;
-            line = 0;
-        }
-        chip.rect.moveTopLeft(origin + QPoint(x, y));
-        x += size.width() + kChipGap;
-        line = std::max(line, size.height());
-    }
-    return chips.isEmpty() ? 0 : y + line;
-}
-
-int graphemes(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
-
 /// The actor's round photo, its initials (or the person icon) while it loads or without one.
 void paintAvatar(QPainter &p, const QRect &r, const QString &photo, const QString &person,
                  KRecordPictures *pictures)
@@ -178,8 +150,7 @@ void paintAvatar(QPainter &p, const QRect &r, const QString &photo, const QStrin
         return;
     }
     QFont f = QApplication::font();
-    f.setPixelSize(
-        std::max(1, int(std::lround(r.width() * (graphemes(initials) == 1 ? 0.42 : 0.36)))));
+    f.setPixelSize(kInitialsPixelSize(initials, r.width()));
     f.setWeight(QFont::ExtraBold);
     p.setFont(f);
     p.setPen(homepal::kActorAvatarInk);
@@ -413,7 +384,7 @@ NotifRowLayout notifLayoutRow(const kjson::Object &record, int width, bool showO
         chips.append(chipPart(QStringLiteral("archived"), labels.archived,
                               QStringLiteral("inventory_2"), chipBg, chipFg, column));
     y += kChipGap;
-    y += flowChips(chips, QPoint(left, y), column);
+    y += kFlowRects(chips, QPoint(left, y), column, kChipGap);
     out.parts.append(chips);
 
     out.height = std::max(y, kPad + kTile) + kPad;

@@ -6,6 +6,7 @@
 #include "screens/reports/report_common.h"
 #include "screens/reports/request_tags.h"
 #include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -138,26 +139,6 @@ QSize tagSize(const KRequestTag &tag)
     const QSize size = chip.sizeHint();
     sizes.insert(key, size);
     return size;
-}
-
-// Places chips left to right from `origin`, wrapping within `width`; answers the height used.
-int flowChips(QList<RcPart> &chips, QPoint origin, int width)
-{
-    int x = 0;
-    int y = 0;
-    int line = 0;
-    for (RcPart &chip : chips) {
-        const QSize size = chip.rect.size();
-        if (x > 0 && x + size.width() > width) {
-            x = 0;
-            y += line + kChipGap;
-            line = 0;
-        }
-        chip.rect.moveTopLeft(origin + QPoint(x, y));
-        x += size.width() + kChipGap;
-        line = std::max(line, size.height());
-    }
-    return chips.isEmpty() ? 0 : y + line;
 }
 
 RcPart textPart(const QString &name, const QString &text, const QFont &font, QColor ink, QRect rect,
@@ -322,7 +303,7 @@ RcRowLayout cardLayout(const kjson::Object &row, int width, const RcRowContext &
         chips.append(metaChip(QStringLiteral("tokens"), tokens, reportspal::kDone, inner,
                               QStringLiteral("memory")));
     y += 8;
-    y += flowChips(chips, QPoint(left, y), inner);
+    y += kFlowRects(chips, QPoint(left, y), inner, kChipGap);
     out.parts.append(chips);
 
     // 5. The request tag.
@@ -395,7 +376,7 @@ RcRowLayout tableLayout(const kjson::Object &row, int width, const RcRowContext 
         const bool bug = kjson::str(row, "type") == QLatin1String("bug");
         chips.append(metaChip(QStringLiteral("type"), kjson::str(row, "type_label"),
                               bug ? reportspal::kProblem : reportspal::kWaiting, c.width()));
-        const int h = flowChips(chips, c.topLeft(), c.width());
+        const int h = kFlowRects(chips, c.topLeft(), c.width(), kChipGap);
         out.parts.append(chips);
         bottom = std::max(bottom, top + h);
     }
@@ -581,7 +562,7 @@ RcPart statusPill(const kjson::Object &row, int maxWidth)
 
 int flowChips(QList<RcPart> &chips, QPoint origin, int width)
 {
-    return report_center_rows::flowChips(chips, origin, width);
+    return kFlowRects(chips, origin, width, kChipGap);
 }
 
 QSize tagSize(const KRequestTag &tag)

@@ -8,16 +8,19 @@
 #include <QPainterPath>
 #include <QTextBoundaryFinder>
 
-namespace {
+#include <algorithm>
+#include <cmath>
 
-int graphemes(const QString &text)
+int kInitialsPixelSize(const QString &initials, int side)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, initials);
+    int graphemes = 0;
     while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
+        ++graphemes;
+    return std::max(1, int(std::lround(side * (graphemes == 1 ? 0.42 : 0.36))));
 }
+
+namespace {
 
 /// The initials, or the person icon, drawn on a transparent background.
 class AvatarFace final : public QWidget {
@@ -41,8 +44,7 @@ protected:
             return;
         }
         QFont f = font();
-        f.setPixelSize(
-            std::max(1, int(std::lround(m_size * (graphemes(m_initials) == 1 ? 0.42 : 0.36)))));
+        f.setPixelSize(kInitialsPixelSize(m_initials, m_size));
         f.setWeight(QFont::ExtraBold);
         p.setFont(f);
         p.setPen(m_color);

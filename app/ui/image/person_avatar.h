@@ -6,6 +6,10 @@
 
 class KImage;
 
+/// The pixel size of a person's initials in a round face `side` across: larger for one letter
+/// (one grapheme) than for two.
+[[nodiscard]] int kInitialsPixelSize(const QString &initials, int side);
+
 /// A round photo of a person with the person's initials (or the person icon) as placeholder
 /// and fallback. Parameters are fixed at construction. UI thread only.
 class KPersonAvatar final : public QWidget {

@@ -2,6 +2,9 @@
 
 #include <QLayout>
 #include <QList>
+#include <QPoint>
+
+#include <algorithm>
 
 /// A wrapping row: items flow left to right (or packed to the right) and wrap to new rows,
 /// with fixed gaps; its height follows its width. Owned by its widget; UI thread.
@@ -43,3 +46,25 @@ private:
 /// Removes every item of `layout` and deletes its widgets later: a screen may replace a view's
 /// content from inside one of that content's own signals.
 void kClearLayout(QLayout *layout);
+
+/// Places painted parts (anything with a `QRect rect` sized already) left to right from `origin`
+/// as `KFlowLayout` places widgets, `gap` apart, wrapping within `width`; answers the height used.
+template <typename Part>
+int kFlowRects(QList<Part> &parts, QPoint origin, int width, int gap)
+{
+    int x = 0;
+    int y = 0;
+    int line = 0;
+    for (Part &part : parts) {
+        const QSize size = part.rect.size();
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y += line + gap;
+            line = 0;
+        }
+        part.rect.moveTopLeft(origin + QPoint(x, y));
+        x += size.width() + gap;
+        line = std::max(line, size.height());
+    }
+    return parts.isEmpty() ? 0 : y + line;
+}
