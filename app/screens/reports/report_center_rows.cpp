@@ -562,7 +562,7 @@ RcPart statusPill(const kjson::Object &row, int maxWidth)
 
 int flowChips(QList<RcPart> &chips, QPoint origin, int width)
 {
-    return kFlowRects(chips, origin, width, kChipGap);
+    return kFlowRects(chips, origin, width, report_center_rows::kChipGap);
 }
 
 QSize tagSize(const KRequestTag &tag)
