@@ -8,6 +8,9 @@
 #include <QVarLengthArray>
 
 #include <QtEndian>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <atomic>
 
 #include <boost/json.hpp>
@@ -689,6 +692,47 @@ constexpr std::size_t kGlbBlock = 8192;
 /// Vertices and indices of a primitive from which its passes are shared out.
 constexpr std::size_t kGlbShareMin = 1 << 16;
 
+/// Makes `count` summed normals unit length: each divided by its length in double, those of
+/// length 1e-20 or less (and those that are not numbers) kept as they are.
+void glbUnitNormals(float *v, std::size_t count)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Two normals at once: the same products, square root and quotients, two lanes wide.
+    const __m128d tiny = _mm_set1_pd(1e-20);
+    for (; i + 2 <= count; i += 2, v += 6) {
+        const __m128d a = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<double *>(v))));
+        const __m128d b =
+            _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<double *>(v + 2))));
+        const __m128d c =
+            _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<double *>(v + 4))));
+        const __m128d x = _mm_shuffle_pd(a, b, 0b10); // x0, x1
+        const __m128d y = _mm_shuffle_pd(a, c, 0b01); // y0, y1
+        const __m128d z = _mm_shuffle_pd(b, c, 0b10); // z0, z1
+        const __m128d len = _mm_sqrt_pd(
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z)));
+        const __m128d keep = _mm_cmpgt_pd(len, tiny);
+        const auto unit = [&](__m128d value) {
+            return _mm_or_pd(_mm_and_pd(keep, _mm_div_pd(value, len)), _mm_andnot_pd(keep, value));
+        };
+        alignas(16) float ux[4], uy[4], uz[4];
+        _mm_store_ps(ux, _mm_cvtpd_ps(unit(x)));
+        _mm_store_ps(uy, _mm_cvtpd_ps(unit(y)));
+        _mm_store_ps(uz, _mm_cvtpd_ps(unit(z)));
+        const float out[6] = {ux[0], uy[0], uz[0], ux[1], uy[1], uz[1]};
+        std::memcpy(v, out, sizeof(out));
+    }
+#endif
+    for (; i < count; ++i, v += 3) {
+        const double len =
+            std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+        if (len > 1e-20) {
+            for (int j = 0; j < 3; ++j)
+                v[j] = float(v[j] / len);
+        }
+    }
+}
+
 /// The longest edge, squared, of the triangles `corners` lists (lengths that are not numbers
 /// passed over).
 double glbLongestEdge(const float *p, const std::uint32_t *corners, std::size_t count)
@@ -938,12 +982,13 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             const std::size_t firstIndex = model.indices.size();
             const float *stored = positions.packed();
             const bool copyPositions = identity && stored;
+            const std::uint32_t *const words = list.packed();
             // Small primitives stay on this thread.
             const int threads = n + corners >= kGlbShareMin ? shared : 1;
 
             // The lists grow by this primitive, each on a thread of its own (their room is
             // reserved, so nothing allocates): positions as stored or room for them, normals
-            // zero, the colour, the indices as stored and the sides.
+            // zero, the colour, room for the indices and the sides.
             glbShare(5, threads, [&](std::size_t grown) {
                 switch (grown) {
                 case 0:
@@ -967,10 +1012,9 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     }
                     break;
                 case 3:
-                    if (const std::uint32_t *words = list.packed()) {
-                        model.indices.insert(model.indices.end(), words, words + corners);
-                    } else {
-                        model.indices.resize(firstIndex + corners);
+                    // Stored words are copied block by block below.
+                    model.indices.resize(firstIndex + corners);
+                    if (!words) {
                         std::uint32_t *outI = model.indices.data() + firstIndex;
                         for (std::size_t k = 0; k < corners; ++k)
                             outI[k] = list.at(k);
@@ -986,8 +1030,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             std::uint32_t *const outI = model.indices.data() + firstIndex;
 
             // Then, shared out: positions into world space with the box of the finite ones,
-            // given normals turned by the inverse transpose, and the indices checked (their
-            // largest), turned for a mirroring transform, moved past the earlier primitives'
+            // given normals turned by the inverse transpose, and the indices copied, checked
+            // (their largest), turned for a mirroring transform, moved past the earlier primitives'
             // vertices and noted block by block.
             const std::size_t vertexUnits = glbUnits(n, 1 << 14, threads);
             const std::size_t blocks = (triangles + kGlbBlock - 1) / kGlbBlock;
@@ -1066,8 +1110,15 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                 const std::size_t from = 3 * kGlbBlock * block;
                 const std::size_t to = std::min(corners, from + 3 * kGlbBlock);
                 std::uint32_t largest = 0;
-                for (std::size_t k = from; k < to; ++k)
-                    largest = std::max(largest, outI[k]);
+                if (words) {
+                    for (std::size_t k = from; k < to; ++k) {
+                        outI[k] = words[k];
+                        largest = std::max(largest, words[k]);
+                    }
+                } else {
+                    for (std::size_t k = from; k < to; ++k)
+                        largest = std::max(largest, outI[k]);
+                }
                 blockLargest[block] = largest;
                 if (largest >= n)
                     return; // the parse fails below
@@ -1154,15 +1205,7 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                             }
                         }
                     }
-                    float *v = N + 3 * (base + from);
-                    for (std::size_t i = from; i < to; ++i, v += 3) {
-                        const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] +
-                                                     double(v[2]) * v[2]);
-                        if (len > 1e-20) {
-                            for (int j = 0; j < 3; ++j)
-                                v[j] = float(v[j] / len);
-                        }
-                    }
+                    glbUnitNormals(N + 3 * (base + from), to - from);
                     rangeLongest[range] = longest;
                 });
                 for (const double l : rangeLongest)
