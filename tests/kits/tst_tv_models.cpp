@@ -8,10 +8,13 @@
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using ksamples::GlbBuilder;
 using ksamples::kChunkBin;
@@ -116,6 +119,83 @@ std::vector<quint32> turnedWords(const QByteArray &bytes)
 QByteArray littleWords(std::initializer_list<quint32> words)
 {
     return ksamples::packed(std::vector<quint32>(words));
+}
+
+/// A wavy sheet of `side` × `side` cells, two triangles each, with one point that is not a
+/// number; its triangles in the order t · `scramble` modulo their count (1 keeps them in
+/// order). Options: normals of its own, a first small mesh before it, its node's transform, a
+/// long thin triangle that makes the reader split edges, and a last index past the vertices.
+struct Sheet {
+    int side = 200;
+    int scramble = 1;
+    bool ownNormals = false;
+    bool meshBefore = false;
+    bool longTriangle = false;
+    bool indexPast = false;
+    boost::json::object node;
+
+    [[nodiscard]] QByteArray glb() const
+    {
+        std::vector<float> positions;
+        std::vector<float> normals;
+        for (int y = 0; y <= side; ++y) {
+            for (int x = 0; x <= side; ++x) {
+                const float z = float(std::sin(x * 0.3) * std::cos(y * 0.2) * 2);
+                positions.insert(positions.end(), {float(x) * 0.7f, float(y) * 1.3f, z});
+                normals.insert(normals.end(), {-z, 0.25f, 1.0f});
+            }
+        }
+        positions[3 * 5 + 2] = std::numeric_limits<float>::quiet_NaN();
+        std::vector<quint32> cells;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const quint32 a = quint32(y * (side + 1) + x);
+                const quint32 c = a + quint32(side + 1);
+                cells.insert(cells.end(), {a, a + 1, c + 1, a, c + 1, c});
+            }
+        }
+        const std::size_t triangles = cells.size() / 3;
+        std::vector<quint32> indices(cells.size());
+        for (std::size_t t = 0; t < triangles; ++t) {
+            const std::size_t from = t * std::size_t(scramble) % triangles;
+            std::copy_n(cells.begin() + std::ptrdiff_t(3 * from), 3,
+                        indices.begin() + std::ptrdiff_t(3 * t));
+        }
+        if (longTriangle) {
+            const auto far = quint32(positions.size() / 3);
+            positions.insert(positions.end(), {0, 0, 0, 900, 0, 0, 900, 1, 0});
+            normals.insert(normals.end(), {0, 0, 1, 0, 0, 1, 0, 0, 1});
+            indices.insert(indices.end(), {far, far + 1, far + 2});
+        }
+        if (indexPast)
+            indices.back() = quint32(positions.size() / 3);
+        GlbBuilder builder;
+        if (meshBefore) {
+            const int cube = builder.addAccessor(
+                builder.addView(ksamples::packed(ksamples::cubePositions())), 5126, 8, "VEC3");
+            const int cubeIdx = builder.addAccessor(
+                builder.addView(ksamples::packed(ksamples::cubeIndices())), 5123, 36, "SCALAR");
+            builder.addNode({{"mesh", builder.addMesh(cube, cubeIdx)}});
+        }
+        const int count = int(positions.size() / 3);
+        const int pos =
+            builder.addAccessor(builder.addView(ksamples::packed(positions)), 5126, count, "VEC3");
+        const int nor = ownNormals ? builder.addAccessor(builder.addView(ksamples::packed(normals)),
+                                                         5126, count, "VEC3")
+                                   : -1;
+        const int idx = builder.addAccessor(builder.addView(ksamples::packed(indices)), 5125,
+                                            int(indices.size()), "SCALAR");
+        boost::json::object sheetNode = node;
+        sheetNode["mesh"] = builder.addMesh(pos, idx, nor);
+        builder.addNode(std::move(sheetNode));
+        return builder.glb();
+    }
+};
+
+template <typename T>
+bool sameBits(const std::vector<T> &a, const std::vector<T> &b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
 }
 
 } // namespace
@@ -553,6 +633,52 @@ private Q_SLOTS:
         past.addNode({{"mesh", past.addMesh(pastPos)}});
         past.addNode({{"mesh", past.addMesh(pastPos, pastIdx)}});
         QCOMPARE(glbFailure(past.glb()), QStringLiteral("index_range"));
+    }
+
+    void sharedOutAsOnOneThread_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("in order") << Sheet{}.glb();
+        QTest::newRow("triangles scrambled") << Sheet{.scramble = 7919}.glb();
+        QTest::newRow("mirrored after a cube")
+            << Sheet{.meshBefore = true, .node = {{"scale", boost::json::array{-1, 1, 2}}}}.glb();
+        QTest::newRow("own normals, turned")
+            << Sheet{.ownNormals = true,
+                     .node = {{"rotation", boost::json::array{0.2, 0.1, 0.0, 0.9746794}}}}
+                   .glb();
+        QTest::newRow("split") << Sheet{.scramble = 7919, .longTriangle = true}.glb();
+        QTest::newRow("split, own normals")
+            << Sheet{.ownNormals = true, .longTriangle = true}.glb();
+        QTest::newRow("index past the vertices") << Sheet{.indexPast = true}.glb();
+    }
+
+    void sharedOutAsOnOneThread()
+    {
+        // A large mesh is read by several threads: the model is the one a single thread reads,
+        // bit for bit (positions, smooth normals summed in the same order, the box, the split).
+        QFETCH(QByteArray, file);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        const auto read = [&file] {
+            std::optional<Vadu3dModel> model;
+            const QString failure = failureOf([&] { model = vadu3dParseGlb(file); });
+            return std::pair{model, failure};
+        };
+        pool->setMaxThreadCount(1);
+        const auto [alone, aloneFailure] = read();
+        pool->setMaxThreadCount(threads);
+        const auto [shared, sharedFailure] = read();
+        QCOMPARE(sharedFailure, aloneFailure);
+        QCOMPARE(bool(shared), bool(alone));
+        if (!alone)
+            return;
+        QVERIFY(sameBits(shared->positions, alone->positions));
+        QVERIFY(sameBits(shared->normals, alone->normals));
+        QVERIFY(sameBits(shared->colors, alone->colors));
+        QVERIFY(shared->indices == alone->indices);
+        QVERIFY(shared->doubleSided == alone->doubleSided);
+        QCOMPARE(shared->min, alone->min);
+        QCOMPARE(shared->max, alone->max);
     }
 
     void readsInAWorker()

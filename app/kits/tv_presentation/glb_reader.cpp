@@ -4,7 +4,13 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QThreadPool>
+#include <QVarLengthArray>
+
 #include <QtEndian>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <atomic>
 
 #include <boost/json.hpp>
@@ -635,6 +641,98 @@ const bjson::object *GlbGltf::takingPart(const bjson::object &primitive)
     return position && glbIsNumber(*position) ? &attributes : nullptr;
 }
 
+/// How many threads share out one large mesh: this one and up to seven of the global pool.
+int glbThreads()
+{
+    return std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8);
+}
+
+/// Units of a pass over `count` items shared by `threads`: one for a single thread, else
+/// enough for each thread to take several (so that one held up by the system leaves its share
+/// to the others) and none smaller than `least` items.
+std::size_t glbUnits(std::size_t count, std::size_t least, int threads)
+{
+    if (threads <= 1)
+        return 1;
+    return std::clamp<std::size_t>(count / least, 1, 4 * std::size_t(threads));
+}
+
+/// Runs `work(0)` … `work(units - 1)` on this thread and up to `threads - 1` of the global
+/// pool, each thread taking the next unit not yet taken; returns once all have run. `work`
+/// must not throw. A helper still queued when this thread runs out of units is taken back and
+/// finds nothing left, so a full pool only means fewer hands.
+template <typename Work>
+void glbShare(std::size_t units, int threads, const Work &work)
+{
+    std::atomic<std::size_t> next{0};
+    const auto run = [&next, &work, units] {
+        for (std::size_t unit = next.fetch_add(1, std::memory_order_relaxed); unit < units;
+             unit = next.fetch_add(1, std::memory_order_relaxed))
+            work(unit);
+    };
+    QVarLengthArray<QFuture<void>, 8> helpers;
+    for (int i = 1; i < threads && std::size_t(i) < units; ++i)
+        helpers.append(QtConcurrent::run(run));
+    run();
+    for (QFuture<void> &helper : helpers)
+        helper.waitForFinished();
+}
+
+/// The `[first, last)` share of `count` items split into `units` units.
+std::pair<std::size_t, std::size_t> glbShareOf(std::size_t unit, std::size_t units,
+                                               std::size_t count)
+{
+    return {count * unit / units, count * (unit + 1) / units};
+}
+
+/// Triangles per block of the index pass; each block notes the lowest and highest vertex it
+/// names, so that a pass over a range of vertices visits only the blocks that reach it.
+constexpr std::size_t kGlbBlock = 8192;
+
+/// Vertices and indices of a primitive from which its passes are shared out.
+constexpr std::size_t kGlbShareMin = 1 << 16;
+
+/// Makes `count` summed normals unit length: each divided by its length in double, those of
+/// length 1e-20 or less (and those that are not numbers) kept as they are.
+void glbUnitNormals(float *v, std::size_t count)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Two normals at once: the same products, square root and quotients, two lanes wide.
+    const __m128d tiny = _mm_set1_pd(1e-20);
+    for (; i + 2 <= count; i += 2, v += 6) {
+        const __m128d a = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<double *>(v))));
+        const __m128d b =
+            _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<double *>(v + 2))));
+        const __m128d c =
+            _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<double *>(v + 4))));
+        const __m128d x = _mm_shuffle_pd(a, b, 0b10); // x0, x1
+        const __m128d y = _mm_shuffle_pd(a, c, 0b01); // y0, y1
+        const __m128d z = _mm_shuffle_pd(b, c, 0b10); // z0, z1
+        const __m128d len = _mm_sqrt_pd(
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z)));
+        const __m128d keep = _mm_cmpgt_pd(len, tiny);
+        const auto unit = [&](__m128d value) {
+            return _mm_or_pd(_mm_and_pd(keep, _mm_div_pd(value, len)), _mm_andnot_pd(keep, value));
+        };
+        alignas(16) float ux[4], uy[4], uz[4];
+        _mm_store_ps(ux, _mm_cvtpd_ps(unit(x)));
+        _mm_store_ps(uy, _mm_cvtpd_ps(unit(y)));
+        _mm_store_ps(uz, _mm_cvtpd_ps(unit(z)));
+        const float out[6] = {ux[0], uy[0], uz[0], ux[1], uy[1], uz[1]};
+        std::memcpy(v, out, sizeof(out));
+    }
+#endif
+    for (; i < count; ++i, v += 3) {
+        const double len =
+            std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+        if (len > 1e-20) {
+            for (int j = 0; j < 3; ++j)
+                v[j] = float(v[j] / len);
+        }
+    }
+}
+
 /// The longest edge, squared, of the triangles `corners` lists (lengths that are not numbers
 /// passed over).
 double glbLongestEdge(const float *p, const std::uint32_t *corners, std::size_t count)
@@ -816,6 +914,7 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
     // The longest edge (squared) of every triangle read so far, for the split's first question.
     const bool measureEdges = edges == Vadu3dEdges::split;
     double longestEdge = 0;
+    const int shared = glbThreads();
 
     std::uint64_t base = 0;
     for (const GlbInstance &instance : m_instances) {
@@ -863,85 +962,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             const std::array<float, 3> colour = color(material);
             const std::uint8_t sided = doubleSided(material) ? 1 : 0;
 
-            // Positions into world space, and the box of the finite ones.
-            const std::size_t firstValue = model.positions.size();
-            const float *stored = positions.packed();
-            std::array<float, 3> low{float(inf), float(inf), float(inf)};
-            std::array<float, 3> high{-float(inf), -float(inf), -float(inf)};
-            if (identity && stored) {
-                // 1·x + 0·y + 0·z + 0 is x (a zero without its sign) while all three are finite;
-                // otherwise the sum as written, which leaves the point out of the box.
-                model.positions.insert(model.positions.end(), stored, stored + 3 * n);
-                float *v = model.positions.data() + firstValue;
-                for (std::size_t i = 0; i < n; ++i, v += 3) {
-                    if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) {
-                        for (int j = 0; j < 3; ++j) {
-                            v[j] += 0.0f;
-                            low[j] = std::min(low[j], v[j]);
-                            high[j] = std::max(high[j], v[j]);
-                        }
-                    } else {
-                        double out[3];
-                        world(v, out);
-                        for (int j = 0; j < 3; ++j)
-                            v[j] = float(out[j]);
-                    }
-                }
-            } else {
-                model.positions.resize(firstValue + 3 * n);
-                float *v = model.positions.data() + firstValue;
-                for (std::size_t i = 0; i < n; ++i, v += 3) {
-                    float read[3];
-                    positions.read(i, read);
-                    double out[3];
-                    world(read, out);
-                    for (int j = 0; j < 3; ++j)
-                        v[j] = float(out[j]);
-                    if (std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2])) {
-                        for (int j = 0; j < 3; ++j) {
-                            model.min[j] = std::min(model.min[j], out[j]);
-                            model.max[j] = std::max(model.max[j], out[j]);
-                        }
-                    }
-                }
-            }
-            for (int j = 0; j < 3; ++j) {
-                model.min[j] = std::min(model.min[j], double(low[j]));
-                model.max[j] = std::max(model.max[j], double(high[j]));
-            }
-
-            // Normals as given, turned by the inverse transpose; else summed from the faces
-            // below.
-            if (normals) {
-                model.normals.resize(firstValue + 3 * n);
-                float *outN = model.normals.data() + firstValue;
-                for (std::size_t i = 0; i < n; ++i) {
-                    float given[3];
-                    normals.read(i, given);
-                    const double v[3] = {given[0], given[1], given[2]};
-                    double out[3];
-                    for (int r = 0; r < 3; ++r)
-                        out[r] = nm[r * 3] * v[0] + nm[r * 3 + 1] * v[1] + nm[r * 3 + 2] * v[2];
-                    const double len =
-                        std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
-                    for (int r = 0; r < 3; ++r)
-                        outN[3 * i + r] = float(len > 1e-12 ? out[r] / len : out[r]);
-                }
-            } else {
-                model.normals.insert(model.normals.end(), 3 * n, 0.0f);
-            }
-            if (std::memcmp(&colour[0], &colour[1], sizeof(float)) == 0 &&
-                std::memcmp(&colour[0], &colour[2], sizeof(float)) == 0) {
-                model.colors.insert(model.colors.end(), 3 * n, colour[0]);
-            } else {
-                model.colors.resize(firstValue + 3 * n);
-                float *outC = model.colors.data() + firstValue;
-                for (std::size_t i = 0; i < n; ++i, outC += 3)
-                    std::copy(colour.begin(), colour.end(), outC);
-            }
-
-            // Indices: copied whole, checked once, then moved past the earlier primitives'
-            // vertices and turned for a mirroring transform.
+            // The indices, read before anything grows (a failure there ends the parse all the
+            // same).
             Indices triangleList;
             if (const bjson::value *indexValue = glbField(*primitive, "indices");
                 indexValue && glbIsNumber(*indexValue)) {
@@ -956,78 +978,247 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             const Indices &list = triangleList;
             const std::size_t triangles = list.count / 3;
             const std::size_t corners = 3 * triangles;
+            const std::size_t firstValue = model.positions.size();
             const std::size_t firstIndex = model.indices.size();
-            if (const std::uint32_t *words = list.packed()) {
-                model.indices.insert(model.indices.end(), words, words + corners);
-            } else {
-                model.indices.resize(firstIndex + corners);
-                std::uint32_t *outI = model.indices.data() + firstIndex;
-                for (std::size_t k = 0; k < corners; ++k)
-                    outI[k] = list.at(k);
-            }
-            std::uint32_t *outI = model.indices.data() + firstIndex;
-            std::uint32_t largest = 0;
-            for (std::size_t k = 0; k < corners; ++k)
-                largest = std::max(largest, outI[k]);
-            if (corners > 0 && largest >= n)
-                glbFail("index_range");
-            if (det < 0) {
-                for (std::size_t k = 0; k < corners; k += 3)
-                    std::swap(outI[k], outI[k + 1]);
-            }
-            if (base > 0) {
-                const auto offset = std::uint32_t(base);
-                for (std::size_t k = 0; k < corners; ++k)
-                    outI[k] += offset;
-            }
-            model.doubleSided.resize(model.doubleSided.size() + triangles, sided);
+            const float *stored = positions.packed();
+            const bool copyPositions = identity && stored;
+            const std::uint32_t *const words = list.packed();
+            // Small primitives stay on this thread.
+            const int threads = n + corners >= kGlbShareMin ? shared : 1;
 
-            // Face normals summed at their corners, and the triangles' longest edge.
+            // The lists grow by this primitive, each on a thread of its own (their room is
+            // reserved, so nothing allocates): positions as stored or room for them, normals
+            // zero, the colour, room for the indices and the sides.
+            glbShare(5, threads, [&](std::size_t grown) {
+                switch (grown) {
+                case 0:
+                    if (copyPositions)
+                        model.positions.insert(model.positions.end(), stored, stored + 3 * n);
+                    else
+                        model.positions.resize(firstValue + 3 * n);
+                    break;
+                case 1:
+                    model.normals.resize(firstValue + 3 * n);
+                    break;
+                case 2:
+                    if (std::memcmp(&colour[0], &colour[1], sizeof(float)) == 0 &&
+                        std::memcmp(&colour[0], &colour[2], sizeof(float)) == 0) {
+                        model.colors.insert(model.colors.end(), 3 * n, colour[0]);
+                    } else {
+                        model.colors.resize(firstValue + 3 * n);
+                        float *outC = model.colors.data() + firstValue;
+                        for (std::size_t i = 0; i < n; ++i, outC += 3)
+                            std::copy(colour.begin(), colour.end(), outC);
+                    }
+                    break;
+                case 3:
+                    // Stored words are copied block by block below.
+                    model.indices.resize(firstIndex + corners);
+                    if (!words) {
+                        std::uint32_t *outI = model.indices.data() + firstIndex;
+                        for (std::size_t k = 0; k < corners; ++k)
+                            outI[k] = list.at(k);
+                    }
+                    break;
+                default:
+                    model.doubleSided.resize(model.doubleSided.size() + triangles, sided);
+                    break;
+                }
+            });
+            float *const V = model.positions.data() + firstValue;
+            float *const N = model.normals.data();
+            std::uint32_t *const outI = model.indices.data() + firstIndex;
+
+            // Then, shared out: positions into world space with the box of the finite ones,
+            // given normals turned by the inverse transpose, and the indices copied, checked
+            // (their largest), turned for a mirroring transform, moved past the earlier primitives'
+            // vertices and noted block by block.
+            const std::size_t vertexUnits = glbUnits(n, 1 << 14, threads);
+            const std::size_t blocks = (triangles + kGlbBlock - 1) / kGlbBlock;
+            struct Box {
+                std::array<double, 3> low, high;
+            };
+            std::vector<Box> boxes(vertexUnits, Box{{inf, inf, inf}, {-inf, -inf, -inf}});
+            std::vector<std::uint32_t> blockLow(blocks);
+            std::vector<std::uint32_t> blockHigh(blocks);
+            std::vector<std::uint32_t> blockLargest(blocks);
+            glbShare(vertexUnits + blocks, threads, [&](std::size_t unit) {
+                if (unit < vertexUnits) {
+                    const auto [from, to] = glbShareOf(unit, vertexUnits, n);
+                    Box &box = boxes[unit];
+                    float *v = V + 3 * from;
+                    if (copyPositions) {
+                        // 1·x + 0·y + 0·z + 0 is x (a zero without its sign) while all three are
+                        // finite; otherwise the sum as written, which leaves the point out of
+                        // the box.
+                        std::array<float, 3> low{float(inf), float(inf), float(inf)};
+                        std::array<float, 3> high{-float(inf), -float(inf), -float(inf)};
+                        for (std::size_t i = from; i < to; ++i, v += 3) {
+                            if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) {
+                                for (int j = 0; j < 3; ++j) {
+                                    v[j] += 0.0f;
+                                    low[j] = std::min(low[j], v[j]);
+                                    high[j] = std::max(high[j], v[j]);
+                                }
+                            } else {
+                                double out[3];
+                                world(v, out);
+                                for (int j = 0; j < 3; ++j)
+                                    v[j] = float(out[j]);
+                            }
+                        }
+                        for (int j = 0; j < 3; ++j) {
+                            box.low[j] = low[j];
+                            box.high[j] = high[j];
+                        }
+                    } else {
+                        for (std::size_t i = from; i < to; ++i, v += 3) {
+                            float read[3];
+                            positions.read(i, read);
+                            double out[3];
+                            world(read, out);
+                            for (int j = 0; j < 3; ++j)
+                                v[j] = float(out[j]);
+                            if (std::isfinite(out[0]) && std::isfinite(out[1]) &&
+                                std::isfinite(out[2])) {
+                                for (int j = 0; j < 3; ++j) {
+                                    box.low[j] = std::min(box.low[j], out[j]);
+                                    box.high[j] = std::max(box.high[j], out[j]);
+                                }
+                            }
+                        }
+                    }
+                    if (normals) {
+                        float *outN = N + firstValue;
+                        for (std::size_t i = from; i < to; ++i) {
+                            float given[3];
+                            normals.read(i, given);
+                            const double g[3] = {given[0], given[1], given[2]};
+                            double out[3];
+                            for (int r = 0; r < 3; ++r)
+                                out[r] =
+                                    nm[r * 3] * g[0] + nm[r * 3 + 1] * g[1] + nm[r * 3 + 2] * g[2];
+                            const double len =
+                                std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+                            for (int r = 0; r < 3; ++r)
+                                outN[3 * i + r] = float(len > 1e-12 ? out[r] / len : out[r]);
+                        }
+                    }
+                    return;
+                }
+                const std::size_t block = unit - vertexUnits;
+                const std::size_t from = 3 * kGlbBlock * block;
+                const std::size_t to = std::min(corners, from + 3 * kGlbBlock);
+                std::uint32_t largest = 0;
+                if (words) {
+                    for (std::size_t k = from; k < to; ++k) {
+                        outI[k] = words[k];
+                        largest = std::max(largest, words[k]);
+                    }
+                } else {
+                    for (std::size_t k = from; k < to; ++k)
+                        largest = std::max(largest, outI[k]);
+                }
+                blockLargest[block] = largest;
+                if (largest >= n)
+                    return; // the parse fails below
+                if (det < 0) {
+                    for (std::size_t k = from; k < to; k += 3)
+                        std::swap(outI[k], outI[k + 1]);
+                }
+                const auto offset = std::uint32_t(base);
+                std::uint32_t low = std::numeric_limits<std::uint32_t>::max();
+                for (std::size_t k = from; k < to; ++k) {
+                    outI[k] += offset;
+                    low = std::min(low, outI[k]);
+                }
+                blockLow[block] = low;
+                blockHigh[block] = largest + offset;
+            });
+            // The boxes in order: the first of equal extremes is kept, as in one pass.
+            for (const Box &box : boxes) {
+                for (int j = 0; j < 3; ++j) {
+                    model.min[j] = std::min(model.min[j], box.low[j]);
+                    model.max[j] = std::max(model.max[j], box.high[j]);
+                }
+            }
+            for (const std::uint32_t largest : blockLargest) {
+                if (largest >= n)
+                    glbFail("index_range");
+            }
+
+            // Face normals summed at their corners and each vertex normal made unit, and the
+            // triangles' longest edge. Each range of vertices is summed by one thread, which
+            // visits the triangles in order and adds to its own corners only: every vertex
+            // takes its faces in the order of one pass, so the sums are the same to the bit.
             const float *P = model.positions.data();
-            float *N = model.normals.data();
             if (!normals) {
-                for (std::size_t k = 0; k < corners; k += 3) {
-                    const std::uint32_t ia = outI[k], ib = outI[k + 1], ic = outI[k + 2];
-                    const float *pa = P + 3 * std::size_t(ia);
-                    const float *pb = P + 3 * std::size_t(ib);
-                    const float *pc = P + 3 * std::size_t(ic);
-                    const double e1[3] = {double(pb[0]) - pa[0], double(pb[1]) - pa[1],
-                                          double(pb[2]) - pa[2]};
-                    const double e2[3] = {double(pc[0]) - pa[0], double(pc[1]) - pa[1],
-                                          double(pc[2]) - pa[2]};
-                    const double face[3] = {e1[1] * e2[2] - e1[2] * e2[1],
-                                            e1[2] * e2[0] - e1[0] * e2[2],
-                                            e1[0] * e2[1] - e1[1] * e2[0]};
-                    const float add[3] = {float(face[0]), float(face[1]), float(face[2])};
-                    for (const std::uint32_t corner : {ia, ib, ic}) {
-                        float *to = N + 3 * std::size_t(corner);
-                        to[0] += add[0];
-                        to[1] += add[1];
-                        to[2] += add[2];
+                const std::size_t ranges = glbUnits(n, 1 << 14, threads);
+                std::vector<double> rangeLongest(ranges, 0.0);
+                glbShare(ranges, threads, [&](std::size_t range) {
+                    const auto [from, to] = glbShareOf(range, ranges, n);
+                    const auto first = std::uint32_t(base + from);
+                    const auto span = std::uint32_t(to - from);
+                    double longest = 0;
+                    for (std::size_t block = 0; block < blocks; ++block) {
+                        if (blockHigh[block] < first || blockLow[block] >= first + span)
+                            continue;
+                        const std::size_t end = std::min(corners, 3 * kGlbBlock * (block + 1));
+                        for (std::size_t k = 3 * kGlbBlock * block; k < end; k += 3) {
+                            const std::uint32_t ia = outI[k], ib = outI[k + 1], ic = outI[k + 2];
+                            const bool ownA = ia - first < span;
+                            const bool ownB = ib - first < span;
+                            const bool ownC = ic - first < span;
+                            if (!(ownA || ownB || ownC))
+                                continue;
+                            const float *pa = P + 3 * std::size_t(ia);
+                            const float *pb = P + 3 * std::size_t(ib);
+                            const float *pc = P + 3 * std::size_t(ic);
+                            const double e1[3] = {double(pb[0]) - pa[0], double(pb[1]) - pa[1],
+                                                  double(pb[2]) - pa[2]};
+                            const double e2[3] = {double(pc[0]) - pa[0], double(pc[1]) - pa[1],
+                                                  double(pc[2]) - pa[2]};
+                            const double face[3] = {e1[1] * e2[2] - e1[2] * e2[1],
+                                                    e1[2] * e2[0] - e1[0] * e2[2],
+                                                    e1[0] * e2[1] - e1[1] * e2[0]};
+                            const float add[3] = {float(face[0]), float(face[1]), float(face[2])};
+                            for (const auto &[corner, own] :
+                                 {std::pair{ia, ownA}, std::pair{ib, ownB}, std::pair{ic, ownC}}) {
+                                if (!own)
+                                    continue;
+                                float *sum = N + 3 * std::size_t(corner);
+                                sum[0] += add[0];
+                                sum[1] += add[1];
+                                sum[2] += add[2];
+                            }
+                            // Measured once, by the range that holds the first corner.
+                            if (measureEdges && ownA) {
+                                const double e3[3] = {double(pb[0]) - pc[0], double(pb[1]) - pc[1],
+                                                      double(pb[2]) - pc[2]};
+                                const double ab = e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2];
+                                const double bc = e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2];
+                                const double ca = e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2];
+                                // Written so that a length that is not a number is passed over.
+                                longest = ab > longest ? ab : longest;
+                                longest = bc > longest ? bc : longest;
+                                longest = ca > longest ? ca : longest;
+                            }
+                        }
                     }
-                    if (measureEdges) {
-                        const double e3[3] = {double(pb[0]) - pc[0], double(pb[1]) - pc[1],
-                                              double(pb[2]) - pc[2]};
-                        const double ab = e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2];
-                        const double bc = e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2];
-                        const double ca = e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2];
-                        // Written so that a length that is not a number is passed over.
-                        longestEdge = ab > longestEdge ? ab : longestEdge;
-                        longestEdge = bc > longestEdge ? bc : longestEdge;
-                        longestEdge = ca > longestEdge ? ca : longestEdge;
-                    }
-                }
-                float *v = N + 3 * base;
-                for (std::size_t i = 0; i < n; ++i, v += 3) {
-                    const double len =
-                        std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
-                    if (len > 1e-20) {
-                        for (int j = 0; j < 3; ++j)
-                            v[j] = float(v[j] / len);
-                    }
-                }
+                    glbUnitNormals(N + 3 * (base + from), to - from);
+                    rangeLongest[range] = longest;
+                });
+                for (const double l : rangeLongest)
+                    longestEdge = l > longestEdge ? l : longestEdge;
             } else if (measureEdges) {
-                longestEdge = std::max(longestEdge, glbLongestEdge(P, outI, corners));
+                std::vector<double> blockLongest(blocks, 0.0);
+                glbShare(blocks, threads, [&](std::size_t block) {
+                    const std::size_t from = 3 * kGlbBlock * block;
+                    blockLongest[block] = glbLongestEdge(
+                        P, outI + from, std::min(corners, from + 3 * kGlbBlock) - from);
+                });
+                for (const double l : blockLongest)
+                    longestEdge = std::max(longestEdge, l);
             }
             base += n;
         }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <numeric>
@@ -583,13 +584,33 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
         std::copy_n(acc, 6, sums.data() + std::size_t(open) * 6);
         counts[std::size_t(open)] = accCount;
     };
+    // The copies of one point (an unwelded mesh holds one for every corner) mostly come close
+    // together: a small direct-mapped memo of the latest points answers them with the key
+    // worked out for the first copy (the same coordinates, bit for bit, in the same part).
+    struct Seen {
+        uint32_t bits[3];
+        int32_t part;
+        uint64_t key;
+    };
+    constexpr std::size_t kSeen = 1024;
+    std::vector<Seen> seen(kSeen, Seen{{0, 0, 0}, -1, 0});
     for (std::size_t v = 0; v < vertices; ++v) {
         const float *p = positions.data() + v * 3;
-        const uint64_t cx = cellOf(p[0] - (*min)[0]);
-        const uint64_t cy = cellOf(p[1] - (*min)[1]);
-        const uint64_t cz = cellOf(p[2] - (*min)[2]);
         const int32_t part = v < vertPart.size() ? vertPart[v] : 0;
-        const uint64_t key = ((uint64_t(part) * 97 + cx) * 97 + cy) * 97 + cz;
+        uint32_t bits[3];
+        std::memcpy(bits, p, sizeof(bits));
+        Seen &memo =
+            seen[((bits[0] * 0x9E3779B1u) ^ (bits[1] * 0x85EBCA77u) ^ (bits[2] * 0xC2B2AE3Du)) >>
+                 22];
+        uint64_t key = memo.key;
+        if (memo.part != part || memo.bits[0] != bits[0] || memo.bits[1] != bits[1] ||
+            memo.bits[2] != bits[2]) {
+            const uint64_t cx = cellOf(p[0] - (*min)[0]);
+            const uint64_t cy = cellOf(p[1] - (*min)[1]);
+            const uint64_t cz = cellOf(p[2] - (*min)[2]);
+            key = ((uint64_t(part) * 97 + cx) * 97 + cy) * 97 + cz;
+            memo = Seen{{bits[0], bits[1], bits[2]}, part, key};
+        }
         if (key != lastKey) {
             close();
             bool inserted = false;
