@@ -250,7 +250,8 @@ private:
         if (!drop || !drop->isEnabled())
             return false;
         drop->click();
-        return kWaitFor([this] { return !m_editor->isBusy(); }) && kSettle();
+        // The batch takes many event-loop turns (its forms come a part a turn).
+        return kWaitFor([this] { return !m_editor->isBusy(); }, 20000) && kSettle();
     }
 
 private Q_SLOTS:

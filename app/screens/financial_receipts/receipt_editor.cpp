@@ -976,10 +976,10 @@ QCoro::Task<void> ReceiptEditor::ocr()
     // Two workers share the batch's position; both run on this thread, one file each at a time.
     QCoro::Task<void> first = ocrWorker(batch);
     QCoro::Task<void> second = ocrWorker(batch);
-    // The drafts' forms come while the first files are prepared, a part of a form made in one
-    // event-loop turn and polished in the next while the form is still hidden; the whole form is
-    // then synced, laid out and shown: a form in one turn (or ten at once) would hold the window
-    // for a good part of a preparation. The workers are awaited whatever happens here: they end on
+    // The drafts' forms come while the first files are prepared, a part of a form made and
+    // polished in one event-loop turn while the form is still hidden; the whole form is then
+    // synced, laid out and shown: a form in one turn (or ten at once) would hold the window for a
+    // good part of a preparation. The workers are awaited whatever happens here: they end on
     // their own once we are gone.
     for (const Batch::Item &item : batch->items) {
         if (!guard)
@@ -990,16 +990,8 @@ QCoro::Task<void> ReceiptEditor::ocr()
             co_await std::move(buildTurn);
             if (!guard)
                 break;
-            QList<QPointer<QWidget>> made;
             for (QWidget *part : form->buildNext())
-                made.append(part);
-            QCoro::Task<void> polishTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
-            co_await std::move(polishTurn);
-            if (!guard)
-                break;
-            for (const QPointer<QWidget> &part : std::as_const(made))
-                if (part)
-                    part->ensurePolished();
+                part->ensurePolished();
         }
         if (!guard)
             break;
