@@ -250,7 +250,8 @@ private:
         if (!drop || !drop->isEnabled())
             return false;
         drop->click();
-        return kWaitFor([this] { return !m_editor->isBusy(); }) && kSettle();
+        // The batch takes many event-loop turns (its forms come a part a turn).
+        return kWaitFor([this] { return !m_editor->isBusy(); }, 20000) && kSettle();
     }
 
 private Q_SLOTS:
@@ -548,6 +549,58 @@ private Q_SLOTS:
         // The inputs took the reading.
         QCOMPARE(input(form(0), "amount")->text(), QStringLiteral("110.0"));
         QVERIFY(in<QCheckBox>(form(0), QStringLiteral("rc-include"))->isChecked());
+    }
+
+    void ocrFormsComeWholeAndInTabOrder()
+    {
+        // The batch makes its forms in steps; each must end as the form made at once: the same
+        // controls in the same tab order, with the same names and the reading in its inputs.
+        serveOcr({{"a", "{\"data\":{\"total_amount\":1100,\"tax_amount\":100,"
+                        "\"place_name\":\"Konbini\"}}"}});
+        const kjson::Object page = editorPage();
+        open(page, std::nullopt, true);
+        QVERIFY(runOcr({file(QStringLiteral("a1.pdf"), "%PDF-1"),
+                        file(QStringLiteral("a2.pdf"), "%PDF-2"),
+                        file(QStringLiteral("x.pdf"), "%PDF-3")}));
+        const QList<ReceiptFields *> forms = m_editor->forms();
+        QCOMPARE(forms.size(), 3);
+        // Each control of `form` in tab order: its name, what a screen reader calls it, its
+        // text and whether it takes input.
+        const auto chain = [](ReceiptFields *form) {
+            QStringList out;
+            QWidget *start = form->window();
+            for (QWidget *w = start->nextInFocusChain(); w && w != start;
+                 w = w->nextInFocusChain()) {
+                if (!form->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus))
+                    continue;
+                const auto *edit = qobject_cast<QLineEdit *>(w);
+                out << QStringLiteral("%1|%2|%3|%4")
+                           .arg(w->objectName(), w->accessibleName(),
+                                edit ? edit->text() : QString(),
+                                w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+            }
+            return out;
+        };
+        QWidget holder;
+        QList<int> firsts;
+        for (ReceiptFields *form : forms) {
+            const receipts::Draft before = *form->draft();
+            ReceiptFields whole(form->draft(), page, true, {}, {}, &holder);
+            const QStringList shown = chain(form);
+            QVERIFY(shown.size() >= 9);
+            QCOMPARE(shown, chain(&whole));
+            QVERIFY(form->draft()->values == before.values); // nothing reported as an edit
+            // The forms follow one another in the dialog's tab order.
+            int at = 0;
+            QWidget *start = form->window();
+            for (QWidget *w = start->nextInFocusChain(); w && !form->isAncestorOf(w);
+                 w = w->nextInFocusChain())
+                ++at;
+            firsts << at;
+        }
+        QVERIFY(firsts.at(0) < firsts.at(1) && firsts.at(1) < firsts.at(2));
+        QCOMPARE(input(forms.at(0), "store_name")->text(), QStringLiteral("Konbini"));
+        QVERIFY(input(forms.at(2), "store_name")->isEnabled());
     }
 
     void ocrKeepsToTenDrafts()

@@ -91,7 +91,8 @@ namespace re = receipt_editor;
 // The fields form
 
 ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson::Object &page,
-                             bool ocr, Action onRemove, Action onChanged, QWidget *parent)
+                             bool ocr, Action onRemove, Action onChanged, QWidget *parent,
+                             Build build)
     : QWidget(parent), m_draft(std::move(draft)), m_page(page), m_ocr(ocr),
       m_onRemove(std::move(onRemove)), m_onChanged(std::move(onChanged))
 {
@@ -104,7 +105,126 @@ ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson
                                  KTheme::kSpaceM);
     m_layout->setSpacing(KTheme::kSpaceS);
 
-    if (m_ocr) {
+    // The form is made in steps, each a part of it with the controls inside: an OCR batch makes one
+    // step an event-loop turn; every other form runs them all at once.
+    if (m_ocr)
+        m_steps.push_back([this] { return makeHead(); });
+    m_steps.push_back([this] {
+        m_warning = re::label({}, 13, QFont::DemiBold, KTheme::kWarning,
+                              QStringLiteral("rc-warning"), this);
+        m_layout->addWidget(m_warning);
+        m_capture = new QWidget(this);
+        m_layout->addWidget(m_capture);
+        m_fields = new QWidget(this);
+        m_flow = new KFlowLayout(m_fields, KTheme::kSpaceM, KTheme::kSpaceS);
+        m_flow->setContentsMargins(0, 0, 0, 0);
+        m_layout->addWidget(m_fields);
+        m_gated.append(m_fields);
+        return QWidgetList{m_warning, m_capture, m_fields};
+    });
+    const auto box = [this](QWidget *made) {
+        m_flow->addWidget(made);
+        return made;
+    };
+    m_steps.push_back([this, box] {
+        return QWidgetList{
+            box(field(m_fields, "receipt_date", t("col_date"), 170, [this](QWidget *host) {
+                auto *date = new QWidget(host);
+                auto *row = new QHBoxLayout(date);
+                row->setContentsMargins(0, 0, 0, 0);
+                row->setSpacing(4);
+                QLineEdit *edit =
+                    lineEdit("receipt_date", QStringLiteral("rc-field-receipt_date"), date);
+                edit->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+                edit->setInputMethodHints(Qt::ImhDate);
+                row->addWidget(edit, 1);
+                auto *calendar = new QToolButton(date);
+                calendar->setObjectName(QStringLiteral("rc-field-receipt_date-calendar"));
+                calendar->setIcon(KIcons::named(QStringLiteral("calendar_today"), KTheme::kText));
+                calendar->setToolTip(t("col_date"));
+                calendar->setAccessibleName(t("col_date"));
+                calendar->setAutoRaise(true);
+                connect(calendar, &QToolButton::clicked, this,
+                        [this] { kDetach(pickDate(), QStringLiteral("picking a receipt date")); });
+                row->addWidget(calendar);
+                return date;
+            }))};
+    });
+    m_steps.push_back([this, box] {
+        return QWidgetList{
+            box(suggestField(m_fields, "category", "categories", t("col_category"), 200))};
+    });
+    m_steps.push_back([this, box] {
+        return QWidgetList{
+            box(field(m_fields, "store_name", t("col_store"), 220, [this](QWidget *host) {
+                return lineEdit("store_name", QStringLiteral("rc-field-store_name"), host);
+            }))};
+    });
+    m_steps.push_back([this, box] {
+        return QWidgetList{
+            box(field(m_fields, "tax_rate", t("col_rate"), 90, [this](QWidget *host) {
+                m_rate = new QComboBox(host);
+                m_rate->setObjectName(QStringLiteral("rc-field-tax_rate"));
+                m_rate->setAccessibleName(t("col_rate"));
+                m_rate->addItem(QStringLiteral("\u2014"), QString());
+                m_rate->addItem(QStringLiteral("8%"), QStringLiteral("8"));
+                m_rate->addItem(QStringLiteral("10%"), QStringLiteral("10"));
+                connect(m_rate, &QComboBox::activated, this, [this](int index) {
+                    update("tax_rate", m_rate->itemData(index).toString());
+                });
+                return m_rate.data();
+            }))};
+    });
+    m_steps.push_back([this, box] {
+        return QWidgetList{
+            box(field(m_fields, "amount", t("col_amount"), 130, [this](QWidget *host) {
+                m_amount = lineEdit("amount", QStringLiteral("rc-field-amount"), host);
+                m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+                m_amount->installEventFilter(this);
+                return m_amount.data();
+            }))};
+    });
+    m_steps.push_back([this, box] {
+        return QWidgetList{
+            box(field(m_fields, "tax_amount", t("col_tax"), 120, [this](QWidget *host) {
+                QLineEdit *tax =
+                    lineEdit("tax_amount", QStringLiteral("rc-field-tax_amount"), host);
+                tax->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+                return tax;
+            }))};
+    });
+    m_steps.push_back([this, box] {
+        return QWidgetList{
+            box(suggestField(m_fields, "payment_method", "payments", t("col_payment"), 180))};
+    });
+    if (!m_ocr) {
+        m_steps.push_back([this, box] {
+            return QWidgetList{
+                box(field(m_fields, "memo", t("col_memo"), 500, [this](QWidget *host) {
+                    m_memo = new QPlainTextEdit(host);
+                    m_memo->setObjectName(QStringLiteral("rc-field-memo"));
+                    m_memo->setAccessibleName(t("col_memo"));
+                    m_memo->setTabChangesFocus(true);
+                    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    m_memo->setFixedHeight(m_memo->fontMetrics().lineSpacing() * 2 + 30);
+                    connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
+                        if (!m_syncing)
+                            update("memo", m_memo->toPlainText());
+                    });
+                    return m_memo.data();
+                }))};
+        });
+    }
+    if (build == Build::Whole) {
+        while (!built())
+            buildNext();
+        sync(true);
+    }
+}
+
+QWidgetList ReceiptFields::makeHead()
+{
+    {
         auto *line = new QHBoxLayout;
         m_layout->addLayout(line);
         line->setSpacing(KTheme::kSpaceS);
@@ -138,91 +258,17 @@ ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson
         });
         line->addWidget(m_remove);
     }
-    m_warning =
-        re::label({}, 13, QFont::DemiBold, KTheme::kWarning, QStringLiteral("rc-warning"), this);
-    m_layout->addWidget(m_warning);
-
-    m_capture = new QWidget(this);
-    m_layout->addWidget(m_capture);
-
-    m_fields = new QWidget(this);
-    auto *flow = new KFlowLayout(m_fields, KTheme::kSpaceM, KTheme::kSpaceS);
-    flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(field(m_fields, "receipt_date", t("col_date"), 170, [this](QWidget *box) {
-        auto *date = new QWidget(box);
-        auto *row = new QHBoxLayout(date);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
-        QLineEdit *edit = lineEdit("receipt_date", QStringLiteral("rc-field-receipt_date"), date);
-        edit->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
-        edit->setInputMethodHints(Qt::ImhDate);
-        row->addWidget(edit, 1);
-        auto *calendar = new QToolButton(date);
-        calendar->setObjectName(QStringLiteral("rc-field-receipt_date-calendar"));
-        calendar->setIcon(KIcons::named(QStringLiteral("calendar_today"), KTheme::kText));
-        calendar->setToolTip(t("col_date"));
-        calendar->setAccessibleName(t("col_date"));
-        calendar->setAutoRaise(true);
-        connect(calendar, &QToolButton::clicked, this,
-                [this] { kDetach(pickDate(), QStringLiteral("picking a receipt date")); });
-        row->addWidget(calendar);
-        return date;
-    }));
-    flow->addWidget(suggestField(m_fields, "category", "categories", t("col_category"), 200));
-    flow->addWidget(field(m_fields, "store_name", t("col_store"), 220, [this](QWidget *box) {
-        return lineEdit("store_name", QStringLiteral("rc-field-store_name"), box);
-    }));
-    flow->addWidget(field(m_fields, "tax_rate", t("col_rate"), 90, [this](QWidget *box) {
-        m_rate = new QComboBox(box);
-        m_rate->setObjectName(QStringLiteral("rc-field-tax_rate"));
-        m_rate->setAccessibleName(t("col_rate"));
-        m_rate->addItem(QStringLiteral("\u2014"), QString());
-        m_rate->addItem(QStringLiteral("8%"), QStringLiteral("8"));
-        m_rate->addItem(QStringLiteral("10%"), QStringLiteral("10"));
-        connect(m_rate, &QComboBox::activated, this,
-                [this](int index) { update("tax_rate", m_rate->itemData(index).toString()); });
-        return m_rate.data();
-    }));
-    flow->addWidget(field(m_fields, "amount", t("col_amount"), 130, [this](QWidget *box) {
-        m_amount = lineEdit("amount", QStringLiteral("rc-field-amount"), box);
-        m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        m_amount->installEventFilter(this);
-        return m_amount.data();
-    }));
-    flow->addWidget(field(m_fields, "tax_amount", t("col_tax"), 120, [this](QWidget *box) {
-        QLineEdit *tax = lineEdit("tax_amount", QStringLiteral("rc-field-tax_amount"), box);
-        tax->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        return tax;
-    }));
-    flow->addWidget(suggestField(m_fields, "payment_method", "payments", t("col_payment"), 180));
-    if (!m_ocr) {
-        flow->addWidget(field(m_fields, "memo", t("col_memo"), 500, [this](QWidget *box) {
-            m_memo = new QPlainTextEdit(box);
-            m_memo->setObjectName(QStringLiteral("rc-field-memo"));
-            m_memo->setAccessibleName(t("col_memo"));
-            m_memo->setTabChangesFocus(true);
-            m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            m_memo->setFixedHeight(m_memo->fontMetrics().lineSpacing() * 2 + 30);
-            connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
-                if (!m_syncing)
-                    update("memo", m_memo->toPlainText());
-            });
-            return m_memo.data();
-        }));
-    }
-    m_layout->addWidget(m_fields);
-    m_gated.append(m_fields);
-    sync(true);
+    return {m_include, m_note, m_saved, m_remove};
 }
 
-QList<QWidget *> ReceiptFields::parts() const
+QWidgetList ReceiptFields::buildNext()
 {
-    QList<QWidget *> out;
-    for (QWidget *part : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (part != m_fields)
-            out.append(part);
-    out.append(m_fields->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    return out;
+    if (m_step >= m_steps.size())
+        return {};
+    QWidgetList made = m_steps[m_step++]();
+    if (m_step == m_steps.size())
+        m_steps.clear();
+    return made;
 }
 
 void ReceiptFields::paintEvent(QPaintEvent *)
@@ -286,7 +332,12 @@ QWidget *ReceiptFields::suggestField(QWidget *host, std::string_view key, std::s
 {
     return field(host, key, caption, width, [&](QWidget *box) {
         auto *combo = new QComboBox(box);
-        combo->setEditable(true);
+        // Editable through its own line edit: `setEditable` would make the drop-down list (a window
+        // of its own, with its style worked out) at once; this way it comes when first opened, as a
+        // fixed choice's does.
+        auto *typed = new QLineEdit(combo);
+        typed->setPalette(combo->palette());
+        combo->setLineEdit(typed);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setObjectName(QStringLiteral("rc-field-") +
                              QString::fromLatin1(key.data(), qsizetype(key.size())));
@@ -637,11 +688,11 @@ ReceiptEditor::ReceiptEditor(const kjson::Object &values, QWidget *parent)
         m_drop->setCursor(Qt::PointingHandCursor);
         m_drop->setMinimumHeight(110);
         m_drop->setStyleSheet(
-            QStringLiteral(
-                "QPushButton#rc-ocr-drop { background: %1; border: "
-                "2px dashed %2; border-radius: 12px; min-height: 110px; max-height: 160px; } "
-                "QPushButton#rc-ocr-drop:disabled { border-color: "
-                "%3; }")
+            QStringLiteral("QPushButton#rc-ocr-drop { background: %1; border: "
+                           "2px dashed %2; border-radius: 12px; min-height: 110px; "
+                           "max-height: 160px; } "
+                           "QPushButton#rc-ocr-drop:disabled { border-color: "
+                           "%3; }")
                 .arg(rc::kTileGround.name(), rc::kCard.name(), rc::kOutline.name()));
         auto *dropColumn = new QVBoxLayout(m_drop);
         dropColumn->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
@@ -737,18 +788,20 @@ QList<ReceiptFields *> ReceiptEditor::forms() const
     return out;
 }
 
-ReceiptFields *ReceiptEditor::makeForm(const std::shared_ptr<receipts::Draft> &draft)
+ReceiptFields *ReceiptEditor::makeForm(const std::shared_ptr<receipts::Draft> &draft,
+                                       ReceiptFields::Build build)
 {
     const receipts::Draft *key = draft.get();
     // Made in the middle it goes into, so its controls take their style once; it stays hidden
     // until it is laid out.
     return new ReceiptFields(
-        draft, m_page, m_ocr, [this, key] { removeDraft(key); }, [this] { refresh(); }, m_inner);
+        draft, m_page, m_ocr, [this, key] { removeDraft(key); }, [this] { refresh(); }, m_inner,
+        build);
 }
 
 void ReceiptEditor::addForm(const std::shared_ptr<receipts::Draft> &draft)
 {
-    m_formsLayout->addWidget(makeForm(draft));
+    m_formsLayout->addWidget(makeForm(draft, ReceiptFields::Build::Whole));
 }
 
 void ReceiptEditor::removeDraft(const receipts::Draft *draft)
@@ -923,23 +976,21 @@ QCoro::Task<void> ReceiptEditor::ocr()
     // Two workers share the batch's position; both run on this thread, one file each at a time.
     QCoro::Task<void> first = ocrWorker(batch);
     QCoro::Task<void> second = ocrWorker(batch);
-    // The drafts' forms come while the first files are prepared, each made in one event-loop
-    // turn, polished a part a turn while still hidden, then laid out and shown whole: a form
-    // in one turn (or ten at once) would hold the window for a good part of a preparation.
-    // The workers are awaited whatever happens here: they end on their own once we are gone.
+    // The drafts' forms come while the first files are prepared, a part of a form made and
+    // polished in one event-loop turn while the form is still hidden; the whole form is then
+    // synced, laid out and shown: a form in one turn (or ten at once) would hold the window for a
+    // good part of a preparation. The workers are awaited whatever happens here: they end on
+    // their own once we are gone.
     for (const Batch::Item &item : batch->items) {
         if (!guard)
             break;
-        ReceiptFields *form = makeForm(item.draft);
-        QList<QPointer<QWidget>> parts;
-        for (QWidget *part : form->parts())
-            parts.append(part);
-        for (const QPointer<QWidget> &part : std::as_const(parts)) {
-            QCoro::Task<void> polishTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
-            co_await std::move(polishTurn);
+        ReceiptFields *form = makeForm(item.draft, ReceiptFields::Build::Staged);
+        while (guard && !form->built()) {
+            QCoro::Task<void> buildTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await std::move(buildTurn);
             if (!guard)
                 break;
-            if (part)
+            for (QWidget *part : form->buildNext())
                 part->ensurePolished();
         }
         if (!guard)
@@ -955,6 +1006,18 @@ QCoro::Task<void> ReceiptEditor::ocr()
     co_await std::move(second);
     if (!guard)
         co_return;
+    // Unlocked a form a turn: each repaints its own controls, never all ten at once.
+    QList<QPointer<ReceiptFields>> locked;
+    for (ReceiptFields *form : forms())
+        locked.append(form);
+    for (const QPointer<ReceiptFields> &form : std::as_const(locked)) {
+        QCoro::Task<void> unlockTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(unlockTurn);
+        if (!guard)
+            co_return;
+        if (form)
+            form->sync(!form->draft()->saved);
+    }
     setBusy(false);
     refresh();
 }

@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class KFlowLayout;
 class QVBoxLayout;
 class ReceiptTotals;
 
@@ -35,9 +36,12 @@ class ReceiptFields final : public QWidget {
     Q_OBJECT
 public:
     using Action = std::function<void()>;
+    /// Whether the constructor makes the whole form, or leaves it to `buildNext`.
+    enum class Build { Whole, Staged };
 
     ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson::Object &page, bool ocr,
-                  Action onRemove, Action onChanged, QWidget *parent = nullptr);
+                  Action onRemove, Action onChanged, QWidget *parent = nullptr,
+                  Build build = Build::Whole);
     ~ReceiptFields() override;
 
     [[nodiscard]] const std::shared_ptr<receipts::Draft> &draft() const { return m_draft; }
@@ -45,9 +49,10 @@ public:
     /// draft's (without reporting an edit), the capture section is rebuilt when one of its
     /// values changed, and inputs take input only while `enabled`.
     void sync(bool enabled);
-    /// The form's parts, in order (each with the controls inside it), for polishing a part at
-    /// a time before the form is first shown.
-    [[nodiscard]] QList<QWidget *> parts() const;
+    /// A staged form: makes its next part (in order; each with the controls inside it) and
+    /// hands back the widgets made. The form is whole once `built()`; `sync` it then.
+    QWidgetList buildNext();
+    [[nodiscard]] bool built() const { return m_step >= m_steps.size(); }
     /// Writes `value` under field `key` into the draft, with the amount's and rate's rules,
     /// then tells the editor.
     void update(std::string_view key, const QString &value);
@@ -75,6 +80,7 @@ private:
                           const QString &caption, int width);
     QComboBox *choice(std::string_view key, const QList<std::pair<QString, QString>> &options,
                       QWidget *parent);
+    QWidgetList makeHead();
     QWidget *buildCapture();
     void rebuildCapture();
     void commitAmount();
@@ -92,6 +98,9 @@ private:
     QPointer<QComboBox> m_rate;
     QPointer<QLineEdit> m_amount;
     QVBoxLayout *m_layout = nullptr;
+    KFlowLayout *m_flow = nullptr;
+    std::vector<std::function<QWidgetList()>> m_steps;
+    size_t m_step = 0;
     QWidget *m_capture = nullptr;
     QString m_captureShape;
     QWidget *m_fields = nullptr;
@@ -148,7 +157,8 @@ private:
     struct Batch;
     [[nodiscard]] QString t(std::string_view key) const;
     void refresh();
-    [[nodiscard]] ReceiptFields *makeForm(const std::shared_ptr<receipts::Draft> &draft);
+    [[nodiscard]] ReceiptFields *makeForm(const std::shared_ptr<receipts::Draft> &draft,
+                                          ReceiptFields::Build build);
     void addForm(const std::shared_ptr<receipts::Draft> &draft);
     void removeDraft(const receipts::Draft *draft);
     void setBusy(bool busy);
