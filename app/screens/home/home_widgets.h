@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/painted_layout.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -13,36 +14,28 @@
 class QHBoxLayout;
 class QVBoxLayout;
 
-/// A plain text of at most `maxLines` lines (0: no limit), word-wrapped, the last line cut
-/// with an ellipsis, in a fixed pixel size at the user's text scale. Server texts show as
-/// they are (never rich text). The lines broken for the last widths asked and the text's width
-/// are kept until the text or the font (the text scale) changes, so layouts asking again
-/// cost nothing. Owned by its parent; UI thread.
-class KHomeText final : public QWidget {
-    Q_OBJECT
+/// The measuring and drawing of one home text: plain text of at most `maxLines` lines (0: no
+/// limit), word-wrapped, the last line cut with an ellipsis, in a fixed pixel size at the
+/// user's text scale. The lines broken for the last widths asked and the text's width are kept
+/// until the text or the font (the text scale) changes, so layouts asking again cost nothing.
+/// Shared by the text widget and the painted text item. UI thread.
+class KHomeTextLines {
 public:
-    KHomeText(QString text, qreal px, QFont::Weight weight, QColor color, int maxLines = 1,
-              QWidget *parent = nullptr);
+    KHomeTextLines(QString text, qreal px, QFont::Weight weight, QColor color, int maxLines);
 
     [[nodiscard]] const QString &text() const { return m_text; }
     void setText(const QString &text);
-    void setAlignment(Qt::Alignment alignment);
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
-
-    /// `text` broken as this widget breaks it: word-wrapped into `width` in `font`, at most
-    /// `maxLines` lines (0: no limit), the last allowed line taking the rest cut with "…".
-    [[nodiscard]] static QStringList breakLines(const QString &text, const QFont &font, int width,
-                                                int maxLines);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    [[nodiscard]] Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
+    [[nodiscard]] QFont font() const;
+    [[nodiscard]] QSize sizeHint() const;
+    [[nodiscard]] QSize minimumSizeHint() const;
+    [[nodiscard]] int heightForWidth(int width) const;
+    /// Draws the lines broken for `box`'s width from its top-left corner.
+    void paint(QPainter &p, const QRect &box) const;
 
 private:
     [[nodiscard]] const QStringList &lines(int width) const;
-    [[nodiscard]] QFont font() const;
     /// Drops what is kept when the font differs from the one it was measured with.
     void checkFont(const QFont &font) const;
 
@@ -62,6 +55,68 @@ private:
     mutable std::array<Broken, 3> m_broken;
     mutable int m_nextBroken = 0;
     mutable int m_textWidth = -1;
+};
+
+/// A plain text of at most `maxLines` lines (0: no limit), word-wrapped, the last line cut
+/// with an ellipsis, in a fixed pixel size at the user's text scale (`KHomeTextLines`). Server
+/// texts show as they are (never rich text). Owned by its parent; UI thread.
+class KHomeText final : public QWidget {
+    Q_OBJECT
+public:
+    KHomeText(QString text, qreal px, QFont::Weight weight, QColor color, int maxLines = 1,
+              QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &text() const { return m_lines.text(); }
+    void setText(const QString &text);
+    void setAlignment(Qt::Alignment alignment);
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+    /// `text` broken as this widget breaks it: word-wrapped into `width` in `font`, at most
+    /// `maxLines` lines (0: no limit), the last allowed line taking the rest cut with "…".
+    [[nodiscard]] static QStringList breakLines(const QString &text, const QFont &font, int width,
+                                                int maxLines);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    KHomeTextLines m_lines;
+};
+
+/// A home text drawn by its host (`KPaintedItem`): placed, measured and drawn as `KHomeText`;
+/// its text is what a screen reader reads through the host.
+class KHomeTextItem final : public KPaintedItem {
+public:
+    KHomeTextItem(const QString &text, qreal px, QFont::Weight weight, QColor color,
+                  int maxLines = 1);
+    [[nodiscard]] KHomeTextLines &lines() { return m_lines; }
+    void paint(QPainter &p) const override;
+
+protected:
+    [[nodiscard]] QSize hint() const override { return m_lines.sizeHint(); }
+    [[nodiscard]] QSize minimumHint() const override { return m_lines.minimumSizeHint(); }
+    [[nodiscard]] bool wrapsHeight() const override { return true; }
+    [[nodiscard]] int heightAt(int width) const override { return m_lines.heightForWidth(width); }
+
+private:
+    KHomeTextLines m_lines;
+};
+
+/// A rounded square drawn by its host as `KHomeIconBox` draws it.
+class KHomeIconBoxItem final : public KPaintedItem {
+public:
+    KHomeIconBoxItem(QIcon icon, int size, QColor fill, QColor iconColor, qreal radius, int iconPx);
+    void paint(QPainter &p) const override;
+
+private:
+    QIcon m_icon;
+    QColor m_fill;
+    QColor m_iconColor;
+    qreal m_radius;
+    int m_iconPx;
 };
 
 /// A rounded square of one colour with an icon centred in another. Owned by its parent.
@@ -95,4 +150,9 @@ namespace khome {
 [[nodiscard]] QWidget *pill(const QString &text, QColor fg, QColor bg);
 /// A line icon by name (Material) or class list (Font Awesome) in `color`, `px` square.
 [[nodiscard]] QWidget *icon(const QString &name, qreal px, QColor color);
+
+// The same views drawn by their host (`KPaintedParts`), placed as the widgets above are.
+[[nodiscard]] KPaintedItem *ruleItem(int indent = 0, QColor color = KRole::kBorder);
+[[nodiscard]] KPaintedItem *pillItem(const QString &text, QColor fg, QColor bg);
+[[nodiscard]] KPaintedItem *iconItem(const QString &name, qreal px, QColor color);
 } // namespace khome
