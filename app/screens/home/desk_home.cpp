@@ -870,7 +870,7 @@ KDeskDeptCard::KDeskDeptCard(QColor accent, QWidget *parent) : QWidget(parent), 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12 + 3, 14, 12);
     layout->setSpacing(0);
-    KKitStyle::followTextScale(this, [layout] { layout->invalidate(); });
+    KKitStyle::followTextScale(this, [layout] { kInvalidatePainted(layout); });
 }
 
 void KDeskDeptCard::setContent(QLayoutItem *content)

@@ -6,6 +6,7 @@
 #include "ui/kit/painted_box.h"
 #include "ui/theme/icons.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -29,7 +30,18 @@ void KHomeTextLines::setText(const QString &text)
 
 QFont KHomeTextLines::font() const
 {
-    return KKitStyle::font(m_px, m_weight);
+    const QFont base = QApplication::font();
+    const qreal scale = KKitStyle::textScale();
+    if (scale != m_fontScale || base != m_fontBase) {
+        m_font = KKitStyle::font(m_px, m_weight);
+        m_fontBase = base;
+        m_fontScale = scale;
+        const QFontMetricsF metrics(m_font);
+        m_lineSpacing = metrics.lineSpacing();
+        m_lineHeight = metrics.height();
+        m_charWidth = metrics.averageCharWidth();
+    }
+    return m_font;
 }
 
 void KHomeTextLines::checkFont(const QFont &font) const
@@ -68,16 +80,16 @@ QSize KHomeTextLines::sizeHint() const
 
 QSize KHomeTextLines::minimumSizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    return {int(metrics.averageCharWidth() * 3), int(std::ceil(metrics.height()))};
+    font();
+    return {int(m_charWidth * 3), int(std::ceil(m_lineHeight))};
 }
 
 int KHomeTextLines::heightForWidth(int width) const
 {
-    const QFontMetricsF metrics(font());
+    font();
     // One line at most: as high as one line at any width.
     const qsizetype count = m_maxLines == 1 ? 1 : std::max<qsizetype>(1, lines(width).size());
-    return int(std::ceil(metrics.lineSpacing() * qreal(count)));
+    return int(std::ceil(m_lineSpacing * qreal(count)));
 }
 
 void KHomeTextLines::paint(QPainter &p, const QRect &box) const

@@ -51,6 +51,13 @@ private:
         QStringList lines;
     };
     mutable QFont m_measuredFont;
+    /// The font made for the application font and text scale it was made at.
+    mutable QFont m_font;
+    mutable QFont m_fontBase;
+    mutable qreal m_fontScale = -1;
+    mutable qreal m_lineSpacing = 0;
+    mutable qreal m_lineHeight = 0;
+    mutable qreal m_charWidth = 0;
     /// The last few widths asked (a layout asks for its minimum and its own width in turn).
     mutable std::array<Broken, 3> m_broken;
     mutable int m_nextBroken = 0;

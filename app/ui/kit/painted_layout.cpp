@@ -72,22 +72,34 @@ void invalidateTree(QLayoutItem *item)
 
 KPaintedItem::KPaintedItem(QSizePolicy policy) : m_policy(policy) {}
 
-void KPaintedItem::setFixedSize(QSize size)
+void KPaintedItem::setMinimumSize(QSize size)
 {
     m_min = size;
+    invalidate();
+}
+
+void KPaintedItem::setMaximumSize(QSize size)
+{
     m_max = size;
+    invalidate();
+}
+
+void KPaintedItem::setFixedSize(QSize size)
+{
+    setMinimumSize(size);
+    setMaximumSize(size);
 }
 
 void KPaintedItem::setFixedWidth(int width)
 {
-    m_min.setWidth(width);
-    m_max.setWidth(width);
+    setMinimumSize(QSize(width, m_min.height()));
+    setMaximumSize(QSize(width, m_max.height()));
 }
 
 void KPaintedItem::setFixedHeight(int height)
 {
-    m_min.setHeight(height);
-    m_max.setHeight(height);
+    setMinimumSize(QSize(m_min.width(), height));
+    setMaximumSize(QSize(m_max.width(), height));
 }
 
 int KPaintedItem::heightAt(int) const
@@ -95,25 +107,46 @@ int KPaintedItem::heightAt(int) const
     return -1;
 }
 
-QSize KPaintedItem::sizeHint() const
+void KPaintedItem::invalidate()
 {
-    QSize s = hint().expandedTo(minimumHint());
+    m_kept.valid = false;
+}
+
+const KPaintedItem::Kept &KPaintedItem::kept() const
+{
+    if (m_kept.valid && m_kept.alignment == alignment())
+        return m_kept;
+    m_kept = Kept();
+    const QSize widgetHint = hint();
+    const QSize widgetMinimum = minimumHint();
+    QSize s = widgetHint.expandedTo(widgetMinimum);
     s = s.boundedTo(m_max).expandedTo(m_min);
     if (m_policy.horizontalPolicy() == QSizePolicy::Ignored)
         s.setWidth(0);
     if (m_policy.verticalPolicy() == QSizePolicy::Ignored)
         s.setHeight(0);
-    return s;
+    m_kept.hint = s;
+    m_kept.minimum = smartMinimum(widgetHint, widgetMinimum, m_min, m_max, m_policy);
+    m_kept.maximum =
+        smartMaximum(widgetHint.expandedTo(widgetMinimum), m_min, m_max, m_policy, alignment());
+    m_kept.alignment = alignment();
+    m_kept.valid = true;
+    return m_kept;
+}
+
+QSize KPaintedItem::sizeHint() const
+{
+    return kept().hint;
 }
 
 QSize KPaintedItem::minimumSize() const
 {
-    return smartMinimum(hint(), minimumHint(), m_min, m_max, m_policy);
+    return kept().minimum;
 }
 
 QSize KPaintedItem::maximumSize() const
 {
-    return smartMaximum(hint().expandedTo(minimumHint()), m_min, m_max, m_policy, alignment());
+    return kept().maximum;
 }
 
 Qt::Orientations KPaintedItem::expandingDirections() const
@@ -128,10 +161,18 @@ Qt::Orientations KPaintedItem::expandingDirections() const
 
 int KPaintedItem::heightForWidth(int width) const
 {
+    const Kept &k = kept();
+    for (const auto &[w, h] : k.heights) {
+        if (w == width)
+            return h;
+    }
     int h = heightAt(width);
     h = std::min(h, m_max.height());
     h = std::max(h, m_min.height());
-    return std::max(h, 0);
+    h = std::max(h, 0);
+    m_kept.heights.at(size_t(m_kept.next)) = {width, h};
+    m_kept.next = (m_kept.next + 1) % int(m_kept.heights.size());
+    return h;
 }
 
 void KPaintedItem::setGeometry(const QRect &rect)
@@ -194,6 +235,7 @@ void KPaintedGroup::setGeometry(const QRect &rect)
 
 void KPaintedGroup::invalidate()
 {
+    KPaintedItem::invalidate();
     invalidateTree(m_layout);
 }
 
@@ -227,6 +269,11 @@ bool KPaintedGroup::wrapsHeight() const
 int KPaintedGroup::heightAt(int width) const
 {
     return m_layout->totalHeightForWidth(width);
+}
+
+void kInvalidatePainted(QLayout *layout)
+{
+    invalidateTree(layout);
 }
 
 // ---- KPaintedParts
@@ -272,7 +319,7 @@ KPaintedTap::KPaintedTap(QMargins margins, QWidget *parent) : KTappable(parent)
     layout->setContentsMargins(margins);
     layout->setSpacing(0);
     // What it draws measures anew at another text scale.
-    KKitStyle::followTextScale(this, [layout] { layout->invalidate(); });
+    KKitStyle::followTextScale(this, [layout] { kInvalidatePainted(layout); });
 }
 
 void KPaintedTap::setContent(QLayoutItem *content)

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <utility>
 
 class QLayout;
 class QPainter;
@@ -24,8 +26,8 @@ class KPaintedItem : public QLayoutItem {
 public:
     explicit KPaintedItem(QSizePolicy policy = {QSizePolicy::Preferred, QSizePolicy::Preferred});
 
-    void setMinimumSize(QSize size) { m_min = size; }
-    void setMaximumSize(QSize size) { m_max = size; }
+    void setMinimumSize(QSize size);
+    void setMaximumSize(QSize size);
     void setFixedSize(QSize size);
     void setFixedWidth(int width);
     void setFixedHeight(int height);
@@ -46,6 +48,8 @@ public:
     [[nodiscard]] int heightForWidth(int width) const override;
     void setGeometry(const QRect &rect) override;
     [[nodiscard]] QRect geometry() const override { return m_rect; }
+    /// Drops the kept sizes (as a widget's layout item does when the widget changes).
+    void invalidate() override;
 
 protected:
     /// What the widget's sizeHint() would answer (invalid: none).
@@ -57,12 +61,25 @@ protected:
     [[nodiscard]] virtual int heightAt(int width) const;
 
 private:
+    /// The sizes a layout asks again and again, kept until `invalidate()`.
+    struct Kept {
+        bool valid = false;
+        Qt::Alignment alignment;
+        QSize hint;
+        QSize minimum;
+        QSize maximum;
+        std::array<std::pair<int, int>, 2> heights{{{-1, 0}, {-1, 0}}};
+        int next = 0;
+    };
+    const Kept &kept() const;
+
     QSizePolicy m_policy;
     QSize m_min{0, 0};
     QSize m_max{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     QRect m_rect;
     QString m_name;
     QString m_text;
+    mutable Kept m_kept;
 };
 
 /// A painted container: a layout of painted items (and widgets of the host) placed as a plain
@@ -92,6 +109,10 @@ private:
     QLayout *m_layout;
     Background m_background;
 };
+
+/// Drops what `layout` and every item under it keep (painted groups included), so that a
+/// change their sizes follow (the text scale) is measured anew.
+void kInvalidatePainted(QLayout *layout);
 
 /// The items one widget draws, in the order they were made (a group before what it holds).
 class KPaintedParts {
