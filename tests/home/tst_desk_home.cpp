@@ -47,6 +47,20 @@ private:
     {
         return root->findChild<QWidget *>(name);
     }
+    static KDeskDeptCard *card(QWidget *home, const QString &key)
+    {
+        auto *found = qobject_cast<KDeskDeptCard *>(named(home, "desk_home_kpc_" + key));
+        [&] { QVERIFY(found); }();
+        return found;
+    }
+    static const KDeskTrendBars *trendOf(const KDeskDeptCard *card)
+    {
+        for (const KPaintedItem *item : card->parts().items()) {
+            if (const auto *bars = dynamic_cast<const KDeskTrendBars *>(item))
+                return bars;
+        }
+        return nullptr;
+    }
 
 private slots:
     void init() { m_env = std::make_unique<HomeTestEnv>(QSize(1200, 900)); }
@@ -128,24 +142,21 @@ private slots:
         QCOMPARE(kHomeTexts(named(second, "desk_home_count")), QStringList{"0"});
 
         // Cards: n 0 without items shows the all-clear text; n as a text shows neither.
-        QWidget *quality = named(home, "desk_home_kpc_quality");
-        QCOMPARE(kHomeTexts(named(quality, "desk_home_all_clear")), QStringList{"All good"});
-        QWidget *stock = named(home, "desk_home_kpc_stock");
-        QVERIFY(!named(stock, "desk_home_all_clear"));
-        QVERIFY(!named(stock, "desk_home_kpc_n"));
-        QVERIFY(!named(stock, "desk_home_trend")); // [0, 0, 0]
+        KDeskDeptCard *quality = card(home, "quality");
+        QCOMPARE(quality->parts().texts("desk_home_all_clear"), QStringList{"All good"});
+        KDeskDeptCard *stock = card(home, "stock");
+        QVERIFY(stock->parts().texts("desk_home_all_clear").isEmpty());
+        QVERIFY(!named(stock, "desk_home_kpc_headline"));
+        QVERIFY(!trendOf(stock)); // [0, 0, 0]
 
         // Trend [0, 5, 10]: 6 %, 50 %, 100 % and the sum 15.
-        QWidget *prod = named(home, "desk_home_kpc_prod");
-        auto *bars = prod->findChild<KDeskTrendBars *>();
+        KDeskDeptCard *prod = card(home, "prod");
+        const KDeskTrendBars *bars = trendOf(prod);
         QVERIFY(bars);
         QCOMPARE(bars->heights(), (QList<double>{0.06, 0.5, 1.0}));
-        QCOMPARE(kHomeTexts(named(prod, "desk_home_trend_sum")), QStringList{"15"});
+        QCOMPARE(prod->parts().texts("desk_home_trend_sum"), QStringList{"15"});
         // Small figures: v 0 takes the grey "zero" tone; txt shows instead of v.
-        QStringList values;
-        for (QWidget *value : prod->findChildren<QWidget *>("desk_home_stat_value"))
-            values << kHomeTexts(value);
-        QCOMPARE(values, (QStringList{"3", "0", "87%"}));
+        QCOMPARE(prod->parts().texts("desk_home_stat_value"), (QStringList{"3", "0", "87%"}));
         // An item without url opens the card's url.
         kClick(named(prod, "desk_home_kpc_item"));
         QCOMPARE(m_opened.last().webUrl,
@@ -272,6 +283,93 @@ private slots:
         QVERIFY(text.sizeHint().width() > width);
         KTheme::apply(QStringLiteral("en"), 1.0);
         QCOMPARE(text.heightForWidth(width), oneLine);
+    }
+
+    // One widget draws a department card; its taps stay widgets that read their texts, sit
+    // apart inside the card and open what they opened, at both widths and after a new text
+    // scale.
+    void deptCardsDrawTheirTextsAroundTheirTaps_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("two columns") << 1440;
+        QTest::newRow("one column") << 420;
+    }
+    void deptCardsDrawTheirTextsAroundTheirTaps()
+    {
+        QFETCH(int, width);
+        m_env.reset();
+        m_env = std::make_unique<HomeTestEnv>(QSize(width, 900));
+        kjson::Object data = dashboard();
+        kjson::Object &prodMap = data["dept"].as_object()["cards"].as_array()[0].as_object();
+        prodMap["stats"].as_array()[0].as_object()["url"] = "https://acme.brisel.test/running";
+        KDeskHome *home = make(data, width);
+        KDeskDeptCard *prod = card(home, "prod");
+        QVERIFY(prod->isVisible() && prod->width() > 0);
+        QCOMPARE(prod->findChildren<QWidget *>().size(), 4); // arrow, headline, one figure, line
+
+        // What a screen reader reads: the title, then the card's own texts; each tap its texts.
+        QCOMPARE(prod->accessibleName(), QStringLiteral("Production"));
+        const QStringList description = prod->accessibleDescription().split(QLatin1Char('\n'));
+        QCOMPARE(description, (QStringList{"Stopped", "0", "Rate", "87%", "Week", "15"}));
+        QCOMPARE(named(prod, "desk_home_kpc_open")->accessibleName(), QStringLiteral("Production"));
+        QCOMPARE(named(prod, "desk_home_kpc_headline")->accessibleName(),
+                 QStringLiteral("7, late"));
+        QCOMPARE(named(prod, "desk_home_kpc_item")->accessibleName(),
+                 QStringLiteral("Order 42, late, Late"));
+
+        const auto checkPlaces = [prod] {
+            QList<QRect> taps;
+            for (QWidget *tap : prod->findChildren<KPaintedTap *>()) {
+                QVERIFY(tap->isVisible());
+                QVERIFY2(prod->rect().contains(tap->geometry()), qPrintable(tap->accessibleName()));
+                for (const QRect &other : std::as_const(taps))
+                    QVERIFY(!other.intersects(tap->geometry()));
+                taps << tap->geometry();
+                for (const KPaintedItem *item : static_cast<KPaintedTap *>(tap)->parts().items())
+                    QVERIFY(tap->rect().contains(item->geometry()));
+            }
+            for (const KPaintedItem *item : prod->parts().items()) {
+                QVERIFY(prod->rect().contains(item->geometry()));
+                if (!item->text().isEmpty()) {
+                    for (const QRect &tap : std::as_const(taps))
+                        QVERIFY2(!tap.intersects(item->geometry()), qPrintable(item->text()));
+                }
+            }
+        };
+        checkPlaces();
+
+        // The figure with an address opens it; the others open the card's address.
+        const QList<KPaintedTap *> figures = prod->findChildren<KPaintedTap *>();
+        auto running = std::find_if(figures.begin(), figures.end(), [](const QWidget *tap) {
+            return tap->accessibleName() == u"Running, 3";
+        });
+        QVERIFY(running != figures.end());
+        kClick(*running);
+        QCOMPARE(m_opened.last().webUrl, QStringLiteral("https://acme.brisel.test/running"));
+        kClick(named(prod, "desk_home_kpc_headline"));
+        QCOMPARE(m_opened.last().webUrl,
+                 QStringLiteral("https://acme.brisel.test/modules/production/index.php"));
+        QCOMPARE(m_opened.size(), 2);
+
+        // A larger text scale lays the card out again, larger; back at 1 it is as it was.
+        const auto titleBox = [prod] {
+            for (const KPaintedItem *item : prod->parts().items()) {
+                if (item->text() == u"Production")
+                    return item->geometry();
+            }
+            return QRect();
+        };
+        const int height = prod->height();
+        const QRect title = titleBox();
+        KTheme::apply(QStringLiteral("en"), 1.5);
+        kDrainEvents();
+        QVERIFY(prod->height() > height);
+        QVERIFY(titleBox().height() > title.height());
+        checkPlaces();
+        KTheme::apply(QStringLiteral("en"), 1.0);
+        kDrainEvents();
+        QCOMPARE(prod->height(), height);
+        QCOMPARE(titleBox(), title);
     }
 
     void everyControlReadsAName()

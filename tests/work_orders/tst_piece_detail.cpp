@@ -2,10 +2,12 @@
 
 #include "screens/work_orders/piece_detail.h"
 #include "screens/work_orders/thumb_source.h"
+#include "ui/kit/panes.h"
 #include "ui/theme/roles.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -194,6 +196,23 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return settled(list) && !list->failed(); }));
         QCOMPARE(list->cards().size(), 1);
         QCOMPARE(m_env->server->requestsTo(kPath).size(), 2);
+    }
+
+    // The list is made waiting: its first show starts the load and keeps the loading view it
+    // was made with; the answer replaces it.
+    void theLoadingViewIsMadeOnce()
+    {
+        m_env->server->on("GET", kPath, KScript::json(200, answerOf({1, 2})));
+        auto *list = new PieceDetailList(0, false, nullptr, 42, {}, "en", 0, false);
+        const QPointer<KLoading> waiting = list->findChild<KLoading *>();
+        QVERIFY(waiting && list->isLoading());
+        m_env->place(list);
+        QVERIFY(list->isLoading());
+        QCOMPARE(list->findChildren<KLoading *>(), QList<KLoading *>{waiting.data()});
+        QVERIFY(kWaitFor([&] { return settled(list); }));
+        kDrainEvents();
+        QVERIFY(!waiting && !list->findChild<KLoading *>());
+        QCOMPARE(list->cards().size(), 2);
     }
 
     void brokenAnswers_data()

@@ -12,8 +12,10 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/painted_box.h"
+#include "ui/kit/painted_layout.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
@@ -36,6 +38,74 @@ QWidget *label(const QString &value, qreal px, QFont::Weight weight, QColor colo
 
 /// A white box with a thin border (radius `radius`), an optional accent bar down its left
 /// edge or across its top.
+void paintDeskBox(QPainter &p, const QRect &box, qreal radius, QColor left, QColor top)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(r, radius, radius);
+    p.fillPath(shape, Qt::white);
+    p.save();
+    p.setClipPath(shape);
+    if (left.isValid())
+        p.fillRect(QRectF(0, 0, 3, box.height()), left);
+    if (top.isValid())
+        p.fillRect(QRectF(0, 0, box.width(), 3), top);
+    p.restore();
+    p.setPen(QPen(homepal::kBorder, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
+}
+
+/// The painted layouts of a department card: rows and columns without margins, items added
+/// with a stretch and an alignment as widgets would be.
+QHBoxLayout *hrow(int spacing)
+{
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QVBoxLayout *vcol(int spacing)
+{
+    auto *layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+void put(QBoxLayout *layout, QLayoutItem *item, int stretch = 0, Qt::Alignment align = {})
+{
+    item->setAlignment(align);
+    layout->addItem(item);
+    layout->setStretch(layout->count() - 1, stretch);
+}
+
+KHomeTextItem *text(KPaintedParts &parts, const QString &value, qreal px, QFont::Weight weight,
+                    QColor color, int lines = 1)
+{
+    return parts.keep(new KHomeTextItem(value, px, weight, color, lines));
+}
+
+KPaintedGroup *group(KPaintedParts &parts, QLayout *layout,
+                     KPaintedGroup::Background background = {})
+{
+    return parts.keep(new KPaintedGroup(layout, std::move(background)));
+}
+
+/// A tap of the card: `content` (kept in the tap's own parts) inside `margins`, named by the
+/// texts it draws.
+KPaintedTap *cardTap(QWidget *card, QMargins margins)
+{
+    return new KPaintedTap(margins, card);
+}
+
+void nameByTexts(KPaintedTap *tap)
+{
+    tap->setAccessibleName(tap->parts().texts().join(QStringLiteral(", ")));
+}
+
 class DeskBox final : public QWidget {
 public:
     DeskBox(QWidget *content, QMargins padding, qreal radius = 10, QColor leftBar = {},
@@ -55,21 +125,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        shape.addRoundedRect(r, m_radius, m_radius);
-        p.fillPath(shape, Qt::white);
-        p.save();
-        p.setClipPath(shape);
-        if (m_left.isValid())
-            p.fillRect(QRectF(0, 0, 3, height()), m_left);
-        if (m_top.isValid())
-            p.fillRect(QRectF(0, 0, width(), 3), m_top);
-        p.restore();
-        p.setPen(QPen(homepal::kBorder, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(shape);
+        paintDeskBox(p, rect(), m_radius, m_left, m_top);
     }
 
 private:
@@ -459,142 +515,156 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
     const auto go = [open, cardUrl](const QString &url) {
         open(QStringLiteral("web"), 0, url.isEmpty() ? cardUrl : url);
     };
-    // The box is made first, in its grid, and filled in place.
-    auto *frame = new DeskBox(nullptr, QMargins(14, 12, 14, 12), 10, QColor(), accent, parent);
+    // One widget draws the card; only its taps are widgets of their own. The box is made
+    // first, in its grid, and filled in place.
+    auto *frame = new KDeskDeptCard(accent, parent);
     frame->setObjectName(QStringLiteral("desk_home_kpc_") + kjson::str(card, "key"));
-    QWidget *content = frame->content();
-    QVBoxLayout *layout = khome::column(content, 10);
+    KPaintedParts &parts = frame->parts();
+    QVBoxLayout *layout = vcol(10);
+    frame->setContent(group(parts, layout));
 
-    auto *head = new QWidget;
-    QHBoxLayout *headRow = khome::row(head, 10);
+    QHBoxLayout *headRow = hrow(10);
+    put(layout, group(parts, headRow));
     QColor soft = accent;
     soft.setAlphaF(0.1);
-    headRow->addWidget(
-        new KHomeIconBox(KIcons::of(kjson::str(card, "icon"), accent), 30, soft, accent, 6, 16));
-    auto *titles = new QWidget;
-    QVBoxLayout *titleLines = khome::column(titles, 1);
-    titleLines->addWidget(label(kjson::str(card, "title"), 14, QFont::Bold, homepal::kInk));
+    put(headRow, parts.keep(new KHomeIconBoxItem(KIcons::of(kjson::str(card, "icon"), accent), 30,
+                                                 soft, accent, 6, 16)));
+    QVBoxLayout *titleLines = vcol(1);
+    put(headRow, group(parts, titleLines), 1);
+    const QString title = kjson::str(card, "title");
+    put(titleLines, text(parts, title, 14, QFont::Bold, homepal::kInk));
     const QString deptName = kjson::str(card, "dept");
     if (!deptName.isEmpty())
-        titleLines->addWidget(label(deptName, 11.5, QFont::Normal, homepal::kMuted));
-    headRow->addWidget(titles, 1);
-    auto *arrow = new KTapArea(khome::icon(QStringLiteral("arrow_forward"), 18, accent),
-                               QMargins(4, 4, 4, 4));
+        put(titleLines, text(parts, deptName, 11.5, QFont::Normal, homepal::kMuted));
+    KPaintedTap *arrow = cardTap(frame, QMargins(4, 4, 4, 4));
+    arrow->setContent(
+        arrow->parts().keep(khome::iconItem(QStringLiteral("arrow_forward"), 18, accent)));
     arrow->setObjectName(QStringLiteral("desk_home_kpc_open"));
-    arrow->setAccessibleName(kjson::str(card, "title")); // shows only an arrow
+    arrow->setAccessibleName(title); // shows only an arrow
     connect(arrow, &QAbstractButton::clicked, arrow, [go] { go(QString()); });
     headRow->addWidget(arrow, 0, Qt::AlignTop);
-    layout->addWidget(head);
 
     const bool hasN = khome::isNumber(card, "n");
     const QList<kjson::Object> stats = kjson::objects(card, "stats");
     if (hasN || !stats.isEmpty()) {
-        auto *figures = new QWidget;
-        QHBoxLayout *figureRow = khome::row(figures, 10);
+        QHBoxLayout *figureRow = hrow(10);
+        put(layout, group(parts, figureRow));
         if (hasN) {
-            auto *headline = new QWidget;
-            QVBoxLayout *headlineLines = khome::column(headline, 0);
+            auto *tap = cardTap(frame, {});
+            QVBoxLayout *headlineLines = vcol(0);
+            tap->setContent(group(tap->parts(), headlineLines));
             const bool alert = kjson::isTrue(kjson::at(card, "alert"));
-            QWidget *n = label(QString::number(khome::number(card, "n")), 26, QFont::Bold,
-                               alert ? homepal::kUrgent : homepal::kInk);
-            n->setObjectName(QStringLiteral("desk_home_kpc_n"));
-            headlineLines->addWidget(n);
-            headlineLines->addWidget(
-                label(kjson::str(card, "n_label"), 11, QFont::Normal, homepal::kMuted, 2));
-            auto *tap = new KTapArea(headline);
+            KHomeTextItem *n = text(tap->parts(), QString::number(khome::number(card, "n")), 26,
+                                    QFont::Bold, alert ? homepal::kUrgent : homepal::kInk);
+            n->setName(QStringLiteral("desk_home_kpc_n"));
+            put(headlineLines, n);
+            put(headlineLines, text(tap->parts(), kjson::str(card, "n_label"), 11, QFont::Normal,
+                                    homepal::kMuted, 2));
             tap->setFixedWidth(76);
+            tap->setObjectName(QStringLiteral("desk_home_kpc_headline"));
+            nameByTexts(tap);
             connect(tap, &QAbstractButton::clicked, tap, [go] { go(QString()); });
             figureRow->addWidget(tap, 0, Qt::AlignTop);
         }
         if (!stats.isEmpty()) {
-            auto *grid = new QWidget;
-            auto *gridLayout = new QGridLayout(grid);
+            auto *gridLayout = new QGridLayout;
             gridLayout->setContentsMargins(0, 0, 0, 0);
             gridLayout->setSpacing(6);
             gridLayout->setColumnStretch(0, 1);
             gridLayout->setColumnStretch(1, 1);
+            put(figureRow, group(parts, gridLayout), 1, Qt::AlignTop);
             for (qsizetype i = 0; i < stats.size(); ++i) {
                 const kjson::Object &stat = stats.at(i);
                 const qint64 v = khome::number(stat, "v");
                 const auto tone =
                     v < 1 ? khome::stateTone(QStringLiteral("zero"), QStringLiteral("zero"))
                           : khome::stateTone(kjson::str(stat, "tone"), QStringLiteral("muted"));
-                auto *chip = new KPaintedBox(QColor(tone.first.rgb()), QColor(), 0, 6);
-                chip->setObjectName(QStringLiteral("desk_home_stat"));
-                QHBoxLayout *chipRow = khome::row(chip, 6);
+                const QString url = kjson::str(stat, "url");
+                KPaintedTap *tap = url.isEmpty() ? nullptr : cardTap(frame, {});
+                KPaintedParts &owner = tap ? tap->parts() : parts;
+                QHBoxLayout *chipRow = hrow(6);
                 chipRow->setContentsMargins(8, 5, 8, 5);
-                chipRow->addWidget(label(kjson::str(stat, "l"), 11, QFont::Bold, homepal::kSlate),
-                                   1);
+                const QColor fill(tone.first.rgb());
+                KPaintedGroup *chip = group(owner, chipRow, [fill](QPainter &p, const QRect &r) {
+                    // As the kit's painted box of radius 6 draws it.
+                    p.setRenderHint(QPainter::Antialiasing);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(fill);
+                    p.drawRoundedRect(QRectF(r), 6, 6);
+                });
+                chip->setName(QStringLiteral("desk_home_stat"));
+                put(chipRow, text(owner, kjson::str(stat, "l"), 11, QFont::Bold, homepal::kSlate),
+                    1);
                 const kjson::Value *txt = kjson::at(stat, "txt");
                 const QString shown = txt && !txt->is_null() ? kjson::str(txt) : QString::number(v);
-                QWidget *value = label(shown, 12, QFont::Bold, tone.second);
-                value->setObjectName(QStringLiteral("desk_home_stat_value"));
-                chipRow->addWidget(value);
-                const QString url = kjson::str(stat, "url");
-                QWidget *cell = chip;
-                if (!url.isEmpty()) {
-                    auto *tap = new KTapArea(chip);
+                KHomeTextItem *value = text(owner, shown, 12, QFont::Bold, tone.second);
+                value->setName(QStringLiteral("desk_home_stat_value"));
+                put(chipRow, value);
+                if (tap) {
+                    tap->setContent(chip);
+                    nameByTexts(tap);
                     connect(tap, &QAbstractButton::clicked, tap, [go, url] { go(url); });
-                    cell = tap;
+                    gridLayout->addWidget(tap, int(i / 2), int(i % 2));
+                } else {
+                    gridLayout->addItem(chip, int(i / 2), int(i % 2));
                 }
-                gridLayout->addWidget(cell, int(i / 2), int(i % 2));
             }
-            figureRow->addWidget(grid, 1, Qt::AlignTop);
         } else {
             figureRow->addStretch(1);
         }
-        layout->addWidget(figures);
     }
 
     const kjson::Object &trendMap = khome::objectAt(card, "trend");
     const khome::Trend bars = khome::trend(trendMap);
     if (bars.shown()) {
-        auto *trendRow = new QWidget;
-        trendRow->setObjectName(QStringLiteral("desk_home_trend"));
-        QHBoxLayout *trendLayout = khome::row(trendRow, 8);
-        trendLayout->addWidget(
-            label(kjson::str(trendMap, "l"), 11, QFont::Normal, homepal::kMuted));
-        trendLayout->addWidget(new KDeskTrendBars(bars.heights, accent), 1);
-        QWidget *sum = label(QString::number(bars.sum), 13, QFont::Bold, homepal::kInk);
-        sum->setObjectName(QStringLiteral("desk_home_trend_sum"));
-        trendLayout->addWidget(sum);
-        layout->addWidget(trendRow);
+        QHBoxLayout *trendLayout = hrow(8);
+        put(layout, group(parts, trendLayout));
+        put(trendLayout,
+            text(parts, kjson::str(trendMap, "l"), 11, QFont::Normal, homepal::kMuted));
+        put(trendLayout, parts.keep(new KDeskTrendBars(bars.heights, accent)), 1);
+        KHomeTextItem *sum = text(parts, QString::number(bars.sum), 13, QFont::Bold, homepal::kInk);
+        sum->setName(QStringLiteral("desk_home_trend_sum"));
+        put(trendLayout, sum);
     }
 
     const QList<kjson::Object> items = kjson::objects(card, "items");
     if (hasN && khome::number(card, "n") == 0 && items.isEmpty()) {
-        auto *clear = new QWidget;
-        clear->setObjectName(QStringLiteral("desk_home_all_clear"));
-        QHBoxLayout *clearRow = khome::row(clear, 6);
-        clearRow->addWidget(khome::icon(QStringLiteral("check_circle"), 16, KRole::kSuccess));
-        clearRow->addWidget(label(allClear, 12.5, QFont::DemiBold, KRole::kSuccess, 2), 1);
-        layout->addWidget(clear);
+        QHBoxLayout *clearRow = hrow(6);
+        put(layout, group(parts, clearRow));
+        put(clearRow,
+            parts.keep(khome::iconItem(QStringLiteral("check_circle"), 16, KRole::kSuccess)));
+        KHomeTextItem *clear = text(parts, allClear, 12.5, QFont::DemiBold, KRole::kSuccess, 2);
+        clear->setName(QStringLiteral("desk_home_all_clear"));
+        put(clearRow, clear, 1);
     }
     for (const kjson::Object &item : items) {
-        auto *line = new QWidget;
-        QHBoxLayout *lineRow = khome::row(line, 8);
-        auto *texts = new QWidget;
-        QVBoxLayout *lines = khome::column(texts, 1);
-        lines->addWidget(label(kjson::str(item, "t"), 12.5, QFont::Bold, homepal::kInk));
+        auto *tap = cardTap(frame, QMargins(0, 6, 0, 6));
+        KPaintedParts &own = tap->parts();
+        QHBoxLayout *lineRow = hrow(8);
+        tap->setContent(group(own, lineRow));
+        QVBoxLayout *lines = vcol(1);
+        put(lineRow, group(own, lines), 1);
+        put(lines, text(own, kjson::str(item, "t"), 12.5, QFont::Bold, homepal::kInk));
         const QString m = kjson::str(item, "m").trimmed();
         if (!m.isEmpty())
-            lines->addWidget(label(m, 11.5, QFont::Normal, homepal::kMuted));
-        lineRow->addWidget(texts, 1);
+            put(lines, text(own, m, 11.5, QFont::Normal, homepal::kMuted));
         const QString tag = kjson::str(item, "tag").trimmed();
-        if (!tag.isEmpty())
-            lineRow->addWidget(
-                toneChip(tag, khome::stateTone(kjson::str(item, "tone"), QStringLiteral("warn"))));
-        auto *tap = new KTapArea(line, QMargins(0, 6, 0, 6));
+        if (!tag.isEmpty()) {
+            const auto tone = khome::stateTone(kjson::str(item, "tone"), QStringLiteral("warn"));
+            put(lineRow, own.keep(khome::pillItem(tag, tone.second, tone.first)));
+        }
         tap->setObjectName(QStringLiteral("desk_home_kpc_item"));
+        nameByTexts(tap);
         const QString url = kjson::str(item, "url");
         connect(tap, &QAbstractButton::clicked, tap, [go, url] { go(url); });
-        layout->addWidget(khome::rule());
+        put(layout, parts.keep(khome::ruleItem()));
         layout->addWidget(tap);
     }
     const QString note = kjson::str(card, "note");
     if (!note.isEmpty())
-        layout->addWidget(label(note, 11.5, QFont::Normal, homepal::kMuted, 3));
+        put(layout, text(parts, note, 11.5, QFont::Normal, homepal::kMuted, 3));
     layout->addStretch(1);
+    frame->announce(title);
     return frame;
 }
 
@@ -793,29 +863,64 @@ void KDeskDeptGrid::resizeEvent(QResizeEvent *event)
     place(width(), true);
 }
 
-// ---- KDeskTrendBars
+// ---- KDeskDeptCard
 
-KDeskTrendBars::KDeskTrendBars(QList<double> heights, QColor color, QWidget *parent)
-    : QWidget(parent), m_heights(std::move(heights)), m_color(color)
+KDeskDeptCard::KDeskDeptCard(QColor accent, QWidget *parent) : QWidget(parent), m_accent(accent)
 {
-    setFixedHeight(22);
-    setMinimumWidth(40);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12 + 3, 14, 12);
+    layout->setSpacing(0);
+    KKitStyle::followTextScale(this, [layout] { kInvalidatePainted(layout); });
 }
 
-void KDeskTrendBars::paintEvent(QPaintEvent *)
+void KDeskDeptCard::setContent(QLayoutItem *content)
+{
+    layout()->addItem(content);
+}
+
+void KDeskDeptCard::announce(const QString &title)
+{
+    setAccessibleName(title);
+    QStringList rest = m_parts.texts();
+    if (!rest.isEmpty() && rest.first() == title)
+        rest.removeFirst();
+    setAccessibleDescription(rest.join(QLatin1Char('\n')));
+}
+
+void KDeskDeptCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.save();
+    paintDeskBox(p, rect(), 10, QColor(), m_accent);
+    p.restore();
+    m_parts.paint(p);
+}
+
+// ---- KDeskTrendBars
+
+KDeskTrendBars::KDeskTrendBars(QList<double> heights, QColor color)
+    : m_heights(std::move(heights)), m_color(color)
+{
+    setFixedHeight(22);
+    setMinimumSize(QSize(40, 22));
+    setName(QStringLiteral("desk_home_trend"));
+}
+
+void KDeskTrendBars::paint(QPainter &p) const
 {
     if (m_heights.isEmpty())
         return;
-    QPainter p(this);
+    const QRect box = geometry();
     p.setRenderHint(QPainter::Antialiasing);
     const qreal gap = 3;
     const qreal count = qreal(m_heights.size());
-    const qreal barWidth = std::max<qreal>(1, (width() - gap * (count - 1)) / count);
+    const qreal barWidth = std::max<qreal>(1, (box.width() - gap * (count - 1)) / count);
     QColor faint = m_color;
     faint.setAlphaF(0.45);
     for (qsizetype i = 0; i < m_heights.size(); ++i) {
-        const qreal h = height() * m_heights.at(i);
-        const QRectF bar(qreal(i) * (barWidth + gap), height() - h, barWidth, h);
+        const qreal h = box.height() * m_heights.at(i);
+        const QRectF bar(box.x() + qreal(i) * (barWidth + gap), box.y() + box.height() - h,
+                         barWidth, h);
         p.fillRect(bar, i == m_heights.size() - 1 ? m_color : faint);
     }
 }

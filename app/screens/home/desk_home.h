@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/json.h"
+#include "ui/kit/painted_layout.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
@@ -81,16 +83,37 @@ private:
     QList<QWidget *> m_cards;
 };
 
-/// The trend bars of a department card: heights as fractions of the box, the last bar in the
-/// full colour, the others at 45 %. UI thread.
-class KDeskTrendBars final : public QWidget {
+/// A department card of the desktop home: one widget drawing the box look and its texts,
+/// figures, trend and lines (`KPaintedParts`), with only its taps as widgets of their own (the
+/// arrow, the headline figure, each small figure with an address, each line; each named by
+/// the texts it draws). A screen reader reads the card's title as its name and its other
+/// texts as its description. Owned by its grid; UI thread.
+class KDeskDeptCard final : public QWidget {
     Q_OBJECT
 public:
-    KDeskTrendBars(QList<double> heights, QColor color, QWidget *parent = nullptr);
-    [[nodiscard]] const QList<double> &heights() const { return m_heights; }
+    KDeskDeptCard(QColor accent, QWidget *parent);
+    [[nodiscard]] KPaintedParts &parts() { return m_parts; }
+    [[nodiscard]] const KPaintedParts &parts() const { return m_parts; }
+    /// Places `content` (an item of `parts()`) inside the card's padding.
+    void setContent(QLayoutItem *content);
+    /// Sets what a screen reader reads, once the card is filled.
+    void announce(const QString &title);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_accent;
+    KPaintedParts m_parts;
+};
+
+/// The trend bars of a department card, drawn by the card: heights as fractions of the box,
+/// the last bar in the full colour, the others at 45 %.
+class KDeskTrendBars final : public KPaintedItem {
+public:
+    KDeskTrendBars(QList<double> heights, QColor color);
+    [[nodiscard]] const QList<double> &heights() const { return m_heights; }
+    void paint(QPainter &p) const override;
 
 private:
     QList<double> m_heights;

@@ -6,6 +6,7 @@
 #include "ui/kit/painted_box.h"
 #include "ui/theme/icons.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -14,40 +15,36 @@
 
 #include <cmath>
 
-KHomeText::KHomeText(QString text, qreal px, QFont::Weight weight, QColor color, int maxLines,
-                     QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_px(px), m_weight(weight), m_color(color),
-      m_maxLines(maxLines)
+KHomeTextLines::KHomeTextLines(QString text, qreal px, QFont::Weight weight, QColor color,
+                               int maxLines)
+    : m_text(std::move(text)), m_px(px), m_weight(weight), m_color(color), m_maxLines(maxLines)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setAccessibleName(m_text);
-    KKitStyle::followTextScale(this);
 }
 
-void KHomeText::setText(const QString &text)
+void KHomeTextLines::setText(const QString &text)
 {
     m_text = text;
     m_broken = {};
     m_textWidth = -1;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
 }
 
-void KHomeText::setAlignment(Qt::Alignment alignment)
+QFont KHomeTextLines::font() const
 {
-    m_alignment = alignment;
-    update();
+    const QFont base = QApplication::font();
+    const qreal scale = KKitStyle::textScale();
+    if (scale != m_fontScale || base != m_fontBase) {
+        m_font = KKitStyle::font(m_px, m_weight);
+        m_fontBase = base;
+        m_fontScale = scale;
+        const QFontMetricsF metrics(m_font);
+        m_lineSpacing = metrics.lineSpacing();
+        m_lineHeight = metrics.height();
+        m_charWidth = metrics.averageCharWidth();
+    }
+    return m_font;
 }
 
-QFont KHomeText::font() const
-{
-    return KKitStyle::font(m_px, m_weight);
-}
-
-void KHomeText::checkFont(const QFont &font) const
+void KHomeTextLines::checkFont(const QFont &font) const
 {
     if (font == m_measuredFont)
         return;
@@ -56,7 +53,7 @@ void KHomeText::checkFont(const QFont &font) const
     m_textWidth = -1;
 }
 
-const QStringList &KHomeText::lines(int width) const
+const QStringList &KHomeTextLines::lines(int width) const
 {
     const QFont f = font();
     checkFont(f);
@@ -67,8 +64,71 @@ const QStringList &KHomeText::lines(int width) const
     Broken &slot = m_broken.at(size_t(m_nextBroken));
     m_nextBroken = (m_nextBroken + 1) % int(m_broken.size());
     slot.width = width;
-    slot.lines = breakLines(m_text, f, width, m_maxLines);
+    slot.lines = KHomeText::breakLines(m_text, f, width, m_maxLines);
     return slot.lines;
+}
+
+QSize KHomeTextLines::sizeHint() const
+{
+    const QFont f = font();
+    checkFont(f);
+    if (m_textWidth < 0)
+        m_textWidth = int(std::ceil(QFontMetricsF(f).horizontalAdvance(m_text))) + 1;
+    const int width = std::min(m_textWidth, 480);
+    return {width, heightForWidth(width)};
+}
+
+QSize KHomeTextLines::minimumSizeHint() const
+{
+    font();
+    return {int(m_charWidth * 3), int(std::ceil(m_lineHeight))};
+}
+
+int KHomeTextLines::heightForWidth(int width) const
+{
+    font();
+    // One line at most: as high as one line at any width.
+    const qsizetype count = m_maxLines == 1 ? 1 : std::max<qsizetype>(1, lines(width).size());
+    return int(std::ceil(m_lineSpacing * qreal(count)));
+}
+
+void KHomeTextLines::paint(QPainter &p, const QRect &box) const
+{
+    const QFont f = font();
+    p.setFont(f);
+    p.setPen(m_color);
+    const QFontMetricsF metrics(f);
+    qreal y = box.y();
+    for (const QString &line : lines(box.width())) {
+        p.drawText(QRectF(box.x(), y, box.width(), metrics.lineSpacing()),
+                   int(m_alignment | Qt::AlignVCenter), line);
+        y += metrics.lineSpacing();
+    }
+}
+
+KHomeText::KHomeText(QString text, qreal px, QFont::Weight weight, QColor color, int maxLines,
+                     QWidget *parent)
+    : QWidget(parent), m_lines(std::move(text), px, weight, color, maxLines)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(m_lines.text());
+    KKitStyle::followTextScale(this);
+}
+
+void KHomeText::setText(const QString &text)
+{
+    m_lines.setText(text);
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void KHomeText::setAlignment(Qt::Alignment alignment)
+{
+    m_lines.setAlignment(alignment);
+    update();
 }
 
 QStringList KHomeText::breakLines(const QString &source, const QFont &font, int width, int maxLines)
@@ -103,40 +163,40 @@ QStringList KHomeText::breakLines(const QString &source, const QFont &font, int 
 
 QSize KHomeText::sizeHint() const
 {
-    const QFont f = font();
-    checkFont(f);
-    if (m_textWidth < 0)
-        m_textWidth = int(std::ceil(QFontMetricsF(f).horizontalAdvance(m_text))) + 1;
-    const int width = std::min(m_textWidth, 480);
-    return {width, heightForWidth(width)};
+    return m_lines.sizeHint();
 }
 
 QSize KHomeText::minimumSizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    return {int(metrics.averageCharWidth() * 3), int(std::ceil(metrics.height()))};
+    return m_lines.minimumSizeHint();
 }
 
 int KHomeText::heightForWidth(int width) const
 {
-    const QFontMetricsF metrics(font());
-    // One line at most: as high as one line at any width.
-    const qsizetype count = m_maxLines == 1 ? 1 : std::max<qsizetype>(1, lines(width).size());
-    return int(std::ceil(metrics.lineSpacing() * qreal(count)));
+    return m_lines.heightForWidth(width);
 }
 
 void KHomeText::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setFont(font());
-    p.setPen(m_color);
-    const QFontMetricsF metrics(font());
-    qreal y = 0;
-    for (const QString &line : lines(width())) {
-        p.drawText(QRectF(0, y, width(), metrics.lineSpacing()),
-                   int(m_alignment | Qt::AlignVCenter), line);
-        y += metrics.lineSpacing();
-    }
+    m_lines.paint(p, rect());
+}
+
+KHomeTextItem::KHomeTextItem(const QString &text, qreal px, QFont::Weight weight, QColor color,
+                             int maxLines)
+    : KPaintedItem([] {
+          QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+          policy.setHeightForWidth(true);
+          return policy;
+      }()),
+      m_lines(text, px, weight, color, maxLines)
+{
+    setText(text);
+}
+
+void KHomeTextItem::paint(QPainter &p) const
+{
+    m_lines.paint(p, geometry());
 }
 
 KHomeIconBox::KHomeIconBox(QIcon icon, int size, QColor fill, QColor iconColor, qreal radius,
@@ -147,18 +207,111 @@ KHomeIconBox::KHomeIconBox(QIcon icon, int size, QColor fill, QColor iconColor, 
     setFixedSize(size, size);
 }
 
+namespace {
+
+void paintIconBox(QPainter &p, const QRect &r, const QIcon &icon, QColor fill, QColor iconColor,
+                  qreal radius, int iconPx)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(r), radius, radius);
+    const QRectF box(r.x() + (r.width() - iconPx) / 2.0, r.y() + (r.height() - iconPx) / 2.0,
+                     iconPx, iconPx);
+    KKitStyle::paintIcon(p, box, icon, iconColor);
+}
+
+} // namespace
+
 void KHomeIconBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_fill);
-    p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    const QRectF box((width() - m_iconPx) / 2.0, (height() - m_iconPx) / 2.0, m_iconPx, m_iconPx);
-    KKitStyle::paintIcon(p, box, m_icon, m_iconColor);
+    paintIconBox(p, rect(), m_icon, m_fill, m_iconColor, m_radius, m_iconPx);
+}
+
+KHomeIconBoxItem::KHomeIconBoxItem(QIcon icon, int size, QColor fill, QColor iconColor,
+                                   qreal radius, int iconPx)
+    : m_icon(std::move(icon)), m_fill(fill), m_iconColor(iconColor), m_radius(radius),
+      m_iconPx(iconPx)
+{
+    setFixedSize(QSize(size, size));
+}
+
+void KHomeIconBoxItem::paint(QPainter &p) const
+{
+    paintIconBox(p, geometry(), m_icon, m_fill, m_iconColor, m_radius, m_iconPx);
 }
 
 namespace {
+
+/// The rule's line: a plain widget of height 1 holding the indent and the filled line.
+class RuleItem final : public KPaintedItem {
+public:
+    RuleItem(int indent, QColor color) : m_indent(indent), m_color(color.rgb())
+    {
+        setFixedHeight(1);
+    }
+    void paint(QPainter &p) const override
+    {
+        const QRect r = geometry().adjusted(m_indent, 0, 0, 0);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawRoundedRect(QRectF(r), 0, 0);
+    }
+
+protected:
+    [[nodiscard]] QSize hint() const override { return {m_indent, 0}; }
+    [[nodiscard]] QSize minimumHint() const override { return {m_indent, 0}; }
+
+private:
+    int m_indent;
+    QColor m_color;
+};
+
+class PillItem final : public KPaintedItem {
+public:
+    PillItem(const QString &text, QColor fg, QColor bg)
+        : KPaintedItem({QSizePolicy::Fixed, QSizePolicy::Fixed}), m_label(text),
+          m_fg(KKitStyle::fromCss(fg.name(), fg)),
+          m_bg(KToneChip::toneFill(bg.name(QColor::HexArgb), m_fg))
+    {
+        setText(text);
+    }
+    void paint(QPainter &p) const override
+    {
+        KToneChip::paintChip(p, geometry(), m_label, m_fg, m_bg);
+    }
+
+protected:
+    [[nodiscard]] QSize hint() const override { return KToneChip::sizeFor(m_label); }
+
+private:
+    QString m_label;
+    QColor m_fg;
+    QColor m_bg;
+};
+
+class IconItem final : public KPaintedItem {
+public:
+    IconItem(QIcon icon, qreal px, QColor color)
+        : KPaintedItem({QSizePolicy::Fixed, QSizePolicy::Fixed}), m_icon(std::move(icon)), m_px(px),
+          m_color(color)
+    {
+    }
+    void paint(QPainter &p) const override
+    {
+        KIconView::paintIcon(p, geometry(), m_icon, m_px, m_color);
+    }
+
+protected:
+    [[nodiscard]] QSize hint() const override { return KIconView::sideFor(m_px); }
+
+private:
+    QIcon m_icon;
+    qreal m_px;
+    QColor m_color;
+};
 
 class Dot final : public QWidget {
 public:
@@ -223,6 +376,21 @@ QWidget *pill(const QString &text, QColor fg, QColor bg)
 QWidget *icon(const QString &name, qreal px, QColor color)
 {
     return new KIconView(KIcons::of(name, color), px, color);
+}
+
+KPaintedItem *ruleItem(int indent, QColor color)
+{
+    return new RuleItem(indent, color);
+}
+
+KPaintedItem *pillItem(const QString &text, QColor fg, QColor bg)
+{
+    return new PillItem(text, fg, bg);
+}
+
+KPaintedItem *iconItem(const QString &name, qreal px, QColor color)
+{
+    return new IconItem(KIcons::of(name, color), px, color);
 }
 
 } // namespace khome

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/painted_layout.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -13,18 +14,66 @@
 class QHBoxLayout;
 class QVBoxLayout;
 
+/// The measuring and drawing of one home text: plain text of at most `maxLines` lines (0: no
+/// limit), word-wrapped, the last line cut with an ellipsis, in a fixed pixel size at the
+/// user's text scale. The lines broken for the last widths asked and the text's width are kept
+/// until the text or the font (the text scale) changes, so layouts asking again cost nothing.
+/// Shared by the text widget and the painted text item. UI thread.
+class KHomeTextLines {
+public:
+    KHomeTextLines(QString text, qreal px, QFont::Weight weight, QColor color, int maxLines);
+
+    [[nodiscard]] const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    [[nodiscard]] Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
+    [[nodiscard]] QFont font() const;
+    [[nodiscard]] QSize sizeHint() const;
+    [[nodiscard]] QSize minimumSizeHint() const;
+    [[nodiscard]] int heightForWidth(int width) const;
+    /// Draws the lines broken for `box`'s width from its top-left corner.
+    void paint(QPainter &p, const QRect &box) const;
+
+private:
+    [[nodiscard]] const QStringList &lines(int width) const;
+    /// Drops what is kept when the font differs from the one it was measured with.
+    void checkFont(const QFont &font) const;
+
+    QString m_text;
+    qreal m_px;
+    QFont::Weight m_weight;
+    QColor m_color;
+    int m_maxLines;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    /// Lines broken for one width.
+    struct Broken {
+        int width = -1;
+        QStringList lines;
+    };
+    mutable QFont m_measuredFont;
+    /// The font made for the application font and text scale it was made at.
+    mutable QFont m_font;
+    mutable QFont m_fontBase;
+    mutable qreal m_fontScale = -1;
+    mutable qreal m_lineSpacing = 0;
+    mutable qreal m_lineHeight = 0;
+    mutable qreal m_charWidth = 0;
+    /// The last few widths asked (a layout asks for its minimum and its own width in turn).
+    mutable std::array<Broken, 3> m_broken;
+    mutable int m_nextBroken = 0;
+    mutable int m_textWidth = -1;
+};
+
 /// A plain text of at most `maxLines` lines (0: no limit), word-wrapped, the last line cut
-/// with an ellipsis, in a fixed pixel size at the user's text scale. Server texts show as
-/// they are (never rich text). The lines broken for the last widths asked and the text's width
-/// are kept until the text or the font (the text scale) changes, so layouts asking again
-/// cost nothing. Owned by its parent; UI thread.
+/// with an ellipsis, in a fixed pixel size at the user's text scale (`KHomeTextLines`). Server
+/// texts show as they are (never rich text). Owned by its parent; UI thread.
 class KHomeText final : public QWidget {
     Q_OBJECT
 public:
     KHomeText(QString text, qreal px, QFont::Weight weight, QColor color, int maxLines = 1,
               QWidget *parent = nullptr);
 
-    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] const QString &text() const { return m_lines.text(); }
     void setText(const QString &text);
     void setAlignment(Qt::Alignment alignment);
     [[nodiscard]] QSize sizeHint() const override;
@@ -41,27 +90,40 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    [[nodiscard]] const QStringList &lines(int width) const;
-    [[nodiscard]] QFont font() const;
-    /// Drops what is kept when the font differs from the one it was measured with.
-    void checkFont(const QFont &font) const;
+    KHomeTextLines m_lines;
+};
 
-    QString m_text;
-    qreal m_px;
-    QFont::Weight m_weight;
-    QColor m_color;
-    int m_maxLines;
-    Qt::Alignment m_alignment = Qt::AlignLeft;
-    /// Lines broken for one width.
-    struct Broken {
-        int width = -1;
-        QStringList lines;
-    };
-    mutable QFont m_measuredFont;
-    /// The last few widths asked (a layout asks for its minimum and its own width in turn).
-    mutable std::array<Broken, 3> m_broken;
-    mutable int m_nextBroken = 0;
-    mutable int m_textWidth = -1;
+/// A home text drawn by its host (`KPaintedItem`): placed, measured and drawn as `KHomeText`;
+/// its text is what a screen reader reads through the host.
+class KHomeTextItem final : public KPaintedItem {
+public:
+    KHomeTextItem(const QString &text, qreal px, QFont::Weight weight, QColor color,
+                  int maxLines = 1);
+    [[nodiscard]] KHomeTextLines &lines() { return m_lines; }
+    void paint(QPainter &p) const override;
+
+protected:
+    [[nodiscard]] QSize hint() const override { return m_lines.sizeHint(); }
+    [[nodiscard]] QSize minimumHint() const override { return m_lines.minimumSizeHint(); }
+    [[nodiscard]] bool wrapsHeight() const override { return true; }
+    [[nodiscard]] int heightAt(int width) const override { return m_lines.heightForWidth(width); }
+
+private:
+    KHomeTextLines m_lines;
+};
+
+/// A rounded square drawn by its host as `KHomeIconBox` draws it.
+class KHomeIconBoxItem final : public KPaintedItem {
+public:
+    KHomeIconBoxItem(QIcon icon, int size, QColor fill, QColor iconColor, qreal radius, int iconPx);
+    void paint(QPainter &p) const override;
+
+private:
+    QIcon m_icon;
+    QColor m_fill;
+    QColor m_iconColor;
+    qreal m_radius;
+    int m_iconPx;
 };
 
 /// A rounded square of one colour with an icon centred in another. Owned by its parent.
@@ -95,4 +157,9 @@ namespace khome {
 [[nodiscard]] QWidget *pill(const QString &text, QColor fg, QColor bg);
 /// A line icon by name (Material) or class list (Font Awesome) in `color`, `px` square.
 [[nodiscard]] QWidget *icon(const QString &name, qreal px, QColor color);
+
+// The same views drawn by their host (`KPaintedParts`), placed as the widgets above are.
+[[nodiscard]] KPaintedItem *ruleItem(int indent = 0, QColor color = KRole::kBorder);
+[[nodiscard]] KPaintedItem *pillItem(const QString &text, QColor fg, QColor bg);
+[[nodiscard]] KPaintedItem *iconItem(const QString &name, qreal px, QColor color);
 } // namespace khome

@@ -549,13 +549,18 @@ QScrollArea *PieceDetailList::scroller() const
 
 void PieceDetailList::rebuild()
 {
-    kClearLayout(m_rows);
-    m_focusCard = nullptr;
     const bool blank = m_hideWhenEmpty && (m_failed || isLoading() || m_pieces.isEmpty());
+    // Loading again while the loading view shows (the first show starts the load the list was
+    // made waiting for): the view stays.
+    const bool stillLoading = !blank && !m_failed && isLoading() && m_rows->count() == 1 &&
+                              qobject_cast<KLoading *>(m_rows->itemAt(0)->widget());
+    if (!stillLoading)
+        kClearLayout(m_rows);
+    m_focusCard = nullptr;
     m_content->setVisible(!blank);
     if (m_scroll)
         m_scroll->setVisible(!blank);
-    if (blank)
+    if (blank || stillLoading)
         return;
 
     if (m_failed) {

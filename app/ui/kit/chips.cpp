@@ -263,14 +263,24 @@ QColor KToneChip::toneFill(const QString &bg, const QColor &fg)
 
 QSize KToneChip::sizeHint() const
 {
-    return pillSize(m_label, chipFont(QFont::DemiBold), kChipPad, kChipHeight);
+    return sizeFor(m_label);
+}
+
+QSize KToneChip::sizeFor(const QString &label)
+{
+    return pillSize(label, chipFont(QFont::DemiBold), kChipPad, kChipHeight);
+}
+
+void KToneChip::paintChip(QPainter &p, const QRect &box, const QString &label, const QColor &fg,
+                          const QColor &fill)
+{
+    KKitStyle::paintPill(p, box, fill, Qt::transparent, 0, label, chipFont(QFont::DemiBold), fg);
 }
 
 void KToneChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    KKitStyle::paintPill(p, rect(), m_bg, Qt::transparent, 0, m_label, chipFont(QFont::DemiBold),
-                         m_fg);
+    paintChip(p, rect(), m_label, m_fg, m_bg);
 }
 
 // ---- count badge

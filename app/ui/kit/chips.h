@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+
 class KFlowLayout;
 
 /// One stat chip: the value (a count as a rule) before the label, an optional colour (none:
@@ -116,6 +118,10 @@ public:
     /// The fill of a tone: "#AARRGGBB" read alpha first, else the CSS colour, else `fg` at
     /// alpha 0.12.
     [[nodiscard]] static QColor toneFill(const QString &bg, const QColor &fg);
+    /// The size of a chip showing `label`, and the chip drawn in `box`.
+    [[nodiscard]] static QSize sizeFor(const QString &label);
+    static void paintChip(QPainter &p, const QRect &box, const QString &label, const QColor &fg,
+                          const QColor &fill);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -47,6 +47,32 @@ void KKitLabel::applyFont()
     setFont(f);
 }
 
+int KKitLabel::heightForWidth(int width) const
+{
+    if (!measuredAsNow())
+        m_heights = {};
+    for (const Height &kept : m_heights) {
+        if (kept.width == width)
+            return kept.height;
+    }
+    Height &slot = m_heights.at(size_t(m_nextHeight));
+    m_nextHeight = (m_nextHeight + 1) % int(m_heights.size());
+    slot.width = width;
+    slot.height = QLabel::heightForWidth(width);
+    return slot.height;
+}
+
+bool KKitLabel::measuredAsNow() const
+{
+    Measure now{text(),      font(),       contentsMargins(), margin(),
+                indent(),    frameWidth(), minimumWidth(),    maximumWidth(),
+                alignment(), textFormat(), wordWrap()};
+    if (now == m_measure)
+        return true;
+    m_measure = std::move(now);
+    return false;
+}
+
 KIconView::KIconView(QIcon icon, qreal px, const QColor &color, QWidget *parent)
     : QWidget(parent), m_icon(std::move(icon)), m_px(px), m_color(color)
 {
@@ -68,18 +94,29 @@ void KIconView::setColor(const QColor &color)
 
 QSize KIconView::sizeHint() const
 {
-    const int side = qRound(m_px * KKitStyle::textScale());
+    return sideFor(m_px);
+}
+
+QSize KIconView::sideFor(qreal px)
+{
+    const int side = qRound(px * KKitStyle::textScale());
     return {side, side};
+}
+
+void KIconView::paintIcon(QPainter &p, const QRect &box, const QIcon &icon, qreal px,
+                          const QColor &color)
+{
+    const QSize s = sideFor(px);
+    KKitStyle::paintIcon(p,
+                         QRectF(box.x() + (box.width() - s.width()) / 2.0,
+                                box.y() + (box.height() - s.height()) / 2.0, s.width(), s.height()),
+                         icon, color);
 }
 
 void KIconView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QSize s = sizeHint();
-    KKitStyle::paintIcon(
-        p,
-        QRectF((width() - s.width()) / 2.0, (height() - s.height()) / 2.0, s.width(), s.height()),
-        m_icon, m_color);
+    paintIcon(p, rect(), m_icon, m_px, m_color);
 }
 
 QLabel *kPlainLabel(const QString &text, QWidget *parent, std::optional<KTheme::Type> role)

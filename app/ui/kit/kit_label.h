@@ -7,11 +7,14 @@
 #include <QIcon>
 #include <QLabel>
 
+#include <array>
 #include <optional>
 
 /// A plain-text label in one of the kit's type roles (pixel size and weight at the user's
-/// text scale) and colour; it refreshes its font when the text scale changes. Owned by its
-/// parent; UI thread.
+/// text scale) and colour; it refreshes its font when the text scale changes. A wrapped
+/// label's heights for the last few widths are kept while its text, font and everything else
+/// measuring reads stay the same (layouts ask again on every pass). Owned by its parent; UI
+/// thread.
 class KKitLabel final : public QLabel {
     Q_OBJECT
 public:
@@ -22,13 +25,38 @@ public:
     void setRole(qreal px, QFont::Weight weight);
     /// Extra space between letters, in pixels.
     void setLetterSpacing(qreal px);
+    [[nodiscard]] int heightForWidth(int width) const override;
 
 private:
     void applyFont();
+    /// Whether what the kept heights were measured with still holds (else it is taken anew).
+    [[nodiscard]] bool measuredAsNow() const;
 
     qreal m_px;
     QFont::Weight m_weight;
     qreal m_letterSpacing = 0;
+    /// What the kept heights were measured with.
+    struct Measure {
+        QString text;
+        QFont font;
+        QMargins contents;
+        int margin = 0;
+        int indent = 0;
+        int frame = 0;
+        int minWidth = 0;
+        int maxWidth = 0;
+        Qt::Alignment alignment;
+        Qt::TextFormat format = Qt::PlainText;
+        bool wrap = false;
+        bool operator==(const Measure &) const = default;
+    };
+    struct Height {
+        int width = -1;
+        int height = 0;
+    };
+    mutable Measure m_measure;
+    mutable std::array<Height, 4> m_heights;
+    mutable int m_nextHeight = 0;
 };
 
 /// A single-colour icon of a fixed logical size. Owned by its parent; UI thread.
@@ -41,6 +69,12 @@ public:
     [[nodiscard]] QIcon icon() const { return m_icon; }
     [[nodiscard]] QColor color() const { return m_color; }
     [[nodiscard]] QSize sizeHint() const override;
+
+    /// The side of an icon of `px` at the text scale.
+    [[nodiscard]] static QSize sideFor(qreal px);
+    /// Draws `icon` of `px` centred in `box`, as the view draws itself.
+    static void paintIcon(QPainter &p, const QRect &box, const QIcon &icon, qreal px,
+                          const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

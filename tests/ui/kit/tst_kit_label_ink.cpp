@@ -76,6 +76,52 @@ private slots:
                  "the label's text is not drawn in its colour");
         QCOMPARE(kCountColor(picture, picture.rect(), KTheme::kText), 0);
     }
+
+    // A wrapped label keeps its heights per width; every change that measuring reads takes
+    // them anew (each change below alters the height at the width asked).
+    void keptHeightsFollowWhatTheyMeasure_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"text", "qlabel text", "role", "scale", "spacing", "wrap",
+                                   "margin", "indent", "contents", "minimum width"})
+            QTest::newRow(change) << change;
+    }
+    void keptHeightsFollowWhatTheyMeasure()
+    {
+        QFETCH(QString, change);
+        KTheme::apply(QStringLiteral("en"), 1.0);
+        KKitLabel label(QStringLiteral("Ordem de corte com peças"), 14, QFont::Normal, kProbe);
+        label.setWordWrap(true);
+        const int width = label.sizeHint().width() / 2;
+        const int before = label.heightForWidth(width);
+        QCOMPARE(label.heightForWidth(width), before);
+        QCOMPARE(label.heightForWidth(width + 1), label.QLabel::heightForWidth(width + 1));
+        if (change == u"text")
+            label.setText(label.text() + QStringLiteral(" e furos de 18 mm na base"));
+        else if (change == u"qlabel text")
+            static_cast<QLabel &>(label).setText(QStringLiteral("Ordem"));
+        else if (change == u"role")
+            label.setRole(22, QFont::Bold);
+        else if (change == u"scale")
+            KTheme::apply(QStringLiteral("en"), 2.0);
+        else if (change == u"spacing")
+            label.setLetterSpacing(6);
+        else if (change == u"wrap")
+            label.setWordWrap(false);
+        else if (change == u"margin")
+            label.setMargin(20);
+        else if (change == u"indent")
+            label.setIndent(width);
+        else if (change == u"contents")
+            label.setContentsMargins(0, 30, 0, 0);
+        else
+            label.setMinimumWidth(width * 2);
+        const int after = label.heightForWidth(width);
+        QCOMPARE(after, label.QLabel::heightForWidth(width));
+        QVERIFY2(after != before, "the change does not alter the height");
+        KTheme::apply(QStringLiteral("en"), 1.0);
+        QCOMPARE(label.heightForWidth(width), label.QLabel::heightForWidth(width));
+    }
 };
 
 QTEST_MAIN(TstKitLabelInk)
