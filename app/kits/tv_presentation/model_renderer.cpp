@@ -491,8 +491,10 @@ struct FillTarget {
     const bool opaque = (ca & cb & cc) >> 24 == 0xFF;
     const bool flatColour = ca == cb && ca == cc;
     const bool flatAlpha = opaque || ((ca ^ cb) | (ca ^ cc)) >> 24 == 0;
-    // The planes the fill reads: none for one colour, no alpha plane for one alpha.
-    if (!flatColour) {
+    // The planes the fill reads: none for one colour, no alpha plane for one alpha. An opaque
+    // triangle makes them only once a row holds a pixel of it: most of a model of millions
+    // lie between the pixel centres.
+    const auto makePlanes = [&] {
         const double inverseArea = 1 / area;
         for (int ch = flatAlpha ? 1 : 0; ch < 4; ++ch) {
             const int shift = 24 - 8 * ch;
@@ -505,11 +507,14 @@ struct FillTarget {
             }
             s.step[ch] = fixedStep(s.dx[ch]);
         }
-    }
+    };
     if (!opaque) {
+        if (!flatColour)
+            makePlanes();
         fillBlended(to.bits, to.stride, to.width, s, corners, flatAlpha, flatColour);
         return;
     }
+    bool planes = flatColour;
     for (int y = s.y0; y < s.y1; ++y) {
         int x0 = 0, x1 = 0;
         if (!rowSpan(s, y, to.width, x0, x1))
@@ -518,6 +523,10 @@ struct FillTarget {
         if (flatColour) {
             std::fill(row + x0, row + x1, ca);
             continue;
+        }
+        if (!planes) {
+            makePlanes();
+            planes = true;
         }
         std::int32_t ch[4];
         rowStart(s, x0, y, 1, ch);
