@@ -116,9 +116,9 @@ CadVec3 CadRenderer::partOffset(int part) const
 
 std::size_t CadRenderer::bufferCapacity() const
 {
-    return m_order.capacity() * 4 + m_orderBucket.capacity() * 2 + m_staged.capacity() * 4 +
-           m_rank.capacity() * 4 + m_extraPos.capacity() * 4 + m_extraCol.capacity() * 4 +
-           m_sorted.capacity() * 4 + m_outPos.capacity() * 4 + m_outCol.capacity() * 4;
+    return m_order.capacity() * 4 + m_orderBucket.capacity() * 2 + m_extraPos.capacity() * 4 +
+           m_extraCol.capacity() * 4 + m_sorted.capacity() * 4 + m_outPos.capacity() * 4 +
+           m_outCol.capacity() * 4;
 }
 
 uint32_t CadRenderer::shade(uint32_t argb, double k)
@@ -383,11 +383,6 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     if (m_order.size() < entries) {
         m_order.resize(entries);
         m_orderBucket.resize(entries);
-        m_rank.resize(entries);
-        const std::size_t had = m_staged.size();
-        m_staged.resize(entries);
-        for (std::size_t i = had; i < entries; ++i)
-            m_staged[i] = uint32_t(i);
     }
     const std::size_t extras = (section ? 2 * std::size_t(T) : 0) + 2 * std::size_t(E) + 8;
     if (m_extraCol.size() < extras * 3) {
@@ -501,16 +496,11 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
                  bucket);
     }
 
-    // Far to near; the staging order stands within a bucket. What is sorted are the places
-    // in the staging order, so that the output can be written in that order, which is the
-    // model's for its triangles: their corners are then read from nearby vertices, where
-    // reading them in drawing order would jump about the whole model for each one.
+    // Far to near; the staging order stands within a bucket.
     if (m_sorted.size() < m_count)
         m_sorted.resize(m_count + 1024);
-    Vadu3dRenderer::countingSort(m_orderBucket.data(), m_staged.data(), m_count,
+    Vadu3dRenderer::countingSort(m_orderBucket.data(), m_order.data(), m_count,
                                  m_bucketCount.data(), m_sorted.data());
-    for (std::size_t j = 0; j < m_count; ++j)
-        m_rank[m_sorted[j]] = uint32_t(j);
 
     // Output.
     if (m_outPos.size() < 6 * m_count) {
@@ -520,9 +510,8 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     const bool plain = style.faceTint.isEmpty() && style.partTint.isEmpty();
     const uint32_t alpha = xray ? 0x55000000u : 0xFF000000u;
     const uint32_t flatAlpha = xray ? 0xCC000000u : 0xFF000000u;
-    for (std::size_t i = 0; i < m_count; ++i) {
-        const uint32_t entry = m_order[i];
-        const std::size_t j = m_rank[i];
+    for (std::size_t j = 0; j < m_count; ++j) {
+        const uint32_t entry = m_sorted[j];
         float *pos = m_outPos.data() + j * 6;
         uint32_t *col = m_outCol.data() + j * 3;
         if (entry >= uint32_t(T)) {
@@ -532,9 +521,9 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             continue;
         }
         const uint32_t *corner = model.indices.data() + std::size_t(entry) * 3;
-        for (std::size_t k = 0; k < 3; ++k) {
-            pos[k * 2] = m_sx[corner[k]];
-            pos[k * 2 + 1] = m_sy[corner[k]];
+        for (std::size_t i = 0; i < 3; ++i) {
+            pos[i * 2] = m_sx[corner[i]];
+            pos[i * 2 + 1] = m_sy[corner[i]];
         }
         if (style.mode == CadRenderMode::drawing) {
             std::fill_n(col, 3, 0xFFFFFFFFu);
@@ -543,11 +532,11 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
         const bool cut = m_vis[entry] == 2;
         const uint32_t base = cut ? kCutColor : triColor(int(entry), style);
         if (!cut && base == kDefaultColor) {
-            for (std::size_t k = 0; k < 3; ++k)
-                col[k] = m_defaultShade[corner[k]];
+            for (std::size_t i = 0; i < 3; ++i)
+                col[i] = m_defaultShade[corner[i]];
         } else if (cut || plain) {
-            for (std::size_t k = 0; k < 3; ++k)
-                col[k] = shade((base & 0xFFFFFFu) | alpha, m_k[corner[k]]);
+            for (std::size_t i = 0; i < 3; ++i)
+                col[i] = shade((base & 0xFFFFFFu) | alpha, m_k[corner[i]]);
         } else {
             std::fill_n(col, 3, (base & 0xFFFFFFu) | flatAlpha);
         }

@@ -183,8 +183,6 @@ private:
     std::size_t m_extra = 0;
     std::vector<uint32_t> m_order;
     std::vector<uint16_t> m_orderBucket;
-    std::vector<uint32_t> m_staged; ///< 0, 1, 2 …: the places in the staging order
-    std::vector<uint32_t> m_rank;   ///< per staged entry, its place in the drawing order
     std::vector<float> m_extraPos;
     std::vector<uint32_t> m_extraCol;
     std::vector<uint32_t> m_bucketCount;
