@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -34,6 +35,8 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -365,6 +368,29 @@ QString sectionId(const kjson::Object &section)
     return kjson::str(kjson::at(section, "label"));
 }
 
+/// Whether two lists hold equal JSON objects (the same list, shared, at once).
+bool sameObjects(const QList<kjson::Object> &a, const QList<kjson::Object> &b)
+{
+    return a.size() == b.size() &&
+           (a.constData() == b.constData() || std::equal(a.begin(), a.end(), b.begin()));
+}
+
+/// The wordmark 26 px high at `ratio`, decoded and scaled once per ratio: the column is made
+/// again as the menu, the hub and the profile answer, and the full-size picture is not kept.
+QImage wordmarkImage(qreal ratio)
+{
+    static QImage scaled;
+    static qreal scaledFor = 0;
+    if (scaled.isNull() || scaledFor != ratio) {
+        const QImage mark(QStringLiteral(":/assets/brand/brisel-wordmark.png"));
+        if (mark.isNull())
+            return {};
+        scaled = mark.scaledToHeight(int(26 * ratio), Qt::SmoothTransformation);
+        scaledFor = ratio;
+    }
+    return scaled;
+}
+
 } // namespace
 
 // ---- sidebar --------------------------------------------------------------------------------
@@ -389,29 +415,36 @@ void KDeskSidebar::setState(const State &state)
                          : menu.tree()                                    ? QStringLiteral("tree")
                                        : QStringLiteral("modules");
     const KHub &hub = KHub::instance();
-    QStringList parts{form,
-                      S::lang(),
-                      state.identity.displayName,
-                      state.identity.avatarUrl,
-                      state.version,
-                      state.build,
-                      menu.roleLabel(),
-                      QString::number(menu.generation()),
-                      QString::number(hub.badge(QStringLiteral("approvals"))),
-                      hub.webUrl(),
-                      QString::number(hub.hasChat())};
-    for (const kjson::Object &module : hub.modules())
-        parts << kjson::str(kjson::at(module, "key")) + u'/' +
-                     kjson::str(kjson::at(module, "section"));
-    // The tree keeps its search text across selections: only the module list and the rail
-    // are built again for a new selection.
-    if (form != u"tree")
+    // What the user panel of the classic column shows: when only this changes (the profile's
+    // answer after the session's user), the panel alone is made again.
+    const QString panelSig =
+        QStringList{state.identity.displayName, state.identity.avatarUrl, menu.roleLabel()}.join(
+            u'\x1f');
+    QStringList parts{form, S::lang(), state.version, state.build,
+                      QString::number(menu.generation())};
+    if (form == u"rail")
+        parts << panelSig;
+    // The hub shows in the module list (and its chat entry) and in the rail; the tree column
+    // holds none of it (its footer reads the workspace's address when pressed).
+    if (form != u"tree") {
+        parts << QString::number(hub.badge(QStringLiteral("approvals"))) << hub.webUrl()
+              << QString::number(hub.hasChat());
+        for (const kjson::Object &module : hub.modules())
+            parts << kjson::str(kjson::at(module, "key")) + u'/' +
+                         kjson::str(kjson::at(module, "section"));
+        // The tree keeps its search text across selections: only the module list and the
+        // rail are built again for a new selection.
         parts << state.selection;
+    }
     const QString sig = parts.join(u'\x1f');
     if (sig != m_sig) {
         m_sig = sig;
+        m_panelSig = panelSig;
         m_form = form;
         rebuild();
+    } else if (panelSig != m_panelSig) {
+        m_panelSig = panelSig;
+        replacePanel();
     }
     if (m_tree)
         m_tree->setSelectedUrl(
@@ -461,24 +494,8 @@ void KDeskSidebar::rebuild()
     column->setContentsMargins(10, 12, 10, 10);
     column->setSpacing(10);
     column->addWidget(header());
-    const QString name = m_state.identity.displayName.isEmpty() ? KSession::instance().displayName()
-                                                                : m_state.identity.displayName;
-    auto *panel = new KDeskUserPanel(name, m_state.identity.avatarUrl, body);
-    panel->onProfile = [this] {
-        if (onOpen)
-            onOpen(QStringLiteral("profile"));
-    };
-    panel->onOpenItem = [this](kjson::Object item) -> QCoro::Task<void> {
-        if (onWebItem)
-            co_await onWebItem(std::move(item));
-    };
-    panel->onApp = [this](const QString &key) {
-        if (key == u"velchat")
-            kDetach(KVelchat::open(), QStringLiteral("opening the chat"));
-        else if (onOpen)
-            onOpen(key);
-    };
-    column->addWidget(panel);
+    m_panel = userPanel(body);
+    column->addWidget(m_panel);
     if (m_form == u"tree") {
         m_tree = keptTree ? keptTree.data() : new KDeskWebMenu(onWebItem);
         m_tree->setParent(body);
@@ -508,6 +525,46 @@ void KDeskSidebar::rebuild()
     m_layout->addWidget(body);
 }
 
+KDeskUserPanel *KDeskSidebar::userPanel(QWidget *parent)
+{
+    const QString name = m_state.identity.displayName.isEmpty() ? KSession::instance().displayName()
+                                                                : m_state.identity.displayName;
+    auto *panel = new KDeskUserPanel(name, m_state.identity.avatarUrl, parent);
+    panel->onProfile = [this] {
+        if (onOpen)
+            onOpen(QStringLiteral("profile"));
+    };
+    panel->onOpenItem = [this](kjson::Object item) -> QCoro::Task<void> {
+        if (onWebItem)
+            co_await onWebItem(std::move(item));
+    };
+    panel->onApp = [this](const QString &key) {
+        if (key == u"velchat")
+            kDetach(KVelchat::open(), QStringLiteral("opening the chat"));
+        else if (onOpen)
+            onOpen(key);
+    };
+    return panel;
+}
+
+void KDeskSidebar::replacePanel()
+{
+    if (!m_body || !m_panel || !m_body->layout()) {
+        rebuild();
+        return;
+    }
+    KDeskUserPanel *panel = userPanel(m_body);
+    // The old panel may be in its own event (its menu chose something): out of the tree at
+    // once, deleted later.
+    QPointer<KDeskUserPanel> old = m_panel;
+    delete m_body->layout()->replaceWidget(old, panel);
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+    m_panel = panel;
+    panel->show();
+}
+
 QWidget *KDeskSidebar::header()
 {
     auto *header = new QWidget;
@@ -515,10 +572,9 @@ QWidget *KDeskSidebar::header()
     row->setContentsMargins(4, 0, 4, 0);
     auto *wordmark = new QLabel(header);
     wordmark->setObjectName(QStringLiteral("desk_wordmark"));
-    const QPixmap mark(QStringLiteral(":/assets/brand/brisel-wordmark.png"));
+    const QImage mark = wordmarkImage(wordmark->devicePixelRatioF());
     if (!mark.isNull()) {
-        wordmark->setPixmap(
-            mark.scaledToHeight(26 * wordmark->devicePixelRatioF(), Qt::SmoothTransformation));
+        wordmark->setPixmap(QPixmap::fromImage(mark));
     } else {
         wordmark->setText(QStringLiteral("BRISEL"));
         wordmark->setStyleSheet(
@@ -681,7 +737,9 @@ KDeskWebMenu::KDeskWebMenu(std::function<QCoro::Task<void>(kjson::Object item)> 
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_scroll, 1);
     auto queue = [this] {
+        const QString revealed = m_revealed;
         reveal();
+        m_stale = m_stale || m_revealed != revealed;
         m_rebuildLater.request();
     };
     connect(&KWebMenu::instance(), &KWebMenu::changed, this, queue);
@@ -783,8 +841,24 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
     return row;
 }
 
+void KDeskWebMenu::followMenu()
+{
+    // The menu answers again at every start and refresh, mostly with the tree it had (its
+    // stored copy shown first): the rows are made again only when what they show changed.
+    const KWebMenu &menu = KWebMenu::instance();
+    if (!m_stale && m_shown.lang == S::lang() && sameObjects(m_shown.sections, menu.sections()) &&
+        sameObjects(m_shown.me, menu.me()) && sameObjects(m_shown.tools, menu.tools()) &&
+        m_shown.favoriteUrls == menu.favoriteUrls())
+        return;
+    rebuild();
+}
+
 void KDeskWebMenu::rebuild()
 {
+    const KWebMenu &shownMenu = KWebMenu::instance();
+    m_stale = false;
+    m_shown = {S::lang(), shownMenu.sections(), shownMenu.me(), shownMenu.tools(),
+               shownMenu.favoriteUrls()};
     auto *content = new QWidget;
     fillGround(content, Qt::white);
     auto *column = new QVBoxLayout(content);

@@ -48,6 +48,9 @@ public:
 
 private:
     void rebuild();
+    /// Puts a new user panel in the classic column in place of the one shown.
+    void replacePanel();
+    class KDeskUserPanel *userPanel(QWidget *parent);
     QWidget *header();
     QWidget *moduleList();
     QWidget *footer();
@@ -55,9 +58,11 @@ private:
     State m_state;
     QString m_form;
     QString m_sig;
+    QString m_panelSig;
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_body;
     QPointer<class KDeskWebMenu> m_tree;
+    QPointer<class KDeskUserPanel> m_panel;
 };
 
 /// The web menu as a foldable tree (favourites, sections, groups) with a search box that
@@ -75,6 +80,9 @@ public:
 
 private:
     void rebuild();
+    /// Rebuilds when the menu's answer, the favourites or the language changed what the
+    /// rows show (or a section was unfolded to reveal the selection).
+    void followMenu();
     void reveal();
     QWidget *itemRow(const kjson::Object &item, const QString &subtitle, bool favorite,
                      QWidget *parent);
@@ -87,7 +95,16 @@ private:
     QString m_query;
     KSearchField *m_search = nullptr;
     QScrollArea *m_scroll = nullptr;
-    KQueuedCall m_rebuildLater{this, [this] { rebuild(); }};
+    /// What the rows were made from.
+    struct Shown {
+        QString lang;
+        QList<kjson::Object> sections;
+        QList<kjson::Object> me;
+        QList<kjson::Object> tools;
+        QStringList favoriteUrls;
+    } m_shown;
+    bool m_stale = false;
+    KQueuedCall m_rebuildLater{this, [this] { followMenu(); }};
 };
 
 /// Who is signed in, at the top of the classic sidebar: avatar with a presence dot, name and

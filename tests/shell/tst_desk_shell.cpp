@@ -49,13 +49,23 @@ struct DeskEnv : KScreenTestEnv {
         : KScreenTestEnv(QSize(1440, 900))
     {
         recordScreens();
-        server->on("GET", kModulesPath, KScript::json(200, modules));
-        server->on("GET", kWebMenuPath, KScript::json(200, webMenu));
+        *modulesAnswer = modules;
+        *webMenuAnswer = webMenu;
+        server->on("GET", kModulesPath, [answer = modulesAnswer](const KLocalHttpRequest &) {
+            return KScript::json(200, *answer);
+        });
+        server->on("GET", kWebMenuPath, [answer = webMenuAnswer](const KLocalHttpRequest &) {
+            return KScript::json(200, *answer);
+        });
         server->on("GET", kRailPath, KScript::json(200, "{\"enabled\":false}"));
         server->on("GET", kProfilePath, KScript::json(200, profile));
         kAwait(KHub::instance().refresh());
         kAwait(KWebMenu::instance().refresh(true));
     }
+
+    /// What the hub and the web menu answer from now on.
+    std::shared_ptr<QByteArray> modulesAnswer = std::make_shared<QByteArray>();
+    std::shared_ptr<QByteArray> webMenuAnswer = std::make_shared<QByteArray>();
 
     KDesktopShell *make()
     {
@@ -489,6 +499,63 @@ private slots:
         tree->setQuery(QString());
         QVERIFY(DeskEnv::named(tree, "wm_item_/modules/stock/0.php"));
         QVERIFY(!DeskEnv::named(tree, "wm_item_/modules/buy/0.php")); // "Buying" stays folded
+    }
+
+    void theColumnIsMadeOnceFromTheAnswers()
+    {
+        DeskEnv env("{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"}]}",
+                    fixture("web_menu.json"));
+        auto *shell = new KDesktopShell;
+        QCOMPARE(shell->sidebar()->form(), QStringLiteral("tree"));
+        const QPointer<QWidget> column = DeskEnv::named(shell, "desk_sidebar_classic");
+        auto *tree = shell->findChild<KDeskWebMenu *>("desk_web_menu");
+        const QPointer<QWidget> rows = tree->findChild<QScrollArea *>()->widget();
+        QVERIFY(column && rows);
+        QVERIFY(shell->findChild<QLabel *>("desk_user_name")->text() != u"Ana Lima");
+        env.place(shell);
+        kDrainEvents();
+        // The profile's answer puts its name into a new user panel of the same column.
+        QVERIFY(kWaitFor(
+            [&] { return shell->findChild<QLabel *>("desk_user_name")->text() == u"Ana Lima"; }));
+        kDrainEvents();
+        QCOMPARE(DeskEnv::named(shell, "desk_sidebar_classic"), column.data());
+        QCOMPARE(shell->findChildren<KDeskUserPanel *>().size(), 1);
+        QVERIFY(shell->findChild<KDeskUserPanel *>()->isVisible());
+        QCOMPARE(shell->findChild<QLabel *>("desk_user_role")->text(), QStringLiteral("R&D lead"));
+        QVERIFY(DeskEnv::named(shell, "desk_footer_web")->isVisible());
+
+        // The menu answering what it had, and the hub answering other modules (none of which
+        // shows beside the tree), leave the column and the rows as they are.
+        *env.modulesAnswer = "{\"modules\":[{\"key\":\"clients\"}],\"badges\":{\"approvals\":3}}";
+        kAwait(KHub::instance().refresh());
+        kAwait(KWebMenu::instance().refresh(true));
+        kDrainEvents();
+        QCOMPARE(DeskEnv::named(shell, "desk_sidebar_classic"), column.data());
+        QCOMPARE(tree->findChild<QScrollArea *>()->widget(), rows.data());
+
+        // A different answer is shown.
+        QByteArray changed = fixture("web_menu.json");
+        changed.replace("\"Operations\"", "\"Production\"");
+        *env.webMenuAnswer = changed;
+        kAwait(KWebMenu::instance().refresh(true));
+        kDrainEvents();
+        QVERIFY(tree->findChild<QScrollArea *>()->widget() != rows.data());
+        QCOMPARE(DeskEnv::named(tree, "wm_sec_ops")->accessibleName(),
+                 QStringLiteral("Production"));
+        QCOMPARE(DeskEnv::named(shell, "desk_sidebar_classic"), column.data());
+
+        // Without a tree the column lists the hub's modules and follows their changes.
+        *env.webMenuAnswer = "{\"tree\":false}";
+        kAwait(KWebMenu::instance().refresh(true));
+        kDrainEvents();
+        QCOMPARE(shell->sidebar()->form(), QStringLiteral("modules"));
+        QVERIFY(DeskEnv::named(shell, "desk_side_clients"));
+        *env.modulesAnswer = "{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"}]}";
+        kAwait(KHub::instance().refresh());
+        kDrainEvents();
+        QVERIFY(DeskEnv::named(shell, "desk_side_stock"));
+        QVERIFY(!DeskEnv::named(shell, "desk_side_clients"));
+        QCOMPARE(shell->findChild<QLabel *>("desk_user_name")->text(), QStringLiteral("Ana Lima"));
     }
 
     void sectionColoursAndIdentityRules_data()

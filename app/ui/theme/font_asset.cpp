@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResource>
 
 #include <optional>
 
@@ -12,6 +13,13 @@ namespace {
 
 QByteArray readResource(const QString &resource)
 {
+    // A resource stored as it is (fonts do not shrink enough to be compressed) is read where it
+    // lies in the program, which lives as long as the fonts: no copy of it on the heap.
+    const QResource entry(resource);
+    if (entry.isValid() && entry.compressionAlgorithm() == QResource::NoCompression &&
+        entry.data() && entry.size() > 0)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(entry.data()),
+                                       qsizetype(entry.size()));
     QFile file(resource);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
