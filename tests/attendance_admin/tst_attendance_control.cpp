@@ -434,6 +434,9 @@ private Q_SLOTS:
         clock.advance(std::chrono::milliseconds(350));
         QVERIFY(kSettle());
         QCOMPARE(s->preview(), QStringLiteral("ponto_total_edit_invalid"));
+        // Closed here, so its result is not written after this frame is gone.
+        m_env->window->findChild<QToolButton *>(QStringLiteral("attendance-record-close"))->click();
+        QVERIFY(kWaitFor([&result] { return result.has_value(); }));
     }
 
     void clockOutAndSave()

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 namespace {
 
@@ -54,13 +55,13 @@ QString errorOf(std::exception_ptr error)
     return {};
 }
 
-// A screen whose page comes when `gate` fires.
+// A screen whose page comes when `gate`, started before the load, times out.
 class QaGatedScreen final : public KScreen {
 public:
     explicit QaGatedScreen(QTimer *gate) : m_gate(gate) {}
 
 protected:
-    QCoro::Task<void> load(KLoadTicket) override { co_await qCoro(m_gate, &QTimer::timeout); }
+    QCoro::Task<void> load(KLoadTicket) override { co_await qCoro(m_gate).waitForTimeout(); }
 
 private:
     QTimer *m_gate;
@@ -200,6 +201,7 @@ private Q_SLOTS:
         kAwait(shot.prepare());
         QTimer gate;
         gate.setSingleShot(true);
+        gate.start(std::chrono::hours(1)); // held until started again below
         m_window.emplace();
         auto *boundary = new QWidget;
         boundary->setObjectName(KQaShot::kCaptureKey);

@@ -265,6 +265,12 @@ private Q_SLOTS:
                               << 0.0;
         QTest::newRow("640") << "<table width=\"640\"><tr><td>a</td><td>b</td></tr></table>"
                              << "<table width=\"640\" data-kwide=\"1\" data-kw=\"640\">" << 640.0;
+        QTest::newRow("a width past any number")
+            << "<table width=\"" + QString(130, QLatin1Char('6')) +
+                   "\"><tr><td>a</td><td>b</td></tr></table>"
+            << "<table width=\"" + QString(130, QLatin1Char('6')) +
+                   "\" data-kwide=\"1\" data-kw=\"100000\">"
+            << 100000.0;
         QTest::newRow("narrow two columns")
             << "<table style=\"width:300px\"><tr><td>a</td><td>b</td></tr></table>"
             << "<table style=\"width:300px\">" << 0.0;

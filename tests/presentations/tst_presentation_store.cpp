@@ -380,6 +380,8 @@ private Q_SLOTS:
         acme.server.on("GET", "/assets/p/sales.png", KScript::raw(200, "image/png", kPicture));
         (void)kAwait(PresentationStore::instance().list());
         QVERIFY(QFile::exists(acme.folder() + "/_list.json"));
+        QVERIFY(
+            kWaitFor([&] { return s_log.contains("[presentations] prefetch salesdeck done"); }));
         // The core workspace, offline, has no copy of its own: acme's is never shown.
         KWorkspaceStore::instance().applyEphemeral(KWorkspace::core());
         acme.server.stop();
@@ -427,6 +429,9 @@ private Q_SLOTS:
         QCOMPARE(player->options().lang, QString("pt"));
         QCOMPARE(player->options().theme, QString("system"));
         QVERIFY(player->isKiosk());
+        // The player's own download of the deck's files ends before the test does.
+        QVERIFY(kWaitFor([&] { return env.server.requestsTo("/assets/p/slide.png").size() == 2; }));
+        QVERIFY(kWaitFor([] { return PresentationStore::instance().progress().isEmpty(); }));
     }
 
     void screenTexts()

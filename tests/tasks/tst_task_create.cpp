@@ -54,12 +54,15 @@ private:
         m_closed = false;
         m_result = QVariant();
         kDetach(
-            [](TstTaskCreate *test, QWidget *page) -> QCoro::Task<void> {
+            [](QPointer<TstTaskCreate> test, QWidget *page) -> QCoro::Task<void> {
                 QCoro::Task<QVariant> pushed = KNav::instance().push(page);
                 const QVariant result = co_await std::move(pushed);
+                // A page still open when the test ends closes as the application goes.
+                if (!test)
+                    co_return;
                 test->m_result = result;
                 test->m_closed = true;
-            }(this, screen),
+            }(QPointer<TstTaskCreate>(this), screen),
             QStringLiteral("test"));
         QPointer<TaskCreateScreen> guard(screen);
         if (!kWaitFor([&] { return guard && guard->data().has_value(); }))

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace velmail {
@@ -650,8 +651,12 @@ Node *fitTable(Node &table, html::WorkBudget &budget)
         if (!widthText.endsWith(QLatin1Char('%')) && widest >= 4)
             natural = 600;
     }
-    if (natural)
-        table.setAttr(QStringLiteral("data-kw"), QString::number(qRound64(*natural)));
+    // A width past any screen is kept as the widest a table may ask for, so it stays a whole
+    // number (a hundred-digit width does not fit one).
+    constexpr double kWidestTable = 100000;
+    if (natural && !std::isnan(*natural))
+        table.setAttr(QStringLiteral("data-kw"),
+                      QString::number(qRound64(std::clamp(*natural, 0.0, kWidestTable))));
     return &table;
 }
 
