@@ -701,6 +701,50 @@ private Q_SLOTS:
         QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
     }
 
+    // A frame composed straight into an image's pixels is the frame the painter draws layer by
+    // layer (a clip of its own keeps the painter drawing), pixel for pixel: on either 32-bit
+    // format, moved on a larger image, with every effect.
+    void stageDirectFrameIsThePaintersFrame_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QSize>("device");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<double>("camera");
+        QTest::newRow("full hd") << QSize(1920, 1080) << QPoint() << QSize(1920, 1080)
+                                 << int(QImage::Format_ARGB32_Premultiplied) << 0.37;
+        QTest::newRow("moved, opaque") << QSize(301, 199) << QPoint(17, 9) << QSize(400, 260)
+                                       << int(QImage::Format_RGB32) << -0.7;
+        QTest::newRow("small, far along") << QSize(160, 100) << QPoint() << QSize(160, 100)
+                                          << int(QImage::Format_ARGB32_Premultiplied) << 10.05;
+    }
+
+    void stageDirectFrameIsThePaintersFrame()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, offset);
+        QFETCH(QSize, device);
+        QFETCH(int, format);
+        QFETCH(double, camera);
+        for (const QString &effect : dxdeck::kEffects) {
+            for (const bool light : {false, true}) {
+                const DxStageInput input{3.5 + camera, camera, light, DxPalette(), effect};
+                const auto frame = [&](bool clipped) {
+                    QImage image(device, QImage::Format(format));
+                    image.fill(Qt::red);
+                    DxStageCache cache;
+                    QPainter painter(&image);
+                    painter.translate(offset);
+                    if (clipped)
+                        painter.setClipRect(QRect(-offset, device));
+                    dxPaintStage(painter, QSizeF(size), input, cache);
+                    return image;
+                };
+                QVERIFY2(frame(false) == frame(true), qPrintable(effect));
+            }
+        }
+    }
+
     // The pictures are made again for another rounded size, device pixel ratio, theme or
     // palette, and only then.
     void stageCacheFollowsItsInputs()

@@ -1,12 +1,21 @@
 #include "screens/presentations/deck_stage.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -53,29 +62,48 @@ void dot(QPainter &painter, QPointF centre, double radius, QColor colour)
     painter.drawEllipse(centre, radius, radius);
 }
 
-void floorLayer(QPainter &painter, const DxStageFloor &floor, const DxStageInput &in, qreal ratio)
+QColor floorColour(const DxStageInput &in)
 {
-    const QColor colour = in.light ? prespal::kFloorLight : in.palette.accent;
-    const double base = in.light ? 0.2 : 0.17;
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const int first = int(std::floor(floor.sideways));
-    painter.setPen(QPen(at(colour, base), 1));
-    // The rails in one call: the pen and clip are looked at once, not once per rail.
+    return in.light ? prespal::kFloorLight : in.palette.accent;
+}
+
+double floorAlpha(const DxStageInput &in)
+{
+    return in.light ? 0.2 : 0.17;
+}
+
+/// The 53 rails about the camera, from the near edge to the far one.
+std::array<QLineF, 53> railLines(const DxStageFloor &floor)
+{
     std::array<QLineF, 53> rails;
+    const int first = int(std::floor(floor.sideways));
     for (int k = first - 26; k <= first + 26; ++k)
         rails[std::size_t(k - first + 26)] =
             QLineF(floor.project(k, kNear), floor.project(k, kFar));
+    return rails;
+}
+
+/// The cross line at depth `z`: one line of device pixels (two at twice the density and so
+/// on) across the whole width, filled as a rectangle: the same pixels as the line at a
+/// fraction of the cost.
+QRectF crossRow(const DxStageFloor &floor, double z, qreal ratio)
+{
+    const double y = floor.horizon + floor.eye * 1.6 / z;
+    return ratio <= 1 ? QRectF(0, std::floor(y * ratio) / ratio, floor.width, 1 / ratio)
+                      : QRectF(0, y - 0.5, floor.width, 1);
+}
+
+void floorLayer(QPainter &painter, const DxStageFloor &floor, const DxStageInput &in, qreal ratio)
+{
+    const QColor colour = floorColour(in);
+    const double base = floorAlpha(in);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(at(colour, base), 1));
+    // The rails in one call: the pen and clip are looked at once, not once per rail.
+    const std::array<QLineF, 53> rails = railLines(floor);
     painter.drawLines(rails.data(), int(rails.size()));
-    // Each cross line is one line of device pixels (two at twice the density and so on) across
-    // the whole width: filled as a rectangle, the same pixels as the line at a fraction of the
-    // cost.
-    for (const double z : floor.crossLines(in.time)) {
-        const double y = floor.horizon + floor.eye * 1.6 / z;
-        const QRectF row = ratio <= 1
-                               ? QRectF(0, std::floor(y * ratio) / ratio, floor.width, 1 / ratio)
-                               : QRectF(0, y - 0.5, floor.width, 1);
-        painter.fillRect(row, at(colour, base * (1 - z / kFar)));
-    }
+    for (const double z : floor.crossLines(in.time))
+        painter.fillRect(crossRow(floor, z, ratio), at(colour, base * (1 - z / kFar)));
     painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
@@ -371,6 +399,433 @@ qreal pixelRatio(const QPainter &painter)
     return 1;
 }
 
+/// The still layers of a frame (glow, rails, cross lines and, unless the effect draws between
+/// them, the haze) composed row by row straight into the pixels of the painter's image: each
+/// row is copied from the glow picture and finished while it is in the processor's cache,
+/// where the painter would walk the whole frame once per layer and draw the rails pixel by
+/// pixel through its general line code. The pixels are those the painter gives: the rails
+/// follow the raster engine's aliased line walk (its clipping to the device, 26.6 fixed
+/// point, half-pixel caps) and every blend is its source-over with the same rounding.
+class DirectFrame {
+public:
+    /// A frame that can be composed directly: a raster engine on a 32-bit image, moved by
+    /// whole device pixels and not scaled (on a denser screen the one-unit rails are wider
+    /// than a pixel and the engine draws them as shapes), no clip but one rectangle from the
+    /// system, plain source-over at full opacity.
+    static std::optional<DirectFrame> of(QPainter &painter, QSizeF size, qreal ratio)
+    {
+        if (ratio != 1)
+            return std::nullopt;
+        QPaintEngine *engine = painter.paintEngine();
+        if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+            painter.opacity() != 1)
+            return std::nullopt;
+        QPaintDevice *device = engine->paintDevice();
+        if (!device || device->devType() != QInternal::Image)
+            return std::nullopt;
+        auto *image = static_cast<QImage *>(device);
+        if (image->format() != QImage::Format_RGB32 &&
+            image->format() != QImage::Format_ARGB32_Premultiplied)
+            return std::nullopt;
+        const QTransform toDevice = painter.deviceTransform();
+        if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio ||
+            toDevice.m22() != ratio || toDevice.dx() != std::floor(toDevice.dx()) ||
+            toDevice.dy() != std::floor(toDevice.dy()))
+            return std::nullopt;
+        const QRegion system = engine->systemClip();
+        if (system.rectCount() > 1)
+            return std::nullopt;
+        DirectFrame frame;
+        frame.m_image = image;
+        frame.m_transform = toDevice;
+        frame.m_origin = QPoint(int(toDevice.dx()), int(toDevice.dy()));
+        frame.m_device = QRect(0, 0, image->width(), image->height());
+        frame.m_rect =
+            frame.m_device & QRect(frame.m_origin, QSize(int(std::ceil(size.width() * ratio)),
+                                                         int(std::ceil(size.height() * ratio))));
+        if (!system.isEmpty())
+            frame.m_rect &= system.boundingRect();
+        return frame;
+    }
+
+    /// Composes the frame unless the glow picture has a see-through background (a palette
+    /// colour with alpha), which must be blended, not copied.
+    bool compose(const DxStageFloor &floor, const DxStageInput &in, const DxStageCache &cache,
+                 qreal ratio, bool withHaze)
+    {
+        const QImage &glow = cache.glow();
+        if (glow.format() != QImage::Format_RGB32)
+            return false;
+        if (m_rect.isEmpty())
+            return true;
+        const int sway = qRound(-std::sin(0.7 * in.camera) * floor.width * 0.02 * ratio);
+        const int glowX = cache.margin() - sway - m_origin.x();
+        const QColor colour = floorColour(in);
+        const double base = floorAlpha(in);
+        const QRgb rail = qPremultiply(at(colour, base).rgba64()).toArgb32();
+        addRails(floor);
+        for (const double z : floor.crossLines(in.time))
+            addCross(crossRow(floor, z, ratio), at(colour, base * (1 - z / kFar)));
+        // The haze image is the same in every column: each of its rows is one colour.
+        const QImage &haze = cache.haze();
+        const int hazeTop = m_origin.y() + cache.hazeTop();
+        const int hazeEnd = withHaze && !haze.isNull() ? hazeTop + haze.height() : hazeTop;
+        const int x0 = m_rect.left();
+        const int x1 = m_rect.right() + 1;
+        const int hazeX0 = std::max(x0, m_origin.x());
+        const int hazeX1 = std::min(x1, m_origin.x() + haze.width());
+        // The rows above the floor take nothing more than the picture: they are written past
+        // the processor's cache, as the frame is far larger than the cache and is read next by
+        // the screen, not by this thread; the floor's rows stay in it for what goes over them.
+        int floorTop = std::min(m_crossTop, withHaze ? hazeTop : m_crossTop);
+        for (const Steep &steep : m_steep)
+            floorTop = std::min(floorTop, steep.first);
+        for (const Flat &flat : m_flat)
+            floorTop = std::min(floorTop, int(flat.y >> 16));
+        uchar *bits = const_cast<uchar *>(m_image->constBits());
+        const qsizetype stride = m_image->bytesPerLine();
+        for (int y = m_rect.top(); y <= m_rect.bottom(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
+            const auto *source =
+                reinterpret_cast<const QRgb *>(glow.constScanLine(y - m_origin.y()));
+            if (y < floorTop) {
+                stream(line + x0, source + glowX + x0, x1 - x0);
+                continue;
+            }
+            std::memcpy(line + x0, source + glowX + x0, std::size_t(x1 - x0) * sizeof(QRgb));
+            drawRails(line, y, x0, x1, rail);
+            if (y >= m_crossTop) {
+                for (const Cross &cross : m_cross) {
+                    if (y >= cross.top && y < cross.bottom)
+                        blendRow(line, std::max(x0, cross.left), std::min(x1, cross.right),
+                                 cross.colour);
+                }
+            }
+            if (y >= hazeTop && y < hazeEnd)
+                blendRow(line, hazeX0, hazeX1,
+                         reinterpret_cast<const QRgb *>(haze.constScanLine(y - hazeTop))[0]);
+        }
+#if defined(__x86_64__) || defined(__i386__)
+        _mm_sfence();
+#endif
+        return true;
+    }
+
+private:
+    /// A rail the engine walks down the rows (one pixel a row): the pixel on row `first` + n
+    /// is at (`x` + n · `step`) >> 16.
+    struct Steep {
+        int first, count;
+        qint64 x, step;
+    };
+    /// A rail the engine walks across the columns, its pixels taken in the order their rows
+    /// rise: the m-th is on row (`y` + m · `step`) >> 16 (`step` ≥ 0) and in column `column`
+    /// + m · `dir`. Each row's pixels are the run from `begin` to `end`, found without a
+    /// division: `quotient` and `remainder` are 65536 / `step` and 65536 % `step`, `over` how
+    /// far the run's end lies past the row's end.
+    struct Flat {
+        int column, dir, count;
+        qint64 y, step;
+        int begin = 0, end = 0, quotient = 0, remainder = 0;
+        qint64 over = 0;
+        bool started = false;
+    };
+    struct Cross {
+        int top, bottom, left, right;
+        QRgb colour;
+    };
+
+    static uint byteMul(uint x, uint a)
+    {
+        quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00ff00ff00ff00ffull) * a;
+        t = (t + ((t >> 8) & 0x00ff00ff00ff00ffull) + 0x0080008000800080ull) >> 8;
+        t &= 0x00ff00ff00ff00ffull;
+        return uint(t) | uint(t >> 24);
+    }
+    static QRgb over(QRgb below, QRgb colour) { return colour + byteMul(below, qAlpha(~colour)); }
+
+    /// Copies `count` pixels with stores that bypass the cache.
+    static void stream(QRgb *to, const QRgb *from, int count)
+    {
+        int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+        for (; x < count && (reinterpret_cast<quintptr>(to + x) & 15); ++x)
+            to[x] = from[x];
+        for (; x + 4 <= count; x += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i *>(to + x),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x)));
+#endif
+        std::memcpy(to + x, from + x, std::size_t(count - x) * sizeof(QRgb));
+    }
+
+    /// `colour` over the pixels from `from` to `to`.
+    static void blendRow(QRgb *line, int from, int to, QRgb colour)
+    {
+        if (colour == 0 || to <= from)
+            return;
+        if (qAlpha(colour) == 255) {
+            std::fill(line + from, line + to, colour);
+            return;
+        }
+        int x = from;
+#if defined(__x86_64__) || defined(__i386__)
+        static const bool wide = __builtin_cpu_supports("avx2");
+        if (wide)
+            x = blendWide(line, x, to, colour);
+        x = blendSse2(line, x, to, colour);
+#endif
+        const uint rest = qAlpha(~colour);
+        for (; x < to; ++x)
+            line[x] = colour + byteMul(line[x], rest);
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    // Four or eight pixels at a time, with the same rounding as one at a time: per channel
+    // c + (t + (t >> 8) + 128) >> 8 for t = d · (255 − alpha).
+    static int blendSse2(QRgb *line, int x, int to, QRgb colour)
+    {
+        const __m128i add = _mm_set1_epi32(int(colour));
+        const __m128i keep = _mm_set1_epi16(short(qAlpha(~colour)));
+        const __m128i half = _mm_set1_epi16(0x80);
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 4 <= to; x += 4) {
+            auto *at = reinterpret_cast<__m128i *>(line + x);
+            const __m128i below = _mm_loadu_si128(at);
+            __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), keep);
+            __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), keep);
+            low =
+                _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+            high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half),
+                                  8);
+            _mm_storeu_si128(at, _mm_add_epi8(_mm_packus_epi16(low, high), add));
+        }
+        return x;
+    }
+
+    __attribute__((target("avx2"))) static int blendWide(QRgb *line, int x, int to, QRgb colour)
+    {
+        const __m256i add = _mm256_set1_epi32(int(colour));
+        const __m256i keep = _mm256_set1_epi16(short(qAlpha(~colour)));
+        const __m256i half = _mm256_set1_epi16(0x80);
+        const __m256i zero = _mm256_setzero_si256();
+        for (; x + 8 <= to; x += 8) {
+            auto *at = reinterpret_cast<__m256i *>(line + x);
+            const __m256i below = _mm256_loadu_si256(at);
+            __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(below, zero), keep);
+            __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(below, zero), keep);
+            low = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
+            high = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
+            _mm256_storeu_si256(at, _mm256_add_epi8(_mm256_packus_epi16(low, high), add));
+        }
+        return x;
+    }
+#endif
+
+    /// Cuts the line to the device grown by a pixel or two, as the engine does before walking
+    /// it; false when nothing is left.
+    bool clipLine(qreal &x1, qreal &y1, qreal &x2, qreal &y2) const
+    {
+        const qreal xmin = m_device.left() - 1, xmax = m_device.right() + 2;
+        const qreal ymin = m_device.top() - 1, ymax = m_device.bottom() + 2;
+        if (x1 < xmin) {
+            if (x2 <= xmin)
+                return false;
+            y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
+            x1 = xmin;
+        } else if (x1 > xmax) {
+            if (x2 >= xmax)
+                return false;
+            y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
+            x1 = xmax;
+        }
+        if (x2 < xmin) {
+            y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
+            x2 = xmin;
+        } else if (x2 > xmax) {
+            y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
+            x2 = xmax;
+        }
+        if (y1 < ymin) {
+            if (y2 <= ymin)
+                return false;
+            x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
+            y1 = ymin;
+        } else if (y1 > ymax) {
+            if (y2 >= ymax)
+                return false;
+            x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
+            y1 = ymax;
+        }
+        if (y2 < ymin) {
+            x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
+            y2 = ymin;
+        } else if (y2 > ymax) {
+            x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
+            y2 = ymax;
+        }
+        return true;
+    }
+
+    static int fixedDiv(int x, int y) { return int((qint64(x) * 65536) / y); }
+
+    void addRails(const DxStageFloor &floor)
+    {
+        for (const QLineF &rail : railLines(floor)) {
+            const QPointF a = m_transform.map(rail.p1());
+            const QPointF b = m_transform.map(rail.p2());
+            if (a == b)
+                continue;
+            qreal rx1 = a.x(), ry1 = a.y(), rx2 = b.x(), ry2 = b.y();
+            if (!clipLine(rx1, ry1, rx2, ry2))
+                continue;
+            int x1 = int(rx1 * 64.), y1 = int(ry1 * 64.), x2 = int(rx2 * 64.), y2 = int(ry2 * 64.);
+            // The pen's square caps: half a pixel more at both ends.
+            if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+                if (y1 > y2) {
+                    std::swap(y1, y2);
+                    std::swap(x1, x2);
+                }
+                const int inc = fixedDiv(x2 - x1, y2 - y1);
+                int x = x1 * 1024 - (inc >> 1);
+                y1 -= 32;
+                y2 += 32;
+                const int y = (y1 + 32) >> 6;
+                const int ys = (y2 + 32) >> 6;
+                const int round = inc > 0 ? 32 : 0;
+                if (y == ys)
+                    continue;
+                x += (((y << 6) + round - y1) * inc) >> 6;
+                m_steep.push_back({y, ys - y, x, inc});
+            } else {
+                if (x1 == x2)
+                    continue;
+                if (x1 > x2) {
+                    std::swap(x1, x2);
+                    std::swap(y1, y2);
+                }
+                const int inc = fixedDiv(y2 - y1, x2 - x1);
+                int y = y1 * 1024 - (inc >> 1);
+                x1 -= 32;
+                x2 += 32;
+                const int x = (x1 + 32) >> 6;
+                const int xs = (x2 + 32) >> 6;
+                const int round = inc > 0 ? 32 : 0;
+                if (x == xs)
+                    continue;
+                y += (((x << 6) + round - x1) * inc) >> 6;
+                Flat flat;
+                flat.count = xs - x;
+                if (inc >= 0) {
+                    flat.column = x;
+                    flat.dir = 1;
+                    flat.y = y;
+                    flat.step = inc;
+                } else {
+                    // Walked backwards its rows rise.
+                    flat.column = xs - 1;
+                    flat.dir = -1;
+                    flat.y = y + qint64(flat.count - 1) * inc;
+                    flat.step = -qint64(inc);
+                }
+                if (flat.step > 0) {
+                    flat.quotient = int(65536 / flat.step);
+                    flat.remainder = int(65536 % flat.step);
+                }
+                m_flat.push_back(flat);
+            }
+        }
+    }
+
+    void addCross(const QRectF &rect, const QColor &colour)
+    {
+        const QRgb premultiplied = qPremultiply(colour.rgba64()).toArgb32();
+        if (qAlpha(premultiplied) == 0)
+            return;
+        // The engine's aliased fill of a rectangle mapped to the device: its edges rounded.
+        const QRectF mapped = m_transform.mapRect(rect);
+        int left = qRound(mapped.x()), top = qRound(mapped.y());
+        int right = qRound(mapped.right()), bottom = qRound(mapped.bottom());
+        if (right < left)
+            std::swap(left, right);
+        if (bottom < top)
+            std::swap(top, bottom);
+        m_cross.push_back({top, bottom, left, right, premultiplied});
+        m_crossTop = std::min(m_crossTop, top);
+    }
+
+    /// The first pixel of a flat rail on a row at or after the fixed-point row start `start`.
+    static int firstAt(const Flat &rail, qint64 start)
+    {
+        if (rail.y >= start)
+            return 0;
+        const qint64 n = (start - rail.y + rail.step - 1) / rail.step;
+        return int(std::min<qint64>(n, rail.count));
+    }
+
+    void drawRails(QRgb *line, int y, int x0, int x1, QRgb colour)
+    {
+        for (const Steep &rail : m_steep) {
+            const int n = y - rail.first;
+            if (n < 0 || n >= rail.count)
+                continue;
+            const int x = int((rail.x + n * rail.step) >> 16);
+            if (x >= x0 && x < x1)
+                line[x] = over(line[x], colour);
+        }
+        for (Flat &rail : m_flat) {
+            const qint64 rowEnd = qint64(y + 1) << 16;
+            if (rail.y >= rowEnd || (rail.started && rail.begin >= rail.count))
+                continue;
+            if (rail.step == 0) {
+                // Level: the whole rail on its one row.
+                rail.begin = 0;
+                rail.end = rail.count;
+                rail.started = true;
+                if ((rail.y >> 16) != y)
+                    continue;
+            } else if (!rail.started) {
+                rail.begin = firstAt(rail, qint64(y) << 16);
+                rail.end = firstAt(rail, rowEnd);
+                rail.over = rail.y + rail.end * rail.step - rowEnd;
+                rail.started = true;
+            } else {
+                const bool more = rail.over < rail.remainder;
+                rail.begin = rail.end;
+                rail.end = rail.begin + rail.quotient + int(more);
+                rail.over += (more ? rail.step : 0) - rail.remainder;
+            }
+            const int end = std::min(rail.end, rail.count);
+            if (end <= rail.begin)
+                continue;
+            int from, to;
+            if (rail.dir > 0) {
+                from = rail.column + rail.begin;
+                to = rail.column + end;
+            } else {
+                from = rail.column - end + 1;
+                to = rail.column - rail.begin + 1;
+            }
+            for (int x = std::max(from, x0), last = std::min(to, x1); x < last; ++x)
+                line[x] = over(line[x], colour);
+            if (rail.step == 0)
+                rail.begin = rail.count;
+        }
+    }
+
+    QImage *m_image = nullptr;
+    QTransform m_transform;
+    QPoint m_origin;
+    QRect m_device;
+    QRect m_rect;
+    int m_crossTop = std::numeric_limits<int>::max();
+    std::vector<Steep> m_steep;
+    std::vector<Flat> m_flat;
+    std::vector<Cross> m_cross;
+};
+
 } // namespace
 
 void dxPaintStage(QPainter &painter, QSizeF size, const DxStageInput &in, DxStageCache &cache)
@@ -378,8 +833,14 @@ void dxPaintStage(QPainter &painter, QSizeF size, const DxStageInput &in, DxStag
     if (size.width() <= 0 || size.height() <= 0)
         return;
     const qreal ratio = pixelRatio(painter);
-    cache.ensure(size, in.light, in.palette, ratio);
     const double w = size.width();
+    const DxStageFloor floor = DxStageFloor::of(size, in.camera);
+    // The routes' streaks go between the floor and the haze.
+    const bool streaks = in.effect == u"routes";
+    cache.ensure(size, in.light, in.palette, ratio);
+    std::optional<DirectFrame> direct = DirectFrame::of(painter, size, ratio);
+    if (direct && !direct->compose(floor, in, cache, ratio, !streaks))
+        direct.reset();
     painter.save();
     // A clip of whole device pixels lets the raster engine draw thin lines straight into the
     // pixels rather than span by span.
@@ -387,22 +848,23 @@ void dxPaintStage(QPainter &painter, QSizeF size, const DxStageInput &in, DxStag
         QRectF(0, 0, std::ceil(w * ratio) / ratio, std::ceil(size.height() * ratio) / ratio),
         Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const DxStageFloor floor = DxStageFloor::of(size, in.camera);
-    const QImage &glow = cache.glow();
-    if (glow.isNull()) {
-        painter.fillRect(QRectF(QPointF(0, 0), size), background(in.light, in.palette));
-    } else {
-        // The glow sways by whole device pixels.
-        const int sway = qRound(-std::sin(0.7 * in.camera) * w * 0.02 * ratio);
-        painter.drawImage(
-            QPointF(0, 0), glow,
-            QRectF(cache.margin() - sway, 0, glow.width() - 2 * cache.margin(), glow.height()));
+    if (!direct) {
+        const QImage &glow = cache.glow();
+        if (glow.isNull()) {
+            painter.fillRect(QRectF(QPointF(0, 0), size), background(in.light, in.palette));
+        } else {
+            // The glow sways by whole device pixels.
+            const int sway = qRound(-std::sin(0.7 * in.camera) * w * 0.02 * ratio);
+            painter.drawImage(
+                QPointF(0, 0), glow,
+                QRectF(cache.margin() - sway, 0, glow.width() - 2 * cache.margin(), glow.height()));
+        }
+        floorLayer(painter, floor, in, ratio);
     }
-    floorLayer(painter, floor, in, ratio);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    if (in.effect == u"routes")
+    if (streaks)
         routes(painter, floor, in);
-    if (!cache.haze().isNull())
+    if ((!direct || streaks) && !cache.haze().isNull())
         painter.drawImage(QPointF(0, cache.hazeTop() / ratio), cache.haze());
     if (in.effect == u"sparks")
         sparks(painter, size, in);
