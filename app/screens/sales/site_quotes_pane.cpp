@@ -373,6 +373,16 @@ SiteQuotesPane::SiteQuotesPane(SiteQuotesHooks hooks, QWidget *parent)
     outer->addLayout(m_contentSlot);
 }
 
+SiteQuotesPane::~SiteQuotesPane()
+{
+    // The search field and the clear button join the pane with its first filters; a pane gone
+    // before its page came still holds them alone.
+    if (m_search && !m_search->parent())
+        delete m_search;
+    if (m_clear && !m_clear->parent())
+        delete m_clear;
+}
+
 QString SiteQuotesPane::t(const QString &key) const
 {
     return leadkit::text(m_page, key);

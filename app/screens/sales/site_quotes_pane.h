@@ -52,6 +52,7 @@ class SiteQuotesPane final : public QWidget {
     Q_OBJECT
 public:
     explicit SiteQuotesPane(SiteQuotesHooks hooks, QWidget *parent = nullptr);
+    ~SiteQuotesPane() override;
 
     /// Shows `page` (the whole leads page) in the wide or narrow form.
     void setPage(const kjson::Object &page, bool wide);
