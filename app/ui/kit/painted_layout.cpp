@@ -313,39 +313,15 @@ QStringList KPaintedParts::texts() const
 
 // ---- KPaintedTap
 
-KPaintedTap::KPaintedTap(QMargins margins, QWidget *parent) : KTappable(parent)
+KPaintedTap::KPaintedTap(QMargins margins, QWidget *parent) : KFramedTap(margins, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(margins);
-    layout->setSpacing(0);
     // What it draws measures anew at another text scale.
-    KKitStyle::followTextScale(this, [layout] { kInvalidatePainted(layout); });
+    KKitStyle::followTextScale(this, [column = layout()] { kInvalidatePainted(column); });
 }
 
 void KPaintedTap::setContent(QLayoutItem *content)
 {
     layout()->addItem(content);
-}
-
-QSize KPaintedTap::sizeHint() const
-{
-    return layout()->sizeHint();
-}
-
-QSize KPaintedTap::minimumSizeHint() const
-{
-    return layout()->minimumSize();
-}
-
-bool KPaintedTap::hasHeightForWidth() const
-{
-    return layout()->hasHeightForWidth();
-}
-
-int KPaintedTap::heightForWidth(int width) const
-{
-    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
-                                         : sizeHint().height();
 }
 
 void KPaintedTap::paintEvent(QPaintEvent *)

@@ -138,7 +138,7 @@ private:
 /// A tap target drawn with painted items: like `KTapArea` around `content` with `margins`, its
 /// hover, press and focus shade under the items it draws. Its accessible name is set by its
 /// maker. Owned by its parent; UI thread.
-class KPaintedTap final : public KTappable {
+class KPaintedTap final : public KFramedTap {
     Q_OBJECT
 public:
     KPaintedTap(QMargins margins, QWidget *parent);
@@ -146,10 +146,6 @@ public:
     void setContent(QLayoutItem *content);
     [[nodiscard]] KPaintedParts &parts() { return m_parts; }
     [[nodiscard]] const KPaintedParts &parts() const { return m_parts; }
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override;
-    [[nodiscard]] int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

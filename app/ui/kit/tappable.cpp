@@ -103,36 +103,41 @@ void KTappable::leaveEvent(QEvent *event)
     update();
 }
 
-KTapArea::KTapArea(QWidget *content, QMargins margins, QWidget *parent) : KTappable(parent)
+KFramedTap::KFramedTap(QMargins margins, QWidget *parent) : KTappable(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(margins);
     layout->setSpacing(0);
-    layout->addWidget(content);
-    content->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (QWidget *w : content->findChildren<QWidget *>())
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-QSize KTapArea::sizeHint() const
+QSize KFramedTap::sizeHint() const
 {
     return layout()->sizeHint();
 }
 
-QSize KTapArea::minimumSizeHint() const
+QSize KFramedTap::minimumSizeHint() const
 {
     return layout()->minimumSize();
 }
 
-bool KTapArea::hasHeightForWidth() const
+bool KFramedTap::hasHeightForWidth() const
 {
     return layout()->hasHeightForWidth();
 }
 
-int KTapArea::heightForWidth(int width) const
+int KFramedTap::heightForWidth(int width) const
 {
     return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                          : sizeHint().height();
+}
+
+KTapArea::KTapArea(QWidget *content, QMargins margins, QWidget *parent)
+    : KFramedTap(margins, parent)
+{
+    layout()->addWidget(content);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget *w : content->findChildren<QWidget *>())
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void KTapArea::paintEvent(QPaintEvent *)

@@ -35,17 +35,26 @@ private:
     bool m_keyboardFocus = false;
 };
 
-/// A tap target around other views: the whole area (with `margins` around the content) reacts
-/// to the pointer and the keyboard, and its children only show. Clicking emits clicked().
-/// Owned by its parent; UI thread.
-class KTapArea final : public KTappable {
-    Q_OBJECT
+/// A tappable view sized by its own column (content inside `margins`, no spacing): what the
+/// column asks for is what the view asks for. Owned by its parent; UI thread.
+class KFramedTap : public KTappable {
 public:
-    explicit KTapArea(QWidget *content, QMargins margins = {}, QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    KFramedTap(QMargins margins, QWidget *parent);
+};
+
+/// A tap target around other views: the whole area (with `margins` around the content) reacts
+/// to the pointer and the keyboard, and its children only show. Clicking emits clicked().
+/// Owned by its parent; UI thread.
+class KTapArea final : public KFramedTap {
+    Q_OBJECT
+public:
+    explicit KTapArea(QWidget *content, QMargins margins = {}, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
