@@ -11,9 +11,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <limits>
-#include <vector>
-
 namespace {
 
 using ksamples::Mesh;
@@ -248,33 +245,6 @@ private slots:
                 QVERIFY2(many == one,
                          qPrintable(QStringLiteral("pan %1, %2 bands").arg(panY).arg(bands)));
             }
-        }
-        // Triangles by hand: translucent ones over each other across the cuts, one taller than
-        // the picture, one beyond it, one a sliver between the row centres and one with a NaN
-        // corner.
-        const float nan = std::numeric_limits<float>::quiet_NaN();
-        const std::vector<float> positions = {
-            10, 5,     290, 40,    20,  190,    // across every band
-            5,  -50,   295, 100,   150, 260,    // taller than the picture
-            40, 60,    260, 60,    150, 150,    // over the first two, translucent
-            0,  210,   300, 210,   150, 400,    // below the picture
-            0,  99.6f, 300, 99.7f, 150, 100.4f, // between two rows' centres
-            30, 30,    nan, 80,    90,  120,    // broken
-        };
-        const std::vector<std::uint32_t> colors = {
-            0xFF2563EBu, 0xFF16A34Au, 0xFFDC2626u, 0x80404040u, 0x80404040u, 0x80404040u,
-            0x55112233u, 0xCC445566u, 0x99778899u, 0xFF000000u, 0xFF000000u, 0xFF000000u,
-            0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
-        const Vadu3dFrame frame{positions, colors};
-        QImage one(300, 200, QImage::Format_ARGB32_Premultiplied);
-        one.fill(0xFFF4F6F9);
-        const QImage ground = one.copy();
-        cadFillFrame(one, frame, 1);
-        QVERIFY(one != ground);
-        for (const int bands : {2, 3, 7, 250}) {
-            QImage many = ground.copy();
-            cadFillFrame(many, frame, bands);
-            QVERIFY2(many == one, qPrintable(QStringLiteral("by hand, %1 bands").arg(bands)));
         }
     }
 };

@@ -429,156 +429,111 @@ void fillBlended(std::uint32_t *bits, std::ptrdiff_t stride, int width, const Fi
     }
 }
 
-/// Where a fill draws: the picture's pixels and the rows of the band being filled, with the
-/// reach a triangle needs to hold the centre of one of them (below the first centre and above
-/// the last).
-struct FillTarget {
-    std::uint32_t *bits;
-    std::ptrdiff_t stride;
-    int width;
-    int rowLo, rowHi;
-    float reachLo, reachHi;
-};
-
-/// Fills one triangle (corners `p`, colours `col`) into the target's rows.
-[[gnu::always_inline]] inline void fillTriangle(const FillTarget &to, const float *p,
-                                                const std::uint32_t *col)
-{
-    const float topY = std::min({p[1], p[3], p[5]});
-    const float bottomY = std::max({p[1], p[3], p[5]});
-    if (!(bottomY > to.reachLo && topY <= to.reachHi))
-        return;
-    double ax = p[0], ay = p[1], bx = p[2], by = p[3], cx = p[4], cy = p[5];
-    std::uint32_t ca = col[0], cb = col[1], cc = col[2];
-    double area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
-    if (area == 0 || !std::isfinite(area))
-        return;
-    FillSetup s;
-    s.y0 = firstCentre(topY, to.rowLo, to.rowHi);
-    s.y1 = firstCentre(bottomY, to.rowLo, to.rowHi);
-    if (s.y0 >= s.y1)
-        return;
-    // Nothing to do either when no column centre lies within the triangle's width.
-    if (firstCentre(std::min({ax, bx, cx}), 0, to.width) >=
-        firstCentre(std::max({ax, bx, cx}), 0, to.width))
-        return;
-    if (area < 0) { // one winding for the inside test
-        std::swap(bx, cx);
-        std::swap(by, cy);
-        std::swap(cb, cc);
-        area = -area;
-    }
-    const double e[3][3] = {
-        {-(cy - by), cx - bx, (cy - by) * bx - (cx - bx) * by},  // b→c, weight of a
-        {-(ay - cy), ax - cx, (ay - cy) * cx - (ax - cx) * cy},  // c→a, weight of b
-        {-(by - ay), bx - ax, (by - ay) * ax - (bx - ax) * ay}}; // a→b, weight of c
-    const std::uint32_t corners[3] = {ca, cb, cc};
-    for (int k = 0; k < 3; ++k) {
-        const double *edge = e[k];
-        double *into = edge[0] > 0   ? s.left[s.lefts]
-                       : edge[0] < 0 ? s.right[s.rights]
-                                     : s.level[s.levels];
-        into[0] = edge[0];
-        into[1] = edge[1];
-        into[2] = edge[2];
-        if (edge[0] > 0)
-            s.inverseLeft[s.lefts++] = 1 / edge[0];
-        else if (edge[0] < 0)
-            s.inverseRight[s.rights++] = 1 / edge[0];
-        else
-            ++s.levels;
-    }
-    const bool opaque = (ca & cb & cc) >> 24 == 0xFF;
-    const bool flatColour = ca == cb && ca == cc;
-    const bool flatAlpha = opaque || ((ca ^ cb) | (ca ^ cc)) >> 24 == 0;
-    // The planes the fill reads: none for one colour, no alpha plane for one alpha. An opaque
-    // triangle makes them only once a row holds a pixel of it: most of a model of millions
-    // lie between the pixel centres.
-    const auto makePlanes = [&] {
-        const double inverseArea = 1 / area;
-        for (int ch = flatAlpha ? 1 : 0; ch < 4; ++ch) {
-            const int shift = 24 - 8 * ch;
-            s.dx[ch] = s.dy[ch] = s.c[ch] = 0;
-            for (int k = 0; k < 3; ++k) {
-                const double value = double((corners[k] >> shift) & 0xFF) * inverseArea;
-                s.dx[ch] += e[k][0] * value;
-                s.dy[ch] += e[k][1] * value;
-                s.c[ch] += e[k][2] * value;
-            }
-            s.step[ch] = fixedStep(s.dx[ch]);
-        }
-    };
-    if (!opaque) {
-        if (!flatColour)
-            makePlanes();
-        fillBlended(to.bits, to.stride, to.width, s, corners, flatAlpha, flatColour);
-        return;
-    }
-    bool planes = flatColour;
-    for (int y = s.y0; y < s.y1; ++y) {
-        int x0 = 0, x1 = 0;
-        if (!rowSpan(s, y, to.width, x0, x1))
-            continue;
-        std::uint32_t *row = to.bits + to.stride * y;
-        if (flatColour) {
-            std::fill(row + x0, row + x1, ca);
-            continue;
-        }
-        if (!planes) {
-            makePlanes();
-            planes = true;
-        }
-        std::int32_t ch[4];
-        rowStart(s, x0, y, 1, ch);
-        for (int x = x0; x < x1; ++x) {
-            row[x] = 0xFF000000u | channelByte(ch[1]) << 16 | channelByte(ch[2]) << 8 |
-                     channelByte(ch[3]);
-            ch[1] += s.step[1];
-            ch[2] += s.step[2];
-            ch[3] += s.step[3];
-        }
-    }
-}
-
-/// The target of a fill of rows `rowBegin` … `rowEnd` − 1 of `image`; false when they hold no
-/// pixel.
-bool fillTarget(QImage &image, int rowBegin, int rowEnd, FillTarget &to)
-{
-    to.width = image.width();
-    to.rowLo = std::max(0, rowBegin);
-    to.rowHi = std::min(image.height(), rowEnd);
-    if (to.rowLo >= to.rowHi || to.width <= 0)
-        return false;
-    to.bits = reinterpret_cast<std::uint32_t *>(image.bits());
-    to.stride = image.bytesPerLine() / 4;
-    to.reachLo = float(to.rowLo) + 0.5f;
-    to.reachHi = float(to.rowHi) - 0.5f;
-    return true;
-}
-
 } // namespace
 
 void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin, int rowEnd)
 {
-    FillTarget to;
-    if (!fillTarget(image, rowBegin, rowEnd, to))
-        return;
+    const int width = image.width();
+    const int height = image.height();
+    auto *bits = reinterpret_cast<std::uint32_t *>(image.bits());
+    const std::ptrdiff_t stride = image.bytesPerLine() / 4;
     const std::size_t count = frame.triangleCount();
-    for (std::size_t t = 0; t < count; ++t)
-        fillTriangle(to, frame.positions.data() + 6 * t, frame.colors.data() + 3 * t);
-}
-
-void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame,
-                          std::span<const std::uint32_t> triangles, int rowBegin, int rowEnd)
-{
-    FillTarget to;
-    if (!fillTarget(image, rowBegin, rowEnd, to))
+    const int rowLo = std::max(0, rowBegin);
+    const int rowHi = std::min(height, rowEnd);
+    if (rowLo >= rowHi || width <= 0)
         return;
-    const std::size_t count = frame.triangleCount();
-    for (const std::uint32_t t : triangles) {
-        if (t < count)
-            fillTriangle(to, frame.positions.data() + 6 * std::size_t(t),
-                         frame.colors.data() + 3 * std::size_t(t));
+    // A triangle can hold the centre of a row of the band only when it reaches below the first
+    // centre and above the last (false for a NaN as well).
+    const float reachLo = float(rowLo) + 0.5f;
+    const float reachHi = float(rowHi) - 0.5f;
+    for (std::size_t t = 0; t < count; ++t) {
+        const float *p = frame.positions.data() + 6 * t;
+        const float topY = std::min({p[1], p[3], p[5]});
+        const float bottomY = std::max({p[1], p[3], p[5]});
+        if (!(bottomY > reachLo && topY <= reachHi))
+            continue;
+        const std::uint32_t *col = frame.colors.data() + 3 * t;
+        double ax = p[0], ay = p[1], bx = p[2], by = p[3], cx = p[4], cy = p[5];
+        std::uint32_t ca = col[0], cb = col[1], cc = col[2];
+        double area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+        if (area == 0 || !std::isfinite(area))
+            continue;
+        FillSetup s;
+        s.y0 = firstCentre(topY, rowLo, rowHi);
+        s.y1 = firstCentre(bottomY, rowLo, rowHi);
+        if (s.y0 >= s.y1)
+            continue;
+        // Nothing to do either when no column centre lies within the triangle's width.
+        if (firstCentre(std::min({ax, bx, cx}), 0, width) >=
+            firstCentre(std::max({ax, bx, cx}), 0, width))
+            continue;
+        if (area < 0) { // one winding for the inside test
+            std::swap(bx, cx);
+            std::swap(by, cy);
+            std::swap(cb, cc);
+            area = -area;
+        }
+        const double e[3][3] = {
+            {-(cy - by), cx - bx, (cy - by) * bx - (cx - bx) * by},  // b→c, weight of a
+            {-(ay - cy), ax - cx, (ay - cy) * cx - (ax - cx) * cy},  // c→a, weight of b
+            {-(by - ay), bx - ax, (by - ay) * ax - (bx - ax) * ay}}; // a→b, weight of c
+        const std::uint32_t corners[3] = {ca, cb, cc};
+        for (int k = 0; k < 3; ++k) {
+            const double *edge = e[k];
+            double *to = edge[0] > 0   ? s.left[s.lefts]
+                         : edge[0] < 0 ? s.right[s.rights]
+                                       : s.level[s.levels];
+            to[0] = edge[0];
+            to[1] = edge[1];
+            to[2] = edge[2];
+            if (edge[0] > 0)
+                s.inverseLeft[s.lefts++] = 1 / edge[0];
+            else if (edge[0] < 0)
+                s.inverseRight[s.rights++] = 1 / edge[0];
+            else
+                ++s.levels;
+        }
+        const bool opaque = (ca & cb & cc) >> 24 == 0xFF;
+        const bool flatColour = ca == cb && ca == cc;
+        const bool flatAlpha = opaque || ((ca ^ cb) | (ca ^ cc)) >> 24 == 0;
+        // The planes the fill reads: none for one colour, no alpha plane for one alpha.
+        if (!flatColour) {
+            const double inverseArea = 1 / area;
+            for (int ch = flatAlpha ? 1 : 0; ch < 4; ++ch) {
+                const int shift = 24 - 8 * ch;
+                s.dx[ch] = s.dy[ch] = s.c[ch] = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const double value = double((corners[k] >> shift) & 0xFF) * inverseArea;
+                    s.dx[ch] += e[k][0] * value;
+                    s.dy[ch] += e[k][1] * value;
+                    s.c[ch] += e[k][2] * value;
+                }
+                s.step[ch] = fixedStep(s.dx[ch]);
+            }
+        }
+        if (!opaque) {
+            fillBlended(bits, stride, width, s, corners, flatAlpha, flatColour);
+            continue;
+        }
+        for (int y = s.y0; y < s.y1; ++y) {
+            int x0 = 0, x1 = 0;
+            if (!rowSpan(s, y, width, x0, x1))
+                continue;
+            std::uint32_t *row = bits + stride * y;
+            if (flatColour) {
+                std::fill(row + x0, row + x1, ca);
+                continue;
+            }
+            std::int32_t ch[4];
+            rowStart(s, x0, y, 1, ch);
+            for (int x = x0; x < x1; ++x) {
+                row[x] = 0xFF000000u | channelByte(ch[1]) << 16 | channelByte(ch[2]) << 8 |
+                         channelByte(ch[3]);
+                ch[1] += s.step[1];
+                ch[2] += s.step[2];
+                ch[3] += s.step[3];
+            }
+        }
     }
 }
 

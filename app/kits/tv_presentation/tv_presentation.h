@@ -974,10 +974,6 @@ public:
     /// that bands of one image may be filled on several threads.
     static void fill(QImage &image, const Vadu3dFrame &frame, int rowBegin = 0,
                      int rowEnd = std::numeric_limits<int>::max());
-    /// As `fill`, for the triangles numbered in `triangles` alone (ascending, so that later
-    /// ones still land over earlier ones): a band's share of the frame, found once for all bands.
-    static void fill(QImage &image, const Vadu3dFrame &frame,
-                     std::span<const std::uint32_t> triangles, int rowBegin, int rowEnd);
 
     /// Orders `count` keys far to near: triangle numbers by bucket 4095 − key, model order kept
     /// within a bucket. `hist` holds 4097 counters; `out` receives `order` rearranged.

@@ -17,7 +17,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -179,70 +178,6 @@ void balancedBands(const Vadu3dFrame &frame, int height, int bands, int *cuts)
 
 } // namespace cad_views_impl
 
-namespace cad_views_impl {
-
-/// One frame filled in bands on several threads. The triangles are first sorted into the bands
-/// whose rows they reach, in chunks of the frame (each band's list keeps the drawing order),
-/// so that each band then walks only its own; both the chunks and the bands go to whichever
-/// thread asks first, so a thread that starts late takes less and none waits for one that has
-/// not started.
-struct BandFill {
-    QImage *image;
-    const Vadu3dFrame *frame;
-    const int *cuts; ///< bands + 1 rows
-    int bands;
-    int chunks;
-    std::size_t chunkSize;
-    std::uint32_t *lists;  ///< chunk c's list for band b at (c · bands + b) · chunkSize
-    std::uint32_t *counts; ///< its length at c · bands + b
-    std::atomic<int> nextChunk{0};
-    std::atomic<int> chunksDone{0};
-    std::atomic<int> nextBand{0};
-
-    void sortChunk(int chunk)
-    {
-        const std::size_t count = frame->triangleCount();
-        const std::size_t first = std::size_t(chunk) * chunkSize;
-        const std::size_t last = std::min(count, first + chunkSize);
-        std::uint32_t *list = lists + std::size_t(chunk) * std::size_t(bands) * chunkSize;
-        std::uint32_t *length = counts + std::size_t(chunk) * std::size_t(bands);
-        std::fill_n(length, bands, 0u);
-        const float *positions = frame->positions.data();
-        for (std::size_t t = first; t < last; ++t) {
-            const float *p = positions + 6 * t;
-            const float top = std::min({p[1], p[3], p[5]});
-            const float bottom = std::max({p[1], p[3], p[5]});
-            // As the filler tests a band: below its first row centre and above its last.
-            for (int band = 0; band < bands; ++band) {
-                if (bottom > float(cuts[band]) + 0.5f && top <= float(cuts[band + 1]) - 0.5f)
-                    list[std::size_t(band) * chunkSize + length[band]++] = std::uint32_t(t);
-            }
-        }
-    }
-
-    void run()
-    {
-        for (int chunk; (chunk = nextChunk.fetch_add(1)) < chunks;) {
-            sortChunk(chunk);
-            chunksDone.fetch_add(1, std::memory_order_release);
-        }
-        // Only a chunk another thread is sorting right now can hold this one up.
-        while (chunksDone.load(std::memory_order_acquire) < chunks)
-            QThread::yieldCurrentThread();
-        for (int band; (band = nextBand.fetch_add(1)) < bands;) {
-            for (int chunk = 0; chunk < chunks; ++chunk) {
-                const std::size_t at = std::size_t(chunk) * std::size_t(bands) + std::size_t(band);
-                Vadu3dRenderer::fill(
-                    *image, *frame,
-                    std::span<const std::uint32_t>(lists + at * chunkSize, counts[at]), cuts[band],
-                    cuts[band + 1]);
-            }
-        }
-    }
-};
-
-} // namespace cad_views_impl
-
 void cadFillFrame(QImage &image, const Vadu3dFrame &frame, int bands)
 {
     bands = std::clamp(bands, 1, std::max(1, image.height()));
@@ -252,29 +187,15 @@ void cadFillFrame(QImage &image, const Vadu3dFrame &frame, int bands)
     }
     QVarLengthArray<int, 9> cuts(bands + 1);
     cad_views_impl::balancedBands(frame, image.height(), bands, cuts.data());
-    // The lists are kept by the calling thread from frame to frame: they only grow.
-    thread_local std::vector<std::uint32_t> lists;
-    thread_local std::vector<std::uint32_t> counts;
-    const int chunks = bands;
-    const std::size_t chunkSize =
-        (frame.triangleCount() + std::size_t(chunks) - 1) / std::size_t(chunks);
-    const std::size_t room = std::size_t(chunks) * std::size_t(bands) * chunkSize;
-    if (lists.size() < room)
-        lists.resize(room);
-    if (counts.size() < std::size_t(chunks) * std::size_t(bands))
-        counts.resize(std::size_t(chunks) * std::size_t(bands));
-    cad_views_impl::BandFill job{.image = &image,
-                                 .frame = &frame,
-                                 .cuts = cuts.data(),
-                                 .bands = bands,
-                                 .chunks = chunks,
-                                 .chunkSize = chunkSize,
-                                 .lists = lists.data(),
-                                 .counts = counts.data()};
     QVarLengthArray<QFuture<void>, 8> running;
-    for (int helper = 1; helper < bands; ++helper)
-        running.append(QtConcurrent::run([&job] { job.run(); }));
-    job.run();
+    for (int band = 1; band < bands; ++band) {
+        const int from = cuts[band];
+        const int to = cuts[band + 1];
+        if (from < to)
+            running.append(QtConcurrent::run(
+                [&image, &frame, from, to] { Vadu3dRenderer::fill(image, frame, from, to); }));
+    }
+    Vadu3dRenderer::fill(image, frame, 0, cuts[1]);
     for (QFuture<void> &future : running)
         future.waitForFinished();
 }
