@@ -3,17 +3,11 @@
 #include "viewers/dxf/dxf_dims_work.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 namespace dxfdims {
-
-std::int64_t cellOf(double v, double side)
-{
-    constexpr double kLimit = 4.0e18;
-    const double cell = std::floor(v / side);
-    return std::int64_t(std::clamp(cell, -kLimit, kLimit));
-}
 
 double Slot::length() const
 {
@@ -538,8 +532,8 @@ void compute(Work &w)
             return Cell{cellOf(a.center.x(), side), cellOf(a.center.y(), side),
                         cellOf(a.radius, side)};
         };
-        const auto reachOf = [&](const DxfArc &a) {
-            Reach r{homeOf(a), 0, 0, 0, 0, 0, 0};
+        const auto reachOf = [&](const DxfArc &a, const Cell &home) {
+            Reach r{home, 0, 0, 0, 0, 0, 0};
             const auto span = [&](double v, std::int64_t at, int &lo, int &hi) {
                 lo = int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1));
                 hi = int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1));
@@ -550,47 +544,150 @@ void compute(Work &w)
             return r;
         };
         // Most arcs of a drawing meet no other of their centre and radius. A first pass over
-        // small counting filters finds the arcs that may meet one (another arc may lie in a
-        // cell of their reach) and the cells they will ask; only the arcs of those cells go
-        // into the grid, and only those arcs search it. An arc left out would have found a
-        // group of itself alone, which closes no circle.
+        // counting filters finds the arcs that may meet one (another arc may lie in a cell of
+        // their reach) and the cells they will ask; only the arcs of those cells go into the
+        // grid, and only those arcs search it. An arc left out would have found a group of
+        // itself alone, which closes no circle. The small sketch answers most questions about
+        // empty cells from cache; the exact counts tell the rest apart.
+        std::vector<Cell> homes(static_cast<std::size_t>(arcCount));
+        std::vector<Reach> reaches(static_cast<std::size_t>(arcCount));
         std::vector<bool> searches(std::size_t(arcCount), false);
+        dxfdims::CellSketch rough{std::size_t(arcCount)};
         dxfdims::CellCounts occupied{std::size_t(arcCount)};
-        dxfdims::CellCounts asked{std::size_t(arcCount)};
+        dxfdims::CellCounts asked{0};
         {
-            for (int i = 0; i < arcCount; ++i) {
-                if (usable[std::size_t(i)])
-                    occupied.add(homeOf(arcs[i]));
-            }
             for (int i = 0; i < arcCount; ++i) {
                 if (!usable[std::size_t(i)])
                     continue;
-                const Reach r = reachOf(arcs[i]);
-                bool any = false;
-                for (int dx = r.x0; dx <= r.x1; ++dx) {
-                    for (int dy = r.y0; dy <= r.y1; ++dy) {
-                        for (int dr = r.r0; dr <= r.r1; ++dr) {
-                            const Cell c{r.home.x + dx, r.home.y + dy, r.home.z + dr};
-                            const bool own = dx == 0 && dy == 0 && dr == 0;
-                            if (occupied.at(c) >= (own ? 2 : 1)) {
-                                any = true;
-                                asked.add(c);
+                homes[std::size_t(i)] = homeOf(arcs[i]);
+                reaches[std::size_t(i)] = reachOf(arcs[i], homes[std::size_t(i)]);
+            }
+            // The tables are far larger than the cache and asked in no order: the cells of an
+            // arc a few places on are fetched while this one is counted.
+            constexpr int kAhead = 8;
+            for (int i = 0; i < arcCount; ++i) {
+                if (i + kAhead < arcCount && usable[std::size_t(i + kAhead)]) {
+                    const Cell &next = homes[std::size_t(i + kAhead)];
+                    rough.prefetch(dxfdims::CellBlock(next).block);
+                    occupied.prefetch(dxfdims::CellBlock(next).block);
+                }
+                if (!usable[std::size_t(i)])
+                    continue;
+                rough.add(homes[std::size_t(i)]);
+                occupied.add(homes[std::size_t(i)]);
+            }
+            // The cells of a reach by block (they mostly share one or two): the cells asked
+            // for one arc or more and for two or more (its own), as masks over the two-bit
+            // counts of the block (the low bit of each place).
+            struct ReachBlock {
+                Cell block;
+                std::uint32_t one = 0;
+                std::uint32_t two = 0;
+            };
+            struct ReachBlocks {
+                std::array<ReachBlock, 8> blocks;
+                int count = 0;
+            };
+            const auto blocksOf = [](const Reach &r, ReachBlocks &out) {
+                out.count = 0;
+                const Cell lo{r.home.x + r.x0, r.home.y + r.y0, r.home.z + r.r0};
+                const Cell hi{r.home.x + r.x1, r.home.y + r.y1, r.home.z + r.r1};
+                // The places (0 or 1) of block b along an axis that lie within [l, h].
+                const auto places = [](std::int64_t b, std::int64_t l, std::int64_t h) {
+                    return int(2 * b >= l && 2 * b <= h) | int(2 * b + 1 >= l && 2 * b + 1 <= h)
+                                                               << 1;
+                };
+                const dxfdims::CellBlock own(r.home);
+                for (std::int64_t bx = lo.x >> 1; bx <= hi.x >> 1; ++bx) {
+                    const int px = places(bx, lo.x, hi.x);
+                    for (std::int64_t by = lo.y >> 1; by <= hi.y >> 1; ++by) {
+                        const int py = places(by, lo.y, hi.y);
+                        for (std::int64_t bz = lo.z >> 1; bz <= hi.z >> 1; ++bz) {
+                            const int pz = places(bz, lo.z, hi.z);
+                            ReachBlock &rb = out.blocks[std::size_t(out.count++)];
+                            rb = {{bx, by, bz}, 0, 0};
+                            for (int sub = 0; sub < 8; ++sub) {
+                                if ((px >> (sub & 1)) & (py >> ((sub >> 1) & 1)) &
+                                    (pz >> (sub >> 2)) & 1)
+                                    rb.one |= 1u << (2 * sub);
+                            }
+                            if (rb.block == own.block) {
+                                rb.two = 1u << (2 * own.sub);
+                                rb.one &= ~rb.two;
                             }
                         }
+                    }
+                }
+            };
+            // The places of `rb` whose count in `counts` reaches what is asked of them (counts
+            // are 0, 1 or 2: the high bit of a place says 2).
+            const auto meeting = [](std::uint32_t counts, const ReachBlock &rb) {
+                const std::uint32_t atLeastOne = (counts | counts >> 1) & 0x5555u;
+                const std::uint32_t two = (counts >> 1) & 0x5555u;
+                return (atLeastOne & rb.one) | (two & rb.two);
+            };
+            // Two stages of fetching ahead: the sketch's buckets for the arc twice as far on,
+            // then the exact counts of the blocks the sketch cannot rule out; each arc's blocks
+            // are worked out once, kept in a ring until the arc's turn.
+            constexpr int kRing = 32;
+            static_assert(kRing > 2 * kAhead);
+            std::array<ReachBlocks, kRing> ring;
+            const auto fetchRough = [&](int k) {
+                if (k >= arcCount || !usable[std::size_t(k)])
+                    return;
+                ReachBlocks &rbs = ring[std::size_t(k % kRing)];
+                blocksOf(reaches[std::size_t(k)], rbs);
+                for (int b = 0; b < rbs.count; ++b)
+                    rough.prefetch(rbs.blocks[std::size_t(b)].block);
+            };
+            const auto fetchExact = [&](int k) {
+                if (k >= arcCount || !usable[std::size_t(k)])
+                    return;
+                const ReachBlocks &rbs = ring[std::size_t(k % kRing)];
+                for (int b = 0; b < rbs.count; ++b) {
+                    const ReachBlock &rb = rbs.blocks[std::size_t(b)];
+                    if (meeting(rough.blockCounts(rb.block), rb) != 0)
+                        occupied.prefetch(rb.block);
+                }
+            };
+            for (int k = 0; k < 2 * kAhead; ++k)
+                fetchRough(k);
+            for (int k = 0; k < kAhead; ++k)
+                fetchExact(k);
+            for (int i = 0; i < arcCount; ++i) {
+                fetchRough(i + 2 * kAhead);
+                fetchExact(i + kAhead);
+                if (!usable[std::size_t(i)])
+                    continue;
+                const ReachBlocks &rbs = ring[std::size_t(i % kRing)];
+                bool any = false;
+                for (int b = 0; b < rbs.count; ++b) {
+                    const ReachBlock &rb = rbs.blocks[std::size_t(b)];
+                    if (meeting(rough.blockCounts(rb.block), rb) == 0)
+                        continue;
+                    const std::uint32_t met = meeting(occupied.blockCounts(rb.block), rb);
+                    for (int sub = 0; sub < 8; ++sub) {
+                        if (!((met >> (2 * sub)) & 1))
+                            continue;
+                        any = true;
+                        asked.add({2 * rb.block.x + (sub & 1), 2 * rb.block.y + ((sub >> 1) & 1),
+                                   2 * rb.block.z + ((sub >> 2) & 1)});
                     }
                 }
                 searches[std::size_t(i)] = any;
             }
         }
         std::vector<int> held;
-        for (int i = 0; i < arcCount; ++i) {
-            if (usable[std::size_t(i)] && asked.at(homeOf(arcs[i])) >= 1)
-                held.push_back(i);
+        if (!asked.empty()) {
+            for (int i = 0; i < arcCount; ++i) {
+                if (usable[std::size_t(i)] && asked.at(homes[std::size_t(i)]) >= 1)
+                    held.push_back(i);
+            }
         }
         dxfdims::CellTable<int> grid;
         grid.build(held.size(), [&](const auto &add) {
             for (int i : held)
-                add(homeOf(arcs[i]), i);
+                add(homes[std::size_t(i)], i);
         });
         // The circles known so far, by the same cells: the drawing's own (indexed when first
         // asked) and those found here.
@@ -610,7 +707,7 @@ void compute(Work &w)
             if (!isFree(i) || !searches[std::size_t(i)])
                 continue;
             const DxfArc &a = arcs[i];
-            const Reach reach = reachOf(a);
+            const Reach &reach = reaches[std::size_t(i)];
             const Cell &home = reach.home;
             const int x0 = reach.x0, x1 = reach.x1, y0 = reach.y0, y1 = reach.y1;
             const int r0 = reach.r0, r1 = reach.r1;
@@ -935,23 +1032,7 @@ QString DxfDim::toString() const
 
 QRectF dxfOutlineBounds(const DxfDrawing &drawing)
 {
-    double minX = std::numeric_limits<double>::infinity();
-    double minY = minX;
-    double maxX = -minX;
-    double maxY = -minX;
-    for (const QPolygonF &path : drawing.paths()) {
-        for (const QPointF &p : path) {
-            if (!finitePoint(p))
-                continue;
-            minX = std::min(minX, p.x());
-            minY = std::min(minY, p.y());
-            maxX = std::max(maxX, p.x());
-            maxY = std::max(maxY, p.y());
-        }
-    }
-    if (!std::isfinite(minX))
-        return drawing.bounds();
-    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+    return drawing.pathBounds().value_or(drawing.bounds());
 }
 
 DxfDimsResult computeDxfDimsCounted(const DxfDrawing &drawing, qint64 budget)
