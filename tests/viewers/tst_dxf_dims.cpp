@@ -153,6 +153,16 @@ private Q_SLOTS:
         QCOMPARE(texts(ofKind(jittered, DxfDimKind::hole)),
                  QStringList{dimText(DxfDimKind::hole, "2-\u03C610")});
         QCOMPARE(ofKind(jittered, DxfDimKind::center).size(), 2);
+        // Two thin arcs whose centres lie 1e15 away (so that the cells span more than one
+        // 64-bit word) change neither the circles found nor their centres.
+        DxfWriter far = jitter;
+        far.arc(0, -1e15, 1e15 + 40, 89.9999999999999, 90.0000000000001);
+        far.arc(-1e15, 0, 1e15 - 40, -0.0000000000001, 0.0000000000001);
+        const QList<DxfDim> farDims = computeDxfDims(drawingOf(far));
+        QCOMPARE(texts(ofKind(farDims, DxfDimKind::hole)),
+                 texts(ofKind(jittered, DxfDimKind::hole)));
+        QCOMPARE(ofKind(farDims, DxfDimKind::hole).first().points,
+                 ofKind(jittered, DxfDimKind::hole).first().points);
 
         // A disc with only a central bore has no position chain.
         DxfWriter bore;

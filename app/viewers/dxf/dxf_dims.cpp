@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace dxfdims {
 
@@ -437,6 +439,171 @@ private:
     double m_widest = 0;
 };
 
+/// Items by grid cell of three coordinates, for searches among an item's own cell and the 26
+/// around it: the items sorted once by cell (x, then y, then z; within a cell in the order
+/// given), and each occupied cell's occupied neighbours in that order. The cells are read in
+/// order and no cell is ever asked for that holds nothing, so a drawing of a hundred thousand
+/// items in few cells (or each alone in its own) stays in cache.
+class ArcCells {
+public:
+    /// `homes[k]` is the cell of item k, for the items of `items` (ascending, below `count`).
+    ArcCells(const std::vector<Cell> &homes, std::vector<int> items, int count)
+        : m_order(std::move(items)), m_cellOf(std::size_t(count), -1)
+    {
+        if (m_order.empty())
+            return;
+        sortByCell(homes);
+        for (std::size_t k = 0; k < m_order.size(); ++k) {
+            const Cell &home = homes[std::size_t(m_order[k])];
+            if (m_cells.empty() || !(m_cells.back() == home)) {
+                m_cells.push_back(home);
+                m_begin.push_back(std::uint32_t(k));
+            }
+            m_cellOf[std::size_t(m_order[k])] = int(m_cells.size() - 1);
+        }
+        m_begin.push_back(std::uint32_t(m_order.size()));
+        link();
+    }
+
+    /// The cell of item k (-1: not given).
+    [[nodiscard]] int cellOfItem(int k) const { return m_cellOf[std::size_t(k)]; }
+    [[nodiscard]] const Cell &cell(int c) const { return m_cells[std::size_t(c)]; }
+    /// The items of cell c, in the order given.
+    [[nodiscard]] std::span<const int> items(int c) const
+    {
+        return {m_order.data() + m_begin[std::size_t(c)],
+                m_begin[std::size_t(c) + 1] - m_begin[std::size_t(c)]};
+    }
+    /// The occupied cells around cell c, in the order of the cells.
+    [[nodiscard]] std::span<const int> neighbours(int c) const
+    {
+        return {m_links.data() + m_linkBegin[std::size_t(c)],
+                m_linkBegin[std::size_t(c) + 1] - m_linkBegin[std::size_t(c)]};
+    }
+    /// Cell c holds one item and no cell around it holds any.
+    [[nodiscard]] bool alone(int c) const
+    {
+        return m_begin[std::size_t(c) + 1] - m_begin[std::size_t(c)] == 1 &&
+               m_linkBegin[std::size_t(c) + 1] == m_linkBegin[std::size_t(c)];
+    }
+
+private:
+    [[nodiscard]] static bool less(const Cell &a, const Cell &b)
+    {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    }
+
+    /// Sorts the items by cell, keeping the given order within a cell: by a radix sort of one
+    /// word when the cells' spans fit in it (every real drawing), else by comparison.
+    void sortByCell(const std::vector<Cell> &homes)
+    {
+        Cell lo = homes[std::size_t(m_order.front())];
+        Cell hi = lo;
+        for (int k : m_order) {
+            const Cell &c = homes[std::size_t(k)];
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+        }
+        // Cells are clamped well inside 64 bits, so each span fits in one.
+        const auto bits = [](std::int64_t a, std::int64_t b) {
+            return int(std::bit_width(std::uint64_t(b - a)));
+        };
+        const int bx = bits(lo.x, hi.x), by = bits(lo.y, hi.y), bz = bits(lo.z, hi.z);
+        if (bx + by + bz > 64) {
+            std::sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+                const Cell &ca = homes[std::size_t(a)];
+                const Cell &cb = homes[std::size_t(b)];
+                return less(ca, cb) || (ca == cb && a < b);
+            });
+            return;
+        }
+        struct Keyed {
+            std::uint64_t key;
+            int item;
+        };
+        const std::size_t n = m_order.size();
+        std::vector<Keyed> keyed(n);
+        const auto field = [](std::int64_t v, std::int64_t from, int shift) {
+            return shift >= 64 ? 0 : std::uint64_t(v - from) << shift;
+        };
+        for (std::size_t k = 0; k < n; ++k) {
+            const Cell &c = homes[std::size_t(m_order[k])];
+            keyed[k] = {field(c.x, lo.x, by + bz) | field(c.y, lo.y, bz) | field(c.z, lo.z, 0),
+                        m_order[k]};
+        }
+        // Least significant digit first, 11 bits at a time; a digit all keys share is skipped.
+        constexpr int kDigit = 11;
+        constexpr std::size_t kBuckets = std::size_t(1) << kDigit;
+        std::vector<Keyed> other(n);
+        std::vector<std::uint32_t> counts(kBuckets);
+        for (int shift = 0; shift < bx + by + bz; shift += kDigit) {
+            std::fill(counts.begin(), counts.end(), 0);
+            for (const Keyed &k : keyed)
+                ++counts[(k.key >> shift) & (kBuckets - 1)];
+            if (counts[(keyed.front().key >> shift) & (kBuckets - 1)] == n)
+                continue;
+            std::uint32_t at = 0;
+            for (std::uint32_t &c : counts)
+                at += std::exchange(c, at);
+            for (const Keyed &k : keyed)
+                other[counts[(k.key >> shift) & (kBuckets - 1)]++] = k;
+            keyed.swap(other);
+        }
+        for (std::size_t k = 0; k < n; ++k)
+            m_order[k] = keyed[k].item;
+    }
+
+    /// Finds every pair of occupied cells that touch, in one pass over the cells in order: a
+    /// cell meets its next one along z, then the cells of the four later columns (x, y + 1),
+    /// (x + 1, y - 1 … y + 1), each found by a pointer that only moves forward.
+    void link()
+    {
+        const std::size_t cells = m_cells.size();
+        std::vector<std::pair<int, int>> pairs;
+        constexpr std::int64_t kLater[4][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
+        std::array<std::size_t, 4> at{};
+        for (std::size_t c = 0; c < cells; ++c) {
+            const Cell &h = m_cells[c];
+            if (c + 1 < cells && m_cells[c + 1] == Cell{h.x, h.y, h.z + 1})
+                pairs.emplace_back(int(c), int(c + 1));
+            for (std::size_t f = 0; f < 4; ++f) {
+                const Cell from{h.x + kLater[f][0], h.y + kLater[f][1], h.z - 1};
+                std::size_t &p = at[f];
+                while (p < cells && less(m_cells[p], from))
+                    ++p;
+                for (std::size_t q = p; q < cells; ++q) {
+                    const Cell &n = m_cells[q];
+                    if (n.x != from.x || n.y != from.y || n.z > h.z + 1)
+                        break;
+                    pairs.emplace_back(int(c), int(q));
+                }
+            }
+        }
+        // Pairs come by first cell, then second: filled in that order, each cell's list comes
+        // out in the order of the cells.
+        m_linkBegin.assign(cells + 1, 0);
+        for (const auto &[a, b] : pairs) {
+            ++m_linkBegin[std::size_t(a) + 1];
+            ++m_linkBegin[std::size_t(b) + 1];
+        }
+        for (std::size_t c = 0; c < cells; ++c)
+            m_linkBegin[c + 1] += m_linkBegin[c];
+        m_links.resize(m_linkBegin.back());
+        std::vector<std::uint32_t> next(m_linkBegin.begin(), m_linkBegin.end() - 1);
+        for (const auto &[a, b] : pairs) {
+            m_links[next[std::size_t(a)]++] = b;
+            m_links[next[std::size_t(b)]++] = a;
+        }
+    }
+
+    std::vector<int> m_order;           ///< the items by cell
+    std::vector<int> m_cellOf;          ///< per item, its cell
+    std::vector<Cell> m_cells;          ///< the occupied cells, in order
+    std::vector<std::uint32_t> m_begin; ///< per cell, where its items start in `m_order`
+    std::vector<int> m_links;
+    std::vector<std::uint32_t> m_linkBegin;
+};
+
 DxfDim pointDim(DxfDimKind kind, const QString &text, QPointF p1, double r = 0)
 {
     DxfDim dim;
@@ -522,173 +689,20 @@ void compute(Work &w)
     // radii are never compared.
     {
         const double side = 4 * w.arcTol;
-        // An arc's cell, and the neighbour cells within twice the tolerance of it (most often
-        // its own cell alone), in the order of all of them.
-        struct Reach {
-            Cell home;
-            int x0, x1, y0, y1, r0, r1;
-        };
-        const auto homeOf = [&](const DxfArc &a) {
-            return Cell{cellOf(a.center.x(), side), cellOf(a.center.y(), side),
-                        cellOf(a.radius, side)};
-        };
-        const auto reachOf = [&](const DxfArc &a, const Cell &home) {
-            Reach r{home, 0, 0, 0, 0, 0, 0};
-            const auto span = [&](double v, std::int64_t at, int &lo, int &hi) {
-                lo = int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1));
-                hi = int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1));
-            };
-            span(a.center.x(), r.home.x, r.x0, r.x1);
-            span(a.center.y(), r.home.y, r.y0, r.y1);
-            span(a.radius, r.home.z, r.r0, r.r1);
-            return r;
-        };
-        // Most arcs of a drawing meet no other of their centre and radius. A first pass over
-        // counting filters finds the arcs that may meet one (another arc may lie in a cell of
-        // their reach) and the cells they will ask; only the arcs of those cells go into the
-        // grid, and only those arcs search it. An arc left out would have found a group of
-        // itself alone, which closes no circle. The small sketch answers most questions about
-        // empty cells from cache; the exact counts tell the rest apart.
+        // The arcs by cell of centre and radius: an arc meets only arcs of its own cell and of
+        // the cells around it, and most arcs of a drawing are alone in theirs.
         std::vector<Cell> homes(static_cast<std::size_t>(arcCount));
-        std::vector<Reach> reaches(static_cast<std::size_t>(arcCount));
-        std::vector<bool> searches(std::size_t(arcCount), false);
-        dxfdims::CellSketch rough{std::size_t(arcCount)};
-        dxfdims::CellCounts occupied{std::size_t(arcCount)};
-        dxfdims::CellCounts asked{0};
-        {
-            for (int i = 0; i < arcCount; ++i) {
-                if (!usable[std::size_t(i)])
-                    continue;
-                homes[std::size_t(i)] = homeOf(arcs[i]);
-                reaches[std::size_t(i)] = reachOf(arcs[i], homes[std::size_t(i)]);
-            }
-            // The tables are far larger than the cache and asked in no order: the cells of an
-            // arc a few places on are fetched while this one is counted.
-            constexpr int kAhead = 8;
-            for (int i = 0; i < arcCount; ++i) {
-                if (i + kAhead < arcCount && usable[std::size_t(i + kAhead)]) {
-                    const Cell &next = homes[std::size_t(i + kAhead)];
-                    rough.prefetch(dxfdims::CellBlock(next).block);
-                    occupied.prefetch(dxfdims::CellBlock(next).block);
-                }
-                if (!usable[std::size_t(i)])
-                    continue;
-                rough.add(homes[std::size_t(i)]);
-                occupied.add(homes[std::size_t(i)]);
-            }
-            // The cells of a reach by block (they mostly share one or two): the cells asked
-            // for one arc or more and for two or more (its own), as masks over the two-bit
-            // counts of the block (the low bit of each place).
-            struct ReachBlock {
-                Cell block;
-                std::uint32_t one = 0;
-                std::uint32_t two = 0;
-            };
-            struct ReachBlocks {
-                std::array<ReachBlock, 8> blocks;
-                int count = 0;
-            };
-            const auto blocksOf = [](const Reach &r, ReachBlocks &out) {
-                out.count = 0;
-                const Cell lo{r.home.x + r.x0, r.home.y + r.y0, r.home.z + r.r0};
-                const Cell hi{r.home.x + r.x1, r.home.y + r.y1, r.home.z + r.r1};
-                // The places (0 or 1) of block b along an axis that lie within [l, h].
-                const auto places = [](std::int64_t b, std::int64_t l, std::int64_t h) {
-                    return int(2 * b >= l && 2 * b <= h) | int(2 * b + 1 >= l && 2 * b + 1 <= h)
-                                                               << 1;
-                };
-                const dxfdims::CellBlock own(r.home);
-                for (std::int64_t bx = lo.x >> 1; bx <= hi.x >> 1; ++bx) {
-                    const int px = places(bx, lo.x, hi.x);
-                    for (std::int64_t by = lo.y >> 1; by <= hi.y >> 1; ++by) {
-                        const int py = places(by, lo.y, hi.y);
-                        for (std::int64_t bz = lo.z >> 1; bz <= hi.z >> 1; ++bz) {
-                            const int pz = places(bz, lo.z, hi.z);
-                            ReachBlock &rb = out.blocks[std::size_t(out.count++)];
-                            rb = {{bx, by, bz}, 0, 0};
-                            for (int sub = 0; sub < 8; ++sub) {
-                                if ((px >> (sub & 1)) & (py >> ((sub >> 1) & 1)) &
-                                    (pz >> (sub >> 2)) & 1)
-                                    rb.one |= 1u << (2 * sub);
-                            }
-                            if (rb.block == own.block) {
-                                rb.two = 1u << (2 * own.sub);
-                                rb.one &= ~rb.two;
-                            }
-                        }
-                    }
-                }
-            };
-            // The places of `rb` whose count in `counts` reaches what is asked of them (counts
-            // are 0, 1 or 2: the high bit of a place says 2).
-            const auto meeting = [](std::uint32_t counts, const ReachBlock &rb) {
-                const std::uint32_t atLeastOne = (counts | counts >> 1) & 0x5555u;
-                const std::uint32_t two = (counts >> 1) & 0x5555u;
-                return (atLeastOne & rb.one) | (two & rb.two);
-            };
-            // Two stages of fetching ahead: the sketch's buckets for the arc twice as far on,
-            // then the exact counts of the blocks the sketch cannot rule out; each arc's blocks
-            // are worked out once, kept in a ring until the arc's turn.
-            constexpr int kRing = 32;
-            static_assert(kRing > 2 * kAhead);
-            std::array<ReachBlocks, kRing> ring;
-            const auto fetchRough = [&](int k) {
-                if (k >= arcCount || !usable[std::size_t(k)])
-                    return;
-                ReachBlocks &rbs = ring[std::size_t(k % kRing)];
-                blocksOf(reaches[std::size_t(k)], rbs);
-                for (int b = 0; b < rbs.count; ++b)
-                    rough.prefetch(rbs.blocks[std::size_t(b)].block);
-            };
-            const auto fetchExact = [&](int k) {
-                if (k >= arcCount || !usable[std::size_t(k)])
-                    return;
-                const ReachBlocks &rbs = ring[std::size_t(k % kRing)];
-                for (int b = 0; b < rbs.count; ++b) {
-                    const ReachBlock &rb = rbs.blocks[std::size_t(b)];
-                    if (meeting(rough.blockCounts(rb.block), rb) != 0)
-                        occupied.prefetch(rb.block);
-                }
-            };
-            for (int k = 0; k < 2 * kAhead; ++k)
-                fetchRough(k);
-            for (int k = 0; k < kAhead; ++k)
-                fetchExact(k);
-            for (int i = 0; i < arcCount; ++i) {
-                fetchRough(i + 2 * kAhead);
-                fetchExact(i + kAhead);
-                if (!usable[std::size_t(i)])
-                    continue;
-                const ReachBlocks &rbs = ring[std::size_t(i % kRing)];
-                bool any = false;
-                for (int b = 0; b < rbs.count; ++b) {
-                    const ReachBlock &rb = rbs.blocks[std::size_t(b)];
-                    if (meeting(rough.blockCounts(rb.block), rb) == 0)
-                        continue;
-                    const std::uint32_t met = meeting(occupied.blockCounts(rb.block), rb);
-                    for (int sub = 0; sub < 8; ++sub) {
-                        if (!((met >> (2 * sub)) & 1))
-                            continue;
-                        any = true;
-                        asked.add({2 * rb.block.x + (sub & 1), 2 * rb.block.y + ((sub >> 1) & 1),
-                                   2 * rb.block.z + ((sub >> 2) & 1)});
-                    }
-                }
-                searches[std::size_t(i)] = any;
-            }
-        }
         std::vector<int> held;
-        if (!asked.empty()) {
-            for (int i = 0; i < arcCount; ++i) {
-                if (usable[std::size_t(i)] && asked.at(homes[std::size_t(i)]) >= 1)
-                    held.push_back(i);
-            }
+        held.reserve(std::size_t(arcCount));
+        for (int i = 0; i < arcCount; ++i) {
+            if (!usable[std::size_t(i)])
+                continue;
+            const DxfArc &a = arcs[i];
+            homes[std::size_t(i)] = {cellOf(a.center.x(), side), cellOf(a.center.y(), side),
+                                     cellOf(a.radius, side)};
+            held.push_back(i);
         }
-        dxfdims::CellTable<int> grid;
-        grid.build(held.size(), [&](const auto &add) {
-            for (int i : held)
-                add(homes[std::size_t(i)], i);
-        });
+        ArcCells grid(homes, std::move(held), arcCount);
         // The circles known so far, by the same cells: the drawing's own (indexed when first
         // asked) and those found here.
         dxfdims::CellTable<int> known;
@@ -704,36 +718,53 @@ void compute(Work &w)
         };
         std::vector<int> group;
         for (int i = 0; i < arcCount; ++i) {
-            if (!isFree(i) || !searches[std::size_t(i)])
+            if (!isFree(i))
+                continue;
+            const int own = grid.cellOfItem(i);
+            if (grid.alone(own))
                 continue;
             const DxfArc &a = arcs[i];
-            const Reach &reach = reaches[std::size_t(i)];
-            const Cell &home = reach.home;
-            const int x0 = reach.x0, x1 = reach.x1, y0 = reach.y0, y1 = reach.y1;
-            const int r0 = reach.r0, r1 = reach.r1;
+            const Cell &home = homes[std::size_t(i)];
+            // The cells within twice the tolerance of the arc (never more than one further),
+            // visited in the order of the cells.
+            const auto span = [&](double v, std::int64_t at, int &lo, int &hi) {
+                lo = int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1));
+                hi = int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1));
+            };
+            int x0, x1, y0, y1, r0, r1;
+            span(a.center.x(), home.x, x0, x1);
+            span(a.center.y(), home.y, y0, y1);
+            span(a.radius, home.z, r0, r1);
             group.assign(1, i);
             double sweep = a.sweep;
-            for (int dx = x0; dx <= x1; ++dx) {
-                for (int dy = y0; dy <= y1; ++dy) {
-                    for (int dr = r0; dr <= r1; ++dr) {
-                        const std::span<const int> cell =
-                            grid.at({home.x + dx, home.y + dy, home.z + dr});
-                        if (cell.empty())
-                            continue;
-                        w.count(qint64(cell.size()));
-                        for (int j : cell) {
-                            if (j <= i || !isFree(j))
-                                continue;
-                            const DxfArc &b = arcs[j];
-                            if (dist(a.center, b.center) <= w.arcTol &&
-                                std::abs(a.radius - b.radius) <= w.arcTol) {
-                                group.push_back(j);
-                                sweep += b.sweep;
-                            }
-                        }
+            const auto visit = [&](int c) {
+                const Cell &at = grid.cell(c);
+                const std::int64_t dx = at.x - home.x, dy = at.y - home.y, dr = at.z - home.z;
+                if (dx < x0 || dx > x1 || dy < y0 || dy > y1 || dr < r0 || dr > r1)
+                    return;
+                const std::span<const int> cell = grid.items(c);
+                w.count(qint64(cell.size()));
+                for (int j : cell) {
+                    if (j <= i || !isFree(j))
+                        continue;
+                    const DxfArc &b = arcs[j];
+                    if (std::abs(a.radius - b.radius) <= w.arcTol &&
+                        dist(a.center, b.center) <= w.arcTol) {
+                        group.push_back(j);
+                        sweep += b.sweep;
                     }
                 }
+            };
+            bool ownSeen = false;
+            for (int c : grid.neighbours(own)) {
+                if (!ownSeen && c > own) {
+                    visit(own);
+                    ownSeen = true;
+                }
+                visit(c);
             }
+            if (!ownSeen)
+                visit(own);
             if (group.size() < 2 || sweep < 359)
                 continue;
             for (int j : group)

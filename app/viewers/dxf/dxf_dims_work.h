@@ -34,12 +34,19 @@ struct CellHash {
     }
 };
 
-/// floor(v / side) as a clamped 64-bit integer (v finite).
+/// floor(v / side) as a 64-bit integer clamped to ±4e18 (v finite). Inline, without a call to
+/// the library's floor: it is asked several times for every item of a drawing.
 [[nodiscard]] inline std::int64_t cellOf(double v, double side)
 {
     constexpr double kLimit = 4.0e18;
-    const double cell = std::floor(v / side);
-    return std::int64_t(std::clamp(cell, -kLimit, kLimit));
+    const double q = v / side;
+    if (!(q > -kLimit))
+        return std::int64_t(-kLimit);
+    if (!(q < kLimit))
+        return std::int64_t(kLimit);
+    // Truncation rounds towards zero: one less below zero unless q is whole.
+    const auto t = std::int64_t(q);
+    return double(t) > q ? t - 1 : t;
 }
 
 /// The well-mixed hash of a cell, for tables and filters sized to a power of two.
@@ -73,49 +80,6 @@ struct CellBlock {
 {
     return subCount(counts, sub) < 2 ? counts + (std::uint32_t(1) << (2 * sub)) : counts;
 }
-
-/// How many of the cells given fell on each hash bucket, as 0, 1 or "2 or more": a bucket of
-/// 16 bits holds the counts of the eight cells of the blocks that fall on it, two buckets per
-/// cell or more (small enough to stay in cache). A cell's count is never below the true number
-/// of times it was added (capped at 2); collisions only raise it. Some questions about a cell
-/// never added (about one in twenty when every cell is alone in its block) are answered 1 or
-/// more: `CellCounts` tells cells apart where that matters.
-class CellSketch {
-public:
-    explicit CellSketch(std::size_t cells)
-    {
-        std::size_t buckets = 256;
-        while (buckets < 2 * cells)
-            buckets *= 2;
-        m_mask = buckets - 1;
-        m_buckets.assign(buckets, 0);
-    }
-    void add(const Cell &cell)
-    {
-        const CellBlock b(cell);
-        std::uint16_t &bucket = m_buckets[cellMix(b.block) & m_mask];
-        bucket = std::uint16_t(subAdded(bucket, b.sub));
-    }
-    [[nodiscard]] int at(const Cell &cell) const
-    {
-        const CellBlock b(cell);
-        return subCount(blockCounts(b.block), b.sub);
-    }
-    /// The counts of the eight cells of `block` (read with `subCount`).
-    [[nodiscard]] std::uint32_t blockCounts(const Cell &block) const
-    {
-        return m_buckets[cellMix(block) & m_mask];
-    }
-    /// Starts fetching the counts of `block` into the cache.
-    void prefetch(const Cell &block) const
-    {
-        __builtin_prefetch(&m_buckets[cellMix(block) & m_mask]);
-    }
-
-private:
-    std::vector<std::uint16_t> m_buckets;
-    std::uint64_t m_mask = 0;
-};
 
 /// How many times each cell was added, as 0, 1 or "2 or more", by blocks of eight cells told
 /// apart by 32 bits of their hash: a cell's count is never below the true number of times it
