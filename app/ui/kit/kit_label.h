@@ -13,8 +13,10 @@
 /// A plain-text label in one of the kit's type roles (pixel size and weight at the user's
 /// text scale) and colour; it refreshes its font when the text scale changes. A wrapped
 /// label's heights for the last few widths are kept while its text, font and everything else
-/// measuring reads stay the same (layouts ask again on every pass). Owned by its parent; UI
-/// thread.
+/// measuring reads stay the same (layouts ask again on every pass). Labels that measure alike
+/// (the same text, font and all else measuring reads, as the rows of a long list have) share
+/// their sizes and heights: the first one measures, the others take its figures. Owned by its
+/// parent; UI thread.
 class KKitLabel final : public QLabel {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     /// Extra space between letters, in pixels.
     void setLetterSpacing(qreal px);
     [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 private:
     void applyFont();
@@ -47,9 +51,20 @@ private:
         int maxWidth = 0;
         Qt::Alignment alignment;
         Qt::TextFormat format = Qt::PlainText;
+        Qt::TextInteractionFlags interaction;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        int dpi = 0;
         bool wrap = false;
         bool operator==(const Measure &) const = default;
     };
+    friend size_t qHash(const Measure &measure, size_t seed);
+    /// Takes what measuring reads now (after polishing), dropping the kept heights on a change.
+    void takeMeasure() const;
+    /// The sizes and heights shared by the labels that measure as this one did at the last
+    /// `takeMeasure`, or null when this one measures apart (a picture, a buddy, a text format
+    /// other than plain).
+    struct Shared;
+    [[nodiscard]] Shared *shared() const;
     struct Height {
         int width = -1;
         int height = 0;

@@ -77,8 +77,9 @@ private slots:
         QCOMPARE(kCountColor(picture, picture.rect(), KTheme::kText), 0);
     }
 
-    // A wrapped label keeps its heights per width; every change that measuring reads takes
-    // them anew (each change below alters the height at the width asked).
+    // A wrapped label keeps its heights per width, and labels that measure alike share their
+    // sizes and heights; every change that measuring reads takes them anew (each change below
+    // alters the height at the width asked), for the changed label only.
     void keptHeightsFollowWhatTheyMeasure_data()
     {
         QTest::addColumn<QString>("change");
@@ -96,6 +97,12 @@ private slots:
         const int before = label.heightForWidth(width);
         QCOMPARE(label.heightForWidth(width), before);
         QCOMPARE(label.heightForWidth(width + 1), label.QLabel::heightForWidth(width + 1));
+        // Its twin takes the figures the first one measured.
+        KKitLabel twin(label.text(), 14, QFont::Normal, kProbe);
+        twin.setWordWrap(true);
+        QCOMPARE(twin.sizeHint(), label.sizeHint());
+        QCOMPARE(twin.minimumSizeHint(), label.QLabel::minimumSizeHint());
+        QCOMPARE(twin.heightForWidth(width), before);
         if (change == u"text")
             label.setText(label.text() + QStringLiteral(" e furos de 18 mm na base"));
         else if (change == u"qlabel text")
@@ -119,6 +126,10 @@ private slots:
         const int after = label.heightForWidth(width);
         QCOMPARE(after, label.QLabel::heightForWidth(width));
         QVERIFY2(after != before, "the change does not alter the height");
+        QCOMPARE(label.sizeHint(), label.QLabel::sizeHint());
+        QCOMPARE(label.minimumSizeHint(), label.QLabel::minimumSizeHint());
+        QCOMPARE(twin.heightForWidth(width), twin.QLabel::heightForWidth(width));
+        QCOMPARE(twin.sizeHint(), twin.QLabel::sizeHint());
         KTheme::apply(QStringLiteral("en"), 1.0);
         QCOMPARE(label.heightForWidth(width), label.QLabel::heightForWidth(width));
     }
