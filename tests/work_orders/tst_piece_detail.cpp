@@ -58,6 +58,12 @@ QStringList buttonTexts(const QWidget *root)
     return texts;
 }
 
+/// A loader whose answer is already in hand: the load ends without waiting.
+QCoro::Task<kjson::Object> answerInHand(kjson::Object answer)
+{
+    co_return answer;
+}
+
 QStringList labelTexts(const QWidget *root)
 {
     QStringList texts;
@@ -213,6 +219,23 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(!waiting && !list->findChild<KLoading *>());
         QCOMPARE(list->cards().size(), 2);
+    }
+
+    // An answer already in hand ends the load as the list is first shown: each card is made
+    // once (none made and thrown away) and the list shows them.
+    void anAnswerInHandMakesEachCardOnce()
+    {
+        const kjson::Object answer = kjson::parse(answerOf({1, 2, 3}))->as_object();
+        PieceLoader inHand = [answer](QString, kjson::Object) { return answerInHand(answer); };
+        auto *list = new PieceDetailList(0, false, nullptr, 42, inHand, "en", 0, false);
+        m_env->place(list);
+        QVERIFY(settled(list));
+        QCOMPARE(list->cards().size(), 3);
+        QCOMPARE(list->findChildren<PieceCard *>().size(), 3);
+        kDrainEvents();
+        QCOMPARE(list->cards().size(), 3);
+        QVERIFY(labelTexts(list).contains(QStringLiteral("Piece 2")));
+        QVERIFY(!list->findChild<KLoading *>());
     }
 
     void brokenAnswers_data()

@@ -488,7 +488,10 @@ void PieceDetailList::reload()
     m_failed = false;
     m_pieces.clear();
     m_cycle->reload();
-    rebuild();
+    // An answer in hand has ended the load already and its cards are shown: building them
+    // again would make every card twice and throw the first ones away.
+    if (m_cycle->isLoading())
+        rebuild();
 }
 
 QCoro::Task<void> PieceDetailList::fetch(KLoadTicket ticket)

@@ -3,7 +3,32 @@
 #include "ui/kit/kit_style.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
+
+struct KKitLabel::Shared {
+    QSize hint;
+    QSize minimum;
+    bool hints = false;
+    std::array<Height, 8> heights;
+    int nextHeight = 0;
+};
+
+size_t qHash(const KKitLabel::Measure &m, size_t seed)
+{
+    return qHashMulti(seed, m.text, m.font, m.contents.left(), m.contents.top(), m.contents.right(),
+                      m.contents.bottom(), m.margin, m.indent, m.frame, m.minWidth, m.maxWidth,
+                      int(m.alignment), int(m.format), int(m.interaction), int(m.direction), m.dpi,
+                      m.wrap);
+}
+
+namespace {
+
+// A table that grows past this many measures is emptied before the next one.
+constexpr qsizetype kSharedLimit = 4000;
+
+} // namespace
 
 KKitLabel::KKitLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
                      QWidget *parent)
@@ -47,87 +72,95 @@ void KKitLabel::applyFont()
     setFont(f);
 }
 
-void KKitLabel::checkMeasure() const
+void KKitLabel::takeMeasure() const
 {
-    if (measuredAsNow())
-        return;
-    m_heights = {};
-    m_hint = {};
-    m_minimum = {};
+    // Measured as QLabel measures it after polishing, which may still set font or margins.
+    ensurePolished();
+    if (!measuredAsNow())
+        m_heights = {};
 }
 
-KKitLabel::Sizes &KKitLabel::shared() const
+KKitLabel::Shared *KKitLabel::shared() const
 {
-    // Measures are few (the texts of the shown screens); many different ones drop them all.
-    static QHash<Measure, Sizes> all;
-    if (all.size() >= 4096 && !all.contains(m_measure))
-        all.clear();
-    return all[m_measure];
-}
-
-bool KKitLabel::showsPicture() const
-{
-    return movie() != nullptr || !pixmap().isNull();
-}
-
-int KKitLabel::heightForWidth(int width) const
-{
-    if (showsPicture())
-        return QLabel::heightForWidth(width);
-    checkMeasure();
-    for (const Height &kept : m_heights) {
-        if (kept.width == width)
-            return kept.height;
-    }
-    Sizes &sizes = shared();
-    int height = -1;
-    for (const Height &kept : sizes.heights)
-        if (kept.width == width)
-            height = kept.height;
-    if (height < 0) {
-        height = QLabel::heightForWidth(width);
-        sizes.heights.at(size_t(sizes.nextHeight)) = {width, height};
-        sizes.nextHeight = (sizes.nextHeight + 1) % int(sizes.heights.size());
-    }
-    Height &slot = m_heights.at(size_t(m_nextHeight));
-    m_nextHeight = (m_nextHeight + 1) % int(m_heights.size());
-    slot = {width, height};
-    return height;
+    if (m_measure.format != Qt::PlainText || buddy() || !pixmap().isNull() || movie() ||
+        !picture().isNull())
+        return nullptr;
+    static QHash<Measure, Shared> *table = [] {
+        auto *made = new QHash<Measure, Shared>;
+        // Another font in the database may measure the same font otherwise.
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
+                         [made] { made->clear(); });
+        return made;
+    }();
+    if (table->size() >= kSharedLimit && !table->contains(m_measure))
+        table->clear();
+    return &(*table)[m_measure];
 }
 
 QSize KKitLabel::sizeHint() const
 {
-    if (showsPicture())
+    takeMeasure();
+    Shared *same = shared();
+    if (!same)
         return QLabel::sizeHint();
-    checkMeasure();
-    if (!m_hint.isValid()) {
-        Sizes &sizes = shared();
-        if (!sizes.hint.isValid())
-            sizes.hint = QLabel::sizeHint();
-        m_hint = sizes.hint;
+    if (!same->hints) {
+        same->minimum = QLabel::minimumSizeHint();
+        same->hint = QLabel::sizeHint();
+        same->hints = true;
     }
-    return m_hint;
+    return same->hint;
 }
 
 QSize KKitLabel::minimumSizeHint() const
 {
-    if (showsPicture())
+    takeMeasure();
+    Shared *same = shared();
+    if (!same)
         return QLabel::minimumSizeHint();
-    checkMeasure();
-    if (!m_minimum.isValid()) {
-        Sizes &sizes = shared();
-        if (!sizes.minimum.isValid())
-            sizes.minimum = QLabel::minimumSizeHint();
-        m_minimum = sizes.minimum;
+    if (!same->hints) {
+        same->minimum = QLabel::minimumSizeHint();
+        same->hint = QLabel::sizeHint();
+        same->hints = true;
     }
-    return m_minimum;
+    return same->minimum;
+}
+
+int KKitLabel::heightForWidth(int width) const
+{
+    takeMeasure();
+    for (const Height &kept : m_heights) {
+        if (kept.width == width)
+            return kept.height;
+    }
+    Shared *same = shared();
+    std::optional<int> height;
+    if (same) {
+        for (const Height &kept : same->heights) {
+            if (kept.width == width)
+                height = kept.height;
+        }
+    }
+    if (!height) {
+        height = QLabel::heightForWidth(width);
+        if (same) {
+            Height &slot = same->heights.at(size_t(same->nextHeight));
+            same->nextHeight = (same->nextHeight + 1) % int(same->heights.size());
+            slot = {width, *height};
+        }
+    }
+    Height &slot = m_heights.at(size_t(m_nextHeight));
+    m_nextHeight = (m_nextHeight + 1) % int(m_heights.size());
+    slot.width = width;
+    slot.height = *height;
+    return slot.height;
 }
 
 bool KKitLabel::measuredAsNow() const
 {
-    Measure now{text(),      font(),       contentsMargins(), margin(),
-                indent(),    frameWidth(), minimumWidth(),    maximumWidth(),
-                alignment(), textFormat(), wordWrap()};
+    Measure now{text(),        font(),       contentsMargins(),      margin(),
+                indent(),      frameWidth(), minimumWidth(),         maximumWidth(),
+                alignment(),   textFormat(), textInteractionFlags(), layoutDirection(),
+                logicalDpiY(), wordWrap()};
     if (now == m_measure)
         return true;
     m_measure = std::move(now);

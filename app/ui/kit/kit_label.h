@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QIcon>
 #include <QLabel>
 
@@ -14,8 +13,10 @@
 /// A plain-text label in one of the kit's type roles (pixel size and weight at the user's
 /// text scale) and colour; it refreshes its font when the text scale changes. A wrapped
 /// label's heights for the last few widths are kept while its text, font and everything else
-/// measuring reads stay the same (layouts ask again on every pass). Owned by its parent; UI
-/// thread.
+/// measuring reads stay the same (layouts ask again on every pass). Labels that measure alike
+/// (the same text, font and all else measuring reads, as the rows of a long list have) share
+/// their sizes and heights: the first one measures, the others take its figures. Owned by its
+/// parent; UI thread.
 class KKitLabel final : public QLabel {
     Q_OBJECT
 public:
@@ -50,38 +51,27 @@ private:
         int maxWidth = 0;
         Qt::Alignment alignment;
         Qt::TextFormat format = Qt::PlainText;
+        Qt::TextInteractionFlags interaction;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        int dpi = 0;
         bool wrap = false;
         bool operator==(const Measure &) const = default;
-        friend size_t qHash(const Measure &m, size_t seed = 0) noexcept
-        {
-            return qHashMulti(seed, m.text, m.font, m.contents.left(), m.contents.top(),
-                              m.contents.right(), m.contents.bottom(), m.margin, m.indent, m.frame,
-                              m.minWidth, m.maxWidth, int(m.alignment), int(m.format), m.wrap);
-        }
     };
+    friend size_t qHash(const Measure &measure, size_t seed);
+    /// Takes what measuring reads now (after polishing), dropping the kept heights on a change.
+    void takeMeasure() const;
+    /// The sizes and heights shared by the labels that measure as this one did at the last
+    /// `takeMeasure`, or null when this one measures apart (a picture, a buddy, a text format
+    /// other than plain).
+    struct Shared;
+    [[nodiscard]] Shared *shared() const;
     struct Height {
         int width = -1;
         int height = 0;
     };
-    /// The sizes of every label that measures alike (a list repeats the same texts).
-    struct Sizes {
-        QSize hint;
-        QSize minimum;
-        std::array<Height, 4> heights;
-        int nextHeight = 0;
-    };
-    /// The shared sizes of the labels measuring as this one now does.
-    [[nodiscard]] Sizes &shared() const;
-    /// Whether the label shows a picture or movie (measured by QLabel every time).
-    [[nodiscard]] bool showsPicture() const;
-    /// Drops this label's kept sizes when what they were measured with changed.
-    void checkMeasure() const;
-
     mutable Measure m_measure;
     mutable std::array<Height, 4> m_heights;
     mutable int m_nextHeight = 0;
-    mutable QSize m_hint;
-    mutable QSize m_minimum;
 };
 
 /// A single-colour icon of a fixed logical size. Owned by its parent; UI thread.

@@ -77,8 +77,9 @@ private slots:
         QCOMPARE(kCountColor(picture, picture.rect(), KTheme::kText), 0);
     }
 
-    // A wrapped label keeps its heights per width; every change that measuring reads takes
-    // them anew (each change below alters the height at the width asked).
+    // A wrapped label keeps its heights per width, and labels that measure alike share their
+    // sizes and heights; every change that measuring reads takes them anew (each change below
+    // alters the height at the width asked), for the changed label only.
     void keptHeightsFollowWhatTheyMeasure_data()
     {
         QTest::addColumn<QString>("change");
@@ -107,6 +108,12 @@ private slots:
         const int before = label.heightForWidth(width);
         QCOMPARE(label.heightForWidth(width), before);
         QCOMPARE(label.heightForWidth(width + 1), label.QLabel::heightForWidth(width + 1));
+        // A label made later takes the figures measured before it.
+        KKitLabel later(label.text(), 14, QFont::Normal, kProbe);
+        later.setWordWrap(true);
+        QCOMPARE(later.sizeHint(), label.sizeHint());
+        QCOMPARE(later.minimumSizeHint(), label.QLabel::minimumSizeHint());
+        QCOMPARE(later.heightForWidth(width), before);
         if (change == u"text")
             label.setText(label.text() + QStringLiteral(" e furos de 18 mm na base"));
         else if (change == u"qlabel text")
@@ -132,6 +139,7 @@ private slots:
         QVERIFY2(after != before, "the change does not alter the height");
         QVERIFY(asQLabel(label));
         QVERIFY(asQLabel(twin));
+        QVERIFY(asQLabel(later));
         KTheme::apply(QStringLiteral("en"), 1.0);
         QCOMPARE(label.heightForWidth(width), label.QLabel::heightForWidth(width));
         QVERIFY(asQLabel(label));
