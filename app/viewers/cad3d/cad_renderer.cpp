@@ -485,10 +485,14 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             const float ys[3] = {m_sy[a], m_sy[bb], m_sy[c]};
             // A whole triangle that the filler would leave without a pixel (far smaller than
             // one, as most are in a mesh of millions) stays drawn for picking but out of the
-            // list.
-            if (filledAtSize && !reachesACentre(xs, ys, width, height))
-                continue;
-            Staged &record = stage(run, bucket);
+            // list. Which triangles those are follows no pattern, so the record is written
+            // either way and only counted when it stays: the next one overwrites it otherwise.
+            const uint32_t kept = !filledAtSize || reachesACentre(xs, ys, width, height) ? 1u : 0u;
+            const std::size_t slot = run.base + run.count;
+            run.count += kept;
+            run.hist[bucket] += kept;
+            m_stagedBucket[slot] = uint16_t(bucket);
+            Staged &record = m_staged[slot];
             for (std::size_t i = 0; i < 3; ++i) {
                 record.pos[i * 2] = xs[i];
                 record.pos[i * 2 + 1] = ys[i];
