@@ -205,12 +205,18 @@ QByteArray KDeskPrint::capture(QWidget *boundary, const QString &title)
         boundary->render(&painter, QPoint(), QRegion(),
                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
-    const QImage banded = withHeader(shot, header(title));
+    QImage banded = withHeader(shot, header(title));
     shot = QImage();
+    // Drawn on white, the picture is opaque: without its alpha channel the PNG has three bytes
+    // a pixel, a quarter less to filter and compress.
+    banded.convertTo(QImage::Format_RGB32);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!banded.save(&buffer, "PNG"))
+    // The PNG only carries the picture to the PDF, which reads it back: zlib's fastest level
+    // (Qt's PNG quality 80) keeps every pixel for a few per cent more bytes in two thirds of
+    // the time.
+    if (!banded.save(&buffer, "PNG", 80))
         throw std::runtime_error("the page picture could not be encoded");
     return png;
 }

@@ -259,6 +259,64 @@ private Q_SLOTS:
         QCOMPARE(queries().size(), asked);
     }
 
+    void rowsAreSizedByTheirTextsThroughFilterAndFont()
+    {
+        // The people list keeps its rows' heights: each must still be what the plain delegate
+        // measures, for rows of one and two lines, while the filter hides and shows rows,
+        // when a row is checked, and after the list's font changes.
+        const kjson::Object picker =
+            kjson::parse("{\"people\":[{\"id\":1,\"name\":\"Ana\",\"department\":"
+                         "\"Vendas\"},{\"id\":2,\"name\":\"Bo\"},{\"id\":3,\"name\":"
+                         "\"Ana Beatriz de Souza Lima\",\"department\":\"Obras e manutenção\"}]}")
+                ->as_object();
+        AvailabilityPickerSheet sheet(picker, {2}, {}, QStringLiteral("pt"));
+        sheet.resize(640, 800);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        auto *view = sheet.findChild<QListView *>(QStringLiteral("av-people"));
+        QListView plain;
+        plain.setModel(view->model());
+        plain.setSpacing(view->spacing());
+        plain.setFrameShape(QFrame::NoFrame);
+        plain.resize(view->size());
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        const auto shownAndSizes = [&] {
+            QStringList out;
+            for (int row = 0; row < view->model()->rowCount(); ++row) {
+                if (view->isRowHidden(row))
+                    continue;
+                const QModelIndex index = view->model()->index(row, 0);
+                const int height = view->visualRect(index).height();
+                out << index.data().toString().section(u'\n', 0, 0);
+                if (height != plain.visualRect(index).height())
+                    out << QString::number(height);
+            }
+            return out;
+        };
+        const QStringList everybody{"Ana", "Bo", "Ana Beatriz de Souza Lima"};
+        QCOMPARE(shownAndSizes(), everybody);
+        const int twoLines = view->visualRect(view->model()->index(0, 0)).height();
+        QVERIFY(twoLines > view->visualRect(view->model()->index(1, 0)).height());
+        auto *field = sheet.findChild<QLineEdit *>(QStringLiteral("av-search"));
+        QTest::keyClicks(field, "an");
+        QCOMPARE(shownAndSizes(), QStringList({"Ana", "Ana Beatriz de Souza Lima"}));
+        QCOMPARE(sheet.users(), QList<qint64>({2}));
+        field->clear();
+        QCOMPARE(shownAndSizes(), everybody);
+        QCOMPARE(row(&sheet, "av-people", 2)->checkState(), Qt::Checked);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(0, 0)).center());
+        QCOMPARE(sheet.users(), QList<qint64>({2, 1}));
+        QCOMPARE(shownAndSizes(), everybody);
+        QFont larger = view->font();
+        larger.setPixelSize(QFontInfo(larger).pixelSize() * 2);
+        view->setFont(larger);
+        plain.setFont(larger);
+        QCOMPARE(shownAndSizes(), everybody);
+        QVERIFY(view->visualRect(view->model()->index(0, 0)).height() > twoLines);
+    }
+
     void departmentsPeopleAndTheCount()
     {
         openFinder(pickPage());

@@ -7,6 +7,8 @@
 #include "ui/runtime/navigator.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -317,6 +319,36 @@ private slots:
         QCOMPARE(infoField(wideInfo, QStringLiteral("Pages")), QStringLiteral("1"));
         QCOMPARE(infoField(poppler(QStringLiteral("pdfinfo"), {tall}), QStringLiteral("Page size")),
                  QStringLiteral("595 x 842 pts (A4)"));
+    }
+
+    void capturedPageKeepsEveryPixel()
+    {
+        // The captured page is an opaque PNG (no alpha channel) holding the page drawn at
+        // twice its size under the band, pixel for pixel.
+        QWidget page;
+        page.resize(240, 140);
+        auto *label = new QLabel(QStringLiteral("Pedido 1042 · Ordem de produção"), &page);
+        label->move(12, 16);
+        auto *tinted = new QWidget(&page);
+        tinted->setGeometry(20, 60, 120, 40);
+        tinted->setStyleSheet(QStringLiteral("background: rgba(30, 90, 200, 90);"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QImage read;
+        QVERIFY(read.loadFromData(KDeskPrint::capture(&page, QStringLiteral("Pedidos")), "PNG"));
+        QVERIFY(!read.hasAlphaChannel());
+        QImage shot(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::white);
+        {
+            QPainter painter(&shot);
+            painter.scale(2, 2);
+            page.render(&painter, QPoint(), QRegion(),
+                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
+        QCOMPARE(read.size(), QSize(480, 280 + 68));
+        // Below the band (its clock may have turned a minute).
+        QCOMPARE(read.copy(0, 68, 480, 280).convertToFormat(QImage::Format_RGB32),
+                 shot.convertToFormat(QImage::Format_RGB32));
     }
 
     // ---- the document registry -------------------------------------------------------------

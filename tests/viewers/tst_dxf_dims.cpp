@@ -131,22 +131,38 @@ private Q_SLOTS:
 
         // Quarter arcs whose centres and radii differ by a little less than the tolerance,
         // on both sides of the searches' cell edges (0.02 wide here), still close one circle,
-        // among concentric arcs that close none; an arc that strays past it stays open.
+        // on either side of the origin, among concentric arcs that close none and lone arcs;
+        // an arc that strays past it stays open.
         DxfWriter jitter;
         rect(jitter, -50, -50, 50, 50);
         const double nudge[4][3] = {{0.0015, -0.0015, 0.002},
                                     {-0.0015, 0.0015, -0.0015},
                                     {0.0015, 0.0015, 0},
                                     {-0.0015, -0.0015, 0.002}};
-        for (int q = 0; q < 4; ++q)
-            jitter.arc(20 + nudge[q][0], 20 + nudge[q][1], 5 + nudge[q][2], 90 * q, 90 * q + 90);
+        for (const QPointF c : {QPointF(20, 20), QPointF(-20, -30.01)}) {
+            for (int q = 0; q < 4; ++q)
+                jitter.arc(c.x() + nudge[q][0], c.y() + nudge[q][1], 5 + nudge[q][2], 90 * q,
+                           90 * q + 90);
+        }
         for (int k = 1; k <= 40; ++k)
             jitter.arc(-20, -20, 2 + k * 0.01, 0, 90);
+        for (int k = 0; k < 2000; ++k)
+            jitter.arc(-45 + (k % 40) * 0.5, 30 + (k / 40) * 0.3, 0.1, 0, 120);
         jitter.arc(-20.02, 20, 5, 0, 180).arc(-20, 20, 5, 180, 360);
         const QList<DxfDim> jittered = computeDxfDims(drawingOf(jitter));
         QCOMPARE(texts(ofKind(jittered, DxfDimKind::hole)),
-                 QStringList{dimText(DxfDimKind::hole, "\u03C610")});
-        QCOMPARE(ofKind(jittered, DxfDimKind::center).size(), 1);
+                 QStringList{dimText(DxfDimKind::hole, "2-\u03C610")});
+        QCOMPARE(ofKind(jittered, DxfDimKind::center).size(), 2);
+        // Two thin arcs whose centres lie 1e15 away (so that the cells span more than one
+        // 64-bit word) change neither the circles found nor their centres.
+        DxfWriter far = jitter;
+        far.arc(0, -1e15, 1e15 + 40, 89.9999999999999, 90.0000000000001);
+        far.arc(-1e15, 0, 1e15 - 40, -0.0000000000001, 0.0000000000001);
+        const QList<DxfDim> farDims = computeDxfDims(drawingOf(far));
+        QCOMPARE(texts(ofKind(farDims, DxfDimKind::hole)),
+                 texts(ofKind(jittered, DxfDimKind::hole)));
+        QCOMPARE(ofKind(farDims, DxfDimKind::hole).first().points,
+                 ofKind(jittered, DxfDimKind::hole).first().points);
 
         // A disc with only a central bore has no position chain.
         DxfWriter bore;
@@ -341,6 +357,20 @@ private Q_SLOTS:
         QCOMPARE(texts(ofKind(computeDxfDims(drawingOf(measured)), DxfDimKind::outlineX)),
                  QStringList{dimText(DxfDimKind::outlineX, "60")});
 
+        // The same steps among many slanted lines, some of them ending on the outline's
+        // corners: the same chains.
+        DxfWriter slanted = ell();
+        for (int k = 0; k < 3000; ++k) {
+            const double a = 0.2 + k * 1.2 / 3000;
+            slanted.line(30, 15, 30 + 20 * std::cos(a), 15 + 14 * std::sin(a));
+        }
+        slanted.line(30, 15, 60, 30).line(30, 15, 100, 0);
+        const QList<DxfDim> amongSlanted = computeDxfDims(drawingOf(slanted));
+        QCOMPARE(texts(ofKind(amongSlanted, DxfDimKind::outlineX)),
+                 texts(ofKind(dims, DxfDimKind::outlineX)));
+        QCOMPARE(texts(ofKind(amongSlanted, DxfDimKind::outlineY)),
+                 texts(ofKind(dims, DxfDimKind::outlineY)));
+
         // Nine inner steps: no chain at all.
         QList<QPointF> comb{{0, 0}, {200, 0}, {200, 50}};
         double h = 50;
@@ -432,10 +462,12 @@ private Q_SLOTS:
         QVERIFY2(oneWay.pairTests < 100'000, qPrintable(QString::number(oneWay.pairTests)));
         QVERIFY(ofKind(oneWay.dims, DxfDimKind::slot).isEmpty());
         QCOMPARE(ofKind(oneWay.dims, DxfDimKind::width).size(), 1);
-        const DxfDimsResult capped = computeDxfDimsCounted(facing, 1'000);
+        QVERIFY(oneWay.pairTests > 1);
+        const qint64 budget = oneWay.pairTests - 1;
+        const DxfDimsResult capped = computeDxfDimsCounted(facing, budget);
         QVERIFY(capped.overBudget);
         QVERIFY(capped.dims.isEmpty());
-        QVERIFY(capped.pairTests > 1'000);
+        QVERIFY(capped.pairTests > budget);
 
         // 200,000 lines through one point: every joint test ends at its second end, so the
         // tests grow with the lines (a few per end), not with their square.

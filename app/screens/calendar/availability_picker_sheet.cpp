@@ -11,6 +11,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,6 +85,69 @@ void avPickToggle(QList<T> &set, const T &value, bool on)
     else if (!set.contains(value))
         set.append(value);
 }
+
+/// The picker lists' rows, drawn as the styled delegate draws them, keeping each row's measured
+/// size: a list whose rows differ in height measures every shown row again when a filter hides
+/// or shows rows, and the people list holds thousands. A size is kept per text and is used only
+/// while the row's check box, icon and font are the ones it was measured with and the list's
+/// font and style are unchanged; rows that wrap are measured every time. The kept sizes are
+/// dropped when the list's rows are removed or replaced.
+class AvPickRowDelegate final : public QStyledItemDelegate {
+public:
+    AvPickRowDelegate(QAbstractItemView *view, QAbstractItemModel *model)
+        : QStyledItemDelegate(view)
+    {
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { m_sizes.clear(); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { m_sizes.clear(); });
+    }
+
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const override
+    {
+        if (const QVariant given = index.data(Qt::SizeHintRole); given.isValid())
+            return given.toSize();
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget *widget = option.widget;
+        const QStyle *style = widget != nullptr ? widget->style() : QApplication::style();
+        const auto measure = [&] {
+            return style->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), widget);
+        };
+        if ((item.features & QStyleOptionViewItem::WrapText) || item.font != option.font)
+            return measure();
+        if (style != m_style || option.font != m_font) {
+            m_sizes.clear();
+            m_style = style;
+            m_font = option.font;
+        }
+        const Kept shape{
+            int(item.features), item.checkState, item.decorationSize, item.icon.cacheKey(), {}};
+        const auto kept = m_sizes.constFind(item.text);
+        if (kept != m_sizes.cend() && kept->sameShape(shape))
+            return kept->size;
+        Kept fresh = shape;
+        fresh.size = measure();
+        m_sizes.insert(item.text, fresh);
+        return fresh.size;
+    }
+
+private:
+    struct Kept {
+        int features = 0;
+        Qt::CheckState check = Qt::Unchecked;
+        QSize decoration;
+        qint64 icon = 0;
+        QSize size;
+        [[nodiscard]] bool sameShape(const Kept &other) const
+        {
+            return features == other.features && check == other.check &&
+                   decoration == other.decoration && icon == other.icon;
+        }
+    };
+    mutable QHash<QString, Kept> m_sizes;
+    mutable const QStyle *m_style = nullptr;
+    mutable QFont m_font;
+};
 
 QString avPickTwoLines(const QString &title, const QString &subtitle)
 {
@@ -220,6 +285,7 @@ QListView *AvailabilityPickerSheet::checkList(const QString &key, QStandardItemM
     auto *view = new QListView;
     view->setObjectName(key);
     view->setModel(model);
+    view->setItemDelegate(new AvPickRowDelegate(view, model));
     view->setUniformItemSizes(false);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::NoSelection);

@@ -125,9 +125,9 @@ int historyHeight(const kjson::Object &entry, DadiRowList::Cache &cache, int wid
 {
     const QString note = kjson::str(kjson::at(entry, "notes"));
     if (cache.empty()) {
-        const QFontMetrics noteMetrics(KKitStyle::font(13));
-        cache = {note.isEmpty() ? -1 : noteMetrics.horizontalAdvance(note), noteMetrics.height(),
-                 QFontMetrics(KKitStyle::font(12)).height()};
+        const QFont noteFont = KKitStyle::font(13);
+        cache = {note.isEmpty() ? -1 : KKitStyle::advance(noteFont, note),
+                 QFontMetrics(noteFont).height(), QFontMetrics(KKitStyle::font(12)).height()};
     }
     const int content = historyContentWidth(width);
     int height = 24; // badge and step line

@@ -159,6 +159,11 @@ int DadiRowList::rowAt(const QPoint &point) const
 QSize DadiRowList::sizeHint() const
 {
     const int w = width() > 0 ? width() : 360;
+    // Until a layout gives the list its width, its height at the made-up width of a new widget
+    // would measure every row for nothing: the list takes its height once it is sized (the
+    // resize fixes it), so it asks for no height before.
+    if (!testAttribute(Qt::WA_Resized))
+        return {w, 0};
     return {w, totalHeight(w)};
 }
 
@@ -257,7 +262,7 @@ QSize badgeSize(const QString &text)
     if (!kept || kept->first != font.pixelSize())
         kept.emplace(font.pixelSize(), QFontMetrics(font));
     const QFontMetrics &metrics = kept->second;
-    return {metrics.horizontalAdvance(text) + 16, metrics.height() + 6};
+    return {KKitStyle::advance(font, text) + 16, metrics.height() + 6};
 }
 
 int paintBadge(QPainter &painter, QPoint topLeft, const QString &text, const QString &tone)

@@ -134,9 +134,9 @@ QFont metaFont()
 // Lays the label out in at most two lines, the second cut with an ellipsis.
 QStringList metaLines(const QString &label, int width)
 {
-    const QFontMetrics fm(metaFont());
-    if (fm.horizontalAdvance(label) <= width)
+    if (KKitStyle::advance(metaFont(), label) <= width)
         return {label};
+    const QFontMetrics fm(metaFont());
     QTextLayout layout(label, metaFont());
     layout.beginLayout();
     QTextLine first = layout.createLine();
@@ -161,7 +161,7 @@ QSize size(const KMetaChipData &chip, int maxWidth)
     const QStringList lines = metaLines(chip.label, textRoom);
     int textWidth = 0;
     for (const QString &line : lines)
-        textWidth = qMax(textWidth, fm.horizontalAdvance(line));
+        textWidth = qMax(textWidth, KKitStyle::advance(metaFont(), line));
     return {qMin(maxWidth, 2 * kMetaPadH + iconPart + textWidth),
             2 * kMetaPadV + int(lines.size()) * fm.height()};
 }

@@ -47,19 +47,80 @@ void KKitLabel::applyFont()
     setFont(f);
 }
 
+void KKitLabel::checkMeasure() const
+{
+    if (measuredAsNow())
+        return;
+    m_heights = {};
+    m_hint = {};
+    m_minimum = {};
+}
+
+KKitLabel::Sizes &KKitLabel::shared() const
+{
+    // Measures are few (the texts of the shown screens); many different ones drop them all.
+    static QHash<Measure, Sizes> all;
+    if (all.size() >= 4096 && !all.contains(m_measure))
+        all.clear();
+    return all[m_measure];
+}
+
+bool KKitLabel::showsPicture() const
+{
+    return movie() != nullptr || !pixmap().isNull();
+}
+
 int KKitLabel::heightForWidth(int width) const
 {
-    if (!measuredAsNow())
-        m_heights = {};
+    if (showsPicture())
+        return QLabel::heightForWidth(width);
+    checkMeasure();
     for (const Height &kept : m_heights) {
         if (kept.width == width)
             return kept.height;
     }
+    Sizes &sizes = shared();
+    int height = -1;
+    for (const Height &kept : sizes.heights)
+        if (kept.width == width)
+            height = kept.height;
+    if (height < 0) {
+        height = QLabel::heightForWidth(width);
+        sizes.heights.at(size_t(sizes.nextHeight)) = {width, height};
+        sizes.nextHeight = (sizes.nextHeight + 1) % int(sizes.heights.size());
+    }
     Height &slot = m_heights.at(size_t(m_nextHeight));
     m_nextHeight = (m_nextHeight + 1) % int(m_heights.size());
-    slot.width = width;
-    slot.height = QLabel::heightForWidth(width);
-    return slot.height;
+    slot = {width, height};
+    return height;
+}
+
+QSize KKitLabel::sizeHint() const
+{
+    if (showsPicture())
+        return QLabel::sizeHint();
+    checkMeasure();
+    if (!m_hint.isValid()) {
+        Sizes &sizes = shared();
+        if (!sizes.hint.isValid())
+            sizes.hint = QLabel::sizeHint();
+        m_hint = sizes.hint;
+    }
+    return m_hint;
+}
+
+QSize KKitLabel::minimumSizeHint() const
+{
+    if (showsPicture())
+        return QLabel::minimumSizeHint();
+    checkMeasure();
+    if (!m_minimum.isValid()) {
+        Sizes &sizes = shared();
+        if (!sizes.minimum.isValid())
+            sizes.minimum = QLabel::minimumSizeHint();
+        m_minimum = sizes.minimum;
+    }
+    return m_minimum;
 }
 
 bool KKitLabel::measuredAsNow() const

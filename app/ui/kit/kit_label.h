@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 
@@ -26,6 +27,8 @@ public:
     /// Extra space between letters, in pixels.
     void setLetterSpacing(qreal px);
     [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 private:
     void applyFont();
@@ -49,14 +52,36 @@ private:
         Qt::TextFormat format = Qt::PlainText;
         bool wrap = false;
         bool operator==(const Measure &) const = default;
+        friend size_t qHash(const Measure &m, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, m.text, m.font, m.contents.left(), m.contents.top(),
+                              m.contents.right(), m.contents.bottom(), m.margin, m.indent, m.frame,
+                              m.minWidth, m.maxWidth, int(m.alignment), int(m.format), m.wrap);
+        }
     };
     struct Height {
         int width = -1;
         int height = 0;
     };
+    /// The sizes of every label that measures alike (a list repeats the same texts).
+    struct Sizes {
+        QSize hint;
+        QSize minimum;
+        std::array<Height, 4> heights;
+        int nextHeight = 0;
+    };
+    /// The shared sizes of the labels measuring as this one now does.
+    [[nodiscard]] Sizes &shared() const;
+    /// Whether the label shows a picture or movie (measured by QLabel every time).
+    [[nodiscard]] bool showsPicture() const;
+    /// Drops this label's kept sizes when what they were measured with changed.
+    void checkMeasure() const;
+
     mutable Measure m_measure;
     mutable std::array<Height, 4> m_heights;
     mutable int m_nextHeight = 0;
+    mutable QSize m_hint;
+    mutable QSize m_minimum;
 };
 
 /// A single-colour icon of a fixed logical size. Owned by its parent; UI thread.

@@ -5,11 +5,14 @@
 #include "ui/theme/theme.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QWidget>
 
+#include <array>
 #include <cmath>
 
 namespace KKitStyle {
@@ -43,10 +46,60 @@ qreal textScale()
 
 QFont font(qreal px, QFont::Weight weight)
 {
-    QFont f = QApplication::font();
-    f.setPixelSize(qMax(1, qRound(px * textScale())));
+    // The fonts made last are handed out again: a copy shares the font's loaded engine, while
+    // a font made afresh looks it up in Qt's font cache at every measure.
+    struct Made {
+        QFont base;
+        int pixels = 0;
+        QFont::Weight weight = QFont::Normal;
+        QFont font;
+    };
+    static std::array<Made, 8> made;
+    static size_t next = 0;
+    const QFont base = QApplication::font();
+    const int pixels = qMax(1, qRound(px * textScale()));
+    for (const Made &one : made)
+        if (one.pixels == pixels && one.weight == weight && one.base == base &&
+            one.base.resolveMask() == base.resolveMask())
+            return one.font;
+    QFont f = base;
+    f.setPixelSize(pixels);
     f.setWeight(weight);
+    made[next] = {base, pixels, weight, f};
+    next = (next + 1) % made.size();
     return f;
+}
+
+int advance(const QFont &font, const QString &text)
+{
+    // A few fonts, each with the widths of the texts measured in it; a font's widths are
+    // dropped whole once it holds many (long lists of texts that differ).
+    struct Widths {
+        QFont font;
+        QHash<QString, int> widths;
+    };
+    static constexpr qsizetype kTexts = 4096;
+    static std::array<Widths, 8> fonts;
+    static size_t next = 0;
+    Widths *in = nullptr;
+    for (Widths &one : fonts)
+        if (!one.widths.isEmpty() && one.font == font) {
+            in = &one;
+            break;
+        }
+    if (in == nullptr) {
+        in = &fonts[next];
+        next = (next + 1) % fonts.size();
+        in->font = font;
+        in->widths.clear();
+    } else if (const auto kept = in->widths.constFind(text); kept != in->widths.cend()) {
+        return *kept;
+    }
+    if (in->widths.size() >= kTexts)
+        in->widths.clear();
+    const int width = QFontMetrics(in->font).horizontalAdvance(text);
+    in->widths.insert(text, width);
+    return width;
 }
 
 void followTextScale(QWidget *widget, std::function<void()> refresh)
@@ -244,13 +297,28 @@ void paintCard(QPainter &p, const QRectF &card, qreal radius, const QColor &bord
         // The middle patch lies under the card (the shadow is offset by less than the corner
         // radius): an opaque fill hides it, so only a translucent one needs it drawn.
         const bool hidden = fill.alpha() == 255 && std::abs(shadow.dy) < radius;
+        // Only the part the painter's clip lets through is drawn: a card thousands of pixels
+        // high (a long list) would otherwise stretch its side patches over all of it. The
+        // stretched patches are one pixel of the patch, so a shorter stretch draws the same.
+        const QRect reach = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : QRect();
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
                 if (i == 1 && j == 1 && hidden)
                     continue;
-                if (ws[j] > 0 && hs[i] > 0)
-                    p.drawPixmap(QRect(xs[j], ys[i], ws[j], hs[i]), patch,
-                                 QRect(sx[j], sx[i], sw[j], sw[i]));
+                QRect target(xs[j], ys[i], ws[j], hs[i]);
+                if (target.isEmpty())
+                    continue;
+                if (reach.isValid()) {
+                    if (!target.intersects(reach))
+                        continue;
+                    if (i == 1)
+                        target.setCoords(target.left(), qMax(target.top(), reach.top()),
+                                         target.right(), qMin(target.bottom(), reach.bottom()));
+                    if (j == 1)
+                        target.setCoords(qMax(target.left(), reach.left()), target.top(),
+                                         qMin(target.right(), reach.right()), target.bottom());
+                }
+                p.drawPixmap(target, patch, QRect(sx[j], sx[i], sw[j], sw[i]));
             }
         }
     }

@@ -35,6 +35,9 @@ namespace KKitStyle {
 [[nodiscard]] qreal textScale();
 /// The application font at `px` logical pixels times the text scale.
 [[nodiscard]] QFont font(qreal px, QFont::Weight weight = QFont::Normal);
+/// `QFontMetrics(font).horizontalAdvance(text)`, kept per font and text: the kit's rows
+/// measure the same labels, names and dates again and again.
+[[nodiscard]] int advance(const QFont &font, const QString &text);
 /// Whenever the text scale changes: calls `refresh` (when given), then update() and
 /// updateGeometry() on `widget`.
 void followTextScale(QWidget *widget, std::function<void()> refresh = {});

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -395,6 +396,8 @@ bool KRecordListView::event(QEvent *event)
     // The scroll area itself paints the card around the viewport (in place of a frame).
     if (event->type() == QEvent::Paint) {
         QPainter p(this);
+        // A list shown at its full height is far taller than what is exposed.
+        p.setClipRect(static_cast<QPaintEvent *>(event)->rect());
         paintFrame(p, rect());
         return true;
     }

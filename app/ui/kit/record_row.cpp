@@ -137,7 +137,7 @@ QStringList elidedLines(const QString &text, const QFont &font, int width, int m
     for (qsizetype i = 0; i < paragraphs.size() && lines.size() < maxLines; ++i) {
         const QString &flat = paragraphs.at(i);
         const bool lastParagraph = i == paragraphs.size() - 1;
-        if (fm.horizontalAdvance(flat) <= width) {
+        if (KKitStyle::advance(font, flat) <= width) {
             lines.append(flat);
             if (lines.size() == maxLines && !lastParagraph)
                 lines.last() = fm.elidedText(flat + QStringLiteral(" …"), Qt::ElideRight, width);

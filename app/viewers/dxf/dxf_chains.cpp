@@ -57,18 +57,34 @@ bool endFinite(QPointF p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
+/// hypot(dx, dy) > limit (limit > 0), decided by the square of the length unless it lies within
+/// a hair of the limit (the square's rounding is far smaller than that margin).
+bool longerThan(double dx, double dy, double limit)
+{
+    const double d2 = dx * dx + dy * dy;
+    const double l2 = limit * limit;
+    if (d2 > l2 * (1 + 1e-9))
+        return true;
+    if (d2 < l2 * (1 - 1e-9))
+        return false;
+    return std::hypot(dx, dy) > limit;
+}
+
 /// Segment and arc ends by cell, for the joint test.
 class EndGrid {
 public:
-    EndGrid(Work &w, const std::vector<bool> &usable) : m_w(w), m_side(w.jointTol)
+    /// `asked`: the segments whose ends `touches` will be asked about.
+    EndGrid(Work &w, const std::vector<bool> &usable, const std::vector<int> &asked)
+        : m_w(w), m_side(w.jointTol)
     {
         const QList<DxfSegment> &segments = w.drawing.segments();
         const QList<DxfArc> &arcs = w.drawing.arcs();
-        // Only segment ends are ever asked, and only of the cells around them: when arcs far
-        // outnumber segments, the arc ends outside those cells are left out of the grid (a
-        // drawing of many arcs and a few lines keeps a small grid).
-        const bool filter = arcs.size() > 9 * segments.size();
-        CellCounts wanted(filter ? 18 * std::size_t(segments.size()) : 0);
+        // Only the ends of the asked segments are ever asked about, and only the cells around
+        // them: when the ends far outnumber those cells, the ends outside them are left out of
+        // the grid (a drawing of many arcs or slanted lines and a few steps keeps a small grid).
+        const std::size_t ends = 2 * std::size_t(segments.size() + arcs.size());
+        const bool filter = 18 * asked.size() < ends / 2;
+        CellCounts wanted(filter ? 18 * asked.size() : 0);
         if (filter) {
             const auto around = [&](QPointF p) {
                 if (!endFinite(p))
@@ -79,29 +95,30 @@ public:
                         wanted.add({home.x + dx, home.y + dy, 0});
                 }
             };
-            for (const DxfSegment &s : segments) {
-                around(s.p);
-                around(s.q);
+            for (const int k : asked) {
+                around(segments[k].p);
+                around(segments[k].q);
             }
         }
-        // The arc ends kept, in order, so that the table is sized to what it holds.
-        std::vector<QPointF> arcEnds;
+        // The ends kept, in order (segments first, then arcs), so that the table is sized to
+        // what it holds.
+        std::vector<QPointF> kept;
+        const auto keep = [&](QPointF p) {
+            if (endFinite(p) && (!filter || wanted.at(key(p)) >= 1))
+                kept.push_back(p);
+        };
+        for (const DxfSegment &s : segments) {
+            keep(s.p);
+            keep(s.q);
+        }
         for (int i = 0; i < arcs.size(); ++i) {
             if (!usable[std::size_t(i)])
                 continue;
-            for (const QPointF p : {arcs[i].start, arcs[i].end}) {
-                if (endFinite(p) && (!filter || wanted.at(key(p)) >= 1))
-                    arcEnds.push_back(p);
-            }
+            keep(arcs[i].start);
+            keep(arcs[i].end);
         }
-        m_cells.build(2 * std::size_t(segments.size()) + arcEnds.size(), [&](const auto &add) {
-            for (const DxfSegment &s : segments) {
-                if (endFinite(s.p))
-                    add(key(s.p), s.p);
-                if (endFinite(s.q))
-                    add(key(s.q), s.q);
-            }
-            for (const QPointF &p : arcEnds)
+        m_cells.build(kept.size(), [&](const auto &add) {
+            for (const QPointF &p : kept)
                 add(key(p), p);
         });
     }
@@ -241,21 +258,30 @@ private:
 
 void outlineChains(Work &w, const std::vector<bool> &usable)
 {
-    SlotZones zones(w);
-    EndGrid grid(w, usable);
+    // A step of the outline: a segment longer than the tolerance, along an axis, not inside a
+    // slot and joined to others at both ends.
     const QList<DxfSegment> &segments = w.drawing.segments();
+    std::vector<int> along;
+    for (int k = 0; k < segments.size(); ++k) {
+        const QPointF a = segments[k].p;
+        const QPointF b = segments[k].q;
+        if (!longerThan(a.x() - b.x(), a.y() - b.y(), w.tol))
+            continue;
+        if (std::abs(a.x() - b.x()) <= 0.1 * w.tol || std::abs(a.y() - b.y()) <= 0.1 * w.tol)
+            along.push_back(k);
+    }
+    SlotZones zones(w);
+    EndGrid grid(w, usable, along);
     std::vector<double> xs;
     std::vector<double> ys;
-    for (const DxfSegment &s : segments) {
-        const QPointF a = s.p;
-        const QPointF b = s.q;
-        if (!(std::hypot(a.x() - b.x(), a.y() - b.y()) > w.tol))
-            continue;
+    for (const int k : along) {
+        const QPointF a = segments[k].p;
+        const QPointF b = segments[k].q;
         if (zones.holds(a, b) || grid.touches(a) < 2 || grid.touches(b) < 2)
             continue;
         if (std::abs(a.x() - b.x()) <= 0.1 * w.tol)
             xs.push_back((a.x() + b.x()) / 2);
-        else if (std::abs(a.y() - b.y()) <= 0.1 * w.tol)
+        else
             ys.push_back((a.y() + b.y()) / 2);
     }
     const QRectF &o = w.outline;

@@ -3,17 +3,13 @@
 #include "viewers/dxf/dxf_dims_work.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace dxfdims {
-
-std::int64_t cellOf(double v, double side)
-{
-    constexpr double kLimit = 4.0e18;
-    const double cell = std::floor(v / side);
-    return std::int64_t(std::clamp(cell, -kLimit, kLimit));
-}
 
 double Slot::length() const
 {
@@ -443,6 +439,171 @@ private:
     double m_widest = 0;
 };
 
+/// Items by grid cell of three coordinates, for searches among an item's own cell and the 26
+/// around it: the items sorted once by cell (x, then y, then z; within a cell in the order
+/// given), and each occupied cell's occupied neighbours in that order. The cells are read in
+/// order and no cell is ever asked for that holds nothing, so a drawing of a hundred thousand
+/// items in few cells (or each alone in its own) stays in cache.
+class ArcCells {
+public:
+    /// `homes[k]` is the cell of item k, for the items of `items` (ascending, below `count`).
+    ArcCells(const std::vector<Cell> &homes, std::vector<int> items, int count)
+        : m_order(std::move(items)), m_cellOf(std::size_t(count), -1)
+    {
+        if (m_order.empty())
+            return;
+        sortByCell(homes);
+        for (std::size_t k = 0; k < m_order.size(); ++k) {
+            const Cell &home = homes[std::size_t(m_order[k])];
+            if (m_cells.empty() || !(m_cells.back() == home)) {
+                m_cells.push_back(home);
+                m_begin.push_back(std::uint32_t(k));
+            }
+            m_cellOf[std::size_t(m_order[k])] = int(m_cells.size() - 1);
+        }
+        m_begin.push_back(std::uint32_t(m_order.size()));
+        link();
+    }
+
+    /// The cell of item k (-1: not given).
+    [[nodiscard]] int cellOfItem(int k) const { return m_cellOf[std::size_t(k)]; }
+    [[nodiscard]] const Cell &cell(int c) const { return m_cells[std::size_t(c)]; }
+    /// The items of cell c, in the order given.
+    [[nodiscard]] std::span<const int> items(int c) const
+    {
+        return {m_order.data() + m_begin[std::size_t(c)],
+                m_begin[std::size_t(c) + 1] - m_begin[std::size_t(c)]};
+    }
+    /// The occupied cells around cell c, in the order of the cells.
+    [[nodiscard]] std::span<const int> neighbours(int c) const
+    {
+        return {m_links.data() + m_linkBegin[std::size_t(c)],
+                m_linkBegin[std::size_t(c) + 1] - m_linkBegin[std::size_t(c)]};
+    }
+    /// Cell c holds one item and no cell around it holds any.
+    [[nodiscard]] bool alone(int c) const
+    {
+        return m_begin[std::size_t(c) + 1] - m_begin[std::size_t(c)] == 1 &&
+               m_linkBegin[std::size_t(c) + 1] == m_linkBegin[std::size_t(c)];
+    }
+
+private:
+    [[nodiscard]] static bool less(const Cell &a, const Cell &b)
+    {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    }
+
+    /// Sorts the items by cell, keeping the given order within a cell: by a radix sort of one
+    /// word when the cells' spans fit in it (every real drawing), else by comparison.
+    void sortByCell(const std::vector<Cell> &homes)
+    {
+        Cell lo = homes[std::size_t(m_order.front())];
+        Cell hi = lo;
+        for (int k : m_order) {
+            const Cell &c = homes[std::size_t(k)];
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+        }
+        // Cells are clamped well inside 64 bits, so each span fits in one.
+        const auto bits = [](std::int64_t a, std::int64_t b) {
+            return int(std::bit_width(std::uint64_t(b - a)));
+        };
+        const int bx = bits(lo.x, hi.x), by = bits(lo.y, hi.y), bz = bits(lo.z, hi.z);
+        if (bx + by + bz > 64) {
+            std::sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+                const Cell &ca = homes[std::size_t(a)];
+                const Cell &cb = homes[std::size_t(b)];
+                return less(ca, cb) || (ca == cb && a < b);
+            });
+            return;
+        }
+        struct Keyed {
+            std::uint64_t key;
+            int item;
+        };
+        const std::size_t n = m_order.size();
+        std::vector<Keyed> keyed(n);
+        const auto field = [](std::int64_t v, std::int64_t from, int shift) {
+            return shift >= 64 ? 0 : std::uint64_t(v - from) << shift;
+        };
+        for (std::size_t k = 0; k < n; ++k) {
+            const Cell &c = homes[std::size_t(m_order[k])];
+            keyed[k] = {field(c.x, lo.x, by + bz) | field(c.y, lo.y, bz) | field(c.z, lo.z, 0),
+                        m_order[k]};
+        }
+        // Least significant digit first, 11 bits at a time; a digit all keys share is skipped.
+        constexpr int kDigit = 11;
+        constexpr std::size_t kBuckets = std::size_t(1) << kDigit;
+        std::vector<Keyed> other(n);
+        std::vector<std::uint32_t> counts(kBuckets);
+        for (int shift = 0; shift < bx + by + bz; shift += kDigit) {
+            std::fill(counts.begin(), counts.end(), 0);
+            for (const Keyed &k : keyed)
+                ++counts[(k.key >> shift) & (kBuckets - 1)];
+            if (counts[(keyed.front().key >> shift) & (kBuckets - 1)] == n)
+                continue;
+            std::uint32_t at = 0;
+            for (std::uint32_t &c : counts)
+                at += std::exchange(c, at);
+            for (const Keyed &k : keyed)
+                other[counts[(k.key >> shift) & (kBuckets - 1)]++] = k;
+            keyed.swap(other);
+        }
+        for (std::size_t k = 0; k < n; ++k)
+            m_order[k] = keyed[k].item;
+    }
+
+    /// Finds every pair of occupied cells that touch, in one pass over the cells in order: a
+    /// cell meets its next one along z, then the cells of the four later columns (x, y + 1),
+    /// (x + 1, y - 1 … y + 1), each found by a pointer that only moves forward.
+    void link()
+    {
+        const std::size_t cells = m_cells.size();
+        std::vector<std::pair<int, int>> pairs;
+        constexpr std::int64_t kLater[4][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
+        std::array<std::size_t, 4> at{};
+        for (std::size_t c = 0; c < cells; ++c) {
+            const Cell &h = m_cells[c];
+            if (c + 1 < cells && m_cells[c + 1] == Cell{h.x, h.y, h.z + 1})
+                pairs.emplace_back(int(c), int(c + 1));
+            for (std::size_t f = 0; f < 4; ++f) {
+                const Cell from{h.x + kLater[f][0], h.y + kLater[f][1], h.z - 1};
+                std::size_t &p = at[f];
+                while (p < cells && less(m_cells[p], from))
+                    ++p;
+                for (std::size_t q = p; q < cells; ++q) {
+                    const Cell &n = m_cells[q];
+                    if (n.x != from.x || n.y != from.y || n.z > h.z + 1)
+                        break;
+                    pairs.emplace_back(int(c), int(q));
+                }
+            }
+        }
+        // Pairs come by first cell, then second: filled in that order, each cell's list comes
+        // out in the order of the cells.
+        m_linkBegin.assign(cells + 1, 0);
+        for (const auto &[a, b] : pairs) {
+            ++m_linkBegin[std::size_t(a) + 1];
+            ++m_linkBegin[std::size_t(b) + 1];
+        }
+        for (std::size_t c = 0; c < cells; ++c)
+            m_linkBegin[c + 1] += m_linkBegin[c];
+        m_links.resize(m_linkBegin.back());
+        std::vector<std::uint32_t> next(m_linkBegin.begin(), m_linkBegin.end() - 1);
+        for (const auto &[a, b] : pairs) {
+            m_links[next[std::size_t(a)]++] = b;
+            m_links[next[std::size_t(b)]++] = a;
+        }
+    }
+
+    std::vector<int> m_order;           ///< the items by cell
+    std::vector<int> m_cellOf;          ///< per item, its cell
+    std::vector<Cell> m_cells;          ///< the occupied cells, in order
+    std::vector<std::uint32_t> m_begin; ///< per cell, where its items start in `m_order`
+    std::vector<int> m_links;
+    std::vector<std::uint32_t> m_linkBegin;
+};
+
 DxfDim pointDim(DxfDimKind kind, const QString &text, QPointF p1, double r = 0)
 {
     DxfDim dim;
@@ -528,70 +689,20 @@ void compute(Work &w)
     // radii are never compared.
     {
         const double side = 4 * w.arcTol;
-        // An arc's cell, and the neighbour cells within twice the tolerance of it (most often
-        // its own cell alone), in the order of all of them.
-        struct Reach {
-            Cell home;
-            int x0, x1, y0, y1, r0, r1;
-        };
-        const auto homeOf = [&](const DxfArc &a) {
-            return Cell{cellOf(a.center.x(), side), cellOf(a.center.y(), side),
-                        cellOf(a.radius, side)};
-        };
-        const auto reachOf = [&](const DxfArc &a) {
-            Reach r{homeOf(a), 0, 0, 0, 0, 0, 0};
-            const auto span = [&](double v, std::int64_t at, int &lo, int &hi) {
-                lo = int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1));
-                hi = int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1));
-            };
-            span(a.center.x(), r.home.x, r.x0, r.x1);
-            span(a.center.y(), r.home.y, r.y0, r.y1);
-            span(a.radius, r.home.z, r.r0, r.r1);
-            return r;
-        };
-        // Most arcs of a drawing meet no other of their centre and radius. A first pass over
-        // small counting filters finds the arcs that may meet one (another arc may lie in a
-        // cell of their reach) and the cells they will ask; only the arcs of those cells go
-        // into the grid, and only those arcs search it. An arc left out would have found a
-        // group of itself alone, which closes no circle.
-        std::vector<bool> searches(std::size_t(arcCount), false);
-        dxfdims::CellCounts occupied{std::size_t(arcCount)};
-        dxfdims::CellCounts asked{std::size_t(arcCount)};
-        {
-            for (int i = 0; i < arcCount; ++i) {
-                if (usable[std::size_t(i)])
-                    occupied.add(homeOf(arcs[i]));
-            }
-            for (int i = 0; i < arcCount; ++i) {
-                if (!usable[std::size_t(i)])
-                    continue;
-                const Reach r = reachOf(arcs[i]);
-                bool any = false;
-                for (int dx = r.x0; dx <= r.x1; ++dx) {
-                    for (int dy = r.y0; dy <= r.y1; ++dy) {
-                        for (int dr = r.r0; dr <= r.r1; ++dr) {
-                            const Cell c{r.home.x + dx, r.home.y + dy, r.home.z + dr};
-                            const bool own = dx == 0 && dy == 0 && dr == 0;
-                            if (occupied.at(c) >= (own ? 2 : 1)) {
-                                any = true;
-                                asked.add(c);
-                            }
-                        }
-                    }
-                }
-                searches[std::size_t(i)] = any;
-            }
-        }
+        // The arcs by cell of centre and radius: an arc meets only arcs of its own cell and of
+        // the cells around it, and most arcs of a drawing are alone in theirs.
+        std::vector<Cell> homes(static_cast<std::size_t>(arcCount));
         std::vector<int> held;
+        held.reserve(std::size_t(arcCount));
         for (int i = 0; i < arcCount; ++i) {
-            if (usable[std::size_t(i)] && asked.at(homeOf(arcs[i])) >= 1)
-                held.push_back(i);
+            if (!usable[std::size_t(i)])
+                continue;
+            const DxfArc &a = arcs[i];
+            homes[std::size_t(i)] = {cellOf(a.center.x(), side), cellOf(a.center.y(), side),
+                                     cellOf(a.radius, side)};
+            held.push_back(i);
         }
-        dxfdims::CellTable<int> grid;
-        grid.build(held.size(), [&](const auto &add) {
-            for (int i : held)
-                add(homeOf(arcs[i]), i);
-        });
+        ArcCells grid(homes, std::move(held), arcCount);
         // The circles known so far, by the same cells: the drawing's own (indexed when first
         // asked) and those found here.
         dxfdims::CellTable<int> known;
@@ -607,36 +718,53 @@ void compute(Work &w)
         };
         std::vector<int> group;
         for (int i = 0; i < arcCount; ++i) {
-            if (!isFree(i) || !searches[std::size_t(i)])
+            if (!isFree(i))
+                continue;
+            const int own = grid.cellOfItem(i);
+            if (grid.alone(own))
                 continue;
             const DxfArc &a = arcs[i];
-            const Reach reach = reachOf(a);
-            const Cell &home = reach.home;
-            const int x0 = reach.x0, x1 = reach.x1, y0 = reach.y0, y1 = reach.y1;
-            const int r0 = reach.r0, r1 = reach.r1;
+            const Cell &home = homes[std::size_t(i)];
+            // The cells within twice the tolerance of the arc (never more than one further),
+            // visited in the order of the cells.
+            const auto span = [&](double v, std::int64_t at, int &lo, int &hi) {
+                lo = int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1));
+                hi = int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1));
+            };
+            int x0, x1, y0, y1, r0, r1;
+            span(a.center.x(), home.x, x0, x1);
+            span(a.center.y(), home.y, y0, y1);
+            span(a.radius, home.z, r0, r1);
             group.assign(1, i);
             double sweep = a.sweep;
-            for (int dx = x0; dx <= x1; ++dx) {
-                for (int dy = y0; dy <= y1; ++dy) {
-                    for (int dr = r0; dr <= r1; ++dr) {
-                        const std::span<const int> cell =
-                            grid.at({home.x + dx, home.y + dy, home.z + dr});
-                        if (cell.empty())
-                            continue;
-                        w.count(qint64(cell.size()));
-                        for (int j : cell) {
-                            if (j <= i || !isFree(j))
-                                continue;
-                            const DxfArc &b = arcs[j];
-                            if (dist(a.center, b.center) <= w.arcTol &&
-                                std::abs(a.radius - b.radius) <= w.arcTol) {
-                                group.push_back(j);
-                                sweep += b.sweep;
-                            }
-                        }
+            const auto visit = [&](int c) {
+                const Cell &at = grid.cell(c);
+                const std::int64_t dx = at.x - home.x, dy = at.y - home.y, dr = at.z - home.z;
+                if (dx < x0 || dx > x1 || dy < y0 || dy > y1 || dr < r0 || dr > r1)
+                    return;
+                const std::span<const int> cell = grid.items(c);
+                w.count(qint64(cell.size()));
+                for (int j : cell) {
+                    if (j <= i || !isFree(j))
+                        continue;
+                    const DxfArc &b = arcs[j];
+                    if (std::abs(a.radius - b.radius) <= w.arcTol &&
+                        dist(a.center, b.center) <= w.arcTol) {
+                        group.push_back(j);
+                        sweep += b.sweep;
                     }
                 }
+            };
+            bool ownSeen = false;
+            for (int c : grid.neighbours(own)) {
+                if (!ownSeen && c > own) {
+                    visit(own);
+                    ownSeen = true;
+                }
+                visit(c);
             }
+            if (!ownSeen)
+                visit(own);
             if (group.size() < 2 || sweep < 359)
                 continue;
             for (int j : group)
@@ -935,23 +1063,7 @@ QString DxfDim::toString() const
 
 QRectF dxfOutlineBounds(const DxfDrawing &drawing)
 {
-    double minX = std::numeric_limits<double>::infinity();
-    double minY = minX;
-    double maxX = -minX;
-    double maxY = -minX;
-    for (const QPolygonF &path : drawing.paths()) {
-        for (const QPointF &p : path) {
-            if (!finitePoint(p))
-                continue;
-            minX = std::min(minX, p.x());
-            minY = std::min(minY, p.y());
-            maxX = std::max(maxX, p.x());
-            maxY = std::max(maxY, p.y());
-        }
-    }
-    if (!std::isfinite(minX))
-        return drawing.bounds();
-    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+    return drawing.pathBounds().value_or(drawing.bounds());
 }
 
 DxfDimsResult computeDxfDimsCounted(const DxfDrawing &drawing, qint64 budget)

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -32,8 +34,20 @@ struct CellHash {
     }
 };
 
-/// floor(v / side) as a clamped 64-bit integer (v finite).
-std::int64_t cellOf(double v, double side);
+/// floor(v / side) as a 64-bit integer clamped to ±4e18 (v finite). Inline, without a call to
+/// the library's floor: it is asked several times for every item of a drawing.
+[[nodiscard]] inline std::int64_t cellOf(double v, double side)
+{
+    constexpr double kLimit = 4.0e18;
+    const double q = v / side;
+    if (!(q > -kLimit))
+        return std::int64_t(-kLimit);
+    if (!(q < kLimit))
+        return std::int64_t(kLimit);
+    // Truncation rounds towards zero: one less below zero unless q is whole.
+    const auto t = std::int64_t(q);
+    return double(t) > q ? t - 1 : t;
+}
 
 /// The well-mixed hash of a cell, for tables and filters sized to a power of two.
 [[nodiscard]] inline std::uint64_t cellMix(const Cell &cell)
@@ -45,116 +59,241 @@ std::int64_t cellOf(double v, double side);
     return h;
 }
 
-/// How many of the cells given fell on each hash bucket, as 0, 1 or "2 or more" (two bits a
-/// bucket, eight buckets per cell or more: small enough to stay in cache). A cell's count is
-/// never below the true number of times it was added (capped at 2); collisions only raise it.
+/// A cell's block of 2 × 2 × 2 cells (the neighbours asked about an item mostly share one) and
+/// its place in the block (0 … 7).
+struct CellBlock {
+    Cell block;
+    int sub = 0;
+    explicit CellBlock(const Cell &c)
+        : block{c.x >> 1, c.y >> 1, c.z >> 1},
+          sub(int(c.x & 1) | int(c.y & 1) << 1 | int(c.z & 1) << 2)
+    {
+    }
+};
+
+/// Two-bit counts (0, 1, "2 or more") of the eight cells of a block, in one word.
+[[nodiscard]] inline int subCount(std::uint32_t counts, int sub)
+{
+    return int((counts >> (2 * sub)) & 3);
+}
+[[nodiscard]] inline std::uint32_t subAdded(std::uint32_t counts, int sub)
+{
+    return subCount(counts, sub) < 2 ? counts + (std::uint32_t(1) << (2 * sub)) : counts;
+}
+
+/// How many times each cell was added, as 0, 1 or "2 or more", by blocks of eight cells told
+/// apart by 32 bits of their hash: a cell's count is never below the true number of times it
+/// was added (capped at 2); two blocks of the same 32 bits (about one pair in four billion)
+/// share their counts.
 class CellCounts {
 public:
+    /// `cells`: about how many distinct cells will be added (the table grows past it).
     explicit CellCounts(std::size_t cells)
     {
-        std::size_t buckets = 256;
-        while (buckets < 8 * cells)
-            buckets *= 2;
-        m_mask = buckets - 1;
-        m_words.assign(buckets / 32, 0);
+        std::size_t size = 256;
+        while (size < 2 * cells)
+            size *= 2;
+        resize(size);
     }
     void add(const Cell &cell)
     {
-        const std::uint64_t b = cellMix(cell) & m_mask;
-        std::uint64_t &word = m_words[b >> 5];
-        const int shift = int(b & 31) * 2;
-        if (((word >> shift) & 3) < 2)
-            word += std::uint64_t(1) << shift;
+        const CellBlock b(cell);
+        const std::uint32_t key = keyOf(b.block);
+        std::uint64_t &slot = find(key);
+        if (slot == 0) {
+            slot = std::uint64_t(key) << 32 | subAdded(0, b.sub);
+            if (++m_used * 4 > m_slots.size() * 3)
+                grow();
+        } else {
+            slot = (slot & ~std::uint64_t(0xFFFFFFFFu)) | subAdded(std::uint32_t(slot), b.sub);
+        }
     }
+    [[nodiscard]] bool empty() const { return m_used == 0; }
     [[nodiscard]] int at(const Cell &cell) const
     {
-        const std::uint64_t b = cellMix(cell) & m_mask;
-        return int((m_words[b >> 5] >> (int(b & 31) * 2)) & 3);
+        const CellBlock b(cell);
+        return subCount(blockCounts(b.block), b.sub);
+    }
+    /// Starts fetching the first slot `block` may hold into the cache.
+    void prefetch(const Cell &block) const
+    {
+        __builtin_prefetch(&m_slots[keyOf(block) >> m_shift]);
+    }
+    /// The counts of the eight cells of `block` (read with `subCount`).
+    [[nodiscard]] std::uint32_t blockCounts(const Cell &block) const
+    {
+        const std::uint32_t key = keyOf(block);
+        for (std::size_t s = key >> m_shift;; s = (s + 1) & m_mask) {
+            const std::uint64_t slot = m_slots[s];
+            if (slot == 0)
+                return 0;
+            if (std::uint32_t(slot >> 32) == key)
+                return std::uint32_t(slot);
+        }
     }
 
 private:
-    std::vector<std::uint64_t> m_words;
-    std::uint64_t m_mask = 0;
+    /// The top 32 bits of the block's hash, never zero (a free slot is zero).
+    [[nodiscard]] static std::uint32_t keyOf(const Cell &block)
+    {
+        const std::uint32_t key = std::uint32_t(cellMix(block) >> 32);
+        return key == 0 ? 1 : key;
+    }
+    std::uint64_t &find(std::uint32_t key)
+    {
+        std::size_t s = key >> m_shift;
+        while (m_slots[s] != 0 && std::uint32_t(m_slots[s] >> 32) != key)
+            s = (s + 1) & m_mask;
+        return m_slots[s];
+    }
+    void resize(std::size_t size)
+    {
+        m_slots.assign(size, 0);
+        m_mask = size - 1;
+        m_shift = 32;
+        for (std::size_t n = size; n > 1; n /= 2)
+            --m_shift;
+    }
+    void grow()
+    {
+        const std::vector<std::uint64_t> old = std::move(m_slots);
+        resize(2 * old.size());
+        for (const std::uint64_t slot : old) {
+            if (slot != 0)
+                find(std::uint32_t(slot >> 32)) = slot;
+        }
+    }
+    std::vector<std::uint64_t> m_slots;
+    std::size_t m_mask = 0;
+    int m_shift = 32;
+    std::size_t m_used = 0;
 };
 
-/// Items by grid cell in two flat arrays (no allocation per cell, little memory): built once by
+/// Items by grid cell in flat arrays (no allocation per cell, little memory): built once by
 /// `build`, then asked with `at`. Within a cell the items keep the order they were given in.
 template <typename T>
 class CellTable {
 public:
-    /// `each(add)` calls `add(cell, item)` for every item, in order, the same each time (it is
-    /// called twice); `count` bounds the number of items.
+    /// `each(add)` calls `add(cell, item)` for every item, in order; `count` bounds the number
+    /// of items.
     template <typename Each>
     void build(std::size_t count, const Each &each)
     {
-        m_slots.assign(count + count / 2 + 16, Slot{});
-        // A bit per cell hash, 16 bits per item or more: most questions about an empty cell
-        // are answered from this small array instead of the far larger slot table.
+        m_cells.clear();
+        std::vector<std::uint64_t> hashes;
+        std::vector<std::uint32_t> ids;
+        std::vector<T> items;
+        ids.reserve(count);
+        items.reserve(count);
+        // The index starts small and doubles as distinct cells come: a drawing of many items in
+        // few cells keeps a table that stays in cache.
+        resizeIndex(std::max<std::size_t>(64, count / 8));
+        each([&](const Cell &cell, const T &item) {
+            const std::uint64_t h = mixed(cell);
+            std::uint64_t &slot = findSlot(h, cell);
+            std::uint32_t id = std::uint32_t(slot & 0xFFFFFFFFu) - 1;
+            if (slot == 0) {
+                id = std::uint32_t(m_cells.size());
+                m_cells.push_back({cell, 0, 0});
+                hashes.push_back(h);
+                slot = (h << 32) | (id + 1);
+                if (m_cells.size() * 3 > m_index.size() * 2) {
+                    resizeIndex(2 * m_index.size());
+                    for (std::size_t c = 0; c < hashes.size(); ++c)
+                        place(hashes[c], std::uint32_t(c + 1));
+                }
+            }
+            ++m_cells[id].size;
+            ids.push_back(id);
+            items.push_back(item);
+        });
+        std::uint32_t begin = 0;
+        for (CellItems &c : m_cells) {
+            c.begin = begin;
+            begin += c.size;
+        }
+        // Each cell's `begin` runs over its items as they are placed, then steps back.
+        m_items.resize(items.size());
+        for (std::size_t k = 0; k < items.size(); ++k)
+            m_items[m_cells[ids[k]].begin++] = items[k];
+        for (CellItems &c : m_cells)
+            c.begin -= c.size;
+        // A bit per cell hash, 16 bits per cell or more: most questions about an empty cell
+        // are answered from this small array instead of the larger index.
         std::size_t bits = 64;
-        while (bits < 16 * count)
+        while (bits < 16 * m_cells.size())
             bits *= 2;
         m_mask = bits - 1;
         m_occupied.assign(bits / 64, 0);
-        std::size_t total = 0;
-        each([&](const Cell &cell, const T &) {
-            const std::uint64_t h = mixed(cell);
+        for (const std::uint64_t h : hashes)
             m_occupied[(h & m_mask) >> 6] |= std::uint64_t(1) << (h & 63);
-            ++slotAt(h, cell).size;
-            ++total;
-        });
-        std::uint32_t begin = 0;
-        for (Slot &slot : m_slots) {
-            slot.begin = begin;
-            begin += slot.size;
-        }
-        // Each slot's `begin` runs over its items as they are placed, then steps back.
-        m_items.resize(total);
-        each([&](const Cell &cell, const T &item) {
-            m_items[slotAt(mixed(cell), cell).begin++] = item;
-        });
-        for (Slot &slot : m_slots)
-            slot.begin -= slot.size;
     }
 
     /// The items of `cell`, in the order given (none before `build`).
     [[nodiscard]] std::span<const T> at(const Cell &cell) const
     {
-        if (m_slots.empty())
+        if (m_index.empty())
             return {};
         const std::uint64_t h = mixed(cell);
         if (!(m_occupied[(h & m_mask) >> 6] & (std::uint64_t(1) << (h & 63))))
             return {};
-        for (std::size_t s = home(h);; s = s + 1 == m_slots.size() ? 0 : s + 1) {
-            const Slot &slot = m_slots[s];
-            if (slot.size == 0)
+        const std::uint64_t tag = h << 32;
+        for (std::size_t s = home(h);; s = (s + 1) & m_indexMask) {
+            const std::uint64_t slot = m_index[s];
+            if (slot == 0)
                 return {};
-            if (slot.cell == cell)
-                return {m_items.data() + slot.begin, slot.size};
+            if ((slot & ~std::uint64_t(0xFFFFFFFFu)) == tag) {
+                const CellItems &c = m_cells[(slot & 0xFFFFFFFFu) - 1];
+                if (c.cell == cell)
+                    return {m_items.data() + c.begin, c.size};
+            }
         }
     }
 
 private:
-    struct Slot {
+    struct CellItems {
         Cell cell;
         std::uint32_t begin = 0;
-        std::uint32_t size = 0; ///< 0: a free slot
+        std::uint32_t size = 0;
     };
     [[nodiscard]] static std::uint64_t mixed(const Cell &cell) { return cellMix(cell); }
     [[nodiscard]] std::size_t home(std::uint64_t h) const
     {
-        return std::size_t(((h >> 32) * std::uint64_t(m_slots.size())) >> 32);
+        return std::size_t(h >> 32) & m_indexMask;
     }
-    /// The slot of `cell` (hash `h`), taken when it has none (open addressing, at most two
-    /// thirds full).
-    Slot &slotAt(std::uint64_t h, const Cell &cell)
+    void resizeIndex(std::size_t atLeast)
+    {
+        std::size_t size = 64;
+        while (size < atLeast)
+            size *= 2;
+        m_index.assign(size, 0);
+        m_indexMask = size - 1;
+    }
+    /// The index slot of `cell` (hash `h`): its own, or the free slot where it goes. A slot
+    /// holds the hash's low 32 bits over the cell's number plus one (0: free).
+    std::uint64_t &findSlot(std::uint64_t h, const Cell &cell)
+    {
+        const std::uint64_t tag = h << 32;
+        std::size_t s = home(h);
+        for (;; s = (s + 1) & m_indexMask) {
+            std::uint64_t &slot = m_index[s];
+            if (slot == 0)
+                return slot;
+            if ((slot & ~std::uint64_t(0xFFFFFFFFu)) == tag &&
+                m_cells[(slot & 0xFFFFFFFFu) - 1].cell == cell)
+                return slot;
+        }
+    }
+    void place(std::uint64_t h, std::uint32_t id)
     {
         std::size_t s = home(h);
-        while (m_slots[s].size != 0 && !(m_slots[s].cell == cell))
-            s = s + 1 == m_slots.size() ? 0 : s + 1;
-        m_slots[s].cell = cell;
-        return m_slots[s];
+        while (m_index[s] != 0)
+            s = (s + 1) & m_indexMask;
+        m_index[s] = (h << 32) | id;
     }
-    std::vector<Slot> m_slots;
+    std::vector<std::uint64_t> m_index;
+    std::size_t m_indexMask = 0;
+    std::vector<CellItems> m_cells;
     std::vector<T> m_items;
     std::vector<std::uint64_t> m_occupied;
     std::uint64_t m_mask = 0;

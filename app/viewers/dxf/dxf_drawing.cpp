@@ -367,6 +367,8 @@ public:
         }
         if (std::isfinite(m_minX))
             m_out.m_bounds = QRectF(QPointF(m_minX, m_minY), QPointF(m_maxX, m_maxY));
+        if (std::isfinite(m_pathMin.x()))
+            m_out.m_pathBounds = QRectF(m_pathMin, m_pathMax);
         return std::move(m_out);
     }
 
@@ -393,6 +395,12 @@ private:
         for (QPointF &p : points) {
             p = t.apply(p);
             grow(p);
+            if (!m_inDim && dxfread::finite(p)) {
+                m_pathMin.rx() = std::min(m_pathMin.x(), p.x());
+                m_pathMin.ry() = std::min(m_pathMin.y(), p.y());
+                m_pathMax.rx() = std::max(m_pathMax.x(), p.x());
+                m_pathMax.ry() = std::max(m_pathMax.y(), p.y());
+            }
         }
         (m_inDim ? m_out.m_dimPaths : m_out.m_paths).append(std::move(points));
     }
@@ -754,6 +762,10 @@ private:
     double m_minY = std::numeric_limits<double>::infinity();
     double m_maxX = -std::numeric_limits<double>::infinity();
     double m_maxY = -std::numeric_limits<double>::infinity();
+    QPointF m_pathMin{std::numeric_limits<double>::infinity(),
+                      std::numeric_limits<double>::infinity()};
+    QPointF m_pathMax{-std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<double>::infinity()};
 };
 
 DxfDrawing DxfDrawing::parse(const QString &text)

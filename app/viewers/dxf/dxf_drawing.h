@@ -85,6 +85,9 @@ public:
     [[nodiscard]] const QList<DxfText> &texts() const { return m_texts; }
     /// Smallest and largest x and y of every finite point; left/top are the smallest values.
     [[nodiscard]] QRectF bounds() const { return m_bounds; }
+    /// The same of the paths' points alone (the dimensions' geometry and texts left out);
+    /// none when no path has a finite point.
+    [[nodiscard]] std::optional<QRectF> pathBounds() const { return m_pathBounds; }
     [[nodiscard]] const QList<DxfCircle> &circles() const { return m_circles; }
     [[nodiscard]] const QList<DxfArc> &arcs() const { return m_arcs; }
     [[nodiscard]] const QList<DxfSegment> &segments() const { return m_segments; }
@@ -105,6 +108,7 @@ private:
     QList<QPolygonF> m_paths;
     QList<DxfText> m_texts;
     QRectF m_bounds;
+    std::optional<QRectF> m_pathBounds;
     QList<DxfCircle> m_circles;
     QList<DxfArc> m_arcs;
     QList<DxfSegment> m_segments;

@@ -90,9 +90,20 @@ private slots:
     {
         QFETCH(QString, change);
         KTheme::apply(QStringLiteral("en"), 1.0);
+        // A twin measured first: labels that measure alike share their sizes, and a label
+        // that changes measures on its own.
+        KKitLabel twin(QStringLiteral("Ordem de corte com peças"), 14, QFont::Normal, kProbe);
+        twin.setWordWrap(true);
         KKitLabel label(QStringLiteral("Ordem de corte com peças"), 14, QFont::Normal, kProbe);
         label.setWordWrap(true);
-        const int width = label.sizeHint().width() / 2;
+        const int width = twin.sizeHint().width() / 2;
+        const auto asQLabel = [width](const KKitLabel &one) {
+            return one.sizeHint() == one.QLabel::sizeHint() &&
+                   one.minimumSizeHint() == one.QLabel::minimumSizeHint() &&
+                   one.heightForWidth(width) == one.QLabel::heightForWidth(width);
+        };
+        QVERIFY(asQLabel(twin));
+        QVERIFY(asQLabel(label));
         const int before = label.heightForWidth(width);
         QCOMPARE(label.heightForWidth(width), before);
         QCOMPARE(label.heightForWidth(width + 1), label.QLabel::heightForWidth(width + 1));
@@ -119,8 +130,12 @@ private slots:
         const int after = label.heightForWidth(width);
         QCOMPARE(after, label.QLabel::heightForWidth(width));
         QVERIFY2(after != before, "the change does not alter the height");
+        QVERIFY(asQLabel(label));
+        QVERIFY(asQLabel(twin));
         KTheme::apply(QStringLiteral("en"), 1.0);
         QCOMPARE(label.heightForWidth(width), label.QLabel::heightForWidth(width));
+        QVERIFY(asQLabel(label));
+        QVERIFY(asQLabel(twin));
     }
 };
 

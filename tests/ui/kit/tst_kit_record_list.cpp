@@ -2,9 +2,13 @@
 #include "loopback_server.h"
 #include "shell/services.h"
 #include "test_support.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/record_list.h"
+#include "ui/theme/theme.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -314,6 +318,72 @@ private slots:
         QCOMPARE(spy.first().first().toString(), QStringLiteral("b"));
         QCOMPARE(view.model()->index(2, 0).data(KRecordListModel::KeyRole).toString(),
                  QStringLiteral("c"));
+    }
+
+    void aTallCardDrawsTheSameThroughAClip()
+    {
+        // A card far taller than what is exposed draws only what its clip lets through, the
+        // same pixels as the whole card drawn.
+        const QRectF card(10, 10, 280, 2980);
+        QImage whole(300, 3000, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::white);
+        {
+            QPainter p(&whole);
+            KKitStyle::paintCardDecoration(p, card);
+        }
+        for (const QRect &clip : {QRect(0, 1200, 300, 200), QRect(0, 0, 300, 40),
+                                  QRect(0, 2950, 300, 50), QRect(150, 1500, 60, 700)}) {
+            QImage part(whole.size(), whole.format());
+            part.fill(Qt::white);
+            {
+                QPainter p(&part);
+                p.setClipRect(clip);
+                KKitStyle::paintCardDecoration(p, card);
+            }
+            QCOMPARE(differingPixels(part.copy(clip), whole.copy(clip)), 0);
+        }
+    }
+
+    void keptFontsAndWidthsFollowWhatTheyMeasure()
+    {
+        // The kit's fonts and text widths are kept; each must still be what a fresh font and
+        // QFontMetrics give, through changes of the application font and the text scale.
+        const QStringList texts{QStringLiteral("Aprovado"), QStringLiteral("⏱ 2h 05min"),
+                                QStringLiteral("承認待ち"), QString(),
+                                QStringLiteral("Entrega urgente do pedido 1042")};
+        const QFont before = QApplication::font();
+        const auto check = [&](const char *when) {
+            for (const qreal px : {11.0, 12.5, 14.0}) {
+                for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+                    QFont fresh = QApplication::font();
+                    fresh.setPixelSize(qMax(1, qRound(px * KTheme::factor())));
+                    fresh.setWeight(weight);
+                    const QFont kept = KKitStyle::font(px, weight);
+                    QVERIFY2(kept == fresh && kept.resolveMask() == fresh.resolveMask(), when);
+                    for (int pass = 0; pass < 2; ++pass)
+                        for (const QString &text : texts)
+                            QVERIFY2(KKitStyle::advance(kept, text) ==
+                                         QFontMetrics(fresh).horizontalAdvance(text),
+                                     qPrintable(QStringLiteral("%1: %2").arg(when, text)));
+                }
+            }
+        };
+        check("at start");
+        QFont bigger = before;
+        bigger.setPointSizeF(before.pointSizeF() * 2);
+        bigger.setItalic(true);
+        QApplication::setFont(bigger);
+        check("another application font");
+        // Many different texts drop what one font keeps; the widths stay right.
+        const QFont font = KKitStyle::font(13);
+        for (int i = 0; i < 5000; ++i)
+            QCOMPARE(KKitStyle::advance(font, QString::number(i)),
+                     QFontMetrics(font).horizontalAdvance(QString::number(i)));
+        KTheme::apply(QStringLiteral("en"), 1.3);
+        check("a larger text scale");
+        KTheme::apply(QStringLiteral("en"), 1.0);
+        QApplication::setFont(before);
+        check("back");
     }
 };
 
