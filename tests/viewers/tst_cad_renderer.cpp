@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -394,6 +395,88 @@ private slots:
         for (int i = 0; i < 5; ++i)
             renderer.build(kView, CadCamera{.theta = 30.0 + i * 40, .phi = 60}, style);
         QCOMPARE(renderer.bufferCapacity(), grown);
+    }
+
+    void piecesBuildTheSameFrame()
+    {
+        // A bored plate beside a cylinder (two parts, feature and soft edges): every style, cut
+        // and camera gives the same list, visibility and facing however many pieces make it.
+        Mesh mesh = ksamples::boredPlate(3, 2);
+        Mesh cylinder = ksamples::cappedCylinder(24, 0.4, 1.5);
+        for (std::size_t i = 0; i < cylinder.positions.size(); i += 3)
+            cylinder.positions[i] += 4;
+        mesh.append(cylinder);
+        const auto model = analysed(mesh);
+        QVERIFY(model->parts->size() >= 2);
+        QVERIFY(model->edgeCount() > 0);
+        struct Case {
+            const char *name;
+            CadStyle style;
+            CadCamera camera;
+            bool filledAtSize = true;
+        };
+        const CadCamera iso{.theta = -35, .phi = 62};
+        const auto styled = [](auto change) {
+            CadStyle style;
+            change(style);
+            return style;
+        };
+        CadCamera flat{.theta = 0, .phi = 0, .ortho = true, .orthoScale = 40};
+        const std::vector<Case> cases = {
+            {"shaded", {}, iso},
+            {"shaded, all kept", {}, iso, false},
+            {"fast", styled([](CadStyle &s) { s.fast = true; }), iso},
+            {"xray", styled([](CadStyle &s) { s.mode = CadRenderMode::xray; }), iso},
+            {"wire", styled([](CadStyle &s) { s.mode = CadRenderMode::wire; }), iso},
+            {"drawing", styled([](CadStyle &s) { s.mode = CadRenderMode::drawing; }), flat, false},
+            {"section x", styled([](CadStyle &s) {
+                 s.sectionAxis = 0;
+                 s.sectionAt = 1.5;
+             }),
+             iso},
+            {"section y flipped", styled([](CadStyle &s) {
+                 s.sectionAxis = 1;
+                 s.sectionAt = 0.1;
+                 s.sectionFlip = true;
+             }),
+             CadCamera{.theta = 20, .phi = 30}},
+            {"exploded and cut", styled([](CadStyle &s) {
+                 s.explode = 0.6;
+                 s.sectionAxis = 2;
+                 s.sectionAt = 0;
+             }),
+             iso},
+            {"tinted", styled([&](CadStyle &s) {
+                 s.faceTint.insert(model->triFace[0], 0xFF2563EB);
+                 s.partTint.insert(1, 0xFFDC2626);
+             }),
+             iso},
+            {"hidden part", styled([](CadStyle &s) {
+                 s.hidden = {0, 1};
+             }),
+             iso},
+            {"close up", {}, CadCamera{.theta = 80, .phi = 95, .zoom = 30}},
+        };
+        CadRenderer one(model);
+        one.setPieces(1);
+        CadRenderer split(model);
+        for (const Case &c : cases) {
+            const Vadu3dFrame expected = one.build(kView, c.camera, c.style, c.filledAtSize);
+            for (const int pieces : {2, 3, 7}) {
+                const QByteArray what =
+                    QByteArray(c.name) + ", pieces " + QByteArray::number(pieces);
+                split.setPieces(pieces);
+                const Vadu3dFrame got = split.build(kView, c.camera, c.style, c.filledAtSize);
+                QCOMPARE(split.lastPieces(), pieces);
+                QVERIFY2(got.positions.size() == expected.positions.size(), what);
+                QVERIFY2(std::memcmp(got.positions.data(), expected.positions.data(),
+                                     got.positions.size_bytes()) == 0,
+                         what);
+                QVERIFY2(std::ranges::equal(got.colors, expected.colors), what);
+                QVERIFY2(std::ranges::equal(split.visibility(), one.visibility()), what);
+                QVERIFY2(std::ranges::equal(split.facing(), one.facing()), what);
+            }
+        }
     }
 
     void trianglesWithoutAPixelLeaveTheList()

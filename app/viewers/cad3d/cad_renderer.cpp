@@ -1,6 +1,10 @@
 #include "viewers/cad3d/cad_renderer.h"
 
+#include <QFuture>
 #include <QHashFunctions>
+#include <QThread>
+#include <QVarLengthArray>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +71,29 @@ struct MeanBucket {
     }
 };
 
+/// Models of this many triangles or more split each pass in two where there are two cores.
+constexpr int kPiecedTriangles = 200000;
+
+/// Runs `job(0)` … `job(count − 1)`, the first on the calling thread and the others on the
+/// shared pool, and returns when all are done (a job the pool has not started by then runs on
+/// the calling thread).
+template <class Job>
+void inPieces(int count, const Job &job)
+{
+    QVarLengthArray<QFuture<void>, 8> running;
+    for (int piece = 1; piece < count; ++piece)
+        running.append(QtConcurrent::run([&job, piece] { job(piece); }));
+    job(0);
+    for (QFuture<void> &future : running)
+        future.waitForFinished();
+}
+
+/// Where piece `piece` of `count` equal pieces of `n` items starts.
+inline std::size_t pieceStart(std::size_t n, int piece, int count)
+{
+    return n * std::size_t(piece) / std::size_t(count);
+}
+
 } // namespace cad_renderer_impl
 
 CadCamera CadCamera::copyWith(const CadCameraChange &change) const
@@ -103,7 +130,6 @@ CadRenderer::CadRenderer(std::shared_ptr<const CadModel> model) : m_model(std::m
         for (std::size_t i = 0; i < 3; ++i)
             m_partOff[p * 3 + i] = float((parts[p].min[i] + parts[p].max[i]) / 2 - center[i]);
     }
-    m_bucketCount.assign(cad_renderer_impl::kBuckets + 1, 0);
 }
 
 CadVec3 CadRenderer::partOffset(int part) const
@@ -116,9 +142,8 @@ CadVec3 CadRenderer::partOffset(int part) const
 
 std::size_t CadRenderer::bufferCapacity() const
 {
-    return m_order.capacity() * 4 + m_orderBucket.capacity() * 2 + m_extraPos.capacity() * 4 +
-           m_extraCol.capacity() * 4 + m_sorted.capacity() * 4 + m_outPos.capacity() * 4 +
-           m_outCol.capacity() * 4;
+    return m_stagedCapacity * (sizeof(Staged) + sizeof(uint16_t)) + m_hist.capacity() * 4 +
+           m_sorted.capacity() * 4 + m_outPos.capacity() * 4 + m_outCol.capacity() * 4;
 }
 
 uint32_t CadRenderer::shade(uint32_t argb, double k)
@@ -228,25 +253,24 @@ int CadRenderer::bucketOf(double z) const
     return int(std::clamp(at, 0.0, double(cad_renderer_impl::kBuckets - 1)));
 }
 
-void CadRenderer::stage(uint32_t entry, int bucket)
+CadRenderer::Staged &CadRenderer::stage(Piece &piece, int bucket)
 {
-    m_order[m_count] = entry;
-    m_orderBucket[m_count] = uint16_t(bucket);
-    ++m_count;
+    const std::size_t slot = piece.base + piece.count++;
+    m_stagedBucket[slot] = uint16_t(bucket);
+    ++piece.hist[bucket];
+    return m_staged[slot];
 }
 
-void CadRenderer::stageTri(const std::array<double, 6> &xy, const std::array<uint32_t, 3> &colors,
-                           int bucket)
+void CadRenderer::stageTri(Piece &piece, const std::array<double, 6> &xy,
+                           const std::array<uint32_t, 3> &colors, int bucket)
 {
-    float *pos = m_extraPos.data() + m_extra * 6;
+    Staged &record = stage(piece, bucket);
     for (std::size_t i = 0; i < 6; ++i)
-        pos[i] = float(xy[i]);
-    std::copy(colors.begin(), colors.end(), m_extraCol.begin() + std::ptrdiff_t(m_extra * 3));
-    stage(uint32_t(m_model->triangleCount()) + uint32_t(m_extra), bucket);
-    ++m_extra;
+        record.pos[i] = float(xy[i]);
+    std::copy(colors.begin(), colors.end(), record.col);
 }
 
-void CadRenderer::clip(int t, uint32_t color, int bucket, const CadStyle &style)
+void CadRenderer::clip(Piece &piece, int t, uint32_t color, int bucket, const CadStyle &style)
 {
     const uint32_t *corner = m_model->indices.data() + std::size_t(t) * 3;
     std::array<Point, 3> in;
@@ -279,7 +303,8 @@ void CadRenderer::clip(int t, uint32_t color, int bucket, const CadStyle &style)
     const uint32_t alpha = style.mode == CadRenderMode::xray ? 0x55000000u : 0xFF000000u;
     const uint32_t base = (color & 0xFFFFFFu) | alpha;
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        stageTri({screen[0][0], screen[0][1], screen[i][0], screen[i][1], screen[i + 1][0],
+        stageTri(piece,
+                 {screen[0][0], screen[0][1], screen[i][0], screen[i][1], screen[i + 1][0],
                   screen[i + 1][1]},
                  {shade(base, out[0].k), shade(base, out[i].k), shade(base, out[i + 1].k)}, bucket);
     }
@@ -301,6 +326,10 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     m_near = 0.01 * b.dist;
     const int width = int(std::ceil(size.width()));
     const int height = int(std::ceil(size.height()));
+    const int pieces =
+        m_pieces > 0 ? m_pieces
+                     : (T >= kPiecedTriangles ? std::clamp(QThread::idealThreadCount(), 1, 2) : 1);
+    m_lastPieces = pieces;
 
     // Light from the viewer's side, above and to the left.
     CadVec3 light{};
@@ -313,54 +342,57 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     // Vertices (with the default colour shaded once per vertex: most corners take it).
     const uint32_t defaultBase = (kDefaultColor & 0xFFFFFFu) | (xray ? 0x55000000u : 0xFF000000u);
     const bool exploded = style.explode > 0;
-    for (int i = 0; i < V; ++i) {
-        const std::size_t v = std::size_t(i);
-        const float *position = model.positions.data() + v * 3;
-        double p[3] = {position[0], position[1], position[2]};
-        if (exploded) {
-            const int part = v < model.vertPart.size() ? model.vertPart[v] : 0;
-            const float *offset = m_partOff.data() + std::size_t(part) * 3;
-            for (std::size_t k = 0; k < 3; ++k)
-                p[k] += double(offset[k]) * style.explode;
+    const auto vertices = [&](int piece) {
+        const std::size_t end = pieceStart(std::size_t(V), piece + 1, pieces);
+        for (std::size_t v = pieceStart(std::size_t(V), piece, pieces); v < end; ++v) {
+            const float *position = model.positions.data() + v * 3;
+            double p[3] = {position[0], position[1], position[2]};
+            if (exploded) {
+                const int part = v < model.vertPart.size() ? model.vertPart[v] : 0;
+                const float *offset = m_partOff.data() + std::size_t(part) * 3;
+                for (std::size_t k = 0; k < 3; ++k)
+                    p[k] += double(offset[k]) * style.explode;
+            }
+            if (section) {
+                // Only the section's clipping reads the moved model positions.
+                m_wx[v] = float(p[0]);
+                m_wy[v] = float(p[1]);
+                m_wz[v] = float(p[2]);
+                const double sd = double(position[style.sectionAxis]) - style.sectionAt;
+                m_sd[v] = float(style.sectionFlip ? -sd : sd);
+            }
+            const CadVec3 d{p[0] - b.eye[0], p[1] - b.eye[1], p[2] - b.eye[2]};
+            const double x = dot(d, b.right);
+            const double y = dot(d, b.up);
+            const double z = dot(d, b.fwd);
+            if (b.ortho) {
+                m_sx[v] = float(b.cx + x * b.scale);
+                m_sy[v] = float(b.cy - y * b.scale);
+            } else {
+                const double zc = std::max(z, m_near);
+                m_sx[v] = float(b.cx + x / zc * b.focal);
+                m_sy[v] = float(b.cy - y / zc * b.focal);
+            }
+            m_sz[v] = float(z);
+            if (lit) {
+                const float *nf = model.normals.data() + v * 3;
+                const CadVec3 n{nf[0], nf[1], nf[2]};
+                double c = dot(n, light);
+                if (dot(n, b.fwd) > 0)
+                    c = -c;
+                if (!(c > 0))
+                    c = 0;
+                // c^24 by squaring (c^16 · c^8), far cheaper than pow() per vertex.
+                const double c2 = c * c;
+                const double c8 = c2 * c2 * c2 * c2;
+                m_k[v] = float(0.5 + 0.55 * c + 0.22 * (c8 * c8 * c8));
+                m_defaultShade[v] = shade(defaultBase, m_k[v]);
+            } else {
+                m_k[v] = 1; // unlit: the section's fragments keep their colour
+            }
         }
-        if (section) {
-            // Only the section's clipping reads the moved model positions.
-            m_wx[v] = float(p[0]);
-            m_wy[v] = float(p[1]);
-            m_wz[v] = float(p[2]);
-            const double sd = double(position[style.sectionAxis]) - style.sectionAt;
-            m_sd[v] = float(style.sectionFlip ? -sd : sd);
-        }
-        const CadVec3 d{p[0] - b.eye[0], p[1] - b.eye[1], p[2] - b.eye[2]};
-        const double x = dot(d, b.right);
-        const double y = dot(d, b.up);
-        const double z = dot(d, b.fwd);
-        if (b.ortho) {
-            m_sx[v] = float(b.cx + x * b.scale);
-            m_sy[v] = float(b.cy - y * b.scale);
-        } else {
-            const double zc = std::max(z, m_near);
-            m_sx[v] = float(b.cx + x / zc * b.focal);
-            m_sy[v] = float(b.cy - y / zc * b.focal);
-        }
-        m_sz[v] = float(z);
-        if (lit) {
-            const float *nf = model.normals.data() + v * 3;
-            const CadVec3 n{nf[0], nf[1], nf[2]};
-            double c = dot(n, light);
-            if (dot(n, b.fwd) > 0)
-                c = -c;
-            if (!(c > 0))
-                c = 0;
-            // c^24 by squaring (c^16 · c^8), far cheaper than pow() per vertex.
-            const double c2 = c * c;
-            const double c8 = c2 * c2 * c2 * c2;
-            m_k[v] = float(0.5 + 0.55 * c + 0.22 * (c8 * c8 * c8));
-            m_defaultShade[v] = shade(defaultBase, m_k[v]);
-        } else {
-            m_k[v] = 1; // unlit: the section's fragments keep their colour
-        }
-    }
+    };
+    inPieces(pieces, vertices);
 
     // Depth range: the target's depth ± 1.6 radii, widened by the explode reach.
     const double r = model.radius();
@@ -377,170 +409,203 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     m_zSpan = std::max(3.2 * r + 2 * reach, 1e-9);
     const MeanBucket bucketOfMean{m_zBase, m_zSpan, (kBuckets - 1) / m_zSpan};
 
-    // Room for everything this frame can stage.
-    const std::size_t entries =
-        std::size_t(T) + (section ? 2 * std::size_t(T) : 0) + 2 * std::size_t(E) + 8;
-    if (m_order.size() < entries) {
-        m_order.resize(entries);
-        m_orderBucket.resize(entries);
+    // Room for everything this frame can stage: a run per piece of triangles (a triangle cut by
+    // the section leaves at most two), then a run per piece of edges (two triangles each).
+    const std::size_t perTriangle = section ? 2 : 1;
+    const std::size_t records = perTriangle * std::size_t(T) + 2 * std::size_t(E);
+    if (m_stagedCapacity < records) {
+        m_staged = std::make_unique_for_overwrite<Staged[]>(records);
+        m_stagedBucket = std::make_unique_for_overwrite<uint16_t[]>(records);
+        m_stagedCapacity = records;
     }
-    const std::size_t extras = (section ? 2 * std::size_t(T) : 0) + 2 * std::size_t(E) + 8;
-    if (m_extraCol.size() < extras * 3) {
-        m_extraPos.resize(extras * 6);
-        m_extraCol.resize(extras * 3);
+    if (m_hist.size() < 2 * std::size_t(pieces) * kBuckets)
+        m_hist.resize(2 * std::size_t(pieces) * kBuckets);
+    std::fill_n(m_hist.begin(), 2 * std::size_t(pieces) * kBuckets, 0u);
+    QVarLengthArray<Piece, 16> runs(2 * pieces);
+    for (int piece = 0; piece < pieces; ++piece) {
+        runs[piece].base = perTriangle * pieceStart(std::size_t(T), piece, pieces);
+        runs[pieces + piece].base =
+            perTriangle * std::size_t(T) + 2 * pieceStart(std::size_t(E), piece, pieces);
     }
-    m_count = 0;
-    m_extra = 0;
+    for (int run = 0; run < 2 * pieces; ++run)
+        runs[run].hist = m_hist.data() + std::size_t(run) * kBuckets;
 
-    // Triangles.
+    // Triangles, each written out whole as it is staged.
     const bool culling = !xray && !section;
     const bool wire = style.mode == CadRenderMode::wire;
+    const bool drawingMode = style.mode == CadRenderMode::drawing;
+    const bool plain = style.faceTint.isEmpty() && style.partTint.isEmpty();
+    const uint32_t alpha = xray ? 0x55000000u : 0xFF000000u;
+    const uint32_t flatAlpha = xray ? 0xCC000000u : 0xFF000000u;
     const auto hiddenPart = [&](int part) {
         return std::size_t(part) < style.hidden.size() && style.hidden[std::size_t(part)] != 0;
     };
-    for (int t = 0; t < T; ++t) {
-        const std::size_t ts = std::size_t(t);
-        m_vis[ts] = 0;
-        const uint32_t *corner = model.indices.data() + ts * 3;
-        const std::size_t a = corner[0], bb = corner[1], c = corner[2];
-        const double s = (double(m_sx[bb]) - m_sx[a]) * (double(m_sy[c]) - m_sy[a]) -
-                         (double(m_sy[bb]) - m_sy[a]) * (double(m_sx[c]) - m_sx[a]);
-        const bool front = s < 0;
-        m_facing[ts] = front ? 1 : 0;
-        // A culled back face is never drawn (in wire mode either): settled before the checks
-        // below, which leave it undrawn as well.
-        if (culling && !front)
-            continue;
-        if (!style.hidden.empty() && hiddenPart(model.triPart[ts]))
-            continue;
-        if (wire) {
-            m_vis[ts] = front ? 1 : 0;
-            continue;
-        }
-        if (!finite3(m_sx[a], m_sx[bb], m_sx[c]) || !finite3(m_sy[a], m_sy[bb], m_sy[c]) ||
-            !finite3(m_sz[a], m_sz[bb], m_sz[c]))
-            continue;
-        if (!b.ortho && m_sz[a] < m_near && m_sz[bb] < m_near && m_sz[c] < m_near)
-            continue;
-        const int bucket = bucketOfMean(double(m_sz[a]) + m_sz[bb] + m_sz[c]);
-        if (section) {
-            const int above = (m_sd[a] > 0) + (m_sd[bb] > 0) + (m_sd[c] > 0);
-            if (above == 3)
+    const auto triangles = [&](int piece) {
+        Piece &run = runs[piece];
+        const std::size_t end = pieceStart(std::size_t(T), piece + 1, pieces);
+        for (std::size_t ts = pieceStart(std::size_t(T), piece, pieces); ts < end; ++ts) {
+            const int t = int(ts);
+            m_vis[ts] = 0;
+            const uint32_t *corner = model.indices.data() + ts * 3;
+            const std::size_t a = corner[0], bb = corner[1], c = corner[2];
+            const double s = (double(m_sx[bb]) - m_sx[a]) * (double(m_sy[c]) - m_sy[a]) -
+                             (double(m_sy[bb]) - m_sy[a]) * (double(m_sx[c]) - m_sx[a]);
+            const bool front = s < 0;
+            m_facing[ts] = front ? 1 : 0;
+            // A culled back face is never drawn (in wire mode either): settled before the
+            // checks below, which leave it undrawn as well.
+            if (culling && !front)
                 continue;
-            if (above > 0) {
-                clip(t, front ? triColor(t, style) : shade(kCutColor, 0.85), bucket, style);
-                m_vis[ts] = 1;
+            if (!style.hidden.empty() && hiddenPart(model.triPart[ts]))
+                continue;
+            if (wire) {
+                m_vis[ts] = front ? 1 : 0;
                 continue;
             }
-        }
-        m_vis[ts] = !front && !xray ? 2 : 1;
-        // A whole triangle that the filler would leave without a pixel (far smaller than one, as
-        // most are in a mesh of millions) stays drawn for picking but out of the list.
-        if (filledAtSize) {
+            if (!finite3(m_sx[a], m_sx[bb], m_sx[c]) || !finite3(m_sy[a], m_sy[bb], m_sy[c]) ||
+                !finite3(m_sz[a], m_sz[bb], m_sz[c]))
+                continue;
+            if (!b.ortho && m_sz[a] < m_near && m_sz[bb] < m_near && m_sz[c] < m_near)
+                continue;
+            const int bucket = bucketOfMean(double(m_sz[a]) + m_sz[bb] + m_sz[c]);
+            if (section) {
+                const int above = (m_sd[a] > 0) + (m_sd[bb] > 0) + (m_sd[c] > 0);
+                if (above == 3)
+                    continue;
+                if (above > 0) {
+                    clip(run, t, front ? triColor(t, style) : shade(kCutColor, 0.85), bucket,
+                         style);
+                    m_vis[ts] = 1;
+                    continue;
+                }
+            }
+            const bool cut = !front && !xray;
+            m_vis[ts] = cut ? 2 : 1;
             const float xs[3] = {m_sx[a], m_sx[bb], m_sx[c]};
             const float ys[3] = {m_sy[a], m_sy[bb], m_sy[c]};
-            if (!reachesACentre(xs, ys, width, height))
+            // A whole triangle that the filler would leave without a pixel (far smaller than
+            // one, as most are in a mesh of millions) stays drawn for picking but out of the
+            // list. Which triangles those are follows no pattern, so the record is written
+            // either way and only counted when it stays: the next one overwrites it otherwise.
+            const uint32_t kept = !filledAtSize || reachesACentre(xs, ys, width, height) ? 1u : 0u;
+            const std::size_t slot = run.base + run.count;
+            run.count += kept;
+            run.hist[bucket] += kept;
+            m_stagedBucket[slot] = uint16_t(bucket);
+            Staged &record = m_staged[slot];
+            for (std::size_t i = 0; i < 3; ++i) {
+                record.pos[i * 2] = xs[i];
+                record.pos[i * 2 + 1] = ys[i];
+            }
+            uint32_t *col = record.col;
+            if (drawingMode) {
+                std::fill_n(col, 3, 0xFFFFFFFFu);
                 continue;
+            }
+            const uint32_t base = cut ? kCutColor : triColor(t, style);
+            if (!cut && base == kDefaultColor) {
+                for (std::size_t i = 0; i < 3; ++i)
+                    col[i] = m_defaultShade[corner[i]];
+            } else if (cut || plain) {
+                for (std::size_t i = 0; i < 3; ++i)
+                    col[i] = shade((base & 0xFFFFFFu) | alpha, m_k[corner[i]]);
+            } else {
+                std::fill_n(col, 3, (base & 0xFFFFFFu) | flatAlpha);
+            }
         }
-        stage(uint32_t(t), bucket);
-    }
+    };
+    inPieces(pieces, triangles);
 
     // Edges: two triangles each, drawn after the faces they border.
-    for (int e = 0; e < E && !model.edges.empty(); ++e) {
-        const int32_t *edge = model.edges.data() + std::size_t(e) * 4;
-        const std::size_t a = std::size_t(edge[0]);
-        const std::size_t bv = std::size_t(edge[1]);
-        const int t1 = edge[2];
-        const int t2 = edge[3];
-        if (!style.hidden.empty() && hiddenPart(model.triPart[std::size_t(t1)]))
-            continue;
-        if (section && (m_sd[a] > 0 || m_sd[bv] > 0))
-            continue;
-        const bool boundary = t2 < 0;
-        const bool f1 = m_facing[std::size_t(t1)] != 0;
-        const bool f2 = !boundary && m_facing[std::size_t(t2)] != 0;
-        const bool soft = model.edgeKinds[std::size_t(e)] == 0;
-        if (!soft && culling && !wire && !f1 && !f2 && !boundary)
-            continue;
-        if (soft && (style.fast || boundary || f1 == f2))
-            continue;
-        if (!finite3(m_sx[a], m_sy[a], m_sz[a]) || !finite3(m_sx[bv], m_sy[bv], m_sz[bv]))
-            continue;
-        if (!b.ortho && (m_sz[a] < m_near || m_sz[bv] < m_near))
-            continue;
-        const double dx = double(m_sx[bv]) - m_sx[a];
-        const double dy = double(m_sy[bv]) - m_sy[a];
-        const double length = std::sqrt(dx * dx + dy * dy);
-        if (!(length >= 0.3))
-            continue;
-        const double nx = -dy / length * style.edgeWidth / 2;
-        const double ny = dx / length * style.edgeWidth / 2;
-        uint32_t color = style.mode == CadRenderMode::drawing ? 0xFF111827u
-                         : xray                               ? 0xCC1E293Bu
-                                                              : 0xFF1E293Bu;
-        if (soft && wire)
-            color = 0xFF334155u;
-        const auto depthSum = [&](int t) {
-            const uint32_t *corner = model.indices.data() + std::size_t(t) * 3;
-            return double(m_sz[corner[0]]) + m_sz[corner[1]] + m_sz[corner[2]];
-        };
-        int bucket =
-            std::min(bucketOf((double(m_sz[a]) + m_sz[bv]) / 2), bucketOfMean(depthSum(t1)));
-        if (!boundary)
-            bucket = std::min(bucket, bucketOfMean(depthSum(t2)));
-        bucket = std::max(0, bucket - 1);
-        const double ax = m_sx[a], ay = m_sy[a], bx = m_sx[bv], by = m_sy[bv];
-        stageTri({ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny}, {color, color, color},
-                 bucket);
-        stageTri({ax + nx, ay + ny, bx - nx, by - ny, ax - nx, ay - ny}, {color, color, color},
-                 bucket);
-    }
+    const auto edges = [&](int piece) {
+        if (model.edges.empty())
+            return;
+        Piece &run = runs[pieces + piece];
+        const std::size_t end = pieceStart(std::size_t(E), piece + 1, pieces);
+        for (std::size_t es = pieceStart(std::size_t(E), piece, pieces); es < end; ++es) {
+            const int32_t *edge = model.edges.data() + es * 4;
+            const std::size_t a = std::size_t(edge[0]);
+            const std::size_t bv = std::size_t(edge[1]);
+            const int t1 = edge[2];
+            const int t2 = edge[3];
+            if (!style.hidden.empty() && hiddenPart(model.triPart[std::size_t(t1)]))
+                continue;
+            if (section && (m_sd[a] > 0 || m_sd[bv] > 0))
+                continue;
+            const bool boundary = t2 < 0;
+            const bool f1 = m_facing[std::size_t(t1)] != 0;
+            const bool f2 = !boundary && m_facing[std::size_t(t2)] != 0;
+            const bool soft = model.edgeKinds[es] == 0;
+            if (!soft && culling && !wire && !f1 && !f2 && !boundary)
+                continue;
+            if (soft && (style.fast || boundary || f1 == f2))
+                continue;
+            if (!finite3(m_sx[a], m_sy[a], m_sz[a]) || !finite3(m_sx[bv], m_sy[bv], m_sz[bv]))
+                continue;
+            if (!b.ortho && (m_sz[a] < m_near || m_sz[bv] < m_near))
+                continue;
+            const double dx = double(m_sx[bv]) - m_sx[a];
+            const double dy = double(m_sy[bv]) - m_sy[a];
+            const double length = std::sqrt(dx * dx + dy * dy);
+            if (!(length >= 0.3))
+                continue;
+            const double nx = -dy / length * style.edgeWidth / 2;
+            const double ny = dx / length * style.edgeWidth / 2;
+            uint32_t color = drawingMode ? 0xFF111827u : xray ? 0xCC1E293Bu : 0xFF1E293Bu;
+            if (soft && wire)
+                color = 0xFF334155u;
+            const auto depthSum = [&](int t) {
+                const uint32_t *corner = model.indices.data() + std::size_t(t) * 3;
+                return double(m_sz[corner[0]]) + m_sz[corner[1]] + m_sz[corner[2]];
+            };
+            int bucket =
+                std::min(bucketOf((double(m_sz[a]) + m_sz[bv]) / 2), bucketOfMean(depthSum(t1)));
+            if (!boundary)
+                bucket = std::min(bucket, bucketOfMean(depthSum(t2)));
+            bucket = std::max(0, bucket - 1);
+            const double ax = m_sx[a], ay = m_sy[a], bx = m_sx[bv], by = m_sy[bv];
+            stageTri(run, {ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny},
+                     {color, color, color}, bucket);
+            stageTri(run, {ax + nx, ay + ny, bx - nx, by - ny, ax - nx, ay - ny},
+                     {color, color, color}, bucket);
+        }
+    };
+    inPieces(pieces, edges);
 
-    // Far to near; the staging order stands within a bucket.
+    // Far to near, the staging order standing within a bucket: the runs in order (triangle
+    // pieces, then edge pieces) each take their share of every bucket, farthest bucket first.
+    m_count = 0;
+    for (int bucket = kBuckets - 1; bucket >= 0; --bucket) {
+        for (Piece &run : runs) {
+            const uint32_t n = run.hist[bucket];
+            run.hist[bucket] = uint32_t(m_count);
+            m_count += n;
+        }
+    }
     if (m_sorted.size() < m_count)
         m_sorted.resize(m_count + 1024);
-    Vadu3dRenderer::countingSort(m_orderBucket.data(), m_order.data(), m_count,
-                                 m_bucketCount.data(), m_sorted.data());
-
-    // Output.
     if (m_outPos.size() < 6 * m_count) {
         m_outPos.resize(6 * m_count + 600);
         m_outCol.resize(3 * m_count + 300);
     }
-    const bool plain = style.faceTint.isEmpty() && style.partTint.isEmpty();
-    const uint32_t alpha = xray ? 0x55000000u : 0xFF000000u;
-    const uint32_t flatAlpha = xray ? 0xCC000000u : 0xFF000000u;
-    for (std::size_t j = 0; j < m_count; ++j) {
-        const uint32_t entry = m_sorted[j];
-        float *pos = m_outPos.data() + j * 6;
-        uint32_t *col = m_outCol.data() + j * 3;
-        if (entry >= uint32_t(T)) {
-            const std::size_t e = entry - uint32_t(T);
-            std::copy_n(m_extraPos.data() + e * 6, 6, pos);
-            std::copy_n(m_extraCol.data() + e * 3, 3, col);
-            continue;
+    const auto order = [&](int piece) {
+        for (const Piece *run : {&runs[piece], &runs[pieces + piece]}) {
+            for (std::size_t slot = run->base; slot < run->base + run->count; ++slot)
+                m_sorted[run->hist[m_stagedBucket[slot]]++] = uint32_t(slot);
         }
-        const uint32_t *corner = model.indices.data() + std::size_t(entry) * 3;
-        for (std::size_t i = 0; i < 3; ++i) {
-            pos[i * 2] = m_sx[corner[i]];
-            pos[i * 2 + 1] = m_sy[corner[i]];
+    };
+    inPieces(pieces, order);
+
+    // Output: the records read back once each, in drawing order.
+    const auto output = [&](int piece) {
+        const std::size_t end = pieceStart(m_count, piece + 1, pieces);
+        for (std::size_t j = pieceStart(m_count, piece, pieces); j < end; ++j) {
+            const Staged &record = m_staged[m_sorted[j]];
+            std::copy_n(record.pos, 6, m_outPos.data() + j * 6);
+            std::copy_n(record.col, 3, m_outCol.data() + j * 3);
         }
-        if (style.mode == CadRenderMode::drawing) {
-            std::fill_n(col, 3, 0xFFFFFFFFu);
-            continue;
-        }
-        const bool cut = m_vis[entry] == 2;
-        const uint32_t base = cut ? kCutColor : triColor(int(entry), style);
-        if (!cut && base == kDefaultColor) {
-            for (std::size_t i = 0; i < 3; ++i)
-                col[i] = m_defaultShade[corner[i]];
-        } else if (cut || plain) {
-            for (std::size_t i = 0; i < 3; ++i)
-                col[i] = shade((base & 0xFFFFFFu) | alpha, m_k[corner[i]]);
-        } else {
-            std::fill_n(col, 3, (base & 0xFFFFFFu) | flatAlpha);
-        }
-    }
+    };
+    inPieces(pieces, output);
     return {std::span<const float>(m_outPos.data(), 6 * m_count),
             std::span<const uint32_t>(m_outCol.data(), 3 * m_count)};
 }

@@ -7,8 +7,15 @@
 // triangles each) are all in that list. The same renderer answers for the frame it built last:
 // which triangle lies under a point, where a model point lands, how large a pixel is.
 //
-// UI thread. A renderer reads its model and never changes it; every buffer is kept from frame
-// to frame and only grows, so a frame of a size already seen allocates nothing.
+// A frame is made in model order: every triangle that goes into the list is written out whole
+// (corners and colours) as it is met, then only those records are moved into drawing order. On
+// a large model each pass is split into pieces of vertices, triangles or edges, run on threads
+// of their own; the pieces keep model order among them, so the list is the same however the
+// work is split.
+//
+// UI thread (the pieces run on the shared thread pool while it waits). A renderer reads its
+// model and never changes it; every buffer is kept from frame to frame and only grows, so a
+// frame of a size already seen allocates nothing.
 
 #include "kits/tv_presentation/tv_presentation.h"
 #include "viewers/cad3d/cad_mesh.h"
@@ -17,6 +24,7 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -154,19 +162,39 @@ public:
     /// clamped), alpha kept.
     [[nodiscard]] static uint32_t shade(uint32_t argb, double k);
 
+    /// The number of pieces each pass of a frame is split into; 0 (the default) chooses: two
+    /// where there are two cores and the model has 200,000 triangles or more, else one. Every
+    /// number gives the same frame.
+    void setPieces(int pieces) { m_pieces = std::max(0, pieces); }
+    /// The number of pieces the last `build` used.
+    [[nodiscard]] int lastPieces() const { return m_lastPieces; }
+
 private:
     struct Point {
         double x, y, z, k, sd;
+    };
+    /// A triangle of the list as staged: its screen corners and their colours.
+    struct Staged {
+        float pos[6];
+        uint32_t col[3];
+    };
+    /// A piece's run of staging records: where it starts, how many it holds and how many fall
+    /// into each depth bucket.
+    struct Piece {
+        std::size_t base = 0;
+        std::size_t count = 0;
+        uint32_t *hist = nullptr;
     };
 
     [[nodiscard]] std::optional<std::array<double, 3>> proj(const CadBasis &basis, double x,
                                                             double y, double z) const;
     [[nodiscard]] uint32_t triColor(int t, const CadStyle &style) const;
     [[nodiscard]] int bucketOf(double z) const;
-    void stage(uint32_t entry, int bucket);
-    void stageTri(const std::array<double, 6> &xy, const std::array<uint32_t, 3> &colors,
-                  int bucket);
-    void clip(int t, uint32_t color, int bucket, const CadStyle &style);
+    /// The next record of `piece`, counted in `bucket`.
+    Staged &stage(Piece &piece, int bucket);
+    void stageTri(Piece &piece, const std::array<double, 6> &xy,
+                  const std::array<uint32_t, 3> &colors, int bucket);
+    void clip(Piece &piece, int t, uint32_t color, int bucket, const CadStyle &style);
 
     std::shared_ptr<const CadModel> m_model;
     std::vector<float> m_wx, m_wy, m_wz, m_sx, m_sy, m_sz, m_k, m_sd;
@@ -175,17 +203,19 @@ private:
     std::vector<float> m_partOff;
     std::optional<CadBasis> m_last;
 
-    // Per frame.
+    int m_pieces = 0;
+    int m_lastPieces = 1;
+
+    // Per frame. The records are left unset until staged: a piece's run is only written as far
+    // as it goes.
     double m_near = 0;
     double m_zBase = 0;
     double m_zSpan = 1;
     std::size_t m_count = 0;
-    std::size_t m_extra = 0;
-    std::vector<uint32_t> m_order;
-    std::vector<uint16_t> m_orderBucket;
-    std::vector<float> m_extraPos;
-    std::vector<uint32_t> m_extraCol;
-    std::vector<uint32_t> m_bucketCount;
+    std::unique_ptr<Staged[]> m_staged;
+    std::unique_ptr<uint16_t[]> m_stagedBucket;
+    std::size_t m_stagedCapacity = 0;
+    std::vector<uint32_t> m_hist;
     std::vector<uint32_t> m_sorted;
     std::vector<float> m_outPos;
     std::vector<uint32_t> m_outCol;
