@@ -232,7 +232,8 @@ void BM_Allocations(benchmark::State &state)
 BENCHMARK(BM_Allocations)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /// The fill alone of one frame of the 120,000-triangle plate, zoomed in, in `bands` bands on as
-/// many threads, as the 3D view fills it.
+/// many threads, as the 3D view fills it. Fifteen repetitions each (their median), as a second
+/// thread's figure on a shared machine varies from run to run.
 void fillBands(benchmark::State &state, int bands)
 {
     CadRenderer renderer(plate120k());
@@ -251,13 +252,21 @@ void BM_FillOneBand(benchmark::State &state)
 {
     fillBands(state, 1);
 }
-BENCHMARK(BM_FillOneBand)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_FillOneBand)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(15)
+    ->UseRealTime();
 
 void BM_FillTwoBands(benchmark::State &state)
 {
     fillBands(state, 2);
 }
-BENCHMARK(BM_FillTwoBands)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_FillTwoBands)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(15)
+    ->UseRealTime();
 
 } // namespace
 

@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+#include <vector>
+
 namespace {
 
 using ksamples::Mesh;
@@ -228,23 +231,63 @@ private slots:
     }
 
     // The bands meet where their work balances (here also off the middle, with the model in
-    // the picture's lower part, and where a band has nothing): the picture is the one fill's.
+    // the picture's lower part, and where a band has nothing): the picture is the one pass's,
+    // for the plate and for frames by hand of thousands of triangles over each other, translucent
+    // ones among them, small ones across the cuts or tall ones crossing every band, with one
+    // taller than the picture, one beyond it, a sliver between two rows' centres and a NaN corner.
     void bandsMatchOneFill()
     {
+        const auto compare = [](const Vadu3dFrame &frame, QSize size, const char *what) {
+            QImage one(size, QImage::Format_ARGB32_Premultiplied);
+            one.fill(0xFFF4F6F9);
+            const QImage ground = one.copy();
+            Vadu3dRenderer::fill(one, frame);
+            QVERIFY(one != ground);
+            for (const int bands : {1, 2, 3, 7}) {
+                QImage many = ground.copy();
+                cadFillFrame(many, frame, bands);
+                QVERIFY2(
+                    many == one,
+                    qPrintable(QStringLiteral("%1, %2 bands").arg(QLatin1String(what)).arg(bands)));
+            }
+        };
         CadRenderer renderer(analysed(ksamples::boredPlate(3, 2)));
         for (const double panY : {0.0, 0.9}) {
             const Vadu3dFrame frame = renderer.build(
                 QSizeF(300, 200), CadCamera{.theta = -35, .phi = 62, .panY = panY}, CadStyle{});
-            QImage one(300, 200, QImage::Format_ARGB32_Premultiplied);
-            one.fill(0xFFF4F6F9);
-            const QImage ground = one.copy();
-            cadFillFrame(one, frame, 1);
-            for (const int bands : {2, 3, 7}) {
-                QImage many = ground.copy();
-                cadFillFrame(many, frame, bands);
-                QVERIFY2(many == one,
-                         qPrintable(QStringLiteral("pan %1, %2 bands").arg(panY).arg(bands)));
+            compare(frame, QSize(300, 200), panY == 0 ? "plate" : "plate below");
+        }
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const std::vector<float> odd = {
+            5,  -50,   295, 700,   150, 260,   // taller than the picture
+            0,  610,   300, 610,   150, 900,   // below the picture
+            0,  63.6f, 300, 63.7f, 150, 64.4f, // between two rows' centres
+            30, 30,    nan, 80,    90,  120,   // broken
+        };
+        for (const bool tall : {false, true}) {
+            std::vector<float> positions = odd;
+            std::vector<std::uint32_t> colors(odd.size() / 2, 0xFF2563EBu);
+            std::uint32_t seed = 7;
+            const auto next = [&seed](int range) {
+                seed = seed * 1664525u + 1013904223u;
+                return float((seed >> 8) % std::uint32_t(range));
+            };
+            for (int t = 0; t < 3000; ++t) {
+                const float x = next(520) - 4;
+                const float y = next(610) - 5;
+                const float w = tall ? 2 : 3 + next(30);
+                const float h = tall ? 600 : 3 + next(30);
+                positions.insert(positions.end(), {x, tall ? -1 : y, x + w, y + h / 3, x + w / 2,
+                                                   (tall ? -1 : y) + h});
+                const std::uint32_t alpha = t % 3 == 0 ? 0x80u + std::uint32_t(next(0x7F)) : 0xFF;
+                for (int corner = 0; corner < 3; ++corner) {
+                    const std::uint32_t shade = std::uint32_t(next(alpha + 1));
+                    colors.push_back(alpha << 24 | shade << 16 | (alpha - shade) << 8 |
+                                     std::uint32_t(next(alpha + 1)));
+                }
             }
+            compare(Vadu3dFrame{positions, colors}, QSize(512, 600),
+                    tall ? "by hand, tall" : "by hand, small");
         }
     }
 };
