@@ -11,6 +11,8 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <random>
+#include <unordered_map>
 
 using ksamples::Mesh;
 
@@ -440,6 +442,84 @@ private slots:
         QCOMPARE(weld.count, welded ? 3 : 4);
         QCOMPARE(weld.ids[0], 0);
         QCOMPARE(weld.ids[1], 1);
+    }
+
+    void weldOfManyPointsMatchesOneTable()
+    {
+        // The weld of large meshes works block by block; these point sets put copies of one
+        // point far apart in the order, points on both sides of cell and block borders, and
+        // most points in one crowded spot. Each must weld exactly as one table of all keys does.
+        std::mt19937 random(190);
+        const auto uniform = [&](double low, double high) {
+            return std::uniform_real_distribution<double>(low, high)(random);
+        };
+        std::vector<std::pair<const char *, std::vector<float>>> cases;
+        {
+            std::vector<float> distinct;
+            for (int i = 0; i < 30000; ++i)
+                distinct.insert(distinct.end(), {float(uniform(0, 500)), float(uniform(0, 300)),
+                                                 float(uniform(0, 20))});
+            std::vector<float> points;
+            for (int copy = 0; copy < 3; ++copy) {
+                std::vector<int> order(30000);
+                std::iota(order.begin(), order.end(), 0);
+                std::shuffle(order.begin(), order.end(), random);
+                for (const int i : order)
+                    points.insert(points.end(), distinct.begin() + 3 * i,
+                                  distinct.begin() + 3 * i + 3);
+            }
+            cases.emplace_back("copies far apart", std::move(points));
+        }
+        {
+            // The box spans 1,000,000 along x (a cell just over 1 wide); the points sit a
+            // little either side of halves of a cell, among them the multiples of 512.
+            std::vector<float> points{0, 0, 0, 1000000, 1, 1};
+            for (int k = 0; k < 40000; ++k) {
+                const double at = k % 2 ? k * 25.0 : (k / 2) * 512.0;
+                for (const double offset : {-0.51, -0.49, 0.0, 0.49, 0.51})
+                    points.insert(points.end(), {float(at + offset), float(k % 3), 0.5f});
+            }
+            cases.emplace_back("cell and block borders", std::move(points));
+        }
+        {
+            // Far corners make the box; nearly everything lies in a spot a few cells wide or
+            // in one cube of a thousand cells along each axis.
+            std::vector<float> points{0, 0, 0, 1000, 1000, 1000};
+            for (int i = 0; i < 60000; ++i) {
+                const double size = i % 2 ? 0.005 : 1.7;
+                points.insert(points.end(),
+                              {float(400 + uniform(0, size)), float(400 + uniform(0, size)),
+                               float(400 + uniform(0, size))});
+            }
+            cases.emplace_back("crowded", std::move(points));
+        }
+        cases.emplace_back("unwelded plate", ksamples::boredPlate(6, 5).unwelded().positions);
+
+        for (const auto &[name, points] : cases) {
+            CadVec3 min{1e300, 1e300, 1e300};
+            CadVec3 max{-1e300, -1e300, -1e300};
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                min[i % 3] = std::min(min[i % 3], double(points[i]));
+                max[i % 3] = std::max(max[i % 3], double(points[i]));
+            }
+            const double diagonal = std::sqrt((max[0] - min[0]) * (max[0] - min[0]) +
+                                              (max[1] - min[1]) * (max[1] - min[1]) +
+                                              (max[2] - min[2]) * (max[2] - min[2]));
+            const double scale = 1 / std::max(diagonal * 1e-6, 1e-9);
+            std::unordered_map<uint64_t, int32_t> table;
+            std::vector<int32_t> expected;
+            for (std::size_t v = 0; v * 3 < points.size(); ++v) {
+                uint64_t key = 0;
+                for (std::size_t i = 0; i < 3; ++i)
+                    key = (key << 21) |
+                          (uint64_t((points[v * 3 + i] - min[i]) * scale + 0.5) & 0x1FFFFF);
+                expected.push_back(table.emplace(key, int32_t(table.size())).first->second);
+            }
+            const cad_detail::Weld weld = cad_detail::weld(points, min, max);
+            QVERIFY2(weld.ids == expected, name);
+            QVERIFY2(weld.count == int(table.size()), name);
+            QVERIFY2(weld.count < int(expected.size()), name);
+        }
     }
 
     void zeroNormalsAreFilled()

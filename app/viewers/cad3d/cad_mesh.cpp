@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <numeric>
 #include <utility>
@@ -19,6 +20,18 @@ namespace cad_mesh_impl {
 constexpr double kCos1 = 0.99984769515;
 constexpr double kCos28 = 0.88294759285;
 constexpr double kCos30 = 0.86602540378;
+
+/// Weld and cluster keys are packed coordinates: mixed in full (the finaliser of MurmurHash3)
+/// before their low bits pick a slot of a table.
+inline std::size_t mixKey(uint64_t key)
+{
+    uint64_t mixed = key ^ (key >> 33);
+    mixed *= 0xFF51AFD7ED558CCDull;
+    mixed ^= mixed >> 33;
+    mixed *= 0xC4CEB9FE1A85EC53ull;
+    mixed ^= mixed >> 33;
+    return std::size_t(mixed);
+}
 
 /// A map from 64-bit keys to 32-bit values: open addressing with linear probing in one flat
 /// array, no node per entry. It starts from a guess of the count and doubles when three quarters
@@ -57,10 +70,6 @@ public:
         return m_slots[at].value;
     }
 
-    /// Asks the processor to fetch the slot where a search for `key` starts: a loop that knows
-    /// its next keys hides most of the wait for memory this way.
-    void prefetch(uint64_t key) const { __builtin_prefetch(m_slots.data() + slotOf(key)); }
-
 private:
     static constexpr uint64_t kEmpty = ~uint64_t(0);
     struct Slot {
@@ -68,17 +77,7 @@ private:
         int32_t value;
     };
 
-    std::size_t slotOf(uint64_t key) const
-    {
-        // Weld and edge keys are packed coordinates and vertex numbers: mixed in full (the
-        // finaliser of MurmurHash3) before their low bits pick the slot.
-        uint64_t mixed = key ^ (key >> 33);
-        mixed *= 0xFF51AFD7ED558CCDull;
-        mixed ^= mixed >> 33;
-        mixed *= 0xC4CEB9FE1A85EC53ull;
-        mixed ^= mixed >> 33;
-        return std::size_t(mixed) & m_mask;
-    }
+    std::size_t slotOf(uint64_t key) const { return mixKey(key) & m_mask; }
 
     void reset(std::size_t capacity)
     {
@@ -181,11 +180,12 @@ double det3(const std::array<double, 9> &m)
 /// slots are grouped by their lower end with a counting sort and each group is sorted by the
 /// higher end: neighbouring triangles have nearby numbers, so this walks memory almost in order
 /// where a table of all edges is probed at random.
-std::vector<int32_t> edgeFirstSlots(std::span<const int32_t> weldId,
-                                    std::span<const uint32_t> indices, int32_t weldCount)
+std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
+                                          std::span<const uint32_t> indices, int32_t weldCount)
 {
     const std::size_t slotCount = indices.size() / 3 * 3;
-    std::vector<int32_t> first(slotCount, -1);
+    // Every slot is written below (degenerate ones here, the others from their group).
+    auto first = std::make_unique_for_overwrite<int32_t[]>(slotCount);
     const auto ends = [&](std::size_t slot) {
         const std::size_t t = slot / 3;
         const std::size_t j = slot % 3;
@@ -198,10 +198,12 @@ std::vector<int32_t> edgeFirstSlots(std::span<const int32_t> weldId,
         const auto [low, high] = ends(slot);
         if (low != high)
             ++start[std::size_t(low) + 1];
+        else
+            first[slot] = -1;
     }
     std::partial_sum(start.begin(), start.end(), start.begin());
     // Higher end and slot in one word, so that a sort orders by the first, then the second.
-    std::vector<uint64_t> grouped(start.back());
+    const auto grouped = std::make_unique_for_overwrite<uint64_t[]>(start.back());
     for (std::size_t slot = 0; slot < slotCount; ++slot) {
         const auto [low, high] = ends(slot);
         if (low != high)
@@ -211,7 +213,7 @@ std::vector<int32_t> edgeFirstSlots(std::span<const int32_t> weldId,
     uint32_t begin = 0;
     for (std::size_t low = 0; low < std::size_t(weldCount); ++low) {
         const uint32_t end = start[low];
-        std::sort(grouped.begin() + begin, grouped.begin() + end);
+        std::sort(grouped.get() + begin, grouped.get() + end);
         for (uint32_t i = begin; i < end;) {
             const uint32_t high = uint32_t(grouped[i] >> 32);
             const int32_t lowest = int32_t(uint32_t(grouped[i]));
@@ -548,7 +550,8 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
     // Sized for a few thousand clusters and grown as they come: a large mesh of one part fills only
     // the cells its surface crosses, far fewer than the grid's 97³.
     cad_mesh_impl::KeyTable table(std::min<std::size_t>(vertices / 4, 4096));
-    std::vector<int32_t> cluster(vertices);
+    // Every vertex's cluster is written below.
+    const auto cluster = std::make_unique_for_overwrite<int32_t[]>(vertices);
     std::vector<double> sums;
     std::vector<int32_t> counts;
     std::vector<int32_t> clusterPart;
@@ -707,51 +710,130 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     const double scale = 1 / cell;
     Weld out;
     out.ids.resize(vertices);
-    cad_mesh_impl::KeyTable table(vertices / 4);
+    if (vertices == 0)
+        return out;
     // Rounding halves upwards; every value is at least 0.5 and below 2^21 (the cell is a
     // millionth of the diagonal, and non-finite input was refused before), so the conversion's
     // truncation is the floor, without a call to floor() per coordinate.
-    const auto keyOf = [&](std::size_t v) {
-        const float *p = positions.data() + v * 3;
-        const uint64_t qx = uint64_t((p[0] - min[0]) * scale + 0.5) & 0x1FFFFF;
-        const uint64_t qy = uint64_t((p[1] - min[1]) * scale + 0.5) & 0x1FFFFF;
-        const uint64_t qz = uint64_t((p[2] - min[2]) * scale + 0.5) & 0x1FFFFF;
-        return (qx << 42) | (qy << 21) | qz;
-    };
+    constexpr uint64_t kMask = 0x1FFFFF;
+    const auto quantise = [&](double offset) { return uint64_t(offset * scale + 0.5) & kMask; };
+
     // The copies of one point mostly come close together (corners of neighbouring triangles): a
     // small direct-mapped memo of the latest keys, which stays in the nearest cache, answers
-    // them without a search of the large table, whose slots lie anywhere in memory.
+    // them with the vertex that brought the key; such a vertex is written as -(that vertex + 1)
+    // and takes its number at the end. The others are collected with their keys.
     struct Recent {
         uint64_t key;
-        int32_t id;
+        int32_t vertex;
     };
     constexpr std::size_t kRecent = 2048;
     std::vector<Recent> recent(kRecent, Recent{~uint64_t(0), 0});
-    const auto recentOf = [&](uint64_t key) -> Recent & {
-        return recent[std::size_t((key ^ (key >> 19) ^ (key >> 40)) & (kRecent - 1))];
-    };
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t v = 0; v < std::min(vertices, kAhead); ++v)
-        table.prefetch(keyOf(v));
-    int32_t next = 0;
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> owners;
+    keys.reserve(vertices / 4 + 16);
+    owners.reserve(vertices / 4 + 16);
     for (std::size_t v = 0; v < vertices; ++v) {
-        if (v + kAhead < vertices) {
-            const uint64_t ahead = keyOf(v + kAhead);
-            if (recentOf(ahead).key != ahead)
-                table.prefetch(ahead);
-        }
-        const uint64_t key = keyOf(v);
-        Recent &memo = recentOf(key);
+        const float *p = positions.data() + v * 3;
+        const uint64_t key = (quantise(p[0] - min[0]) << 42) | (quantise(p[1] - min[1]) << 21) |
+                             quantise(p[2] - min[2]);
+        Recent &memo = recent[std::size_t((key ^ (key >> 19) ^ (key >> 40)) & (kRecent - 1))];
         if (memo.key == key) {
-            out.ids[v] = memo.id;
+            out.ids[v] = -(memo.vertex + 1);
             continue;
         }
-        bool inserted = false;
-        const int32_t id = table.find(key, next, inserted);
-        if (inserted)
-            ++next;
+        memo = Recent{key, int32_t(v)};
+        keys.push_back(key);
+        owners.push_back(uint32_t(v));
+    }
+
+    // A table of every key is probed at random and, for a large mesh, lies far outside the
+    // caches. Instead the keys are sorted into blocks of space (a counting sort; blocks of whole
+    // quantisation cells, so that equal keys always share a block; about one block in the grid
+    // for every 16 keys) and each block is welded in a small table that stays in the nearest
+    // cache. The blocks come from the box: however the points crowd, a block holding very many
+    // of them just gets a larger table.
+    const std::size_t collected = keys.size();
+    const uint64_t reach[3] = {quantise(dx), quantise(dy), quantise(dz)};
+    const uint64_t target = std::clamp<uint64_t>(collected / 16, 1, uint64_t(1) << 18);
+    int shift = 0;
+    uint64_t grid[3] = {};
+    while (true) {
+        for (int i = 0; i < 3; ++i)
+            grid[i] = (reach[i] >> shift) + 1;
+        if (grid[0] * grid[1] * grid[2] <= target || shift >= 21)
+            break;
+        ++shift;
+    }
+    const auto blockOf = [&](uint64_t key) {
+        const uint64_t bx = std::min((key >> 42) >> shift, grid[0] - 1);
+        const uint64_t by = std::min(((key >> 21) & kMask) >> shift, grid[1] - 1);
+        const uint64_t bz = std::min((key & kMask) >> shift, grid[2] - 1);
+        return std::size_t((bx * grid[1] + by) * grid[2] + bz);
+    };
+    const std::size_t blocks = std::size_t(grid[0] * grid[1] * grid[2]);
+    std::vector<uint32_t> start(blocks + 1, 0);
+    for (std::size_t i = 0; i < collected; ++i)
+        ++start[blockOf(keys[i]) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    uint32_t largest = 0;
+    for (std::size_t b = 0; b < blocks; ++b)
+        largest = std::max(largest, start[b + 1] - start[b]);
+    std::vector<uint32_t> order(collected);
+    {
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < collected; ++i)
+            order[fill[blockOf(keys[i])]++] = uint32_t(i);
+    }
+
+    // Each block's keys, in the order collected, get running numbers over all blocks. The
+    // table's slots carry the block they belong to, so nothing is cleared between blocks.
+    struct Slot {
+        uint64_t key;
+        int32_t id;
+        uint32_t block;
+    };
+    std::vector<Slot> table(std::bit_ceil(std::max<std::size_t>(largest, 1) * 2),
+                            Slot{0, 0, ~uint32_t(0)});
+    int32_t provisional = 0;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const uint32_t begin = start[b];
+        const uint32_t end = start[b + 1];
+        if (begin == end)
+            continue;
+        const std::size_t mask = std::bit_ceil(std::size_t(end - begin) * 2) - 1;
+        for (uint32_t i = begin; i < end; ++i) {
+            const uint64_t key = keys[order[i]];
+            std::size_t at = cad_mesh_impl::mixKey(key) & mask;
+            while (true) {
+                Slot &slot = table[at];
+                if (slot.block != uint32_t(b)) {
+                    slot = Slot{key, provisional, uint32_t(b)};
+                    out.ids[owners[order[i]]] = provisional++;
+                    break;
+                }
+                if (slot.key == key) {
+                    out.ids[owners[order[i]]] = slot.id;
+                    break;
+                }
+                at = (at + 1) & mask;
+            }
+        }
+    }
+
+    // Numbered again in order of first appearance; a vertex the memo answered takes the number
+    // of the earlier vertex it names.
+    std::vector<int32_t> renumbered(std::size_t(provisional), -1);
+    int32_t next = 0;
+    for (std::size_t v = 0; v < vertices; ++v) {
+        const int32_t mark = out.ids[v];
+        if (mark < 0) {
+            out.ids[v] = out.ids[std::size_t(-(mark + 1))];
+            continue;
+        }
+        int32_t &id = renumbered[std::size_t(mark)];
+        if (id < 0)
+            id = next++;
         out.ids[v] = id;
-        memo = Recent{key, id};
     }
     out.count = next;
     return out;
@@ -814,7 +896,7 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
     {
         // The slots are visited in order; the first slot of an edge keeps the edge's state (its
         // own number while alone, -(number + 1) once paired) in place of its own first slot.
-        std::vector<int32_t> first = cad_mesh_impl::edgeFirstSlots(weldId, indices, W);
+        const std::unique_ptr<int32_t[]> first = cad_mesh_impl::edgeFirstSlots(weldId, indices, W);
         for (int32_t slot = 0; slot < 3 * T; ++slot) {
             const int32_t edge = first[std::size_t(slot)];
             if (edge < 0 || edge == slot)
@@ -854,12 +936,13 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
             if (part < 0)
                 part = next++;
             triPart[std::size_t(t)] = part;
-        }
-        if (next > 200)
-            std::fill(triPart.begin(), triPart.end(), 0);
-        for (int32_t t = 0; t < T; ++t) {
             for (int c = 0; c < 3; ++c)
-                vertPart[corner(t, c)] = triPart[std::size_t(t)];
+                vertPart[corner(t, c)] = part;
+        }
+        // Beyond 200 pieces everything is part 0, the vertices no triangle uses included.
+        if (next > 200) {
+            std::fill(triPart.begin(), triPart.end(), 0);
+            std::fill(vertPart.begin(), vertPart.end(), 0);
         }
     } else {
         std::size_t at = 0;
@@ -905,25 +988,35 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
     const int32_t partCount = 1 + std::max(*std::max_element(triPart.begin(), triPart.end()),
                                            *std::max_element(vertPart.begin(), vertPart.end()));
 
-    // Part records.
+    // Part records, and the winding: a part that spans a negative volume with the origin is
+    // inside out. Both read every triangle's corners, in one pass.
     auto parts = std::make_shared<std::vector<CadPart>>(std::size_t(partCount));
     {
         constexpr double inf = std::numeric_limits<double>::infinity();
         std::vector<int32_t> partTriangles(std::size_t(partCount), 0);
+        std::vector<double> volume(std::size_t(partCount), 0.0);
         for (CadPart &part : *parts) {
             part.min = {inf, inf, inf};
             part.max = {-inf, -inf, -inf};
         }
         for (int32_t t = 0; t < T; ++t) {
-            CadPart &part = (*parts)[std::size_t(triPart[std::size_t(t)])];
-            ++partTriangles[std::size_t(triPart[std::size_t(t)])];
+            const std::size_t j = std::size_t(triPart[std::size_t(t)]);
+            CadPart &part = (*parts)[j];
+            ++partTriangles[j];
+            const float *corners[3];
             for (int c = 0; c < 3; ++c) {
                 const float *p = positions.data() + std::size_t(corner(t, c)) * 3;
+                corners[c] = p;
                 for (std::size_t i = 0; i < 3; ++i) {
                     part.min[i] = std::min(part.min[i], double(p[i]));
                     part.max[i] = std::max(part.max[i], double(p[i]));
                 }
             }
+            const float *p0 = corners[0];
+            const float *p1 = corners[1];
+            const float *p2 = corners[2];
+            const CadVec3 c = cad_mesh_impl::cross({p1[0], p1[1], p1[2]}, {p2[0], p2[1], p2[2]});
+            volume[j] += p0[0] * c[0] + p0[1] * c[1] + p0[2] * c[2];
         }
         for (std::size_t j = 0; j < parts->size(); ++j) {
             CadPart &part = (*parts)[j];
@@ -934,23 +1027,12 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
             if (ranges && j < ranges->size())
                 part.name = (*ranges)[j].name;
         }
-    }
-
-    // Winding: a part that spans a negative volume with the origin is inside out.
-    {
-        std::vector<double> volume(std::size_t(partCount), 0.0);
-        for (int32_t t = 0; t < T; ++t) {
-            const float *p0 = positions.data() + std::size_t(corner(t, 0)) * 3;
-            const float *p1 = positions.data() + std::size_t(corner(t, 1)) * 3;
-            const float *p2 = positions.data() + std::size_t(corner(t, 2)) * 3;
-            const CadVec3 c = cad_mesh_impl::cross({p1[0], p1[1], p1[2]}, {p2[0], p2[1], p2[2]});
-            volume[std::size_t(triPart[std::size_t(t)])] +=
-                p0[0] * c[0] + p0[1] * c[1] + p0[2] * c[2];
-        }
-        for (int32_t t = 0; t < T; ++t) {
-            if (volume[std::size_t(triPart[std::size_t(t)])] < 0) {
-                std::swap(indices[std::size_t(t) * 3 + 1], indices[std::size_t(t) * 3 + 2]);
-                std::swap(neighbour[std::size_t(t) * 3], neighbour[std::size_t(t) * 3 + 2]);
+        if (std::any_of(volume.begin(), volume.end(), [](double v) { return v < 0; })) {
+            for (int32_t t = 0; t < T; ++t) {
+                if (volume[std::size_t(triPart[std::size_t(t)])] < 0) {
+                    std::swap(indices[std::size_t(t) * 3 + 1], indices[std::size_t(t) * 3 + 2]);
+                    std::swap(neighbour[std::size_t(t) * 3], neighbour[std::size_t(t) * 3 + 2]);
+                }
             }
         }
     }
@@ -973,7 +1055,8 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
             int32_t next[3];
             int32_t region;
         };
-        std::vector<WalkRecord> walk(static_cast<std::size_t>(T));
+        // Every field is written below: no need to clear the records first.
+        const auto walk = std::make_unique_for_overwrite<WalkRecord[]>(std::size_t(T));
         for (int32_t t = 0; t < T; ++t) {
             WalkRecord &record = walk[std::size_t(t)];
             const float *n = triNormal(t);
@@ -986,37 +1069,47 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
             }
             record.region = -1;
         }
+        // Which triangles have a region, one bit each: most neighbours a step looks at are
+        // taken already, and this answers them from the nearest caches without their records.
+        std::vector<uint64_t> taken((std::size_t(T) + 63) / 64, 0);
+        const auto isTaken = [&](int32_t t) {
+            return (taken[std::size_t(t) >> 6] >> (std::size_t(t) & 63)) & 1;
+        };
+        const auto take = [&](int32_t t, int32_t id) {
+            taken[std::size_t(t) >> 6] |= uint64_t(1) << (std::size_t(t) & 63);
+            walk[std::size_t(t)].region = id;
+        };
         std::vector<int32_t> stack;
         for (int32_t k = 0; k < T; ++k) {
             WalkRecord &start = walk[std::size_t(k)];
-            if (start.region >= 0 || cad_mesh_impl::isZero(start.normal))
+            if (isTaken(k) || cad_mesh_impl::isZero(start.normal))
                 continue;
             const int32_t id = int32_t(regionArea.size());
             double area = 0.0;
-            start.region = id;
+            take(k, id);
             const float *seed = start.normal;
             stack.push_back(k);
             while (!stack.empty()) {
                 const WalkRecord &p = walk[std::size_t(stack.back())];
                 stack.pop_back();
-                // The walk comes back to triangles it stacked long ago: fetch the neighbours of
-                // the next one while this one runs.
+                // The walk comes back to triangles it stacked long ago: fetch the untaken
+                // neighbours of the next one while this one runs.
                 if (!stack.empty()) {
                     for (const int32_t u : walk[std::size_t(stack.back())].next) {
-                        if (u >= 0)
-                            __builtin_prefetch(walk.data() + u);
+                        if (u >= 0 && !isTaken(u))
+                            __builtin_prefetch(&walk[std::size_t(u)]);
                     }
+                    if (stack.size() >= 2)
+                        __builtin_prefetch(&walk[std::size_t(stack[stack.size() - 2])]);
                 }
                 area += p.area;
                 for (const int32_t u : p.next) {
-                    if (u < 0)
+                    if (u < 0 || isTaken(u))
                         continue;
-                    WalkRecord &other = walk[std::size_t(u)];
-                    if (other.region >= 0)
-                        continue;
+                    const WalkRecord &other = walk[std::size_t(u)];
                     if (cad_mesh_impl::isZero(other.normal) ||
                         cad_mesh_impl::dotf(other.normal, seed) > cad_mesh_impl::kCos1) {
-                        other.region = id;
+                        take(u, id);
                         stack.push_back(u);
                     }
                 }
