@@ -201,16 +201,12 @@ void KHomeTextItem::paint(QPainter &p) const
 
 KHomeIconBox::KHomeIconBox(QIcon icon, int size, QColor fill, QColor iconColor, qreal radius,
                            int iconPx, QWidget *parent)
-    : QWidget(parent), m_icon(std::move(icon)), m_fill(fill), m_iconColor(iconColor),
-      m_radius(radius), m_iconPx(iconPx)
+    : QWidget(parent), m_look{std::move(icon), fill, iconColor, radius, iconPx}
 {
     setFixedSize(size, size);
 }
 
-namespace {
-
-void paintIconBox(QPainter &p, const QRect &r, const QIcon &icon, QColor fill, QColor iconColor,
-                  qreal radius, int iconPx)
+void KHomeIconBoxLook::paint(QPainter &p, const QRect &r) const
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -221,25 +217,22 @@ void paintIconBox(QPainter &p, const QRect &r, const QIcon &icon, QColor fill, Q
     KKitStyle::paintIcon(p, box, icon, iconColor);
 }
 
-} // namespace
-
 void KHomeIconBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    paintIconBox(p, rect(), m_icon, m_fill, m_iconColor, m_radius, m_iconPx);
+    m_look.paint(p, rect());
 }
 
 KHomeIconBoxItem::KHomeIconBoxItem(QIcon icon, int size, QColor fill, QColor iconColor,
                                    qreal radius, int iconPx)
-    : m_icon(std::move(icon)), m_fill(fill), m_iconColor(iconColor), m_radius(radius),
-      m_iconPx(iconPx)
+    : m_look{std::move(icon), fill, iconColor, radius, iconPx}
 {
     setFixedSize(QSize(size, size));
 }
 
 void KHomeIconBoxItem::paint(QPainter &p) const
 {
-    paintIconBox(p, geometry(), m_icon, m_fill, m_iconColor, m_radius, m_iconPx);
+    m_look.paint(p, geometry());
 }
 
 namespace {

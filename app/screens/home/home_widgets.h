@@ -112,6 +112,17 @@ private:
     KHomeTextLines m_lines;
 };
 
+/// What a home icon box shows: a rounded square of one colour with an icon centred in
+/// another, drawn into a given square.
+struct KHomeIconBoxLook {
+    QIcon icon;
+    QColor fill;
+    QColor iconColor;
+    qreal radius = 0;
+    int iconPx = 0;
+    void paint(QPainter &p, const QRect &r) const;
+};
+
 /// A rounded square drawn by its host as `KHomeIconBox` draws it.
 class KHomeIconBoxItem final : public KPaintedItem {
 public:
@@ -119,11 +130,7 @@ public:
     void paint(QPainter &p) const override;
 
 private:
-    QIcon m_icon;
-    QColor m_fill;
-    QColor m_iconColor;
-    qreal m_radius;
-    int m_iconPx;
+    KHomeIconBoxLook m_look;
 };
 
 /// A rounded square of one colour with an icon centred in another. Owned by its parent.
@@ -137,11 +144,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QIcon m_icon;
-    QColor m_fill;
-    QColor m_iconColor;
-    qreal m_radius;
-    int m_iconPx;
+    KHomeIconBoxLook m_look;
 };
 
 /// The layout helpers of the home pages.
