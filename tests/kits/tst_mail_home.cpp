@@ -244,8 +244,10 @@ private Q_SLOTS:
         HomeEnv bare;
         bare.server->stop();
         bare.open();
-        auto *error = bare.find<velmail::KError>("velmail-home-error");
-        QVERIFY(error);
+        // The empty saved copy is read off the UI thread, so the pane can follow the refused
+        // request's answer by a turn or two.
+        velmail::KError *error = nullptr;
+        QTRY_VERIFY((error = bare.find<velmail::KError>("velmail-home-error")) != nullptr);
         QVERIFY(error->title().startsWith(
             QStringLiteral("No connection. Check your internet and try again.")));
         QCOMPARE(error->retryButton()->text(), QStringLiteral("Try again"));
