@@ -373,7 +373,8 @@ inline void setEdges(FillSetup &s, const double (&e)[3][3])
             s.levelC = e[k][2];
         }
         const double inverse = 1 / (a != 0 ? a : 1.0);
-        // x = (B·y + C)·(−1/A) on the left, −x = (B·y + C)·(1/A) on the right.
+        // x = (B·y + C)·(−1/A) on the left, −x = (B·y + C)·(1/A) on the right: as a change of
+        // sign is exact, the same numbers as −(B·y + C)·(1/A).
         const bool left = a > 0;
         const bool right = a < 0;
         const double b[2] = {left ? e[k][1] : 0, right ? e[k][1] : 0};
