@@ -349,15 +349,16 @@ inline std::uint32_t divide255x2(std::uint32_t x)
 /// Each edge that bounds a row's span is kept in two lanes, so that the span takes no branch:
 /// lane 0 gives the x where the edge meets the row if it bounds the span on the left (A > 0),
 /// lane 1 minus that x if it bounds it on the right (A < 0). A lane the edge does not bound holds
-/// B = 0, C = 1e300 and the factor −1, which gives −1e300 and never counts. A level edge (A = 0,
-/// at most one) bounds neither and holds a row only where B·y + C ≥ 0.
+/// B = 0, C = 1e300 and the factor −1, which gives −1e300 and never counts. A level edge (A = 0)
+/// bounds neither: it runs through the triangle's top or bottom corner, and every row whose
+/// centre lies between those lies on its inner side, B·y + C ≥ 0 exactly: C is −(B·y) of that
+/// corner, B's sign follows the winding, and rounding keeps B·y on the same side of B·y_corner.
 struct FillSetup {
 #if defined(__x86_64__)
     __m128d edgeB[3], edgeC[3], edgeFactor[3];
 #else
     double edgeB[3][2], edgeC[3][2], edgeFactor[3][2];
 #endif
-    double levelB = 0, levelC = 0;
     double dx[4], dy[4], c[4];
     std::int32_t step[4];
     int y0, y1; ///< rows to fill
@@ -368,10 +369,6 @@ inline void setEdges(FillSetup &s, const double (&e)[3][3])
 {
     for (int k = 0; k < 3; ++k) {
         const double a = e[k][0];
-        if (a == 0) {
-            s.levelB = e[k][1];
-            s.levelC = e[k][2];
-        }
         const double inverse = 1 / (a != 0 ? a : 1.0);
         // x = (B·y + C)·(−1/A) on the left, −x = (B·y + C)·(1/A) on the right: as a change of
         // sign is exact, the same numbers as −(B·y + C)·(1/A).
@@ -399,8 +396,6 @@ inline void setEdges(FillSetup &s, const double (&e)[3][3])
 inline bool rowSpan(const FillSetup &s, int y, int width, int &x0, int &x1)
 {
     const double py = y + 0.5;
-    if (s.levelB * py + s.levelC < 0)
-        return false;
 #if defined(__x86_64__)
     const __m128d row = _mm_set1_pd(py);
     __m128d bound = _mm_set_pd(-double(width), 0.0);
