@@ -378,6 +378,112 @@ private Q_SLOTS:
             QCOMPARE(picture.pixel(corner), background);
     }
 
+    void oneColourTrianglesComposeInOrder()
+    {
+        // Triangles of one colour each (opaque and translucent, overlapping, some far taller than
+        // others, one taller than the picture, a shaded one among them) over a ground of every
+        // colour: a pixel whose centre lies clearly inside or outside each of them is the
+        // triangles over it composed in their order, each channel
+        // (source · a + ground · (255 − a) + 127) / 255, alpha a + (ground · (255 − a) + 127) / 255
+        // (within a few steps where the shaded one lies below).
+        constexpr int kWidth = 64, kHeight = 700;
+        std::uint32_t seed = 2024;
+        const auto next = [&seed](std::uint32_t range) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % range;
+        };
+        QImage ground(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t a = y % 7 == 0 ? 0 : next(256);
+                ground.setPixel(x, y, a << 24 | next(a + 1) << 16 | next(a + 1) << 8 | next(a + 1));
+            }
+        }
+        std::vector<float> positions;
+        std::vector<std::uint32_t> colors;
+        const std::uint32_t alphas[] = {0xFF, 0x55, 0xCC, 0x01, 0x80, 0xFE};
+        for (int t = 0; t < 1500; ++t) {
+            const float x = float(next(kWidth + 8)) - 4;
+            const float y = t == 700 ? -3 : float(next(kHeight + 8)) - 4;
+            const float tall = t == 700 ? kHeight + 6 : t % 60 == 0 ? 90 : 1 + float(next(9));
+            const float wide = 1 + float(next(t % 3 == 0 ? 3 : 14));
+            const float shift = float(next(100)) / 100 * wide - wide / 2;
+            positions.insert(positions.end(), {x, y, x + wide, y + tall * float(next(100)) / 100,
+                                               x + shift, y + tall});
+            const std::uint32_t a = alphas[t % 6];
+            const std::uint32_t colour =
+                a << 24 | next(a + 1) << 16 | next(a + 1) << 8 | next(a + 1);
+            for (int corner = 0; corner < 3; ++corner)
+                colors.push_back(t == 900 ? colour ^ corner : colour);
+        }
+        QImage image = ground.copy();
+        Vadu3dRenderer::fill(image, {positions, colors});
+
+        QImage expected = ground.copy();
+        std::vector<bool> unsure(std::size_t(kWidth * kHeight), false);
+        std::vector<bool> shaded(std::size_t(kWidth * kHeight), false);
+        for (std::size_t t = 0; t < colors.size() / 3; ++t) {
+            const float *p = positions.data() + 6 * t;
+            const double area = (double(p[2]) - p[0]) * (double(p[5]) - p[1]) -
+                                (double(p[3]) - p[1]) * (double(p[4]) - p[0]);
+            const std::uint32_t c = colors[3 * t];
+            const std::uint32_t a = c >> 24;
+            if (area == 0)
+                continue; // not drawn
+            for (int y = std::max(0, int(std::min({p[1], p[3], p[5]})) - 1);
+                 y < std::min(kHeight, int(std::max({p[1], p[3], p[5]})) + 2); ++y) {
+                for (int x = std::max(0, int(std::min({p[0], p[2], p[4]})) - 1);
+                     x < std::min(kWidth, int(std::max({p[0], p[2], p[4]})) + 2); ++x) {
+                    double low = INFINITY;
+                    for (int k = 0; k < 3; ++k) {
+                        const float *from = p + 2 * ((k + 1) % 3);
+                        const float *to = p + 2 * ((k + 2) % 3);
+                        const double w = ((to[0] - from[0]) * (y + 0.5 - from[1]) -
+                                          (to[1] - from[1]) * (x + 0.5 - from[0])) /
+                                         area;
+                        low = std::min(low, w);
+                    }
+                    if (low < -1e-3)
+                        continue; // clearly outside
+                    if (low < 1e-3) {
+                        unsure[std::size_t(y * kWidth + x)] = true;
+                        continue;
+                    }
+                    if (t == 900) // opaque, its blue within three steps of the first corner's
+                        shaded[std::size_t(y * kWidth + x)] = true;
+                    const QRgb d = expected.pixel(x, y);
+                    const auto over = [&](std::uint32_t source, int shift) {
+                        return (source * a + ((d >> shift) & 0xFF) * (255 - a) + 127) / 255;
+                    };
+                    expected.setPixel(x, y,
+                                      over(255, 24) << 24 | over(c >> 16 & 0xFF, 16) << 16 |
+                                          over(c >> 8 & 0xFF, 8) << 8 | over(c & 0xFF, 0));
+                }
+            }
+        }
+        int checked = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (unsure[std::size_t(y * kWidth + x)])
+                    continue;
+                ++checked;
+                const QRgb have = image.pixel(x, y);
+                const QRgb want = expected.pixel(x, y);
+                const int off = std::max(
+                    {std::abs(qAlpha(have) - qAlpha(want)), std::abs(qRed(have) - qRed(want)),
+                     std::abs(qGreen(have) - qGreen(want)), std::abs(qBlue(have) - qBlue(want))});
+                if (off > (shaded[std::size_t(y * kWidth + x)] ? 4 : 0))
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3, not %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(have, 8, 16)
+                                         .arg(want, 8, 16)));
+            }
+        }
+        QVERIFY(checked > kWidth * kHeight / 4);
+        QVERIFY(image != ground);
+    }
+
     void texts_data()
     {
         QTest::addColumn<QString>("lang");

@@ -2,6 +2,10 @@
 
 #include <QPainter>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -309,6 +313,28 @@ inline std::uint32_t channelByte(std::int32_t v)
     return std::uint32_t(std::clamp(v >> 16, 0, 255));
 }
 
+/// `firstCentre` of `a` and of `b`, both within `lo` … `hi`.
+inline void firstCentres(double a, double b, int lo, int hi, int &firstA, int &firstB)
+{
+#if defined(__x86_64__)
+    // The same steps two at a time: clamp, truncate and compare, clamp.
+    const __m128d one = _mm_set1_pd(1);
+    const __m128d low = _mm_set1_pd(lo);
+    const __m128d high = _mm_set1_pd(hi);
+    __m128d v = _mm_sub_pd(_mm_set_pd(b, a), _mm_set1_pd(0.5));
+    v = _mm_min_pd(_mm_max_pd(v, _mm_sub_pd(low, one)), _mm_add_pd(high, one));
+    const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
+    const __m128d up = _mm_add_pd(whole, _mm_and_pd(_mm_cmplt_pd(whole, v), one));
+    const auto both =
+        std::uint64_t(_mm_cvtsi128_si64(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(up, low), high))));
+    firstA = int(std::int32_t(both));
+    firstB = int(std::int32_t(both >> 32));
+#else
+    firstA = firstCentre(a, lo, hi);
+    firstB = firstCentre(b, lo, hi);
+#endif
+}
+
 /// x / 255 for each of the two 16-bit halves of `x`, each below 2^16: (x + 1 + (x >> 8)) >> 8.
 inline std::uint32_t divide255x2(std::uint32_t x)
 {
@@ -316,36 +342,79 @@ inline std::uint32_t divide255x2(std::uint32_t x)
 }
 
 /// One triangle set up for filling: its edge functions E(x, y) = A·x + B·y + C (positive inside;
-/// the weight of a corner is the edge opposite it over the area), sorted once into the edges
-/// that bound a row's span on the left (A > 0), on the right (A < 0) and the level ones
-/// (A = 0, which hold a row only where B·y + C ≥ 0); and, per channel (alpha, red, green,
-/// blue), the plane of the blended value: value(x, y) = dx·x + dy·y + c, with its step per
+/// the weight of a corner is the edge opposite it over the area) and, per channel (alpha, red,
+/// green, blue), the plane of the blended value: value(x, y) = dx·x + dy·y + c, with its step per
 /// pixel in fixed point. Only the planes a triangle's fill reads are made.
+///
+/// Each edge that bounds a row's span is kept in two lanes, so that the span takes no branch:
+/// lane 0 gives the x where the edge meets the row if it bounds the span on the left (A > 0),
+/// lane 1 minus that x if it bounds it on the right (A < 0). A lane the edge does not bound holds
+/// B = 0, C = 1e300 and the factor −1, which gives −1e300 and never counts. A level edge (A = 0)
+/// bounds neither: it runs through the triangle's top or bottom corner, and every row whose
+/// centre lies between those lies on its inner side, B·y + C ≥ 0 exactly: C is −(B·y) of that
+/// corner, B's sign follows the winding, and rounding keeps B·y on the same side of B·y_corner.
 struct FillSetup {
-    double left[2][3], right[2][3], level[3][3];
-    double inverseLeft[2], inverseRight[2];
-    int lefts = 0, rights = 0, levels = 0;
+#if defined(__x86_64__)
+    __m128d edgeB[3], edgeC[3], edgeFactor[3];
+#else
+    double edgeB[3][2], edgeC[3][2], edgeFactor[3][2];
+#endif
     double dx[4], dy[4], c[4];
     std::int32_t step[4];
     int y0, y1; ///< rows to fill
 };
+
+/// Puts the three edges `e` (A, B, C each) into their lanes.
+inline void setEdges(FillSetup &s, const double (&e)[3][3])
+{
+    for (int k = 0; k < 3; ++k) {
+        const double a = e[k][0];
+        const double inverse = 1 / (a != 0 ? a : 1.0);
+        // x = (B·y + C)·(−1/A) on the left, −x = (B·y + C)·(1/A) on the right: as a change of
+        // sign is exact, the same numbers as −(B·y + C)·(1/A).
+        const bool left = a > 0;
+        const bool right = a < 0;
+        const double b[2] = {left ? e[k][1] : 0, right ? e[k][1] : 0};
+        const double c[2] = {left ? e[k][2] : 1e300, right ? e[k][2] : 1e300};
+        const double factor[2] = {left ? -inverse : -1, right ? inverse : -1};
+#if defined(__x86_64__)
+        s.edgeB[k] = _mm_set_pd(b[1], b[0]);
+        s.edgeC[k] = _mm_set_pd(c[1], c[0]);
+        s.edgeFactor[k] = _mm_set_pd(factor[1], factor[0]);
+#else
+        for (int lane = 0; lane < 2; ++lane) {
+            s.edgeB[k][lane] = b[lane];
+            s.edgeC[k][lane] = c[lane];
+            s.edgeFactor[k][lane] = factor[lane];
+        }
+#endif
+    }
+}
 
 /// The span of row `y` inside the triangle: pixels x0 … x1 − 1, whose centres lie within it.
 /// False when the row holds none.
 inline bool rowSpan(const FillSetup &s, int y, int width, int &x0, int &x1)
 {
     const double py = y + 0.5;
-    double xl = 0, xr = width;
-    for (int k = 0; k < s.levels; ++k) {
-        if (s.level[k][1] * py + s.level[k][2] < 0)
-            return false;
+#if defined(__x86_64__)
+    const __m128d row = _mm_set1_pd(py);
+    __m128d bound = _mm_set_pd(-double(width), 0.0);
+    for (int k = 0; k < 3; ++k) {
+        const __m128d meets =
+            _mm_mul_pd(_mm_add_pd(_mm_mul_pd(s.edgeB[k], row), s.edgeC[k]), s.edgeFactor[k]);
+        bound = _mm_max_pd(bound, meets);
     }
-    for (int k = 0; k < s.lefts; ++k)
-        xl = std::max(xl, -(s.left[k][1] * py + s.left[k][2]) * s.inverseLeft[k]);
-    for (int k = 0; k < s.rights; ++k)
-        xr = std::min(xr, -(s.right[k][1] * py + s.right[k][2]) * s.inverseRight[k]);
-    x0 = firstCentre(xl, 0, width);
-    x1 = firstCentre(xr, 0, width);
+    const double left = _mm_cvtsd_f64(bound);
+    const double right = -_mm_cvtsd_f64(_mm_unpackhi_pd(bound, bound));
+#else
+    double left = 0, right = -double(width);
+    for (int k = 0; k < 3; ++k) {
+        left = std::max(left, (s.edgeB[k][0] * py + s.edgeC[k][0]) * s.edgeFactor[k][0]);
+        right = std::max(right, (s.edgeB[k][1] * py + s.edgeC[k][1]) * s.edgeFactor[k][1]);
+    }
+    right = -right;
+#endif
+    firstCentres(left, right, 0, width, x0, x1);
     return x0 < x1;
 }
 
@@ -358,37 +427,97 @@ inline void rowStart(const FillSetup &s, int x0, int y, int from, std::int32_t (
         ch[c] = fixedChannel(s.dx[c] * px + s.dy[c] * py + s.c[c]);
 }
 
-/// One triangle whose corners are not all opaque: colour and alpha blended across it, each
-/// pixel composed over the premultiplied image (source over).
-void fillBlended(std::uint32_t *bits, std::ptrdiff_t stride, int width, const FillSetup &s,
-                 const std::uint32_t (&corners)[3], bool flatAlpha, bool flatColour)
+/// Pixels x0 … x1 − 1 of `row` in one colour `colour`: written when opaque, composed over the
+/// picture (source over) otherwise.
+inline void drawSpan(std::uint32_t *row, int x0, int x1, std::uint32_t colour)
 {
+    const std::uint32_t a = colour >> 24;
+    if (a == 255) {
+        for (int x = x0; x < x1; ++x)
+            row[x] = colour;
+        return;
+    }
     // Two channels per multiplication, each in its own 16 bits: red with blue, alpha with
     // green. A channel's sum stays below 2^16 (a + rest = 255), and divide255x2 is x / 255 for
     // every such x, so each channel comes out as (source · a + ground · rest + 127) / 255
     // exactly; the alpha channel takes 255 as its source, which makes it
     // a + (ground · rest + 127) / 255.
-    const std::uint32_t a = corners[0] >> 24;
     const std::uint32_t rest = 255 - a;
-    if (flatAlpha && flatColour) {
-        // One colour over the whole triangle (an edge, a tinted face): its share is the same
-        // for every pixel.
-        const std::uint32_t c = corners[0];
-        const std::uint32_t sourceRb = ((c >> 16 & 0xFF) << 16 | (c & 0xFF)) * a + 0x007F007Fu;
-        const std::uint32_t sourceAg = (0x00FF0000u | (c >> 8 & 0xFF)) * a + 0x007F007Fu;
-        for (int y = s.y0; y < s.y1; ++y) {
-            int x0 = 0, x1 = 0;
-            if (!rowSpan(s, y, width, x0, x1))
-                continue;
-            std::uint32_t *row = bits + stride * y;
-            for (int x = x0; x < x1; ++x) {
-                const std::uint32_t d = row[x];
-                row[x] = divide255x2(sourceRb + (d & 0x00FF00FFu) * rest) |
-                         divide255x2(sourceAg + ((d >> 8) & 0x00FF00FFu) * rest) << 8;
+    const std::uint32_t sourceRb =
+        ((colour >> 16 & 0xFF) << 16 | (colour & 0xFF)) * a + 0x007F007Fu;
+    const std::uint32_t sourceAg = (0x00FF0000u | (colour >> 8 & 0xFF)) * a + 0x007F007Fu;
+    for (int x = x0; x < x1; ++x) {
+        const std::uint32_t d = row[x];
+        row[x] = divide255x2(sourceRb + (d & 0x00FF00FFu) * rest) |
+                 divide255x2(sourceAg + ((d >> 8) & 0x00FF00FFu) * rest) << 8;
+    }
+}
+
+/// The rows of triangles of one colour, worked out ahead of drawing them: a triangle's set-up
+/// is arithmetic on the frame alone, so a run of them overlaps well, while drawing reads and
+/// writes the picture, where a triangle has to wait for those drawn before it. Drawn in the
+/// order they were added.
+class SpanRun {
+public:
+    static constexpr int kCapacity = 512;
+
+    SpanRun(std::uint32_t *bits, std::ptrdiff_t stride) : m_bits(bits), m_stride(stride) {}
+    ~SpanRun() { draw(); }
+    SpanRun(const SpanRun &) = delete;
+    SpanRun &operator=(const SpanRun &) = delete;
+
+    /// Adds triangle `s` of one colour, or draws it at once (after the ones waiting) when it has
+    /// more rows than a run holds.
+    void add(const FillSetup &s, int width, std::uint32_t colour)
+    {
+        if (m_count + (s.y1 - s.y0) > kCapacity) {
+            draw();
+            if (s.y1 - s.y0 > kCapacity) {
+                for (int y = s.y0; y < s.y1; ++y) {
+                    int x0 = 0, x1 = 0;
+                    if (rowSpan(s, y, width, x0, x1))
+                        drawSpan(m_bits + m_stride * y, x0, x1, colour);
+                }
+                return;
             }
         }
-        return;
+        for (int y = s.y0; y < s.y1; ++y) {
+            Span &span = m_spans[m_count];
+            span.y = y;
+            span.colour = colour;
+            m_count += rowSpan(s, y, width, span.x0, span.x1) ? 1 : 0;
+        }
     }
+
+    /// Draws the rows waiting.
+    void draw()
+    {
+        for (int i = 0; i < m_count; ++i) {
+            const Span &span = m_spans[i];
+            drawSpan(m_bits + m_stride * span.y, span.x0, span.x1, span.colour);
+        }
+        m_count = 0;
+    }
+
+private:
+    struct Span {
+        int y, x0, x1;
+        std::uint32_t colour;
+    };
+    std::uint32_t *m_bits;
+    std::ptrdiff_t m_stride;
+    int m_count = 0;
+    Span m_spans[kCapacity];
+};
+
+/// One triangle whose corners are not all opaque and not all of one colour: colour and alpha
+/// blended across it, each pixel composed over the premultiplied image (source over), with the
+/// rounding of `drawSpan`.
+void fillBlended(std::uint32_t *bits, std::ptrdiff_t stride, int width, const FillSetup &s,
+                 const std::uint32_t (&corners)[3], bool flatAlpha)
+{
+    const std::uint32_t a = corners[0] >> 24;
+    const std::uint32_t rest = 255 - a;
     for (int y = s.y0; y < s.y1; ++y) {
         int x0 = 0, x1 = 0;
         if (!rowSpan(s, y, width, x0, x1))
@@ -446,73 +575,64 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
     // centre and above the last (false for a NaN as well).
     const float reachLo = float(rowLo) + 0.5f;
     const float reachHi = float(rowHi) - 0.5f;
+    SpanRun flat(bits, stride);
     for (std::size_t t = 0; t < count; ++t) {
         const float *p = frame.positions.data() + 6 * t;
-        const float topY = std::min({p[1], p[3], p[5]});
-        const float bottomY = std::max({p[1], p[3], p[5]});
+        const float topY = std::min(std::min(p[1], p[3]), p[5]);
+        const float bottomY = std::max(std::max(p[1], p[3]), p[5]);
         if (!(bottomY > reachLo && topY <= reachHi))
             continue;
         const std::uint32_t *col = frame.colors.data() + 3 * t;
-        double ax = p[0], ay = p[1], bx = p[2], by = p[3], cx = p[4], cy = p[5];
-        std::uint32_t ca = col[0], cb = col[1], cc = col[2];
-        double area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+        const double ax = p[0], ay = p[1];
+        double area =
+            (double(p[2]) - ax) * (double(p[5]) - ay) - (double(p[3]) - ay) * (double(p[4]) - ax);
         if (area == 0 || !std::isfinite(area))
             continue;
         FillSetup s;
-        s.y0 = firstCentre(topY, rowLo, rowHi);
-        s.y1 = firstCentre(bottomY, rowLo, rowHi);
+        firstCentres(topY, bottomY, rowLo, rowHi, s.y0, s.y1);
         if (s.y0 >= s.y1)
             continue;
         // Nothing to do either when no column centre lies within the triangle's width.
-        if (firstCentre(std::min({ax, bx, cx}), 0, width) >=
-            firstCentre(std::max({ax, bx, cx}), 0, width))
+        int column0 = 0, column1 = 0;
+        firstCentres(std::min(std::min(p[0], p[2]), p[4]), std::max(std::max(p[0], p[2]), p[4]), 0,
+                     width, column0, column1);
+        if (column0 >= column1)
             continue;
-        if (area < 0) { // one winding for the inside test
-            std::swap(bx, cx);
-            std::swap(by, cy);
-            std::swap(cb, cc);
-            area = -area;
-        }
+        // One winding for the inside test: corners b and c swap where the area is negative
+        // (chosen without a branch, either way is as likely).
+        const bool flip = area < 0;
+        const double bx = p[flip ? 4 : 2], by = p[flip ? 5 : 3];
+        const double cx = p[flip ? 2 : 4], cy = p[flip ? 3 : 5];
+        const std::uint32_t ca = col[0], cb = col[flip ? 2 : 1], cc = col[flip ? 1 : 2];
+        area = std::abs(area);
         const double e[3][3] = {
             {-(cy - by), cx - bx, (cy - by) * bx - (cx - bx) * by},  // b→c, weight of a
             {-(ay - cy), ax - cx, (ay - cy) * cx - (ax - cx) * cy},  // c→a, weight of b
             {-(by - ay), bx - ax, (by - ay) * ax - (bx - ax) * ay}}; // a→b, weight of c
-        const std::uint32_t corners[3] = {ca, cb, cc};
-        for (int k = 0; k < 3; ++k) {
-            const double *edge = e[k];
-            double *to = edge[0] > 0   ? s.left[s.lefts]
-                         : edge[0] < 0 ? s.right[s.rights]
-                                       : s.level[s.levels];
-            to[0] = edge[0];
-            to[1] = edge[1];
-            to[2] = edge[2];
-            if (edge[0] > 0)
-                s.inverseLeft[s.lefts++] = 1 / edge[0];
-            else if (edge[0] < 0)
-                s.inverseRight[s.rights++] = 1 / edge[0];
-            else
-                ++s.levels;
+        setEdges(s, e);
+        if (ca == cb && ca == cc) {
+            flat.add(s, width, ca);
+            continue;
         }
+        flat.draw();
+        const std::uint32_t corners[3] = {ca, cb, cc};
         const bool opaque = (ca & cb & cc) >> 24 == 0xFF;
-        const bool flatColour = ca == cb && ca == cc;
         const bool flatAlpha = opaque || ((ca ^ cb) | (ca ^ cc)) >> 24 == 0;
-        // The planes the fill reads: none for one colour, no alpha plane for one alpha.
-        if (!flatColour) {
-            const double inverseArea = 1 / area;
-            for (int ch = flatAlpha ? 1 : 0; ch < 4; ++ch) {
-                const int shift = 24 - 8 * ch;
-                s.dx[ch] = s.dy[ch] = s.c[ch] = 0;
-                for (int k = 0; k < 3; ++k) {
-                    const double value = double((corners[k] >> shift) & 0xFF) * inverseArea;
-                    s.dx[ch] += e[k][0] * value;
-                    s.dy[ch] += e[k][1] * value;
-                    s.c[ch] += e[k][2] * value;
-                }
-                s.step[ch] = fixedStep(s.dx[ch]);
+        // The planes the fill reads: no alpha plane for one alpha.
+        const double inverseArea = 1 / area;
+        for (int ch = flatAlpha ? 1 : 0; ch < 4; ++ch) {
+            const int shift = 24 - 8 * ch;
+            s.dx[ch] = s.dy[ch] = s.c[ch] = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double value = double((corners[k] >> shift) & 0xFF) * inverseArea;
+                s.dx[ch] += e[k][0] * value;
+                s.dy[ch] += e[k][1] * value;
+                s.c[ch] += e[k][2] * value;
             }
+            s.step[ch] = fixedStep(s.dx[ch]);
         }
         if (!opaque) {
-            fillBlended(bits, stride, width, s, corners, flatAlpha, flatColour);
+            fillBlended(bits, stride, width, s, corners, flatAlpha);
             continue;
         }
         for (int y = s.y0; y < s.y1; ++y) {
@@ -520,10 +640,6 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
             if (!rowSpan(s, y, width, x0, x1))
                 continue;
             std::uint32_t *row = bits + stride * y;
-            if (flatColour) {
-                std::fill(row + x0, row + x1, ca);
-                continue;
-            }
             std::int32_t ch[4];
             rowStart(s, x0, y, 1, ch);
             for (int x = x0; x < x1; ++x) {
