@@ -259,6 +259,39 @@ private slots:
             QCOMPARE(face.kind, kind);
     }
 
+    void regionsOfComparableArea_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("unwelded");
+        QTest::addColumn<int>("faces");
+        // Six strips of area 100 on a flat region of 30 × rows: they join it while it holds at
+        // most six times their area. The flat region has more than a thousand triangles.
+        QTest::newRow("five and a half times") << 19 << false << 1;
+        QTest::newRow("exactly six times") << 20 << false << 1;
+        QTest::newRow("exactly six times, unwelded") << 20 << true << 1;
+        QTest::newRow("six times and a row") << 21 << false << 7;
+    }
+
+    void regionsOfComparableArea()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, unwelded);
+        QFETCH(int, faces);
+        const Mesh grid = ksamples::stripedGrid(rows);
+        const CadModel model = analyze(unwelded ? grid.unwelded() : grid);
+        QCOMPARE(model.faces.size(), std::size_t(faces));
+        // Joined, the seven flat regions make one face and the strips' hinges bend within it;
+        // apart, the hinges are creases between planes.
+        int soft = 0;
+        for (const uint8_t kind : model.edgeKinds)
+            soft += kind == 0 ? 1 : 0;
+        QCOMPARE(soft, faces == 1 ? 24 : 0);
+        if (faces == 7) {
+            for (const CadFace &face : model.faces)
+                QCOMPARE(face.kind, CadFaceKind::plane);
+        }
+    }
+
     void boresOfAPlate()
     {
         // Two by one cells, each pierced by a bore of radius 3 through the plate's 4.

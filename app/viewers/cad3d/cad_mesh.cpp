@@ -141,6 +141,109 @@ private:
     std::vector<int32_t> m_parent;
 };
 
+/// A set of numbers below a bound that hands out its lowest member: one bit per number, and
+/// above those levels of one bit per word of the level below, so that finding the next member
+/// reads a few words however far it lies.
+class LowestFirst {
+public:
+    static constexpr std::size_t kNone = ~std::size_t(0);
+
+    explicit LowestFirst(std::size_t bound)
+    {
+        std::size_t words = (std::max<std::size_t>(bound, 1) + 63) / 64;
+        m_bits.assign(words, 0);
+        while (words > 1) {
+            words = (words + 63) / 64;
+            m_upper.emplace_back(words, 0);
+        }
+    }
+
+    void insert(std::size_t n)
+    {
+        uint64_t &word = m_bits[n >> 6];
+        const uint64_t before = word;
+        word = before | uint64_t(1) << (n & 63);
+        if (before == 0)
+            mark(n >> 6);
+    }
+
+    /// Removes and returns the lowest member not below `from` (kNone when there is none). The
+    /// walk asks with `from` at or below every member, so this is the lowest member of all.
+    std::size_t takeLowest(std::size_t from)
+    {
+        std::size_t word = from >> 6;
+        uint64_t bits = word < m_bits.size() ? m_bits[word] & (~uint64_t(0) << (from & 63)) : 0;
+        if (bits == 0) {
+            word = nextWord(word + 1);
+            if (word == kNone)
+                return kNone;
+            bits = m_bits[word];
+        }
+        const std::size_t at = (word << 6) + std::size_t(std::countr_zero(bits));
+        m_bits[word] &= ~(uint64_t(1) << (at & 63));
+        if (m_bits[word] == 0)
+            unmark(word);
+        return at;
+    }
+
+private:
+    /// The summary bits of a word of the level below that has become non-empty.
+    void mark(std::size_t n)
+    {
+        for (std::vector<uint64_t> &level : m_upper) {
+            uint64_t &word = level[n >> 6];
+            const uint64_t before = word;
+            word = before | uint64_t(1) << (n & 63);
+            if (before != 0)
+                return;
+            n >>= 6;
+        }
+    }
+
+    /// The same for a word that has become empty.
+    void unmark(std::size_t n)
+    {
+        for (std::vector<uint64_t> &level : m_upper) {
+            uint64_t &word = level[n >> 6];
+            word &= ~(uint64_t(1) << (n & 63));
+            if (word != 0)
+                return;
+            n >>= 6;
+        }
+    }
+
+    /// The first non-empty word of the lowest level at or after `from`, or kNone: up to the
+    /// first level with a bit at or after the position, then down along the lowest bits.
+    std::size_t nextWord(std::size_t from) const
+    {
+        std::size_t at = from;
+        std::size_t level = 0;
+        while (true) {
+            if (level == m_upper.size())
+                return kNone;
+            const std::vector<uint64_t> &words = m_upper[level];
+            const std::size_t word = at >> 6;
+            if (word < words.size()) {
+                const uint64_t bits = words[word] & (~uint64_t(0) << (at & 63));
+                if (bits) {
+                    at = (word << 6) + std::size_t(std::countr_zero(bits));
+                    break;
+                }
+            }
+            at = word + 1;
+            ++level;
+        }
+        while (level > 0) {
+            --level;
+            at = (at << 6) + std::size_t(std::countr_zero(m_upper[level][at]));
+        }
+        return at;
+    }
+
+    std::vector<uint64_t> m_bits;
+    std::vector<std::vector<uint64_t>> m_upper;
+};
+
 inline double dot3(const double *a, const double *b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -1043,20 +1146,23 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
 
     // Flat regions, grown from seeds against the seed's own normal.
     std::vector<int32_t> region(std::size_t(T), -1);
+    // Per region: its area, how many triangles it has, its seed and whether its area was summed
+    // in the defined order (see below).
     std::vector<double> regionArea;
+    std::vector<int32_t> regionSize;
+    std::vector<int32_t> regionSeed;
+    std::vector<uint8_t> regionExact;
     {
-        // What the walk reads of a triangle, in one record of half a cache line: its normal and
-        // area, its neighbours within its own part (the others never join its region) and its
-        // region. On a large flat face the walk jumps about the mesh, and each step then waits
-        // for one line of memory instead of one for every array it reads.
+        // What the walk reads of a triangle, in one record within half a cache line: its normal
+        // and area and its neighbours within its own part (the others never join its region).
         struct alignas(32) WalkRecord {
             float normal[3];
             float area;
             int32_t next[3];
-            int32_t region;
         };
         // Every field is written below: no need to clear the records first.
         const auto walk = std::make_unique_for_overwrite<WalkRecord[]>(std::size_t(T));
+        const bool onePart = partCount == 1;
         for (int32_t t = 0; t < T; ++t) {
             WalkRecord &record = walk[std::size_t(t)];
             const float *n = triNormal(t);
@@ -1065,9 +1171,9 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
             for (int j = 0; j < 3; ++j) {
                 const int32_t u = neighbour[std::size_t(t) * 3 + std::size_t(j)];
                 record.next[j] =
-                    u >= 0 && triPart[std::size_t(u)] == triPart[std::size_t(t)] ? u : -1;
+                    u >= 0 && (onePart || triPart[std::size_t(u)] == triPart[std::size_t(t)]) ? u
+                                                                                              : -1;
             }
-            record.region = -1;
         }
         // Which triangles have a region, one bit each: most neighbours a step looks at are
         // taken already, and this answers them from the nearest caches without their records.
@@ -1077,69 +1183,178 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
         };
         const auto take = [&](int32_t t, int32_t id) {
             taken[std::size_t(t) >> 6] |= uint64_t(1) << (std::size_t(t) & 63);
-            walk[std::size_t(t)].region = id;
+            region[std::size_t(t)] = id;
         };
+        // A region holds every triangle that a chain of joining neighbours links to its seed,
+        // whatever the order they are visited in. A small region is walked depth first (the last
+        // triangle taken up is the next one visited), which sums its area in the defined order.
+        // A large one goes on from the lowest triangle waiting instead, so that on a large face
+        // the walk sweeps the records upwards where a depth-first walk would jump about the mesh
+        // and wait for memory at nearly every step.
+        constexpr int32_t kDepthFirst = 1024;
         std::vector<int32_t> stack;
+        cad_mesh_impl::LowestFirst waiting{std::size_t(T)};
         for (int32_t k = 0; k < T; ++k) {
-            WalkRecord &start = walk[std::size_t(k)];
+            const WalkRecord &start = walk[std::size_t(k)];
             if (isTaken(k) || cad_mesh_impl::isZero(start.normal))
                 continue;
             const int32_t id = int32_t(regionArea.size());
-            double area = 0.0;
-            take(k, id);
             const float *seed = start.normal;
+            const auto joins = [&](int32_t u) {
+                if (u < 0 || isTaken(u))
+                    return false;
+                const WalkRecord &other = walk[std::size_t(u)];
+                if (!cad_mesh_impl::isZero(other.normal) &&
+                    !(cad_mesh_impl::dotf(other.normal, seed) > cad_mesh_impl::kCos1))
+                    return false;
+                take(u, id);
+                return true;
+            };
+            double area = 0.0;
+            int32_t size = 0;
+            take(k, id);
             stack.push_back(k);
-            while (!stack.empty()) {
+            while (!stack.empty() && size < kDepthFirst) {
                 const WalkRecord &p = walk[std::size_t(stack.back())];
                 stack.pop_back();
-                // The walk comes back to triangles it stacked long ago: fetch the untaken
-                // neighbours of the next one while this one runs.
-                if (!stack.empty()) {
-                    for (const int32_t u : walk[std::size_t(stack.back())].next) {
-                        if (u >= 0 && !isTaken(u))
-                            __builtin_prefetch(&walk[std::size_t(u)]);
-                    }
-                    if (stack.size() >= 2)
-                        __builtin_prefetch(&walk[std::size_t(stack[stack.size() - 2])]);
-                }
                 area += p.area;
+                ++size;
                 for (const int32_t u : p.next) {
-                    if (u < 0 || isTaken(u))
-                        continue;
-                    const WalkRecord &other = walk[std::size_t(u)];
-                    if (cad_mesh_impl::isZero(other.normal) ||
-                        cad_mesh_impl::dotf(other.normal, seed) > cad_mesh_impl::kCos1) {
-                        take(u, id);
+                    if (joins(u))
                         stack.push_back(u);
+                }
+            }
+            regionExact.push_back(stack.empty());
+            if (!stack.empty()) {
+                // What waits is either taken up already (what the stack held) or a neighbour
+                // not yet looked at: it is looked at only when the sweep reaches it, so the
+                // sweep never stops for a record far ahead of it.
+                std::size_t from = std::size_t(T);
+                for (const int32_t t : stack) {
+                    waiting.insert(std::size_t(t));
+                    from = std::min(from, std::size_t(t));
+                }
+                stack.clear();
+                while (true) {
+                    const std::size_t at = waiting.takeLowest(from);
+                    if (at == cad_mesh_impl::LowestFirst::kNone)
+                        break;
+                    from = at + 1;
+                    if (!isTaken(int32_t(at)) && !joins(int32_t(at)))
+                        continue;
+                    const WalkRecord &p = walk[at];
+                    area += p.area;
+                    ++size;
+                    for (const int32_t u : p.next) {
+                        if (u >= 0 && !isTaken(u)) {
+                            waiting.insert(std::size_t(u));
+                            from = std::min(from, std::size_t(u));
+                        }
                     }
                 }
             }
             regionArea.push_back(area);
+            regionSize.push_back(size);
+            regionSeed.push_back(k);
         }
         for (int32_t k = 0; k < T; ++k) {
-            region[std::size_t(k)] = walk[std::size_t(k)].region;
             if (region[std::size_t(k)] < 0) {
                 region[std::size_t(k)] = int32_t(regionArea.size());
                 regionArea.push_back(geometry.areas[std::size_t(k)]);
+                regionSize.push_back(1);
+                regionSeed.push_back(k);
+                regionExact.push_back(1);
             }
         }
     }
 
     // Regions into faces: neighbours within 28° whose regions are of comparable area.
+    //
+    // A region's area is defined as summed in the order of a depth-first walk from its seed
+    // (the last triangle taken up is the next one visited, neighbours in slot order); the walk
+    // above adds the same areas in another order, which can differ in the last bits. The two
+    // sums of n areas lie within n · 2^-52 of each other relative to either, so a comparison
+    // that this bound cannot turn is decided on the sums at hand, and the rare close one on the
+    // depth-first sums, worked out then for its two regions.
     cad_mesh_impl::UnionFind groups(regionArea.size());
-    for (int32_t k = 0; k < T; ++k) {
-        for (int j = 0; j < 3; ++j) {
-            const int32_t u = neighbour[std::size_t(k) * 3 + std::size_t(j)];
-            if (u <= k)
-                continue;
-            const int32_t rk = region[std::size_t(k)];
-            const int32_t ru = region[std::size_t(u)];
-            if (rk == ru || cad_mesh_impl::dotf(triNormal(k), triNormal(u)) < cad_mesh_impl::kCos28)
-                continue;
-            const double small = std::min(regionArea[std::size_t(rk)], regionArea[std::size_t(ru)]);
-            const double large = std::max(regionArea[std::size_t(rk)], regionArea[std::size_t(ru)]);
-            if (small > 0 && large <= 6 * small)
-                groups.unite(rk, ru);
+    {
+        std::vector<int32_t> stack;
+        std::vector<int32_t> visited;
+        const auto depthFirstArea = [&](int32_t id) {
+            if (regionExact[std::size_t(id)])
+                return;
+            const int32_t seed = regionSeed[std::size_t(id)];
+            double area = 0.0;
+            region[std::size_t(seed)] = -1;
+            visited.assign(1, seed);
+            stack.assign(1, seed);
+            while (!stack.empty()) {
+                const int32_t p = stack.back();
+                stack.pop_back();
+                area += geometry.areas[std::size_t(p)];
+                for (int j = 0; j < 3; ++j) {
+                    const int32_t u = neighbour[std::size_t(p) * 3 + std::size_t(j)];
+                    // A neighbour of this region not yet visited is one the walk takes up.
+                    if (u >= 0 && region[std::size_t(u)] == id) {
+                        region[std::size_t(u)] = -1;
+                        visited.push_back(u);
+                        stack.push_back(u);
+                    }
+                }
+            }
+            for (const int32_t t : visited)
+                region[std::size_t(t)] = id;
+            regionArea[std::size_t(id)] = area;
+            regionExact[std::size_t(id)] = 1;
+        };
+        // Whether the larger area is at most six times the smaller, or nothing when the
+        // difference of the two sums could decide it.
+        const auto comparable = [&](int32_t a, int32_t b) -> std::optional<bool> {
+            const double x = regionArea[std::size_t(a)];
+            const double y = regionArea[std::size_t(b)];
+            const double small = std::min(x, y);
+            const double large = std::max(x, y);
+            // Areas are never negative: a sum is 0 or infinite exactly when the other is.
+            if (!(small > 0) || !std::isfinite(large))
+                return small > 0 && large <= 6 * small;
+            // Two areas add up the same in either order.
+            const auto spread = [&](int32_t r, double sum) {
+                return regionExact[std::size_t(r)] || regionSize[std::size_t(r)] <= 2
+                           ? 0.0
+                           : sum * double(regionSize[std::size_t(r)]) * 0x1p-50;
+            };
+            const double ex = spread(a, x);
+            const double ey = spread(b, y);
+            if (ex == 0 && ey == 0)
+                return large <= 6 * small;
+            constexpr double kUp = 1 + 0x1p-50;
+            constexpr double kDown = 1 - 0x1p-50;
+            if (std::max(x + ex, y + ey) * kUp < 6 * std::min(x - ex, y - ey) * kDown)
+                return true;
+            if ((x + ex < y - ey && (y - ey) * kDown > 6 * (x + ex) * kUp) ||
+                (y + ey < x - ex && (x - ex) * kDown > 6 * (y + ey) * kUp))
+                return false;
+            return std::nullopt;
+        };
+        for (int32_t k = 0; k < T; ++k) {
+            for (int j = 0; j < 3; ++j) {
+                const int32_t u = neighbour[std::size_t(k) * 3 + std::size_t(j)];
+                if (u <= k)
+                    continue;
+                const int32_t rk = region[std::size_t(k)];
+                const int32_t ru = region[std::size_t(u)];
+                if (rk == ru ||
+                    cad_mesh_impl::dotf(triNormal(k), triNormal(u)) < cad_mesh_impl::kCos28)
+                    continue;
+                std::optional<bool> join = comparable(rk, ru);
+                if (!join) {
+                    depthFirstArea(rk);
+                    depthFirstArea(ru);
+                    join = comparable(rk, ru);
+                }
+                if (*join)
+                    groups.unite(rk, ru);
+            }
         }
     }
 
