@@ -677,18 +677,23 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
             at = offset / cell;
         return uint64_t(std::clamp(at, 0.0, 96.0));
     };
-    // Consecutive vertices mostly fall into one cluster: the last key is kept beside the table,
-    // and that cluster's sums and count stay in registers until another cluster comes (the same
-    // additions in the same order, without a store and a reload between two vertices).
-    uint64_t lastKey = ~uint64_t(0);
-    int32_t open = -1;
-    double acc[6] = {0, 0, 0, 0, 0, 0};
-    int32_t accCount = 0;
-    const auto close = [&] {
-        if (open < 0)
+    // Consecutive vertices mostly fall into one cluster, and a surface crossing a cell border
+    // goes back and forth between two: the last two clusters met stay open beside the table,
+    // their sums and counts at hand until a third comes (the same additions in the same order,
+    // without a store and a reload between two vertices).
+    struct Open {
+        uint64_t key;
+        int32_t id;
+        int32_t count;
+        double sum[6];
+    };
+    Open current{~uint64_t(0), -1, 0, {0, 0, 0, 0, 0, 0}};
+    Open previous = current;
+    const auto close = [&](const Open &cluster) {
+        if (cluster.id < 0)
             return;
-        std::copy_n(acc, 6, sums.data() + std::size_t(open) * 6);
-        counts[std::size_t(open)] = accCount;
+        std::copy_n(cluster.sum, 6, sums.data() + std::size_t(cluster.id) * 6);
+        counts[std::size_t(cluster.id)] = cluster.count;
     };
     // The copies of one point (an unwelded mesh holds one for every corner) mostly come close
     // together: a small direct-mapped memo of the latest points answers them with the key
@@ -717,20 +722,27 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
             key = ((uint64_t(part) * 97 + cx) * 97 + cy) * 97 + cz;
             memo = Seen{{bits[0], bits[1], bits[2]}, part, key};
         }
-        if (key != lastKey) {
-            close();
-            bool inserted = false;
-            open = table.find(key, int32_t(counts.size()), inserted);
-            lastKey = key;
-            if (inserted) {
-                counts.push_back(0);
-                clusterPart.push_back(part);
-                sums.resize(sums.size() + 6, 0.0);
+        if (key != current.key) {
+            if (key == previous.key) {
+                std::swap(current, previous);
+            } else {
+                close(previous);
+                previous = current;
+                bool inserted = false;
+                const int32_t id = table.find(key, int32_t(counts.size()), inserted);
+                if (inserted) {
+                    counts.push_back(0);
+                    clusterPart.push_back(part);
+                    sums.resize(sums.size() + 6, 0.0);
+                }
+                current.key = key;
+                current.id = id;
+                current.count = counts[std::size_t(id)];
+                std::copy_n(sums.data() + std::size_t(id) * 6, 6, current.sum);
             }
-            std::copy_n(sums.data() + std::size_t(open) * 6, 6, acc);
-            accCount = counts[std::size_t(open)];
         }
-        cluster[v] = open;
+        cluster[v] = current.id;
+        double *acc = current.sum;
         acc[0] += p[0];
         acc[1] += p[1];
         acc[2] += p[2];
@@ -745,9 +757,10 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
                                   ? normals[v * 3 + std::size_t(i)]
                                   : 0.0f;
         }
-        ++accCount;
+        ++current.count;
     }
-    close();
+    close(previous);
+    close(current);
 
     CadModel out;
     const std::size_t clusters = counts.size();
