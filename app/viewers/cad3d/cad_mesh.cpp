@@ -437,6 +437,98 @@ bool fitCylinder(CadFace &face, const double scatter[6], std::span<const int32_t
     return true;
 }
 
+/// The sums over a face's triangles in list order that its recognition starts from, and the
+/// box of the normals of its triangles with an area.
+struct FaceSums {
+    double area = 0;
+    double weighted[3] = {0, 0, 0};
+    double centroid[3] = {0, 0, 0};
+    double scatter[6] = {0, 0, 0, 0, 0, 0}; // xx, xy, xz, yy, yz, zz
+    float low[3] = {1, 1, 1};
+    float high[3] = {-1, -1, -1};
+
+    void add(const cad_detail::TriangleGeometry &geometry, int32_t t)
+    {
+        const double a = geometry.areas[std::size_t(t)];
+        const float *n = geometry.normals.data() + std::size_t(t) * 3;
+        const float *c = geometry.centroids.data() + std::size_t(t) * 3;
+        area += a;
+        for (int i = 0; i < 3; ++i) {
+            weighted[i] += a * n[i];
+            centroid[i] += a * c[i];
+        }
+        scatter[0] += a * n[0] * n[0];
+        scatter[1] += a * n[0] * n[1];
+        scatter[2] += a * n[0] * n[2];
+        scatter[3] += a * n[1] * n[1];
+        scatter[4] += a * n[1] * n[2];
+        scatter[5] += a * n[2] * n[2];
+        if (a > 0) {
+            for (int i = 0; i < 3; ++i) {
+                low[i] = std::min(low[i], n[i]);
+                high[i] = std::max(high[i], n[i]);
+            }
+        }
+    }
+
+    /// Whether every normal in the box lies within 1° of `normal`, with room for the rounding
+    /// of each triangle's own test (false says nothing).
+    bool surelyWithin1Degree(const CadVec3 &normal) const
+    {
+        double least = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double n = normal[std::size_t(i)];
+            least += n >= 0 ? low[i] * n : high[i] * n;
+        }
+        return least >= kCos1 + 1e-12;
+    }
+};
+
+/// The recognition of a face whose sums are taken (its triangles in ascending order).
+CadFace classifySummed(int faceId, const FaceSums &sums, std::span<const int32_t> triangles,
+                       std::span<const float> positions, std::span<const uint32_t> indices,
+                       const cad_detail::TriangleGeometry &geometry,
+                       std::span<const int32_t> triPart, int rangeVertexCount)
+{
+    CadFace face;
+    face.id = faceId;
+    face.part = triangles.empty() ? 0 : triPart[std::size_t(triangles.front())];
+    if (!(sums.area > 0))
+        return face;
+    face.area = sums.area;
+    for (int i = 0; i < 3; ++i)
+        face.centroid[std::size_t(i)] = sums.centroid[i] / sums.area;
+    const double length = std::sqrt(dot3(sums.weighted, sums.weighted));
+    if (length > 1e-12) {
+        for (int i = 0; i < 3; ++i)
+            face.normal[std::size_t(i)] = sums.weighted[i] / length;
+        // Every triangle with an area is tested, unless the box of their normals answers for
+        // all of them (a large flat face then is not read a second time).
+        bool flat = true;
+        if (!sums.surelyWithin1Degree(face.normal)) {
+            for (const int32_t t : triangles) {
+                if (!(geometry.areas[std::size_t(t)] > 0))
+                    continue;
+                const float *n = geometry.normals.data() + std::size_t(t) * 3;
+                const double nd[3] = {n[0], n[1], n[2]};
+                if (dot3(nd, face.normal.data()) < kCos1) {
+                    flat = false;
+                    break;
+                }
+            }
+        }
+        if (flat) {
+            face.kind = CadFaceKind::plane;
+            face.d = dot3(face.normal.data(), face.centroid.data());
+            return face;
+        }
+    }
+    if (triangles.size() >= 3 &&
+        fitCylinder(face, sums.scatter, triangles, positions, indices, geometry, rangeVertexCount))
+        return face;
+    return face;
+}
+
 } // namespace cad_mesh_impl
 
 QString cadFaceKindText(CadFaceKind kind)
@@ -582,59 +674,11 @@ CadFace classify(int faceId, std::span<const int32_t> triangles, std::span<const
                  std::span<const uint32_t> indices, const TriangleGeometry &geometry,
                  std::span<const int32_t> triPart, int rangeVertexCount)
 {
-    CadFace face;
-    face.id = faceId;
-    face.part = triangles.empty() ? 0 : triPart[std::size_t(triangles.front())];
-    double area = 0;
-    double weighted[3] = {0, 0, 0};
-    double centroid[3] = {0, 0, 0};
-    double scatter[6] = {0, 0, 0, 0, 0, 0}; // xx, xy, xz, yy, yz, zz
-    for (const int32_t t : triangles) {
-        const double a = geometry.areas[std::size_t(t)];
-        const float *n = geometry.normals.data() + std::size_t(t) * 3;
-        const float *c = geometry.centroids.data() + std::size_t(t) * 3;
-        area += a;
-        for (int i = 0; i < 3; ++i) {
-            weighted[i] += a * n[i];
-            centroid[i] += a * c[i];
-        }
-        scatter[0] += a * n[0] * n[0];
-        scatter[1] += a * n[0] * n[1];
-        scatter[2] += a * n[0] * n[2];
-        scatter[3] += a * n[1] * n[1];
-        scatter[4] += a * n[1] * n[2];
-        scatter[5] += a * n[2] * n[2];
-    }
-    if (!(area > 0))
-        return face;
-    face.area = area;
-    for (int i = 0; i < 3; ++i)
-        face.centroid[std::size_t(i)] = centroid[i] / area;
-    const double length = std::sqrt(cad_mesh_impl::dot3(weighted, weighted));
-    if (length > 1e-12) {
-        for (int i = 0; i < 3; ++i)
-            face.normal[std::size_t(i)] = weighted[i] / length;
-        bool flat = true;
-        for (const int32_t t : triangles) {
-            if (!(geometry.areas[std::size_t(t)] > 0))
-                continue;
-            const float *n = geometry.normals.data() + std::size_t(t) * 3;
-            const double nd[3] = {n[0], n[1], n[2]};
-            if (cad_mesh_impl::dot3(nd, face.normal.data()) < cad_mesh_impl::kCos1) {
-                flat = false;
-                break;
-            }
-        }
-        if (flat) {
-            face.kind = CadFaceKind::plane;
-            face.d = cad_mesh_impl::dot3(face.normal.data(), face.centroid.data());
-            return face;
-        }
-    }
-    if (triangles.size() >= 3 && cad_mesh_impl::fitCylinder(face, scatter, triangles, positions,
-                                                            indices, geometry, rangeVertexCount))
-        return face;
-    return face;
+    cad_mesh_impl::FaceSums sums;
+    for (const int32_t t : triangles)
+        sums.add(geometry, t);
+    return cad_mesh_impl::classifySummed(faceId, sums, triangles, positions, indices, geometry,
+                                         triPart, rangeVertexCount);
 }
 
 CadModel lod(const std::vector<float> &positions, const std::vector<float> &normals,
@@ -1391,6 +1435,12 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
         for (int32_t t = 0; t < T; ++t)
             faceTriangles[std::size_t(fill[std::size_t(triFace[std::size_t(t)])]++)] = t;
     }
+    // Every face's sums in one pass up the triangles (each face's in its list order): a large
+    // face's triangles lie spread over the whole mesh, and reading them face by face would go
+    // over the geometry once for every such face.
+    std::vector<cad_mesh_impl::FaceSums> faceSums(static_cast<std::size_t>(faceCount));
+    for (int32_t t = 0; t < T; ++t)
+        faceSums[std::size_t(triFace[std::size_t(t)])].add(geometry, t);
     std::vector<CadFace> faces;
     faces.reserve(std::size_t(faceCount));
     std::vector<std::vector<int32_t>> queued;
@@ -1398,7 +1448,8 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
         const std::span<const int32_t> list(
             faceTriangles.data() + faceStart[std::size_t(f)],
             std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
-        CadFace face = cad_detail::classify(f, list, positions, indices, geometry, triPart, r);
+        CadFace face = cad_mesh_impl::classifySummed(f, faceSums[std::size_t(f)], list, positions,
+                                                     indices, geometry, triPart, r);
         if (face.kind == CadFaceKind::curved) {
             // A curved face of a few flat regions is split back into them.
             std::vector<int32_t> regionsSeen;
