@@ -1249,6 +1249,7 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
         // the walk sweeps the records upwards where a depth-first walk would jump about the mesh
         // and wait for memory at nearly every step.
         constexpr int32_t kDepthFirst = 1024;
+        constexpr std::size_t kSweepAhead = 192;
         std::vector<int32_t> stack;
         cad_mesh_impl::LowestFirst waiting{std::size_t(T)};
         for (int32_t k = 0; k < T; ++k) {
@@ -1297,6 +1298,10 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
                     if (at == cad_mesh_impl::LowestFirst::kNone)
                         break;
                     from = at + 1;
+                    // The sweep's records come one after another, but a face's triangles are
+                    // spread among other faces' and the processor does not see the run: fetch
+                    // those a little way up now.
+                    __builtin_prefetch(&walk[std::min(at + kSweepAhead, std::size_t(T) - 1)]);
                     if (!isTaken(int32_t(at)) && !joins(int32_t(at)))
                         continue;
                     const WalkRecord &p = walk[at];
