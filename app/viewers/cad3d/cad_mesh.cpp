@@ -881,7 +881,7 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     // The copies of one point mostly come close together (corners of neighbouring triangles): a
     // small direct-mapped memo of the latest keys, which stays in the nearest cache, answers
     // them with the vertex that brought the key; such a vertex is written as -(that vertex + 1)
-    // and takes its number at the end. The others are collected with their keys.
+    // and takes its number at the end. The others are collected with their keys, in order.
     struct Recent {
         uint64_t key;
         int32_t vertex;
@@ -889,9 +889,7 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     constexpr std::size_t kRecent = 2048;
     std::vector<Recent> recent(kRecent, Recent{~uint64_t(0), 0});
     std::vector<uint64_t> keys;
-    std::vector<uint32_t> owners;
     keys.reserve(vertices / 4 + 16);
-    owners.reserve(vertices / 4 + 16);
     for (std::size_t v = 0; v < vertices; ++v) {
         const float *p = positions.data() + v * 3;
         const uint64_t key = (quantise(p[0] - min[0]) << 42) | (quantise(p[1] - min[1]) << 21) |
@@ -902,8 +900,8 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
             continue;
         }
         memo = Recent{key, int32_t(v)};
+        out.ids[v] = 0;
         keys.push_back(key);
-        owners.push_back(uint32_t(v));
     }
 
     // A table of every key is probed at random and, for a large mesh, lies far outside the
@@ -938,12 +936,19 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     uint32_t largest = 0;
     for (std::size_t b = 0; b < blocks; ++b)
         largest = std::max(largest, start[b + 1] - start[b]);
-    std::vector<uint32_t> order(collected);
+    // The keys themselves are moved into their blocks (with where they came from), so that the
+    // blocks are then read straight through.
+    const auto order = std::make_unique_for_overwrite<uint32_t[]>(collected);
+    const auto sorted = std::make_unique_for_overwrite<uint64_t[]>(collected);
     {
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-        for (std::size_t i = 0; i < collected; ++i)
-            order[fill[blockOf(keys[i])]++] = uint32_t(i);
+        for (std::size_t i = 0; i < collected; ++i) {
+            const uint32_t at = fill[blockOf(keys[i])]++;
+            order[at] = uint32_t(i);
+            sorted[at] = keys[i];
+        }
     }
+    std::vector<uint64_t>().swap(keys);
 
     // Each block's keys, in the order collected, get running numbers over all blocks. The
     // table's slots carry the block they belong to, so nothing is cleared between blocks.
@@ -954,6 +959,8 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     };
     std::vector<Slot> table(std::bit_ceil(std::max<std::size_t>(largest, 1) * 2),
                             Slot{0, 0, ~uint32_t(0)});
+    // The running number of each collected key, by its place in the collection.
+    const auto numbers = std::make_unique_for_overwrite<int32_t[]>(collected);
     int32_t provisional = 0;
     for (std::size_t b = 0; b < blocks; ++b) {
         const uint32_t begin = start[b];
@@ -962,17 +969,17 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
             continue;
         const std::size_t mask = std::bit_ceil(std::size_t(end - begin) * 2) - 1;
         for (uint32_t i = begin; i < end; ++i) {
-            const uint64_t key = keys[order[i]];
+            const uint64_t key = sorted[i];
             std::size_t at = cad_mesh_impl::mixKey(key) & mask;
             while (true) {
                 Slot &slot = table[at];
                 if (slot.block != uint32_t(b)) {
                     slot = Slot{key, provisional, uint32_t(b)};
-                    out.ids[owners[order[i]]] = provisional++;
+                    numbers[order[i]] = provisional++;
                     break;
                 }
                 if (slot.key == key) {
-                    out.ids[owners[order[i]]] = slot.id;
+                    numbers[order[i]] = slot.id;
                     break;
                 }
                 at = (at + 1) & mask;
@@ -981,16 +988,17 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     }
 
     // Numbered again in order of first appearance; a vertex the memo answered takes the number
-    // of the earlier vertex it names.
+    // of the earlier vertex it names, the others (collected in vertex order) their key's.
     std::vector<int32_t> renumbered(std::size_t(provisional), -1);
     int32_t next = 0;
+    std::size_t taken = 0;
     for (std::size_t v = 0; v < vertices; ++v) {
         const int32_t mark = out.ids[v];
         if (mark < 0) {
             out.ids[v] = out.ids[std::size_t(-(mark + 1))];
             continue;
         }
-        int32_t &id = renumbered[std::size_t(mark)];
+        int32_t &id = renumbered[std::size_t(numbers[taken++])];
         if (id < 0)
             id = next++;
         out.ids[v] = id;
