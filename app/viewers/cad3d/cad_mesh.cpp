@@ -749,9 +749,11 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
     };
     constexpr std::size_t kSeen = 1024;
     std::vector<Seen> seen(kSeen, Seen{{0, 0, 0}, -1, 0});
+    // Part numbers index the part list: with one part, every vertex is in part 0.
+    const bool onePart = parts->size() <= 1;
     for (std::size_t v = 0; v < vertices; ++v) {
         const float *p = positions.data() + v * 3;
-        const int32_t part = v < vertPart.size() ? vertPart[v] : 0;
+        const int32_t part = onePart || v >= vertPart.size() ? 0 : vertPart[v];
         uint32_t bits[3];
         std::memcpy(bits, p, sizeof(bits));
         Seen &memo =
