@@ -668,6 +668,66 @@ private slots:
             QCOMPARE(lod.positions[i * 3], float(sums[i] / counts[i]));
     }
 
+    void reductionSumsAcrossAlternatingCells()
+    {
+        // Box 0 … 96 along x and y: cells of 1. The vertices wander among four cells, mostly
+        // back and forth between two, each cluster's sums taken in vertex order.
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> inCell(0.05f, 0.95f);
+        const std::array<std::array<int, 2>, 4> cells{{{3, 3}, {4, 3}, {3, 4}, {4, 4}}};
+        std::vector<float> positions;
+        std::vector<float> normals;
+        std::vector<int> cellOf;
+        int cell = 0;
+        for (int v = 0; v < 3000; ++v) {
+            const unsigned step = random() % 8;
+            cell = step < 5 ? cell ^ 1 : step < 7 ? cell : int(random() % 4);
+            cellOf.push_back(cell);
+            positions.insert(positions.end(),
+                             {float(cells[std::size_t(cell)][0]) + inCell(random),
+                              float(cells[std::size_t(cell)][1]) + inCell(random), inCell(random)});
+            normals.insert(normals.end(), {inCell(random), -inCell(random), inCell(random)});
+        }
+        positions.insert(positions.end(), {96, 96, 0});
+        normals.insert(normals.end(), {0, 0, 1});
+        cellOf.push_back(4);
+        const std::size_t vertices = positions.size() / 3;
+        const std::vector<uint32_t> indices{0, 1, 2};
+        const std::vector<int32_t> triPart{0};
+        const std::vector<int32_t> vertPart(vertices, 0);
+        auto parts = std::make_shared<const std::vector<CadPart>>(1);
+        auto min = std::make_shared<const CadVec3>(CadVec3{0, 0, 0});
+        auto max = std::make_shared<const CadVec3>(CadVec3{96, 96, 0});
+        const CadModel lod =
+            cad_detail::lod(positions, normals, indices, triPart, vertPart, parts, min, max);
+        std::vector<int> order;
+        std::vector<std::array<double, 6>> sums;
+        std::vector<int> counts;
+        for (std::size_t v = 0; v < vertices; ++v) {
+            const auto at = std::find(order.begin(), order.end(), cellOf[v]);
+            const std::size_t i = std::size_t(at - order.begin());
+            if (at == order.end()) {
+                order.push_back(cellOf[v]);
+                sums.push_back({0, 0, 0, 0, 0, 0});
+                counts.push_back(0);
+            }
+            for (std::size_t k = 0; k < 3; ++k) {
+                sums[i][k] += positions[v * 3 + k];
+                sums[i][3 + k] += normals[v * 3 + k];
+            }
+            ++counts[i];
+        }
+        QCOMPARE(lod.vertexCount(), int(order.size()));
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::array<double, 6> &sum = sums[i];
+            const double length = std::sqrt(sum[3] * sum[3] + sum[4] * sum[4] + sum[5] * sum[5]);
+            for (std::size_t k = 0; k < 3; ++k) {
+                QCOMPARE(lod.positions[i * 3 + k], float(sum[k] / counts[i]));
+                QCOMPARE(lod.normals[i * 3 + k], float(sum[3 + k] / length));
+            }
+        }
+    }
+
     void reductionClusters()
     {
         // Box 0..96 along x: cells of 1. Vertices 0, 1 and 2 share a cell, 1 in another part;
