@@ -531,6 +531,26 @@ inline Mesh gridMesh(int columns, int rows)
     return mesh;
 }
 
+/// The grid of 30 × `rows` unit squares with six strips hinged on its far side (y = `rows`), each
+/// four units wide, one unit apart, reaching (0, 24, 7) and so rising at about 16°: each strip
+/// holds 8 triangles and an area of exactly 100, the grid exactly 30 × `rows`.
+inline Mesh stripedGrid(int rows)
+{
+    Mesh mesh = gridMesh(30, rows);
+    const auto onEdge = [&](int x) { return quint32(rows * 31 + x); };
+    for (int k = 0; k < 6; ++k) {
+        const quint32 top = quint32(mesh.positions.size() / 3);
+        for (int x = 0; x <= 4; ++x)
+            mesh.vertex(5 * k + x, rows + 24, 7);
+        for (int x = 0; x < 4; ++x) {
+            const quint32 a = onEdge(5 * k + x);
+            mesh.triangle(a, a + 1, top + quint32(x) + 1);
+            mesh.triangle(a, top + quint32(x) + 1, top + quint32(x));
+        }
+    }
+    return mesh;
+}
+
 /// A plate of `cellsX` × `cellsY` square cells of side 10 and thickness 4, each pierced by a bore
 /// of radius 3 with `segments` facets (a multiple of 8; 32 make the bores holes): top and bottom
 /// faces and bore walls, 6 × `segments` triangles per cell, each cell with its own vertices

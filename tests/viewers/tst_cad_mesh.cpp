@@ -259,6 +259,39 @@ private slots:
             QCOMPARE(face.kind, kind);
     }
 
+    void regionsOfComparableArea_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("unwelded");
+        QTest::addColumn<int>("faces");
+        // Six strips of area 100 on a flat region of 30 × rows: they join it while it holds at
+        // most six times their area. The flat region has more than a thousand triangles.
+        QTest::newRow("five and a half times") << 19 << false << 1;
+        QTest::newRow("exactly six times") << 20 << false << 1;
+        QTest::newRow("exactly six times, unwelded") << 20 << true << 1;
+        QTest::newRow("six times and a row") << 21 << false << 7;
+    }
+
+    void regionsOfComparableArea()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, unwelded);
+        QFETCH(int, faces);
+        const Mesh grid = ksamples::stripedGrid(rows);
+        const CadModel model = analyze(unwelded ? grid.unwelded() : grid);
+        QCOMPARE(model.faces.size(), std::size_t(faces));
+        // Joined, the seven flat regions make one face and the strips' hinges bend within it;
+        // apart, the hinges are creases between planes.
+        int soft = 0;
+        for (const uint8_t kind : model.edgeKinds)
+            soft += kind == 0 ? 1 : 0;
+        QCOMPARE(soft, faces == 1 ? 24 : 0);
+        if (faces == 7) {
+            for (const CadFace &face : model.faces)
+                QCOMPARE(face.kind, CadFaceKind::plane);
+        }
+    }
+
     void boresOfAPlate()
     {
         // Two by one cells, each pierced by a bore of radius 3 through the plate's 4.
@@ -633,6 +666,66 @@ private slots:
         QCOMPARE(lod.vertexCount(), int(cellOrder.size()));
         for (std::size_t i = 0; i < cellOrder.size(); ++i)
             QCOMPARE(lod.positions[i * 3], float(sums[i] / counts[i]));
+    }
+
+    void reductionSumsAcrossAlternatingCells()
+    {
+        // Box 0 … 96 along x and y: cells of 1. The vertices wander among four cells, mostly
+        // back and forth between two, each cluster's sums taken in vertex order.
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> inCell(0.05f, 0.95f);
+        const std::array<std::array<int, 2>, 4> cells{{{3, 3}, {4, 3}, {3, 4}, {4, 4}}};
+        std::vector<float> positions;
+        std::vector<float> normals;
+        std::vector<int> cellOf;
+        int cell = 0;
+        for (int v = 0; v < 3000; ++v) {
+            const unsigned step = random() % 8;
+            cell = step < 5 ? cell ^ 1 : step < 7 ? cell : int(random() % 4);
+            cellOf.push_back(cell);
+            positions.insert(positions.end(),
+                             {float(cells[std::size_t(cell)][0]) + inCell(random),
+                              float(cells[std::size_t(cell)][1]) + inCell(random), inCell(random)});
+            normals.insert(normals.end(), {inCell(random), -inCell(random), inCell(random)});
+        }
+        positions.insert(positions.end(), {96, 96, 0});
+        normals.insert(normals.end(), {0, 0, 1});
+        cellOf.push_back(4);
+        const std::size_t vertices = positions.size() / 3;
+        const std::vector<uint32_t> indices{0, 1, 2};
+        const std::vector<int32_t> triPart{0};
+        const std::vector<int32_t> vertPart(vertices, 0);
+        auto parts = std::make_shared<const std::vector<CadPart>>(1);
+        auto min = std::make_shared<const CadVec3>(CadVec3{0, 0, 0});
+        auto max = std::make_shared<const CadVec3>(CadVec3{96, 96, 0});
+        const CadModel lod =
+            cad_detail::lod(positions, normals, indices, triPart, vertPart, parts, min, max);
+        std::vector<int> order;
+        std::vector<std::array<double, 6>> sums;
+        std::vector<int> counts;
+        for (std::size_t v = 0; v < vertices; ++v) {
+            const auto at = std::find(order.begin(), order.end(), cellOf[v]);
+            const std::size_t i = std::size_t(at - order.begin());
+            if (at == order.end()) {
+                order.push_back(cellOf[v]);
+                sums.push_back({0, 0, 0, 0, 0, 0});
+                counts.push_back(0);
+            }
+            for (std::size_t k = 0; k < 3; ++k) {
+                sums[i][k] += positions[v * 3 + k];
+                sums[i][3 + k] += normals[v * 3 + k];
+            }
+            ++counts[i];
+        }
+        QCOMPARE(lod.vertexCount(), int(order.size()));
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::array<double, 6> &sum = sums[i];
+            const double length = std::sqrt(sum[3] * sum[3] + sum[4] * sum[4] + sum[5] * sum[5]);
+            for (std::size_t k = 0; k < 3; ++k) {
+                QCOMPARE(lod.positions[i * 3 + k], float(sum[k] / counts[i]));
+                QCOMPARE(lod.normals[i * 3 + k], float(sum[3 + k] / length));
+            }
+        }
     }
 
     void reductionClusters()

@@ -141,6 +141,109 @@ private:
     std::vector<int32_t> m_parent;
 };
 
+/// A set of numbers below a bound that hands out its lowest member: one bit per number, and
+/// above those levels of one bit per word of the level below, so that finding the next member
+/// reads a few words however far it lies.
+class LowestFirst {
+public:
+    static constexpr std::size_t kNone = ~std::size_t(0);
+
+    explicit LowestFirst(std::size_t bound)
+    {
+        std::size_t words = (std::max<std::size_t>(bound, 1) + 63) / 64;
+        m_bits.assign(words, 0);
+        while (words > 1) {
+            words = (words + 63) / 64;
+            m_upper.emplace_back(words, 0);
+        }
+    }
+
+    void insert(std::size_t n)
+    {
+        uint64_t &word = m_bits[n >> 6];
+        const uint64_t before = word;
+        word = before | uint64_t(1) << (n & 63);
+        if (before == 0)
+            mark(n >> 6);
+    }
+
+    /// Removes and returns the lowest member not below `from` (kNone when there is none). The
+    /// walk asks with `from` at or below every member, so this is the lowest member of all.
+    std::size_t takeLowest(std::size_t from)
+    {
+        std::size_t word = from >> 6;
+        uint64_t bits = word < m_bits.size() ? m_bits[word] & (~uint64_t(0) << (from & 63)) : 0;
+        if (bits == 0) {
+            word = nextWord(word + 1);
+            if (word == kNone)
+                return kNone;
+            bits = m_bits[word];
+        }
+        const std::size_t at = (word << 6) + std::size_t(std::countr_zero(bits));
+        m_bits[word] &= ~(uint64_t(1) << (at & 63));
+        if (m_bits[word] == 0)
+            unmark(word);
+        return at;
+    }
+
+private:
+    /// The summary bits of a word of the level below that has become non-empty.
+    void mark(std::size_t n)
+    {
+        for (std::vector<uint64_t> &level : m_upper) {
+            uint64_t &word = level[n >> 6];
+            const uint64_t before = word;
+            word = before | uint64_t(1) << (n & 63);
+            if (before != 0)
+                return;
+            n >>= 6;
+        }
+    }
+
+    /// The same for a word that has become empty.
+    void unmark(std::size_t n)
+    {
+        for (std::vector<uint64_t> &level : m_upper) {
+            uint64_t &word = level[n >> 6];
+            word &= ~(uint64_t(1) << (n & 63));
+            if (word != 0)
+                return;
+            n >>= 6;
+        }
+    }
+
+    /// The first non-empty word of the lowest level at or after `from`, or kNone: up to the
+    /// first level with a bit at or after the position, then down along the lowest bits.
+    std::size_t nextWord(std::size_t from) const
+    {
+        std::size_t at = from;
+        std::size_t level = 0;
+        while (true) {
+            if (level == m_upper.size())
+                return kNone;
+            const std::vector<uint64_t> &words = m_upper[level];
+            const std::size_t word = at >> 6;
+            if (word < words.size()) {
+                const uint64_t bits = words[word] & (~uint64_t(0) << (at & 63));
+                if (bits) {
+                    at = (word << 6) + std::size_t(std::countr_zero(bits));
+                    break;
+                }
+            }
+            at = word + 1;
+            ++level;
+        }
+        while (level > 0) {
+            --level;
+            at = (at << 6) + std::size_t(std::countr_zero(m_upper[level][at]));
+        }
+        return at;
+    }
+
+    std::vector<uint64_t> m_bits;
+    std::vector<std::vector<uint64_t>> m_upper;
+};
+
 inline double dot3(const double *a, const double *b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -334,6 +437,98 @@ bool fitCylinder(CadFace &face, const double scatter[6], std::span<const int32_t
     return true;
 }
 
+/// The sums over a face's triangles in list order that its recognition starts from, and the
+/// box of the normals of its triangles with an area.
+struct FaceSums {
+    double area = 0;
+    double weighted[3] = {0, 0, 0};
+    double centroid[3] = {0, 0, 0};
+    double scatter[6] = {0, 0, 0, 0, 0, 0}; // xx, xy, xz, yy, yz, zz
+    float low[3] = {1, 1, 1};
+    float high[3] = {-1, -1, -1};
+
+    void add(const cad_detail::TriangleGeometry &geometry, int32_t t)
+    {
+        const double a = geometry.areas[std::size_t(t)];
+        const float *n = geometry.normals.data() + std::size_t(t) * 3;
+        const float *c = geometry.centroids.data() + std::size_t(t) * 3;
+        area += a;
+        for (int i = 0; i < 3; ++i) {
+            weighted[i] += a * n[i];
+            centroid[i] += a * c[i];
+        }
+        scatter[0] += a * n[0] * n[0];
+        scatter[1] += a * n[0] * n[1];
+        scatter[2] += a * n[0] * n[2];
+        scatter[3] += a * n[1] * n[1];
+        scatter[4] += a * n[1] * n[2];
+        scatter[5] += a * n[2] * n[2];
+        if (a > 0) {
+            for (int i = 0; i < 3; ++i) {
+                low[i] = std::min(low[i], n[i]);
+                high[i] = std::max(high[i], n[i]);
+            }
+        }
+    }
+
+    /// Whether every normal in the box lies within 1° of `normal`, with room for the rounding
+    /// of each triangle's own test (false says nothing).
+    bool surelyWithin1Degree(const CadVec3 &normal) const
+    {
+        double least = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double n = normal[std::size_t(i)];
+            least += n >= 0 ? low[i] * n : high[i] * n;
+        }
+        return least >= kCos1 + 1e-12;
+    }
+};
+
+/// The recognition of a face whose sums are taken (its triangles in ascending order).
+CadFace classifySummed(int faceId, const FaceSums &sums, std::span<const int32_t> triangles,
+                       std::span<const float> positions, std::span<const uint32_t> indices,
+                       const cad_detail::TriangleGeometry &geometry,
+                       std::span<const int32_t> triPart, int rangeVertexCount)
+{
+    CadFace face;
+    face.id = faceId;
+    face.part = triangles.empty() ? 0 : triPart[std::size_t(triangles.front())];
+    if (!(sums.area > 0))
+        return face;
+    face.area = sums.area;
+    for (int i = 0; i < 3; ++i)
+        face.centroid[std::size_t(i)] = sums.centroid[i] / sums.area;
+    const double length = std::sqrt(dot3(sums.weighted, sums.weighted));
+    if (length > 1e-12) {
+        for (int i = 0; i < 3; ++i)
+            face.normal[std::size_t(i)] = sums.weighted[i] / length;
+        // Every triangle with an area is tested, unless the box of their normals answers for
+        // all of them (a large flat face then is not read a second time).
+        bool flat = true;
+        if (!sums.surelyWithin1Degree(face.normal)) {
+            for (const int32_t t : triangles) {
+                if (!(geometry.areas[std::size_t(t)] > 0))
+                    continue;
+                const float *n = geometry.normals.data() + std::size_t(t) * 3;
+                const double nd[3] = {n[0], n[1], n[2]};
+                if (dot3(nd, face.normal.data()) < kCos1) {
+                    flat = false;
+                    break;
+                }
+            }
+        }
+        if (flat) {
+            face.kind = CadFaceKind::plane;
+            face.d = dot3(face.normal.data(), face.centroid.data());
+            return face;
+        }
+    }
+    if (triangles.size() >= 3 &&
+        fitCylinder(face, sums.scatter, triangles, positions, indices, geometry, rangeVertexCount))
+        return face;
+    return face;
+}
+
 } // namespace cad_mesh_impl
 
 QString cadFaceKindText(CadFaceKind kind)
@@ -479,59 +674,11 @@ CadFace classify(int faceId, std::span<const int32_t> triangles, std::span<const
                  std::span<const uint32_t> indices, const TriangleGeometry &geometry,
                  std::span<const int32_t> triPart, int rangeVertexCount)
 {
-    CadFace face;
-    face.id = faceId;
-    face.part = triangles.empty() ? 0 : triPart[std::size_t(triangles.front())];
-    double area = 0;
-    double weighted[3] = {0, 0, 0};
-    double centroid[3] = {0, 0, 0};
-    double scatter[6] = {0, 0, 0, 0, 0, 0}; // xx, xy, xz, yy, yz, zz
-    for (const int32_t t : triangles) {
-        const double a = geometry.areas[std::size_t(t)];
-        const float *n = geometry.normals.data() + std::size_t(t) * 3;
-        const float *c = geometry.centroids.data() + std::size_t(t) * 3;
-        area += a;
-        for (int i = 0; i < 3; ++i) {
-            weighted[i] += a * n[i];
-            centroid[i] += a * c[i];
-        }
-        scatter[0] += a * n[0] * n[0];
-        scatter[1] += a * n[0] * n[1];
-        scatter[2] += a * n[0] * n[2];
-        scatter[3] += a * n[1] * n[1];
-        scatter[4] += a * n[1] * n[2];
-        scatter[5] += a * n[2] * n[2];
-    }
-    if (!(area > 0))
-        return face;
-    face.area = area;
-    for (int i = 0; i < 3; ++i)
-        face.centroid[std::size_t(i)] = centroid[i] / area;
-    const double length = std::sqrt(cad_mesh_impl::dot3(weighted, weighted));
-    if (length > 1e-12) {
-        for (int i = 0; i < 3; ++i)
-            face.normal[std::size_t(i)] = weighted[i] / length;
-        bool flat = true;
-        for (const int32_t t : triangles) {
-            if (!(geometry.areas[std::size_t(t)] > 0))
-                continue;
-            const float *n = geometry.normals.data() + std::size_t(t) * 3;
-            const double nd[3] = {n[0], n[1], n[2]};
-            if (cad_mesh_impl::dot3(nd, face.normal.data()) < cad_mesh_impl::kCos1) {
-                flat = false;
-                break;
-            }
-        }
-        if (flat) {
-            face.kind = CadFaceKind::plane;
-            face.d = cad_mesh_impl::dot3(face.normal.data(), face.centroid.data());
-            return face;
-        }
-    }
-    if (triangles.size() >= 3 && cad_mesh_impl::fitCylinder(face, scatter, triangles, positions,
-                                                            indices, geometry, rangeVertexCount))
-        return face;
-    return face;
+    cad_mesh_impl::FaceSums sums;
+    for (const int32_t t : triangles)
+        sums.add(geometry, t);
+    return cad_mesh_impl::classifySummed(faceId, sums, triangles, positions, indices, geometry,
+                                         triPart, rangeVertexCount);
 }
 
 CadModel lod(const std::vector<float> &positions, const std::vector<float> &normals,
@@ -574,18 +721,23 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
             at = offset / cell;
         return uint64_t(std::clamp(at, 0.0, 96.0));
     };
-    // Consecutive vertices mostly fall into one cluster: the last key is kept beside the table,
-    // and that cluster's sums and count stay in registers until another cluster comes (the same
-    // additions in the same order, without a store and a reload between two vertices).
-    uint64_t lastKey = ~uint64_t(0);
-    int32_t open = -1;
-    double acc[6] = {0, 0, 0, 0, 0, 0};
-    int32_t accCount = 0;
-    const auto close = [&] {
-        if (open < 0)
+    // Consecutive vertices mostly fall into one cluster, and a surface crossing a cell border
+    // goes back and forth between two: the last two clusters met stay open beside the table,
+    // their sums and counts at hand until a third comes (the same additions in the same order,
+    // without a store and a reload between two vertices).
+    struct Open {
+        uint64_t key;
+        int32_t id;
+        int32_t count;
+        double sum[6];
+    };
+    Open current{~uint64_t(0), -1, 0, {0, 0, 0, 0, 0, 0}};
+    Open previous = current;
+    const auto close = [&](const Open &cluster) {
+        if (cluster.id < 0)
             return;
-        std::copy_n(acc, 6, sums.data() + std::size_t(open) * 6);
-        counts[std::size_t(open)] = accCount;
+        std::copy_n(cluster.sum, 6, sums.data() + std::size_t(cluster.id) * 6);
+        counts[std::size_t(cluster.id)] = cluster.count;
     };
     // The copies of one point (an unwelded mesh holds one for every corner) mostly come close
     // together: a small direct-mapped memo of the latest points answers them with the key
@@ -597,9 +749,11 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
     };
     constexpr std::size_t kSeen = 1024;
     std::vector<Seen> seen(kSeen, Seen{{0, 0, 0}, -1, 0});
+    // Part numbers index the part list: with one part, every vertex is in part 0.
+    const bool onePart = parts->size() <= 1;
     for (std::size_t v = 0; v < vertices; ++v) {
         const float *p = positions.data() + v * 3;
-        const int32_t part = v < vertPart.size() ? vertPart[v] : 0;
+        const int32_t part = onePart || v >= vertPart.size() ? 0 : vertPart[v];
         uint32_t bits[3];
         std::memcpy(bits, p, sizeof(bits));
         Seen &memo =
@@ -614,20 +768,27 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
             key = ((uint64_t(part) * 97 + cx) * 97 + cy) * 97 + cz;
             memo = Seen{{bits[0], bits[1], bits[2]}, part, key};
         }
-        if (key != lastKey) {
-            close();
-            bool inserted = false;
-            open = table.find(key, int32_t(counts.size()), inserted);
-            lastKey = key;
-            if (inserted) {
-                counts.push_back(0);
-                clusterPart.push_back(part);
-                sums.resize(sums.size() + 6, 0.0);
+        if (key != current.key) {
+            if (key == previous.key) {
+                std::swap(current, previous);
+            } else {
+                close(previous);
+                previous = current;
+                bool inserted = false;
+                const int32_t id = table.find(key, int32_t(counts.size()), inserted);
+                if (inserted) {
+                    counts.push_back(0);
+                    clusterPart.push_back(part);
+                    sums.resize(sums.size() + 6, 0.0);
+                }
+                current.key = key;
+                current.id = id;
+                current.count = counts[std::size_t(id)];
+                std::copy_n(sums.data() + std::size_t(id) * 6, 6, current.sum);
             }
-            std::copy_n(sums.data() + std::size_t(open) * 6, 6, acc);
-            accCount = counts[std::size_t(open)];
         }
-        cluster[v] = open;
+        cluster[v] = current.id;
+        double *acc = current.sum;
         acc[0] += p[0];
         acc[1] += p[1];
         acc[2] += p[2];
@@ -642,9 +803,10 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
                                   ? normals[v * 3 + std::size_t(i)]
                                   : 0.0f;
         }
-        ++accCount;
+        ++current.count;
     }
-    close();
+    close(previous);
+    close(current);
 
     CadModel out;
     const std::size_t clusters = counts.size();
@@ -721,7 +883,7 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     // The copies of one point mostly come close together (corners of neighbouring triangles): a
     // small direct-mapped memo of the latest keys, which stays in the nearest cache, answers
     // them with the vertex that brought the key; such a vertex is written as -(that vertex + 1)
-    // and takes its number at the end. The others are collected with their keys.
+    // and takes its number at the end. The others are collected with their keys, in order.
     struct Recent {
         uint64_t key;
         int32_t vertex;
@@ -729,9 +891,7 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     constexpr std::size_t kRecent = 2048;
     std::vector<Recent> recent(kRecent, Recent{~uint64_t(0), 0});
     std::vector<uint64_t> keys;
-    std::vector<uint32_t> owners;
     keys.reserve(vertices / 4 + 16);
-    owners.reserve(vertices / 4 + 16);
     for (std::size_t v = 0; v < vertices; ++v) {
         const float *p = positions.data() + v * 3;
         const uint64_t key = (quantise(p[0] - min[0]) << 42) | (quantise(p[1] - min[1]) << 21) |
@@ -742,8 +902,8 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
             continue;
         }
         memo = Recent{key, int32_t(v)};
+        out.ids[v] = 0;
         keys.push_back(key);
-        owners.push_back(uint32_t(v));
     }
 
     // A table of every key is probed at random and, for a large mesh, lies far outside the
@@ -778,12 +938,19 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     uint32_t largest = 0;
     for (std::size_t b = 0; b < blocks; ++b)
         largest = std::max(largest, start[b + 1] - start[b]);
-    std::vector<uint32_t> order(collected);
+    // The keys themselves are moved into their blocks (with where they came from), so that the
+    // blocks are then read straight through.
+    const auto order = std::make_unique_for_overwrite<uint32_t[]>(collected);
+    const auto sorted = std::make_unique_for_overwrite<uint64_t[]>(collected);
     {
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-        for (std::size_t i = 0; i < collected; ++i)
-            order[fill[blockOf(keys[i])]++] = uint32_t(i);
+        for (std::size_t i = 0; i < collected; ++i) {
+            const uint32_t at = fill[blockOf(keys[i])]++;
+            order[at] = uint32_t(i);
+            sorted[at] = keys[i];
+        }
     }
+    std::vector<uint64_t>().swap(keys);
 
     // Each block's keys, in the order collected, get running numbers over all blocks. The
     // table's slots carry the block they belong to, so nothing is cleared between blocks.
@@ -794,6 +961,8 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     };
     std::vector<Slot> table(std::bit_ceil(std::max<std::size_t>(largest, 1) * 2),
                             Slot{0, 0, ~uint32_t(0)});
+    // The running number of each collected key, by its place in the collection.
+    const auto numbers = std::make_unique_for_overwrite<int32_t[]>(collected);
     int32_t provisional = 0;
     for (std::size_t b = 0; b < blocks; ++b) {
         const uint32_t begin = start[b];
@@ -802,17 +971,17 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
             continue;
         const std::size_t mask = std::bit_ceil(std::size_t(end - begin) * 2) - 1;
         for (uint32_t i = begin; i < end; ++i) {
-            const uint64_t key = keys[order[i]];
+            const uint64_t key = sorted[i];
             std::size_t at = cad_mesh_impl::mixKey(key) & mask;
             while (true) {
                 Slot &slot = table[at];
                 if (slot.block != uint32_t(b)) {
                     slot = Slot{key, provisional, uint32_t(b)};
-                    out.ids[owners[order[i]]] = provisional++;
+                    numbers[order[i]] = provisional++;
                     break;
                 }
                 if (slot.key == key) {
-                    out.ids[owners[order[i]]] = slot.id;
+                    numbers[order[i]] = slot.id;
                     break;
                 }
                 at = (at + 1) & mask;
@@ -821,16 +990,17 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     }
 
     // Numbered again in order of first appearance; a vertex the memo answered takes the number
-    // of the earlier vertex it names.
+    // of the earlier vertex it names, the others (collected in vertex order) their key's.
     std::vector<int32_t> renumbered(std::size_t(provisional), -1);
     int32_t next = 0;
+    std::size_t taken = 0;
     for (std::size_t v = 0; v < vertices; ++v) {
         const int32_t mark = out.ids[v];
         if (mark < 0) {
             out.ids[v] = out.ids[std::size_t(-(mark + 1))];
             continue;
         }
-        int32_t &id = renumbered[std::size_t(mark)];
+        int32_t &id = renumbered[std::size_t(numbers[taken++])];
         if (id < 0)
             id = next++;
         out.ids[v] = id;
@@ -1043,20 +1213,23 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
 
     // Flat regions, grown from seeds against the seed's own normal.
     std::vector<int32_t> region(std::size_t(T), -1);
+    // Per region: its area, how many triangles it has, its seed and whether its area was summed
+    // in the defined order (see below).
     std::vector<double> regionArea;
+    std::vector<int32_t> regionSize;
+    std::vector<int32_t> regionSeed;
+    std::vector<uint8_t> regionExact;
     {
-        // What the walk reads of a triangle, in one record of half a cache line: its normal and
-        // area, its neighbours within its own part (the others never join its region) and its
-        // region. On a large flat face the walk jumps about the mesh, and each step then waits
-        // for one line of memory instead of one for every array it reads.
+        // What the walk reads of a triangle, in one record within half a cache line: its normal
+        // and area and its neighbours within its own part (the others never join its region).
         struct alignas(32) WalkRecord {
             float normal[3];
             float area;
             int32_t next[3];
-            int32_t region;
         };
         // Every field is written below: no need to clear the records first.
         const auto walk = std::make_unique_for_overwrite<WalkRecord[]>(std::size_t(T));
+        const bool onePart = partCount == 1;
         for (int32_t t = 0; t < T; ++t) {
             WalkRecord &record = walk[std::size_t(t)];
             const float *n = triNormal(t);
@@ -1065,9 +1238,9 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
             for (int j = 0; j < 3; ++j) {
                 const int32_t u = neighbour[std::size_t(t) * 3 + std::size_t(j)];
                 record.next[j] =
-                    u >= 0 && triPart[std::size_t(u)] == triPart[std::size_t(t)] ? u : -1;
+                    u >= 0 && (onePart || triPart[std::size_t(u)] == triPart[std::size_t(t)]) ? u
+                                                                                              : -1;
             }
-            record.region = -1;
         }
         // Which triangles have a region, one bit each: most neighbours a step looks at are
         // taken already, and this answers them from the nearest caches without their records.
@@ -1077,69 +1250,183 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
         };
         const auto take = [&](int32_t t, int32_t id) {
             taken[std::size_t(t) >> 6] |= uint64_t(1) << (std::size_t(t) & 63);
-            walk[std::size_t(t)].region = id;
+            region[std::size_t(t)] = id;
         };
+        // A region holds every triangle that a chain of joining neighbours links to its seed,
+        // whatever the order they are visited in. A small region is walked depth first (the last
+        // triangle taken up is the next one visited), which sums its area in the defined order.
+        // A large one goes on from the lowest triangle waiting instead, so that on a large face
+        // the walk sweeps the records upwards where a depth-first walk would jump about the mesh
+        // and wait for memory at nearly every step.
+        constexpr int32_t kDepthFirst = 1024;
+        constexpr std::size_t kSweepAhead = 192;
         std::vector<int32_t> stack;
+        cad_mesh_impl::LowestFirst waiting{std::size_t(T)};
         for (int32_t k = 0; k < T; ++k) {
-            WalkRecord &start = walk[std::size_t(k)];
+            const WalkRecord &start = walk[std::size_t(k)];
             if (isTaken(k) || cad_mesh_impl::isZero(start.normal))
                 continue;
             const int32_t id = int32_t(regionArea.size());
-            double area = 0.0;
-            take(k, id);
             const float *seed = start.normal;
+            const auto joins = [&](int32_t u) {
+                if (u < 0 || isTaken(u))
+                    return false;
+                const WalkRecord &other = walk[std::size_t(u)];
+                if (!cad_mesh_impl::isZero(other.normal) &&
+                    !(cad_mesh_impl::dotf(other.normal, seed) > cad_mesh_impl::kCos1))
+                    return false;
+                take(u, id);
+                return true;
+            };
+            double area = 0.0;
+            int32_t size = 0;
+            take(k, id);
             stack.push_back(k);
-            while (!stack.empty()) {
+            while (!stack.empty() && size < kDepthFirst) {
                 const WalkRecord &p = walk[std::size_t(stack.back())];
                 stack.pop_back();
-                // The walk comes back to triangles it stacked long ago: fetch the untaken
-                // neighbours of the next one while this one runs.
-                if (!stack.empty()) {
-                    for (const int32_t u : walk[std::size_t(stack.back())].next) {
-                        if (u >= 0 && !isTaken(u))
-                            __builtin_prefetch(&walk[std::size_t(u)]);
-                    }
-                    if (stack.size() >= 2)
-                        __builtin_prefetch(&walk[std::size_t(stack[stack.size() - 2])]);
-                }
                 area += p.area;
+                ++size;
                 for (const int32_t u : p.next) {
-                    if (u < 0 || isTaken(u))
-                        continue;
-                    const WalkRecord &other = walk[std::size_t(u)];
-                    if (cad_mesh_impl::isZero(other.normal) ||
-                        cad_mesh_impl::dotf(other.normal, seed) > cad_mesh_impl::kCos1) {
-                        take(u, id);
+                    if (joins(u))
                         stack.push_back(u);
+                }
+            }
+            regionExact.push_back(stack.empty());
+            if (!stack.empty()) {
+                // What waits is either taken up already (what the stack held) or a neighbour
+                // not yet looked at: it is looked at only when the sweep reaches it, so the
+                // sweep never stops for a record far ahead of it.
+                std::size_t from = std::size_t(T);
+                for (const int32_t t : stack) {
+                    waiting.insert(std::size_t(t));
+                    from = std::min(from, std::size_t(t));
+                }
+                stack.clear();
+                while (true) {
+                    const std::size_t at = waiting.takeLowest(from);
+                    if (at == cad_mesh_impl::LowestFirst::kNone)
+                        break;
+                    from = at + 1;
+                    // The sweep's records come one after another, but a face's triangles are
+                    // spread among other faces' and the processor does not see the run: fetch
+                    // those a little way up now.
+                    __builtin_prefetch(&walk[std::min(at + kSweepAhead, std::size_t(T) - 1)]);
+                    if (!isTaken(int32_t(at)) && !joins(int32_t(at)))
+                        continue;
+                    const WalkRecord &p = walk[at];
+                    area += p.area;
+                    ++size;
+                    for (const int32_t u : p.next) {
+                        if (u >= 0 && !isTaken(u)) {
+                            waiting.insert(std::size_t(u));
+                            from = std::min(from, std::size_t(u));
+                        }
                     }
                 }
             }
             regionArea.push_back(area);
+            regionSize.push_back(size);
+            regionSeed.push_back(k);
         }
         for (int32_t k = 0; k < T; ++k) {
-            region[std::size_t(k)] = walk[std::size_t(k)].region;
             if (region[std::size_t(k)] < 0) {
                 region[std::size_t(k)] = int32_t(regionArea.size());
                 regionArea.push_back(geometry.areas[std::size_t(k)]);
+                regionSize.push_back(1);
+                regionSeed.push_back(k);
+                regionExact.push_back(1);
             }
         }
     }
 
     // Regions into faces: neighbours within 28° whose regions are of comparable area.
+    //
+    // A region's area is defined as summed in the order of a depth-first walk from its seed
+    // (the last triangle taken up is the next one visited, neighbours in slot order); the walk
+    // above adds the same areas in another order, which can differ in the last bits. The two
+    // sums of n areas lie within n · 2^-52 of each other relative to either, so a comparison
+    // that this bound cannot turn is decided on the sums at hand, and the rare close one on the
+    // depth-first sums, worked out then for its two regions.
     cad_mesh_impl::UnionFind groups(regionArea.size());
-    for (int32_t k = 0; k < T; ++k) {
-        for (int j = 0; j < 3; ++j) {
-            const int32_t u = neighbour[std::size_t(k) * 3 + std::size_t(j)];
-            if (u <= k)
-                continue;
-            const int32_t rk = region[std::size_t(k)];
-            const int32_t ru = region[std::size_t(u)];
-            if (rk == ru || cad_mesh_impl::dotf(triNormal(k), triNormal(u)) < cad_mesh_impl::kCos28)
-                continue;
-            const double small = std::min(regionArea[std::size_t(rk)], regionArea[std::size_t(ru)]);
-            const double large = std::max(regionArea[std::size_t(rk)], regionArea[std::size_t(ru)]);
-            if (small > 0 && large <= 6 * small)
-                groups.unite(rk, ru);
+    {
+        std::vector<int32_t> stack;
+        std::vector<int32_t> visited;
+        const auto depthFirstArea = [&](int32_t id) {
+            if (regionExact[std::size_t(id)])
+                return;
+            const int32_t seed = regionSeed[std::size_t(id)];
+            double area = 0.0;
+            region[std::size_t(seed)] = -1;
+            visited.assign(1, seed);
+            stack.assign(1, seed);
+            while (!stack.empty()) {
+                const int32_t p = stack.back();
+                stack.pop_back();
+                area += geometry.areas[std::size_t(p)];
+                for (int j = 0; j < 3; ++j) {
+                    const int32_t u = neighbour[std::size_t(p) * 3 + std::size_t(j)];
+                    // A neighbour of this region not yet visited is one the walk takes up.
+                    if (u >= 0 && region[std::size_t(u)] == id) {
+                        region[std::size_t(u)] = -1;
+                        visited.push_back(u);
+                        stack.push_back(u);
+                    }
+                }
+            }
+            for (const int32_t t : visited)
+                region[std::size_t(t)] = id;
+            regionArea[std::size_t(id)] = area;
+            regionExact[std::size_t(id)] = 1;
+        };
+        // Whether the larger area is at most six times the smaller, or nothing when the
+        // difference of the two sums could decide it.
+        const auto comparable = [&](int32_t a, int32_t b) -> std::optional<bool> {
+            const double x = regionArea[std::size_t(a)];
+            const double y = regionArea[std::size_t(b)];
+            const double small = std::min(x, y);
+            const double large = std::max(x, y);
+            // Areas are never negative: a sum is 0 or infinite exactly when the other is.
+            if (!(small > 0) || !std::isfinite(large))
+                return small > 0 && large <= 6 * small;
+            // Two areas add up the same in either order.
+            const auto spread = [&](int32_t r, double sum) {
+                return regionExact[std::size_t(r)] || regionSize[std::size_t(r)] <= 2
+                           ? 0.0
+                           : sum * double(regionSize[std::size_t(r)]) * 0x1p-50;
+            };
+            const double ex = spread(a, x);
+            const double ey = spread(b, y);
+            if (ex == 0 && ey == 0)
+                return large <= 6 * small;
+            constexpr double kUp = 1 + 0x1p-50;
+            constexpr double kDown = 1 - 0x1p-50;
+            if (std::max(x + ex, y + ey) * kUp < 6 * std::min(x - ex, y - ey) * kDown)
+                return true;
+            if ((x + ex < y - ey && (y - ey) * kDown > 6 * (x + ex) * kUp) ||
+                (y + ey < x - ex && (x - ex) * kDown > 6 * (y + ey) * kUp))
+                return false;
+            return std::nullopt;
+        };
+        for (int32_t k = 0; k < T; ++k) {
+            for (int j = 0; j < 3; ++j) {
+                const int32_t u = neighbour[std::size_t(k) * 3 + std::size_t(j)];
+                if (u <= k)
+                    continue;
+                const int32_t rk = region[std::size_t(k)];
+                const int32_t ru = region[std::size_t(u)];
+                if (rk == ru ||
+                    cad_mesh_impl::dotf(triNormal(k), triNormal(u)) < cad_mesh_impl::kCos28)
+                    continue;
+                std::optional<bool> join = comparable(rk, ru);
+                if (!join) {
+                    depthFirstArea(rk);
+                    depthFirstArea(ru);
+                    join = comparable(rk, ru);
+                }
+                if (*join)
+                    groups.unite(rk, ru);
+            }
         }
     }
 
@@ -1163,6 +1450,12 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
         for (int32_t t = 0; t < T; ++t)
             faceTriangles[std::size_t(fill[std::size_t(triFace[std::size_t(t)])]++)] = t;
     }
+    // Every face's sums in one pass up the triangles (each face's in its list order): a large
+    // face's triangles lie spread over the whole mesh, and reading them face by face would go
+    // over the geometry once for every such face.
+    std::vector<cad_mesh_impl::FaceSums> faceSums(static_cast<std::size_t>(faceCount));
+    for (int32_t t = 0; t < T; ++t)
+        faceSums[std::size_t(triFace[std::size_t(t)])].add(geometry, t);
     std::vector<CadFace> faces;
     faces.reserve(std::size_t(faceCount));
     std::vector<std::vector<int32_t>> queued;
@@ -1170,7 +1463,8 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
         const std::span<const int32_t> list(
             faceTriangles.data() + faceStart[std::size_t(f)],
             std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
-        CadFace face = cad_detail::classify(f, list, positions, indices, geometry, triPart, r);
+        CadFace face = cad_mesh_impl::classifySummed(f, faceSums[std::size_t(f)], list, positions,
+                                                     indices, geometry, triPart, r);
         if (face.kind == CadFaceKind::curved) {
             // A curved face of a few flat regions is split back into them.
             std::vector<int32_t> regionsSeen;
