@@ -447,84 +447,105 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             out.shade = unlitShade;
         }
     };
-#if defined(__SSE2__)
-    // Two vertices at a time, one in each half of a register: the same operations in the same
-    // order as `vertex`, so the same results to the bit.
-    const auto both = [](double value) { return _mm_set1_pd(value); };
-    const __m128d eye[3] = {both(b.eye[0]), both(b.eye[1]), both(b.eye[2])};
-    const __m128d right[3] = {both(b.right[0]), both(b.right[1]), both(b.right[2])};
-    const __m128d up[3] = {both(b.up[0]), both(b.up[1]), both(b.up[2])};
-    const __m128d fwd[3] = {both(b.fwd[0]), both(b.fwd[1]), both(b.fwd[2])};
-    const __m128d toLight[3] = {both(light[0]), both(light[1]), both(light[2])};
-    const auto dotOf = [](const __m128d *a, const __m128d *w) {
-        return _mm_add_pd(_mm_add_pd(_mm_mul_pd(a[0], w[0]), _mm_mul_pd(a[1], w[1])),
-                          _mm_mul_pd(a[2], w[2]));
-    };
-    const auto channel = [&](uint32_t value, __m128d k) {
-        const __m128d at = _mm_add_pd(_mm_mul_pd(both(double(value)), k), both(0.5));
-        return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(at, _mm_setzero_pd()), both(255.0)));
-    };
-    const auto vertexPair = [&](std::size_t v) {
-        double p0[3], p1[3];
-        placed(v, p0);
-        placed(v + 1, p1);
-        __m128d d[3];
-        for (std::size_t i = 0; i < 3; ++i)
-            d[i] = _mm_sub_pd(_mm_set_pd(p1[i], p0[i]), eye[i]);
-        const __m128d x = dotOf(d, right);
-        const __m128d y = dotOf(d, up);
-        const __m128d z = dotOf(d, fwd);
-        __m128d sx, sy;
-        if (b.ortho) {
-            sx = _mm_add_pd(both(b.cx), _mm_mul_pd(x, both(b.scale)));
-            sy = _mm_sub_pd(both(b.cy), _mm_mul_pd(y, both(b.scale)));
-        } else {
-            // max(near, z) keeps z unless near is greater, as std::max(z, near) does (a NaN z
-            // stays).
-            const __m128d zc = _mm_max_pd(both(near), z);
-            sx = _mm_add_pd(both(b.cx), _mm_mul_pd(_mm_div_pd(x, zc), both(b.focal)));
-            sy = _mm_sub_pd(both(b.cy), _mm_mul_pd(_mm_div_pd(y, zc), both(b.focal)));
-        }
-        __m128 k;
-        __m128i shades;
-        if (lit) {
-            const float *nf = normals + v * 3;
-            const __m128d n[3] = {_mm_set_pd(nf[3], nf[0]), _mm_set_pd(nf[4], nf[1]),
-                                  _mm_set_pd(nf[5], nf[2])};
-            const __m128d away = _mm_cmpgt_pd(dotOf(n, fwd), _mm_setzero_pd());
-            __m128d c = _mm_xor_pd(dotOf(n, toLight), _mm_and_pd(away, both(-0.0)));
-            c = _mm_and_pd(c, _mm_cmpgt_pd(c, _mm_setzero_pd()));
-            const __m128d c2 = _mm_mul_pd(c, c);
-            const __m128d c8 = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(c2, c2), c2), c2);
-            const __m128d c24 = _mm_mul_pd(_mm_mul_pd(c8, c8), c8);
-            k = _mm_cvtpd_ps(_mm_add_pd(_mm_add_pd(both(0.5), _mm_mul_pd(both(0.55), c)),
-                                        _mm_mul_pd(both(0.22), c24)));
-            const __m128d kd = _mm_cvtps_pd(k);
-            const __m128i red = channel((defaultBase >> 16) & 0xFF, kd);
-            const __m128i green = channel((defaultBase >> 8) & 0xFF, kd);
-            const __m128i blue = channel(defaultBase & 0xFF, kd);
-            shades = _mm_or_si128(_mm_or_si128(_mm_set1_epi32(int(defaultBase & 0xFF000000u)),
-                                               _mm_slli_epi32(red, 16)),
-                                  _mm_or_si128(_mm_slli_epi32(green, 8), blue));
-        } else {
-            k = _mm_set1_ps(1);
-            shades = _mm_set1_epi32(int(unlitShade));
-        }
-        // x0 y0 x1 y1 and z0 s0 z1 s1, then one record per vertex.
-        const __m128 xy = _mm_unpacklo_ps(_mm_cvtpd_ps(sx), _mm_cvtpd_ps(sy));
-        const __m128 zs = _mm_unpacklo_ps(_mm_cvtpd_ps(z), _mm_castsi128_ps(shades));
-        _mm_store_ps(&screen[v].x, _mm_movelh_ps(xy, zs));
-        _mm_store_ps(&screen[v + 1].x, _mm_movehl_ps(zs, xy));
-        if (section)
-            _mm_storel_pi(reinterpret_cast<__m64 *>(shading + v), k);
-    };
-#endif
+    const bool moved = exploded || section;
     const auto vertices = [&](int piece) {
         const std::size_t end = pieceStart(std::size_t(V), piece + 1, pieces);
         std::size_t v = pieceStart(std::size_t(V), piece, pieces);
 #if defined(__SSE2__)
-        for (; v + 1 < end; v += 2)
-            vertexPair(v);
+        // Two vertices at a time, one in each half of a register: the same operations in the
+        // same order as `vertex`, so the same results to the bit. Everything the loop reads is
+        // held in this frame (vector stores may alias whatever a capture points at).
+        const auto both = [](double value) { return _mm_set1_pd(value); };
+        const __m128d eye[3] = {both(b.eye[0]), both(b.eye[1]), both(b.eye[2])};
+        const __m128d right[3] = {both(b.right[0]), both(b.right[1]), both(b.right[2])};
+        const __m128d up[3] = {both(b.up[0]), both(b.up[1]), both(b.up[2])};
+        const __m128d fwd[3] = {both(b.fwd[0]), both(b.fwd[1]), both(b.fwd[2])};
+        const __m128d toLight[3] = {both(light[0]), both(light[1]), both(light[2])};
+        const __m128d centreX = both(b.cx), centreY = both(b.cy);
+        const __m128d scale = both(b.ortho ? b.scale : b.focal);
+        const __m128d nearZ = both(near);
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d half = both(0.5);
+        const __m128d top = both(255.0);
+        const __m128d sign = both(-0.0);
+        const __m128d red = both(double((defaultBase >> 16) & 0xFF));
+        const __m128d green = both(double((defaultBase >> 8) & 0xFF));
+        const __m128d blue = both(double(defaultBase & 0xFF));
+        const __m128i opaque = _mm_set1_epi32(int(defaultBase & 0xFF000000u));
+        const __m128i unlit = _mm_set1_epi32(int(unlitShade));
+        const bool ortho = b.ortho;
+        const bool lighting = lit;
+        const bool movedHere = moved;
+        const bool keepShading = section;
+        const float *const from = positions;
+        const float *const normalsFrom = normals;
+        ScreenVertex *const out = screen;
+        float *const shadingOut = shading;
+        const auto dotOf = [](const __m128d *a, const __m128d *w) {
+            return _mm_add_pd(_mm_add_pd(_mm_mul_pd(a[0], w[0]), _mm_mul_pd(a[1], w[1])),
+                              _mm_mul_pd(a[2], w[2]));
+        };
+        const auto channel = [&](__m128d value, __m128d k) {
+            const __m128d at = _mm_add_pd(_mm_mul_pd(value, k), half);
+            return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(at, zero), top));
+        };
+        for (; v + 1 < end; v += 2) {
+            __m128d d[3];
+            if (movedHere) {
+                double p0[3], p1[3];
+                placed(v, p0);
+                placed(v + 1, p1);
+                for (std::size_t i = 0; i < 3; ++i)
+                    d[i] = _mm_sub_pd(_mm_set_pd(p1[i], p0[i]), eye[i]);
+            } else {
+                const float *p = from + v * 3;
+                for (std::size_t i = 0; i < 3; ++i)
+                    d[i] = _mm_sub_pd(_mm_set_pd(p[3 + i], p[i]), eye[i]);
+            }
+            const __m128d x = dotOf(d, right);
+            const __m128d y = dotOf(d, up);
+            const __m128d z = dotOf(d, fwd);
+            __m128d sx, sy;
+            if (ortho) {
+                sx = _mm_add_pd(centreX, _mm_mul_pd(x, scale));
+                sy = _mm_sub_pd(centreY, _mm_mul_pd(y, scale));
+            } else {
+                // max(near, z) keeps z unless near is greater, as std::max(z, near) does (a
+                // NaN z stays).
+                const __m128d zc = _mm_max_pd(nearZ, z);
+                sx = _mm_add_pd(centreX, _mm_mul_pd(_mm_div_pd(x, zc), scale));
+                sy = _mm_sub_pd(centreY, _mm_mul_pd(_mm_div_pd(y, zc), scale));
+            }
+            __m128 k;
+            __m128i shades;
+            if (lighting) {
+                const float *nf = normalsFrom + v * 3;
+                const __m128d n[3] = {_mm_set_pd(nf[3], nf[0]), _mm_set_pd(nf[4], nf[1]),
+                                      _mm_set_pd(nf[5], nf[2])};
+                const __m128d away = _mm_cmpgt_pd(dotOf(n, fwd), zero);
+                __m128d c = _mm_xor_pd(dotOf(n, toLight), _mm_and_pd(away, sign));
+                c = _mm_and_pd(c, _mm_cmpgt_pd(c, zero));
+                const __m128d c2 = _mm_mul_pd(c, c);
+                const __m128d c8 = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(c2, c2), c2), c2);
+                const __m128d c24 = _mm_mul_pd(_mm_mul_pd(c8, c8), c8);
+                k = _mm_cvtpd_ps(_mm_add_pd(_mm_add_pd(half, _mm_mul_pd(both(0.55), c)),
+                                            _mm_mul_pd(both(0.22), c24)));
+                const __m128d kd = _mm_cvtps_pd(k);
+                shades = _mm_or_si128(
+                    _mm_or_si128(opaque, _mm_slli_epi32(channel(red, kd), 16)),
+                    _mm_or_si128(_mm_slli_epi32(channel(green, kd), 8), channel(blue, kd)));
+            } else {
+                k = _mm_set1_ps(1);
+                shades = unlit;
+            }
+            // x0 y0 x1 y1 and z0 s0 z1 s1, then one record per vertex.
+            const __m128 xy = _mm_unpacklo_ps(_mm_cvtpd_ps(sx), _mm_cvtpd_ps(sy));
+            const __m128 zs = _mm_unpacklo_ps(_mm_cvtpd_ps(z), _mm_castsi128_ps(shades));
+            _mm_store_ps(&out[v].x, _mm_movelh_ps(xy, zs));
+            _mm_store_ps(&out[v + 1].x, _mm_movehl_ps(zs, xy));
+            if (keepShading)
+                _mm_storel_pi(reinterpret_cast<__m64 *>(shadingOut + v), k);
+        }
 #endif
         for (; v < end; ++v)
             vertex(v);
@@ -760,9 +781,35 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             return;
         Piece &run = runs[pieces + piece];
         const std::size_t end = pieceStart(std::size_t(E), piece + 1, pieces);
-        const int32_t *edgeList = model.edges.data();
-        const uint8_t *kinds = model.edgeKinds.data();
-        const float *sd = m_sd.data();
+        // Held in this frame, as in the triangle pass.
+        const int32_t *const edgeList = model.edges.data();
+        const uint8_t *const kinds = model.edgeKinds.data();
+        const float *const sd = m_sd.data();
+        const uint8_t *const faces = facing;
+        const ScreenVertex *const at = screen;
+        const uint32_t *const corners = indices;
+        const uint16_t *const triangleBuckets = triBucket;
+        Staged *const records = staged;
+        uint16_t *const recordBuckets = stagedBucket;
+        uint32_t *const hist = run.hist;
+        const MeanBucket meanBucket = bucketOfMean;
+        const bool fast = style.fast;
+        const bool anyHidden = !style.hidden.empty();
+        const bool reuse = whole;
+        const bool cullBack = culling;
+        const bool perspective = !b.ortho;
+        const double nearZ = near;
+        const double edgeWidth = style.edgeWidth;
+        const uint32_t featureColor = drawingMode ? 0xFF111827u : xray ? 0xCC1E293Bu : 0xFF1E293Bu;
+        const uint32_t softColor = wire ? 0xFF334155u : featureColor;
+        // A triangle's bucket as the triangle pass found it, when it got that far.
+        const auto bucketOfTriangle = [&](int t, bool front) {
+            if (reuse && (front || !cullBack))
+                return int(triangleBuckets[std::size_t(t)]);
+            const uint32_t *corner = corners + std::size_t(t) * 3;
+            return meanBucket(double(at[corner[0]].z) + at[corner[1]].z + at[corner[2]].z);
+        };
+        std::size_t slot = run.base + run.count;
         for (std::size_t es = pieceStart(std::size_t(E), piece, pieces); es < end; ++es) {
             const int32_t *edge = edgeList + es * 4;
             const std::size_t a = std::size_t(edge[0]);
@@ -770,52 +817,77 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             const int t1 = edge[2];
             const int t2 = edge[3];
             const bool boundary = t2 < 0;
-            const bool f1 = facing[std::size_t(t1)] != 0;
-            const bool f2 = !boundary && facing[std::size_t(t2)] != 0;
+            const bool f1 = faces[std::size_t(t1)] != 0;
+            const bool f2 = !boundary && faces[std::size_t(t2)] != 0;
             const bool soft = kinds[es] == 0;
             // Most edges of a fine mesh are soft ones between two faces turned the same way.
-            if (soft && (style.fast || boundary || f1 == f2))
+            if (soft && (fast || boundary || f1 == f2))
                 continue;
-            if (!soft && culling && !wire && !f1 && !f2 && !boundary)
+            if (!soft && cullBack && !wire && !f1 && !f2 && !boundary)
                 continue;
-            if (!style.hidden.empty() && hiddenPart(model.triPart[std::size_t(t1)]))
+            if (anyHidden && hiddenPart(model.triPart[std::size_t(t1)]))
                 continue;
             if (section && (sd[a] > 0 || sd[bv] > 0))
                 continue;
-            const ScreenVertex &pa = screen[a];
-            const ScreenVertex &pb = screen[bv];
+            const ScreenVertex &pa = at[a];
+            const ScreenVertex &pb = at[bv];
             if (!(finite3(pa.x, pa.y, pa.z) & finite3(pb.x, pb.y, pb.z)))
                 continue;
-            if (!b.ortho && (pa.z < near || pb.z < near))
+            if (perspective && (pa.z < nearZ || pb.z < nearZ))
                 continue;
             const double dx = double(pb.x) - pa.x;
             const double dy = double(pb.y) - pa.y;
             const double length = std::sqrt(dx * dx + dy * dy);
             if (!(length >= 0.3))
                 continue;
-            const double nx = -dy / length * style.edgeWidth / 2;
-            const double ny = dx / length * style.edgeWidth / 2;
-            uint32_t color = drawingMode ? 0xFF111827u : xray ? 0xCC1E293Bu : 0xFF1E293Bu;
-            if (soft && wire)
-                color = 0xFF334155u;
-            // A triangle's bucket as the triangle pass found it, when it got that far.
-            const auto bucketOfTriangle = [&](int t, bool faces) {
-                if (whole && (faces || !culling))
-                    return int(triBucket[std::size_t(t)]);
-                const uint32_t *corner = indices + std::size_t(t) * 3;
-                return bucketOfMean(double(screen[corner[0]].z) + screen[corner[1]].z +
-                                    screen[corner[2]].z);
-            };
+            const uint32_t color = soft ? softColor : featureColor;
             int bucket = std::min(bucketOf((double(pa.z) + pb.z) / 2), bucketOfTriangle(t1, f1));
             if (!boundary)
                 bucket = std::min(bucket, bucketOfTriangle(t2, f2));
             bucket = std::max(0, bucket - 1);
+            float corner[4][2]; // a + n, b + n, b − n, a − n
+#if defined(__SSE2__)
+            // Both halves of the offset n at once: (−dy, dx) / length · width / 2 (a halving
+            // is exact, so the multiply by one half gives the same).
+            const __m128d offset =
+                _mm_mul_pd(_mm_mul_pd(_mm_div_pd(_mm_set_pd(dx, -dy), _mm_set1_pd(length)),
+                                      _mm_set1_pd(edgeWidth)),
+                           _mm_set1_pd(0.5));
+            const __m128d ends[2] = {_mm_set_pd(pa.y, pa.x), _mm_set_pd(pb.y, pb.x)};
+            _mm_storel_pi(reinterpret_cast<__m64 *>(corner[0]),
+                          _mm_cvtpd_ps(_mm_add_pd(ends[0], offset)));
+            _mm_storel_pi(reinterpret_cast<__m64 *>(corner[1]),
+                          _mm_cvtpd_ps(_mm_add_pd(ends[1], offset)));
+            _mm_storel_pi(reinterpret_cast<__m64 *>(corner[2]),
+                          _mm_cvtpd_ps(_mm_sub_pd(ends[1], offset)));
+            _mm_storel_pi(reinterpret_cast<__m64 *>(corner[3]),
+                          _mm_cvtpd_ps(_mm_sub_pd(ends[0], offset)));
+#else
+            const double nx = -dy / length * edgeWidth / 2;
+            const double ny = dx / length * edgeWidth / 2;
             const double ax = pa.x, ay = pa.y, bx = pb.x, by = pb.y;
-            stageTri(run, {ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny},
-                     {color, color, color}, bucket);
-            stageTri(run, {ax + nx, ay + ny, bx - nx, by - ny, ax - nx, ay - ny},
-                     {color, color, color}, bucket);
+            const double points[4][2] = {
+                {ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
+            for (std::size_t i = 0; i < 4; ++i) {
+                corner[i][0] = float(points[i][0]);
+                corner[i][1] = float(points[i][1]);
+            }
+#endif
+            // The quad's two halves: (a + n, b + n, b − n) and (a + n, b − n, a − n).
+            static constexpr std::size_t kHalves[2][3] = {{0, 1, 2}, {0, 2, 3}};
+            for (const auto &half : kHalves) {
+                Staged &record = records[slot];
+                recordBuckets[slot] = uint16_t(bucket);
+                for (std::size_t i = 0; i < 3; ++i) {
+                    record.pos[i * 2] = corner[half[i]][0];
+                    record.pos[i * 2 + 1] = corner[half[i]][1];
+                    record.col[i] = color;
+                }
+                ++slot;
+            }
+            hist[bucket] += 2;
         }
+        run.count = slot - run.base;
     };
     inPieces(pieces, edges);
 
@@ -839,14 +911,18 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     float *outPos = m_outPos.data();
     uint32_t *outCol = m_outCol.data();
     const auto place = [&](int piece) {
+        // Held in this frame: the copies below may alias whatever a capture points at.
+        float *const placedPositions = outPos;
+        uint32_t *const placedColors = outCol;
         for (const Piece *run : {&runs[piece], &runs[pieces + piece]}) {
-            uint32_t *next = run->hist;
-            const Staged *record = staged + run->base;
-            const uint16_t *bucket = stagedBucket + run->base;
-            for (std::size_t i = 0; i < run->count; ++i) {
+            uint32_t *const next = run->hist;
+            const Staged *const record = staged + run->base;
+            const uint16_t *const bucket = stagedBucket + run->base;
+            const std::size_t count = run->count;
+            for (std::size_t i = 0; i < count; ++i) {
                 const std::size_t j = next[bucket[i]]++;
-                std::copy_n(record[i].pos, 6, outPos + j * 6);
-                std::copy_n(record[i].col, 3, outCol + j * 3);
+                std::copy_n(record[i].pos, 6, placedPositions + j * 6);
+                std::copy_n(record[i].col, 3, placedColors + j * 3);
             }
         }
     };
