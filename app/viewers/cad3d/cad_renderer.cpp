@@ -109,6 +109,50 @@ struct MeanBucket {
     }
 };
 
+/// One highlight map of a frame (face or part to colour), asked once per triangle: the few
+/// entries a selection makes are searched in a short list, which costs a few compares where the
+/// map hashes every key.
+class TintList {
+public:
+    explicit TintList(const QHash<int, uint32_t> &map) : m_map(&map)
+    {
+        m_listed = map.size() <= kListed;
+        if (!m_listed)
+            return;
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            m_keys[m_count] = it.key();
+            m_colors[m_count++] = it.value();
+        }
+    }
+
+    /// The colour of `key`, if the map holds one.
+    [[nodiscard]] bool find(int key, uint32_t &color) const
+    {
+        if (!m_listed) {
+            const auto it = m_map->constFind(key);
+            if (it == m_map->cend())
+                return false;
+            color = it.value();
+            return true;
+        }
+        for (int i = 0; i < m_count; ++i) {
+            if (m_keys[i] == key) {
+                color = m_colors[i];
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kListed = 16;
+    const QHash<int, uint32_t> *m_map;
+    bool m_listed = false;
+    int m_count = 0;
+    int m_keys[kListed] = {};
+    uint32_t m_colors[kListed] = {};
+};
+
 /// Models of this many triangles or more split each pass in two where there are two cores.
 constexpr int kPiecedTriangles = 200000;
 
@@ -269,21 +313,6 @@ std::optional<QPointF> CadRenderer::project(const CadVec3 &point, double explode
     if (!screen)
         return std::nullopt;
     return QPointF((*screen)[0], (*screen)[1]);
-}
-
-uint32_t CadRenderer::triColor(int t, const CadStyle &style) const
-{
-    if (style.mode == CadRenderMode::drawing)
-        return 0xFFFFFFFFu;
-    if (style.faceTint.isEmpty() && style.partTint.isEmpty())
-        return kDefaultColor;
-    if (const auto face = style.faceTint.constFind(m_model->triFace[std::size_t(t)]);
-        face != style.faceTint.cend())
-        return face.value();
-    if (const auto part = style.partTint.constFind(m_model->triPart[std::size_t(t)]);
-        part != style.partTint.cend())
-        return part.value();
-    return kDefaultColor;
 }
 
 int CadRenderer::bucketOf(double z) const
@@ -601,6 +630,22 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     Staged *staged = m_staged.get();
     uint16_t *stagedBucket = m_stagedBucket.get();
     uint16_t *triBucket = m_triBucket.data();
+    // A triangle's colour before shading: white in drawing mode, else its face's highlight,
+    // else its part's, else the default.
+    const TintList faceTints(style.faceTint);
+    const TintList partTints(style.partTint);
+    const auto triColor = [&](int t) {
+        if (drawingMode)
+            return 0xFFFFFFFFu;
+        if (plain)
+            return kDefaultColor;
+        uint32_t color = kDefaultColor;
+        if (faceTints.find(model.triFace[std::size_t(t)], color))
+            return color;
+        if (partTints.find(model.triPart[std::size_t(t)], color))
+            return color;
+        return kDefaultColor;
+    };
     const auto hiddenPart = [&](int part) {
         return std::size_t(part) < style.hidden.size() && style.hidden[std::size_t(part)] != 0;
     };
@@ -610,7 +655,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             std::fill_n(col, 3, 0xFFFFFFFFu);
             return;
         }
-        const uint32_t base = plain ? kDefaultColor : triColor(t, style);
+        const uint32_t base = triColor(t);
         if (base == kDefaultColor) {
             for (std::size_t i = 0; i < 3; ++i)
                 col[i] = at[i]->shade;
@@ -742,8 +787,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
                 if (above == 3)
                     continue;
                 if (above > 0) {
-                    clip(run, t, front ? triColor(t, style) : shade(kCutColor, 0.85), bucket,
-                         style);
+                    clip(run, t, front ? triColor(t) : shade(kCutColor, 0.85), bucket, style);
                     visible[ts] = 1;
                     continue;
                 }

@@ -195,7 +195,6 @@ private:
 
     [[nodiscard]] std::optional<std::array<double, 3>> proj(const CadBasis &basis, double x,
                                                             double y, double z) const;
-    [[nodiscard]] uint32_t triColor(int t, const CadStyle &style) const;
     [[nodiscard]] int bucketOf(double z) const;
     /// The next record of `piece`, counted in `bucket`.
     Staged &stage(Piece &piece, int bucket);
