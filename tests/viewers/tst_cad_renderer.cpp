@@ -509,6 +509,36 @@ private slots:
         }
     }
 
+    void brokenCornersStayOutOfTheList()
+    {
+        // Corners that land at infinity (an orthographic scale far too large for a float) or
+        // nowhere (a NaN orbit centre) leave their triangles and edges out in every mode, kept
+        // for the size or not; what stays is finite and drawn, and a NaN frame draws nothing.
+        const auto plate = analysed(ksamples::boredPlate(3, 2));
+        CadRenderer renderer(plate);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const CadCamera huge{.theta = 0, .phi = 90, .ortho = true, .orthoScale = 1e300};
+        CadCamera lost{.theta = -35, .phi = 62};
+        lost.target = std::make_shared<const CadVec3>(CadVec3{nan, 0, 0});
+        for (const CadRenderMode mode :
+             {CadRenderMode::shaded, CadRenderMode::xray, CadRenderMode::drawing}) {
+            for (const bool filledAtSize : {true, false}) {
+                CadStyle style;
+                style.mode = mode;
+                const QByteArray what =
+                    QByteArray::number(int(mode)) + (filledAtSize ? "" : " kept");
+                const Vadu3dFrame far = renderer.build(kView, huge, style, filledAtSize);
+                QVERIFY2(
+                    std::ranges::all_of(far.positions, [](float v) { return std::isfinite(v); }),
+                    what);
+                const Vadu3dFrame none = renderer.build(kView, lost, style, filledAtSize);
+                QCOMPARE(none.triangleCount(), std::size_t(0));
+                QVERIFY2(std::ranges::none_of(renderer.visibility(), [](uint8_t v) { return v; }),
+                         what);
+            }
+        }
+    }
+
     void fillFollowsTheCornerColours()
     {
         // Triangles of every shape, one per picture, against the exact edge functions and

@@ -10,6 +10,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cad_renderer_impl {
 
 constexpr int kBuckets = 4096;
@@ -21,9 +25,10 @@ inline double dot(const CadVec3 &a, const CadVec3 &b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-inline bool finite3(float a, float b, float c)
+/// 1 when all three are finite, else 0 (no branch, so several can be joined with `&`).
+inline int finite3(float a, float b, float c)
 {
-    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+    return int(std::isfinite(a)) & int(std::isfinite(b)) & int(std::isfinite(c));
 }
 
 /// The first of the pixels 0 … count − 1 whose centre lies at or beyond `v` (count when none),
@@ -49,6 +54,38 @@ inline bool finite3(float a, float b, float c)
     return columns & rows;
 }
 
+#if defined(__SSE2__)
+/// The finite test and `reachesACentre` at once, for three screen corners held as x, y, depth
+/// and a colour: bit 0 is set when every x, y and depth is finite, bit 1 when some pixel centre
+/// lies within the corners' range. On finite corners the lanes count rows and columns exactly
+/// as `firstCentre` does (the clamps keep every value a small whole number).
+[[gnu::always_inline]] inline int cornerFlags(const float *a, const float *b, const float *c,
+                                              __m128 counts)
+{
+    const __m128 pa = _mm_load_ps(a);
+    const __m128 pb = _mm_load_ps(b);
+    const __m128 pc = _mm_load_ps(c);
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    const auto special = [&](__m128 v) {
+        return _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exponent), exponent);
+    };
+    const int broken = _mm_movemask_ps(_mm_castsi128_ps(
+                           _mm_or_si128(_mm_or_si128(special(pa), special(pb)), special(pc)))) &
+                       7;
+    // Lanes: least x, least y, greatest x, greatest y.
+    const __m128 range =
+        _mm_movelh_ps(_mm_min_ps(_mm_min_ps(pa, pb), pc), _mm_max_ps(_mm_max_ps(pa, pb), pc));
+    const __m128 at =
+        _mm_min_ps(_mm_max_ps(_mm_sub_ps(range, _mm_set1_ps(0.5f)), _mm_set1_ps(-1.0f)),
+                   _mm_add_ps(counts, _mm_set1_ps(1.0f)));
+    const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(at));
+    const __m128 up = _mm_add_ps(whole, _mm_and_ps(_mm_cmplt_ps(whole, at), _mm_set1_ps(1.0f)));
+    const __m128 first = _mm_min_ps(_mm_max_ps(up, _mm_setzero_ps()), counts);
+    const int reaching = _mm_movemask_ps(_mm_cmplt_ps(first, _mm_movehl_ps(first, first))) & 3;
+    return int(broken == 0) | int(reaching == 3) << 1;
+}
+#endif
+
 /// The depth bucket of the mean of three depths, given their sum, as `bucketOf` gives it for
 /// the mean: products with precomputed factors differ from the quotients by a few units in the
 /// last place, which can change the bucket only next to a whole number (or at the clamps), and
@@ -66,9 +103,54 @@ struct MeanBucket {
             if (at - whole > 1e-6 && whole + 1 - at > 1e-6)
                 return int(whole);
         }
+        // fmin and fmax send a NaN (a broken corner's sum) to 0, so the conversion stays defined.
         const double exact = (sum / 3 - base) / span * (kBuckets - 1);
-        return int(std::clamp(exact, 0.0, double(kBuckets - 1)));
+        return int(std::fmin(std::fmax(exact, 0.0), double(kBuckets - 1)));
     }
+};
+
+/// One highlight map of a frame (face or part to colour), asked once per triangle: the few
+/// entries a selection makes are searched in a short list, which costs a few compares where the
+/// map hashes every key.
+class TintList {
+public:
+    explicit TintList(const QHash<int, uint32_t> &map) : m_map(&map)
+    {
+        m_listed = map.size() <= kListed;
+        if (!m_listed)
+            return;
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            m_keys[m_count] = it.key();
+            m_colors[m_count++] = it.value();
+        }
+    }
+
+    /// The colour of `key`, if the map holds one.
+    [[nodiscard]] bool find(int key, uint32_t &color) const
+    {
+        if (!m_listed) {
+            const auto it = m_map->constFind(key);
+            if (it == m_map->cend())
+                return false;
+            color = it.value();
+            return true;
+        }
+        for (int i = 0; i < m_count; ++i) {
+            if (m_keys[i] == key) {
+                color = m_colors[i];
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kListed = 16;
+    const QHash<int, uint32_t> *m_map;
+    bool m_listed = false;
+    int m_count = 0;
+    int m_keys[kListed] = {};
+    uint32_t m_colors[kListed] = {};
 };
 
 /// Models of this many triangles or more split each pass in two where there are two cores.
@@ -118,11 +200,12 @@ CadRenderer::CadRenderer(std::shared_ptr<const CadModel> model) : m_model(std::m
 {
     const std::size_t vertices = std::size_t(m_model->vertexCount());
     const std::size_t triangles = std::size_t(m_model->triangleCount());
-    for (std::vector<float> *array : {&m_wx, &m_wy, &m_wz, &m_sx, &m_sy, &m_sz, &m_k, &m_sd})
+    for (std::vector<float> *array : {&m_wx, &m_wy, &m_wz, &m_k, &m_sd})
         array->assign(vertices, 0.0f);
-    m_defaultShade.assign(vertices, 0);
+    m_screen.assign(vertices, ScreenVertex{});
     m_vis.assign(triangles, 0);
     m_facing.assign(triangles, 0);
+    m_triBucket.assign(triangles, 0);
     const CadVec3 center = m_model->center();
     const std::vector<CadPart> &parts = *m_model->parts;
     m_partOff.resize(parts.size() * 3);
@@ -143,7 +226,7 @@ CadVec3 CadRenderer::partOffset(int part) const
 std::size_t CadRenderer::bufferCapacity() const
 {
     return m_stagedCapacity * (sizeof(Staged) + sizeof(uint16_t)) + m_hist.capacity() * 4 +
-           m_sorted.capacity() * 4 + m_outPos.capacity() * 4 + m_outCol.capacity() * 4;
+           m_outPos.capacity() * 4 + m_outCol.capacity() * 4;
 }
 
 uint32_t CadRenderer::shade(uint32_t argb, double k)
@@ -232,21 +315,6 @@ std::optional<QPointF> CadRenderer::project(const CadVec3 &point, double explode
     return QPointF((*screen)[0], (*screen)[1]);
 }
 
-uint32_t CadRenderer::triColor(int t, const CadStyle &style) const
-{
-    if (style.mode == CadRenderMode::drawing)
-        return 0xFFFFFFFFu;
-    if (style.faceTint.isEmpty() && style.partTint.isEmpty())
-        return kDefaultColor;
-    if (const auto face = style.faceTint.constFind(m_model->triFace[std::size_t(t)]);
-        face != style.faceTint.cend())
-        return face.value();
-    if (const auto part = style.partTint.constFind(m_model->triPart[std::size_t(t)]);
-        part != style.partTint.cend())
-        return part.value();
-    return kDefaultColor;
-}
-
 int CadRenderer::bucketOf(double z) const
 {
     const double at = (z - m_zBase) / m_zSpan * (cad_renderer_impl::kBuckets - 1);
@@ -324,6 +392,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     const bool xray = style.mode == CadRenderMode::xray;
     const bool lit = style.mode == CadRenderMode::shaded || xray;
     m_near = 0.01 * b.dist;
+    const double near = m_near;
     const int width = int(std::ceil(size.width()));
     const int height = int(std::ceil(size.height()));
     const int pieces =
@@ -341,56 +410,174 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
 
     // Vertices (with the default colour shaded once per vertex: most corners take it).
     const uint32_t defaultBase = (kDefaultColor & 0xFFFFFFu) | (xray ? 0x55000000u : 0xFF000000u);
+    const uint32_t unlitShade = shade(defaultBase, 1.0);
     const bool exploded = style.explode > 0;
+    const float *positions = model.positions.data();
+    const float *normals = model.normals.data();
+    ScreenVertex *screen = m_screen.data();
+    float *shading = m_k.data(); // only the section's clipping and cut faces read it
+    // The position of vertex v in this frame, moved by its part's explode offset; with a section
+    // also kept for the clipping, with the signed distance to the plane.
+    const auto placed = [&](std::size_t v, double *p) {
+        const float *position = positions + v * 3;
+        p[0] = position[0];
+        p[1] = position[1];
+        p[2] = position[2];
+        if (exploded) {
+            const int part = v < model.vertPart.size() ? model.vertPart[v] : 0;
+            const float *offset = m_partOff.data() + std::size_t(part) * 3;
+            for (std::size_t k = 0; k < 3; ++k)
+                p[k] += double(offset[k]) * style.explode;
+        }
+        if (section) {
+            // Only the section's clipping reads the moved model positions.
+            m_wx[v] = float(p[0]);
+            m_wy[v] = float(p[1]);
+            m_wz[v] = float(p[2]);
+            const double sd = double(position[style.sectionAxis]) - style.sectionAt;
+            m_sd[v] = float(style.sectionFlip ? -sd : sd);
+        }
+    };
+    const auto vertex = [&](std::size_t v) {
+        double p[3];
+        placed(v, p);
+        const CadVec3 d{p[0] - b.eye[0], p[1] - b.eye[1], p[2] - b.eye[2]};
+        const double x = dot(d, b.right);
+        const double y = dot(d, b.up);
+        const double z = dot(d, b.fwd);
+        ScreenVertex &out = screen[v];
+        if (b.ortho) {
+            out.x = float(b.cx + x * b.scale);
+            out.y = float(b.cy - y * b.scale);
+        } else {
+            const double zc = std::max(z, near);
+            out.x = float(b.cx + x / zc * b.focal);
+            out.y = float(b.cy - y / zc * b.focal);
+        }
+        out.z = float(z);
+        if (lit) {
+            const float *nf = normals + v * 3;
+            const CadVec3 n{nf[0], nf[1], nf[2]};
+            double c = dot(n, light);
+            if (dot(n, b.fwd) > 0)
+                c = -c;
+            if (!(c > 0))
+                c = 0;
+            // c^24 by squaring (c^16 · c^8), far cheaper than pow() per vertex.
+            const double c2 = c * c;
+            const double c8 = c2 * c2 * c2 * c2;
+            const float k = float(0.5 + 0.55 * c + 0.22 * (c8 * c8 * c8));
+            out.shade = shade(defaultBase, k);
+            if (section)
+                shading[v] = k;
+        } else {
+            if (section)
+                shading[v] = 1; // unlit: the section's fragments keep their colour
+            out.shade = unlitShade;
+        }
+    };
+    const bool moved = exploded || section;
     const auto vertices = [&](int piece) {
         const std::size_t end = pieceStart(std::size_t(V), piece + 1, pieces);
-        for (std::size_t v = pieceStart(std::size_t(V), piece, pieces); v < end; ++v) {
-            const float *position = model.positions.data() + v * 3;
-            double p[3] = {position[0], position[1], position[2]};
-            if (exploded) {
-                const int part = v < model.vertPart.size() ? model.vertPart[v] : 0;
-                const float *offset = m_partOff.data() + std::size_t(part) * 3;
-                for (std::size_t k = 0; k < 3; ++k)
-                    p[k] += double(offset[k]) * style.explode;
-            }
-            if (section) {
-                // Only the section's clipping reads the moved model positions.
-                m_wx[v] = float(p[0]);
-                m_wy[v] = float(p[1]);
-                m_wz[v] = float(p[2]);
-                const double sd = double(position[style.sectionAxis]) - style.sectionAt;
-                m_sd[v] = float(style.sectionFlip ? -sd : sd);
-            }
-            const CadVec3 d{p[0] - b.eye[0], p[1] - b.eye[1], p[2] - b.eye[2]};
-            const double x = dot(d, b.right);
-            const double y = dot(d, b.up);
-            const double z = dot(d, b.fwd);
-            if (b.ortho) {
-                m_sx[v] = float(b.cx + x * b.scale);
-                m_sy[v] = float(b.cy - y * b.scale);
+        std::size_t v = pieceStart(std::size_t(V), piece, pieces);
+#if defined(__SSE2__)
+        // Two vertices at a time, one in each half of a register: the same operations in the
+        // same order as `vertex`, so the same results to the bit. Everything the loop reads is
+        // held in this frame (vector stores may alias whatever a capture points at).
+        const auto both = [](double value) { return _mm_set1_pd(value); };
+        const __m128d eye[3] = {both(b.eye[0]), both(b.eye[1]), both(b.eye[2])};
+        const __m128d right[3] = {both(b.right[0]), both(b.right[1]), both(b.right[2])};
+        const __m128d up[3] = {both(b.up[0]), both(b.up[1]), both(b.up[2])};
+        const __m128d fwd[3] = {both(b.fwd[0]), both(b.fwd[1]), both(b.fwd[2])};
+        const __m128d toLight[3] = {both(light[0]), both(light[1]), both(light[2])};
+        const __m128d centreX = both(b.cx), centreY = both(b.cy);
+        const __m128d scale = both(b.ortho ? b.scale : b.focal);
+        const __m128d nearZ = both(near);
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d half = both(0.5);
+        const __m128d top = both(255.0);
+        const __m128d sign = both(-0.0);
+        const __m128d red = both(double((defaultBase >> 16) & 0xFF));
+        const __m128d green = both(double((defaultBase >> 8) & 0xFF));
+        const __m128d blue = both(double(defaultBase & 0xFF));
+        const __m128i opaque = _mm_set1_epi32(int(defaultBase & 0xFF000000u));
+        const __m128i unlit = _mm_set1_epi32(int(unlitShade));
+        const bool ortho = b.ortho;
+        const bool lighting = lit;
+        const bool movedHere = moved;
+        const bool keepShading = section;
+        const float *const from = positions;
+        const float *const normalsFrom = normals;
+        ScreenVertex *const out = screen;
+        float *const shadingOut = shading;
+        const auto dotOf = [](const __m128d *a, const __m128d *w) {
+            return _mm_add_pd(_mm_add_pd(_mm_mul_pd(a[0], w[0]), _mm_mul_pd(a[1], w[1])),
+                              _mm_mul_pd(a[2], w[2]));
+        };
+        const auto channel = [&](__m128d value, __m128d k) {
+            const __m128d at = _mm_add_pd(_mm_mul_pd(value, k), half);
+            return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(at, zero), top));
+        };
+        for (; v + 1 < end; v += 2) {
+            __m128d d[3];
+            if (movedHere) {
+                double p0[3], p1[3];
+                placed(v, p0);
+                placed(v + 1, p1);
+                for (std::size_t i = 0; i < 3; ++i)
+                    d[i] = _mm_sub_pd(_mm_set_pd(p1[i], p0[i]), eye[i]);
             } else {
-                const double zc = std::max(z, m_near);
-                m_sx[v] = float(b.cx + x / zc * b.focal);
-                m_sy[v] = float(b.cy - y / zc * b.focal);
+                const float *p = from + v * 3;
+                for (std::size_t i = 0; i < 3; ++i)
+                    d[i] = _mm_sub_pd(_mm_set_pd(p[3 + i], p[i]), eye[i]);
             }
-            m_sz[v] = float(z);
-            if (lit) {
-                const float *nf = model.normals.data() + v * 3;
-                const CadVec3 n{nf[0], nf[1], nf[2]};
-                double c = dot(n, light);
-                if (dot(n, b.fwd) > 0)
-                    c = -c;
-                if (!(c > 0))
-                    c = 0;
-                // c^24 by squaring (c^16 · c^8), far cheaper than pow() per vertex.
-                const double c2 = c * c;
-                const double c8 = c2 * c2 * c2 * c2;
-                m_k[v] = float(0.5 + 0.55 * c + 0.22 * (c8 * c8 * c8));
-                m_defaultShade[v] = shade(defaultBase, m_k[v]);
+            const __m128d x = dotOf(d, right);
+            const __m128d y = dotOf(d, up);
+            const __m128d z = dotOf(d, fwd);
+            __m128d sx, sy;
+            if (ortho) {
+                sx = _mm_add_pd(centreX, _mm_mul_pd(x, scale));
+                sy = _mm_sub_pd(centreY, _mm_mul_pd(y, scale));
             } else {
-                m_k[v] = 1; // unlit: the section's fragments keep their colour
+                // max(near, z) keeps z unless near is greater, as std::max(z, near) does (a
+                // NaN z stays).
+                const __m128d zc = _mm_max_pd(nearZ, z);
+                sx = _mm_add_pd(centreX, _mm_mul_pd(_mm_div_pd(x, zc), scale));
+                sy = _mm_sub_pd(centreY, _mm_mul_pd(_mm_div_pd(y, zc), scale));
             }
+            __m128 k;
+            __m128i shades;
+            if (lighting) {
+                const float *nf = normalsFrom + v * 3;
+                const __m128d n[3] = {_mm_set_pd(nf[3], nf[0]), _mm_set_pd(nf[4], nf[1]),
+                                      _mm_set_pd(nf[5], nf[2])};
+                const __m128d away = _mm_cmpgt_pd(dotOf(n, fwd), zero);
+                __m128d c = _mm_xor_pd(dotOf(n, toLight), _mm_and_pd(away, sign));
+                c = _mm_and_pd(c, _mm_cmpgt_pd(c, zero));
+                const __m128d c2 = _mm_mul_pd(c, c);
+                const __m128d c8 = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(c2, c2), c2), c2);
+                const __m128d c24 = _mm_mul_pd(_mm_mul_pd(c8, c8), c8);
+                k = _mm_cvtpd_ps(_mm_add_pd(_mm_add_pd(half, _mm_mul_pd(both(0.55), c)),
+                                            _mm_mul_pd(both(0.22), c24)));
+                const __m128d kd = _mm_cvtps_pd(k);
+                shades = _mm_or_si128(
+                    _mm_or_si128(opaque, _mm_slli_epi32(channel(red, kd), 16)),
+                    _mm_or_si128(_mm_slli_epi32(channel(green, kd), 8), channel(blue, kd)));
+            } else {
+                k = _mm_set1_ps(1);
+                shades = unlit;
+            }
+            // x0 y0 x1 y1 and z0 s0 z1 s1, then one record per vertex.
+            const __m128 xy = _mm_unpacklo_ps(_mm_cvtpd_ps(sx), _mm_cvtpd_ps(sy));
+            const __m128 zs = _mm_unpacklo_ps(_mm_cvtpd_ps(z), _mm_castsi128_ps(shades));
+            _mm_store_ps(&out[v].x, _mm_movelh_ps(xy, zs));
+            _mm_store_ps(&out[v + 1].x, _mm_movehl_ps(zs, xy));
+            if (keepShading)
+                _mm_storel_pi(reinterpret_cast<__m64 *>(shadingOut + v), k);
         }
+#endif
+        for (; v < end; ++v)
+            vertex(v);
     };
     inPieces(pieces, vertices);
 
@@ -437,21 +624,147 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     const bool plain = style.faceTint.isEmpty() && style.partTint.isEmpty();
     const uint32_t alpha = xray ? 0x55000000u : 0xFF000000u;
     const uint32_t flatAlpha = xray ? 0xCC000000u : 0xFF000000u;
+    const uint32_t *indices = model.indices.data();
+    uint8_t *visible = m_vis.data();
+    uint8_t *facing = m_facing.data();
+    Staged *staged = m_staged.get();
+    uint16_t *stagedBucket = m_stagedBucket.get();
+    uint16_t *triBucket = m_triBucket.data();
+    // A triangle's colour before shading: white in drawing mode, else its face's highlight,
+    // else its part's, else the default.
+    const TintList faceTints(style.faceTint);
+    const TintList partTints(style.partTint);
+    const auto triColor = [&](int t) {
+        if (drawingMode)
+            return 0xFFFFFFFFu;
+        if (plain)
+            return kDefaultColor;
+        uint32_t color = kDefaultColor;
+        if (faceTints.find(model.triFace[std::size_t(t)], color))
+            return color;
+        if (partTints.find(model.triPart[std::size_t(t)], color))
+            return color;
+        return kDefaultColor;
+    };
     const auto hiddenPart = [&](int part) {
         return std::size_t(part) < style.hidden.size() && style.hidden[std::size_t(part)] != 0;
     };
+    // The colours of a whole triangle facing the viewer (or any in xray).
+    const auto colorsOf = [&](int t, const ScreenVertex *const *at, uint32_t *col) {
+        if (drawingMode) {
+            std::fill_n(col, 3, 0xFFFFFFFFu);
+            return;
+        }
+        const uint32_t base = triColor(t);
+        if (base == kDefaultColor) {
+            for (std::size_t i = 0; i < 3; ++i)
+                col[i] = at[i]->shade;
+        } else {
+            std::fill_n(col, 3, (base & 0xFFFFFFu) | flatAlpha);
+        }
+    };
+    // With no section, no hidden part and not in wire mode, every triangle is drawn whole or
+    // not at all. Past the culling of back faces the steps take no branch on what the triangle
+    // is like: its record is written and then counted or not (the next one overwrites it), as
+    // which triangles reach a pixel centre or stay finite follows no pattern.
+    const bool whole = !section && !wire && style.hidden.empty();
+    // The edges read the buckets of the triangles they border.
+    const bool edgeBuckets = E > 0;
+    const auto wholeTriangles = [&](Piece &run, std::size_t from, std::size_t end) {
+        // Everything the loop reads, held here: the byte stores below could otherwise alias
+        // whatever the lambda reaches through its captures, which would be read again each time.
+        const uint32_t *const corners = indices;
+        const ScreenVertex *const at = screen;
+        uint8_t *const visibleOut = visible;
+        uint8_t *const facingOut = facing;
+        Staged *const records = staged;
+        uint16_t *const recordBuckets = stagedBucket;
+        uint16_t *const triangleBuckets = edgeBuckets ? triBucket : nullptr;
+        uint32_t *const hist = run.hist;
+        const MeanBucket meanBucket = bucketOfMean;
+        const double nearZ = near;
+        const int columns = width;
+        const int rows = height;
+#if defined(__SSE2__)
+        const __m128 counts = _mm_setr_ps(float(columns), float(rows), float(columns), float(rows));
+#endif
+        const bool perspective = !b.ortho;
+        const bool cullBack = culling;
+        const bool keepAll = !filledAtSize;
+        const bool white = drawingMode;
+        const bool tinted = !plain;
+        std::size_t slot = run.base;
+        for (std::size_t ts = from; ts < end; ++ts) {
+            const uint32_t *corner = corners + ts * 3;
+            const ScreenVertex &pa = at[corner[0]], &pb = at[corner[1]], &pc = at[corner[2]];
+            const float xs[3] = {pa.x, pb.x, pc.x};
+            const float ys[3] = {pa.y, pb.y, pc.y};
+            const float zs[3] = {pa.z, pb.z, pc.z};
+            const double s = (double(xs[1]) - xs[0]) * (double(ys[2]) - ys[0]) -
+                             (double(ys[1]) - ys[0]) * (double(xs[2]) - xs[0]);
+            const bool front = s < 0;
+            facingOut[ts] = front ? 1 : 0;
+            // A culled back face leaves before any work: skipping it costs less than the
+            // branch's misses.
+            if (cullBack && !front) {
+                visibleOut[ts] = 0;
+                continue;
+            }
+            const bool behind = perspective & (zs[0] < nearZ) & (zs[1] < nearZ) & (zs[2] < nearZ);
+#if defined(__SSE2__)
+            const int flags = cornerFlags(&pa.x, &pb.x, &pc.x, counts);
+            const bool drawn = ((flags & 1) != 0) & !behind;
+            const bool kept = drawn & (keepAll | ((flags & 2) != 0));
+#else
+            const bool finite = (finite3(xs[0], xs[1], xs[2]) & finite3(ys[0], ys[1], ys[2]) &
+                                 finite3(zs[0], zs[1], zs[2])) != 0;
+            const bool drawn = finite & !behind;
+            const bool kept = drawn & (keepAll | reachesACentre(xs, ys, columns, rows));
+#endif
+            visibleOut[ts] = drawn ? 1 : 0;
+            const int bucket = meanBucket(double(zs[0]) + zs[1] + zs[2]);
+            if (triangleBuckets)
+                triangleBuckets[ts] = uint16_t(bucket);
+            recordBuckets[slot] = uint16_t(bucket);
+            Staged &record = records[slot];
+            for (std::size_t i = 0; i < 3; ++i) {
+                record.pos[i * 2] = xs[i];
+                record.pos[i * 2 + 1] = ys[i];
+            }
+            if (white) {
+                std::fill_n(record.col, 3, 0xFFFFFFFFu);
+            } else if (!tinted) {
+                record.col[0] = pa.shade;
+                record.col[1] = pb.shade;
+                record.col[2] = pc.shade;
+            } else {
+                const ScreenVertex *three[3] = {&pa, &pb, &pc};
+                colorsOf(int(ts), three, record.col);
+            }
+            slot += kept ? 1 : 0;
+            hist[bucket] += kept ? 1 : 0;
+        }
+        run.count = slot - run.base;
+    };
     const auto triangles = [&](int piece) {
         Piece &run = runs[piece];
+        const std::size_t from = pieceStart(std::size_t(T), piece, pieces);
         const std::size_t end = pieceStart(std::size_t(T), piece + 1, pieces);
-        for (std::size_t ts = pieceStart(std::size_t(T), piece, pieces); ts < end; ++ts) {
+        if (whole) {
+            wholeTriangles(run, from, end);
+            return;
+        }
+        for (std::size_t ts = from; ts < end; ++ts) {
             const int t = int(ts);
-            m_vis[ts] = 0;
-            const uint32_t *corner = model.indices.data() + ts * 3;
-            const std::size_t a = corner[0], bb = corner[1], c = corner[2];
-            const double s = (double(m_sx[bb]) - m_sx[a]) * (double(m_sy[c]) - m_sy[a]) -
-                             (double(m_sy[bb]) - m_sy[a]) * (double(m_sx[c]) - m_sx[a]);
+            visible[ts] = 0;
+            const uint32_t *corner = indices + ts * 3;
+            const ScreenVertex *at[3] = {screen + corner[0], screen + corner[1],
+                                         screen + corner[2]};
+            const ScreenVertex &pa = *at[0], &pb = *at[1], &pc = *at[2];
+            const double s = (double(pb.x) - pa.x) * (double(pc.y) - pa.y) -
+                             (double(pb.y) - pa.y) * (double(pc.x) - pa.x);
             const bool front = s < 0;
-            m_facing[ts] = front ? 1 : 0;
+            facing[ts] = front ? 1 : 0;
             // A culled back face is never drawn (in wire mode either): settled before the
             // checks below, which leave it undrawn as well.
             if (culling && !front)
@@ -459,58 +772,48 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             if (!style.hidden.empty() && hiddenPart(model.triPart[ts]))
                 continue;
             if (wire) {
-                m_vis[ts] = front ? 1 : 0;
+                visible[ts] = front ? 1 : 0;
                 continue;
             }
-            if (!finite3(m_sx[a], m_sx[bb], m_sx[c]) || !finite3(m_sy[a], m_sy[bb], m_sy[c]) ||
-                !finite3(m_sz[a], m_sz[bb], m_sz[c]))
+            if (!(finite3(pa.x, pb.x, pc.x) & finite3(pa.y, pb.y, pc.y) &
+                  finite3(pa.z, pb.z, pc.z)))
                 continue;
-            if (!b.ortho && m_sz[a] < m_near && m_sz[bb] < m_near && m_sz[c] < m_near)
+            if (!b.ortho && pa.z < near && pb.z < near && pc.z < near)
                 continue;
-            const int bucket = bucketOfMean(double(m_sz[a]) + m_sz[bb] + m_sz[c]);
+            const int bucket = bucketOfMean(double(pa.z) + pb.z + pc.z);
             if (section) {
-                const int above = (m_sd[a] > 0) + (m_sd[bb] > 0) + (m_sd[c] > 0);
+                const float *sd = m_sd.data();
+                const int above = (sd[corner[0]] > 0) + (sd[corner[1]] > 0) + (sd[corner[2]] > 0);
                 if (above == 3)
                     continue;
                 if (above > 0) {
-                    clip(run, t, front ? triColor(t, style) : shade(kCutColor, 0.85), bucket,
-                         style);
-                    m_vis[ts] = 1;
+                    clip(run, t, front ? triColor(t) : shade(kCutColor, 0.85), bucket, style);
+                    visible[ts] = 1;
                     continue;
                 }
             }
             const bool cut = !front && !xray;
-            m_vis[ts] = cut ? 2 : 1;
-            const float xs[3] = {m_sx[a], m_sx[bb], m_sx[c]};
-            const float ys[3] = {m_sy[a], m_sy[bb], m_sy[c]};
+            visible[ts] = cut ? 2 : 1;
+            const float xs[3] = {pa.x, pb.x, pc.x};
+            const float ys[3] = {pa.y, pb.y, pc.y};
             // A whole triangle that the filler would leave without a pixel (far smaller than
             // one, as most are in a mesh of millions) stays drawn for picking but out of the
-            // list. Which triangles those are follows no pattern, so the record is written
-            // either way and only counted when it stays: the next one overwrites it otherwise.
+            // list; its record is written either way and only counted when it stays.
             const uint32_t kept = !filledAtSize || reachesACentre(xs, ys, width, height) ? 1u : 0u;
             const std::size_t slot = run.base + run.count;
             run.count += kept;
             run.hist[bucket] += kept;
-            m_stagedBucket[slot] = uint16_t(bucket);
-            Staged &record = m_staged[slot];
+            stagedBucket[slot] = uint16_t(bucket);
+            Staged &record = staged[slot];
             for (std::size_t i = 0; i < 3; ++i) {
                 record.pos[i * 2] = xs[i];
                 record.pos[i * 2 + 1] = ys[i];
             }
-            uint32_t *col = record.col;
-            if (drawingMode) {
-                std::fill_n(col, 3, 0xFFFFFFFFu);
-                continue;
-            }
-            const uint32_t base = cut ? kCutColor : triColor(t, style);
-            if (!cut && base == kDefaultColor) {
-                for (std::size_t i = 0; i < 3; ++i)
-                    col[i] = m_defaultShade[corner[i]];
-            } else if (cut || plain) {
-                for (std::size_t i = 0; i < 3; ++i)
-                    col[i] = shade((base & 0xFFFFFFu) | alpha, m_k[corner[i]]);
+            if (!cut || drawingMode) {
+                colorsOf(t, at, record.col);
             } else {
-                std::fill_n(col, 3, (base & 0xFFFFFFu) | flatAlpha);
+                for (std::size_t i = 0; i < 3; ++i)
+                    record.col[i] = shade((kCutColor & 0xFFFFFFu) | alpha, m_k[corner[i]]);
             }
         }
     };
@@ -522,53 +825,113 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             return;
         Piece &run = runs[pieces + piece];
         const std::size_t end = pieceStart(std::size_t(E), piece + 1, pieces);
+        // Held in this frame, as in the triangle pass.
+        const int32_t *const edgeList = model.edges.data();
+        const uint8_t *const kinds = model.edgeKinds.data();
+        const float *const sd = m_sd.data();
+        const uint8_t *const faces = facing;
+        const ScreenVertex *const at = screen;
+        const uint32_t *const corners = indices;
+        const uint16_t *const triangleBuckets = triBucket;
+        Staged *const records = staged;
+        uint16_t *const recordBuckets = stagedBucket;
+        uint32_t *const hist = run.hist;
+        const MeanBucket meanBucket = bucketOfMean;
+        const bool fast = style.fast;
+        const bool anyHidden = !style.hidden.empty();
+        const bool reuse = whole;
+        const bool cullBack = culling;
+        const bool perspective = !b.ortho;
+        const double nearZ = near;
+        const double edgeWidth = style.edgeWidth;
+        const uint32_t featureColor = drawingMode ? 0xFF111827u : xray ? 0xCC1E293Bu : 0xFF1E293Bu;
+        const uint32_t softColor = wire ? 0xFF334155u : featureColor;
+        // A triangle's bucket as the triangle pass found it, when it got that far.
+        const auto bucketOfTriangle = [&](int t, bool front) {
+            if (reuse && (front || !cullBack))
+                return int(triangleBuckets[std::size_t(t)]);
+            const uint32_t *corner = corners + std::size_t(t) * 3;
+            return meanBucket(double(at[corner[0]].z) + at[corner[1]].z + at[corner[2]].z);
+        };
+        std::size_t slot = run.base + run.count;
         for (std::size_t es = pieceStart(std::size_t(E), piece, pieces); es < end; ++es) {
-            const int32_t *edge = model.edges.data() + es * 4;
+            const int32_t *edge = edgeList + es * 4;
             const std::size_t a = std::size_t(edge[0]);
             const std::size_t bv = std::size_t(edge[1]);
             const int t1 = edge[2];
             const int t2 = edge[3];
-            if (!style.hidden.empty() && hiddenPart(model.triPart[std::size_t(t1)]))
-                continue;
-            if (section && (m_sd[a] > 0 || m_sd[bv] > 0))
-                continue;
             const bool boundary = t2 < 0;
-            const bool f1 = m_facing[std::size_t(t1)] != 0;
-            const bool f2 = !boundary && m_facing[std::size_t(t2)] != 0;
-            const bool soft = model.edgeKinds[es] == 0;
-            if (!soft && culling && !wire && !f1 && !f2 && !boundary)
+            const bool f1 = faces[std::size_t(t1)] != 0;
+            const bool f2 = !boundary && faces[std::size_t(t2)] != 0;
+            const bool soft = kinds[es] == 0;
+            // Most edges of a fine mesh are soft ones between two faces turned the same way.
+            if (soft && (fast || boundary || f1 == f2))
                 continue;
-            if (soft && (style.fast || boundary || f1 == f2))
+            if (!soft && cullBack && !wire && !f1 && !f2 && !boundary)
                 continue;
-            if (!finite3(m_sx[a], m_sy[a], m_sz[a]) || !finite3(m_sx[bv], m_sy[bv], m_sz[bv]))
+            if (anyHidden && hiddenPart(model.triPart[std::size_t(t1)]))
                 continue;
-            if (!b.ortho && (m_sz[a] < m_near || m_sz[bv] < m_near))
+            if (section && (sd[a] > 0 || sd[bv] > 0))
                 continue;
-            const double dx = double(m_sx[bv]) - m_sx[a];
-            const double dy = double(m_sy[bv]) - m_sy[a];
+            const ScreenVertex &pa = at[a];
+            const ScreenVertex &pb = at[bv];
+            if (!(finite3(pa.x, pa.y, pa.z) & finite3(pb.x, pb.y, pb.z)))
+                continue;
+            if (perspective && (pa.z < nearZ || pb.z < nearZ))
+                continue;
+            const double dx = double(pb.x) - pa.x;
+            const double dy = double(pb.y) - pa.y;
             const double length = std::sqrt(dx * dx + dy * dy);
             if (!(length >= 0.3))
                 continue;
-            const double nx = -dy / length * style.edgeWidth / 2;
-            const double ny = dx / length * style.edgeWidth / 2;
-            uint32_t color = drawingMode ? 0xFF111827u : xray ? 0xCC1E293Bu : 0xFF1E293Bu;
-            if (soft && wire)
-                color = 0xFF334155u;
-            const auto depthSum = [&](int t) {
-                const uint32_t *corner = model.indices.data() + std::size_t(t) * 3;
-                return double(m_sz[corner[0]]) + m_sz[corner[1]] + m_sz[corner[2]];
-            };
-            int bucket =
-                std::min(bucketOf((double(m_sz[a]) + m_sz[bv]) / 2), bucketOfMean(depthSum(t1)));
+            const uint32_t color = soft ? softColor : featureColor;
+            int bucket = std::min(bucketOf((double(pa.z) + pb.z) / 2), bucketOfTriangle(t1, f1));
             if (!boundary)
-                bucket = std::min(bucket, bucketOfMean(depthSum(t2)));
+                bucket = std::min(bucket, bucketOfTriangle(t2, f2));
             bucket = std::max(0, bucket - 1);
-            const double ax = m_sx[a], ay = m_sy[a], bx = m_sx[bv], by = m_sy[bv];
-            stageTri(run, {ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny},
-                     {color, color, color}, bucket);
-            stageTri(run, {ax + nx, ay + ny, bx - nx, by - ny, ax - nx, ay - ny},
-                     {color, color, color}, bucket);
+            float corner[4][2]; // a + n, b + n, b − n, a − n
+#if defined(__SSE2__)
+            // Both halves of the offset n at once: (−dy, dx) / length · width / 2 (a halving
+            // is exact, so the multiply by one half gives the same).
+            const __m128d offset =
+                _mm_mul_pd(_mm_mul_pd(_mm_div_pd(_mm_set_pd(dx, -dy), _mm_set1_pd(length)),
+                                      _mm_set1_pd(edgeWidth)),
+                           _mm_set1_pd(0.5));
+            const __m128d ends[2] = {_mm_set_pd(pa.y, pa.x), _mm_set_pd(pb.y, pb.x)};
+            _mm_storel_pi(reinterpret_cast<__m64 *>(corner[0]),
+                          _mm_cvtpd_ps(_mm_add_pd(ends[0], offset)));
+            _mm_storel_pi(reinterpret_cast<__m64 *>(corner[1]),
+                          _mm_cvtpd_ps(_mm_add_pd(ends[1], offset)));
+            _mm_storel_pi(reinterpret_cast<__m64 *>(corner[2]),
+                          _mm_cvtpd_ps(_mm_sub_pd(ends[1], offset)));
+            _mm_storel_pi(reinterpret_cast<__m64 *>(corner[3]),
+                          _mm_cvtpd_ps(_mm_sub_pd(ends[0], offset)));
+#else
+            const double nx = -dy / length * edgeWidth / 2;
+            const double ny = dx / length * edgeWidth / 2;
+            const double ax = pa.x, ay = pa.y, bx = pb.x, by = pb.y;
+            const double points[4][2] = {
+                {ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
+            for (std::size_t i = 0; i < 4; ++i) {
+                corner[i][0] = float(points[i][0]);
+                corner[i][1] = float(points[i][1]);
+            }
+#endif
+            // The quad's two halves: (a + n, b + n, b − n) and (a + n, b − n, a − n).
+            static constexpr std::size_t kHalves[2][3] = {{0, 1, 2}, {0, 2, 3}};
+            for (const auto &half : kHalves) {
+                Staged &record = records[slot];
+                recordBuckets[slot] = uint16_t(bucket);
+                for (std::size_t i = 0; i < 3; ++i) {
+                    record.pos[i * 2] = corner[half[i]][0];
+                    record.pos[i * 2 + 1] = corner[half[i]][1];
+                    record.col[i] = color;
+                }
+                ++slot;
+            }
+            hist[bucket] += 2;
         }
+        run.count = slot - run.base;
     };
     inPieces(pieces, edges);
 
@@ -582,32 +945,34 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             m_count += n;
         }
     }
-    if (m_sorted.size() < m_count)
-        m_sorted.resize(m_count + 1024);
     if (m_outPos.size() < 6 * m_count) {
         m_outPos.resize(6 * m_count + 600);
         m_outCol.resize(3 * m_count + 300);
     }
-    const auto order = [&](int piece) {
+    // Each record goes straight to its place in the output: read in staging order, written
+    // at the next place of its bucket (each bucket's places fill in order, so the writes keep
+    // to a few thousand growing runs).
+    float *outPos = m_outPos.data();
+    uint32_t *outCol = m_outCol.data();
+    const auto place = [&](int piece) {
+        // Held in this frame: the copies below may alias whatever a capture points at.
+        float *const placedPositions = outPos;
+        uint32_t *const placedColors = outCol;
         for (const Piece *run : {&runs[piece], &runs[pieces + piece]}) {
-            for (std::size_t slot = run->base; slot < run->base + run->count; ++slot)
-                m_sorted[run->hist[m_stagedBucket[slot]]++] = uint32_t(slot);
+            uint32_t *const next = run->hist;
+            const Staged *const record = staged + run->base;
+            const uint16_t *const bucket = stagedBucket + run->base;
+            const std::size_t count = run->count;
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t j = next[bucket[i]]++;
+                std::copy_n(record[i].pos, 6, placedPositions + j * 6);
+                std::copy_n(record[i].col, 3, placedColors + j * 3);
+            }
         }
     };
-    inPieces(pieces, order);
-
-    // Output: the records read back once each, in drawing order.
-    const auto output = [&](int piece) {
-        const std::size_t end = pieceStart(m_count, piece + 1, pieces);
-        for (std::size_t j = pieceStart(m_count, piece, pieces); j < end; ++j) {
-            const Staged &record = m_staged[m_sorted[j]];
-            std::copy_n(record.pos, 6, m_outPos.data() + j * 6);
-            std::copy_n(record.col, 3, m_outCol.data() + j * 3);
-        }
-    };
-    inPieces(pieces, output);
-    return {std::span<const float>(m_outPos.data(), 6 * m_count),
-            std::span<const uint32_t>(m_outCol.data(), 3 * m_count)};
+    inPieces(pieces, place);
+    return {std::span<const float>(outPos, 6 * m_count),
+            std::span<const uint32_t>(outCol, 3 * m_count)};
 }
 
 int CadRenderer::hitTest(QPointF point, const CadStyle &style) const
@@ -621,13 +986,17 @@ int CadRenderer::hitTest(QPointF point, const CadStyle &style) const
     int best = -1;
     double bestDepth = std::numeric_limits<double>::infinity();
     const int T = model.triangleCount();
+    const uint32_t *indices = model.indices.data();
+    const uint8_t *visible = m_vis.data();
+    const ScreenVertex *screen = m_screen.data();
+    const float *sd = m_sd.data();
     for (int t = 0; t < T; ++t) {
-        if (m_vis[std::size_t(t)] == 0)
+        if (visible[std::size_t(t)] == 0)
             continue;
-        const uint32_t *corner = model.indices.data() + std::size_t(t) * 3;
+        const uint32_t *corner = indices + std::size_t(t) * 3;
         const std::size_t a = corner[0], b = corner[1], c = corner[2];
-        const double ax = m_sx[a], ay = m_sy[a], bx = m_sx[b], by = m_sy[b], cx = m_sx[c],
-                     cy = m_sy[c];
+        const ScreenVertex &pa = screen[a], &pb = screen[b], &pc = screen[c];
+        const double ax = pa.x, ay = pa.y, bx = pb.x, by = pb.y, cx = pc.x, cy = pc.y;
         if (x < std::min({ax, bx, cx}) || x > std::max({ax, bx, cx}) ||
             y < std::min({ay, by, cy}) || y > std::max({ay, by, cy}))
             continue;
@@ -639,9 +1008,9 @@ int CadRenderer::hitTest(QPointF point, const CadStyle &style) const
         const double lc = 1 - la - lb;
         if (!(la >= -1e-4 && lb >= -1e-4 && lc >= -1e-4))
             continue;
-        if (section && la * m_sd[a] + lb * m_sd[b] + lc * m_sd[c] > 0)
+        if (section && la * sd[a] + lb * sd[b] + lc * sd[c] > 0)
             continue;
-        const double depth = la * m_sz[a] + lb * m_sz[b] + lc * m_sz[c];
+        const double depth = la * pa.z + lb * pb.z + lc * pc.z;
         if (depth < bestDepth) {
             bestDepth = depth;
             best = t;

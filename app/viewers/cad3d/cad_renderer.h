@@ -151,7 +151,8 @@ public:
     /// Screen positions of the last frame, per vertex.
     [[nodiscard]] QPointF screenPoint(int vertex) const
     {
-        return {m_sx[std::size_t(vertex)], m_sy[std::size_t(vertex)]};
+        const ScreenVertex &at = m_screen[std::size_t(vertex)];
+        return {at.x, at.y};
     }
     /// A part's explode direction: its box centre minus the model's centre.
     [[nodiscard]] CadVec3 partOffset(int part) const;
@@ -170,6 +171,12 @@ public:
     [[nodiscard]] int lastPieces() const { return m_lastPieces; }
 
 private:
+    /// A vertex as the frame saw it: screen position, view depth and the default colour shaded
+    /// at it (most corners take that one), together because the triangles read them together.
+    struct alignas(16) ScreenVertex {
+        float x, y, z;
+        uint32_t shade;
+    };
     struct Point {
         double x, y, z, k, sd;
     };
@@ -188,7 +195,6 @@ private:
 
     [[nodiscard]] std::optional<std::array<double, 3>> proj(const CadBasis &basis, double x,
                                                             double y, double z) const;
-    [[nodiscard]] uint32_t triColor(int t, const CadStyle &style) const;
     [[nodiscard]] int bucketOf(double z) const;
     /// The next record of `piece`, counted in `bucket`.
     Staged &stage(Piece &piece, int bucket);
@@ -197,9 +203,10 @@ private:
     void clip(Piece &piece, int t, uint32_t color, int bucket, const CadStyle &style);
 
     std::shared_ptr<const CadModel> m_model;
-    std::vector<float> m_wx, m_wy, m_wz, m_sx, m_sy, m_sz, m_k, m_sd;
-    std::vector<uint32_t> m_defaultShade; ///< the default colour shaded, per vertex
+    std::vector<float> m_wx, m_wy, m_wz, m_k, m_sd;
+    std::vector<ScreenVertex> m_screen;
     std::vector<uint8_t> m_vis, m_facing;
+    std::vector<uint16_t> m_triBucket; ///< depth bucket per triangle, where the frame took one
     std::vector<float> m_partOff;
     std::optional<CadBasis> m_last;
 
@@ -216,7 +223,6 @@ private:
     std::unique_ptr<uint16_t[]> m_stagedBucket;
     std::size_t m_stagedCapacity = 0;
     std::vector<uint32_t> m_hist;
-    std::vector<uint32_t> m_sorted;
     std::vector<float> m_outPos;
     std::vector<uint32_t> m_outCol;
 };
