@@ -97,19 +97,6 @@ bool endFinite(QPointF p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-/// hypot(dx, dy) > limit (limit > 0), decided by the square of the length unless it lies within
-/// a hair of the limit (the square's rounding is far smaller than that margin).
-bool longerThan(double dx, double dy, double limit)
-{
-    const double d2 = dx * dx + dy * dy;
-    const double l2 = limit * limit;
-    if (d2 > l2 * (1 + 1e-9))
-        return true;
-    if (d2 < l2 * (1 - 1e-9))
-        return false;
-    return std::hypot(dx, dy) > limit;
-}
-
 /// Segment and arc ends by cell, for the joint test: whether each end of the asked segments
 /// meets another end. The ends are sorted by cell once and every asked end is answered in the
 /// order of the cells, so the cells read are next to one another in memory.
@@ -127,12 +114,20 @@ public:
         const std::size_t ends = 2 * std::size_t(segments.size() + arcs.size());
         const bool filter = 18 * asked.size() < ends / 2;
         CellCounts wanted(filter ? 18 * asked.size() : 0);
+        // The columns of the wanted cells, a bit per column hash: most ends outside them are
+        // turned away by their x alone.
+        std::vector<std::uint64_t> columns(filter ? kColumnWords : 0);
+        const auto columnBit = [](std::int64_t x) {
+            return std::size_t(cellMix({x, 0, 0}) >> 32) & (64 * kColumnWords - 1);
+        };
         if (filter) {
             const auto around = [&](QPointF p) {
                 if (!endFinite(p))
                     return;
                 const Cell home = key(p);
                 for (std::int64_t dx = -1; dx <= 1; ++dx) {
+                    const std::size_t bit = columnBit(home.x + dx);
+                    columns[bit / 64] |= std::uint64_t(1) << (bit % 64);
                     for (std::int64_t dy = -1; dy <= 1; ++dy)
                         wanted.add({home.x + dx, home.y + dy, 0});
                 }
@@ -149,7 +144,13 @@ public:
         const auto keep = [&](QPointF p) {
             if (!endFinite(p))
                 return -1;
-            const Cell home = key(p);
+            const std::int64_t x = cellOf(p.x(), m_side);
+            if (filter) {
+                const std::size_t bit = columnBit(x);
+                if (!(columns[bit / 64] & (std::uint64_t(1) << (bit % 64))))
+                    return -1;
+            }
+            const Cell home{x, cellOf(p.y(), m_side), 0};
             if (filter && wanted.at(home) < 1)
                 return -1;
             kept.push_back(p);
@@ -225,6 +226,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kColumnWords = 1024;
     [[nodiscard]] Cell key(QPointF p) const
     {
         return {cellOf(p.x(), m_side), cellOf(p.y(), m_side), 0};

@@ -142,7 +142,7 @@ struct FirstGroups {
     void add(const Key &key, int index)
     {
         for (qsizetype g = 0; g < order.size(); ++g) {
-            if (order[g] == key) {
+            if (order.at(g) == key) {
                 members[g].append(index);
                 return;
             }
@@ -272,6 +272,10 @@ public:
             const DxfArc &am = m_arcs[m];
             const DxfArc &aj = m_arcs[j];
             if (std::abs(am.radius - aj.radius) > m_w.arcTol)
+                return;
+            // Farther than the nearest so far: never taken, whether it faces or not.
+            if (best.index >= 0 && dxfdims::longerThan(aj.center.x() - am.center.x(),
+                                                       aj.center.y() - am.center.y(), best.d))
                 return;
             const double d = dist(am.center, aj.center);
             if (!facing(m_w, am, aj, d))
@@ -615,15 +619,35 @@ void compute(Work &w)
             const DxfArc &a = arcs[i];
             const Cell &home = homes[std::size_t(i)];
             // The cells within twice the tolerance of the arc (never more than one further),
-            // visited in the order of the cells.
-            const auto span = [&](double v, std::int64_t at, int &lo, int &hi) {
-                lo = int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1));
-                hi = int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1));
+            // visited in the order of the cells. Each side is only worked out when a linked
+            // cell that holds a later arc lies on it: the own cell is always within, and only
+            // later arcs join this one.
+            const auto lower = [&](double v, std::int64_t at) {
+                return int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1));
             };
-            int x0, x1, y0, y1, r0, r1;
-            span(a.center.x(), home.x, x0, x1);
-            span(a.center.y(), home.y, y0, y1);
-            span(a.radius, home.z, r0, r1);
+            const auto upper = [&](double v, std::int64_t at) {
+                return int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1));
+            };
+            int sides = 0;
+            for (int c : grid.neighbours(own)) {
+                if (grid.items(c).back() <= i)
+                    continue;
+                const Cell &at = grid.cell(c);
+                sides |= int(at.x < home.x) | int(at.x > home.x) << 1 | int(at.y < home.y) << 2 |
+                         int(at.y > home.y) << 3 | int(at.z < home.z) << 4 |
+                         int(at.z > home.z) << 5;
+            }
+            int x0 = 0, x1 = 0, y0 = 0, y1 = 0, r0 = 0, r1 = 0;
+            const auto span = [&](int wanted) {
+                sides |= wanted;
+                x0 = sides & 1 ? lower(a.center.x(), home.x) : 0;
+                x1 = sides & 2 ? upper(a.center.x(), home.x) : 0;
+                y0 = sides & 4 ? lower(a.center.y(), home.y) : 0;
+                y1 = sides & 8 ? upper(a.center.y(), home.y) : 0;
+                r0 = sides & 16 ? lower(a.radius, home.z) : 0;
+                r1 = sides & 32 ? upper(a.radius, home.z) : 0;
+            };
+            span(0);
             group.assign(1, i);
             double sweep = a.sweep;
             const auto visit = [&](int c) {
@@ -632,13 +656,16 @@ void compute(Work &w)
                 if (dx < x0 || dx > x1 || dy < y0 || dy > y1 || dr < r0 || dr > r1)
                     return;
                 const std::span<const int> cell = grid.items(c);
+                if (cell.back() <= i)
+                    return;
                 w.count(qint64(cell.size()));
                 for (int j : cell) {
                     if (j <= i || !isFree(j))
                         continue;
                     const DxfArc &b = arcs[j];
                     if (std::abs(a.radius - b.radius) <= w.arcTol &&
-                        dist(a.center, b.center) <= w.arcTol) {
+                        !dxfdims::longerThan(a.center.x() - b.center.x(),
+                                             a.center.y() - b.center.y(), w.arcTol)) {
                         group.push_back(j);
                         sweep += b.sweep;
                     }
@@ -658,6 +685,7 @@ void compute(Work &w)
                 continue;
             for (int j : group)
                 taken[std::size_t(j)] = true;
+            span(63);
             if (!knownBuilt) {
                 known.build(std::size_t(circles.size()), [&](const auto &add) {
                     for (int k = 0; k < circles.size(); ++k)

@@ -52,6 +52,19 @@ struct CellHash {
     return double(t) > q ? t - 1 : t;
 }
 
+/// hypot(dx, dy) > limit (limit > 0), decided by the square of the length unless it lies within
+/// a hair of the limit (the square's rounding is far smaller than that margin).
+[[nodiscard]] inline bool longerThan(double dx, double dy, double limit)
+{
+    const double d2 = dx * dx + dy * dy;
+    const double l2 = limit * limit;
+    if (d2 > l2 * (1 + 1e-9))
+        return true;
+    if (d2 < l2 * (1 - 1e-9))
+        return false;
+    return std::hypot(dx, dy) > limit;
+}
+
 /// The well-mixed hash of a cell, for tables and filters sized to a power of two.
 [[nodiscard]] inline std::uint64_t cellMix(const Cell &cell)
 {
@@ -425,11 +438,16 @@ private:
             keyed[k] = {field(c.x, lo.x, by + bz) | field(c.y, lo.y, bz) | field(c.z, lo.z, 0),
                         m_order[k]};
         }
+        // Items given in the order of their cells (arcs drawn ring after ring, say) stay as
+        // they are.
+        const bool sorted =
+            std::is_sorted(keyed.begin(), keyed.end(),
+                           [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
         // Least significant digit first, 11 bits at a time, every digit counted in one pass; a
         // digit all keys share is skipped.
         constexpr int kDigit = 11;
         constexpr std::size_t kBuckets = std::size_t(1) << kDigit;
-        const int digits = (bx + by + bz + kDigit - 1) / kDigit;
+        const int digits = sorted ? 0 : (bx + by + bz + kDigit - 1) / kDigit;
         std::vector<std::uint32_t> counts(std::size_t(digits) * kBuckets);
         for (const Keyed &k : keyed) {
             for (int d = 0; d < digits; ++d)
