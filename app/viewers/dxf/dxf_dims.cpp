@@ -55,6 +55,11 @@ bool anyNear(const std::vector<double> &sorted, double v, double within)
 
 } // namespace
 
+void Work::overBudget()
+{
+    throw OverBudget();
+}
+
 bool Work::fileSays(const QString &s) const
 {
     return said.contains(norm(s));

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -424,53 +425,62 @@ private:
         }
         m_lo = lo;
         m_bits = {bx, by, bz};
-        struct Keyed {
-            std::uint64_t key;
-            int item;
-        };
         const std::size_t n = m_order.size();
-        std::vector<Keyed> keyed(n);
         const auto field = [](std::int64_t v, std::int64_t from, int shift) {
             return shift >= 64 ? 0 : std::uint64_t(v - from) << shift;
         };
-        for (std::size_t k = 0; k < n; ++k) {
-            const Cell &c = homes[std::size_t(m_order[k])];
-            keyed[k] = {field(c.x, lo.x, by + bz) | field(c.y, lo.y, bz) | field(c.z, lo.z, 0),
-                        m_order[k]};
+        const auto keyOf = [&](int item) {
+            const Cell &c = homes[std::size_t(item)];
+            return field(c.x, lo.x, by + bz) | field(c.y, lo.y, bz) | field(c.z, lo.z, 0);
+        };
+        keys.resize(n);
+        const int keyBits = bx + by + bz;
+        const int itemBits = int(std::bit_width(std::uint64_t(m_order.back())));
+        if (keyBits + itemBits > 64) {
+            std::vector<std::pair<std::uint64_t, int>> keyed(n);
+            for (std::size_t k = 0; k < n; ++k)
+                keyed[k] = {keyOf(m_order[k]), m_order[k]};
+            std::sort(keyed.begin(), keyed.end());
+            for (std::size_t k = 0; k < n; ++k)
+                std::tie(keys[k], m_order[k]) = keyed[k];
+            return true;
         }
+        // One word per item, its key over the item, so that items of one cell keep their order.
         // Items given in the order of their cells (arcs drawn ring after ring, say) stay as
-        // they are.
-        const bool sorted =
-            std::is_sorted(keyed.begin(), keyed.end(),
-                           [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
-        // Least significant digit first, 11 bits at a time, every digit counted in one pass; a
-        // digit all keys share is skipped.
-        constexpr int kDigit = 11;
+        // they are; else least significant digit first, a byte at a time (the buckets written
+        // to stay in the nearest cache), every digit counted in one pass and a digit all keys
+        // share skipped.
+        std::vector<std::uint64_t> words(n);
+        for (std::size_t k = 0; k < n; ++k)
+            words[k] = keyOf(m_order[k]) << itemBits | std::uint64_t(m_order[k]);
+        constexpr int kDigit = 8;
         constexpr std::size_t kBuckets = std::size_t(1) << kDigit;
-        const int digits = sorted ? 0 : (bx + by + bz + kDigit - 1) / kDigit;
+        const int digits =
+            std::is_sorted(words.begin(), words.end()) ? 0 : (keyBits + kDigit - 1) / kDigit;
         std::vector<std::uint32_t> counts(std::size_t(digits) * kBuckets);
-        for (const Keyed &k : keyed) {
+        for (const std::uint64_t word : words) {
             for (int d = 0; d < digits; ++d)
-                ++counts[std::size_t(d) * kBuckets + ((k.key >> (d * kDigit)) & (kBuckets - 1))];
+                ++counts[std::size_t(d) * kBuckets +
+                         ((word >> (itemBits + d * kDigit)) & (kBuckets - 1))];
         }
-        std::vector<Keyed> other(n);
+        std::vector<std::uint64_t> other(digits > 0 ? n : 0);
         for (int d = 0; d < digits; ++d) {
-            const int shift = d * kDigit;
+            const int shift = itemBits + d * kDigit;
             const std::span<std::uint32_t> count(counts.data() + std::size_t(d) * kBuckets,
                                                  kBuckets);
-            if (count[(keyed.front().key >> shift) & (kBuckets - 1)] == n)
+            if (count[(words.front() >> shift) & (kBuckets - 1)] == n)
                 continue;
             std::uint32_t at = 0;
             for (std::uint32_t &c : count)
                 at += std::exchange(c, at);
-            for (const Keyed &k : keyed)
-                other[count[(k.key >> shift) & (kBuckets - 1)]++] = k;
-            keyed.swap(other);
+            for (const std::uint64_t word : words)
+                other[count[(word >> shift) & (kBuckets - 1)]++] = word;
+            words.swap(other);
         }
-        keys.resize(n);
+        const std::uint64_t itemMask = (std::uint64_t(1) << itemBits) - 1;
         for (std::size_t k = 0; k < n; ++k) {
-            m_order[k] = keyed[k].item;
-            keys[k] = keyed[k].key;
+            m_order[k] = int(words[k] & itemMask);
+            keys[k] = itemBits >= 64 ? 0 : words[k] >> itemBits;
         }
         return true;
     }
@@ -566,9 +576,10 @@ struct Work {
     void count(qint64 n = 1)
     {
         pairTests += n;
-        if (pairTests > budget)
-            throw OverBudget();
+        if (pairTests > budget) [[unlikely]]
+            overBudget();
     }
+    [[noreturn]] static void overBudget();
     [[nodiscard]] bool fileSays(const QString &s) const;
     [[nodiscard]] bool fileHasValue(const QString &axis, double v) const;
     [[nodiscard]] bool fileHasDia(double v) const;
