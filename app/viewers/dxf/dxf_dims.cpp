@@ -655,37 +655,44 @@ void compute(Work &w)
             span(0);
             group.assign(1, i);
             double sweep = a.sweep;
-            const auto visit = [&](int c) {
+            // The own cell and the linked ones (at most 26), in the order of the cells.
+            std::array<int, 27> visits{};
+            std::size_t count = 0;
+            bool ownSeen = false;
+            for (int c : grid.neighbours(own)) {
+                if (!ownSeen && c > own) {
+                    visits[count++] = own;
+                    ownSeen = true;
+                }
+                visits[count++] = c;
+            }
+            if (!ownSeen)
+                visits[count++] = own;
+            const double radius = a.radius;
+            const double cx = a.center.x();
+            const double cy = a.center.y();
+            const double tol = w.arcTol;
+            for (std::size_t v = 0; v < count; ++v) {
+                const int c = visits[v];
                 const Cell &at = grid.cell(c);
                 const std::int64_t dx = at.x - home.x, dy = at.y - home.y, dr = at.z - home.z;
                 if (dx < x0 || dx > x1 || dy < y0 || dy > y1 || dr < r0 || dr > r1)
-                    return;
+                    continue;
                 const std::span<const int> cell = grid.items(c);
                 if (cell.back() <= i)
-                    return;
+                    continue;
                 w.count(qint64(cell.size()));
                 for (int j : cell) {
                     if (j <= i || !isFree(j))
                         continue;
                     const DxfArc &b = arcs[j];
-                    if (std::abs(a.radius - b.radius) <= w.arcTol &&
-                        !dxfdims::longerThan(a.center.x() - b.center.x(),
-                                             a.center.y() - b.center.y(), w.arcTol)) {
+                    if (std::abs(radius - b.radius) <= tol &&
+                        !dxfdims::longerThan(cx - b.center.x(), cy - b.center.y(), tol)) {
                         group.push_back(j);
                         sweep += b.sweep;
                     }
                 }
-            };
-            bool ownSeen = false;
-            for (int c : grid.neighbours(own)) {
-                if (!ownSeen && c > own) {
-                    visit(own);
-                    ownSeen = true;
-                }
-                visit(c);
             }
-            if (!ownSeen)
-                visit(own);
             if (group.size() < 2 || sweep < 359)
                 continue;
             for (int j : group)
