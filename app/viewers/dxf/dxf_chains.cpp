@@ -141,6 +141,10 @@ public:
         // ends are among them (an end that is not finite is not kept: it meets nothing).
         std::vector<QPointF> kept;
         std::vector<Cell> homes;
+        if (!filter) {
+            kept.reserve(ends);
+            homes.reserve(ends);
+        }
         const auto keep = [&](QPointF p) {
             if (!endFinite(p))
                 return -1;
@@ -352,7 +356,11 @@ void outlineChains(Work &w, const std::vector<bool> &usable)
         if (std::abs(a.x() - b.x()) <= 0.1 * w.tol || std::abs(a.y() - b.y()) <= 0.1 * w.tol)
             along.push_back(k);
     }
-    SlotZones zones(w);
+    // Segments inside a slot are dropped before their ends are looked at.
+    {
+        SlotZones zones(w);
+        std::erase_if(along, [&](int k) { return zones.holds(segments[k].p, segments[k].q); });
+    }
     EndGrid grid(w, usable, along);
     std::vector<double> xs;
     std::vector<double> ys;
@@ -360,7 +368,7 @@ void outlineChains(Work &w, const std::vector<bool> &usable)
         const int k = along[n];
         const QPointF a = segments[k].p;
         const QPointF b = segments[k].q;
-        if (zones.holds(a, b) || !grid.joined(n))
+        if (!grid.joined(n))
             continue;
         if (std::abs(a.x() - b.x()) <= 0.1 * w.tol)
             xs.push_back((a.x() + b.x()) / 2);
