@@ -371,24 +371,33 @@ private Q_SLOTS:
         QCOMPARE(texts(ofKind(amongSlanted, DxfDimKind::outlineY)),
                  texts(ofKind(dims, DxfDimKind::outlineY)));
 
-        // Nine inner steps: no chain at all.
-        QList<QPointF> comb{{0, 0}, {200, 0}, {200, 50}};
-        double h = 50;
-        for (int x = 180; x >= 20; x -= 20) {
-            comb.append(QPointF(x, h));
-            h = h == 50 ? 40 : 50;
-            comb.append(QPointF(x, h));
-        }
-        comb.append(QPointF(0, h));
-        DxfWriter combLines;
-        for (qsizetype k = 0; k < comb.size(); ++k) {
-            const QPointF a = comb[k];
-            const QPointF b = comb[(k + 1) % comb.size()];
-            combLines.line(a.x(), a.y(), b.x(), b.y());
-        }
-        const QList<DxfDim> combDims = computeDxfDims(drawingOf(combLines));
-        QVERIFY(ofKind(combDims, DxfDimKind::outlineX).isEmpty());
-        QCOMPARE(ofKind(combDims, DxfDimKind::outlineY).size(), 2);
+        // A comb of inner steps 20 apart: eight make a chain of nine spans, nine no chain at
+        // all.
+        const auto combDims = [](int steps) {
+            const double right = 20.0 * (steps + 1);
+            QList<QPointF> comb{{0, 0}, {right, 0}, {right, 50}};
+            double h = 50;
+            for (int s = steps; s >= 1; --s) {
+                comb.append(QPointF(20.0 * s, h));
+                h = h == 50 ? 40 : 50;
+                comb.append(QPointF(20.0 * s, h));
+            }
+            comb.append(QPointF(0, h));
+            DxfWriter combLines;
+            for (qsizetype k = 0; k < comb.size(); ++k) {
+                const QPointF a = comb[k];
+                const QPointF b = comb[(k + 1) % comb.size()];
+                combLines.line(a.x(), a.y(), b.x(), b.y());
+            }
+            return computeDxfDims(drawingOf(combLines));
+        };
+        const QList<DxfDim> eight = combDims(8);
+        QCOMPARE(ofKind(eight, DxfDimKind::outlineX).size(), 9);
+        for (const DxfDim &d : ofKind(eight, DxfDimKind::outlineX))
+            QCOMPARE(d.text, QStringLiteral("20"));
+        const QList<DxfDim> nine = combDims(9);
+        QVERIFY(ofKind(nine, DxfDimKind::outlineX).isEmpty());
+        QCOMPARE(ofKind(nine, DxfDimKind::outlineY).size(), 2);
 
         // 100 × 60, a hole 30 from the left and 20 from the top edge (the smaller y).
         DxfWriter plate;

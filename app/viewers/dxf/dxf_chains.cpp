@@ -21,21 +21,61 @@ std::vector<double> uniq(std::vector<double> values)
     return out;
 }
 
+/// The most stops a chain that is drawn has.
+constexpr std::size_t kMostStops = 10;
+
+/// The stops of a chain from lo to hi: lo, the values inside (lo + 0.05, hi - 0.05) of those
+/// `uniq` keeps, and hi; none when there would be more than `kMostStops`.
 std::vector<double> stops(std::vector<double> values, double lo, double hi)
 {
+    // Each value kept is the least one more than 0.05 above the last kept, so the stops of a
+    // chain that is drawn take a pass over the values each, and a chain of thousands of values
+    // is given up after a few passes instead of a sort. Values that only a sort's choice puts
+    // in order (zeros of both signs, NaN) and many kept values outside the stops take the sort.
+    const bool plain = std::none_of(values.cbegin(), values.cend(), [](double v) {
+        return std::isnan(v) || (v == 0 && std::signbit(v));
+    });
+    if (plain) {
+        std::vector<double> out{lo};
+        double last = 0;
+        for (int pass = 0; pass < 4 * int(kMostStops); ++pass) {
+            const double above = last + 0.05;
+            double next = 0;
+            bool found = false;
+            for (const double v : values) {
+                if ((pass == 0 || v > above) && (!found || v < next)) {
+                    next = v;
+                    found = true;
+                }
+            }
+            // Past hi - 0.05, every value kept later is too.
+            if (!found || !(next < hi - 0.05)) {
+                out.push_back(hi);
+                return out;
+            }
+            last = next;
+            if (next > lo + 0.05) {
+                out.push_back(next);
+                if (out.size() + 1 > kMostStops)
+                    return {};
+            }
+        }
+    }
     std::vector<double> out{lo};
     for (double v : uniq(std::move(values))) {
         if (v > lo + 0.05 && v < hi - 0.05)
             out.push_back(v);
     }
     out.push_back(hi);
+    if (out.size() > kMostStops)
+        return {};
     return out;
 }
 
 void chain(Work &w, DxfDimKind kind, const std::vector<double> &list,
            const std::function<QPointF(double)> &at, const QString &axis)
 {
-    if (list.size() < 3 || list.size() > 10)
+    if (list.size() < 3 || list.size() > kMostStops)
         return;
     for (std::size_t k = 0; k + 1 < list.size(); ++k) {
         const double s = list[k];
@@ -57,23 +97,12 @@ bool endFinite(QPointF p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-/// hypot(dx, dy) > limit (limit > 0), decided by the square of the length unless it lies within
-/// a hair of the limit (the square's rounding is far smaller than that margin).
-bool longerThan(double dx, double dy, double limit)
-{
-    const double d2 = dx * dx + dy * dy;
-    const double l2 = limit * limit;
-    if (d2 > l2 * (1 + 1e-9))
-        return true;
-    if (d2 < l2 * (1 - 1e-9))
-        return false;
-    return std::hypot(dx, dy) > limit;
-}
-
-/// Segment and arc ends by cell, for the joint test.
+/// Segment and arc ends by cell, for the joint test: whether each end of the asked segments
+/// meets another end. The ends are sorted by cell once and every asked end is answered in the
+/// order of the cells, so the cells read are next to one another in memory.
 class EndGrid {
 public:
-    /// `asked`: the segments whose ends `touches` will be asked about.
+    /// `asked`: the segments (ascending) whose ends `joined` will be asked about.
     EndGrid(Work &w, const std::vector<bool> &usable, const std::vector<int> &asked)
         : m_w(w), m_side(w.jointTol)
     {
@@ -85,12 +114,20 @@ public:
         const std::size_t ends = 2 * std::size_t(segments.size() + arcs.size());
         const bool filter = 18 * asked.size() < ends / 2;
         CellCounts wanted(filter ? 18 * asked.size() : 0);
+        // The columns of the wanted cells, a bit per column hash: most ends outside them are
+        // turned away by their x alone.
+        std::vector<std::uint64_t> columns(filter ? kColumnWords : 0);
+        const auto columnBit = [](std::int64_t x) {
+            return std::size_t(cellMix({x, 0, 0}) >> 32) & (64 * kColumnWords - 1);
+        };
         if (filter) {
             const auto around = [&](QPointF p) {
                 if (!endFinite(p))
                     return;
                 const Cell home = key(p);
                 for (std::int64_t dx = -1; dx <= 1; ++dx) {
+                    const std::size_t bit = columnBit(home.x + dx);
+                    columns[bit / 64] |= std::uint64_t(1) << (bit % 64);
                     for (std::int64_t dy = -1; dy <= 1; ++dy)
                         wanted.add({home.x + dx, home.y + dy, 0});
                 }
@@ -100,16 +137,40 @@ public:
                 around(segments[k].q);
             }
         }
-        // The ends kept, in order (segments first, then arcs), so that the table is sized to
-        // what it holds.
+        // The ends kept, in order (segments first, then arcs), and where the asked segments'
+        // ends are among them (an end that is not finite is not kept: it meets nothing).
         std::vector<QPointF> kept;
+        std::vector<Cell> homes;
+        if (!filter) {
+            kept.reserve(ends);
+            homes.reserve(ends);
+        }
         const auto keep = [&](QPointF p) {
-            if (endFinite(p) && (!filter || wanted.at(key(p)) >= 1))
-                kept.push_back(p);
+            if (!endFinite(p))
+                return -1;
+            const std::int64_t x = cellOf(p.x(), m_side);
+            if (filter) {
+                const std::size_t bit = columnBit(x);
+                if (!(columns[bit / 64] & (std::uint64_t(1) << (bit % 64))))
+                    return -1;
+            }
+            const Cell home{x, cellOf(p.y(), m_side), 0};
+            if (filter && wanted.at(home) < 1)
+                return -1;
+            kept.push_back(p);
+            homes.push_back(home);
+            return int(kept.size() - 1);
         };
-        for (const DxfSegment &s : segments) {
-            keep(s.p);
-            keep(s.q);
+        m_ends.assign(2 * asked.size(), -1);
+        std::size_t next = 0;
+        for (int k = 0; k < segments.size(); ++k) {
+            const int p = keep(segments[k].p);
+            const int q = keep(segments[k].q);
+            if (next < asked.size() && asked[next] == k) {
+                m_ends[2 * next] = p;
+                m_ends[2 * next + 1] = q;
+                ++next;
+            }
         }
         for (int i = 0; i < arcs.size(); ++i) {
             if (!usable[std::size_t(i)])
@@ -117,35 +178,59 @@ public:
             keep(arcs[i].start);
             keep(arcs[i].end);
         }
-        m_cells.build(kept.size(), [&](const auto &add) {
-            for (const QPointF &p : kept)
-                add(key(p), p);
-        });
-    }
-
-    /// Ends within the joint distance of p (p itself included), counted up to 2: only
-    /// "at least 2" is ever asked.
-    [[nodiscard]] int touches(QPointF p)
-    {
-        if (!endFinite(p))
-            return 0;
-        const Cell home = key(p);
-        int n = 0;
-        // The home cell first: it holds p itself and most often the end that meets it. The
-        // count does not depend on the order of the cells.
-        constexpr int kOrder[9][2] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                      {0, 1}, {1, -1},  {1, 0},  {1, 1}};
-        for (const auto &[dx, dy] : kOrder) {
-            for (const QPointF &q : m_cells.at({home.x + dx, home.y + dy, 0})) {
-                m_w.count();
-                if (within(q.x() - p.x(), q.y() - p.y()) && ++n >= 2)
-                    return n;
+        std::vector<int> items(kept.size());
+        for (std::size_t k = 0; k < items.size(); ++k)
+            items[k] = int(k);
+        const SortedCells cells(homes, std::move(items), int(kept.size()));
+        std::vector<QPointF> sorted;
+        sorted.reserve(kept.size());
+        for (const int k : cells.order())
+            sorted.push_back(kept[std::size_t(k)]);
+        m_joined.assign(kept.size(), false);
+        for (const int e : m_ends) {
+            if (e >= 0)
+                m_joined[std::size_t(e)] = true;
+        }
+        // Each asked end counts the ends within the joint distance of it (itself included) up
+        // to 2, its own cell first (it holds the end itself and most often the one that meets
+        // it), then the cells around; the count does not depend on the order of the cells.
+        for (int c = 0; c < cells.cells(); ++c) {
+            const std::size_t from = cells.first(c);
+            const std::size_t to = cells.first(c + 1);
+            for (std::size_t at = from; at < to; ++at) {
+                const std::size_t e = std::size_t(cells.order()[at]);
+                if (!m_joined[e])
+                    continue;
+                const QPointF p = sorted[at];
+                int n = 0;
+                const auto meet = [&](std::size_t lo, std::size_t hi) {
+                    for (std::size_t k = lo; k < hi && n < 2; ++k) {
+                        m_w.count();
+                        if (within(sorted[k].x() - p.x(), sorted[k].y() - p.y()))
+                            ++n;
+                    }
+                };
+                meet(from, to);
+                for (const int around : cells.neighbours(c)) {
+                    if (n >= 2)
+                        break;
+                    meet(cells.first(around), cells.first(around + 1));
+                }
+                m_joined[e] = n >= 2;
             }
         }
-        return n;
+    }
+
+    /// Whether both ends of the k-th asked segment meet another end.
+    [[nodiscard]] bool joined(std::size_t k) const
+    {
+        const int a = m_ends[2 * k];
+        const int b = m_ends[2 * k + 1];
+        return a >= 0 && b >= 0 && m_joined[std::size_t(a)] && m_joined[std::size_t(b)];
     }
 
 private:
+    static constexpr std::size_t kColumnWords = 1024;
     [[nodiscard]] Cell key(QPointF p) const
     {
         return {cellOf(p.x(), m_side), cellOf(p.y(), m_side), 0};
@@ -165,7 +250,8 @@ private:
     double m_side;
     double m_inside = m_w.jointTol * m_w.jointTol * (1 - 1e-9);
     double m_outside = m_w.jointTol * m_w.jointTol * (1 + 1e-9);
-    CellTable<QPointF> m_cells;
+    std::vector<int> m_ends;    ///< per asked segment, where its two ends are kept (-1: not)
+    std::vector<bool> m_joined; ///< per end kept: asked and meeting another
 };
 
 /// The slots' boxes widened by the tolerance, by cell: which box holds both ends of a segment.
@@ -270,14 +356,19 @@ void outlineChains(Work &w, const std::vector<bool> &usable)
         if (std::abs(a.x() - b.x()) <= 0.1 * w.tol || std::abs(a.y() - b.y()) <= 0.1 * w.tol)
             along.push_back(k);
     }
-    SlotZones zones(w);
+    // Segments inside a slot are dropped before their ends are looked at.
+    {
+        SlotZones zones(w);
+        std::erase_if(along, [&](int k) { return zones.holds(segments[k].p, segments[k].q); });
+    }
     EndGrid grid(w, usable, along);
     std::vector<double> xs;
     std::vector<double> ys;
-    for (const int k : along) {
+    for (std::size_t n = 0; n < along.size(); ++n) {
+        const int k = along[n];
         const QPointF a = segments[k].p;
         const QPointF b = segments[k].q;
-        if (zones.holds(a, b) || grid.touches(a) < 2 || grid.touches(b) < 2)
+        if (!grid.joined(n))
             continue;
         if (std::abs(a.x() - b.x()) <= 0.1 * w.tol)
             xs.push_back((a.x() + b.x()) / 2);

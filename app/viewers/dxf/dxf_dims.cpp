@@ -55,6 +55,11 @@ bool anyNear(const std::vector<double> &sorted, double v, double within)
 
 } // namespace
 
+void Work::overBudget()
+{
+    throw OverBudget();
+}
+
 bool Work::fileSays(const QString &s) const
 {
     return said.contains(norm(s));
@@ -142,7 +147,7 @@ struct FirstGroups {
     void add(const Key &key, int index)
     {
         for (qsizetype g = 0; g < order.size(); ++g) {
-            if (order[g] == key) {
+            if (order.at(g) == key) {
                 members[g].append(index);
                 return;
             }
@@ -190,8 +195,18 @@ public:
     {
         const DxfArc &a = m_arcs[i];
         const QPointF v = a.mid - a.center;
-        const double len = std::hypot(v.x(), v.y());
         Entry &e = m_entries[std::size_t(i)];
+        // Arcs drawn alike (one radius, one way) share their direction, cone and group: the
+        // last arc's are taken again when its middle's offset and radius are the same bits.
+        const std::array<std::uint64_t, 3> shape{std::bit_cast<std::uint64_t>(v.x()),
+                                                 std::bit_cast<std::uint64_t>(v.y()),
+                                                 std::bit_cast<std::uint64_t>(a.radius)};
+        if (m_lastGroup && shape == m_lastShape) {
+            e = m_lastEntry;
+            m_lastGroup->members.push_back(i);
+            return;
+        }
+        const double len = std::hypot(v.x(), v.y());
         e.radiusCell = cellOf(a.radius, 4 * m_w.arcTol);
         if (len > 0 && std::isfinite(len) && a.radius >= 0) {
             e.angle = std::atan2(v.y(), v.x());
@@ -199,12 +214,16 @@ public:
             e.sector = sectorOf(e.angle);
             m_widest = std::max(m_widest, e.cone);
         }
-        if (e.sector < 0)
+        if (e.sector < 0) {
             m_wild.push_back(i);
-        else {
-            m_groups[groupKey(e.radiusCell, e.sector)].members.push_back(i);
-            m_sectors[e.radiusCell] |= std::uint32_t(1) << e.sector;
+            return;
         }
+        Group &group = m_groups[groupKey(e.radiusCell, e.sector)];
+        group.members.push_back(i);
+        m_sectors[e.radiusCell] |= std::uint32_t(1) << e.sector;
+        m_lastShape = shape;
+        m_lastEntry = e;
+        m_lastGroup = &group;
     }
 
     /// Sizes a group's grid and fills its cells, when it is first searched.
@@ -259,6 +278,10 @@ public:
             const DxfArc &aj = m_arcs[j];
             if (std::abs(am.radius - aj.radius) > m_w.arcTol)
                 return;
+            // Farther than the nearest so far: never taken, whether it faces or not.
+            if (best.index >= 0 && dxfdims::longerThan(aj.center.x() - am.center.x(),
+                                                       aj.center.y() - am.center.y(), best.d))
+                return;
             const double d = dist(am.center, aj.center);
             if (!facing(m_w, am, aj, d))
                 return;
@@ -290,26 +313,36 @@ public:
             }
         }
         const QPointF c = m_arcs[m].center;
-        m_rings.clear();
-        for (std::int64_t dr : {-1, 0, 1}) {
-            const auto sectors = m_sectors.find(em.radiusCell + dr);
-            if (sectors == m_sectors.end())
-                continue;
-            for (int k = 0; k < count; ++k) {
-                const int sector = (first + k) % kAll;
-                if (!(sectors->second & (std::uint32_t(1) << sector)))
+        // The groups to search, in order; the same as the last arc's for the same radius cell
+        // and directions.
+        const std::array<std::int64_t, 3> asked{em.radiusCell, first, count};
+        if (!m_lastAskedValid || asked != m_lastAsked) {
+            m_lastAsked = asked;
+            m_lastAskedValid = true;
+            m_searched.clear();
+            for (std::int64_t dr : {-1, 0, 1}) {
+                const auto sectors = m_sectors.find(em.radiusCell + dr);
+                if (sectors == m_sectors.end())
                     continue;
-                const auto group = m_groups.find(groupKey(em.radiusCell + dr, sector));
-                if (group == m_groups.end())
-                    continue;
-                Group &g = group->second;
-                if (!g.prepared)
-                    prepare(g);
-                Rings rings{&g, cellAt(c, g.side)};
-                rings.reach = std::max({rings.home.x - g.lo.x, g.hi.x - rings.home.x,
-                                        rings.home.y - g.lo.y, g.hi.y - rings.home.y});
-                m_rings.push_back(rings);
+                for (int k = 0; k < count; ++k) {
+                    const int sector = (first + k) % kAll;
+                    if (!(sectors->second & (std::uint32_t(1) << sector)))
+                        continue;
+                    const auto group = m_groups.find(groupKey(em.radiusCell + dr, sector));
+                    if (group != m_groups.end())
+                        m_searched.push_back(&group->second);
+                }
             }
+        }
+        m_rings.clear();
+        for (Group *searched : m_searched) {
+            Group &g = *searched;
+            if (!g.prepared)
+                prepare(g);
+            Rings rings{&g, cellAt(c, g.side), c};
+            rings.reach = std::max({rings.home.x - g.lo.x, g.hi.x - rings.home.x,
+                                    rings.home.y - g.lo.y, g.hi.y - rings.home.y});
+            m_rings.push_back(rings);
         }
         // Rings of cells around the arc's centre, the nearest of all groups first, while one may
         // hold a partner nearer than the best so far.
@@ -380,11 +413,34 @@ private:
     struct Rings {
         const Group *group = nullptr;
         Cell home;
+        QPointF centre;
         std::int64_t reach = 0; ///< the last ring that holds a cell of the group
         std::int64_t ring = 0;  ///< the next ring to visit
         qint64 cellsSeen = 0;
-        /// No centre in the next ring is nearer than this (a cell less for rounding).
-        [[nodiscard]] double bound() const { return double(ring - 2) * group->side; }
+        double nearest = -2 * group->side;
+        /// No centre in the next ring or beyond is nearer than this.
+        [[nodiscard]] double bound() const { return nearest; }
+        /// Steps to the next ring: the bound is the distance from the centre to the edge of the
+        /// square of rings visited, less a margin for the rounding of the cells (then never
+        /// below a cell less than the ring, which holds however far the cells lie).
+        void advance()
+        {
+            const double side = group->side;
+            const std::int64_t k = ++ring;
+            const double rings = double(k - 2) * side;
+            const double left = double(home.x - k + 1) * side;
+            const double right = double(home.x + k) * side;
+            const double bottom = double(home.y - k + 1) * side;
+            const double top = double(home.y + k) * side;
+            const double x = centre.x();
+            const double y = centre.y();
+            const double margin = (std::abs(x) + std::abs(y) + std::abs(left) + std::abs(right) +
+                                   std::abs(bottom) + std::abs(top)) *
+                                  0x1p-48;
+            const double edge =
+                (std::min({x - left, right - x, y - bottom, top - y}) - margin) * (1 - 0x1p-48);
+            nearest = std::isfinite(edge) && edge > rings ? edge : rings;
+        }
     };
 
     /// Visits the next ring of `r`; false when the group is done. A group whose rings would
@@ -411,7 +467,8 @@ private:
             for (int j : cell)
                 test(j);
         };
-        const std::int64_t k = r.ring++;
+        const std::int64_t k = r.ring;
+        r.advance();
         const Cell &h = r.home;
         if (k == 0) {
             visit(h.x, h.y);
@@ -437,171 +494,12 @@ private:
     std::vector<int> m_wild;
     std::vector<Rings> m_rings;
     double m_widest = 0;
-};
-
-/// Items by grid cell of three coordinates, for searches among an item's own cell and the 26
-/// around it: the items sorted once by cell (x, then y, then z; within a cell in the order
-/// given), and each occupied cell's occupied neighbours in that order. The cells are read in
-/// order and no cell is ever asked for that holds nothing, so a drawing of a hundred thousand
-/// items in few cells (or each alone in its own) stays in cache.
-class ArcCells {
-public:
-    /// `homes[k]` is the cell of item k, for the items of `items` (ascending, below `count`).
-    ArcCells(const std::vector<Cell> &homes, std::vector<int> items, int count)
-        : m_order(std::move(items)), m_cellOf(std::size_t(count), -1)
-    {
-        if (m_order.empty())
-            return;
-        sortByCell(homes);
-        for (std::size_t k = 0; k < m_order.size(); ++k) {
-            const Cell &home = homes[std::size_t(m_order[k])];
-            if (m_cells.empty() || !(m_cells.back() == home)) {
-                m_cells.push_back(home);
-                m_begin.push_back(std::uint32_t(k));
-            }
-            m_cellOf[std::size_t(m_order[k])] = int(m_cells.size() - 1);
-        }
-        m_begin.push_back(std::uint32_t(m_order.size()));
-        link();
-    }
-
-    /// The cell of item k (-1: not given).
-    [[nodiscard]] int cellOfItem(int k) const { return m_cellOf[std::size_t(k)]; }
-    [[nodiscard]] const Cell &cell(int c) const { return m_cells[std::size_t(c)]; }
-    /// The items of cell c, in the order given.
-    [[nodiscard]] std::span<const int> items(int c) const
-    {
-        return {m_order.data() + m_begin[std::size_t(c)],
-                m_begin[std::size_t(c) + 1] - m_begin[std::size_t(c)]};
-    }
-    /// The occupied cells around cell c, in the order of the cells.
-    [[nodiscard]] std::span<const int> neighbours(int c) const
-    {
-        return {m_links.data() + m_linkBegin[std::size_t(c)],
-                m_linkBegin[std::size_t(c) + 1] - m_linkBegin[std::size_t(c)]};
-    }
-    /// Cell c holds one item and no cell around it holds any.
-    [[nodiscard]] bool alone(int c) const
-    {
-        return m_begin[std::size_t(c) + 1] - m_begin[std::size_t(c)] == 1 &&
-               m_linkBegin[std::size_t(c) + 1] == m_linkBegin[std::size_t(c)];
-    }
-
-private:
-    [[nodiscard]] static bool less(const Cell &a, const Cell &b)
-    {
-        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
-    }
-
-    /// Sorts the items by cell, keeping the given order within a cell: by a radix sort of one
-    /// word when the cells' spans fit in it (every real drawing), else by comparison.
-    void sortByCell(const std::vector<Cell> &homes)
-    {
-        Cell lo = homes[std::size_t(m_order.front())];
-        Cell hi = lo;
-        for (int k : m_order) {
-            const Cell &c = homes[std::size_t(k)];
-            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
-            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
-        }
-        // Cells are clamped well inside 64 bits, so each span fits in one.
-        const auto bits = [](std::int64_t a, std::int64_t b) {
-            return int(std::bit_width(std::uint64_t(b - a)));
-        };
-        const int bx = bits(lo.x, hi.x), by = bits(lo.y, hi.y), bz = bits(lo.z, hi.z);
-        if (bx + by + bz > 64) {
-            std::sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-                const Cell &ca = homes[std::size_t(a)];
-                const Cell &cb = homes[std::size_t(b)];
-                return less(ca, cb) || (ca == cb && a < b);
-            });
-            return;
-        }
-        struct Keyed {
-            std::uint64_t key;
-            int item;
-        };
-        const std::size_t n = m_order.size();
-        std::vector<Keyed> keyed(n);
-        const auto field = [](std::int64_t v, std::int64_t from, int shift) {
-            return shift >= 64 ? 0 : std::uint64_t(v - from) << shift;
-        };
-        for (std::size_t k = 0; k < n; ++k) {
-            const Cell &c = homes[std::size_t(m_order[k])];
-            keyed[k] = {field(c.x, lo.x, by + bz) | field(c.y, lo.y, bz) | field(c.z, lo.z, 0),
-                        m_order[k]};
-        }
-        // Least significant digit first, 11 bits at a time; a digit all keys share is skipped.
-        constexpr int kDigit = 11;
-        constexpr std::size_t kBuckets = std::size_t(1) << kDigit;
-        std::vector<Keyed> other(n);
-        std::vector<std::uint32_t> counts(kBuckets);
-        for (int shift = 0; shift < bx + by + bz; shift += kDigit) {
-            std::fill(counts.begin(), counts.end(), 0);
-            for (const Keyed &k : keyed)
-                ++counts[(k.key >> shift) & (kBuckets - 1)];
-            if (counts[(keyed.front().key >> shift) & (kBuckets - 1)] == n)
-                continue;
-            std::uint32_t at = 0;
-            for (std::uint32_t &c : counts)
-                at += std::exchange(c, at);
-            for (const Keyed &k : keyed)
-                other[counts[(k.key >> shift) & (kBuckets - 1)]++] = k;
-            keyed.swap(other);
-        }
-        for (std::size_t k = 0; k < n; ++k)
-            m_order[k] = keyed[k].item;
-    }
-
-    /// Finds every pair of occupied cells that touch, in one pass over the cells in order: a
-    /// cell meets its next one along z, then the cells of the four later columns (x, y + 1),
-    /// (x + 1, y - 1 … y + 1), each found by a pointer that only moves forward.
-    void link()
-    {
-        const std::size_t cells = m_cells.size();
-        std::vector<std::pair<int, int>> pairs;
-        constexpr std::int64_t kLater[4][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
-        std::array<std::size_t, 4> at{};
-        for (std::size_t c = 0; c < cells; ++c) {
-            const Cell &h = m_cells[c];
-            if (c + 1 < cells && m_cells[c + 1] == Cell{h.x, h.y, h.z + 1})
-                pairs.emplace_back(int(c), int(c + 1));
-            for (std::size_t f = 0; f < 4; ++f) {
-                const Cell from{h.x + kLater[f][0], h.y + kLater[f][1], h.z - 1};
-                std::size_t &p = at[f];
-                while (p < cells && less(m_cells[p], from))
-                    ++p;
-                for (std::size_t q = p; q < cells; ++q) {
-                    const Cell &n = m_cells[q];
-                    if (n.x != from.x || n.y != from.y || n.z > h.z + 1)
-                        break;
-                    pairs.emplace_back(int(c), int(q));
-                }
-            }
-        }
-        // Pairs come by first cell, then second: filled in that order, each cell's list comes
-        // out in the order of the cells.
-        m_linkBegin.assign(cells + 1, 0);
-        for (const auto &[a, b] : pairs) {
-            ++m_linkBegin[std::size_t(a) + 1];
-            ++m_linkBegin[std::size_t(b) + 1];
-        }
-        for (std::size_t c = 0; c < cells; ++c)
-            m_linkBegin[c + 1] += m_linkBegin[c];
-        m_links.resize(m_linkBegin.back());
-        std::vector<std::uint32_t> next(m_linkBegin.begin(), m_linkBegin.end() - 1);
-        for (const auto &[a, b] : pairs) {
-            m_links[next[std::size_t(a)]++] = b;
-            m_links[next[std::size_t(b)]++] = a;
-        }
-    }
-
-    std::vector<int> m_order;           ///< the items by cell
-    std::vector<int> m_cellOf;          ///< per item, its cell
-    std::vector<Cell> m_cells;          ///< the occupied cells, in order
-    std::vector<std::uint32_t> m_begin; ///< per cell, where its items start in `m_order`
-    std::vector<int> m_links;
-    std::vector<std::uint32_t> m_linkBegin;
+    std::array<std::uint64_t, 3> m_lastShape{};
+    Entry m_lastEntry;
+    Group *m_lastGroup = nullptr;
+    std::array<std::int64_t, 3> m_lastAsked{};
+    bool m_lastAskedValid = false;
+    std::vector<Group *> m_searched;
 };
 
 DxfDim pointDim(DxfDimKind kind, const QString &text, QPointF p1, double r = 0)
@@ -702,7 +600,7 @@ void compute(Work &w)
                                      cellOf(a.radius, side)};
             held.push_back(i);
         }
-        ArcCells grid(homes, std::move(held), arcCount);
+        dxfdims::SortedCells grid(homes, std::move(held), arcCount);
         // The circles known so far, by the same cells: the drawing's own (indexed when first
         // asked) and those found here.
         dxfdims::CellTable<int> known;
@@ -726,49 +624,80 @@ void compute(Work &w)
             const DxfArc &a = arcs[i];
             const Cell &home = homes[std::size_t(i)];
             // The cells within twice the tolerance of the arc (never more than one further),
-            // visited in the order of the cells.
-            const auto span = [&](double v, std::int64_t at, int &lo, int &hi) {
-                lo = int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1));
-                hi = int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1));
+            // visited in the order of the cells. Each side is only worked out when a linked
+            // cell that holds a later arc lies on it: the own cell is always within, and only
+            // later arcs join this one.
+            const auto lower = [&](double v, std::int64_t at) {
+                return int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1));
             };
-            int x0, x1, y0, y1, r0, r1;
-            span(a.center.x(), home.x, x0, x1);
-            span(a.center.y(), home.y, y0, y1);
-            span(a.radius, home.z, r0, r1);
+            const auto upper = [&](double v, std::int64_t at) {
+                return int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1));
+            };
+            int sides = 0;
+            for (int c : grid.neighbours(own)) {
+                if (grid.items(c).back() <= i)
+                    continue;
+                const Cell &at = grid.cell(c);
+                sides |= int(at.x < home.x) | int(at.x > home.x) << 1 | int(at.y < home.y) << 2 |
+                         int(at.y > home.y) << 3 | int(at.z < home.z) << 4 |
+                         int(at.z > home.z) << 5;
+            }
+            int x0 = 0, x1 = 0, y0 = 0, y1 = 0, r0 = 0, r1 = 0;
+            const auto span = [&](int wanted) {
+                sides |= wanted;
+                x0 = sides & 1 ? lower(a.center.x(), home.x) : 0;
+                x1 = sides & 2 ? upper(a.center.x(), home.x) : 0;
+                y0 = sides & 4 ? lower(a.center.y(), home.y) : 0;
+                y1 = sides & 8 ? upper(a.center.y(), home.y) : 0;
+                r0 = sides & 16 ? lower(a.radius, home.z) : 0;
+                r1 = sides & 32 ? upper(a.radius, home.z) : 0;
+            };
+            span(0);
             group.assign(1, i);
             double sweep = a.sweep;
-            const auto visit = [&](int c) {
+            // The own cell and the linked ones (at most 26), in the order of the cells.
+            std::array<int, 27> visits{};
+            std::size_t count = 0;
+            bool ownSeen = false;
+            for (int c : grid.neighbours(own)) {
+                if (!ownSeen && c > own) {
+                    visits[count++] = own;
+                    ownSeen = true;
+                }
+                visits[count++] = c;
+            }
+            if (!ownSeen)
+                visits[count++] = own;
+            const double radius = a.radius;
+            const double cx = a.center.x();
+            const double cy = a.center.y();
+            const double tol = w.arcTol;
+            for (std::size_t v = 0; v < count; ++v) {
+                const int c = visits[v];
                 const Cell &at = grid.cell(c);
                 const std::int64_t dx = at.x - home.x, dy = at.y - home.y, dr = at.z - home.z;
                 if (dx < x0 || dx > x1 || dy < y0 || dy > y1 || dr < r0 || dr > r1)
-                    return;
+                    continue;
                 const std::span<const int> cell = grid.items(c);
+                if (cell.back() <= i)
+                    continue;
                 w.count(qint64(cell.size()));
                 for (int j : cell) {
                     if (j <= i || !isFree(j))
                         continue;
                     const DxfArc &b = arcs[j];
-                    if (std::abs(a.radius - b.radius) <= w.arcTol &&
-                        dist(a.center, b.center) <= w.arcTol) {
+                    if (std::abs(radius - b.radius) <= tol &&
+                        !dxfdims::longerThan(cx - b.center.x(), cy - b.center.y(), tol)) {
                         group.push_back(j);
                         sweep += b.sweep;
                     }
                 }
-            };
-            bool ownSeen = false;
-            for (int c : grid.neighbours(own)) {
-                if (!ownSeen && c > own) {
-                    visit(own);
-                    ownSeen = true;
-                }
-                visit(c);
             }
-            if (!ownSeen)
-                visit(own);
             if (group.size() < 2 || sweep < 359)
                 continue;
             for (int j : group)
                 taken[std::size_t(j)] = true;
+            span(63);
             if (!knownBuilt) {
                 known.build(std::size_t(circles.size()), [&](const auto &add) {
                     for (int k = 0; k < circles.size(); ++k)

@@ -8,10 +8,14 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dxfdims {
@@ -47,6 +51,19 @@ struct CellHash {
     // Truncation rounds towards zero: one less below zero unless q is whole.
     const auto t = std::int64_t(q);
     return double(t) > q ? t - 1 : t;
+}
+
+/// hypot(dx, dy) > limit (limit > 0), decided by the square of the length unless it lies within
+/// a hair of the limit (the square's rounding is far smaller than that margin).
+[[nodiscard]] inline bool longerThan(double dx, double dy, double limit)
+{
+    const double d2 = dx * dx + dy * dy;
+    const double l2 = limit * limit;
+    if (d2 > l2 * (1 + 1e-9))
+        return true;
+    if (d2 < l2 * (1 - 1e-9))
+        return false;
+    return std::hypot(dx, dy) > limit;
 }
 
 /// The well-mixed hash of a cell, for tables and filters sized to a power of two.
@@ -299,6 +316,229 @@ private:
     std::uint64_t m_mask = 0;
 };
 
+/// Items by grid cell of three coordinates, for searches among an item's own cell and the 26
+/// around it: the items sorted once by cell (x, then y, then z; within a cell in the order
+/// given), and each occupied cell's occupied neighbours in that order. The cells are read in
+/// order and no cell is ever asked for that holds nothing, so a drawing of a hundred thousand
+/// items in few cells (or each alone in its own) stays in cache.
+class SortedCells {
+public:
+    /// `homes[k]` is the cell of item k, for the items of `items` (ascending, below `count`).
+    SortedCells(const std::vector<Cell> &homes, std::vector<int> items, int count)
+        : m_order(std::move(items)), m_cellOf(std::size_t(count), -1)
+    {
+        if (m_order.empty())
+            return;
+        std::vector<std::uint64_t> keys;
+        if (sortByCell(homes, keys)) {
+            // The cells from the sorted keys alone: the items' cells are not read again.
+            for (std::size_t k = 0; k < m_order.size(); ++k) {
+                if (k == 0 || keys[k] != keys[k - 1]) {
+                    m_cells.push_back(cellOfKey(keys[k]));
+                    m_begin.push_back(std::uint32_t(k));
+                }
+                m_cellOf[std::size_t(m_order[k])] = int(m_cells.size() - 1);
+            }
+        } else {
+            for (std::size_t k = 0; k < m_order.size(); ++k) {
+                const Cell &home = homes[std::size_t(m_order[k])];
+                if (m_cells.empty() || !(m_cells.back() == home)) {
+                    m_cells.push_back(home);
+                    m_begin.push_back(std::uint32_t(k));
+                }
+                m_cellOf[std::size_t(m_order[k])] = int(m_cells.size() - 1);
+            }
+        }
+        m_begin.push_back(std::uint32_t(m_order.size()));
+        link();
+    }
+
+    /// The cell of item k (-1: not given).
+    [[nodiscard]] int cellOfItem(int k) const { return m_cellOf[std::size_t(k)]; }
+    [[nodiscard]] const Cell &cell(int c) const { return m_cells[std::size_t(c)]; }
+    /// The items of cell c, in the order given.
+    [[nodiscard]] std::span<const int> items(int c) const
+    {
+        return {m_order.data() + m_begin[std::size_t(c)],
+                m_begin[std::size_t(c) + 1] - m_begin[std::size_t(c)]};
+    }
+    /// Every item given, by cell: cell c's items start at `first(c)`.
+    [[nodiscard]] const std::vector<int> &order() const { return m_order; }
+    [[nodiscard]] std::size_t first(int c) const { return m_begin[std::size_t(c)]; }
+    [[nodiscard]] int cells() const { return int(m_cells.size()); }
+    /// The occupied cells around cell c, in the order of the cells.
+    [[nodiscard]] std::span<const int> neighbours(int c) const
+    {
+        return {m_links.data() + m_linkBegin[std::size_t(c)],
+                m_linkBegin[std::size_t(c) + 1] - m_linkBegin[std::size_t(c)]};
+    }
+    /// Cell c holds one item and no cell around it holds any.
+    [[nodiscard]] bool alone(int c) const
+    {
+        return m_begin[std::size_t(c) + 1] - m_begin[std::size_t(c)] == 1 &&
+               m_linkBegin[std::size_t(c) + 1] == m_linkBegin[std::size_t(c)];
+    }
+
+private:
+    [[nodiscard]] static bool less(const Cell &a, const Cell &b)
+    {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    }
+
+    /// The cell of a key of `sortByCell`.
+    [[nodiscard]] Cell cellOfKey(std::uint64_t key) const
+    {
+        const auto field = [&](int shift, int bits) {
+            if (shift >= 64 || bits == 0)
+                return std::int64_t(0);
+            const std::uint64_t v = key >> shift;
+            return std::int64_t(bits >= 64 ? v : v & ((std::uint64_t(1) << bits) - 1));
+        };
+        return {m_lo.x + field(m_bits[1] + m_bits[2], m_bits[0]),
+                m_lo.y + field(m_bits[2], m_bits[1]), m_lo.z + field(0, m_bits[2])};
+    }
+
+    /// Sorts the items by cell, keeping the given order within a cell: by a radix sort of one
+    /// word when the cells' spans fit in it (every real drawing), the sorted words left in
+    /// `keys` (true), else by comparison (false).
+    bool sortByCell(const std::vector<Cell> &homes, std::vector<std::uint64_t> &keys)
+    {
+        Cell lo = homes[std::size_t(m_order.front())];
+        Cell hi = lo;
+        for (int k : m_order) {
+            const Cell &c = homes[std::size_t(k)];
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+        }
+        // Cells are clamped well inside 64 bits, so each span fits in one.
+        const auto bits = [](std::int64_t a, std::int64_t b) {
+            return int(std::bit_width(std::uint64_t(b - a)));
+        };
+        const int bx = bits(lo.x, hi.x), by = bits(lo.y, hi.y), bz = bits(lo.z, hi.z);
+        if (bx + by + bz > 64) {
+            std::sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+                const Cell &ca = homes[std::size_t(a)];
+                const Cell &cb = homes[std::size_t(b)];
+                return less(ca, cb) || (ca == cb && a < b);
+            });
+            return false;
+        }
+        m_lo = lo;
+        m_bits = {bx, by, bz};
+        const std::size_t n = m_order.size();
+        const auto field = [](std::int64_t v, std::int64_t from, int shift) {
+            return shift >= 64 ? 0 : std::uint64_t(v - from) << shift;
+        };
+        const auto keyOf = [&](int item) {
+            const Cell &c = homes[std::size_t(item)];
+            return field(c.x, lo.x, by + bz) | field(c.y, lo.y, bz) | field(c.z, lo.z, 0);
+        };
+        keys.resize(n);
+        const int keyBits = bx + by + bz;
+        const int itemBits = int(std::bit_width(std::uint64_t(m_order.back())));
+        if (keyBits + itemBits > 64) {
+            std::vector<std::pair<std::uint64_t, int>> keyed(n);
+            for (std::size_t k = 0; k < n; ++k)
+                keyed[k] = {keyOf(m_order[k]), m_order[k]};
+            std::sort(keyed.begin(), keyed.end());
+            for (std::size_t k = 0; k < n; ++k)
+                std::tie(keys[k], m_order[k]) = keyed[k];
+            return true;
+        }
+        // One word per item, its key over the item, so that items of one cell keep their order.
+        // Items given in the order of their cells (arcs drawn ring after ring, say) stay as
+        // they are; else least significant digit first, a byte at a time (the buckets written
+        // to stay in the nearest cache), every digit counted in one pass and a digit all keys
+        // share skipped.
+        std::vector<std::uint64_t> words(n);
+        for (std::size_t k = 0; k < n; ++k)
+            words[k] = keyOf(m_order[k]) << itemBits | std::uint64_t(m_order[k]);
+        constexpr int kDigit = 8;
+        constexpr std::size_t kBuckets = std::size_t(1) << kDigit;
+        const int digits =
+            std::is_sorted(words.begin(), words.end()) ? 0 : (keyBits + kDigit - 1) / kDigit;
+        std::vector<std::uint32_t> counts(std::size_t(digits) * kBuckets);
+        for (const std::uint64_t word : words) {
+            for (int d = 0; d < digits; ++d)
+                ++counts[std::size_t(d) * kBuckets +
+                         ((word >> (itemBits + d * kDigit)) & (kBuckets - 1))];
+        }
+        std::vector<std::uint64_t> other(digits > 0 ? n : 0);
+        for (int d = 0; d < digits; ++d) {
+            const int shift = itemBits + d * kDigit;
+            const std::span<std::uint32_t> count(counts.data() + std::size_t(d) * kBuckets,
+                                                 kBuckets);
+            if (count[(words.front() >> shift) & (kBuckets - 1)] == n)
+                continue;
+            std::uint32_t at = 0;
+            for (std::uint32_t &c : count)
+                at += std::exchange(c, at);
+            for (const std::uint64_t word : words)
+                other[count[(word >> shift) & (kBuckets - 1)]++] = word;
+            words.swap(other);
+        }
+        const std::uint64_t itemMask = (std::uint64_t(1) << itemBits) - 1;
+        for (std::size_t k = 0; k < n; ++k) {
+            m_order[k] = int(words[k] & itemMask);
+            keys[k] = itemBits >= 64 ? 0 : words[k] >> itemBits;
+        }
+        return true;
+    }
+
+    /// Finds every pair of occupied cells that touch, in one pass over the cells in order: a
+    /// cell meets its next one along z, then the cells of the four later columns (x, y + 1),
+    /// (x + 1, y - 1 … y + 1), each found by a pointer that only moves forward.
+    void link()
+    {
+        const std::size_t cells = m_cells.size();
+        std::vector<std::pair<int, int>> pairs;
+        pairs.reserve(cells);
+        constexpr std::int64_t kLater[4][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
+        std::array<std::size_t, 4> at{};
+        for (std::size_t c = 0; c < cells; ++c) {
+            const Cell &h = m_cells[c];
+            if (c + 1 < cells && m_cells[c + 1] == Cell{h.x, h.y, h.z + 1})
+                pairs.emplace_back(int(c), int(c + 1));
+            for (std::size_t f = 0; f < 4; ++f) {
+                const Cell from{h.x + kLater[f][0], h.y + kLater[f][1], h.z - 1};
+                std::size_t &p = at[f];
+                while (p < cells && less(m_cells[p], from))
+                    ++p;
+                for (std::size_t q = p; q < cells; ++q) {
+                    const Cell &n = m_cells[q];
+                    if (n.x != from.x || n.y != from.y || n.z > h.z + 1)
+                        break;
+                    pairs.emplace_back(int(c), int(q));
+                }
+            }
+        }
+        // Pairs come by first cell, then second: filled in that order, each cell's list comes
+        // out in the order of the cells.
+        m_linkBegin.assign(cells + 1, 0);
+        for (const auto &[a, b] : pairs) {
+            ++m_linkBegin[std::size_t(a) + 1];
+            ++m_linkBegin[std::size_t(b) + 1];
+        }
+        for (std::size_t c = 0; c < cells; ++c)
+            m_linkBegin[c + 1] += m_linkBegin[c];
+        m_links.resize(m_linkBegin.back());
+        std::vector<std::uint32_t> next(m_linkBegin.begin(), m_linkBegin.end() - 1);
+        for (const auto &[a, b] : pairs) {
+            m_links[next[std::size_t(a)]++] = b;
+            m_links[next[std::size_t(b)]++] = a;
+        }
+    }
+
+    std::vector<int> m_order;           ///< the items by cell
+    std::vector<int> m_cellOf;          ///< per item, its cell
+    std::vector<Cell> m_cells;          ///< the occupied cells, in order
+    std::vector<std::uint32_t> m_begin; ///< per cell, where its items start in `m_order`
+    std::vector<int> m_links;
+    std::vector<std::uint32_t> m_linkBegin;
+    Cell m_lo;                   ///< the least cell of every axis, when sorted by keys
+    std::array<int, 3> m_bits{}; ///< the bits of each axis' span in a key
+};
+
 /// A slot closed by two facing half arcs.
 struct Slot {
     QPointF c1;
@@ -336,9 +576,10 @@ struct Work {
     void count(qint64 n = 1)
     {
         pairTests += n;
-        if (pairTests > budget)
-            throw OverBudget();
+        if (pairTests > budget) [[unlikely]]
+            overBudget();
     }
+    [[noreturn]] static void overBudget();
     [[nodiscard]] bool fileSays(const QString &s) const;
     [[nodiscard]] bool fileHasValue(const QString &axis, double v) const;
     [[nodiscard]] bool fileHasDia(double v) const;
