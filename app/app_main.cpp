@@ -5,12 +5,23 @@
 #include "shell/services.h"
 #include "ui/theme/theme.h"
 
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QMainWindow>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace brisel {
 
 void appMain(QMainWindow *window, const QStringList &arguments, const PlatformSetup &platform)
 {
+    // The first screen needs the font list and the image formats: both are read on workers
+    // while the services are made and the session is opened.
+    static_cast<void>(QtConcurrent::run([] { static_cast<void>(QFontDatabase::families()); }));
+    static_cast<void>(QtConcurrent::run([] {
+        // A reader asked about a picture loads every installed image-format plugin.
+        static_cast<void>(
+            QImageReader(QStringLiteral(":/assets/brand/brisel-wordmark.png")).canRead());
+    }));
     // The composition root lives as long as the window. A test that made its own keeps it.
     if (!KServices::hasInstance()) {
         auto *services = new KServices(KServices::Options{});
