@@ -202,10 +202,16 @@ std::vector<StarLine> starLines(const std::array<QPointF, 30> &stars, QSizeF siz
 {
     const double reach = 0.22 * std::min(size.width(), size.height());
     const double strength = in.light ? 0.25 : 0.35;
+    // Pairs plainly out of reach are passed over without the slower exact distance.
+    const double beyond = reach * reach * (1 + 1e-9);
     std::vector<StarLine> lines;
     for (std::size_t a = 0; a < stars.size(); ++a) {
         for (std::size_t b = a + 1; b < stars.size(); ++b) {
-            const double d = std::hypot(stars[a].x() - stars[b].x(), stars[a].y() - stars[b].y());
+            const double dx = stars[a].x() - stars[b].x();
+            const double dy = stars[a].y() - stars[b].y();
+            if (dx * dx + dy * dy > beyond)
+                continue;
+            const double d = std::hypot(dx, dy);
             if (d <= reach)
                 lines.push_back(
                     {QLineF(stars[a], stars[b]), at(in.palette.hi, strength * (1 - d / reach))});
