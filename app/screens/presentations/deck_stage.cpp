@@ -678,9 +678,9 @@ private:
     }
 
 #if defined(__x86_64__) || defined(__i386__)
-    // Eight pixels lie in at most eight runs, numbered on from the first pixel's: their
-    // colours are one block of the run colours, picked by the numbers' differences.
-    // The same sixteen pixels at a time, written out a cache line at a time.
+    // Sixteen pixels lie in at most sixteen runs, numbered on from the first pixel's: their
+    // colours are one block of the run colours, picked by the numbers' differences. The row
+    // done is written out a cache line a block.
     __attribute__((target("avx512f,avx512bw,avx512vl"))) static int
     spreadWidest(QRgb *to, const uchar *runs, const QRgb *colours, int count, QRgb *line,
                  const QRgb *done)
@@ -714,6 +714,7 @@ private:
         return x;
     }
 
+    // The same eight pixels at a time.
     __attribute__((target("avx2"))) static int spreadWide(QRgb *to, const uchar *runs,
                                                           const QRgb *colours, int count,
                                                           QRgb *line, const QRgb *done)
