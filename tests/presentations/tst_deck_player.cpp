@@ -745,6 +745,40 @@ private Q_SLOTS:
         }
     }
 
+    // The glow picture's runs give back its every pixel; a see-through background keeps no
+    // runs (such frames are blended by the painter).
+    void glowRunsSpellTheGlowPicture()
+    {
+        DxPalette clear;
+        clear.deep = QColor(10, 20, 30, 128);
+        const struct {
+            QSize size;
+            bool light;
+            DxPalette palette;
+            bool runs;
+        } cases[] = {{{1920, 1080}, false, DxPalette(), true},
+                     {{301, 199}, true, DxPalette(), true},
+                     {{1, 1}, false, DxPalette(), true},
+                     {{300, 200}, false, clear, false}};
+        for (const auto &c : cases) {
+            DxStageCache cache;
+            cache.ensure(QSizeF(c.size), c.light, c.palette);
+            QCOMPARE(cache.hasRuns(), c.runs);
+            if (!c.runs)
+                continue;
+            const QImage &glow = cache.glow();
+            for (int y = 0; y < glow.height(); ++y) {
+                const auto *line = reinterpret_cast<const QRgb *>(glow.constScanLine(y));
+                const uchar *runs = cache.runsOf(y);
+                const QRgb *colours = cache.runColoursOf(y);
+                for (int x = 0; x < glow.width(); ++x) {
+                    if (colours[runs[x]] != line[x])
+                        QFAIL(qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                }
+            }
+        }
+    }
+
     // The pictures are made again for another rounded size, device pixel ratio, theme or
     // palette, and only then.
     void stageCacheFollowsItsInputs()

@@ -176,32 +176,64 @@ void confetti(QPainter &painter, QSizeF size, const DxStageInput &in)
     }
 }
 
-void constellation(QPainter &painter, QSizeF size, const DxStageInput &in)
+/// A line of the constellation between two stars, fainter the longer it is.
+struct StarLine {
+    QLineF line;
+    QColor colour;
+};
+
+std::array<QPointF, 30> starsOf(QSizeF size, const DxStageInput &in)
 {
     const double t = in.time;
     const QList<DxDust> &dust = dxDust();
-    QPointF stars[30];
-    for (int n = 0; n < 30; ++n) {
-        const DxDust &p = dust[n];
+    std::array<QPointF, 30> stars;
+    for (std::size_t n = 0; n < stars.size(); ++n) {
+        const DxDust &p = dust[qsizetype(n)];
         stars[n] = {fract(p.x - in.camera * 0.03 * p.z + 0.04 * std::sin(p.phase + 0.05 * t)) *
                         size.width(),
                     fract(p.y + 0.04 * std::cos(p.phase + 0.04 * t)) * size.height() * 0.9};
     }
+    return stars;
+}
+
+/// The constellation's lines in the order they are drawn: every two stars within reach.
+std::vector<StarLine> starLines(const std::array<QPointF, 30> &stars, QSizeF size,
+                                const DxStageInput &in)
+{
     const double reach = 0.22 * std::min(size.width(), size.height());
     const double strength = in.light ? 0.25 : 0.35;
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    for (int a = 0; a < 30; ++a) {
-        for (int b = a + 1; b < 30; ++b) {
-            const double d = std::hypot(stars[a].x() - stars[b].x(), stars[a].y() - stars[b].y());
-            if (d > reach)
+    // Pairs plainly out of reach are passed over without the slower exact distance.
+    const double beyond = reach * reach * (1 + 1e-9);
+    std::vector<StarLine> lines;
+    for (std::size_t a = 0; a < stars.size(); ++a) {
+        for (std::size_t b = a + 1; b < stars.size(); ++b) {
+            const double dx = stars[a].x() - stars[b].x();
+            const double dy = stars[a].y() - stars[b].y();
+            if (dx * dx + dy * dy > beyond)
                 continue;
-            painter.setPen(QPen(at(in.palette.hi, strength * (1 - d / reach)), 1));
-            painter.drawLine(stars[a], stars[b]);
+            const double d = std::hypot(dx, dy);
+            if (d <= reach)
+                lines.push_back(
+                    {QLineF(stars[a], stars[b]), at(in.palette.hi, strength * (1 - d / reach))});
         }
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    return lines;
+}
+
+/// The constellation: its lines (unless `lines` is null: drawn already) and its stars.
+void constellation(QPainter &painter, const std::array<QPointF, 30> &stars,
+                   const std::vector<StarLine> *lines, const DxStageInput &in)
+{
+    if (lines) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const StarLine &line : *lines) {
+            painter.setPen(QPen(line.colour, 1));
+            painter.drawLine(line.line);
+        }
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
     const double opacity = in.light ? 0.5 : 0.85;
-    for (int n = 0; n < 30; ++n) {
+    for (std::size_t n = 0; n < stars.size(); ++n) {
         const bool big = n % 5 == 0;
         dot(painter, stars[n], big ? 2.6 : 1.6,
             at(big ? in.palette.accent2 : in.palette.hi, opacity));
@@ -376,12 +408,50 @@ void DxStageCache::ensure(QSizeF size, bool light, const DxPalette &palette, qre
     m_glow.setDevicePixelRatio(ratio);
     m_haze = widened(column, width - 2 * m_margin, m_hazeTop, bottom);
     m_haze.setDevicePixelRatio(ratio);
+    makeRuns();
+}
+
+void DxStageCache::makeRuns()
+{
+    m_runs.clear();
+    m_runColours.clear();
+    m_runStart.clear();
+    if (m_glow.format() != QImage::Format_RGB32)
+        return;
+    const int width = m_glow.width();
+    const int rows = m_glow.height();
+    m_runs.resize(std::size_t(width) * std::size_t(rows));
+    m_runStart.resize(std::size_t(rows));
+    for (int y = 0; y < rows; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(m_glow.constScanLine(y));
+        uchar *runs = m_runs.data() + std::size_t(y) * std::size_t(width);
+        m_runStart[std::size_t(y)] = m_runColours.size();
+        m_runColours.push_back(line[0]);
+        int run = 0;
+        runs[0] = 0;
+        for (int x = 1; x < width; ++x) {
+            if (line[x] != line[x - 1]) {
+                if (++run > 255) {
+                    m_runs.clear();
+                    m_runColours.clear();
+                    m_runStart.clear();
+                    return;
+                }
+                m_runColours.push_back(line[x]);
+            }
+            runs[x] = uchar(run);
+        }
+        m_runColours.insert(m_runColours.end(), kRunPadding, line[width - 1]);
+    }
 }
 
 void DxStageCache::dispose()
 {
     m_glow = QImage();
     m_haze = QImage();
+    m_runs.clear();
+    m_runColours.clear();
+    m_runStart.clear();
     m_margin = 0;
     m_hazeTop = 0;
     m_key.clear();
@@ -399,13 +469,15 @@ qreal pixelRatio(const QPainter &painter)
     return 1;
 }
 
-/// The still layers of a frame (glow, rails, cross lines and, unless the effect draws between
-/// them, the haze) composed row by row straight into the pixels of the painter's image: each
-/// row is copied from the glow picture and finished while it is in the processor's cache,
-/// where the painter would walk the whole frame once per layer and draw the rails pixel by
-/// pixel through its general line code. The pixels are those the painter gives: the rails
-/// follow the raster engine's aliased line walk (its clipping to the device, 26.6 fixed
-/// point, half-pixel caps) and every blend is its source-over with the same rounding.
+/// The still layers of a frame (glow, rails, cross lines, unless the effect draws between them
+/// the haze, and the constellation's lines) composed row by row straight into the pixels of
+/// the painter's image: each row is spread from the glow picture's runs into a small buffer,
+/// finished there and written once, past the processor's cache (the frame is read next by the
+/// screen, not by this thread). The painter would walk the whole frame once per layer, copy the
+/// glow picture's every pixel and draw the thin lines pixel by pixel through its general line
+/// code. The pixels are those the painter gives: the lines follow the raster engine's aliased
+/// line walk (its clipping to the device, 26.6 fixed point, half-pixel caps) and every blend is
+/// its source-over with the same rounding.
 class DirectFrame {
 public:
     /// A frame that can be composed directly: a raster engine on a 32-bit image, moved by
@@ -449,13 +521,13 @@ public:
         return frame;
     }
 
-    /// Composes the frame unless the glow picture has a see-through background (a palette
-    /// colour with alpha), which must be blended, not copied.
+    /// Composes the frame, the constellation's `stars` too unless null, unless the glow
+    /// picture is not held as runs (a see-through background, which must be blended, or rows
+    /// of too many colours).
     bool compose(const DxStageFloor &floor, const DxStageInput &in, const DxStageCache &cache,
-                 qreal ratio, bool withHaze)
+                 qreal ratio, bool withHaze, const std::vector<StarLine> *stars)
     {
-        const QImage &glow = cache.glow();
-        if (glow.format() != QImage::Format_RGB32)
+        if (!cache.hasRuns())
             return false;
         if (m_rect.isEmpty())
             return true;
@@ -463,49 +535,61 @@ public:
         const int glowX = cache.margin() - sway - m_origin.x();
         const QColor colour = floorColour(in);
         const double base = floorAlpha(in);
-        const QRgb rail = qPremultiply(at(colour, base).rgba64()).toArgb32();
-        addRails(floor);
+        const QRgb rail = premultiplied(at(colour, base));
+        for (const QLineF &line : railLines(floor))
+            addLine(m_rails, line, rail);
         for (const double z : floor.crossLines(in.time))
             addCross(crossRow(floor, z, ratio), at(colour, base * (1 - z / kFar)));
+        if (stars) {
+            for (const StarLine &line : *stars)
+                addLine(m_stars, line.line, premultiplied(line.colour));
+        }
+        sortLines(m_rails);
+        sortLines(m_stars);
         // The haze image is the same in every column: each of its rows is one colour.
         const QImage &haze = cache.haze();
         const int hazeTop = m_origin.y() + cache.hazeTop();
-        const int hazeEnd = withHaze && !haze.isNull() ? hazeTop + haze.height() : hazeTop;
+        const int hazeEnd = haze.isNull() ? hazeTop : hazeTop + haze.height();
         const int x0 = m_rect.left();
         const int x1 = m_rect.right() + 1;
-        const int hazeX0 = std::max(x0, m_origin.x());
-        const int hazeX1 = std::min(x1, m_origin.x() + haze.width());
-        // The rows above the floor take nothing more than the picture: they are written past
-        // the processor's cache, as the frame is far larger than the cache and is read next by
-        // the screen, not by this thread; the floor's rows stay in it for what goes over them.
-        int floorTop = std::min(m_crossTop, withHaze ? hazeTop : m_crossTop);
-        for (const Steep &steep : m_steep)
-            floorTop = std::min(floorTop, steep.first);
-        for (const Flat &flat : m_flat)
-            floorTop = std::min(floorTop, int(flat.y >> 16));
+        const int hazeX0 = std::max(x0, m_origin.x()) - x0;
+        const int hazeX1 = std::min(x1, m_origin.x() + haze.width()) - x0;
+        // Two rows: one is written out while the next is spread.
+        const int count = x1 - x0;
+        std::vector<QRgb> buffer(2 * std::size_t(count + kSlack));
+        QRgb *done = nullptr;
+        QRgb *doneLine = nullptr;
         uchar *bits = const_cast<uchar *>(m_image->constBits());
         const qsizetype stride = m_image->bytesPerLine();
         for (int y = m_rect.top(); y <= m_rect.bottom(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-            const auto *source =
-                reinterpret_cast<const QRgb *>(glow.constScanLine(y - m_origin.y()));
-            if (y < floorTop) {
-                stream(line + x0, source + glowX + x0, x1 - x0);
-                continue;
-            }
-            std::memcpy(line + x0, source + glowX + x0, std::size_t(x1 - x0) * sizeof(QRgb));
-            drawRails(line, y, x0, x1, rail);
+            const int source = y - m_origin.y();
+            QRgb *row = buffer.data() + (y & 1) * (count + kSlack);
+            spread(row, cache.runsOf(source) + glowX + x0, cache.runColoursOf(source), count,
+                   doneLine, done);
+            drawLines(m_rails, row, y, x0, x1);
             if (y >= m_crossTop) {
                 for (const Cross &cross : m_cross) {
                     if (y >= cross.top && y < cross.bottom)
-                        blendRow(line, std::max(x0, cross.left), std::min(x1, cross.right),
+                        blendRow(row, std::max(x0, cross.left) - x0, std::min(x1, cross.right) - x0,
                                  cross.colour);
                 }
             }
-            if (y >= hazeTop && y < hazeEnd)
-                blendRow(line, hazeX0, hazeX1,
+            const bool hazeRow = y >= hazeTop && y < hazeEnd;
+            if (hazeRow && withHaze)
+                blendRow(row, hazeX0, hazeX1,
                          reinterpret_cast<const QRgb *>(haze.constScanLine(y - hazeTop))[0]);
+            drawLines(m_stars, row, y, x0, x1);
+            done = row;
+            doneLine = reinterpret_cast<QRgb *>(bits + y * stride) + x0;
+            // Rows the painter draws over next (the haze over the routes' streaks) stay in
+            // the cache.
+            if (hazeRow && !withHaze) {
+                std::memcpy(doneLine, row, std::size_t(count) * sizeof(QRgb));
+                done = doneLine = nullptr;
+            }
         }
+        if (done)
+            stream(doneLine, done, count);
 #if defined(__x86_64__) || defined(__i386__)
         _mm_sfence();
 #endif
@@ -513,13 +597,13 @@ public:
     }
 
 private:
-    /// A rail the engine walks down the rows (one pixel a row): the pixel on row `first` + n
+    /// A line the engine walks down the rows (one pixel a row): the pixel on row `first` + n
     /// is at (`x` + n · `step`) >> 16.
     struct Steep {
         int first, count;
         qint64 x, step;
     };
-    /// A rail the engine walks across the columns, its pixels taken in the order their rows
+    /// A line the engine walks across the columns, its pixels taken in the order their rows
     /// rise: the m-th is on row (`y` + m · `step`) >> 16 (`step` ≥ 0) and in column `column`
     /// + m · `dir`. Each row's pixels are the run from `begin` to `end`, found without a
     /// division: `quotient` and `remainder` are 65536 / `step` and 65536 % `step`, `over` how
@@ -531,6 +615,24 @@ private:
         qint64 over = 0;
         bool started = false;
     };
+    /// Lines of one layer. `order` holds them as drawn, each with the rows it touches:
+    /// `line` ≥ 0 is `steep`[line], < 0 is `flat`[~line]. While the rows are walked, `active`
+    /// holds (in drawing order) the lines of the current row, and `waiting` (by first row,
+    /// from `next` on) those below it.
+    struct Lines {
+        struct Entry {
+            int line, top, bottom;
+            QRgb colour;
+        };
+        std::vector<Steep> steep;
+        std::vector<Flat> flat;
+        std::vector<Entry> order;
+        std::vector<int> waiting;
+        std::vector<int> active;
+        std::size_t next = 0;
+    };
+    /// Pixels a row buffer holds past its row, for blends that read and write whole blocks.
+    static constexpr int kSlack = 8;
     struct Cross {
         int top, bottom, left, right;
         QRgb colour;
@@ -544,6 +646,111 @@ private:
         return uint(t) | uint(t >> 24);
     }
     static QRgb over(QRgb below, QRgb colour) { return colour + byteMul(below, qAlpha(~colour)); }
+    static QRgb premultiplied(const QColor &colour)
+    {
+        return qPremultiply(colour.rgba64()).toArgb32();
+    }
+
+    /// The colours of `count` pixels from their runs' numbers (`to`[i] is
+    /// `colours`[`runs`[i]]), while the `count` pixels of `done` (unless null) are written to
+    /// `line` past the cache.
+    static void spread(QRgb *to, const uchar *runs, const QRgb *colours, int count, QRgb *line,
+                       const QRgb *done)
+    {
+        int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+        static const bool widest = __builtin_cpu_supports("avx512f") &&
+                                   __builtin_cpu_supports("avx512bw") &&
+                                   __builtin_cpu_supports("avx512vl");
+        static const bool wide = __builtin_cpu_supports("avx2");
+        if (widest) {
+            x = spreadWidest(to, runs, colours, count, line, done);
+            done = nullptr;
+        } else if (wide) {
+            x = spreadWide(to, runs, colours, count, line, done);
+            done = nullptr;
+        }
+#endif
+        if (done)
+            stream(line, done, count);
+        for (; x < count; ++x)
+            to[x] = colours[runs[x]];
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    // Sixteen pixels lie in at most sixteen runs, numbered on from the first pixel's: their
+    // colours are one block of the run colours, picked by the numbers' differences. The row
+    // done is written out a cache line a block.
+    __attribute__((target("avx512f,avx512bw,avx512vl"))) static int
+    spreadWidest(QRgb *to, const uchar *runs, const QRgb *colours, int count, QRgb *line,
+                 const QRgb *done)
+    {
+        int written = count;
+        if (done) {
+            for (written = 0; written < count && (reinterpret_cast<quintptr>(line + written) & 63);
+                 ++written)
+                line[written] = done[written];
+        }
+        int x = 0;
+        for (; x + 16 <= count; x += 16) {
+            if (written + 16 <= count) {
+                _mm512_stream_si512(reinterpret_cast<__m512i *>(line + written),
+                                    _mm512_loadu_si512(done + written));
+                written += 16;
+            }
+            const int first = runs[x];
+            const __m128i numbers =
+                _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(runs + x)),
+                             _mm_set1_epi8(char(first)));
+            _mm512_storeu_si512(to + x,
+                                _mm512_permutexvar_epi32(_mm512_cvtepu8_epi32(numbers),
+                                                         _mm512_loadu_si512(colours + first)));
+        }
+        for (; written + 16 <= count; written += 16)
+            _mm512_stream_si512(reinterpret_cast<__m512i *>(line + written),
+                                _mm512_loadu_si512(done + written));
+        for (; written < count; ++written)
+            line[written] = done[written];
+        return x;
+    }
+
+    // The same eight pixels at a time.
+    __attribute__((target("avx2"))) static int spreadWide(QRgb *to, const uchar *runs,
+                                                          const QRgb *colours, int count,
+                                                          QRgb *line, const QRgb *done)
+    {
+        int written = count;
+        if (done) {
+            for (written = 0; written < count && (reinterpret_cast<quintptr>(line + written) & 31);
+                 ++written)
+                line[written] = done[written];
+        }
+        int x = 0;
+        for (; x + 8 <= count; x += 8) {
+            if (written + 8 <= count) {
+                _mm256_stream_si256(
+                    reinterpret_cast<__m256i *>(line + written),
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i *>(done + written)));
+                written += 8;
+            }
+            const int first = runs[x];
+            const __m128i numbers =
+                _mm_sub_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(runs + x)),
+                             _mm_set1_epi8(char(first)));
+            const __m256i block =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(colours + first));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + x),
+                                _mm256_permutevar8x32_epi32(block, _mm256_cvtepu8_epi32(numbers)));
+        }
+        for (; written + 8 <= count; written += 8)
+            _mm256_stream_si256(
+                reinterpret_cast<__m256i *>(line + written),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(done + written)));
+        for (; written < count; ++written)
+            line[written] = done[written];
+        return x;
+    }
+#endif
 
     /// Copies `count` pixels with stores that bypass the cache.
     static void stream(QRgb *to, const QRgb *from, int count)
@@ -559,7 +766,8 @@ private:
         std::memcpy(to + x, from + x, std::size_t(count - x) * sizeof(QRgb));
     }
 
-    /// `colour` over the pixels from `from` to `to`.
+    /// `colour` over the pixels from `from` to `to` of a row with room for `kSlack` more
+    /// pixels past `to`.
     static void blendRow(QRgb *line, int from, int to, QRgb colour)
     {
         if (colour == 0 || to <= from)
@@ -573,7 +781,8 @@ private:
         static const bool wide = __builtin_cpu_supports("avx2");
         if (wide)
             x = blendWide(line, x, to, colour);
-        x = blendSse2(line, x, to, colour);
+        else
+            x = blendSse2(line, x, to, colour);
 #endif
         const uint rest = qAlpha(~colour);
         for (; x < to; ++x)
@@ -603,22 +812,34 @@ private:
         return x;
     }
 
+    /// `add` over the eight pixels `below`, `keep` being 255 − its alpha in every lane.
+    __attribute__((target("avx2"))) static __m256i over8(__m256i below, __m256i add, __m256i keep)
+    {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i half = _mm256_set1_epi16(0x80);
+        __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(below, zero), keep);
+        __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(below, zero), keep);
+        low = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
+        high = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
+        return _mm256_add_epi8(_mm256_packus_epi16(low, high), add);
+    }
+
     __attribute__((target("avx2"))) static int blendWide(QRgb *line, int x, int to, QRgb colour)
     {
         const __m256i add = _mm256_set1_epi32(int(colour));
         const __m256i keep = _mm256_set1_epi16(short(qAlpha(~colour)));
-        const __m256i half = _mm256_set1_epi16(0x80);
-        const __m256i zero = _mm256_setzero_si256();
-        for (; x + 8 <= to; x += 8) {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        for (; x < to; x += 8) {
             auto *at = reinterpret_cast<__m256i *>(line + x);
             const __m256i below = _mm256_loadu_si256(at);
-            __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(below, zero), keep);
-            __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(below, zero), keep);
-            low = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
-            high = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
-            _mm256_storeu_si256(at, _mm256_add_epi8(_mm256_packus_epi16(low, high), add));
+            __m256i blended = over8(below, add, keep);
+            // The last few: the pixels past the end are put back as they were.
+            if (to - x < 8)
+                blended = _mm256_blendv_epi8(below, blended,
+                                             _mm256_cmpgt_epi32(_mm256_set1_epi32(to - x), lanes));
+            _mm256_storeu_si256(at, blended);
         }
         return x;
     }
@@ -671,78 +892,80 @@ private:
 
     static int fixedDiv(int x, int y) { return int((qint64(x) * 65536) / y); }
 
-    void addRails(const DxStageFloor &floor)
+    void addLine(Lines &to, const QLineF &line, QRgb colour)
     {
-        for (const QLineF &rail : railLines(floor)) {
-            const QPointF a = m_transform.map(rail.p1());
-            const QPointF b = m_transform.map(rail.p2());
-            if (a == b)
-                continue;
-            qreal rx1 = a.x(), ry1 = a.y(), rx2 = b.x(), ry2 = b.y();
-            if (!clipLine(rx1, ry1, rx2, ry2))
-                continue;
-            int x1 = int(rx1 * 64.), y1 = int(ry1 * 64.), x2 = int(rx2 * 64.), y2 = int(ry2 * 64.);
-            // The pen's square caps: half a pixel more at both ends.
-            if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
-                if (y1 > y2) {
-                    std::swap(y1, y2);
-                    std::swap(x1, x2);
-                }
-                const int inc = fixedDiv(x2 - x1, y2 - y1);
-                int x = x1 * 1024 - (inc >> 1);
-                y1 -= 32;
-                y2 += 32;
-                const int y = (y1 + 32) >> 6;
-                const int ys = (y2 + 32) >> 6;
-                const int round = inc > 0 ? 32 : 0;
-                if (y == ys)
-                    continue;
-                x += (((y << 6) + round - y1) * inc) >> 6;
-                m_steep.push_back({y, ys - y, x, inc});
-            } else {
-                if (x1 == x2)
-                    continue;
-                if (x1 > x2) {
-                    std::swap(x1, x2);
-                    std::swap(y1, y2);
-                }
-                const int inc = fixedDiv(y2 - y1, x2 - x1);
-                int y = y1 * 1024 - (inc >> 1);
-                x1 -= 32;
-                x2 += 32;
-                const int x = (x1 + 32) >> 6;
-                const int xs = (x2 + 32) >> 6;
-                const int round = inc > 0 ? 32 : 0;
-                if (x == xs)
-                    continue;
-                y += (((x << 6) + round - x1) * inc) >> 6;
-                Flat flat;
-                flat.count = xs - x;
-                if (inc >= 0) {
-                    flat.column = x;
-                    flat.dir = 1;
-                    flat.y = y;
-                    flat.step = inc;
-                } else {
-                    // Walked backwards its rows rise.
-                    flat.column = xs - 1;
-                    flat.dir = -1;
-                    flat.y = y + qint64(flat.count - 1) * inc;
-                    flat.step = -qint64(inc);
-                }
-                if (flat.step > 0) {
-                    flat.quotient = int(65536 / flat.step);
-                    flat.remainder = int(65536 % flat.step);
-                }
-                m_flat.push_back(flat);
+        const QPointF a = m_transform.map(line.p1());
+        const QPointF b = m_transform.map(line.p2());
+        if (a == b)
+            return;
+        qreal rx1 = a.x(), ry1 = a.y(), rx2 = b.x(), ry2 = b.y();
+        if (!clipLine(rx1, ry1, rx2, ry2))
+            return;
+        int x1 = int(rx1 * 64.), y1 = int(ry1 * 64.), x2 = int(rx2 * 64.), y2 = int(ry2 * 64.);
+        // The pen's square caps: half a pixel more at both ends.
+        if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+            if (y1 > y2) {
+                std::swap(y1, y2);
+                std::swap(x1, x2);
             }
+            const int inc = fixedDiv(x2 - x1, y2 - y1);
+            int x = x1 * 1024 - (inc >> 1);
+            y1 -= 32;
+            y2 += 32;
+            const int y = (y1 + 32) >> 6;
+            const int ys = (y2 + 32) >> 6;
+            const int round = inc > 0 ? 32 : 0;
+            if (y == ys)
+                return;
+            x += (((y << 6) + round - y1) * inc) >> 6;
+            to.order.push_back({int(to.steep.size()), y, ys, colour});
+            to.steep.push_back({y, ys - y, x, inc});
+        } else {
+            if (x1 == x2)
+                return;
+            if (x1 > x2) {
+                std::swap(x1, x2);
+                std::swap(y1, y2);
+            }
+            const int inc = fixedDiv(y2 - y1, x2 - x1);
+            int y = y1 * 1024 - (inc >> 1);
+            x1 -= 32;
+            x2 += 32;
+            const int x = (x1 + 32) >> 6;
+            const int xs = (x2 + 32) >> 6;
+            const int round = inc > 0 ? 32 : 0;
+            if (x == xs)
+                return;
+            y += (((x << 6) + round - x1) * inc) >> 6;
+            Flat flat;
+            flat.count = xs - x;
+            if (inc >= 0) {
+                flat.column = x;
+                flat.dir = 1;
+                flat.y = y;
+                flat.step = inc;
+            } else {
+                // Walked backwards its rows rise.
+                flat.column = xs - 1;
+                flat.dir = -1;
+                flat.y = y + qint64(flat.count - 1) * inc;
+                flat.step = -qint64(inc);
+            }
+            if (flat.step > 0) {
+                flat.quotient = int(65536 / flat.step);
+                flat.remainder = int(65536 % flat.step);
+            }
+            to.order.push_back({~int(to.flat.size()), int(flat.y >> 16),
+                                int((flat.y + qint64(flat.count - 1) * flat.step) >> 16) + 1,
+                                colour});
+            to.flat.push_back(flat);
         }
     }
 
     void addCross(const QRectF &rect, const QColor &colour)
     {
-        const QRgb premultiplied = qPremultiply(colour.rgba64()).toArgb32();
-        if (qAlpha(premultiplied) == 0)
+        const QRgb premultipliedColour = premultiplied(colour);
+        if (qAlpha(premultipliedColour) == 0)
             return;
         // The engine's aliased fill of a rectangle mapped to the device: its edges rounded.
         const QRectF mapped = m_transform.mapRect(rect);
@@ -752,7 +975,7 @@ private:
             std::swap(left, right);
         if (bottom < top)
             std::swap(top, bottom);
-        m_cross.push_back({top, bottom, left, right, premultiplied});
+        m_cross.push_back({top, bottom, left, right, premultipliedColour});
         m_crossTop = std::min(m_crossTop, top);
     }
 
@@ -765,54 +988,143 @@ private:
         return int(std::min<qint64>(n, rail.count));
     }
 
-    void drawRails(QRgb *line, int y, int x0, int x1, QRgb colour)
+    /// Readies `lines` for walking the rows down.
+    static void sortLines(Lines &lines)
     {
-        for (const Steep &rail : m_steep) {
+        lines.waiting.resize(lines.order.size());
+        for (std::size_t n = 0; n < lines.order.size(); ++n)
+            lines.waiting[n] = int(n);
+        std::stable_sort(lines.waiting.begin(), lines.waiting.end(), [&](int a, int b) {
+            return lines.order[std::size_t(a)].top < lines.order[std::size_t(b)].top;
+        });
+    }
+
+    /// Draws the pixels `lines` have on row `y` into `row`, the row's pixels from column `x0`
+    /// to `x1` (with room for `kSlack` more), line after line as the painter would; called for
+    /// the rows in order.
+    static void drawLines(Lines &lines, QRgb *row, int y, int x0, int x1)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        static const bool wide = __builtin_cpu_supports("avx2");
+        if (wide) {
+            drawLinesWide(lines, row, y, x0, x1);
+            return;
+        }
+#endif
+        activate(lines, y);
+        bool ended = false;
+        for (const int n : lines.active) {
+            const Lines::Entry &entry = lines.order[std::size_t(n)];
+            int from, to;
+            if (pixels(lines, entry, y, from, to)) {
+                for (int x = std::max(from, x0), last = std::min(to, x1); x < last; ++x)
+                    row[x - x0] = over(row[x - x0], entry.colour);
+            }
+            ended |= entry.bottom <= y + 1;
+        }
+        retire(lines, y, ended);
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    __attribute__((target("avx2"))) static void drawLinesWide(Lines &lines, QRgb *row, int y,
+                                                              int x0, int x1)
+    {
+        activate(lines, y);
+        bool ended = false;
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        for (const int n : lines.active) {
+            const Lines::Entry &entry = lines.order[std::size_t(n)];
+            int from, to;
+            ended |= entry.bottom <= y + 1;
+            if (!pixels(lines, entry, y, from, to))
+                continue;
+            from = std::max(from, x0) - x0;
+            to = std::min(to, x1) - x0;
+            if (to - from == 1) {
+                row[from] = over(row[from], entry.colour);
+                continue;
+            }
+            const __m256i add = _mm256_set1_epi32(int(entry.colour));
+            const __m256i keep = _mm256_set1_epi16(short(qAlpha(~entry.colour)));
+            for (int x = from; x < to; x += 8) {
+                auto *at = reinterpret_cast<__m256i *>(row + x);
+                const __m256i below = _mm256_loadu_si256(at);
+                _mm256_storeu_si256(
+                    at, _mm256_blendv_epi8(below, over8(below, add, keep),
+                                           _mm256_cmpgt_epi32(_mm256_set1_epi32(to - x), lanes)));
+            }
+        }
+        retire(lines, y, ended);
+    }
+#endif
+
+    /// Takes the lines that start on row `y` into the active ones.
+    static void activate(Lines &lines, int y)
+    {
+        for (; lines.next < lines.waiting.size() &&
+               lines.order[std::size_t(lines.waiting[lines.next])].top <= y;
+             ++lines.next) {
+            const int n = lines.waiting[lines.next];
+            lines.active.insert(std::upper_bound(lines.active.begin(), lines.active.end(), n), n);
+        }
+    }
+
+    /// Drops the lines that end on row `y` from the active ones.
+    static void retire(Lines &lines, int y, bool ended)
+    {
+        if (ended)
+            std::erase_if(lines.active,
+                          [&](int n) { return lines.order[std::size_t(n)].bottom <= y + 1; });
+    }
+
+    /// The columns from `from` to `to` a line has on row `y`; false when none.
+    static bool pixels(Lines &lines, const Lines::Entry &entry, int y, int &from, int &to)
+    {
+        if (entry.line >= 0) {
+            const Steep &rail = lines.steep[std::size_t(entry.line)];
             const int n = y - rail.first;
             if (n < 0 || n >= rail.count)
-                continue;
-            const int x = int((rail.x + n * rail.step) >> 16);
-            if (x >= x0 && x < x1)
-                line[x] = over(line[x], colour);
+                return false;
+            from = int((rail.x + n * rail.step) >> 16);
+            to = from + 1;
+            return true;
         }
-        for (Flat &rail : m_flat) {
-            const qint64 rowEnd = qint64(y + 1) << 16;
-            if (rail.y >= rowEnd || (rail.started && rail.begin >= rail.count))
-                continue;
-            if (rail.step == 0) {
-                // Level: the whole rail on its one row.
-                rail.begin = 0;
-                rail.end = rail.count;
-                rail.started = true;
-                if ((rail.y >> 16) != y)
-                    continue;
-            } else if (!rail.started) {
-                rail.begin = firstAt(rail, qint64(y) << 16);
-                rail.end = firstAt(rail, rowEnd);
-                rail.over = rail.y + rail.end * rail.step - rowEnd;
-                rail.started = true;
-            } else {
-                const bool more = rail.over < rail.remainder;
-                rail.begin = rail.end;
-                rail.end = rail.begin + rail.quotient + int(more);
-                rail.over += (more ? rail.step : 0) - rail.remainder;
-            }
-            const int end = std::min(rail.end, rail.count);
-            if (end <= rail.begin)
-                continue;
-            int from, to;
-            if (rail.dir > 0) {
-                from = rail.column + rail.begin;
-                to = rail.column + end;
-            } else {
-                from = rail.column - end + 1;
-                to = rail.column - rail.begin + 1;
-            }
-            for (int x = std::max(from, x0), last = std::min(to, x1); x < last; ++x)
-                line[x] = over(line[x], colour);
-            if (rail.step == 0)
-                rail.begin = rail.count;
+        Flat &rail = lines.flat[std::size_t(~entry.line)];
+        const qint64 rowEnd = qint64(y + 1) << 16;
+        if (rail.y >= rowEnd || (rail.started && rail.begin >= rail.count))
+            return false;
+        if (rail.step == 0) {
+            // Level: the whole line on its one row.
+            rail.begin = 0;
+            rail.end = rail.count;
+            rail.started = true;
+            if ((rail.y >> 16) != y)
+                return false;
+        } else if (!rail.started) {
+            rail.begin = firstAt(rail, qint64(y) << 16);
+            rail.end = firstAt(rail, rowEnd);
+            rail.over = rail.y + rail.end * rail.step - rowEnd;
+            rail.started = true;
+        } else {
+            const bool more = rail.over < rail.remainder;
+            rail.begin = rail.end;
+            rail.end = rail.begin + rail.quotient + int(more);
+            rail.over += (more ? rail.step : 0) - rail.remainder;
         }
+        const int end = std::min(rail.end, rail.count);
+        const int begin = rail.begin;
+        if (rail.step == 0)
+            rail.begin = rail.count;
+        if (end <= begin)
+            return false;
+        if (rail.dir > 0) {
+            from = rail.column + begin;
+            to = rail.column + end;
+        } else {
+            from = rail.column - end + 1;
+            to = rail.column - begin + 1;
+        }
+        return true;
     }
 
     QImage *m_image = nullptr;
@@ -821,8 +1133,8 @@ private:
     QRect m_device;
     QRect m_rect;
     int m_crossTop = std::numeric_limits<int>::max();
-    std::vector<Steep> m_steep;
-    std::vector<Flat> m_flat;
+    Lines m_rails;
+    Lines m_stars;
     std::vector<Cross> m_cross;
 };
 
@@ -838,8 +1150,18 @@ void dxPaintStage(QPainter &painter, QSizeF size, const DxStageInput &in, DxStag
     // The routes' streaks go between the floor and the haze.
     const bool streaks = in.effect == u"routes";
     cache.ensure(size, in.light, in.palette, ratio);
+    const bool stars = in.effect == u"constellation";
+    const std::array<QPointF, 30> starPoints =
+        stars ? starsOf(size, in) : std::array<QPointF, 30>();
+    const std::vector<StarLine> lines =
+        stars ? starLines(starPoints, size, in) : std::vector<StarLine>();
+    // A line of two stars in one place is a dot, which the painter draws.
+    const bool linesInRows = std::none_of(lines.begin(), lines.end(), [](const StarLine &line) {
+        return line.line.p1() == line.line.p2();
+    });
     std::optional<DirectFrame> direct = DirectFrame::of(painter, size, ratio);
-    if (direct && !direct->compose(floor, in, cache, ratio, !streaks))
+    if (direct &&
+        !direct->compose(floor, in, cache, ratio, !streaks, linesInRows ? &lines : nullptr))
         direct.reset();
     painter.save();
     // A clip of whole device pixels lets the raster engine draw thin lines straight into the
@@ -870,8 +1192,8 @@ void dxPaintStage(QPainter &painter, QSizeF size, const DxStageInput &in, DxStag
         sparks(painter, size, in);
     else if (in.effect == u"confetti")
         confetti(painter, size, in);
-    else if (in.effect == u"constellation")
-        constellation(painter, size, in);
+    else if (stars)
+        constellation(painter, starPoints, direct && linesInRows ? nullptr : &lines, in);
     else
         dustLayer(painter, size, in);
     painter.restore();

@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <vector>
+
 class QPainter;
 
 /// The still parts of the stage for one rounded size, device pixel ratio, theme and palette, in
@@ -15,7 +17,9 @@ class QPainter;
 /// them; only the rows where the floor meets the haze keep it apart:
 /// - the glow picture: the background and the two glows, wider than the canvas by the glow's
 ///   sway on either side, under the haze outside the floor's band;
-/// - the haze image: the haze over the floor's band, drawn over the floor on every frame.
+/// - the haze image: the haze over the floor's band, drawn over the floor on every frame;
+/// - the glow picture's rows as runs of one colour (the glows are smooth: a row holds some
+///   sixty to a hundred runs whatever its width), read by frames composed straight into pixels.
 /// Owned by its player; UI thread.
 class DxStageCache {
 public:
@@ -32,11 +36,32 @@ public:
     [[nodiscard]] int hazeTop() const { return m_hazeTop; }
     /// Times the pictures were made (tests).
     [[nodiscard]] int builds() const { return m_builds; }
+    /// Whether the glow picture is also held as runs: it is opaque and no row has more runs
+    /// than a byte numbers.
+    [[nodiscard]] bool hasRuns() const { return !m_runs.empty(); }
+    /// For each pixel of the glow picture's row `row`, the number of its run on that row.
+    [[nodiscard]] const uchar *runsOf(int row) const
+    {
+        return m_runs.data() + std::size_t(row) * std::size_t(m_glow.width());
+    }
+    /// The colours of the runs of the glow picture's row `row`, in order, then
+    /// `kRunPadding` copies of the last (so that a run's colour and the next few can be
+    /// read as one block).
+    [[nodiscard]] const QRgb *runColoursOf(int row) const
+    {
+        return m_runColours.data() + m_runStart[std::size_t(row)];
+    }
+    static constexpr int kRunPadding = 16;
 
 private:
+    void makeRuns();
+
     QString m_key;
     QImage m_glow;
     QImage m_haze;
+    std::vector<uchar> m_runs;
+    std::vector<QRgb> m_runColours;
+    std::vector<std::size_t> m_runStart;
     int m_margin = 0;
     int m_hazeTop = 0;
     int m_builds = 0;
