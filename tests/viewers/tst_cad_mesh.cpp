@@ -89,6 +89,18 @@ Mesh withTriangle(Mesh mesh, double x)
     return mesh;
 }
 
+/// The reduced copy of a cloud of one part, in the box from the origin to `max`, with one
+/// triangle over its first three points.
+CadModel lodOfCloud(const std::vector<float> &positions, const std::vector<float> &normals,
+                    const CadVec3 &max)
+{
+    const std::vector<int32_t> vertPart(positions.size() / 3, 0);
+    return cad_detail::lod(positions, normals, {0, 1, 2}, {0}, vertPart,
+                           std::make_shared<const std::vector<CadPart>>(1),
+                           std::make_shared<const CadVec3>(CadVec3{0, 0, 0}),
+                           std::make_shared<const CadVec3>(max));
+}
+
 } // namespace
 
 class TstCadMesh : public QObject {
@@ -637,14 +649,7 @@ private slots:
         }
         const std::size_t vertices = positions.size() / 3;
         const std::vector<float> normals(positions.size(), 0.0f);
-        const std::vector<uint32_t> indices{0, 1, 2};
-        const std::vector<int32_t> triPart{0};
-        const std::vector<int32_t> vertPart(vertices, 0);
-        auto parts = std::make_shared<const std::vector<CadPart>>(1);
-        auto min = std::make_shared<const CadVec3>(CadVec3{0, 0, 0});
-        auto max = std::make_shared<const CadVec3>(CadVec3{9.6, 0, 0});
-        const CadModel lod =
-            cad_detail::lod(positions, normals, indices, triPart, vertPart, parts, min, max);
+        const CadModel lod = lodOfCloud(positions, normals, CadVec3{9.6, 0, 0});
         // The clusters as the quotient makes them, in order of first appearance, with their
         // sums added in vertex order.
         std::vector<int> cellOrder;
@@ -692,14 +697,7 @@ private slots:
         normals.insert(normals.end(), {0, 0, 1});
         cellOf.push_back(4);
         const std::size_t vertices = positions.size() / 3;
-        const std::vector<uint32_t> indices{0, 1, 2};
-        const std::vector<int32_t> triPart{0};
-        const std::vector<int32_t> vertPart(vertices, 0);
-        auto parts = std::make_shared<const std::vector<CadPart>>(1);
-        auto min = std::make_shared<const CadVec3>(CadVec3{0, 0, 0});
-        auto max = std::make_shared<const CadVec3>(CadVec3{96, 96, 0});
-        const CadModel lod =
-            cad_detail::lod(positions, normals, indices, triPart, vertPart, parts, min, max);
+        const CadModel lod = lodOfCloud(positions, normals, CadVec3{96, 96, 0});
         std::vector<int> order;
         std::vector<std::array<double, 6>> sums;
         std::vector<int> counts;
