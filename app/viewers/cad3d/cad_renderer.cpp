@@ -168,7 +168,8 @@ struct VertexPass {
     uint32_t unlit; ///< its shade where nothing is lit
     const float *positions;
     const float *normals;
-    float *out; ///< four numbers per vertex: x, y, depth and the shade's bits
+    float *out;     ///< four numbers per vertex: x, y, depth and the shade's bits
+    float *shading; ///< the lighting factor per vertex, when kept (else null)
 };
 
 /// Whether this processor runs `fourVertices`.
@@ -202,11 +203,18 @@ inline bool fourWide()
     return _mm256_set_pd(at[9 + c], at[6 + c], at[3 + c], at[c]);
 }
 
+[[gnu::target("avx2")]] inline __m256d lanes(const double (&at)[4][3], std::size_t c)
+{
+    return _mm256_set_pd(at[3][c], at[2][c], at[1][c], at[0][c]);
+}
+
 /// The vertex pass four vertices at a time, from `v` while four are left before `end`; answers
 /// where it stopped. The same operations in the same order as the two-wide pass (no fused
-/// multiply-add), so the same results to the bit.
-[[gnu::target("avx2")]] inline std::size_t fourVertices(const VertexPass &pass, std::size_t v,
-                                                        std::size_t end)
+/// multiply-add), so the same results to the bit. `placed(v, p)` gives a moved vertex's
+/// position; null reads the model's.
+template <class Placed>
+[[gnu::target("avx2")]] std::size_t fourVertices(const VertexPass &pass, std::size_t v,
+                                                 std::size_t end, const Placed *placed)
 {
     const __m256d eye[3] = {all(pass.eye[0]), all(pass.eye[1]), all(pass.eye[2])};
     const __m256d right[3] = {all(pass.right[0]), all(pass.right[1]), all(pass.right[2])};
@@ -229,11 +237,20 @@ inline bool fourWide()
     const float *const from = pass.positions;
     const float *const normalsFrom = pass.normals;
     float *const out = pass.out;
+    float *const shadingOut = pass.shading;
     for (; v + 3 < end; v += 4) {
-        const float *p = from + v * 3;
-        const __m256d d[3] = {_mm256_sub_pd(lanes(p, 0), eye[0]),
-                              _mm256_sub_pd(lanes(p, 1), eye[1]),
-                              _mm256_sub_pd(lanes(p, 2), eye[2])};
+        __m256d d[3];
+        if (placed) {
+            double p[4][3];
+            for (std::size_t i = 0; i < 4; ++i)
+                (*placed)(v + i, p[i]);
+            for (std::size_t c = 0; c < 3; ++c)
+                d[c] = _mm256_sub_pd(lanes(p, c), eye[c]);
+        } else {
+            const float *p = from + v * 3;
+            for (std::size_t c = 0; c < 3; ++c)
+                d[c] = _mm256_sub_pd(lanes(p, c), eye[c]);
+        }
         const __m256d x = dotOf(d, right);
         const __m256d y = dotOf(d, up);
         const __m256d z = dotOf(d, fwd);
@@ -246,6 +263,7 @@ inline bool fourWide()
             sx = _mm256_add_pd(centreX, _mm256_mul_pd(_mm256_div_pd(x, zc), scale));
             sy = _mm256_sub_pd(centreY, _mm256_mul_pd(_mm256_div_pd(y, zc), scale));
         }
+        __m128 k;
         __m128i shades;
         if (lighting) {
             const float *nf = normalsFrom + v * 3;
@@ -256,15 +274,18 @@ inline bool fourWide()
             const __m256d c2 = _mm256_mul_pd(c, c);
             const __m256d c8 = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(c2, c2), c2), c2);
             const __m256d c24 = _mm256_mul_pd(_mm256_mul_pd(c8, c8), c8);
-            const __m128 k = _mm256_cvtpd_ps(_mm256_add_pd(
-                _mm256_add_pd(half, _mm256_mul_pd(all(0.55), c)), _mm256_mul_pd(all(0.22), c24)));
+            k = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(half, _mm256_mul_pd(all(0.55), c)),
+                                              _mm256_mul_pd(all(0.22), c24)));
             const __m256d kd = _mm256_cvtps_pd(k);
             shades = _mm_or_si128(
                 _mm_or_si128(opaque, _mm_slli_epi32(channel(red, kd), 16)),
                 _mm_or_si128(_mm_slli_epi32(channel(green, kd), 8), channel(blue, kd)));
         } else {
+            k = _mm_set1_ps(1);
             shades = unlit;
         }
+        if (shadingOut)
+            _mm_storeu_ps(shadingOut + v, k);
         // Four lanes of x, y, depth and shade turned into one record per vertex.
         __m128 r0 = _mm256_cvtpd_ps(sx);
         __m128 r1 = _mm256_cvtpd_ps(sy);
@@ -610,7 +631,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
         std::size_t v = pieceStart(std::size_t(V), piece, pieces);
 #if defined(CAD_RENDERER_FOUR_WIDE)
         // Four at a time where the processor can; the rest as below.
-        if (!moved && fourWide()) {
+        if (fourWide()) {
             VertexPass pass{};
             for (std::size_t i = 0; i < 3; ++i) {
                 pass.eye[i] = b.eye[i];
@@ -630,7 +651,8 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             pass.positions = positions;
             pass.normals = normals;
             pass.out = &screen[0].x;
-            v = fourVertices(pass, v, end);
+            pass.shading = section ? shading : nullptr;
+            v = fourVertices(pass, v, end, moved ? &placed : nullptr);
         }
 #endif
 #if defined(__SSE2__)
