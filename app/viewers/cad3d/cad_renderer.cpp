@@ -631,7 +631,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
         std::size_t v = pieceStart(std::size_t(V), piece, pieces);
 #if defined(CAD_RENDERER_FOUR_WIDE)
         // Four at a time where the processor can; the rest as below.
-        if (fourWide()) {
+        if (v + 4 <= end && fourWide()) {
             VertexPass pass{};
             for (std::size_t i = 0; i < 3; ++i) {
                 pass.eye[i] = b.eye[i];
