@@ -13,6 +13,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace cad_renderer_impl {
 
@@ -152,6 +155,152 @@ private:
     int m_keys[kListed] = {};
     uint32_t m_colors[kListed] = {};
 };
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#define CAD_RENDERER_FOUR_WIDE 1
+
+/// What the vertex pass of one frame reads, for the four-wide form below.
+struct VertexPass {
+    double eye[3], right[3], up[3], fwd[3], light[3];
+    double cx, cy, scale, near;
+    bool ortho, lit;
+    uint32_t base;  ///< the default colour, shaded per vertex
+    uint32_t unlit; ///< its shade where nothing is lit
+    const float *positions;
+    const float *normals;
+    float *out;     ///< four numbers per vertex: x, y, depth and the shade's bits
+    float *shading; ///< the lighting factor per vertex, when kept (else null)
+};
+
+/// Whether this processor runs `fourVertices`.
+inline bool fourWide()
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+// The four-wide pass's steps (a lambda would not take the processor target of its caller).
+[[gnu::target("avx2")]] inline __m256d all(double value)
+{
+    return _mm256_set1_pd(value);
+}
+
+[[gnu::target("avx2")]] inline __m256d dotOf(const __m256d *a, const __m256d *w)
+{
+    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[0], w[0]), _mm256_mul_pd(a[1], w[1])),
+                         _mm256_mul_pd(a[2], w[2]));
+}
+
+[[gnu::target("avx2")]] inline __m128i channel(__m256d value, __m256d k)
+{
+    const __m256d at = _mm256_add_pd(_mm256_mul_pd(value, k), all(0.5));
+    return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(at, _mm256_setzero_pd()), all(255.0)));
+}
+
+/// Lane i holds coordinate `c` of the i-th of the four points from `at`.
+[[gnu::target("avx2")]] inline __m256d lanes(const float *at, std::size_t c)
+{
+    return _mm256_set_pd(at[9 + c], at[6 + c], at[3 + c], at[c]);
+}
+
+[[gnu::target("avx2")]] inline __m256d lanes(const double (&at)[4][3], std::size_t c)
+{
+    return _mm256_set_pd(at[3][c], at[2][c], at[1][c], at[0][c]);
+}
+
+/// The vertex pass four vertices at a time, from `v` while four are left before `end`; answers
+/// where it stopped. The same operations in the same order as the two-wide pass (no fused
+/// multiply-add), so the same results to the bit. `placed(v, p)` gives a moved vertex's
+/// position; null reads the model's.
+template <class Placed>
+[[gnu::target("avx2")]] std::size_t fourVertices(const VertexPass &pass, std::size_t v,
+                                                 std::size_t end, const Placed *placed)
+{
+    const __m256d eye[3] = {all(pass.eye[0]), all(pass.eye[1]), all(pass.eye[2])};
+    const __m256d right[3] = {all(pass.right[0]), all(pass.right[1]), all(pass.right[2])};
+    const __m256d up[3] = {all(pass.up[0]), all(pass.up[1]), all(pass.up[2])};
+    const __m256d fwd[3] = {all(pass.fwd[0]), all(pass.fwd[1]), all(pass.fwd[2])};
+    const __m256d toLight[3] = {all(pass.light[0]), all(pass.light[1]), all(pass.light[2])};
+    const __m256d centreX = all(pass.cx), centreY = all(pass.cy);
+    const __m256d scale = all(pass.scale);
+    const __m256d nearZ = all(pass.near);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d half = all(0.5);
+    const __m256d sign = all(-0.0);
+    const __m256d red = all(double((pass.base >> 16) & 0xFF));
+    const __m256d green = all(double((pass.base >> 8) & 0xFF));
+    const __m256d blue = all(double(pass.base & 0xFF));
+    const __m128i opaque = _mm_set1_epi32(int(pass.base & 0xFF000000u));
+    const __m128i unlit = _mm_set1_epi32(int(pass.unlit));
+    const bool ortho = pass.ortho;
+    const bool lighting = pass.lit;
+    const float *const from = pass.positions;
+    const float *const normalsFrom = pass.normals;
+    float *const out = pass.out;
+    float *const shadingOut = pass.shading;
+    for (; v + 3 < end; v += 4) {
+        __m256d d[3];
+        if (placed) {
+            double p[4][3];
+            for (std::size_t i = 0; i < 4; ++i)
+                (*placed)(v + i, p[i]);
+            for (std::size_t c = 0; c < 3; ++c)
+                d[c] = _mm256_sub_pd(lanes(p, c), eye[c]);
+        } else {
+            const float *p = from + v * 3;
+            for (std::size_t c = 0; c < 3; ++c)
+                d[c] = _mm256_sub_pd(lanes(p, c), eye[c]);
+        }
+        const __m256d x = dotOf(d, right);
+        const __m256d y = dotOf(d, up);
+        const __m256d z = dotOf(d, fwd);
+        __m256d sx, sy;
+        if (ortho) {
+            sx = _mm256_add_pd(centreX, _mm256_mul_pd(x, scale));
+            sy = _mm256_sub_pd(centreY, _mm256_mul_pd(y, scale));
+        } else {
+            const __m256d zc = _mm256_max_pd(nearZ, z);
+            sx = _mm256_add_pd(centreX, _mm256_mul_pd(_mm256_div_pd(x, zc), scale));
+            sy = _mm256_sub_pd(centreY, _mm256_mul_pd(_mm256_div_pd(y, zc), scale));
+        }
+        __m128 k;
+        __m128i shades;
+        if (lighting) {
+            const float *nf = normalsFrom + v * 3;
+            const __m256d n[3] = {lanes(nf, 0), lanes(nf, 1), lanes(nf, 2)};
+            const __m256d away = _mm256_cmp_pd(dotOf(n, fwd), zero, _CMP_GT_OS);
+            __m256d c = _mm256_xor_pd(dotOf(n, toLight), _mm256_and_pd(away, sign));
+            c = _mm256_and_pd(c, _mm256_cmp_pd(c, zero, _CMP_GT_OS));
+            const __m256d c2 = _mm256_mul_pd(c, c);
+            const __m256d c8 = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(c2, c2), c2), c2);
+            const __m256d c24 = _mm256_mul_pd(_mm256_mul_pd(c8, c8), c8);
+            k = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(half, _mm256_mul_pd(all(0.55), c)),
+                                              _mm256_mul_pd(all(0.22), c24)));
+            const __m256d kd = _mm256_cvtps_pd(k);
+            shades = _mm_or_si128(
+                _mm_or_si128(opaque, _mm_slli_epi32(channel(red, kd), 16)),
+                _mm_or_si128(_mm_slli_epi32(channel(green, kd), 8), channel(blue, kd)));
+        } else {
+            k = _mm_set1_ps(1);
+            shades = unlit;
+        }
+        if (shadingOut)
+            _mm_storeu_ps(shadingOut + v, k);
+        // Four lanes of x, y, depth and shade turned into one record per vertex.
+        __m128 r0 = _mm256_cvtpd_ps(sx);
+        __m128 r1 = _mm256_cvtpd_ps(sy);
+        __m128 r2 = _mm256_cvtpd_ps(z);
+        __m128 r3 = _mm_castsi128_ps(shades);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        float *record = out + v * 4;
+        _mm_store_ps(record, r0);
+        _mm_store_ps(record + 4, r1);
+        _mm_store_ps(record + 8, r2);
+        _mm_store_ps(record + 12, r3);
+    }
+    return v;
+}
+#endif
 
 /// Models of this many triangles or more split each pass in two where there are two cores.
 constexpr int kPiecedTriangles = 200000;
@@ -480,6 +629,32 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     const auto vertices = [&](int piece) {
         const std::size_t end = pieceStart(std::size_t(V), piece + 1, pieces);
         std::size_t v = pieceStart(std::size_t(V), piece, pieces);
+#if defined(CAD_RENDERER_FOUR_WIDE)
+        // Four at a time where the processor can; the rest as below.
+        if (v + 4 <= end && fourWide()) {
+            VertexPass pass{};
+            for (std::size_t i = 0; i < 3; ++i) {
+                pass.eye[i] = b.eye[i];
+                pass.right[i] = b.right[i];
+                pass.up[i] = b.up[i];
+                pass.fwd[i] = b.fwd[i];
+                pass.light[i] = light[i];
+            }
+            pass.cx = b.cx;
+            pass.cy = b.cy;
+            pass.scale = b.ortho ? b.scale : b.focal;
+            pass.near = near;
+            pass.ortho = b.ortho;
+            pass.lit = lit;
+            pass.base = defaultBase;
+            pass.unlit = unlitShade;
+            pass.positions = positions;
+            pass.normals = normals;
+            pass.out = &screen[0].x;
+            pass.shading = section ? shading : nullptr;
+            v = fourVertices(pass, v, end, moved ? &placed : nullptr);
+        }
+#endif
 #if defined(__SSE2__)
         // Two vertices at a time, one in each half of a register: the same operations in the
         // same order as `vertex`, so the same results to the bit. Everything the loop reads is
