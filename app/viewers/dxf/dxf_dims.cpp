@@ -297,7 +297,14 @@ public:
         constexpr int kAll = kSectors;
         int first = 0;
         int count = kAll;
-        if (em.sector >= 0) {
+        // The same as the last arc's for the same direction and cone (arcs drawn alike).
+        const std::array<std::uint64_t, 3> direction{std::bit_cast<std::uint64_t>(em.angle),
+                                                     std::bit_cast<std::uint64_t>(em.cone),
+                                                     std::bit_cast<std::uint64_t>(m_widest)};
+        if (em.sector >= 0 && m_lastRangeValid && direction == m_lastDirection) {
+            first = m_lastRange[0];
+            count = m_lastRange[1];
+        } else if (em.sector >= 0) {
             const double reach = em.cone + m_widest + 1e-3;
             if (reach < kPi) {
                 const double opposite = em.angle + kPi;
@@ -311,6 +318,9 @@ public:
                     count = int(to - from + 1);
                 }
             }
+            m_lastDirection = direction;
+            m_lastRange = {first, count};
+            m_lastRangeValid = true;
         }
         const QPointF c = m_arcs[m].center;
         // The groups to search, in order; the same as the last arc's for the same radius cell
@@ -499,6 +509,9 @@ private:
     Group *m_lastGroup = nullptr;
     std::array<std::int64_t, 3> m_lastAsked{};
     bool m_lastAskedValid = false;
+    std::array<std::uint64_t, 3> m_lastDirection{};
+    std::array<int, 2> m_lastRange{};
+    bool m_lastRangeValid = false;
     std::vector<Group *> m_searched;
 };
 
