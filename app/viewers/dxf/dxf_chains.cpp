@@ -118,7 +118,8 @@ public:
         // turned away by their x alone.
         std::vector<std::uint64_t> columns(filter ? kColumnWords : 0);
         const auto columnBit = [](std::int64_t x) {
-            return std::size_t(cellMix({x, 0, 0}) >> 32) & (64 * kColumnWords - 1);
+            return std::size_t((std::uint64_t(x) * 0x9E3779B97F4A7C15ULL) >> 32) &
+                   (64 * kColumnWords - 1);
         };
         if (filter) {
             const auto around = [&](QPointF p) {

@@ -297,7 +297,14 @@ public:
         constexpr int kAll = kSectors;
         int first = 0;
         int count = kAll;
-        if (em.sector >= 0) {
+        // The same as the last arc's for the same direction and cone (arcs drawn alike).
+        const std::array<std::uint64_t, 3> direction{std::bit_cast<std::uint64_t>(em.angle),
+                                                     std::bit_cast<std::uint64_t>(em.cone),
+                                                     std::bit_cast<std::uint64_t>(m_widest)};
+        if (em.sector >= 0 && m_lastRangeValid && direction == m_lastDirection) {
+            first = m_lastRange[0];
+            count = m_lastRange[1];
+        } else if (em.sector >= 0) {
             const double reach = em.cone + m_widest + 1e-3;
             if (reach < kPi) {
                 const double opposite = em.angle + kPi;
@@ -311,6 +318,9 @@ public:
                     count = int(to - from + 1);
                 }
             }
+            m_lastDirection = direction;
+            m_lastRange = {first, count};
+            m_lastRangeValid = true;
         }
         const QPointF c = m_arcs[m].center;
         // The groups to search, in order; the same as the last arc's for the same radius cell
@@ -499,6 +509,9 @@ private:
     Group *m_lastGroup = nullptr;
     std::array<std::int64_t, 3> m_lastAsked{};
     bool m_lastAskedValid = false;
+    std::array<std::uint64_t, 3> m_lastDirection{};
+    std::array<int, 2> m_lastRange{};
+    bool m_lastRangeValid = false;
     std::vector<Group *> m_searched;
 };
 
@@ -571,13 +584,23 @@ void compute(Work &w)
 
     const QList<DxfArc> &arcs = drawing.arcs();
     const int arcCount = int(arcs.size());
-    // An arc with a point that is not finite takes no part in anything.
+    // An arc with a point that is not finite takes no part in anything. The usable ones get
+    // their cell of centre and radius for the search of full circles in the same pass.
+    const double side = 4 * w.arcTol;
     std::vector<bool> usable(std::size_t(arcCount), false);
+    std::vector<Cell> homes(static_cast<std::size_t>(arcCount));
+    std::vector<int> held;
+    held.reserve(std::size_t(arcCount));
     for (int i = 0; i < arcCount; ++i) {
         const DxfArc &a = arcs[i];
         usable[std::size_t(i)] = finitePoint(a.center) && finitePoint(a.start) &&
                                  finitePoint(a.mid) && finitePoint(a.end) &&
                                  std::isfinite(a.radius);
+        if (!usable[std::size_t(i)])
+            continue;
+        homes[std::size_t(i)] = {cellOf(a.center.x(), side), cellOf(a.center.y(), side),
+                                 cellOf(a.radius, side)};
+        held.push_back(i);
     }
     std::vector<bool> taken(std::size_t(arcCount), false);
     const auto isFree = [&](int i) { return usable[std::size_t(i)] && !taken[std::size_t(i)]; };
@@ -586,20 +609,8 @@ void compute(Work &w)
     // Full circles drawn as arcs. Cells also key the radius, so that concentric arcs of other
     // radii are never compared.
     {
-        const double side = 4 * w.arcTol;
         // The arcs by cell of centre and radius: an arc meets only arcs of its own cell and of
         // the cells around it, and most arcs of a drawing are alone in theirs.
-        std::vector<Cell> homes(static_cast<std::size_t>(arcCount));
-        std::vector<int> held;
-        held.reserve(std::size_t(arcCount));
-        for (int i = 0; i < arcCount; ++i) {
-            if (!usable[std::size_t(i)])
-                continue;
-            const DxfArc &a = arcs[i];
-            homes[std::size_t(i)] = {cellOf(a.center.x(), side), cellOf(a.center.y(), side),
-                                     cellOf(a.radius, side)};
-            held.push_back(i);
-        }
         dxfdims::SortedCells grid(homes, std::move(held), arcCount);
         // The circles known so far, by the same cells: the drawing's own (indexed when first
         // asked) and those found here.
@@ -734,13 +745,17 @@ void compute(Work &w)
     {
         const auto half = [&](int i) { return arcs[i].sweep >= 170 && arcs[i].sweep <= 190; };
         HalfArcIndex index(w, arcs);
+        // The half arcs in order: only those still free when their turn comes are searched.
+        std::vector<int> halves;
         for (int i = 0; i < arcCount; ++i) {
-            if (isFree(i) && half(i))
+            if (isFree(i) && half(i)) {
                 index.add(i);
+                halves.push_back(i);
+            }
         }
         const QRectF inner = outline.adjusted(w.tol, w.tol, -w.tol, -w.tol);
-        for (int m = 0; m < arcCount; ++m) {
-            if (!isFree(m) || !half(m))
+        for (const int m : halves) {
+            if (!isFree(m))
                 continue;
             const int best = index.partner(m, isFree);
             if (best < 0)

@@ -495,11 +495,21 @@ private:
         pairs.reserve(cells);
         constexpr std::int64_t kLater[4][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
         std::array<std::size_t, 4> at{};
+        // The first cell of a later column: when it is not in the next column, the three
+        // pointers into that column have nothing to find. Likewise the pointer into the next
+        // row of the column, when the next cell lies past that row.
+        std::size_t later = 0;
         for (std::size_t c = 0; c < cells; ++c) {
             const Cell &h = m_cells[c];
-            if (c + 1 < cells && m_cells[c + 1] == Cell{h.x, h.y, h.z + 1})
+            const bool last = c + 1 == cells;
+            if (!last && m_cells[c + 1] == Cell{h.x, h.y, h.z + 1})
                 pairs.emplace_back(int(c), int(c + 1));
-            for (std::size_t f = 0; f < 4; ++f) {
+            while (later < cells && m_cells[later].x <= h.x)
+                ++later;
+            const std::size_t first =
+                !last && m_cells[c + 1].x == h.x && m_cells[c + 1].y <= h.y + 1 ? 0 : 1;
+            const std::size_t end = later < cells && m_cells[later].x == h.x + 1 ? 4 : 1;
+            for (std::size_t f = first; f < end; ++f) {
                 const Cell from{h.x + kLater[f][0], h.y + kLater[f][1], h.z - 1};
                 std::size_t &p = at[f];
                 while (p < cells && less(m_cells[p], from))
