@@ -414,6 +414,12 @@ void KDeskSidebar::setState(const State &state)
     const QString form = (KRailMenu::instance().enabled() && menu.tree()) ? QStringLiteral("rail")
                          : menu.tree()                                    ? QStringLiteral("tree")
                                        : QStringLiteral("modules");
+    if (!m_body && form == u"modules" && menu.readingStored()) {
+        // The first column waits for the menu's stored copy, read while the shell is built: a
+        // module list made now would be replaced by the stored tree before the first frame.
+        setFixedWidth(kSidebarWidth);
+        return;
+    }
     const KHub &hub = KHub::instance();
     // What the user panel of the classic column shows: when only this changes (the profile's
     // answer after the session's user), the panel alone is made again.

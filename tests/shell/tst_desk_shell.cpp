@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "core/prefs.h"
 #include "core/session.h"
+#include "core/snapshot.h"
 #include "desktop/desktop_updater.h"
 #include "desktop/work_habits.h"
 #include "manual_clock.h"
@@ -556,6 +557,56 @@ private slots:
         QVERIFY(DeskEnv::named(shell, "desk_side_stock"));
         QVERIFY(!DeskEnv::named(shell, "desk_side_clients"));
         QCOMPARE(shell->findChild<QLabel *>("desk_user_name")->text(), QStringLiteral("Ana Lima"));
+    }
+
+    void theFirstColumnWaitsForTheStoredMenu_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("a stored tree") << true << QStringLiteral("tree");
+        QTest::newRow("nothing stored") << false << QStringLiteral("modules");
+    }
+    void theFirstColumnWaitsForTheStoredMenu()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, form);
+        DeskEnv env("{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"}]}");
+        // A start: the menu holds nothing yet and its live answer is still on the way.
+        KWebMenu::instance().clear();
+        if (stored) {
+            const QString name = QStringLiteral("web_menu:") + KWebMenu::authContext() + u':' +
+                                 KSession::instance().lang();
+            kAwait(KSnapshot::write(
+                name, kFixtureJson(QStringLiteral("shell/web_menu.json")).as_object()));
+        }
+        std::vector<std::shared_ptr<KLocalHttpExchange>> held;
+        env.server->onRaw("GET", kWebMenuPath,
+                          [&held](std::shared_ptr<KLocalHttpExchange> e) { held.push_back(e); });
+        auto *shell = new KDesktopShell;
+        // No module list is made while the stored copy is read (a read already done when it
+        // is awaited is taken at once); the column keeps its width.
+        if (shell->sidebar()->form().isEmpty())
+            QVERIFY(!DeskEnv::named(shell, "desk_sidebar_classic"));
+        else
+            QCOMPARE(shell->sidebar()->form(), form);
+        QCOMPARE(bool(DeskEnv::named(shell, "desk_module_list")),
+                 form == u"modules" && !shell->sidebar()->form().isEmpty());
+        const int width = shell->sidebar()->maximumWidth();
+        QVERIFY(width < QWIDGETSIZE_MAX);
+        QCOMPARE(shell->sidebar()->minimumWidth(), width);
+        env.place(shell);
+        QVERIFY(kWaitFor([&] { return !shell->sidebar()->form().isEmpty(); }));
+        kDrainEvents();
+        QCOMPARE(shell->sidebar()->form(), form);
+        QVERIFY(!KWebMenu::instance().readingStored());
+        QVERIFY(DeskEnv::named(shell, "desk_sidebar_classic")->isVisible());
+        QCOMPARE(bool(DeskEnv::named(shell, "desk_module_list")), !stored);
+        QCOMPARE(shell->sidebar()->maximumWidth(), width);
+        // The live answer follows as before.
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        held.front()->respondJson(200, fixture("web_menu.json"));
+        QVERIFY(kWaitFor([&] { return shell->sidebar()->form() == u"tree"; }));
+        QVERIFY(!DeskEnv::named(shell, "desk_module_list"));
     }
 
     void sectionColoursAndIdentityRules_data()

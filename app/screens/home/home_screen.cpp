@@ -57,6 +57,10 @@ HomeScreen::HomeScreen(TabSwitch goToTab, QWidget *parent)
             render();
     });
     render();
+    // The cached page is read as the screen is made, ahead of what the rest of the window
+    // reads from the same store, so that the first load (a turn later) finds it there.
+    m_storedKey = KSnapshot::key(kSnapshotName);
+    m_storedRead.emplace(KSnapshot::read(kSnapshotName));
 }
 
 HomeScreen::~HomeScreen() = default;
@@ -75,8 +79,13 @@ void HomeScreen::reloadQuietly()
 QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
 {
     const bool quiet = std::exchange(m_quietNext, false);
+    std::optional<QCoro::Task<std::optional<kjson::Object>>> early = std::move(m_storedRead);
+    m_storedRead.reset();
     if (!m_page) {
-        QCoro::Task<std::optional<kjson::Object>> reading = KSnapshot::read(kSnapshotName);
+        // The early read holds only while the workspace and user are the ones it read for.
+        QCoro::Task<std::optional<kjson::Object>> reading =
+            early && KSnapshot::key(kSnapshotName) == m_storedKey ? std::move(*early)
+                                                                  : KSnapshot::read(kSnapshotName);
         std::optional<kjson::Object> stored = co_await std::move(reading);
         if (!ticket)
             co_return;

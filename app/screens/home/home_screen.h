@@ -88,4 +88,8 @@ private:
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_errorPane;
     QPointer<QWidget> m_banner;
+    /// The cached page, read from the moment the screen is made (its first load starts a turn
+    /// of the event loop later), with the key it was read under.
+    std::optional<QCoro::Task<std::optional<kjson::Object>>> m_storedRead;
+    QString m_storedKey;
 };

@@ -13,14 +13,18 @@ QCoro::Task<bool> kLoadMenu(KMenuLoadSteps steps)
             const std::optional<kjson::Object> cached = co_await KSnapshot::read(steps.snapshot);
             if (!steps.current())
                 co_return false;
+            bool took = false;
             if (cached && !steps.loaded()) {
                 try {
                     steps.take(*cached);
+                    took = true;
                     steps.tookStored();
                 } catch (const KMenuShapeError &) {
                     qCInfo(steps.log).noquote() << steps.tag << "cópia guardada ilegível; ignorada";
                 }
             }
+            if (!took && steps.noStored)
+                steps.noStored();
         }
         kjson::Object query;
         query["ui_rev"] = KConfig::kUiRevision;

@@ -26,6 +26,9 @@ struct KMenuLoadSteps {
     std::function<void(const kjson::Object &)> take;
     /// After the stored copy was taken.
     std::function<void()> tookStored;
+    /// After the stored copy was read and none was taken (none stored, unreadable, or the
+    /// model held an answer by then); optional.
+    std::function<void()> noStored;
     /// After the live answer was taken: further steps; true stores the answer as the copy.
     std::function<bool(const kjson::Object &)> tookLive;
     const QLoggingCategory &(*log)() = nullptr;

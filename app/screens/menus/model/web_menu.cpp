@@ -313,6 +313,8 @@ bool KWebMenu::updateContext()
     ++m_generation;
     m_loadedAt.invalidate();
     m_pending.reset();
+    // The load that read the stored copy is no longer current.
+    m_readingStored = false;
     if (userChanged) {
         emptyData();
         Q_EMIT changed();
@@ -352,6 +354,7 @@ void KWebMenu::clear()
     m_contextLang = KSession::instance().lang();
     m_contextKey = authContext();
     m_pending.reset();
+    m_readingStored = false;
     m_loadedAt.invalidate();
     emptyData();
     Q_EMIT changed();
@@ -384,7 +387,15 @@ QCoro::Task<void> KWebMenu::runLoad(std::shared_ptr<KLoadJoin> load)
     steps.current = [guard, generation] { return guard && guard->m_generation == generation; };
     steps.loaded = [this] { return m_loaded; };
     steps.take = [this](const kjson::Object &answer) { takeAnswer(answer); };
-    steps.tookStored = [this] { Q_EMIT changed(); };
+    steps.tookStored = [this] {
+        m_readingStored = false;
+        Q_EMIT changed();
+    };
+    // The views that waited for the stored copy go on without one.
+    steps.noStored = [this] {
+        if (std::exchange(m_readingStored, false))
+            Q_EMIT changed();
+    };
     steps.tookLive = [this, guard, generation](const kjson::Object &answer) {
         migrateLegacyPrefs();
         if (!guard || m_generation != generation)
@@ -401,8 +412,11 @@ QCoro::Task<void> KWebMenu::runLoad(std::shared_ptr<KLoadJoin> load)
     steps.tag = QStringLiteral("[web_menu]");
     steps.failText = QStringLiteral("falha ao carregar o menu:");
     steps.errorWhat = QStringLiteral("loading the web menu");
+    m_readingStored = !m_loaded;
     const bool failed = co_await kLoadMenu(std::move(steps));
     if (guard) {
+        if (m_generation == generation && std::exchange(m_readingStored, false) && !failed)
+            Q_EMIT changed();
         if (failed) {
             m_loaded = true;
             Q_EMIT changed();

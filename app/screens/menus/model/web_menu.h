@@ -46,6 +46,8 @@ public:
     ~KWebMenu() override;
 
     [[nodiscard]] bool loaded() const { return m_loaded; }
+    /// The stored copy is being read: whether the menu starts from one is not known yet.
+    [[nodiscard]] bool readingStored() const { return m_readingStored; }
     [[nodiscard]] bool treeMode() const { return m_treeMode; }
     [[nodiscard]] bool hasChat() const { return m_hasChat; }
     /// The menu tree: a link occurs once in the whole tree.
@@ -137,6 +139,7 @@ private:
     [[nodiscard]] bool contextHolds() const;
 
     bool m_loaded = false;
+    bool m_readingStored = false;
     bool m_following = false; ///< asked for once: reloads when the session changes
     bool m_treeMode = false;
     bool m_hasChat = false;
