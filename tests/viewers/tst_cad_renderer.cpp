@@ -397,6 +397,30 @@ private slots:
         QCOMPARE(renderer.bufferCapacity(), grown);
     }
 
+    // A first frame that sees little of the model, then frames that see all of it: the list
+    // grows, the buffers do not.
+    void longerListsKeepTheBuffers()
+    {
+        const auto plate = analysed(ksamples::boredPlate(3, 2));
+        const CadCamera whole{.theta = 30, .phi = 60};
+        for (const CadRenderMode mode : {CadRenderMode::shaded, CadRenderMode::xray}) {
+            CadStyle style;
+            style.mode = mode;
+            CadRenderer renderer(plate);
+            const std::size_t few =
+                renderer.build(kView, whole.copyWith({.zoom = 40, .panX = 0.9}), style)
+                    .triangleCount();
+            const std::size_t grown = renderer.bufferCapacity();
+            for (int i = 0; i < 4; ++i) {
+                const std::size_t count =
+                    renderer.build(kView, whole.copyWith({.theta = 30.0 + i * 50}), style)
+                        .triangleCount();
+                QVERIFY2(count > few + 200, qPrintable(QString("%1, %2").arg(few).arg(count)));
+            }
+            QCOMPARE(renderer.bufferCapacity(), grown);
+        }
+    }
+
     void piecesBuildTheSameFrame()
     {
         // A bored plate beside a cylinder (two parts, feature and soft edges): every style, cut

@@ -374,8 +374,9 @@ CadVec3 CadRenderer::partOffset(int part) const
 
 std::size_t CadRenderer::bufferCapacity() const
 {
-    return m_stagedCapacity * (sizeof(Staged) + sizeof(uint16_t)) + m_hist.capacity() * 4 +
-           m_outPos.capacity() * 4 + m_outCol.capacity() * 4;
+    return m_stagedCapacity *
+               (sizeof(Staged) + sizeof(uint16_t) + 6 * sizeof(float) + 3 * sizeof(uint32_t)) +
+           m_hist.capacity() * 4;
 }
 
 uint32_t CadRenderer::shade(uint32_t argb, double k)
@@ -775,9 +776,14 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     // the section leaves at most two), then a run per piece of edges (two triangles each).
     const std::size_t perTriangle = section ? 2 : 1;
     const std::size_t records = perTriangle * std::size_t(T) + 2 * std::size_t(E);
+    // The output takes as many records as the staging can hold, so that no camera makes it
+    // grow again (a grown list would be copied and cleared first); left unset, its memory is
+    // only touched as far as frames fill it.
     if (m_stagedCapacity < records) {
         m_staged = std::make_unique_for_overwrite<Staged[]>(records);
         m_stagedBucket = std::make_unique_for_overwrite<uint16_t[]>(records);
+        m_outPos = std::make_unique_for_overwrite<float[]>(6 * records);
+        m_outCol = std::make_unique_for_overwrite<uint32_t[]>(3 * records);
         m_stagedCapacity = records;
     }
     if (m_hist.size() < 2 * std::size_t(pieces) * kBuckets)
@@ -1120,15 +1126,11 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             m_count += n;
         }
     }
-    if (m_outPos.size() < 6 * m_count) {
-        m_outPos.resize(6 * m_count + 600);
-        m_outCol.resize(3 * m_count + 300);
-    }
     // Each record goes straight to its place in the output: read in staging order, written
     // at the next place of its bucket (each bucket's places fill in order, so the writes keep
     // to a few thousand growing runs).
-    float *outPos = m_outPos.data();
-    uint32_t *outCol = m_outCol.data();
+    float *outPos = m_outPos.get();
+    uint32_t *outCol = m_outCol.get();
     const auto place = [&](int piece) {
         // Held in this frame: the copies below may alias whatever a capture points at.
         float *const placedPositions = outPos;

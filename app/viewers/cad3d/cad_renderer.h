@@ -223,6 +223,6 @@ private:
     std::unique_ptr<uint16_t[]> m_stagedBucket;
     std::size_t m_stagedCapacity = 0;
     std::vector<uint32_t> m_hist;
-    std::vector<float> m_outPos;
-    std::vector<uint32_t> m_outCol;
+    std::unique_ptr<float[]> m_outPos; ///< as many records as the staging holds
+    std::unique_ptr<uint32_t[]> m_outCol;
 };
