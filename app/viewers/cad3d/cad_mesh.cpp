@@ -1062,15 +1062,19 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
 
     // Neighbours: slot j of a triangle belongs to its edge from corner j to corner j + 1. An edge
     // that a third triangle shares leaves no neighbour on any of them.
-    std::vector<int32_t> neighbour(static_cast<std::size_t>(T) * 3, -1);
+    // Every slot is written when it is visited, before anything reads it.
+    const auto neighbour = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T) * 3);
     {
         // The slots are visited in order; the first slot of an edge keeps the edge's state (its
         // own number while alone, -(number + 1) once paired) in place of its own first slot.
         const std::unique_ptr<int32_t[]> first = cad_mesh_impl::edgeFirstSlots(weldId, indices, W);
         for (int32_t slot = 0; slot < 3 * T; ++slot) {
             const int32_t edge = first[std::size_t(slot)];
-            if (edge < 0 || edge == slot)
+            if (edge < 0 || edge == slot) {
+                // No neighbour yet: the edge's second slot gives the first one its neighbour.
+                neighbour[std::size_t(slot)] = -1;
                 continue;
+            }
             const int32_t t = slot / 3;
             int32_t &state = first[std::size_t(edge)];
             if (state >= 0) {
@@ -1081,12 +1085,14 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
             }
             const int32_t u = neighbour[std::size_t(edge)];
             if (u >= 0) {
-                for (int k = 0; k < 3; ++k) {
-                    if (neighbour[std::size_t(u) * 3 + std::size_t(k)] == edge / 3)
-                        neighbour[std::size_t(u) * 3 + std::size_t(k)] = -1;
+                // Only slots visited already can name a neighbour.
+                for (int32_t k = u * 3; k < std::min(u * 3 + 3, slot); ++k) {
+                    if (neighbour[std::size_t(k)] == edge / 3)
+                        neighbour[std::size_t(k)] = -1;
                 }
             }
             neighbour[std::size_t(edge)] = -1;
+            neighbour[std::size_t(slot)] = -1;
         }
     }
 
