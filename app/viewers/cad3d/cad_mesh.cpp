@@ -716,6 +716,9 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
             if (!(std::abs(fraction) < 1e-9) && !(std::abs(fraction - 1) < 1e-9))
                 return uint64_t(inside);
         }
+        // On the box's lower side (a flat bottom, common in parts) the quotient is 0 as well.
+        if (offset == 0.0)
+            return 0;
         const double whole = double(int64_t(std::clamp(at, -1.0, 97.0)));
         if (std::abs(at - whole) < 1e-9 || std::abs(at - whole - 1) < 1e-9)
             at = offset / cell;
