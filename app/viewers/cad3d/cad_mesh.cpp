@@ -716,6 +716,9 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
             if (!(std::abs(fraction) < 1e-9) && !(std::abs(fraction - 1) < 1e-9))
                 return uint64_t(inside);
         }
+        // On the box's lower side (a flat bottom, common in parts) the quotient is 0 as well.
+        if (offset == 0.0)
+            return 0;
         const double whole = double(int64_t(std::clamp(at, -1.0, 97.0)));
         if (std::abs(at - whole) < 1e-9 || std::abs(at - whole - 1) < 1e-9)
             at = offset / cell;
@@ -842,22 +845,35 @@ TriangleGeometry fillNormals(std::span<const float> positions, std::span<const u
 {
     const std::size_t triangles = indices.size() / 3;
     TriangleGeometry geometry;
-    geometry.normals.resize(triangles * 3);
-    geometry.areas.resize(triangles);
-    geometry.centroids.resize(triangles * 3);
-    for (std::size_t t = 0; t < triangles; ++t) {
-        const float *p0 = positions.data() + std::size_t(indices[t * 3]) * 3;
-        const float *p1 = positions.data() + std::size_t(indices[t * 3 + 1]) * 3;
-        const float *p2 = positions.data() + std::size_t(indices[t * 3 + 2]) * 3;
-        const CadVec3 e1{double(p1[0]) - p0[0], double(p1[1]) - p0[1], double(p1[2]) - p0[2]};
-        const CadVec3 e2{double(p2[0]) - p0[0], double(p2[1]) - p0[1], double(p2[2]) - p0[2]};
-        const CadVec3 c = cad_mesh_impl::cross(e1, e2);
-        const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-        geometry.areas[t] = float(length / 2);
-        for (std::size_t i = 0; i < 3; ++i) {
-            geometry.normals[t * 3 + i] = length > 1e-12 ? float(c[i] / length) : 0.0f;
-            geometry.centroids[t * 3 + i] = float((double(p0[i]) + p1[i] + p2[i]) / 3);
+    // Worked out a run of triangles at a time and appended, rather than cleared first and then
+    // written: on a large mesh every pass over these arrays goes to memory.
+    geometry.normals.reserve(triangles * 3);
+    geometry.areas.reserve(triangles);
+    geometry.centroids.reserve(triangles * 3);
+    constexpr std::size_t kRun = 256;
+    float normals[kRun * 3];
+    float areas[kRun];
+    float centroids[kRun * 3];
+    for (std::size_t first = 0; first < triangles; first += kRun) {
+        const std::size_t count = std::min(kRun, triangles - first);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t t = first + k;
+            const float *p0 = positions.data() + std::size_t(indices[t * 3]) * 3;
+            const float *p1 = positions.data() + std::size_t(indices[t * 3 + 1]) * 3;
+            const float *p2 = positions.data() + std::size_t(indices[t * 3 + 2]) * 3;
+            const CadVec3 e1{double(p1[0]) - p0[0], double(p1[1]) - p0[1], double(p1[2]) - p0[2]};
+            const CadVec3 e2{double(p2[0]) - p0[0], double(p2[1]) - p0[1], double(p2[2]) - p0[2]};
+            const CadVec3 c = cad_mesh_impl::cross(e1, e2);
+            const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+            areas[k] = float(length / 2);
+            for (std::size_t i = 0; i < 3; ++i) {
+                normals[k * 3 + i] = length > 1e-12 ? float(c[i] / length) : 0.0f;
+                centroids[k * 3 + i] = float((double(p0[i]) + p1[i] + p2[i]) / 3);
+            }
         }
+        geometry.normals.insert(geometry.normals.end(), normals, normals + count * 3);
+        geometry.areas.insert(geometry.areas.end(), areas, areas + count);
+        geometry.centroids.insert(geometry.centroids.end(), centroids, centroids + count * 3);
     }
     return geometry;
 }
@@ -871,9 +887,9 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     const double cell = std::max(std::sqrt(dx * dx + dy * dy + dz * dz) * 1e-6, 1e-9);
     const double scale = 1 / cell;
     Weld out;
-    out.ids.resize(vertices);
     if (vertices == 0)
         return out;
+    out.ids.reserve(vertices);
     // Rounding halves upwards; every value is at least 0.5 and below 2^21 (the cell is a
     // millionth of the diagonal, and non-finite input was refused before), so the conversion's
     // truncation is the floor, without a call to floor() per coordinate.
@@ -892,18 +908,26 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     std::vector<Recent> recent(kRecent, Recent{~uint64_t(0), 0});
     std::vector<uint64_t> keys;
     keys.reserve(vertices / 4 + 16);
-    for (std::size_t v = 0; v < vertices; ++v) {
-        const float *p = positions.data() + v * 3;
-        const uint64_t key = (quantise(p[0] - min[0]) << 42) | (quantise(p[1] - min[1]) << 21) |
-                             quantise(p[2] - min[2]);
-        Recent &memo = recent[std::size_t((key ^ (key >> 19) ^ (key >> 40)) & (kRecent - 1))];
-        if (memo.key == key) {
-            out.ids[v] = -(memo.vertex + 1);
-            continue;
+    // The marks are appended a run of vertices at a time (see `fillNormals`).
+    constexpr std::size_t kRun = 512;
+    int32_t marks[kRun];
+    for (std::size_t first = 0; first < vertices; first += kRun) {
+        const std::size_t count = std::min(kRun, vertices - first);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t v = first + k;
+            const float *p = positions.data() + v * 3;
+            const uint64_t key = (quantise(p[0] - min[0]) << 42) | (quantise(p[1] - min[1]) << 21) |
+                                 quantise(p[2] - min[2]);
+            Recent &memo = recent[std::size_t((key ^ (key >> 19) ^ (key >> 40)) & (kRecent - 1))];
+            if (memo.key == key) {
+                marks[k] = -(memo.vertex + 1);
+                continue;
+            }
+            memo = Recent{key, int32_t(v)};
+            marks[k] = 0;
+            keys.push_back(key);
         }
-        memo = Recent{key, int32_t(v)};
-        out.ids[v] = 0;
-        keys.push_back(key);
+        out.ids.insert(out.ids.end(), marks, marks + count);
     }
 
     // A table of every key is probed at random and, for a large mesh, lies far outside the
@@ -1062,15 +1086,19 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
 
     // Neighbours: slot j of a triangle belongs to its edge from corner j to corner j + 1. An edge
     // that a third triangle shares leaves no neighbour on any of them.
-    std::vector<int32_t> neighbour(static_cast<std::size_t>(T) * 3, -1);
+    // Every slot is written when it is visited, before anything reads it.
+    const auto neighbour = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T) * 3);
     {
         // The slots are visited in order; the first slot of an edge keeps the edge's state (its
         // own number while alone, -(number + 1) once paired) in place of its own first slot.
         const std::unique_ptr<int32_t[]> first = cad_mesh_impl::edgeFirstSlots(weldId, indices, W);
         for (int32_t slot = 0; slot < 3 * T; ++slot) {
             const int32_t edge = first[std::size_t(slot)];
-            if (edge < 0 || edge == slot)
+            if (edge < 0 || edge == slot) {
+                // No neighbour yet: the edge's second slot gives the first one its neighbour.
+                neighbour[std::size_t(slot)] = -1;
                 continue;
+            }
             const int32_t t = slot / 3;
             int32_t &state = first[std::size_t(edge)];
             if (state >= 0) {
@@ -1081,12 +1109,14 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
             }
             const int32_t u = neighbour[std::size_t(edge)];
             if (u >= 0) {
-                for (int k = 0; k < 3; ++k) {
-                    if (neighbour[std::size_t(u) * 3 + std::size_t(k)] == edge / 3)
-                        neighbour[std::size_t(u) * 3 + std::size_t(k)] = -1;
+                // Only slots visited already can name a neighbour.
+                for (int32_t k = u * 3; k < std::min(u * 3 + 3, slot); ++k) {
+                    if (neighbour[std::size_t(k)] == edge / 3)
+                        neighbour[std::size_t(k)] = -1;
                 }
             }
             neighbour[std::size_t(edge)] = -1;
+            neighbour[std::size_t(slot)] = -1;
         }
     }
 
@@ -1212,7 +1242,8 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
     const auto triNormal = [&](int32_t t) { return geometry.normals.data() + std::size_t(t) * 3; };
 
     // Flat regions, grown from seeds against the seed's own normal.
-    std::vector<int32_t> region(std::size_t(T), -1);
+    // Every triangle's region is written below: by the walk, or as a region of its own.
+    const auto region = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
     // Per region: its area, how many triangles it has, its seed and whether its area was summed
     // in the defined order (see below).
     std::vector<double> regionArea;
@@ -1330,7 +1361,7 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
             regionSeed.push_back(k);
         }
         for (int32_t k = 0; k < T; ++k) {
-            if (region[std::size_t(k)] < 0) {
+            if (!isTaken(k)) {
                 region[std::size_t(k)] = int32_t(regionArea.size());
                 regionArea.push_back(geometry.areas[std::size_t(k)]);
                 regionSize.push_back(1);
@@ -1431,20 +1462,22 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
     }
 
     // Faces, in order of their first triangle, each with its ascending triangle list.
-    std::vector<int32_t> triFace(static_cast<std::size_t>(T));
+    std::vector<int32_t> triFace;
+    triFace.reserve(std::size_t(T));
     std::vector<int32_t> faceOfRoot(regionArea.size(), -1);
     int32_t faceCount = 0;
     for (int32_t t = 0; t < T; ++t) {
         int32_t &face = faceOfRoot[std::size_t(groups.find(region[std::size_t(t)]))];
         if (face < 0)
             face = faceCount++;
-        triFace[std::size_t(t)] = face;
+        triFace.push_back(face);
     }
     std::vector<int32_t> faceStart(std::size_t(faceCount) + 1, 0);
     for (int32_t t = 0; t < T; ++t)
         ++faceStart[std::size_t(triFace[std::size_t(t)]) + 1];
     std::partial_sum(faceStart.begin(), faceStart.end(), faceStart.begin());
-    std::vector<int32_t> faceTriangles(static_cast<std::size_t>(T));
+    // Every entry is written by the scatter below.
+    const auto faceTriangles = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
     {
         std::vector<int32_t> fill(faceStart.begin(), faceStart.end() - 1);
         for (int32_t t = 0; t < T; ++t)
@@ -1461,7 +1494,7 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
     std::vector<std::vector<int32_t>> queued;
     for (int32_t f = 0; f < faceCount; ++f) {
         const std::span<const int32_t> list(
-            faceTriangles.data() + faceStart[std::size_t(f)],
+            faceTriangles.get() + faceStart[std::size_t(f)],
             std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
         CadFace face = cad_mesh_impl::classifySummed(f, faceSums[std::size_t(f)], list, positions,
                                                      indices, geometry, triPart, r);
