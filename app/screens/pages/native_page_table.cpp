@@ -176,7 +176,11 @@ NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Obje
         QString id = tableText(kjson::at(row, "key"));
         m_ids.append(id.isEmpty() ? menuId : id);
         m_menuIds.append(menuId);
-        m_hasActions.append(!kjson::objects(kjson::at(row, "actions")).isEmpty());
+        // A row has actions when its list holds a map (`kjson::objects` would copy them all).
+        const kjson::Array *actions = kjson::arr(kjson::at(row, "actions"));
+        m_hasActions.append(
+            actions && std::any_of(actions->begin(), actions->end(),
+                                   [](const kjson::Value &action) { return action.is_object(); }));
         m_actionsSlot = m_actionsSlot || m_hasActions.last();
     }
     const QFont bold = sized(font(), 13, QFont::Bold);
@@ -560,12 +564,15 @@ void NativePageTable::relayout()
         if (!isWide)
             continue;
         header->setGeometry(int(x), 0, w, m_headerHeight);
-        header->setStyleSheet(
+        // Setting even the same style sheet polishes the button again: it is set once.
+        const QString sheet =
             QStringLiteral("QToolButton { text-align: %1; padding: 0 %2px; }")
-                .arg(npt::alignment(m_columns[c]) & Qt::AlignRight     ? QStringLiteral("right")
-                     : npt::alignment(m_columns[c]) & Qt::AlignHCenter ? QStringLiteral("center")
-                                                                       : QStringLiteral("left"))
-                .arg(kPad));
+                .arg(m_looks[c].align & Qt::AlignRight     ? QStringLiteral("right")
+                     : m_looks[c].align & Qt::AlignHCenter ? QStringLiteral("center")
+                                                           : QStringLiteral("left"))
+                .arg(kPad);
+        if (header->styleSheet() != sheet)
+            header->setStyleSheet(sheet);
         x += widths[c];
     }
 }
