@@ -284,8 +284,8 @@ const NativePageTable::Lines &NativePageTable::lines(const QString &text, const 
                                                      double width, int maxLines) const
 {
     // Measuring a row shapes its texts; painting it draws the same lines, a one-line text from
-    // the same shaping. The shaped layouts of a few screens are kept.
-    constexpr int kShapedKept = 1024;
+    // the same shaping. The shaped layouts of a few screens are kept (1–2 KB each).
+    constexpr int kShapedKept = 512;
     LinesKey key{text, font.pixelSize(), int(font.weight()), width, maxLines};
     auto found = m_lines.find(key);
     if (found != m_lines.end())
