@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 
 namespace {
@@ -293,6 +294,81 @@ private Q_SLOTS:
         table.resize(900, 400);
         QVERIFY(table.wide());
         QVERIFY(!table.findChild<QToolButton *>(QStringLiteral("np_sort_v"))->isHidden());
+    }
+
+    void shapedLinesDrawAsDrawTextDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("wrapWidth");
+        QTest::addColumn<bool>("shaped");
+        QTest::newRow("plain") << QStringLiteral("Acme 12") << 200.0 << true;
+        QTest::newRow("money") << QString::fromUtf8("¥95028") << 200.0 << true;
+        QTest::newRow("ampersand") << QStringLiteral("A & B && C") << 200.0 << true;
+        QTest::newRow("kerning and ligatures")
+            << QStringLiteral("fi ffl AV To WA") << 200.0 << true;
+        QTest::newRow("accents") << QString::fromUtf8("Ação São João") << 200.0 << true;
+        QTest::newRow("right-to-left inside") << QString::fromUtf8("abc שלום def") << 200.0 << true;
+        QTest::newRow("other scripts") << QString::fromUtf8("日本語 😀") << 200.0 << true;
+        QTest::newRow("right-to-left start") << QString::fromUtf8("שלום abc") << 200.0 << false;
+        QTest::newRow("tab") << QStringLiteral("a\tb") << 200.0 << false;
+        QTest::newRow("line feed") << QStringLiteral("a\nb") << 200.0 << false;
+        QTest::newRow("length variants") << QStringLiteral("long\x9cshort") << 200.0 << false;
+        QTest::newRow("outer blanks") << QStringLiteral(" a ") << 200.0 << false;
+        QTest::newRow("two lines") << QStringLiteral("one two three four") << 40.0 << false;
+        QTest::newRow("wider than the column")
+            << QStringLiteral("Supercalifragilistic") << 30.0 << false;
+    }
+    void shapedLinesDrawAsDrawTextDoes()
+    {
+        // A one-line cell is painted from the layout that measured it: the same pixels as the
+        // painter's own text drawing, at fractional places, in rectangles too small for it
+        // (clipped) and empty ones (nothing drawn).
+        QFETCH(QString, text);
+        QFETCH(double, wrapWidth);
+        QFETCH(bool, shaped);
+        for (const auto &[px, weight] :
+             {std::pair{13, QFont::Normal}, std::pair{14, QFont::Bold}}) {
+            QFont font = QApplication::font();
+            font.setPixelSize(px);
+            font.setWeight(weight);
+            std::shared_ptr<const QTextLayout> layout;
+            const QStringList lines = NativePageTable::wrapLines(text, font, wrapWidth, 2, &layout);
+            QCOMPARE(bool(layout), shaped);
+            if (!layout)
+                continue;
+            QCOMPARE(lines, QStringList{text});
+            for (const Qt::Alignment align : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}) {
+                for (const QRectF rect : {QRectF(10.3, 7.6, 180.25, 17.2), QRectF(5, 5, 200, 15),
+                                          QRectF(20.5, 3.5, 24.7, 9.3), QRectF(8, 8, 0, 16)}) {
+                    for (const bool leftToRight : {false, true}) {
+                        auto paint = [&](bool fromLayout) {
+                            QImage image(240, 40, QImage::Format_ARGB32_Premultiplied);
+                            image.fill(Qt::white);
+                            QPainter p(&image);
+                            if (leftToRight)
+                                p.setLayoutDirection(Qt::LeftToRight);
+                            p.setFont(font);
+                            p.setPen(QColor(0x1E, 0x29, 0x3B));
+                            if (fromLayout)
+                                NativePageTable::drawShaped(p, *layout, rect, align);
+                            else
+                                p.drawText(rect, int(align | Qt::AlignVCenter), text);
+                            // Whatever is drawn next is not clipped by it.
+                            p.fillRect(QRectF(0, 30, 240, 4), Qt::black);
+                            return image;
+                        };
+                        QVERIFY2(paint(true) == paint(false),
+                                 qPrintable(QStringLiteral("%1px align %2 rect %3,%4 %5x%6")
+                                                .arg(px)
+                                                .arg(int(align))
+                                                .arg(rect.x())
+                                                .arg(rect.y())
+                                                .arg(rect.width())
+                                                .arg(rect.height())));
+                    }
+                }
+            }
+        }
     }
 
     void tableMeasuresOnlyWhatItShows()

@@ -54,30 +54,15 @@ QFont sized(QFont font, qreal px, QFont::Weight weight)
     return font;
 }
 
-/// The lines `text` wraps into at `width`, at most `maxLines` (0: all), the last cut with "…".
-QStringList wrapped(const QString &text, const QFont &font, double width, int maxLines)
+/// True when `QPainter::drawText` would lay `text` out as it stands, in one left-to-right
+/// line: no characters it rewrites (tabs, returns, line feeds, length variants) and no
+/// right-to-left start.
+bool drawnAsItStands(const QString &text)
 {
-    QStringList lines;
-    if (text.isEmpty())
-        return lines;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(1.0, width));
-        lines.append(text.mid(line.textStart(), line.textLength()));
-    }
-    layout.endLayout();
-    if (maxLines > 0 && lines.size() > maxLines) {
-        QString last = lines.mid(maxLines - 1).join(QString());
-        lines = lines.mid(0, maxLines - 1);
-        lines.append(QFontMetricsF(font).elidedText(last.simplified(), Qt::ElideRight, width));
-    }
-    for (QString &line : lines)
-        line = line.trimmed();
-    return lines;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x9c)
+            return false;
+    return !text.isRightToLeft();
 }
 
 QString initials(const QString &name)
@@ -94,6 +79,68 @@ QString initials(const QString &name)
 } // namespace native_page_table
 
 using namespace native_page_table;
+
+QStringList NativePageTable::wrapLines(const QString &text, const QFont &font, double width,
+                                       int maxLines, std::shared_ptr<const QTextLayout> *shaped)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    bool fits = true;
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(1.0, width));
+        fits = fits && line.naturalTextWidth() <= width;
+        lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+    layout->endLayout();
+    if (maxLines > 0 && lines.size() > maxLines) {
+        QString last = lines.mid(maxLines - 1).join(QString());
+        lines = lines.mid(0, maxLines - 1);
+        lines.append(QFontMetricsF(font).elidedText(last.simplified(), Qt::ElideRight, width));
+    }
+    for (QString &line : lines)
+        line = line.trimmed();
+    if (lines.size() == 1 && fits && lines.first() == text && drawnAsItStands(text))
+        *shaped = std::move(layout);
+    return lines;
+}
+
+void NativePageTable::drawShaped(QPainter &p, const QTextLayout &layout, const QRectF &rect,
+                                 Qt::Alignment align)
+{
+    // The steps of `QPainter::drawText` for one unwrapped line, from the layout at hand.
+    if (rect.isEmpty())
+        return;
+    const QTextLine line = layout.lineAt(0);
+    const double width = std::max(0.0, line.naturalTextWidth());
+    const double height = line.ascent() + line.descent();
+    const double top = (rect.height() - height) / 2;
+    double left = 0;
+    if (align & Qt::AlignRight)
+        left = rect.width() - width;
+    else if (align & Qt::AlignHCenter)
+        left = (rect.width() - width) / 2;
+    const bool clip = !rect.contains(QRectF(rect.x() + left, rect.y() + top, width, height));
+    if (clip) {
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+    }
+    const double advance = line.horizontalAdvance();
+    double x = 0;
+    if (align & Qt::AlignRight)
+        x = rect.width() - advance;
+    else if (align & Qt::AlignHCenter)
+        x = (rect.width() - advance) / 2;
+    line.draw(&p, QPointF(rect.x() + x, rect.y() + top));
+    if (clip)
+        p.restore();
+}
 
 NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Object> rows,
                                  QStringList marks, Hooks hooks, QWidget *parent)
@@ -116,8 +163,11 @@ NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Obje
         }
     }
     makeFaces();
-    for (const kjson::Object &column : m_columns)
+    for (const kjson::Object &column : m_columns) {
         m_columnKeys.append(columnKey(column));
+        m_looks.append({kindOf(column), npt::alignment(column), flag(column, "wrap") ? 0 : 2,
+                        flag(column, "bold")});
+    }
     for (int r = 0; r < m_rows.size(); ++r) {
         const kjson::Object &row = m_rows[r];
         QString menuId = tableText(kjson::at(row, "id"));
@@ -126,7 +176,11 @@ NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Obje
         QString id = tableText(kjson::at(row, "key"));
         m_ids.append(id.isEmpty() ? menuId : id);
         m_menuIds.append(menuId);
-        m_hasActions.append(!kjson::objects(kjson::at(row, "actions")).isEmpty());
+        // A row has actions when its list holds a map (`kjson::objects` would copy them all).
+        const kjson::Array *actions = kjson::arr(kjson::at(row, "actions"));
+        m_hasActions.append(
+            actions && std::any_of(actions->begin(), actions->end(),
+                                   [](const kjson::Value &action) { return action.is_object(); }));
         m_actionsSlot = m_actionsSlot || m_hasActions.last();
     }
     const QFont bold = sized(font(), 13, QFont::Bold);
@@ -205,6 +259,7 @@ void NativePageTable::changeEvent(QEvent *event)
         makeFaces();
         m_geometry.clear();
         m_lines.clear();
+        m_shapedCount = 0;
         updateGeometry();
         update();
     }
@@ -212,12 +267,12 @@ void NativePageTable::changeEvent(QEvent *event)
 
 namespace native_page_table {
 
-/// The lines `text` takes at `width`, guessed from its length.
-double lineCount(const QString &text, double glyph, double width, int maxLines)
+/// The lines a text of `length` characters takes at `width`, guessed.
+double lineCount(qsizetype length, double glyph, double width, int maxLines)
 {
-    if (text.isEmpty())
+    if (length == 0)
         return 0;
-    double lines = std::max(1.0, std::ceil(double(text.size()) * glyph / std::max(1.0, width)));
+    double lines = std::max(1.0, std::ceil(double(length) * glyph / std::max(1.0, width)));
     if (maxLines > 0)
         lines = std::min(lines, double(maxLines));
     return lines;
@@ -225,18 +280,25 @@ double lineCount(const QString &text, double glyph, double width, int maxLines)
 
 } // namespace native_page_table
 
-const QStringList &NativePageTable::lines(const QString &text, const QFont &font, double width,
-                                          int maxLines) const
+const NativePageTable::Lines &NativePageTable::lines(const QString &text, const QFont &font,
+                                                     double width, int maxLines) const
 {
-    // Measuring a row shapes its texts; painting it draws the same lines.
-    QString key = text;
-    key += QLatin1Char('\x1f') + QString::number(font.pixelSize()) + QLatin1Char('/') +
-           QString::number(font.weight()) + QLatin1Char('/') + QString::number(width) +
-           QLatin1Char('/') + QString::number(maxLines);
+    // Measuring a row shapes its texts; painting it draws the same lines, a one-line text from
+    // the same shaping. The shaped layouts of a few screens are kept (1–2 KB each).
+    constexpr int kShapedKept = 512;
+    LinesKey key{text, font.pixelSize(), int(font.weight()), width, maxLines};
     auto found = m_lines.find(key);
-    if (found == m_lines.end())
-        found = m_lines.insert(key, wrapped(text, font, width, maxLines));
-    return *found;
+    if (found != m_lines.end())
+        return *found;
+    if (m_shapedCount >= kShapedKept) {
+        for (Lines &entry : m_lines)
+            entry.shaped.reset();
+        m_shapedCount = 0;
+    }
+    Lines made;
+    made.lines = wrapLines(text, font, width, maxLines, &made.shaped);
+    m_shapedCount += made.shaped ? 1 : 0;
+    return *m_lines.insert(std::move(key), std::move(made));
 }
 
 double NativePageTable::lineCount(const QString &text, const Face &face, double width, int maxLines,
@@ -245,19 +307,19 @@ double NativePageTable::lineCount(const QString &text, const Face &face, double 
     if (text.isEmpty())
         return 0;
     if (exact)
-        return double(lines(text, face.font, width, maxLines).size());
-    return native_page_table::lineCount(text, face.glyph, width, maxLines);
+        return double(lines(text, face.font, width, maxLines).lines.size());
+    return native_page_table::lineCount(text.size(), face.glyph, width, maxLines);
 }
 
 double NativePageTable::cellHeight(const kjson::Object &row, int column, double width,
                                    bool exact) const
 {
-    const kjson::Object &col = m_columns.at(column);
+    const ColumnLook &look = m_looks.at(column);
     const QString &key = m_columnKeys.at(column);
     const kjson::Value *cell = npt::cell(row, key);
     const kjson::Object *map = kjson::obj(cell);
-    const int maxLines = flag(col, "wrap") ? 0 : 2;
-    const QString kind = kindOf(col);
+    const int maxLines = look.maxLines;
+    const QString &kind = look.kind;
     if (kind == u"rich_text" && map) {
         const Face &main = m_faces.main;
         const Face &small = m_faces.small;
@@ -274,7 +336,18 @@ double NativePageTable::cellHeight(const kjson::Object &row, int column, double 
     }
     if (map && (kind == u"badge" || (!npt::numericKind(kind) && kjson::at(*map, "color"))))
         return kBadgeHeight;
-    const Face &f = flag(col, "bold") ? m_faces.bold : m_faces.text;
+    const Face &f = look.bold ? m_faces.bold : m_faces.text;
+    if (!exact) {
+        // A guess needs only the text's length: a plain ASCII text is not converted for it.
+        qsizetype length = -1;
+        if (const boost::json::string *plain = cell ? cell->if_string() : nullptr)
+            if (std::all_of(plain->begin(), plain->end(), [](char c) { return uchar(c) < 0x80; }))
+                length = qsizetype(plain->size());
+        if (length < 0)
+            length = npt::cellText(row, key).size();
+        return std::max(1.0, native_page_table::lineCount(length, f.glyph, width, maxLines)) *
+               f.line;
+    }
     return std::max(1.0, lineCount(npt::cellText(row, key), f, width, maxLines, exact)) * f.line;
 }
 
@@ -287,6 +360,7 @@ NativePageTable::RowBox NativePageTable::layWide(int r, int width, bool exact) c
     const QList<double> &widths = m_widths;
     const kjson::Object &row = m_rows[r];
     RowBox box;
+    box.cells.reserve(m_columns.size());
     double x = 0;
     double h = 0;
     for (int c = 0; c < m_columns.size(); ++c) {
@@ -490,12 +564,15 @@ void NativePageTable::relayout()
         if (!isWide)
             continue;
         header->setGeometry(int(x), 0, w, m_headerHeight);
-        header->setStyleSheet(
+        // Setting even the same style sheet polishes the button again: it is set once.
+        const QString sheet =
             QStringLiteral("QToolButton { text-align: %1; padding: 0 %2px; }")
-                .arg(npt::alignment(m_columns[c]) & Qt::AlignRight     ? QStringLiteral("right")
-                     : npt::alignment(m_columns[c]) & Qt::AlignHCenter ? QStringLiteral("center")
-                                                                       : QStringLiteral("left"))
-                .arg(kPad));
+                .arg(m_looks[c].align & Qt::AlignRight     ? QStringLiteral("right")
+                     : m_looks[c].align & Qt::AlignHCenter ? QStringLiteral("center")
+                                                           : QStringLiteral("left"))
+                .arg(kPad);
+        if (header->styleSheet() != sheet)
+            header->setStyleSheet(sheet);
         x += widths[c];
     }
 }
@@ -577,18 +654,22 @@ QStringList NativePageTable::keys() const
 void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int column,
                                 const QRectF &rect) const
 {
-    const kjson::Object &col = m_columns.at(column);
-    const QString key = columnKey(col);
-    const QString kind = kindOf(col);
+    const ColumnLook &look = m_looks.at(column);
+    const QString &key = m_columnKeys.at(column);
+    const QString &kind = look.kind;
     const kjson::Object *map = kjson::obj(npt::cell(row, key));
-    const Qt::Alignment align = npt::alignment(col);
-    const int maxLines = flag(col, "wrap") ? 0 : 2;
-    auto drawLines = [&](const QStringList &shown, const QFont &f, const QColor &color, double top,
+    const Qt::Alignment align = look.align;
+    const int maxLines = look.maxLines;
+    auto drawLines = [&](const Lines &shown, const Face &f, const QColor &color, double top,
                          double left, double width) {
-        p.setFont(f);
         p.setPen(color);
-        const double ls = QFontMetricsF(f).lineSpacing();
-        for (const QString &line : shown) {
+        const double ls = f.line;
+        if (shown.shaped && p.layoutDirection() != Qt::RightToLeft) {
+            drawShaped(p, *shown.shaped, QRectF(left, top, width, ls), align);
+            return top + ls;
+        }
+        p.setFont(f.font);
+        for (const QString &line : shown.lines) {
             p.drawText(QRectF(left, top, width, ls), int(align | Qt::AlignVCenter), line);
             top += ls;
         }
@@ -601,10 +682,10 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
         QString mainText = tableText(kjson::at(*map, "main_text"));
         if (mainText.isEmpty())
             mainText = tableText(kjson::at(*map, "text"));
-        const QFont main = sized(font(), 14, QFont::Bold);
+        const Face &main = m_faces.main;
         double left = rect.left();
         double width = rect.width();
-        const double ls = QFontMetricsF(main).lineSpacing();
+        const double ls = main.line;
         if (flag(*map, "avatar")) {
             const QRectF circle(left, rect.top() + (ls - 22) / 2, 22, 22);
             p.setPen(Qt::NoPen);
@@ -616,8 +697,8 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
             left += 28;
             width -= 28;
         }
-        double top = drawLines(lines(mainText, main, width, maxLines), main, toneColor, rect.top(),
-                               left, width);
+        double top = drawLines(lines(mainText, main.font, width, maxLines), main, toneColor,
+                               rect.top(), left, width);
         if (const std::optional<double> progress = kjson::number(kjson::at(*map, "progress"))) {
             const double value = std::clamp(*progress, 0.0, 1.0);
             const QRectF track(rect.left(), top + 3, rect.width(), kProgress);
@@ -629,12 +710,12 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
                               2, 2);
             top += kProgress + 6;
         }
-        const QFont small = sized(font(), 12, QFont::Normal);
+        const Face &small = m_faces.small;
         for (const kjson::Object &line : kjson::objects(kjson::at(*map, "lines"))) {
             const QString t = tableText(kjson::at(line, "text"));
             if (!t.isEmpty())
-                top = drawLines(lines(t, small, rect.width(), maxLines), small, KTheme::kMuted, top,
-                                rect.left(), rect.width());
+                top = drawLines(lines(t, small.font, rect.width(), maxLines), small, KTheme::kMuted,
+                                top, rect.left(), rect.width());
         }
         return;
     }
@@ -667,8 +748,8 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
         color = KTone::kChosen;
     else if (const std::optional<QColor> c = npt::cellColor(row, key))
         color = *c;
-    const QFont f = sized(font(), 13, flag(col, "bold") ? QFont::Bold : QFont::Normal);
-    drawLines(lines(npt::cellText(row, key), f, rect.width(), maxLines), f, color, rect.top(),
+    const Face &f = look.bold ? m_faces.bold : m_faces.text;
+    drawLines(lines(npt::cellText(row, key), f.font, rect.width(), maxLines), f, color, rect.top(),
               rect.left(), rect.width());
 }
 

@@ -9,8 +9,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QPainter;
+class QTextLayout;
 class QToolButton;
 
 /// The rows of one table block, painted: from 900 pixels of width a table under a header of
@@ -51,6 +54,18 @@ public:
     /// The widths of the columns at a table width (`width`, else a share `flex` of the rest).
     [[nodiscard]] static QList<double> columnWidths(const QList<kjson::Object> &columns,
                                                     double width, bool actionsSlot);
+    /// The lines `text` wraps into at `width`, at most `maxLines` (0: all), the last cut with
+    /// "…". A text that stays one line as it stands, within `width`, and that
+    /// `QPainter::drawText` lays out as it stands (no tabs, returns, line feeds or length
+    /// variants, no right-to-left start) also leaves its shaped layout in `shaped`.
+    [[nodiscard]] static QStringList wrapLines(const QString &text, const QFont &font, double width,
+                                               int maxLines,
+                                               std::shared_ptr<const QTextLayout> *shaped);
+    /// Draws the one line of a layout from `wrapLines` in `rect` as `QPainter::drawText(rect,
+    /// align | Qt::AlignVCenter, text)` draws the text with a painter that is not right-to-left
+    /// (the same place, the same clip when it does not fit), without shaping it again.
+    static void drawShaped(QPainter &p, const QTextLayout &layout, const QRectF &rect,
+                           Qt::Alignment align);
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -75,6 +90,32 @@ private:
         Face text, bold, main, small, label, value, badge;
     };
     void makeFaces();
+    /// What a cell's measuring and painting read of its column, read once.
+    struct ColumnLook {
+        QString kind;
+        Qt::Alignment align;
+        int maxLines = 2; ///< 0 with `wrap`: every line
+        bool bold = false;
+    };
+    /// The wrapped lines of one text in one font at one width and line limit.
+    struct LinesKey {
+        QString text;
+        int pixelSize = 0;
+        int weight = 0;
+        double width = 0;
+        int maxLines = 0;
+        bool operator==(const LinesKey &other) const = default;
+        friend size_t qHash(const LinesKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.pixelSize, key.weight, key.width, key.maxLines);
+        }
+    };
+    struct Lines {
+        QStringList lines;
+        /// The text shaped as its one line, kept for painting it (see `drawShaped`); only for a
+        /// text that `QPainter::drawText` would lay out the same way.
+        std::shared_ptr<const QTextLayout> shaped;
+    };
     struct CellBox {
         int column = 0;
         QRectF rect;
@@ -103,8 +144,8 @@ private:
     [[nodiscard]] double cellHeight(const kjson::Object &row, int column, double width,
                                     bool exact) const;
     /// The lines `text` wraps into at `width` (at most `maxLines`, 0: all), shaped once.
-    [[nodiscard]] const QStringList &lines(const QString &text, const QFont &font, double width,
-                                           int maxLines) const;
+    [[nodiscard]] const Lines &lines(const QString &text, const QFont &font, double width,
+                                     int maxLines) const;
     /// The lines `text` takes at `width`: shaped when `exact`, else guessed from its length.
     [[nodiscard]] double lineCount(const QString &text, const Face &face, double width,
                                    int maxLines, bool exact) const;
@@ -120,12 +161,15 @@ private:
     void relayout();
     void popMenu(int row);
 
-    QList<kjson::Object> m_columns;
-    QList<kjson::Object> m_rows;
+    // Never changed after construction: read-only access keeps them shared with the caller's
+    // lists (a write access would copy every row).
+    const QList<kjson::Object> m_columns;
+    const QList<kjson::Object> m_rows;
     QStringList m_marks;
     Hooks m_hooks;
     QList<QToolButton *> m_headers;
     QStringList m_columnKeys;
+    QList<ColumnLook> m_looks;
     QStringList m_ids;     ///< a row's view key name: its `key`, else its `id`, else its position
     QStringList m_menuIds; ///< a row's menu key name: its `id`, else its position
     QList<bool> m_hasActions;
@@ -133,7 +177,8 @@ private:
     mutable QHash<int, Geometry> m_geometry;
     mutable QList<double> m_widths; ///< `columnWidths` at `m_widthsAt`
     mutable int m_widthsAt = -1;
-    mutable QHash<QString, QStringList> m_lines; ///< `lines` by text, font, width and limit
+    mutable QHash<LinesKey, Lines> m_lines;
+    mutable int m_shapedCount = 0; ///< entries of `m_lines` keeping their shaped line
     Faces m_faces;
     int m_titleColumn = 0;
     int m_badgeColumn = -1;
