@@ -824,6 +824,9 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     const auto hiddenPart = [&](int part) {
         return std::size_t(part) < style.hidden.size() && style.hidden[std::size_t(part)] != 0;
     };
+    // The view passes a flag for every part, most often none of them set.
+    const bool anyHidden =
+        std::any_of(style.hidden.begin(), style.hidden.end(), [](uint8_t h) { return h != 0; });
     // The colours of a whole triangle facing the viewer (or any in xray).
     const auto colorsOf = [&](int t, const ScreenVertex *const *at, uint32_t *col) {
         if (drawingMode) {
@@ -842,7 +845,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     // not at all. Past the culling of back faces the steps take no branch on what the triangle
     // is like: its record is written and then counted or not (the next one overwrites it), as
     // which triangles reach a pixel centre or stay finite follows no pattern.
-    const bool whole = !section && !wire && style.hidden.empty();
+    const bool whole = !section && !wire && !anyHidden;
     // The edges read the buckets of the triangles they border.
     const bool edgeBuckets = E > 0;
     const auto wholeTriangles = [&](Piece &run, std::size_t from, std::size_t end) {
@@ -944,7 +947,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             // checks below, which leave it undrawn as well.
             if (culling && !front)
                 continue;
-            if (!style.hidden.empty() && hiddenPart(model.triPart[ts]))
+            if (anyHidden && hiddenPart(model.triPart[ts]))
                 continue;
             if (wire) {
                 visible[ts] = front ? 1 : 0;
@@ -1013,7 +1016,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
         uint32_t *const hist = run.hist;
         const MeanBucket meanBucket = bucketOfMean;
         const bool fast = style.fast;
-        const bool anyHidden = !style.hidden.empty();
+        const bool hiding = anyHidden;
         const bool reuse = whole;
         const bool cullBack = culling;
         const bool perspective = !b.ortho;
@@ -1044,7 +1047,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
                 continue;
             if (!soft && cullBack && !wire && !f1 && !f2 && !boundary)
                 continue;
-            if (anyHidden && hiddenPart(model.triPart[std::size_t(t1)]))
+            if (hiding && hiddenPart(model.triPart[std::size_t(t1)]))
                 continue;
             if (section && (sd[a] > 0 || sd[bv] > 0))
                 continue;
