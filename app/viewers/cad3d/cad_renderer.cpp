@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #if defined(__SSE2__)
@@ -299,6 +300,181 @@ template <class Placed>
         _mm_store_ps(record + 12, r3);
     }
     return v;
+}
+
+/// What the triangle pass of one frame reads and writes, for the four-wide form below.
+struct TrianglePass {
+    const uint32_t *corners;
+    const float *screen; ///< four numbers per vertex: x, y, depth and the shade's bits
+    uint8_t *visible;
+    uint8_t *facing;
+    uint16_t *recordBuckets;
+    uint16_t *triangleBuckets; ///< null when the edges do not read them
+    uint32_t *hist;
+    MeanBucket meanBucket;
+    double near;
+    float columns, rows;
+    bool perspective, cullBack, keepAll, white;
+};
+
+/// Four bytes, one per bit of `bits` (lowest first): 1 where set.
+inline uint32_t laneBytes(int bits)
+{
+    return uint32_t(bits & 1) | uint32_t(bits >> 1 & 1) << 8 | uint32_t(bits >> 2 & 1) << 16 |
+           uint32_t(bits >> 3 & 1) << 24;
+}
+
+/// `firstCentre` of four lanes against `count`, as `cornerFlags` counts them.
+[[gnu::target("avx2")]] inline __m128 firstCentres4(__m128 v, __m128 count)
+{
+    const __m128 at = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, _mm_set1_ps(0.5f)), _mm_set1_ps(-1.0f)),
+                                 _mm_add_ps(count, _mm_set1_ps(1.0f)));
+    const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(at));
+    const __m128 up = _mm_add_ps(whole, _mm_and_ps(_mm_cmplt_ps(whole, at), _mm_set1_ps(1.0f)));
+    return _mm_min_ps(_mm_max_ps(up, _mm_setzero_ps()), count);
+}
+
+/// All ones in each lane whose number is not finite (its exponent all ones), as `cornerFlags`
+/// tells them.
+[[gnu::target("avx2")]] inline __m128i special4(__m128 v)
+{
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    return _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exponent), exponent);
+}
+
+/// The triangle pass of whole triangles four at a time, from `ts` while four are left before
+/// `end`; answers where it stopped and moves `slot` on. Every test and number as the
+/// one-triangle steps give them (the same operations in the same order; a depth mean next to a
+/// bucket's edge goes to `MeanBucket` itself), and the records written in the same order.
+/// `tinted(t, colors)` gives a triangle's colours where a highlight may change them; null takes
+/// the corners' shades (or white).
+template <class Record, class Tinted>
+[[gnu::target("avx2")]] std::size_t fourTriangles(const TrianglePass &pass, std::size_t ts,
+                                                  std::size_t end, std::size_t &slot,
+                                                  Record *records, const Tinted *tinted)
+{
+    const uint32_t *const corners = pass.corners;
+    const float *const screen = pass.screen;
+    uint8_t *const visibleOut = pass.visible;
+    uint8_t *const facingOut = pass.facing;
+    uint16_t *const recordBuckets = pass.recordBuckets;
+    uint16_t *const triangleBuckets = pass.triangleBuckets;
+    uint32_t *const hist = pass.hist;
+    const MeanBucket meanBucket = pass.meanBucket;
+    const __m256d nearZ = _mm256_set1_pd(pass.near);
+    const __m128 columns = _mm_set1_ps(pass.columns);
+    const __m128 rows = _mm_set1_ps(pass.rows);
+    const bool perspective = pass.perspective;
+    const bool cullBack = pass.cullBack;
+    const bool keepAll = pass.keepAll;
+    const bool white = pass.white;
+    const __m256d third = _mm256_set1_pd(1.0 / 3);
+    const __m256d base = _mm256_set1_pd(meanBucket.base);
+    const __m256d scale = _mm256_set1_pd(meanBucket.scale);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d last = _mm256_set1_pd(kBuckets - 1);
+    const __m256d margin = _mm256_set1_pd(1e-6);
+    const __m256d one = _mm256_set1_pd(1);
+    std::size_t at = slot;
+    for (; ts + 3 < end; ts += 4) {
+        const uint32_t *corner = corners + ts * 3;
+        // Each corner's record (x, y, depth, shade), then lanes of each over the four.
+        __m128 vertex[4][3];
+        for (std::size_t i = 0; i < 4; ++i) {
+            for (std::size_t k = 0; k < 3; ++k)
+                vertex[i][k] = _mm_load_ps(screen + std::size_t(corner[i * 3 + k]) * 4);
+        }
+        __m128 x[3], y[3], z[3], shade[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            x[k] = vertex[0][k];
+            y[k] = vertex[1][k];
+            z[k] = vertex[2][k];
+            shade[k] = vertex[3][k];
+            _MM_TRANSPOSE4_PS(x[k], y[k], z[k], shade[k]);
+        }
+        __m256d xd[3], yd[3], zd[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            xd[k] = _mm256_cvtps_pd(x[k]);
+            yd[k] = _mm256_cvtps_pd(y[k]);
+            zd[k] = _mm256_cvtps_pd(z[k]);
+        }
+        const __m256d s =
+            _mm256_sub_pd(_mm256_mul_pd(_mm256_sub_pd(xd[1], xd[0]), _mm256_sub_pd(yd[2], yd[0])),
+                          _mm256_mul_pd(_mm256_sub_pd(yd[1], yd[0]), _mm256_sub_pd(xd[2], xd[0])));
+        const int front = _mm256_movemask_pd(_mm256_cmp_pd(s, zero, _CMP_LT_OQ));
+        const uint32_t facingBytes = laneBytes(front);
+        std::memcpy(facingOut + ts, &facingBytes, 4);
+        const int staged = cullBack ? front : 0xF;
+        if (staged == 0) {
+            std::memset(visibleOut + ts, 0, 4);
+            continue;
+        }
+        const int behind = perspective ? _mm256_movemask_pd(_mm256_and_pd(
+                                             _mm256_and_pd(_mm256_cmp_pd(zd[0], nearZ, _CMP_LT_OQ),
+                                                           _mm256_cmp_pd(zd[1], nearZ, _CMP_LT_OQ)),
+                                             _mm256_cmp_pd(zd[2], nearZ, _CMP_LT_OQ)))
+                                       : 0;
+        __m128i broken = _mm_setzero_si128();
+        for (std::size_t k = 0; k < 3; ++k)
+            broken = _mm_or_si128(
+                broken, _mm_or_si128(_mm_or_si128(special4(x[k]), special4(y[k])), special4(z[k])));
+        const int finite = ~_mm_movemask_ps(_mm_castsi128_ps(broken)) & 0xF;
+        const __m128 leastX = _mm_min_ps(_mm_min_ps(x[0], x[1]), x[2]);
+        const __m128 leastY = _mm_min_ps(_mm_min_ps(y[0], y[1]), y[2]);
+        const __m128 mostX = _mm_max_ps(_mm_max_ps(x[0], x[1]), x[2]);
+        const __m128 mostY = _mm_max_ps(_mm_max_ps(y[0], y[1]), y[2]);
+        const int reaching = _mm_movemask_ps(
+            _mm_and_ps(_mm_cmplt_ps(firstCentres4(leastX, columns), firstCentres4(mostX, columns)),
+                       _mm_cmplt_ps(firstCentres4(leastY, rows), firstCentres4(mostY, rows))));
+        const int drawn = finite & ~behind & staged;
+        const int kept = drawn & (keepAll ? 0xF : reaching);
+        const uint32_t visibleBytes = laneBytes(drawn);
+        std::memcpy(visibleOut + ts, &visibleBytes, 4);
+        // Depth buckets as `MeanBucket` gives them; lanes next to an edge are asked again.
+        const __m256d sum = _mm256_add_pd(_mm256_add_pd(zd[0], zd[1]), zd[2]);
+        const __m256d place = _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(sum, third), base), scale);
+        const __m256d whole = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(place));
+        const int clear = _mm256_movemask_pd(_mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(place, zero, _CMP_GT_OQ),
+                          _mm256_cmp_pd(place, last, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(place, whole), margin, _CMP_GT_OQ),
+                          _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(whole, one), place), margin,
+                                        _CMP_GT_OQ))));
+        alignas(16) int buckets[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(buckets), _mm256_cvttpd_epi32(whole));
+        if ((clear & staged) != staged) {
+            alignas(32) double sums[4];
+            _mm256_store_pd(sums, sum);
+            for (int i = 0; i < 4; ++i) {
+                if ((staged >> i & 1) && !(clear >> i & 1))
+                    buckets[i] = meanBucket(sums[i]);
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (!(staged >> i & 1))
+                continue;
+            const uint16_t bucket = uint16_t(buckets[i]);
+            if (triangleBuckets)
+                triangleBuckets[ts + std::size_t(i)] = bucket;
+            recordBuckets[at] = bucket;
+            Record &record = records[at];
+            for (std::size_t k = 0; k < 3; ++k)
+                _mm_storel_pi(reinterpret_cast<__m64 *>(record.pos + k * 2), vertex[i][k]);
+            if (white) {
+                std::fill_n(record.col, 3, 0xFFFFFFFFu);
+            } else if (tinted) {
+                (*tinted)(ts + std::size_t(i), record.col);
+            } else {
+                for (std::size_t k = 0; k < 3; ++k)
+                    record.col[k] = uint32_t(_mm_extract_ps(vertex[i][k], 3));
+            }
+            const uint32_t keep = uint32_t(kept >> i & 1);
+            at += keep;
+            hist[bucket] += keep;
+        }
+    }
+    slot = at;
+    return ts;
 }
 #endif
 
@@ -872,7 +1048,24 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
         const bool white = drawingMode;
         const bool tinted = !plain;
         std::size_t slot = run.base;
-        for (std::size_t ts = from; ts < end; ++ts) {
+        std::size_t ts = from;
+#if defined(CAD_RENDERER_FOUR_WIDE)
+        // Four at a time where the processor can; the rest as below.
+        if (end - from >= 4 && fourWide()) {
+            const TrianglePass pass{corners,       &at[0].x,        visibleOut,  facingOut,
+                                    recordBuckets, triangleBuckets, hist,        meanBucket,
+                                    nearZ,         float(columns),  float(rows), perspective,
+                                    cullBack,      keepAll,         white};
+            // A highlighted triangle's colours as below.
+            const auto tintedColors = [&](std::size_t t, uint32_t *col) {
+                const uint32_t *corner = corners + t * 3;
+                const ScreenVertex *three[3] = {&at[corner[0]], &at[corner[1]], &at[corner[2]]};
+                colorsOf(int(t), three, col);
+            };
+            ts = fourTriangles(pass, ts, end, slot, records, tinted ? &tintedColors : nullptr);
+        }
+#endif
+        for (; ts < end; ++ts) {
             const uint32_t *corner = corners + ts * 3;
             const ScreenVertex &pa = at[corner[0]], &pb = at[corner[1]], &pc = at[corner[2]];
             const float xs[3] = {pa.x, pb.x, pc.x};
