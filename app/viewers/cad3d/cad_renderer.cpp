@@ -148,6 +148,11 @@ public:
         return false;
     }
 
+    /// The keys, when the map is searched in the short list (else none).
+    [[nodiscard]] bool listed() const { return m_listed; }
+    [[nodiscard]] const int *keys() const { return m_keys; }
+    [[nodiscard]] int count() const { return m_count; }
+
 private:
     static constexpr int kListed = 16;
     const QHash<int, uint32_t> *m_map;
@@ -315,6 +320,13 @@ struct TrianglePass {
     double near;
     float columns, rows;
     bool perspective, cullBack, keepAll, white;
+    /// With highlights: each triangle's face and part and the two short lists (a triangle of
+    /// neither keeps its shades); `searched` false asks `tinted` for every triangle.
+    const int32_t *faces = nullptr;
+    const int32_t *parts = nullptr;
+    const TintList *faceTints = nullptr;
+    const TintList *partTints = nullptr;
+    bool searched = false;
 };
 
 /// Four bytes, one per bit of `bits` (lowest first): 1 where set.
@@ -368,6 +380,13 @@ template <class Record, class Tinted>
     const bool cullBack = pass.cullBack;
     const bool keepAll = pass.keepAll;
     const bool white = pass.white;
+    const int32_t *const faces = pass.faces;
+    const int32_t *const parts = pass.parts;
+    const bool searched = tinted && pass.searched;
+    const int *const faceKeys = searched ? pass.faceTints->keys() : nullptr;
+    const int *const partKeys = searched ? pass.partTints->keys() : nullptr;
+    const int faceKeyCount = searched ? pass.faceTints->count() : 0;
+    const int partKeyCount = searched ? pass.partTints->count() : 0;
     const __m256d third = _mm256_set1_pd(1.0 / 3);
     const __m256d base = _mm256_set1_pd(meanBucket.base);
     const __m256d scale = _mm256_set1_pd(meanBucket.scale);
@@ -450,6 +469,18 @@ template <class Record, class Tinted>
                     buckets[i] = meanBucket(sums[i]);
             }
         }
+        // The triangles a highlight may colour.
+        int highlighted = 0xF;
+        if (searched) {
+            const __m128i face = _mm_loadu_si128(reinterpret_cast<const __m128i *>(faces + ts));
+            const __m128i part = _mm_loadu_si128(reinterpret_cast<const __m128i *>(parts + ts));
+            __m128i hit = _mm_setzero_si128();
+            for (int k = 0; k < faceKeyCount; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi32(face, _mm_set1_epi32(faceKeys[k])));
+            for (int k = 0; k < partKeyCount; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi32(part, _mm_set1_epi32(partKeys[k])));
+            highlighted = _mm_movemask_ps(_mm_castsi128_ps(hit));
+        }
         for (int i = 0; i < 4; ++i) {
             if (!(staged >> i & 1))
                 continue;
@@ -462,7 +493,7 @@ template <class Record, class Tinted>
                 _mm_storel_pi(reinterpret_cast<__m64 *>(record.pos + k * 2), vertex[i][k]);
             if (white) {
                 std::fill_n(record.col, 3, 0xFFFFFFFFu);
-            } else if (tinted) {
+            } else if (tinted && (highlighted >> i & 1)) {
                 (*tinted)(ts + std::size_t(i), record.col);
             } else {
                 for (std::size_t k = 0; k < 3; ++k)
@@ -1052,10 +1083,26 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
 #if defined(CAD_RENDERER_FOUR_WIDE)
         // Four at a time where the processor can; the rest as below.
         if (end - from >= 4 && fourWide()) {
-            const TrianglePass pass{corners,       &at[0].x,        visibleOut,  facingOut,
-                                    recordBuckets, triangleBuckets, hist,        meanBucket,
-                                    nearZ,         float(columns),  float(rows), perspective,
-                                    cullBack,      keepAll,         white};
+            const TrianglePass pass{corners,
+                                    &at[0].x,
+                                    visibleOut,
+                                    facingOut,
+                                    recordBuckets,
+                                    triangleBuckets,
+                                    hist,
+                                    meanBucket,
+                                    nearZ,
+                                    float(columns),
+                                    float(rows),
+                                    perspective,
+                                    cullBack,
+                                    keepAll,
+                                    white,
+                                    model.triFace.data(),
+                                    model.triPart.data(),
+                                    &faceTints,
+                                    &partTints,
+                                    faceTints.listed() && partTints.listed()};
             // A highlighted triangle's colours as below.
             const auto tintedColors = [&](std::size_t t, uint32_t *col) {
                 const uint32_t *corner = corners + t * 3;
