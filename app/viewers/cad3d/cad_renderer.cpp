@@ -59,6 +59,23 @@ inline int finite3(float a, float b, float c)
 }
 
 #if defined(__SSE2__)
+/// All ones in each lane whose number is not finite (its exponent all ones).
+[[gnu::always_inline]] inline __m128i notFinite(__m128 v)
+{
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    return _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exponent), exponent);
+}
+
+/// `firstCentre` of each lane against the count in the same lane of `counts`.
+[[gnu::always_inline]] inline __m128 firstCentres(__m128 v, __m128 counts)
+{
+    const __m128 at = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, _mm_set1_ps(0.5f)), _mm_set1_ps(-1.0f)),
+                                 _mm_add_ps(counts, _mm_set1_ps(1.0f)));
+    const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(at));
+    const __m128 up = _mm_add_ps(whole, _mm_and_ps(_mm_cmplt_ps(whole, at), _mm_set1_ps(1.0f)));
+    return _mm_min_ps(_mm_max_ps(up, _mm_setzero_ps()), counts);
+}
+
 /// The finite test and `reachesACentre` at once, for three screen corners held as x, y, depth
 /// and a colour: bit 0 is set when every x, y and depth is finite, bit 1 when some pixel centre
 /// lies within the corners' range. On finite corners the lanes count rows and columns exactly
@@ -69,22 +86,13 @@ inline int finite3(float a, float b, float c)
     const __m128 pa = _mm_load_ps(a);
     const __m128 pb = _mm_load_ps(b);
     const __m128 pc = _mm_load_ps(c);
-    const __m128i exponent = _mm_set1_epi32(0x7F800000);
-    const auto special = [&](__m128 v) {
-        return _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exponent), exponent);
-    };
-    const int broken = _mm_movemask_ps(_mm_castsi128_ps(
-                           _mm_or_si128(_mm_or_si128(special(pa), special(pb)), special(pc)))) &
+    const int broken = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(
+                           _mm_or_si128(notFinite(pa), notFinite(pb)), notFinite(pc)))) &
                        7;
     // Lanes: least x, least y, greatest x, greatest y.
     const __m128 range =
         _mm_movelh_ps(_mm_min_ps(_mm_min_ps(pa, pb), pc), _mm_max_ps(_mm_max_ps(pa, pb), pc));
-    const __m128 at =
-        _mm_min_ps(_mm_max_ps(_mm_sub_ps(range, _mm_set1_ps(0.5f)), _mm_set1_ps(-1.0f)),
-                   _mm_add_ps(counts, _mm_set1_ps(1.0f)));
-    const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(at));
-    const __m128 up = _mm_add_ps(whole, _mm_and_ps(_mm_cmplt_ps(whole, at), _mm_set1_ps(1.0f)));
-    const __m128 first = _mm_min_ps(_mm_max_ps(up, _mm_setzero_ps()), counts);
+    const __m128 first = firstCentres(range, counts);
     const int reaching = _mm_movemask_ps(_mm_cmplt_ps(first, _mm_movehl_ps(first, first))) & 3;
     return int(broken == 0) | int(reaching == 3) << 1;
 }
@@ -336,24 +344,6 @@ inline uint32_t laneBytes(int bits)
            uint32_t(bits >> 3 & 1) << 24;
 }
 
-/// `firstCentre` of four lanes against `count`, as `cornerFlags` counts them.
-[[gnu::target("avx2")]] inline __m128 firstCentres4(__m128 v, __m128 count)
-{
-    const __m128 at = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, _mm_set1_ps(0.5f)), _mm_set1_ps(-1.0f)),
-                                 _mm_add_ps(count, _mm_set1_ps(1.0f)));
-    const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(at));
-    const __m128 up = _mm_add_ps(whole, _mm_and_ps(_mm_cmplt_ps(whole, at), _mm_set1_ps(1.0f)));
-    return _mm_min_ps(_mm_max_ps(up, _mm_setzero_ps()), count);
-}
-
-/// All ones in each lane whose number is not finite (its exponent all ones), as `cornerFlags`
-/// tells them.
-[[gnu::target("avx2")]] inline __m128i special4(__m128 v)
-{
-    const __m128i exponent = _mm_set1_epi32(0x7F800000);
-    return _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exponent), exponent);
-}
-
 /// The triangle pass of whole triangles four at a time, from `ts` while four are left before
 /// `end`; answers where it stopped and moves `slot` on. Every test and number as the
 /// one-triangle steps give them (the same operations in the same order; a depth mean next to a
@@ -435,16 +425,17 @@ template <class Record, class Tinted>
                                        : 0;
         __m128i broken = _mm_setzero_si128();
         for (std::size_t k = 0; k < 3; ++k)
-            broken = _mm_or_si128(
-                broken, _mm_or_si128(_mm_or_si128(special4(x[k]), special4(y[k])), special4(z[k])));
+            broken =
+                _mm_or_si128(broken, _mm_or_si128(_mm_or_si128(notFinite(x[k]), notFinite(y[k])),
+                                                  notFinite(z[k])));
         const int finite = ~_mm_movemask_ps(_mm_castsi128_ps(broken)) & 0xF;
         const __m128 leastX = _mm_min_ps(_mm_min_ps(x[0], x[1]), x[2]);
         const __m128 leastY = _mm_min_ps(_mm_min_ps(y[0], y[1]), y[2]);
         const __m128 mostX = _mm_max_ps(_mm_max_ps(x[0], x[1]), x[2]);
         const __m128 mostY = _mm_max_ps(_mm_max_ps(y[0], y[1]), y[2]);
         const int reaching = _mm_movemask_ps(
-            _mm_and_ps(_mm_cmplt_ps(firstCentres4(leastX, columns), firstCentres4(mostX, columns)),
-                       _mm_cmplt_ps(firstCentres4(leastY, rows), firstCentres4(mostY, rows))));
+            _mm_and_ps(_mm_cmplt_ps(firstCentres(leastX, columns), firstCentres(mostX, columns)),
+                       _mm_cmplt_ps(firstCentres(leastY, rows), firstCentres(mostY, rows))));
         const int drawn = finite & ~behind & staged;
         const int kept = drawn & (keepAll ? 0xF : reaching);
         const uint32_t visibleBytes = laneBytes(drawn);
