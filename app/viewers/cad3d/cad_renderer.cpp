@@ -138,7 +138,7 @@ public:
     }
 
     /// The colour of `key`, if the map holds one.
-    [[nodiscard]] bool find(int key, uint32_t &color) const
+    [[nodiscard, gnu::always_inline]] bool find(int key, uint32_t &color) const
     {
         if (!m_listed) {
             const auto it = m_map->constFind(key);
