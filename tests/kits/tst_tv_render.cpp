@@ -378,6 +378,15 @@ private Q_SLOTS:
             QCOMPARE(picture.pixel(corner), background);
     }
 
+    void oneColourTrianglesComposeInOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("pixelSized");
+        QTest::newRow("mixed sizes") << 1500 << false;
+        // Most no larger than a pixel and of one row, as in a frame of a model of millions (the
+        // count is no multiple of four).
+        QTest::newRow("pixel-sized") << 6001 << true;
+    }
     void oneColourTrianglesComposeInOrder()
     {
         // Triangles of one colour each (opaque and translucent, overlapping, some far taller than
@@ -386,6 +395,8 @@ private Q_SLOTS:
         // triangles over it composed in their order, each channel
         // (source · a + ground · (255 − a) + 127) / 255, alpha a + (ground · (255 − a) + 127) / 255
         // (within a few steps where the shaded one lies below).
+        QFETCH(int, count);
+        QFETCH(bool, pixelSized);
         constexpr int kWidth = 64, kHeight = 700;
         std::uint32_t seed = 2024;
         const auto next = [&seed](std::uint32_t range) {
@@ -402,11 +413,15 @@ private Q_SLOTS:
         std::vector<float> positions;
         std::vector<std::uint32_t> colors;
         const std::uint32_t alphas[] = {0xFF, 0x55, 0xCC, 0x01, 0x80, 0xFE};
-        for (int t = 0; t < 1500; ++t) {
+        for (int t = 0; t < count; ++t) {
             const float x = float(next(kWidth + 8)) - 4;
             const float y = t == 700 ? -3 : float(next(kHeight + 8)) - 4;
-            const float tall = t == 700 ? kHeight + 6 : t % 60 == 0 ? 90 : 1 + float(next(9));
-            const float wide = 1 + float(next(t % 3 == 0 ? 3 : 14));
+            const float tall = t == 700      ? kHeight + 6
+                               : pixelSized  ? 0.2f + float(next(160)) / 100
+                               : t % 60 == 0 ? 90
+                                             : 1 + float(next(9));
+            const float wide =
+                pixelSized ? 0.2f + float(next(160)) / 100 : 1 + float(next(t % 3 == 0 ? 3 : 14));
             const float shift = float(next(100)) / 100 * wide - wide / 2;
             positions.insert(positions.end(), {x, y, x + wide, y + tall * float(next(100)) / 100,
                                                x + shift, y + tall});

@@ -503,6 +503,50 @@ private slots:
         }
     }
 
+    void clearPartFlagsBuildTheSameFrame()
+    {
+        // The view passes a hide flag for every part: with all of them clear the frame is the
+        // one of no flags at all (list, colours, visibility, facing and picks), in every mode,
+        // highlighted or not.
+        Mesh mesh = ksamples::boredPlate(3, 2);
+        Mesh cylinder = ksamples::cappedCylinder(24, 0.4, 1.5);
+        for (std::size_t i = 0; i < cylinder.positions.size(); i += 3)
+            cylinder.positions[i] += 4;
+        mesh.append(cylinder);
+        const auto model = analysed(mesh);
+        QVERIFY(model->parts->size() >= 2);
+        CadRenderer none(model);
+        CadRenderer clear(model);
+        const CadCamera iso{.theta = -35, .phi = 62};
+        for (const CadRenderMode mode : {CadRenderMode::shaded, CadRenderMode::xray,
+                                         CadRenderMode::wire, CadRenderMode::drawing}) {
+            for (const bool tinted : {false, true}) {
+                for (const bool filledAtSize : {true, false}) {
+                    CadStyle style;
+                    style.mode = mode;
+                    if (tinted)
+                        style.faceTint.insert(model->triFace[0], 0xFF2563EB);
+                    const QByteArray what = QByteArray::number(int(mode)) +
+                                            (tinted ? " tinted" : "") +
+                                            (filledAtSize ? "" : " all kept");
+                    const Vadu3dFrame expected = none.build(kView, iso, style, filledAtSize);
+                    style.hidden.assign(model->parts->size(), 0);
+                    const Vadu3dFrame got = clear.build(kView, iso, style, filledAtSize);
+                    QVERIFY2(got.positions.size() == expected.positions.size(), what);
+                    QVERIFY2(std::memcmp(got.positions.data(), expected.positions.data(),
+                                         got.positions.size_bytes()) == 0,
+                             what);
+                    QVERIFY2(std::ranges::equal(got.colors, expected.colors), what);
+                    QVERIFY2(std::ranges::equal(clear.visibility(), none.visibility()), what);
+                    QVERIFY2(std::ranges::equal(clear.facing(), none.facing()), what);
+                    for (const QPointF at :
+                         {QPointF(320, 240), QPointF(250, 200), QPointF(400, 260)})
+                        QVERIFY2(clear.hitTest(at, style) == none.hitTest(at, {}), what);
+                }
+            }
+        }
+    }
+
     void trianglesWithoutAPixelLeaveTheList()
     {
         // A bored plate drawn small: most of its triangles fall between pixel centres. The list

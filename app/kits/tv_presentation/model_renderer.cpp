@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #if defined(__x86_64__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
@@ -489,6 +489,20 @@ public:
         }
     }
 
+    /// Adds the one row `y` of a triangle of one colour, pixels x0 … x1 − 1 (none when x0 is
+    /// not below x1), as `add` does for a triangle of one row.
+    void addRow(int y, int x0, int x1, std::uint32_t colour)
+    {
+        if (m_count + 1 > kCapacity)
+            draw();
+        Span &span = m_spans[m_count];
+        span.y = y;
+        span.x0 = x0;
+        span.x1 = x1;
+        span.colour = colour;
+        m_count += x0 < x1 ? 1 : 0;
+    }
+
     /// Draws the rows waiting.
     void draw()
     {
@@ -558,6 +572,170 @@ void fillBlended(std::uint32_t *bits, std::ptrdiff_t stride, int width, const Fi
     }
 }
 
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#define VADU_FILL_FOUR_WIDE 1
+
+/// Whether this processor runs `setUpFour`.
+inline bool fillFourWide()
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+/// Four consecutive triangles of a frame as `Vadu3dRenderer::fill` sets them up: which of them
+/// have pixels to fill, their rows, their edges' lanes as `setEdges` makes them and the span of
+/// their first row.
+struct FourSetups {
+    alignas(16) double edges[4][3][3][2]; ///< triangle, edge, (B, C, factor), (left, right)
+    int y0[4], y1[4];                     ///< rows to fill
+    int x0[4], x1[4];                     ///< the first row's span
+    int filled; ///< bit i: triangle i has rows and columns of the band within reach
+};
+
+/// What the set-up of one band reads.
+struct FourBand {
+    float reachLo, reachHi;
+    int rowLo, rowHi, width;
+};
+
+/// The four-wide set-up's steps (a lambda would not take the processor target of its caller).
+[[gnu::target("avx2")]] inline __m256d minus4(__m256d v)
+{
+    return _mm256_xor_pd(v, _mm256_set1_pd(-0.0));
+}
+
+[[gnu::target("avx2")]] inline __m256d mul4(__m256d a, __m256d b)
+{
+    return _mm256_mul_pd(a, b);
+}
+
+[[gnu::target("avx2")]] inline __m256d sub4(__m256d a, __m256d b)
+{
+    return _mm256_sub_pd(a, b);
+}
+
+/// `firstCentres` on four lanes: the same steps in the same order.
+[[gnu::target("avx2")]] inline __m128i firstCentresOf(__m256d v, __m256d lo, __m256d hi)
+{
+    const __m256d one = _mm256_set1_pd(1);
+    v = _mm256_sub_pd(v, _mm256_set1_pd(0.5));
+    v = _mm256_min_pd(_mm256_max_pd(v, _mm256_sub_pd(lo, one)), _mm256_add_pd(hi, one));
+    const __m256d whole = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v));
+    const __m256d up =
+        _mm256_add_pd(whole, _mm256_and_pd(_mm256_cmp_pd(whole, v, _CMP_LT_OS), one));
+    return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(up, lo), hi));
+}
+
+/// Stores lanes `left` and `right` of value `kind` of edge `k` for each of the four triangles.
+[[gnu::target("avx2")]] inline void storeLanes(FourSetups &q, int k, int kind, __m256d left,
+                                               __m256d right)
+{
+    const __m256d even = _mm256_unpacklo_pd(left, right); // triangles 0 and 2
+    const __m256d odd = _mm256_unpackhi_pd(left, right);  // triangles 1 and 3
+    _mm_store_pd(q.edges[0][k][kind], _mm256_castpd256_pd128(even));
+    _mm_store_pd(q.edges[1][k][kind], _mm256_castpd256_pd128(odd));
+    _mm_store_pd(q.edges[2][k][kind], _mm256_extractf128_pd(even, 1));
+    _mm_store_pd(q.edges[3][k][kind], _mm256_extractf128_pd(odd, 1));
+}
+
+/// The set-up of the four triangles from `p` (six numbers each), one per lane: every test and
+/// every number as the one-triangle steps of `Vadu3dRenderer::fill` give them (the same
+/// operations in the same order, minimum and maximum with their operands as `std::min` and
+/// `std::max` take them, no fused multiply-add), so the triangles fill the same pixels.
+[[gnu::target("avx2")]] void setUpFour(const float *p, const FourBand &band, FourSetups &q)
+{
+    // Lanes of each corner coordinate: x0 y0 x1 y1 from the first four numbers of each
+    // triangle, x2 y2 from the last two.
+    __m128 ax = _mm_loadu_ps(p), ay = _mm_loadu_ps(p + 6), bx = _mm_loadu_ps(p + 12),
+           by = _mm_loadu_ps(p + 18);
+    _MM_TRANSPOSE4_PS(ax, ay, bx, by);
+    const __m128 last01 =
+        _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p + 4))),
+                     reinterpret_cast<const __m64 *>(p + 10));
+    const __m128 last23 =
+        _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p + 16))),
+                     reinterpret_cast<const __m64 *>(p + 22));
+    const __m128 cx = _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 cy = _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(3, 1, 3, 1));
+    // std::min(a, b) is b < a ? b : a, which _mm_min_ps(b, a) gives; std::max likewise.
+    const __m128 topY = _mm_min_ps(cy, _mm_min_ps(by, ay));
+    const __m128 bottomY = _mm_max_ps(cy, _mm_max_ps(by, ay));
+    const __m128 leftX = _mm_min_ps(cx, _mm_min_ps(bx, ax));
+    const __m128 rightX = _mm_max_ps(cx, _mm_max_ps(bx, ax));
+    int filled =
+        _mm_movemask_ps(_mm_and_ps(_mm_cmp_ps(bottomY, _mm_set1_ps(band.reachLo), _CMP_GT_OQ),
+                                   _mm_cmp_ps(topY, _mm_set1_ps(band.reachHi), _CMP_LE_OQ)));
+    if (filled == 0) {
+        q.filled = 0;
+        return;
+    }
+    const __m256d p0 = _mm256_cvtps_pd(ax), p1 = _mm256_cvtps_pd(ay);
+    const __m256d p2 = _mm256_cvtps_pd(bx), p3 = _mm256_cvtps_pd(by);
+    const __m256d p4 = _mm256_cvtps_pd(cx), p5 = _mm256_cvtps_pd(cy);
+    const __m256d area = _mm256_sub_pd(_mm256_mul_pd(_mm256_sub_pd(p2, p0), _mm256_sub_pd(p5, p1)),
+                                       _mm256_mul_pd(_mm256_sub_pd(p3, p1), _mm256_sub_pd(p4, p0)));
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d magnitude = _mm256_andnot_pd(sign, area);
+    filled &= _mm256_movemask_pd(
+        _mm256_and_pd(_mm256_cmp_pd(area, zero, _CMP_NEQ_UQ),
+                      _mm256_cmp_pd(magnitude, _mm256_set1_pd(INFINITY), _CMP_LT_OQ)));
+    const __m128i y0 = firstCentresOf(_mm256_cvtps_pd(topY), _mm256_set1_pd(band.rowLo),
+                                      _mm256_set1_pd(band.rowHi));
+    const __m128i y1 = firstCentresOf(_mm256_cvtps_pd(bottomY), _mm256_set1_pd(band.rowLo),
+                                      _mm256_set1_pd(band.rowHi));
+    const __m256d columnLo = zero, columnHi = _mm256_set1_pd(band.width);
+    const __m128i column0 = firstCentresOf(_mm256_cvtps_pd(leftX), columnLo, columnHi);
+    const __m128i column1 = firstCentresOf(_mm256_cvtps_pd(rightX), columnLo, columnHi);
+    filled &= _mm_movemask_ps(_mm_castsi128_ps(
+        _mm_and_si128(_mm_cmplt_epi32(y0, y1), _mm_cmplt_epi32(column0, column1))));
+    q.filled = filled;
+    if (filled == 0)
+        return;
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(q.y0), y0);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(q.y1), y1);
+    // One winding: corners b and c swap where the area is negative.
+    const __m256d flip = _mm256_cmp_pd(area, zero, _CMP_LT_OQ);
+    const __m256d ax2 = p0, ay2 = p1;
+    const __m256d bx2 = _mm256_blendv_pd(p2, p4, flip), by2 = _mm256_blendv_pd(p3, p5, flip);
+    const __m256d cx2 = _mm256_blendv_pd(p4, p2, flip), cy2 = _mm256_blendv_pd(p5, p3, flip);
+    const __m256d e[3][3] = {{minus4(sub4(cy2, by2)), sub4(cx2, bx2),
+                              sub4(mul4(sub4(cy2, by2), bx2), mul4(sub4(cx2, bx2), by2))},
+                             {minus4(sub4(ay2, cy2)), sub4(ax2, cx2),
+                              sub4(mul4(sub4(ay2, cy2), cx2), mul4(sub4(ax2, cx2), cy2))},
+                             {minus4(sub4(by2, ay2)), sub4(bx2, ax2),
+                              sub4(mul4(sub4(by2, ay2), ax2), mul4(sub4(bx2, ax2), ay2))}};
+    // The lanes of `setEdges`, and the first row's span as `rowSpan` finds it.
+    const __m256d one = _mm256_set1_pd(1);
+    const __m256d far = _mm256_set1_pd(1e300);
+    const __m256d py = _mm256_add_pd(_mm256_cvtepi32_pd(y0), _mm256_set1_pd(0.5));
+    __m256d boundLeft = zero;
+    __m256d boundRight = _mm256_set1_pd(-double(band.width));
+    for (int k = 0; k < 3; ++k) {
+        const __m256d a = e[k][0];
+        const __m256d inverse =
+            _mm256_div_pd(one, _mm256_blendv_pd(one, a, _mm256_cmp_pd(a, zero, _CMP_NEQ_UQ)));
+        const __m256d left = _mm256_cmp_pd(a, zero, _CMP_GT_OQ);
+        const __m256d right = _mm256_cmp_pd(a, zero, _CMP_LT_OQ);
+        const __m256d bLeft = _mm256_and_pd(left, e[k][1]);
+        const __m256d bRight = _mm256_and_pd(right, e[k][1]);
+        const __m256d cLeft = _mm256_blendv_pd(far, e[k][2], left);
+        const __m256d cRight = _mm256_blendv_pd(far, e[k][2], right);
+        const __m256d fLeft = _mm256_blendv_pd(minus4(one), minus4(inverse), left);
+        const __m256d fRight = _mm256_blendv_pd(minus4(one), inverse, right);
+        storeLanes(q, k, 0, bLeft, bRight);
+        storeLanes(q, k, 1, cLeft, cRight);
+        storeLanes(q, k, 2, fLeft, fRight);
+        boundLeft = _mm256_max_pd(boundLeft, mul4(_mm256_add_pd(mul4(bLeft, py), cLeft), fLeft));
+        boundRight =
+            _mm256_max_pd(boundRight, mul4(_mm256_add_pd(mul4(bRight, py), cRight), fRight));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(q.x0), firstCentresOf(boundLeft, zero, columnHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(q.x1),
+                     firstCentresOf(minus4(boundRight), zero, columnHi));
+}
+#endif
+
 } // namespace
 
 void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin, int rowEnd)
@@ -576,28 +754,29 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
     const float reachLo = float(rowLo) + 0.5f;
     const float reachHi = float(rowHi) - 0.5f;
     SpanRun flat(bits, stride);
-    for (std::size_t t = 0; t < count; ++t) {
+    // One triangle, from its corners to its pixels.
+    const auto one = [&](std::size_t t) {
         const float *p = frame.positions.data() + 6 * t;
         const float topY = std::min(std::min(p[1], p[3]), p[5]);
         const float bottomY = std::max(std::max(p[1], p[3]), p[5]);
         if (!(bottomY > reachLo && topY <= reachHi))
-            continue;
+            return;
         const std::uint32_t *col = frame.colors.data() + 3 * t;
         const double ax = p[0], ay = p[1];
         double area =
             (double(p[2]) - ax) * (double(p[5]) - ay) - (double(p[3]) - ay) * (double(p[4]) - ax);
         if (area == 0 || !std::isfinite(area))
-            continue;
+            return;
         FillSetup s;
         firstCentres(topY, bottomY, rowLo, rowHi, s.y0, s.y1);
         if (s.y0 >= s.y1)
-            continue;
+            return;
         // Nothing to do either when no column centre lies within the triangle's width.
         int column0 = 0, column1 = 0;
         firstCentres(std::min(std::min(p[0], p[2]), p[4]), std::max(std::max(p[0], p[2]), p[4]), 0,
                      width, column0, column1);
         if (column0 >= column1)
-            continue;
+            return;
         // One winding for the inside test: corners b and c swap where the area is negative
         // (chosen without a branch, either way is as likely).
         const bool flip = area < 0;
@@ -612,7 +791,7 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
         setEdges(s, e);
         if (ca == cb && ca == cc) {
             flat.add(s, width, ca);
-            continue;
+            return;
         }
         flat.draw();
         const std::uint32_t corners[3] = {ca, cb, cc};
@@ -633,7 +812,7 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
         }
         if (!opaque) {
             fillBlended(bits, stride, width, s, corners, flatAlpha);
-            continue;
+            return;
         }
         for (int y = s.y0; y < s.y1; ++y) {
             int x0 = 0, x1 = 0;
@@ -650,7 +829,45 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
                 ch[3] += s.step[3];
             }
         }
+    };
+    std::size_t t = 0;
+#if defined(VADU_FILL_FOUR_WIDE)
+    // Four at a time where the processor can: the tests and the edges of four triangles in
+    // one pass, then each triangle in order, a one-colour triangle of one row straight into the
+    // run; a triangle of several colours goes the one-triangle way, which finds the same.
+    if (fillFourWide()) {
+        const FourBand band{reachLo, reachHi, rowLo, rowHi, width};
+        const float *const positions = frame.positions.data();
+        const std::uint32_t *const colors = frame.colors.data();
+        FourSetups q;
+        for (; t + 4 <= count; t += 4) {
+            setUpFour(positions + 6 * t, band, q);
+            for (int filled = q.filled; filled != 0; filled &= filled - 1) {
+                const int i = __builtin_ctz(unsigned(filled));
+                const std::uint32_t *col = colors + 3 * (t + std::size_t(i));
+                if (col[0] != col[1] || col[0] != col[2]) {
+                    one(t + std::size_t(i));
+                    continue;
+                }
+                if (q.y1[i] - q.y0[i] == 1) {
+                    flat.addRow(q.y0[i], q.x0[i], q.x1[i], col[0]);
+                    continue;
+                }
+                FillSetup s;
+                for (int k = 0; k < 3; ++k) {
+                    s.edgeB[k] = _mm_load_pd(q.edges[i][k][0]);
+                    s.edgeC[k] = _mm_load_pd(q.edges[i][k][1]);
+                    s.edgeFactor[k] = _mm_load_pd(q.edges[i][k][2]);
+                }
+                s.y0 = q.y0[i];
+                s.y1 = q.y1[i];
+                flat.add(s, width, col[0]);
+            }
+        }
     }
+#endif
+    for (; t < count; ++t)
+        one(t);
 }
 
 void Vadu3dRenderer::paint(QPainter &painter, QSizeF size, const Vadu3dCamera &camera)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #if defined(__SSE2__)
@@ -58,6 +59,23 @@ inline int finite3(float a, float b, float c)
 }
 
 #if defined(__SSE2__)
+/// All ones in each lane whose number is not finite (its exponent all ones).
+[[gnu::always_inline]] inline __m128i notFinite(__m128 v)
+{
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    return _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exponent), exponent);
+}
+
+/// `firstCentre` of each lane against the count in the same lane of `counts`.
+[[gnu::always_inline]] inline __m128 firstCentres(__m128 v, __m128 counts)
+{
+    const __m128 at = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, _mm_set1_ps(0.5f)), _mm_set1_ps(-1.0f)),
+                                 _mm_add_ps(counts, _mm_set1_ps(1.0f)));
+    const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(at));
+    const __m128 up = _mm_add_ps(whole, _mm_and_ps(_mm_cmplt_ps(whole, at), _mm_set1_ps(1.0f)));
+    return _mm_min_ps(_mm_max_ps(up, _mm_setzero_ps()), counts);
+}
+
 /// The finite test and `reachesACentre` at once, for three screen corners held as x, y, depth
 /// and a colour: bit 0 is set when every x, y and depth is finite, bit 1 when some pixel centre
 /// lies within the corners' range. On finite corners the lanes count rows and columns exactly
@@ -68,22 +86,13 @@ inline int finite3(float a, float b, float c)
     const __m128 pa = _mm_load_ps(a);
     const __m128 pb = _mm_load_ps(b);
     const __m128 pc = _mm_load_ps(c);
-    const __m128i exponent = _mm_set1_epi32(0x7F800000);
-    const auto special = [&](__m128 v) {
-        return _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exponent), exponent);
-    };
-    const int broken = _mm_movemask_ps(_mm_castsi128_ps(
-                           _mm_or_si128(_mm_or_si128(special(pa), special(pb)), special(pc)))) &
+    const int broken = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(
+                           _mm_or_si128(notFinite(pa), notFinite(pb)), notFinite(pc)))) &
                        7;
     // Lanes: least x, least y, greatest x, greatest y.
     const __m128 range =
         _mm_movelh_ps(_mm_min_ps(_mm_min_ps(pa, pb), pc), _mm_max_ps(_mm_max_ps(pa, pb), pc));
-    const __m128 at =
-        _mm_min_ps(_mm_max_ps(_mm_sub_ps(range, _mm_set1_ps(0.5f)), _mm_set1_ps(-1.0f)),
-                   _mm_add_ps(counts, _mm_set1_ps(1.0f)));
-    const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(at));
-    const __m128 up = _mm_add_ps(whole, _mm_and_ps(_mm_cmplt_ps(whole, at), _mm_set1_ps(1.0f)));
-    const __m128 first = _mm_min_ps(_mm_max_ps(up, _mm_setzero_ps()), counts);
+    const __m128 first = firstCentres(range, counts);
     const int reaching = _mm_movemask_ps(_mm_cmplt_ps(first, _mm_movehl_ps(first, first))) & 3;
     return int(broken == 0) | int(reaching == 3) << 1;
 }
@@ -129,7 +138,7 @@ public:
     }
 
     /// The colour of `key`, if the map holds one.
-    [[nodiscard]] bool find(int key, uint32_t &color) const
+    [[nodiscard, gnu::always_inline]] bool find(int key, uint32_t &color) const
     {
         if (!m_listed) {
             const auto it = m_map->constFind(key);
@@ -146,6 +155,11 @@ public:
         }
         return false;
     }
+
+    /// The keys, when the map is searched in the short list (else none).
+    [[nodiscard]] bool listed() const { return m_listed; }
+    [[nodiscard]] const int *keys() const { return m_keys; }
+    [[nodiscard]] int count() const { return m_count; }
 
 private:
     static constexpr int kListed = 16;
@@ -299,6 +313,190 @@ template <class Placed>
         _mm_store_ps(record + 12, r3);
     }
     return v;
+}
+
+/// What the triangle pass of one frame reads and writes, for the four-wide form below.
+struct TrianglePass {
+    const uint32_t *corners;
+    const float *screen; ///< four numbers per vertex: x, y, depth and the shade's bits
+    uint8_t *visible;
+    uint8_t *facing;
+    uint16_t *recordBuckets;
+    uint16_t *triangleBuckets; ///< null when the edges do not read them
+    uint32_t *hist;
+    MeanBucket meanBucket;
+    double near;
+    float columns, rows;
+    bool perspective, cullBack, keepAll, white;
+    /// With highlights: each triangle's face and part and the two short lists (a triangle of
+    /// neither keeps its shades); `searched` false asks `tinted` for every triangle.
+    const int32_t *faces = nullptr;
+    const int32_t *parts = nullptr;
+    const TintList *faceTints = nullptr;
+    const TintList *partTints = nullptr;
+    bool searched = false;
+};
+
+/// Four bytes, one per bit of `bits` (lowest first): 1 where set.
+inline uint32_t laneBytes(int bits)
+{
+    return uint32_t(bits & 1) | uint32_t(bits >> 1 & 1) << 8 | uint32_t(bits >> 2 & 1) << 16 |
+           uint32_t(bits >> 3 & 1) << 24;
+}
+
+/// The triangle pass of whole triangles four at a time, from `ts` while four are left before
+/// `end`; answers where it stopped and moves `slot` on. Every test and number as the
+/// one-triangle steps give them (the same operations in the same order; a depth mean next to a
+/// bucket's edge goes to `MeanBucket` itself), and the records written in the same order.
+/// `tinted(t, colors)` gives a triangle's colours where a highlight may change them; null takes
+/// the corners' shades (or white).
+template <class Record, class Tinted>
+[[gnu::target("avx2")]] std::size_t fourTriangles(const TrianglePass &pass, std::size_t ts,
+                                                  std::size_t end, std::size_t &slot,
+                                                  Record *records, const Tinted *tinted)
+{
+    const uint32_t *const corners = pass.corners;
+    const float *const screen = pass.screen;
+    uint8_t *const visibleOut = pass.visible;
+    uint8_t *const facingOut = pass.facing;
+    uint16_t *const recordBuckets = pass.recordBuckets;
+    uint16_t *const triangleBuckets = pass.triangleBuckets;
+    uint32_t *const hist = pass.hist;
+    const MeanBucket meanBucket = pass.meanBucket;
+    const __m256d nearZ = _mm256_set1_pd(pass.near);
+    const __m128 columns = _mm_set1_ps(pass.columns);
+    const __m128 rows = _mm_set1_ps(pass.rows);
+    const bool perspective = pass.perspective;
+    const bool cullBack = pass.cullBack;
+    const bool keepAll = pass.keepAll;
+    const bool white = pass.white;
+    const int32_t *const faces = pass.faces;
+    const int32_t *const parts = pass.parts;
+    const bool searched = tinted && pass.searched;
+    const int *const faceKeys = searched ? pass.faceTints->keys() : nullptr;
+    const int *const partKeys = searched ? pass.partTints->keys() : nullptr;
+    const int faceKeyCount = searched ? pass.faceTints->count() : 0;
+    const int partKeyCount = searched ? pass.partTints->count() : 0;
+    const __m256d third = _mm256_set1_pd(1.0 / 3);
+    const __m256d base = _mm256_set1_pd(meanBucket.base);
+    const __m256d scale = _mm256_set1_pd(meanBucket.scale);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d last = _mm256_set1_pd(kBuckets - 1);
+    const __m256d margin = _mm256_set1_pd(1e-6);
+    const __m256d one = _mm256_set1_pd(1);
+    std::size_t at = slot;
+    for (; ts + 3 < end; ts += 4) {
+        const uint32_t *corner = corners + ts * 3;
+        // Each corner's record (x, y, depth, shade), then lanes of each over the four.
+        __m128 vertex[4][3];
+        for (std::size_t i = 0; i < 4; ++i) {
+            for (std::size_t k = 0; k < 3; ++k)
+                vertex[i][k] = _mm_load_ps(screen + std::size_t(corner[i * 3 + k]) * 4);
+        }
+        __m128 x[3], y[3], z[3], shade[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            x[k] = vertex[0][k];
+            y[k] = vertex[1][k];
+            z[k] = vertex[2][k];
+            shade[k] = vertex[3][k];
+            _MM_TRANSPOSE4_PS(x[k], y[k], z[k], shade[k]);
+        }
+        __m256d xd[3], yd[3], zd[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            xd[k] = _mm256_cvtps_pd(x[k]);
+            yd[k] = _mm256_cvtps_pd(y[k]);
+            zd[k] = _mm256_cvtps_pd(z[k]);
+        }
+        const __m256d s =
+            _mm256_sub_pd(_mm256_mul_pd(_mm256_sub_pd(xd[1], xd[0]), _mm256_sub_pd(yd[2], yd[0])),
+                          _mm256_mul_pd(_mm256_sub_pd(yd[1], yd[0]), _mm256_sub_pd(xd[2], xd[0])));
+        const int front = _mm256_movemask_pd(_mm256_cmp_pd(s, zero, _CMP_LT_OQ));
+        const uint32_t facingBytes = laneBytes(front);
+        std::memcpy(facingOut + ts, &facingBytes, 4);
+        const int staged = cullBack ? front : 0xF;
+        if (staged == 0) {
+            std::memset(visibleOut + ts, 0, 4);
+            continue;
+        }
+        const int behind = perspective ? _mm256_movemask_pd(_mm256_and_pd(
+                                             _mm256_and_pd(_mm256_cmp_pd(zd[0], nearZ, _CMP_LT_OQ),
+                                                           _mm256_cmp_pd(zd[1], nearZ, _CMP_LT_OQ)),
+                                             _mm256_cmp_pd(zd[2], nearZ, _CMP_LT_OQ)))
+                                       : 0;
+        __m128i broken = _mm_setzero_si128();
+        for (std::size_t k = 0; k < 3; ++k)
+            broken =
+                _mm_or_si128(broken, _mm_or_si128(_mm_or_si128(notFinite(x[k]), notFinite(y[k])),
+                                                  notFinite(z[k])));
+        const int finite = ~_mm_movemask_ps(_mm_castsi128_ps(broken)) & 0xF;
+        const __m128 leastX = _mm_min_ps(_mm_min_ps(x[0], x[1]), x[2]);
+        const __m128 leastY = _mm_min_ps(_mm_min_ps(y[0], y[1]), y[2]);
+        const __m128 mostX = _mm_max_ps(_mm_max_ps(x[0], x[1]), x[2]);
+        const __m128 mostY = _mm_max_ps(_mm_max_ps(y[0], y[1]), y[2]);
+        const int reaching = _mm_movemask_ps(
+            _mm_and_ps(_mm_cmplt_ps(firstCentres(leastX, columns), firstCentres(mostX, columns)),
+                       _mm_cmplt_ps(firstCentres(leastY, rows), firstCentres(mostY, rows))));
+        const int drawn = finite & ~behind & staged;
+        const int kept = drawn & (keepAll ? 0xF : reaching);
+        const uint32_t visibleBytes = laneBytes(drawn);
+        std::memcpy(visibleOut + ts, &visibleBytes, 4);
+        // Depth buckets as `MeanBucket` gives them; lanes next to an edge are asked again.
+        const __m256d sum = _mm256_add_pd(_mm256_add_pd(zd[0], zd[1]), zd[2]);
+        const __m256d place = _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(sum, third), base), scale);
+        const __m256d whole = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(place));
+        const int clear = _mm256_movemask_pd(_mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(place, zero, _CMP_GT_OQ),
+                          _mm256_cmp_pd(place, last, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(place, whole), margin, _CMP_GT_OQ),
+                          _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(whole, one), place), margin,
+                                        _CMP_GT_OQ))));
+        alignas(16) int buckets[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(buckets), _mm256_cvttpd_epi32(whole));
+        if ((clear & staged) != staged) {
+            alignas(32) double sums[4];
+            _mm256_store_pd(sums, sum);
+            for (int i = 0; i < 4; ++i) {
+                if ((staged >> i & 1) && !(clear >> i & 1))
+                    buckets[i] = meanBucket(sums[i]);
+            }
+        }
+        // The triangles a highlight may colour.
+        int highlighted = 0xF;
+        if (searched) {
+            const __m128i face = _mm_loadu_si128(reinterpret_cast<const __m128i *>(faces + ts));
+            const __m128i part = _mm_loadu_si128(reinterpret_cast<const __m128i *>(parts + ts));
+            __m128i hit = _mm_setzero_si128();
+            for (int k = 0; k < faceKeyCount; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi32(face, _mm_set1_epi32(faceKeys[k])));
+            for (int k = 0; k < partKeyCount; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi32(part, _mm_set1_epi32(partKeys[k])));
+            highlighted = _mm_movemask_ps(_mm_castsi128_ps(hit));
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (!(staged >> i & 1))
+                continue;
+            const uint16_t bucket = uint16_t(buckets[i]);
+            if (triangleBuckets)
+                triangleBuckets[ts + std::size_t(i)] = bucket;
+            recordBuckets[at] = bucket;
+            Record &record = records[at];
+            for (std::size_t k = 0; k < 3; ++k)
+                _mm_storel_pi(reinterpret_cast<__m64 *>(record.pos + k * 2), vertex[i][k]);
+            if (white) {
+                std::fill_n(record.col, 3, 0xFFFFFFFFu);
+            } else if (tinted && (highlighted >> i & 1)) {
+                (*tinted)(ts + std::size_t(i), record.col);
+            } else {
+                for (std::size_t k = 0; k < 3; ++k)
+                    record.col[k] = uint32_t(_mm_extract_ps(vertex[i][k], 3));
+            }
+            const uint32_t keep = uint32_t(kept >> i & 1);
+            at += keep;
+            hist[bucket] += keep;
+        }
+    }
+    slot = at;
+    return ts;
 }
 #endif
 
@@ -830,6 +1028,9 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     const auto hiddenPart = [&](int part) {
         return std::size_t(part) < style.hidden.size() && style.hidden[std::size_t(part)] != 0;
     };
+    // The view passes a flag for every part, most often none of them set.
+    const bool anyHidden =
+        std::any_of(style.hidden.begin(), style.hidden.end(), [](uint8_t h) { return h != 0; });
     // The colours of a whole triangle facing the viewer (or any in xray).
     const auto colorsOf = [&](int t, const ScreenVertex *const *at, uint32_t *col) {
         if (drawingMode) {
@@ -848,7 +1049,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     // not at all. Past the culling of back faces the steps take no branch on what the triangle
     // is like: its record is written and then counted or not (the next one overwrites it), as
     // which triangles reach a pixel centre or stay finite follows no pattern.
-    const bool whole = !section && !wire && style.hidden.empty();
+    const bool whole = !section && !wire && !anyHidden;
     // The edges read the buckets of the triangles they border.
     const bool edgeBuckets = E > 0;
     const auto wholeTriangles = [&](Piece &run, std::size_t from, std::size_t end) {
@@ -875,7 +1076,40 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
         const bool white = drawingMode;
         const bool tinted = !plain;
         std::size_t slot = run.base;
-        for (std::size_t ts = from; ts < end; ++ts) {
+        std::size_t ts = from;
+#if defined(CAD_RENDERER_FOUR_WIDE)
+        // Four at a time where the processor can; the rest as below.
+        if (end - from >= 4 && fourWide()) {
+            const TrianglePass pass{corners,
+                                    &at[0].x,
+                                    visibleOut,
+                                    facingOut,
+                                    recordBuckets,
+                                    triangleBuckets,
+                                    hist,
+                                    meanBucket,
+                                    nearZ,
+                                    float(columns),
+                                    float(rows),
+                                    perspective,
+                                    cullBack,
+                                    keepAll,
+                                    white,
+                                    model.triFace.data(),
+                                    model.triPart.data(),
+                                    &faceTints,
+                                    &partTints,
+                                    faceTints.listed() && partTints.listed()};
+            // A highlighted triangle's colours as below.
+            const auto tintedColors = [&](std::size_t t, uint32_t *col) {
+                const uint32_t *corner = corners + t * 3;
+                const ScreenVertex *three[3] = {&at[corner[0]], &at[corner[1]], &at[corner[2]]};
+                colorsOf(int(t), three, col);
+            };
+            ts = fourTriangles(pass, ts, end, slot, records, tinted ? &tintedColors : nullptr);
+        }
+#endif
+        for (; ts < end; ++ts) {
             const uint32_t *corner = corners + ts * 3;
             const ScreenVertex &pa = at[corner[0]], &pb = at[corner[1]], &pc = at[corner[2]];
             const float xs[3] = {pa.x, pb.x, pc.x};
@@ -950,7 +1184,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             // checks below, which leave it undrawn as well.
             if (culling && !front)
                 continue;
-            if (!style.hidden.empty() && hiddenPart(model.triPart[ts]))
+            if (anyHidden && hiddenPart(model.triPart[ts]))
                 continue;
             if (wire) {
                 visible[ts] = front ? 1 : 0;
@@ -1019,7 +1253,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
         uint32_t *const hist = run.hist;
         const MeanBucket meanBucket = bucketOfMean;
         const bool fast = style.fast;
-        const bool anyHidden = !style.hidden.empty();
+        const bool hiding = anyHidden;
         const bool reuse = whole;
         const bool cullBack = culling;
         const bool perspective = !b.ortho;
@@ -1050,7 +1284,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
                 continue;
             if (!soft && cullBack && !wire && !f1 && !f2 && !boundary)
                 continue;
-            if (anyHidden && hiddenPart(model.triPart[std::size_t(t1)]))
+            if (hiding && hiddenPart(model.triPart[std::size_t(t1)]))
                 continue;
             if (section && (sd[a] > 0 || sd[bv] > 0))
                 continue;
