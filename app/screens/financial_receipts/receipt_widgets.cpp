@@ -282,31 +282,37 @@ ReceiptLedgerModel::ReceiptLedgerModel(QList<const kjson::Object *> rows, QStrin
     m_rows.reserve(m_own.size());
     for (const kjson::Object &row : m_own)
         m_rows.append(&row);
-    // The cells are worked out once: painting reads them many times.
-    const QList<double> balances = receipts::runningBalances(m_rows);
-    m_cells.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const kjson::Object &row = *m_rows.at(i);
-        Cells cells;
-        cells.date = receipts::text(row, "receipt_date");
-        if (receipts::text(row, "source") == QLatin1String("ocr"))
-            cells.date += QStringLiteral(" ✧");
-        cells.category = receipts::text(row, "category");
-        cells.store = receipts::text(row, "store_name");
-        cells.brand = receipts::text(row, "card_brand");
-        if (const kjson::Value *rate = kjson::at(row, "tax_rate"))
-            cells.rate = receipts::text(rate) + QLatin1Char('%');
-        cells.amount = receipts::money(kjson::at(row, "amount"));
-        cells.tax = receipts::money(kjson::at(row, "tax_amount"));
-        cells.balance = receipts::money(balances.at(i));
-        if (!receipts::text(row, "image_path").isEmpty())
-            cells.actions |= File;
-        if (canEdit)
-            cells.actions |= Edit;
-        if (canDelete)
-            cells.actions |= Delete;
-        m_cells.append(std::move(cells));
-    }
+    m_balances = receipts::runningBalances(m_rows);
+    m_cells.resize(m_rows.size());
+    if (canEdit)
+        m_actions |= Edit;
+    if (canDelete)
+        m_actions |= Delete;
+}
+
+const ReceiptLedgerModel::Cells &ReceiptLedgerModel::cells(int index) const
+{
+    // Worked out once a row: painting reads them many times.
+    Cells &cells = m_cells[index];
+    if (cells.ready)
+        return cells;
+    const kjson::Object &row = *m_rows.at(index);
+    cells.date = receipts::text(row, "receipt_date");
+    if (receipts::text(row, "source") == QLatin1String("ocr"))
+        cells.date += QStringLiteral(" ✧");
+    cells.category = receipts::text(row, "category");
+    cells.store = receipts::text(row, "store_name");
+    cells.brand = receipts::text(row, "card_brand");
+    if (const kjson::Value *rate = kjson::at(row, "tax_rate"))
+        cells.rate = receipts::text(rate) + QLatin1Char('%');
+    cells.amount = receipts::money(kjson::at(row, "amount"));
+    cells.tax = receipts::money(kjson::at(row, "tax_amount"));
+    cells.balance = receipts::money(m_balances.at(index));
+    cells.actions = m_actions;
+    if (!receipts::text(row, "image_path").isEmpty())
+        cells.actions |= File;
+    cells.ready = true;
+    return cells;
 }
 
 int ReceiptLedgerModel::rowCount(const QModelIndex &parent) const
@@ -323,7 +329,7 @@ QVariant ReceiptLedgerModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_cells.size())
         return {};
-    const Cells &cells = m_cells.at(index.row());
+    const Cells &cells = this->cells(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         switch (index.column()) {
         case Date:
@@ -385,7 +391,7 @@ QList<ReceiptLedgerModel::Action> ReceiptLedgerModel::actions(int index) const
     QList<Action> out;
     if (index < 0 || index >= m_cells.size())
         return out;
-    const int mask = m_cells.at(index).actions;
+    const int mask = cells(index).actions;
     for (const Action action : {File, Edit, Delete})
         if (mask & action)
             out.append(action);

@@ -79,11 +79,17 @@ private:
     struct Cells {
         QString date, category, store, brand, rate, amount, tax, balance;
         int actions = 0;
+        bool ready = false;
     };
+    /// Row `index`'s cells, worked out on first use: a long group paints only the rows in view.
+    const Cells &cells(int index) const;
+
     QList<kjson::Object> m_own;
     QList<const kjson::Object *> m_rows;
-    QList<Cells> m_cells;
+    QList<double> m_balances;
+    mutable QList<Cells> m_cells;
     QStringList m_headers;
+    int m_actions = 0; ///< the actions every row shows (edit, delete)
 };
 
 /// The wide ledger's body of one group: a painted table as high as its rows (the page scrolls),
