@@ -79,10 +79,10 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        painter->save();
-        painter->setPen(QPen(rc::kDivider, 1));
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
+        // The divider under the cell: a one-pixel line filled as a rectangle (a line is drawn
+        // pixel by pixel).
+        painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1),
+                          rc::kDivider);
         if (index.column() == ReceiptLedgerModel::Brand) {
             const QString brand = index.data(ReceiptLedgerModel::BrandRole).toString();
             if (brand.isEmpty())
@@ -419,11 +419,6 @@ ReceiptLedgerTable::ReceiptLedgerTable(QList<const kjson::Object *> rows, QStrin
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
-                                 "QTableView::item { padding: 0 6px; }"
-                                 "QHeaderView::section { background: %2; border: none; "
-                                 "border-bottom: 1px solid %1; padding: 6px; font-weight: 600; }")
-                      .arg(rc::kDivider.name(), rc::kHeadGround.name()));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -439,7 +434,35 @@ ReceiptLedgerTable::ReceiptLedgerTable(QList<const kjson::Object *> rows, QStrin
                                                : QHeaderView::Interactive);
         head->resizeSection(column, widths[column]);
     }
+    if (parent)
+        applyLook();
+}
+
+void ReceiptLedgerTable::applyLook()
+{
+    if (m_looked)
+        return;
+    m_looked = true;
+    setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
+                                 "QTableView::item { padding: 0 6px; }"
+                                 "QHeaderView::section { background: %2; border: none; "
+                                 "border-bottom: 1px solid %1; padding: 6px; font-weight: 600; }")
+                      .arg(rc::kDivider.name(), rc::kHeadGround.name()));
     fitHeight();
+}
+
+void ReceiptLedgerTable::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        applyLook();
+}
+
+bool ReceiptLedgerTable::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish)
+        applyLook();
+    return QTableView::event(event);
 }
 
 void ReceiptLedgerTable::fitHeight()

@@ -133,14 +133,20 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void fitHeight();
+    /// Sets the table's style sheet, once: when the table is put in its page (or first
+    /// polished), so that the style is not worked out once alone and again in its page.
+    void applyLook();
 
     ReceiptLedgerModel *m_model;
     ActionFn m_onAction;
     QStringList m_actionNames;
     bool m_enabled = true;
+    bool m_looked = false;
 };
 
 /// The department-by-month totals under the ledger: one table of months (a row per month with
