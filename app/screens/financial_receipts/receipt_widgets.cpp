@@ -79,10 +79,10 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        painter->save();
-        painter->setPen(QPen(rc::kDivider, 1));
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
+        // The divider under the cell: a one-pixel line filled as a rectangle (a line is drawn
+        // pixel by pixel).
+        painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1),
+                          rc::kDivider);
         if (index.column() == ReceiptLedgerModel::Brand) {
             const QString brand = index.data(ReceiptLedgerModel::BrandRole).toString();
             if (brand.isEmpty())
@@ -282,31 +282,37 @@ ReceiptLedgerModel::ReceiptLedgerModel(QList<const kjson::Object *> rows, QStrin
     m_rows.reserve(m_own.size());
     for (const kjson::Object &row : m_own)
         m_rows.append(&row);
-    // The cells are worked out once: painting reads them many times.
-    const QList<double> balances = receipts::runningBalances(m_rows);
-    m_cells.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const kjson::Object &row = *m_rows.at(i);
-        Cells cells;
-        cells.date = receipts::text(row, "receipt_date");
-        if (receipts::text(row, "source") == QLatin1String("ocr"))
-            cells.date += QStringLiteral(" ✧");
-        cells.category = receipts::text(row, "category");
-        cells.store = receipts::text(row, "store_name");
-        cells.brand = receipts::text(row, "card_brand");
-        if (const kjson::Value *rate = kjson::at(row, "tax_rate"))
-            cells.rate = receipts::text(rate) + QLatin1Char('%');
-        cells.amount = receipts::money(kjson::at(row, "amount"));
-        cells.tax = receipts::money(kjson::at(row, "tax_amount"));
-        cells.balance = receipts::money(balances.at(i));
-        if (!receipts::text(row, "image_path").isEmpty())
-            cells.actions |= File;
-        if (canEdit)
-            cells.actions |= Edit;
-        if (canDelete)
-            cells.actions |= Delete;
-        m_cells.append(std::move(cells));
-    }
+    m_balances = receipts::runningBalances(m_rows);
+    m_cells.resize(m_rows.size());
+    if (canEdit)
+        m_actions |= Edit;
+    if (canDelete)
+        m_actions |= Delete;
+}
+
+const ReceiptLedgerModel::Cells &ReceiptLedgerModel::cells(int index) const
+{
+    // Worked out once a row: painting reads them many times.
+    Cells &cells = m_cells[index];
+    if (cells.ready)
+        return cells;
+    const kjson::Object &row = *m_rows.at(index);
+    cells.date = receipts::text(row, "receipt_date");
+    if (receipts::text(row, "source") == QLatin1String("ocr"))
+        cells.date += QStringLiteral(" ✧");
+    cells.category = receipts::text(row, "category");
+    cells.store = receipts::text(row, "store_name");
+    cells.brand = receipts::text(row, "card_brand");
+    if (const kjson::Value *rate = kjson::at(row, "tax_rate"))
+        cells.rate = receipts::text(rate) + QLatin1Char('%');
+    cells.amount = receipts::money(kjson::at(row, "amount"));
+    cells.tax = receipts::money(kjson::at(row, "tax_amount"));
+    cells.balance = receipts::money(m_balances.at(index));
+    cells.actions = m_actions;
+    if (!receipts::text(row, "image_path").isEmpty())
+        cells.actions |= File;
+    cells.ready = true;
+    return cells;
 }
 
 int ReceiptLedgerModel::rowCount(const QModelIndex &parent) const
@@ -323,7 +329,7 @@ QVariant ReceiptLedgerModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_cells.size())
         return {};
-    const Cells &cells = m_cells.at(index.row());
+    const Cells &cells = this->cells(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         switch (index.column()) {
         case Date:
@@ -385,7 +391,7 @@ QList<ReceiptLedgerModel::Action> ReceiptLedgerModel::actions(int index) const
     QList<Action> out;
     if (index < 0 || index >= m_cells.size())
         return out;
-    const int mask = m_cells.at(index).actions;
+    const int mask = cells(index).actions;
     for (const Action action : {File, Edit, Delete})
         if (mask & action)
             out.append(action);
@@ -413,11 +419,6 @@ ReceiptLedgerTable::ReceiptLedgerTable(QList<const kjson::Object *> rows, QStrin
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
-                                 "QTableView::item { padding: 0 6px; }"
-                                 "QHeaderView::section { background: %2; border: none; "
-                                 "border-bottom: 1px solid %1; padding: 6px; font-weight: 600; }")
-                      .arg(rc::kDivider.name(), rc::kHeadGround.name()));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -433,7 +434,35 @@ ReceiptLedgerTable::ReceiptLedgerTable(QList<const kjson::Object *> rows, QStrin
                                                : QHeaderView::Interactive);
         head->resizeSection(column, widths[column]);
     }
+    if (parent)
+        applyLook();
+}
+
+void ReceiptLedgerTable::applyLook()
+{
+    if (m_looked)
+        return;
+    m_looked = true;
+    setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
+                                 "QTableView::item { padding: 0 6px; }"
+                                 "QHeaderView::section { background: %2; border: none; "
+                                 "border-bottom: 1px solid %1; padding: 6px; font-weight: 600; }")
+                      .arg(rc::kDivider.name(), rc::kHeadGround.name()));
     fitHeight();
+}
+
+void ReceiptLedgerTable::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        applyLook();
+}
+
+bool ReceiptLedgerTable::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish)
+        applyLook();
+    return QTableView::event(event);
 }
 
 void ReceiptLedgerTable::fitHeight()

@@ -79,11 +79,17 @@ private:
     struct Cells {
         QString date, category, store, brand, rate, amount, tax, balance;
         int actions = 0;
+        bool ready = false;
     };
+    /// Row `index`'s cells, worked out on first use: a long group paints only the rows in view.
+    const Cells &cells(int index) const;
+
     QList<kjson::Object> m_own;
     QList<const kjson::Object *> m_rows;
-    QList<Cells> m_cells;
+    QList<double> m_balances;
+    mutable QList<Cells> m_cells;
     QStringList m_headers;
+    int m_actions = 0; ///< the actions every row shows (edit, delete)
 };
 
 /// The wide ledger's body of one group: a painted table as high as its rows (the page scrolls),
@@ -127,14 +133,20 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void fitHeight();
+    /// Sets the table's style sheet, once: when the table is put in its page (or first
+    /// polished), so that the style is not worked out once alone and again in its page.
+    void applyLook();
 
     ReceiptLedgerModel *m_model;
     ActionFn m_onAction;
     QStringList m_actionNames;
     bool m_enabled = true;
+    bool m_looked = false;
 };
 
 /// The department-by-month totals under the ledger: one table of months (a row per month with
