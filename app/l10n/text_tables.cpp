@@ -3,9 +3,9 @@
 #include "core/lang.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QMutexLocker>
+#include <QResource>
 
 #include <boost/json.hpp>
 
@@ -54,14 +54,17 @@ const KTextTables &KTextTables::shared()
     static const KTextTables *const tables = [] {
         QList<std::pair<QString, QByteArray>> files;
         const QDir dir(kDataDir);
-        for (const QString &name :
-             dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-            QFile file(dir.filePath(name));
-            if (!file.open(QIODevice::ReadOnly)) {
+        const QStringList names =
+            dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        files.reserve(names.size());
+        for (const QString &name : names) {
+            // Straight from the compiled-in resource: one copy fewer than through a QFile.
+            const QResource resource(dir.filePath(name));
+            if (!resource.isValid()) {
                 qCWarning(lcTexts).noquote() << "[texts] arquivo de textos ilegível:" << name;
                 continue;
             }
-            files.append({name, file.readAll()});
+            files.append({name, resource.uncompressedData()});
         }
         if (files.isEmpty())
             qCWarning(lcTexts).noquote() << "[texts] nenhum arquivo de textos em" << kDataDir;
@@ -88,8 +91,10 @@ void KTextTables::merge(const QString &name, const QByteArray &json)
         m_problems.append(name + QStringLiteral(": ") + what);
     };
     boost::system::error_code ec;
-    const boost::json::value root =
-        boost::json::parse(boost::json::string_view(json.constData(), size_t(json.size())), ec);
+    // The parsed file lives only through this call: its values come from one arena, freed at once.
+    boost::json::monotonic_resource scratch;
+    const boost::json::value root = boost::json::parse(
+        boost::json::string_view(json.constData(), size_t(json.size())), ec, &scratch);
     if (ec || !root.is_object()) {
         problem(QStringLiteral("não é um objeto JSON"));
         return;
@@ -102,17 +107,21 @@ void KTextTables::merge(const QString &name, const QByteArray &json)
             problem(where + QStringLiteral(" não é um objeto"));
             return;
         }
+        into.reserve(into.size() + qsizetype(texts.get_object().size()));
         for (const auto &entry : texts.get_object()) {
             const QString key = toQString(entry.key());
             if (!entry.value().is_string()) {
                 problem(where + QStringLiteral(" / ") + key + QStringLiteral(": não é texto"));
                 continue;
             }
-            if (into.contains(key)) {
+            // One lookup: the slot is new exactly when the table grew.
+            const qsizetype before = into.size();
+            QString &slot = into[key];
+            if (into.size() == before) {
                 problem(where + QStringLiteral(" / ") + key + QStringLiteral(": repetido"));
                 continue;
             }
-            into.insert(key, toQString(entry.value().get_string()));
+            slot = toQString(entry.value().get_string());
         }
     };
     // A section of extra-language maps: code → (text → text).
@@ -209,10 +218,15 @@ void KTextTables::resolveAll()
     for (const auto &[index, table] : m_tables) {
         for (auto lang = table.cbegin(); lang != table.cend(); ++lang) {
             QHash<QString, QString> &hand = m_hand[lang.key()];
+            hand.reserve(hand.size() + lang->size());
             for (auto it = lang->cbegin(); it != lang->cend(); ++it) {
-                if (!hand.contains(it.key()))
-                    hand.insert(it.key(), it.value());
-                keys.insert(it.key());
+                // One lookup: a key an earlier table gave keeps that text.
+                const qsizetype before = hand.size();
+                QString &slot = hand[it.key()];
+                if (hand.size() != before) {
+                    slot = it.value();
+                    keys.insert(it.key());
+                }
             }
         }
     }
