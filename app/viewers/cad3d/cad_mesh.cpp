@@ -12,6 +12,7 @@
 #include <memory>
 #include <numbers>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 
 namespace cad_mesh_impl {
@@ -726,16 +727,19 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
     };
     // Consecutive vertices mostly fall into one cluster, and a surface crossing a cell border
     // goes back and forth between two: the last two clusters met stay open beside the table,
-    // their sums and counts at hand until a third comes (the same additions in the same order,
-    // without a store and a reload between two vertices).
+    // the current one's sums and count in locals until another comes (the same additions in the
+    // same order, without a store and a reload between two vertices).
     struct Open {
         uint64_t key;
         int32_t id;
         int32_t count;
         double sum[6];
     };
-    Open current{~uint64_t(0), -1, 0, {0, 0, 0, 0, 0, 0}};
-    Open previous = current;
+    Open previous{~uint64_t(0), -1, 0, {0, 0, 0, 0, 0, 0}};
+    uint64_t currentKey = ~uint64_t(0);
+    int32_t currentId = -1;
+    int32_t currentCount = 0;
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0;
     const auto close = [&](const Open &cluster) {
         if (cluster.id < 0)
             return;
@@ -744,72 +748,99 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
     };
     // The copies of one point (an unwelded mesh holds one for every corner) mostly come close
     // together: a small direct-mapped memo of the latest points answers them with the key
-    // worked out for the first copy (the same coordinates, bit for bit, in the same part).
+    // worked out for the first copy (the same coordinates, bit for bit, in the same part). A
+    // point is its x and y bits and its z bits with the part above them, compared as two words.
     struct Seen {
-        uint32_t bits[3];
-        int32_t part;
+        uint64_t xy;
+        uint64_t zPart;
         uint64_t key;
     };
     constexpr std::size_t kSeen = 1024;
-    std::vector<Seen> seen(kSeen, Seen{{0, 0, 0}, -1, 0});
+    std::vector<Seen> seenTable(kSeen, Seen{0, uint64_t(uint32_t(-1)) << 32, 0});
+    Seen *const seen = seenTable.data();
     // Part numbers index the part list: with one part, every vertex is in part 0.
     const bool onePart = parts->size() <= 1;
-    for (std::size_t v = 0; v < vertices; ++v) {
-        const float *p = positions.data() + v * 3;
-        const int32_t part = onePart || v >= vertPart.size() ? 0 : vertPart[v];
-        uint32_t bits[3];
-        std::memcpy(bits, p, sizeof(bits));
-        Seen &memo =
-            seen[((bits[0] * 0x9E3779B1u) ^ (bits[1] * 0x85EBCA77u) ^ (bits[2] * 0xC2B2AE3Du)) >>
-                 22];
-        uint64_t key = memo.key;
-        if (memo.part != part || memo.bits[0] != bits[0] || memo.bits[1] != bits[1] ||
-            memo.bits[2] != bits[2]) {
-            const uint64_t cx = cellOf(p[0] - (*min)[0]);
-            const uint64_t cy = cellOf(p[1] - (*min)[1]);
-            const uint64_t cz = cellOf(p[2] - (*min)[2]);
-            key = ((uint64_t(part) * 97 + cx) * 97 + cy) * 97 + cz;
-            memo = Seen{{bits[0], bits[1], bits[2]}, part, key};
-        }
-        if (key != current.key) {
-            if (key == previous.key) {
-                std::swap(current, previous);
-            } else {
-                close(previous);
-                previous = current;
-                bool inserted = false;
-                const int32_t id = table.find(key, int32_t(counts.size()), inserted);
-                if (inserted) {
-                    counts.push_back(0);
-                    clusterPart.push_back(part);
-                    sums.resize(sums.size() + 6, 0.0);
-                }
-                current.key = key;
-                current.id = id;
-                current.count = counts[std::size_t(id)];
-                std::copy_n(sums.data() + std::size_t(id) * 6, 6, current.sum);
+    // Plain pointers and counts: stores through the loop's own arrays then leave them in
+    // registers.
+    const float *const positionData = positions.data();
+    const float *const normalData = normals.data();
+    const std::size_t normalCount = normals.size();
+    const int32_t *const vertPartData = vertPart.data();
+    const std::size_t vertPartCount = onePart ? 0 : vertPart.size();
+    int32_t *const clusterOf = cluster.get();
+    // Written once, run either with one part and every normal given (the analysis' own case: no
+    // part and no normal test a vertex) or with those tests.
+    const auto sumVertices = [&](auto plainTag) {
+        constexpr bool kPlain = decltype(plainTag)::value;
+        for (std::size_t v = 0; v < vertices; ++v) {
+            const float *p = positionData + v * 3;
+            int32_t part = 0;
+            if constexpr (!kPlain)
+                part = v < vertPartCount ? vertPartData[v] : 0;
+            uint64_t xy;
+            uint32_t z;
+            std::memcpy(&xy, p, sizeof(xy));
+            std::memcpy(&z, p + 2, sizeof(z));
+            const uint64_t zPart = z | uint64_t(uint32_t(part)) << 32;
+            Seen &memo = seen[((xy ^ zPart << 21) * 0x9E3779B97F4A7C15ull) >> 54];
+            uint64_t key = memo.key;
+            if (((memo.xy ^ xy) | (memo.zPart ^ zPart)) != 0) {
+                const uint64_t cx = cellOf(p[0] - (*min)[0]);
+                const uint64_t cy = cellOf(p[1] - (*min)[1]);
+                const uint64_t cz = cellOf(p[2] - (*min)[2]);
+                key = ((uint64_t(part) * 97 + cx) * 97 + cy) * 97 + cz;
+                memo = Seen{xy, zPart, key};
             }
+            if (key != currentKey) {
+                const Open here{currentKey, currentId, currentCount, {s0, s1, s2, s3, s4, s5}};
+                if (key != previous.key) {
+                    close(previous);
+                    bool inserted = false;
+                    const int32_t id = table.find(key, int32_t(counts.size()), inserted);
+                    if (inserted) {
+                        counts.push_back(0);
+                        clusterPart.push_back(part);
+                        sums.resize(sums.size() + 6, 0.0);
+                    }
+                    previous.key = key;
+                    previous.id = id;
+                    previous.count = counts[std::size_t(id)];
+                    std::copy_n(sums.data() + std::size_t(id) * 6, 6, previous.sum);
+                }
+                currentKey = previous.key;
+                currentId = previous.id;
+                currentCount = previous.count;
+                s0 = previous.sum[0];
+                s1 = previous.sum[1];
+                s2 = previous.sum[2];
+                s3 = previous.sum[3];
+                s4 = previous.sum[4];
+                s5 = previous.sum[5];
+                previous = here;
+            }
+            clusterOf[v] = currentId;
+            s0 += p[0];
+            s1 += p[1];
+            s2 += p[2];
+            if (kPlain || v * 3 + 2 < normalCount) {
+                const float *n = normalData + v * 3;
+                s3 += n[0];
+                s4 += n[1];
+                s5 += n[2];
+            } else {
+                s3 += v * 3 < normalCount ? normalData[v * 3] : 0.0f;
+                s4 += v * 3 + 1 < normalCount ? normalData[v * 3 + 1] : 0.0f;
+                s5 += 0.0f;
+            }
+            ++currentCount;
         }
-        cluster[v] = current.id;
-        double *acc = current.sum;
-        acc[0] += p[0];
-        acc[1] += p[1];
-        acc[2] += p[2];
-        if (v * 3 + 2 < normals.size()) {
-            const float *n = normals.data() + v * 3;
-            acc[3] += n[0];
-            acc[4] += n[1];
-            acc[5] += n[2];
-        } else {
-            for (int i = 0; i < 3; ++i)
-                acc[3 + i] += v * 3 + std::size_t(i) < normals.size()
-                                  ? normals[v * 3 + std::size_t(i)]
-                                  : 0.0f;
-        }
-        ++current.count;
-    }
+    };
+    if (onePart && normalCount >= vertices * 3)
+        sumVertices(std::true_type{});
+    else
+        sumVertices(std::false_type{});
     close(previous);
-    close(current);
+    close(Open{currentKey, currentId, currentCount, {s0, s1, s2, s3, s4, s5}});
 
     CadModel out;
     const std::size_t clusters = counts.size();
@@ -825,14 +856,27 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
         }
     }
     out.vertPart = std::move(clusterPart);
-    for (std::size_t t = 0; t < triangles; ++t) {
-        const int32_t a = cluster[indices[t * 3]];
-        const int32_t b = cluster[indices[t * 3 + 1]];
-        const int32_t c = cluster[indices[t * 3 + 2]];
-        if (a == b || b == c || a == c)
-            continue;
-        out.indices.insert(out.indices.end(), {uint32_t(a), uint32_t(b), uint32_t(c)});
-        out.triPart.push_back(triPart[t]);
+    // Most triangles of a large mesh fall inside one cluster: each is written to a run and kept
+    // by moving on past it, so that dropping one takes no jump.
+    constexpr std::size_t kRun = 256;
+    uint32_t kept[kRun * 3];
+    int32_t keptPart[kRun];
+    for (std::size_t first = 0; first < triangles; first += kRun) {
+        const std::size_t count = std::min(kRun, triangles - first);
+        std::size_t n = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t t = first + k;
+            const int32_t a = clusterOf[indices[t * 3]];
+            const int32_t b = clusterOf[indices[t * 3 + 1]];
+            const int32_t c = clusterOf[indices[t * 3 + 2]];
+            kept[n * 3] = uint32_t(a);
+            kept[n * 3 + 1] = uint32_t(b);
+            kept[n * 3 + 2] = uint32_t(c);
+            keptPart[n] = triPart[t];
+            n += std::size_t((a != b) & (b != c) & (a != c));
+        }
+        out.indices.insert(out.indices.end(), kept, kept + n * 3);
+        out.triPart.insert(out.triPart.end(), keptPart, keptPart + n);
     }
     out.triFace.assign(out.triPart.size(), -1);
     out.parts = parts;
