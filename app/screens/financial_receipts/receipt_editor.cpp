@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -81,6 +82,24 @@ QStringList textsOf(const kjson::Object &page, std::string_view key)
     for (const kjson::Value &item : entry->as_array())
         out.append(receipts::text(&item));
     return out;
+}
+
+/// The threads that prepare OCR pictures, one per worker. A pool of their own: Qt's painter
+/// splits large fills over the global pool and waits for them, so a repaint would queue behind
+/// a preparation there (on two cores both global threads are preparing). At idle priority: a
+/// preparation woken on the UI thread's core would otherwise hold it for a whole time slice.
+QThreadPool &ocrPreparations()
+{
+    struct Pool {
+        QThreadPool threads;
+        Pool()
+        {
+            threads.setMaxThreadCount(ReceiptEditor::kOcrWorkers);
+            threads.setThreadPriority(QThread::IdlePriority);
+        }
+    };
+    static Pool pool;
+    return pool.threads;
 }
 
 } // namespace receipt_editor
@@ -1036,7 +1055,8 @@ QCoro::Task<void> ReceiptEditor::ocrWorker(std::shared_ptr<Batch> batch)
             const QString path = item.file.path;
             const QString name = item.file.name;
             QFuture<receipts::OcrUpload> preparing =
-                QtConcurrent::run([path, name] { return receipts::prepareOcrUpload(path, name); });
+                QtConcurrent::run(&re::ocrPreparations(),
+                                  [path, name] { return receipts::prepareOcrUpload(path, name); });
             const receipts::OcrUpload upload = co_await preparing;
             if (!guard)
                 co_return;
