@@ -697,6 +697,9 @@ ReceiptEditor::ReceiptEditor(const kjson::Object &values, QWidget *parent)
     column->addWidget(m_head);
 
     m_inner = new QWidget;
+    // What the middle paints itself is its plain ground: grown taller, it repaints only the new
+    // part, not every form above.
+    m_inner->setAttribute(Qt::WA_StaticContents);
     auto *inner = new QVBoxLayout(m_inner);
     inner->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceS);
     inner->setSpacing(KTheme::kSpaceM);
@@ -1016,7 +1019,17 @@ QCoro::Task<void> ReceiptEditor::ocr()
             break;
         // A reading may have come while it was made.
         form->sync(!m_busy && !item.draft->saved);
+        // A form shown is laid out at once, in the middle's old height: the forms above would be
+        // squeezed for a moment, each moved twice and all repainted. The middle's layout waits
+        // until the middle has its new height.
+        QLayout *middle = m_inner->layout();
+        middle->setEnabled(false);
         m_formsLayout->addWidget(form);
+        form->show();
+        m_inner->resize(m_inner->width(),
+                        std::max(m_inner->height(), m_inner->heightForWidth(m_inner->width())));
+        middle->setEnabled(true);
+        middle->activate();
         updateGeometry();
         QCoro::Task<void> nextTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
         co_await std::move(nextTurn);
