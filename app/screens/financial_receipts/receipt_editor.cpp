@@ -1025,6 +1025,8 @@ QCoro::Task<void> ReceiptEditor::ocr()
         QLayout *middle = m_inner->layout();
         middle->setEnabled(false);
         m_formsLayout->addWidget(form);
+        // Shown below the content until the layout places it: not over the forms at the top.
+        form->move(0, m_inner->height());
         form->show();
         m_inner->resize(m_inner->width(),
                         std::max(m_inner->height(), m_inner->heightForWidth(m_inner->width())));
