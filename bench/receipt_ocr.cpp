@@ -25,6 +25,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 /// A phone-sized photo of a receipt: a gradient with lines of "text", as a JPEG file.
@@ -101,11 +104,18 @@ void BM_BatchUiGap(benchmark::State &state)
     for (int i = 0; i < 10; ++i)
         picker.paths << photo(folder(), QStringLiteral("photo%1.jpg").arg(i));
     KFilePicker::setInstance(&picker);
-    QElapsedTimer one;
-    one.start();
-    [[maybe_unused]] const receipts::OcrUpload probeUpload =
-        receipts::prepareOcrUpload(picker.paths.first(), QStringLiteral("photo0.jpg"));
-    const double prepMs = double(one.nsecsElapsed()) / 1e6;
+    // One photo's preparation is the median of five: a single timing moves by a quarter from
+    // run to run on a shared machine, and the share with it.
+    std::vector<double> preparations;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer one;
+        one.start();
+        [[maybe_unused]] const receipts::OcrUpload probeUpload =
+            receipts::prepareOcrUpload(picker.paths.first(), QStringLiteral("photo0.jpg"));
+        preparations.push_back(double(one.nsecsElapsed()) / 1e6);
+    }
+    std::sort(preparations.begin(), preparations.end());
+    const double prepMs = preparations[preparations.size() / 2];
     double longest = 0;
     for (auto _ : state) {
         kjson::Object values;

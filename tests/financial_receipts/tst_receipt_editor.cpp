@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -601,6 +603,39 @@ private Q_SLOTS:
         QVERIFY(firsts.at(0) < firsts.at(1) && firsts.at(1) < firsts.at(2));
         QCOMPARE(input(forms.at(0), "store_name")->text(), QStringLiteral("Konbini"));
         QVERIFY(input(forms.at(2), "store_name")->isEnabled());
+    }
+
+    void ocrFormsAreNeverSqueezed()
+    {
+        // More forms than the dialog shows: each form coming must leave those above at the
+        // height their width needs, never pressed into the middle's old height for a moment.
+        serveOcr({});
+        open(editorPage(), std::nullopt, true);
+        struct Watch final : QObject {
+            QStringList squeezed;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *form = qobject_cast<ReceiptFields *>(watched);
+                if (form && event->type() == QEvent::Resize && form->isVisible() &&
+                    form->height() < form->heightForWidth(form->width()))
+                    squeezed << QStringLiteral("%1 at %2x%3")
+                                    .arg(form->draft()->note)
+                                    .arg(form->width())
+                                    .arg(form->height());
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        QStringList six;
+        for (int i = 0; i < 6; ++i)
+            six << file(QStringLiteral("q%1.pdf").arg(i), "%PDF-1.4");
+        const bool ran = runOcr(six);
+        qApp->removeEventFilter(&watch);
+        QVERIFY(ran);
+        QCOMPARE(m_editor->forms().size(), 6);
+        auto *scroll = in<QScrollArea>(m_editor, QStringLiteral("rc-editor-scroll"));
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(watch.squeezed, QStringList());
     }
 
     void ocrKeepsToTenDrafts()

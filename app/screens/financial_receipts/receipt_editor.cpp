@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -81,6 +82,24 @@ QStringList textsOf(const kjson::Object &page, std::string_view key)
     for (const kjson::Value &item : entry->as_array())
         out.append(receipts::text(&item));
     return out;
+}
+
+/// The threads that prepare OCR pictures, one per worker. A pool of their own: Qt's painter
+/// splits large fills over the global pool and waits for them, so a repaint would queue behind
+/// a preparation there (on two cores both global threads are preparing). At idle priority: a
+/// preparation woken on the UI thread's core would otherwise hold it for a whole time slice.
+QThreadPool &ocrPreparations()
+{
+    struct Pool {
+        QThreadPool threads;
+        Pool()
+        {
+            threads.setMaxThreadCount(ReceiptEditor::kOcrWorkers);
+            threads.setThreadPriority(QThread::IdlePriority);
+        }
+    };
+    static Pool pool;
+    return pool.threads;
 }
 
 } // namespace receipt_editor
@@ -678,6 +697,9 @@ ReceiptEditor::ReceiptEditor(const kjson::Object &values, QWidget *parent)
     column->addWidget(m_head);
 
     m_inner = new QWidget;
+    // What the middle paints itself is its plain ground: grown taller, it repaints only the new
+    // part, not every form above.
+    m_inner->setAttribute(Qt::WA_StaticContents);
     auto *inner = new QVBoxLayout(m_inner);
     inner->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceS);
     inner->setSpacing(KTheme::kSpaceM);
@@ -997,7 +1019,19 @@ QCoro::Task<void> ReceiptEditor::ocr()
             break;
         // A reading may have come while it was made.
         form->sync(!m_busy && !item.draft->saved);
+        // A form shown is laid out at once, in the middle's old height: the forms above would be
+        // squeezed for a moment, each moved twice and all repainted. The middle's layout waits
+        // until the middle has its new height.
+        QLayout *middle = m_inner->layout();
+        middle->setEnabled(false);
         m_formsLayout->addWidget(form);
+        // Shown below the content until the layout places it: not over the forms at the top.
+        form->move(0, m_inner->height());
+        form->show();
+        m_inner->resize(m_inner->width(),
+                        std::max(m_inner->height(), m_inner->heightForWidth(m_inner->width())));
+        middle->setEnabled(true);
+        middle->activate();
         updateGeometry();
         QCoro::Task<void> nextTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
         co_await std::move(nextTurn);
@@ -1036,7 +1070,8 @@ QCoro::Task<void> ReceiptEditor::ocrWorker(std::shared_ptr<Batch> batch)
             const QString path = item.file.path;
             const QString name = item.file.name;
             QFuture<receipts::OcrUpload> preparing =
-                QtConcurrent::run([path, name] { return receipts::prepareOcrUpload(path, name); });
+                QtConcurrent::run(&re::ocrPreparations(),
+                                  [path, name] { return receipts::prepareOcrUpload(path, name); });
             const receipts::OcrUpload upload = co_await preparing;
             if (!guard)
                 co_return;
