@@ -73,6 +73,65 @@ protected:
     }
 };
 
+/// The ledger's column header. Its height hint comes from the section labels, the font and the
+/// style only, so it is kept while sections are resized (a plain header measures every label
+/// again after each resize) and worked out again when the labels, the font or the style change.
+class LedgerHeader final : public QHeaderView {
+public:
+    explicit LedgerHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_hint = {}; });
+    }
+    void setModel(QAbstractItemModel *model) override
+    {
+        if (QAbstractItemModel *old = this->model())
+            disconnect(old, nullptr, this, nullptr);
+        QHeaderView::setModel(model);
+        m_hint = {};
+        if (!model)
+            return;
+        connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { m_hint = {}; });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { m_hint = {}; });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { m_hint = {}; });
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        if (!m_hint.isValid())
+            m_hint = QHeaderView::sizeHint();
+        return m_hint;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        forget(event);
+        return QHeaderView::event(event);
+    }
+    bool viewportEvent(QEvent *event) override
+    {
+        forget(event);
+        return QHeaderView::viewportEvent(event);
+    }
+
+private:
+    void forget(const QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::Polish:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::LocaleChange:
+            m_hint = {};
+            break;
+        default:
+            break;
+        }
+    }
+
+    mutable QSize m_hint;
+};
+
 /// Paints the brand pill and the action buttons of the wide ledger.
 class CellDelegate final : public QStyledItemDelegate {
 public:
@@ -475,6 +534,12 @@ ReceiptLedgerTable::ReceiptLedgerTable(QList<const kjson::Object *> rows, QStrin
                                                          canEdit, canDelete, this)),
       m_onAction(std::move(onAction))
 {
+    setHorizontalHeader(new rw::LedgerHeader(this));
+    // The row header is hidden before the rows come, so that it never measures them.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setMinimumSectionSize(kRowHeight);
     setModel(m_model);
     setItemDelegate(new rw::CellDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -489,10 +554,6 @@ ReceiptLedgerTable::ReceiptLedgerTable(QList<const kjson::Object *> rows, QStrin
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
-    verticalHeader()->setMinimumSectionSize(kRowHeight);
     QHeaderView *head = horizontalHeader();
     head->setHighlightSections(false);
     head->setSectionsClickable(false);
