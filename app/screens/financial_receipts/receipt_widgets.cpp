@@ -84,15 +84,19 @@ public:
     }
     void setModel(QAbstractItemModel *model) override
     {
-        if (QAbstractItemModel *old = this->model())
-            disconnect(old, nullptr, this, nullptr);
+        if (model == this->model())
+            return;
+        for (const QMetaObject::Connection &watch : std::as_const(m_watches))
+            disconnect(watch);
+        m_watches.clear();
         QHeaderView::setModel(model);
         m_hint = {};
         if (!model)
             return;
-        connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { m_hint = {}; });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { m_hint = {}; });
-        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { m_hint = {}; });
+        const auto forgetHint = [this] { m_hint = {}; };
+        m_watches = {connect(model, &QAbstractItemModel::headerDataChanged, this, forgetHint),
+                     connect(model, &QAbstractItemModel::modelReset, this, forgetHint),
+                     connect(model, &QAbstractItemModel::layoutChanged, this, forgetHint)};
     }
     [[nodiscard]] QSize sizeHint() const override
     {
@@ -130,6 +134,7 @@ private:
     }
 
     mutable QSize m_hint;
+    QList<QMetaObject::Connection> m_watches; ///< the model's signals that change the labels
 };
 
 /// Paints the brand pill and the action buttons of the wide ledger.
