@@ -8,9 +8,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -642,6 +644,74 @@ private Q_SLOTS:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, editRect.center());
         QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
         QCOMPARE(kjson::integer(kjson::at(*kjson::at(m_env->made.last().values, "row"), "id")), 7);
+    }
+
+    void ledgerTextPaintsAsTheItemView_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void ledgerTextPaintsAsTheItemView()
+    {
+        // The ledger draws its text cells itself; a plain table over the same model and style
+        // must show the same pixels in them (long names elided, OCR mark, empty rate).
+        QFETCH(Qt::LayoutDirection, direction);
+        const QList<kjson::Object> rows = receipts::rows(json(R"({"rows":[
+                {"id":1,"receipt_date":"2025-04-05","source":"ocr","category":"Combustível",
+                 "store_name":"ENEOS Hamamatsu Central Station Long Name Shop With Many More Words In It","amount":1200,
+                 "tax_amount":"109","tax_rate":"10"},
+                {"id":2,"receipt_date":"2025-04-06","category":"交通費・ガソリン代金・高速道路料金",
+                 "store_name":"株式会社エネオス浜松中央店舗ガソリンスタンド","amount":"880.5",
+                 "tax_amount":65},
+                {"id":3,"receipt_date":"2025-04-07","category":"","store_name":"متجر الوقود",
+                 "amount":99999999,"tax_amount":0,"tax_rate":8}]})")
+                                                             .as_object(),
+                                                         "rows");
+        QList<const kjson::Object *> group;
+        for (const kjson::Object &row : rows)
+            group.append(&row);
+        QWidget host;
+        host.setLayoutDirection(direction);
+        host.resize(1200, 300);
+        auto *table = new ReceiptLedgerTable(group, QStringList(9, QStringLiteral("H")), true, true,
+                                             {}, &host);
+        table->setGeometry(0, 0, 1200, 200);
+        auto *plain = new QTableView(&host);
+        plain->setModel(table->ledgerModel());
+        plain->setStyleSheet(table->styleSheet());
+        plain->setSelectionMode(QAbstractItemView::NoSelection);
+        plain->setFocusPolicy(Qt::NoFocus);
+        plain->setShowGrid(false);
+        plain->setWordWrap(false);
+        plain->setFrameShape(QFrame::NoFrame);
+        plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        plain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        plain->verticalHeader()->hide();
+        plain->verticalHeader()->setDefaultSectionSize(ReceiptLedgerTable::kRowHeight);
+        plain->setGeometry(0, 0, 1200, 200);
+        host.show();
+        QVERIFY(kSettle());
+        plain->setGeometry(table->geometry());
+        for (int column = 0; column < ReceiptLedgerModel::ColumnCount; ++column)
+            plain->horizontalHeader()->resizeSection(
+                column, table->horizontalHeader()->sectionSize(column));
+        QVERIFY(kSettle());
+        const QImage mine = table->viewport()->grab().toImage();
+        const QImage theirs = plain->viewport()->grab().toImage();
+        for (int row = 0; row < rows.size(); ++row)
+            for (const int column :
+                 {ReceiptLedgerModel::Date, ReceiptLedgerModel::Category, ReceiptLedgerModel::Store,
+                  ReceiptLedgerModel::Rate, ReceiptLedgerModel::Amount, ReceiptLedgerModel::Tax,
+                  ReceiptLedgerModel::Balance}) {
+                const QModelIndex index = table->ledgerModel()->index(row, column);
+                // The cell without its divider (the ledger's own bottom line).
+                const QRect cell = table->visualRect(index).adjusted(0, 0, 0, -1);
+                QCOMPARE(plain->visualRect(index).adjusted(0, 0, 0, -1), cell);
+                QVERIFY(mine.rect().contains(cell) && theirs.rect().contains(cell));
+                QVERIFY2(mine.copy(cell) == theirs.copy(cell),
+                         qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
+            }
     }
 
     void closedWhileLoadingAppliesNothing()

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -70,6 +71,70 @@ protected:
         QScrollArea::resizeEvent(event);
         updateGeometry();
     }
+};
+
+/// The ledger's column header. Its height hint comes from the section labels, the font and the
+/// style only, so it is kept while sections are resized (a plain header measures every label
+/// again after each resize) and worked out again when the labels, the font or the style change.
+class LedgerHeader final : public QHeaderView {
+public:
+    explicit LedgerHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_hint = {}; });
+    }
+    void setModel(QAbstractItemModel *model) override
+    {
+        if (model == this->model())
+            return;
+        for (const QMetaObject::Connection &watch : std::as_const(m_watches))
+            disconnect(watch);
+        m_watches.clear();
+        QHeaderView::setModel(model);
+        m_hint = {};
+        if (!model)
+            return;
+        const auto forgetHint = [this] { m_hint = {}; };
+        m_watches = {connect(model, &QAbstractItemModel::headerDataChanged, this, forgetHint),
+                     connect(model, &QAbstractItemModel::modelReset, this, forgetHint),
+                     connect(model, &QAbstractItemModel::layoutChanged, this, forgetHint)};
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        if (!m_hint.isValid())
+            m_hint = QHeaderView::sizeHint();
+        return m_hint;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        forget(event);
+        return QHeaderView::event(event);
+    }
+    bool viewportEvent(QEvent *event) override
+    {
+        forget(event);
+        return QHeaderView::viewportEvent(event);
+    }
+
+private:
+    void forget(const QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::Polish:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::LocaleChange:
+            m_hint = {};
+            break;
+        default:
+            break;
+        }
+    }
+
+    mutable QSize m_hint;
+    QList<QMetaObject::Connection> m_watches; ///< the model's signals that change the labels
 };
 
 /// Paints the brand pill and the action buttons of the wide ledger.
@@ -131,10 +196,79 @@ public:
             painter->restore();
             return;
         }
-        QStyledItemDelegate::paint(painter, option, index);
+        if (!paintPlainText(painter, option, index))
+            QStyledItemDelegate::paint(painter, option, index);
     }
 
 private:
+    /// Paints a plain one-line text cell as the item view's style does (the same text rectangle,
+    /// elision, place, pen and clip), shaping the text once instead of five times. False, with
+    /// nothing painted, for any other cell: selected, focused, hovered, edited, with a
+    /// decoration, a check, a ground or more than one line.
+    bool paintPlainText(QPainter *painter, const QStyleOptionViewItem &option,
+                        const QModelIndex &index) const
+    {
+        constexpr QStyle::State busy = QStyle::State_Selected | QStyle::State_HasFocus |
+                                       QStyle::State_MouseOver | QStyle::State_Editing;
+        if (option.state & busy)
+            return false;
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (opt.features != QStyleOptionViewItem::HasDisplay ||
+            opt.backgroundBrush.style() != Qt::NoBrush || opt.text.contains(QChar::LineSeparator) ||
+            opt.text.contains(QLatin1Char('\n')))
+            return false;
+        if (opt.text.isEmpty())
+            return true;
+        const QStyle *style = m_table->style();
+        // The style's own text margin inside the cell (the style sheet's padding does not move
+        // the text the base style draws).
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(textOption);
+        layOut(layout, textRect.width());
+        const QTextLine line = layout.lineAt(0);
+        // Placed by the whole layout's height, aligned in the text rectangle.
+        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                                 layout.boundingRect().size().toSize(), textRect);
+        if (line.height() + placed.top() <= textRect.top())
+            return true;
+        const QPointF at(textRect.x(), placed.top());
+
+        QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect, Qt::IntersectClip);
+        painter->setPen(opt.palette.color(group, QPalette::Text));
+        if (line.naturalTextWidth() > textRect.width()) {
+            QTextLayout elided(
+                opt.fontMetrics.elidedText(opt.text, opt.textElideMode, textRect.width()),
+                opt.font);
+            elided.setTextOption(textOption);
+            layOut(elided, textRect.width());
+            elided.draw(painter, at);
+        } else {
+            layout.draw(painter, at);
+        }
+        painter->restore();
+        return true;
+    }
+    static void layOut(QTextLayout &layout, int width)
+    {
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+    }
+
     ReceiptLedgerTable *m_table;
 };
 
@@ -405,6 +539,12 @@ ReceiptLedgerTable::ReceiptLedgerTable(QList<const kjson::Object *> rows, QStrin
                                                          canEdit, canDelete, this)),
       m_onAction(std::move(onAction))
 {
+    setHorizontalHeader(new rw::LedgerHeader(this));
+    // The row header is hidden before the rows come, so that it never measures them.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setMinimumSectionSize(kRowHeight);
     setModel(m_model);
     setItemDelegate(new rw::CellDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -419,10 +559,6 @@ ReceiptLedgerTable::ReceiptLedgerTable(QList<const kjson::Object *> rows, QStrin
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
-    verticalHeader()->setMinimumSectionSize(kRowHeight);
     QHeaderView *head = horizontalHeader();
     head->setHighlightSections(false);
     head->setSectionsClickable(false);
