@@ -733,6 +733,14 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     const CadModel &model = *m_model;
     const CadBasis b = basis(size, camera);
     m_last = b;
+    m_lastSize = size;
+    m_lastCamera = camera;
+    m_lastPlace.mode = style.mode;
+    m_lastPlace.sectionAxis = style.sectionAxis;
+    m_lastPlace.sectionAt = style.sectionAt;
+    m_lastPlace.sectionFlip = style.sectionFlip;
+    m_lastPlace.explode = style.explode;
+    m_lastPlace.hidden.assign(style.hidden.begin(), style.hidden.end());
     const int T = model.triangleCount();
     const int V = model.vertexCount();
     const int E = model.edgeCount();
@@ -1384,6 +1392,15 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     inPieces(pieces, place);
     return {std::span<const float>(outPos, 6 * m_count),
             std::span<const uint32_t>(outCol, 3 * m_count)};
+}
+
+bool CadRenderer::answersFor(QSizeF size, const CadCamera &camera, const CadStyle &style) const
+{
+    const CadStyle &last = m_lastPlace;
+    return m_last && size == m_lastSize && camera == m_lastCamera && style.mode == last.mode &&
+           style.sectionAxis == last.sectionAxis && style.sectionAt == last.sectionAt &&
+           style.sectionFlip == last.sectionFlip && style.explode == last.explode &&
+           style.hidden == last.hidden;
 }
 
 int CadRenderer::hitTest(QPointF point, const CadStyle &style) const
