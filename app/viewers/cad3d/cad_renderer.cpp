@@ -1424,10 +1424,11 @@ int CadRenderer::hitTest(QPointF point, const CadStyle &style) const
         const uint32_t *corner = indices + std::size_t(t) * 3;
         const std::size_t a = corner[0], b = corner[1], c = corner[2];
         const ScreenVertex &pa = screen[a], &pb = screen[b], &pc = screen[c];
-        const double ax = pa.x, ay = pa.y, bx = pb.x, by = pb.y, cx = pc.x, cy = pc.y;
-        if (x < std::min({ax, bx, cx}) || x > std::max({ax, bx, cx}) ||
-            y < std::min({ay, by, cy}) || y > std::max({ay, by, cy}))
+        // The box in floats is the box in doubles: widening keeps the order.
+        if (x < double(std::min({pa.x, pb.x, pc.x})) || x > double(std::max({pa.x, pb.x, pc.x})) ||
+            y < double(std::min({pa.y, pb.y, pc.y})) || y > double(std::max({pa.y, pb.y, pc.y})))
             continue;
+        const double ax = pa.x, ay = pa.y, bx = pb.x, by = pb.y, cx = pc.x, cy = pc.y;
         const double den = (by - cy) * (ax - cx) + (ay - cy) * (cx - bx);
         if (den == 0 || std::abs(den) < 1e-12)
             continue;
