@@ -401,6 +401,26 @@ private slots:
         QVERIFY(std::abs(view->camera().theta - (-35 + 24)) < 1e-9);
     }
 
+    // The drawings of the 2D tab are made by the same renderer: a pick back on the 3D tab
+    // before its scene is painted again still finds the face under the point.
+    void pickAfterTheDrawingsDrew()
+    {
+        Cad3dView *view = make(boxModel());
+        const int front = faceFacing(view, 2, 1);
+        const QPointF at = screenOf(view, view->model()->faces[std::size_t(front)].centroid);
+        view->selectTab(QStringLiteral("2d"));
+        kDrainEvents();
+        view->selectTab(QStringLiteral("3d"));
+        view->pick(at, false);
+        QCOMPARE(view->selection(), QList<int>{front});
+        // And on the frame on show.
+        kDrainEvents();
+        view->pick(QPointF(5, view->viewSize().height() / 2), false);
+        QVERIFY(view->selection().isEmpty());
+        view->pick(at, false);
+        QCOMPARE(view->selection(), QList<int>{front});
+    }
+
     void pickingTapsAndLongPresses()
     {
         KManualClock clock;

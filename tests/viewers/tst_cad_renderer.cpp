@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -382,6 +383,91 @@ private slots:
         const CadBasis b = two.basis(kView, CadCamera{});
         QVERIFY(!two.project(b.eye));
         QVERIFY(two.project(b.target));
+    }
+
+    // A frame kept from the last build answers the queries only when a new build would give the
+    // same answers: the same size and camera, the same triangles drawn the same way.
+    void keptFrameAnswers_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("answers");
+        const char *names[] = {"same",       "face tint",  "part tint",    "fast",
+                               "edge width", "size",       "camera",       "mode",
+                               "no section", "section at", "section flip", "explode",
+                               "hidden part"};
+        for (int i = 0; i < int(std::size(names)); ++i)
+            QTest::newRow(names[i]) << i << (i < 5);
+    }
+
+    void keptFrameAnswers()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, answers);
+        Mesh pair = ksamples::boredPlate(2, 2);
+        pair.append(box({-1, -1, 3}, {1, 1, 5}));
+        const auto model = analysed(pair);
+        QSizeF size = kView;
+        CadCamera camera{.theta = 30, .phi = 60};
+        CadStyle style;
+        style.sectionAxis = 1;
+        style.sectionAt = 0.5;
+        style.hidden = {0, 0};
+        CadRenderer kept(model);
+        kept.build(size, camera, style);
+        switch (change) {
+        case 1:
+            style.faceTint.insert(model->triFace[0], 0xFF7DD3FC);
+            break;
+        case 2:
+            style.partTint.insert(1, 0xFFBFDBFE);
+            break;
+        case 3:
+            style.fast = true;
+            break;
+        case 4:
+            style.edgeWidth = 2;
+            break;
+        case 5:
+            size = QSizeF(641, 480);
+            break;
+        case 6:
+            camera.theta = 31;
+            break;
+        case 7:
+            style.mode = CadRenderMode::xray;
+            break;
+        case 8:
+            style.sectionAxis = -1;
+            break;
+        case 9:
+            style.sectionAt = 0.25;
+            break;
+        case 10:
+            style.sectionFlip = true;
+            break;
+        case 11:
+            style.explode = 0.5;
+            break;
+        case 12:
+            style.hidden = {0, 1};
+            break;
+        default:
+            break;
+        }
+        QCOMPARE(kept.answersFor(size, camera, style), answers);
+        if (!answers) {
+            kept.build(size, camera, style);
+            QVERIFY(kept.answersFor(size, camera, style));
+        }
+        CadRenderer fresh(model);
+        fresh.build(size, camera, style);
+        QVERIFY(std::ranges::equal(kept.visibility(), fresh.visibility()));
+        QVERIFY(std::ranges::equal(kept.facing(), fresh.facing()));
+        for (int v = 0; v < model->vertexCount(); ++v)
+            QCOMPARE(kept.screenPoint(v), fresh.screenPoint(v));
+        for (int y = 0; y < 480; y += 12)
+            for (int x = 0; x < 640; x += 16)
+                QCOMPARE(kept.hitTest(QPointF(x, y), style), fresh.hitTest(QPointF(x, y), style));
     }
 
     void bufferReuse()

@@ -733,6 +733,14 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     const CadModel &model = *m_model;
     const CadBasis b = basis(size, camera);
     m_last = b;
+    m_lastSize = size;
+    m_lastCamera = camera;
+    m_lastPlace.mode = style.mode;
+    m_lastPlace.sectionAxis = style.sectionAxis;
+    m_lastPlace.sectionAt = style.sectionAt;
+    m_lastPlace.sectionFlip = style.sectionFlip;
+    m_lastPlace.explode = style.explode;
+    m_lastPlace.hidden.assign(style.hidden.begin(), style.hidden.end());
     const int T = model.triangleCount();
     const int V = model.vertexCount();
     const int E = model.edgeCount();
@@ -1386,6 +1394,15 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             std::span<const uint32_t>(outCol, 3 * m_count)};
 }
 
+bool CadRenderer::answersFor(QSizeF size, const CadCamera &camera, const CadStyle &style) const
+{
+    const CadStyle &last = m_lastPlace;
+    return m_last && size == m_lastSize && camera == m_lastCamera && style.mode == last.mode &&
+           style.sectionAxis == last.sectionAxis && style.sectionAt == last.sectionAt &&
+           style.sectionFlip == last.sectionFlip && style.explode == last.explode &&
+           style.hidden == last.hidden;
+}
+
 int CadRenderer::hitTest(QPointF point, const CadStyle &style) const
 {
     if (!m_last)
@@ -1407,10 +1424,11 @@ int CadRenderer::hitTest(QPointF point, const CadStyle &style) const
         const uint32_t *corner = indices + std::size_t(t) * 3;
         const std::size_t a = corner[0], b = corner[1], c = corner[2];
         const ScreenVertex &pa = screen[a], &pb = screen[b], &pc = screen[c];
-        const double ax = pa.x, ay = pa.y, bx = pb.x, by = pb.y, cx = pc.x, cy = pc.y;
-        if (x < std::min({ax, bx, cx}) || x > std::max({ax, bx, cx}) ||
-            y < std::min({ay, by, cy}) || y > std::max({ay, by, cy}))
+        // The box in floats is the box in doubles: widening keeps the order.
+        if (x < double(std::min({pa.x, pb.x, pc.x})) || x > double(std::max({pa.x, pb.x, pc.x})) ||
+            y < double(std::min({pa.y, pb.y, pc.y})) || y > double(std::max({pa.y, pb.y, pc.y})))
             continue;
+        const double ax = pa.x, ay = pa.y, bx = pb.x, by = pb.y, cx = pc.x, cy = pc.y;
         const double den = (by - cy) * (ax - cx) + (ay - cy) * (cx - bx);
         if (den == 0 || std::abs(den) < 1e-12)
             continue;

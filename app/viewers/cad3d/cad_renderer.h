@@ -139,6 +139,11 @@ public:
                                                  int part = -1) const;
     /// The nearest triangle that the last frame drew under `point` (pixels), or -1.
     [[nodiscard]] int hitTest(QPointF point, const CadStyle &style) const;
+    /// Whether the last frame was built for `size` and `camera` in a style that puts the same
+    /// triangles at the same places as `style` (colours, edges and speed aside): the queries
+    /// then answer as they would after a new `build` with them.
+    [[nodiscard]] bool answersFor(QSizeF size, const CadCamera &camera,
+                                  const CadStyle &style) const;
     /// Model units per pixel at the target's distance.
     [[nodiscard]] double worldPerPixel(QSizeF size, const CadCamera &camera) const;
     /// The last frame's screen axes; none before the first `build`.
@@ -209,6 +214,10 @@ private:
     std::vector<uint16_t> m_triBucket; ///< depth bucket per triangle, where the frame took one
     std::vector<float> m_partOff;
     std::optional<CadBasis> m_last;
+    /// What the last frame was built for, as far as where and what it drew goes.
+    QSizeF m_lastSize;
+    CadCamera m_lastCamera;
+    CadStyle m_lastPlace;
 
     int m_pieces = 0;
     int m_lastPieces = 1;
