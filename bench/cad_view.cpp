@@ -4,8 +4,10 @@
 //   plate, drawn through its reduced copy while moving, within 1.3× of a drag step on a
 //   150,000-triangle one;
 // - the full frame painted after the release within 12× of a drag step of the large plate;
-// - a pick (the frame rebuilt at the view's size, then the hit test) within 1.2× of one frame
-//   build of the same model.
+// - a pick on the frame on show (the hit test on the list the last paint built) within 1.2× of
+//   one frame build of the same model;
+// - a pick after another frame was built (as after the 2D tab: the frame rebuilt at the view's
+//   size, then the hit test) within 1.2× of one frame build.
 // Run with `make bench BENCH=cad_view`.
 #include "bench_support.h"
 #include "kit_samples.h"
@@ -122,6 +124,22 @@ void BM_Pick150k(benchmark::State &state)
     state.counters["picked"] = double(view->selection().size());
 }
 BENCHMARK(BM_Pick150k)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void BM_PickRebuilt150k(benchmark::State &state)
+{
+    const std::unique_ptr<Cad3dView> view = viewOf(plate150k());
+    const QPointF middle(view->viewSize().width() / 2, view->viewSize().height() / 2);
+    CadCamera other = view->camera();
+    other.theta += 40;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view->renderer()->build(view->viewSize(), other, view->style(false));
+        state.ResumeTiming();
+        view->pick(middle, false);
+    }
+    state.counters["picked"] = double(view->selection().size());
+}
+BENCHMARK(BM_PickRebuilt150k)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 void BM_Build150k(benchmark::State &state)
 {
