@@ -27,6 +27,17 @@ std::shared_ptr<const CadModel> analysed(const Mesh &mesh,
                        mesh.indices, rangeVertices, ranges));
 }
 
+/// A bored plate beside a cylinder: two parts with feature and soft edges.
+std::shared_ptr<const CadModel> plateBesideCylinder()
+{
+    Mesh mesh = ksamples::boredPlate(3, 2);
+    Mesh cylinder = ksamples::cappedCylinder(24, 0.4, 1.5);
+    for (std::size_t i = 0; i < cylinder.positions.size(); i += 3)
+        cylinder.positions[i] += 4;
+    mesh.append(cylinder);
+    return analysed(mesh);
+}
+
 /// A box from `min` to `max`, wound outwards.
 Mesh box(CadVec3 min, CadVec3 max)
 {
@@ -511,12 +522,7 @@ private slots:
     {
         // A bored plate beside a cylinder (two parts, feature and soft edges): every style, cut
         // and camera gives the same list, visibility and facing however many pieces make it.
-        Mesh mesh = ksamples::boredPlate(3, 2);
-        Mesh cylinder = ksamples::cappedCylinder(24, 0.4, 1.5);
-        for (std::size_t i = 0; i < cylinder.positions.size(); i += 3)
-            cylinder.positions[i] += 4;
-        mesh.append(cylinder);
-        const auto model = analysed(mesh);
+        const auto model = plateBesideCylinder();
         QVERIFY(model->parts->size() >= 2);
         QVERIFY(model->edgeCount() > 0);
         struct Case {
@@ -594,12 +600,7 @@ private slots:
         // The view passes a hide flag for every part: with all of them clear the frame is the
         // one of no flags at all (list, colours, visibility, facing and picks), in every mode,
         // highlighted or not.
-        Mesh mesh = ksamples::boredPlate(3, 2);
-        Mesh cylinder = ksamples::cappedCylinder(24, 0.4, 1.5);
-        for (std::size_t i = 0; i < cylinder.positions.size(); i += 3)
-            cylinder.positions[i] += 4;
-        mesh.append(cylinder);
-        const auto model = analysed(mesh);
+        const auto model = plateBesideCylinder();
         QVERIFY(model->parts->size() >= 2);
         CadRenderer none(model);
         CadRenderer clear(model);
