@@ -1349,16 +1349,11 @@ void Cad3dView::pick(QPointF point, bool additive)
         return;
     const CadStyle s = style(false);
     // The frame on show was most often built for this very view: its hit test stands as it is.
-    // Otherwise the hit test reads only which triangles are drawn where, so the frame is built
-    // without highlights and silhouettes (its list is never shown).
+    // Otherwise the hit test reads only which triangles are drawn where, so the model is only
+    // placed for it (no list is made; the next paint builds its own).
     if (m_viewSize.width() > 0 && m_viewSize.height() > 0 &&
-        !m_renderer->answersFor(m_viewSize, m_cam, s)) {
-        CadStyle placing = s;
-        placing.faceTint.clear();
-        placing.partTint.clear();
-        placing.fast = true;
-        m_renderer->build(m_viewSize, m_cam, placing);
-    }
+        !m_renderer->answersFor(m_viewSize, m_cam, s))
+        m_renderer->place(m_viewSize, m_cam, s);
     const int tri = m_renderer->hitTest(point, s);
     touch([&] {
         m_focusPart = -1;
