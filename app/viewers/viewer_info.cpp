@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -226,21 +227,27 @@ VwKv::VwKv(const QString &label, const QString &value, QWidget *parent) : QWidge
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 3, 0, 3);
     row->setSpacing(KTheme::kSpaceS);
-    auto *name = new QLabel(label, this);
-    name->setObjectName(QStringLiteral("vw-kv-label"));
-    name->setTextFormat(Qt::PlainText);
-    name->setWordWrap(true);
-    name->setFixedWidth(110);
-    name->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED "; font-size: 12px;"));
-    auto *shown = new QLabel(value, this);
-    shown->setObjectName(QStringLiteral("vw-kv-value"));
-    shown->setTextFormat(Qt::PlainText);
-    shown->setWordWrap(true);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    shown->setStyleSheet(
+    m_label = new QLabel(label, this);
+    m_label->setObjectName(QStringLiteral("vw-kv-label"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setFixedWidth(110);
+    m_label->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED "; font-size: 12px;"));
+    m_value = new QLabel(value, this);
+    m_value->setObjectName(QStringLiteral("vw-kv-value"));
+    m_value->setTextFormat(Qt::PlainText);
+    m_value->setWordWrap(true);
+    m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_value->setStyleSheet(
         QStringLiteral("color: " KCSS_VIEWER_VALUE "; font-size: 13px; font-weight: 600;"));
-    row->addWidget(name, 0, Qt::AlignTop);
-    row->addWidget(shown, 1, Qt::AlignTop);
+    row->addWidget(m_label, 0, Qt::AlignTop);
+    row->addWidget(m_value, 1, Qt::AlignTop);
+}
+
+void VwKv::setTexts(const QString &label, const QString &value)
+{
+    m_label->setText(label);
+    m_value->setText(value);
 }
 
 VwSectionTitle::VwSectionTitle(const QString &text, QWidget *parent) : QWidget(parent)
@@ -361,6 +368,7 @@ ViewerInfoPanel::ViewerInfoPanel(QString fileName, std::optional<qint64> attachm
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
+    m_scroll = scroll;
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("vw-info-content"));
@@ -378,13 +386,11 @@ ViewerInfoPanel::ViewerInfoPanel(QString fileName, std::optional<qint64> attachm
     list->addWidget(file);
 
     list->addWidget(new VwSectionTitle(m_texts.t(QStringLiteral("selection"))));
-    if (selection.isEmpty())
-        list->addWidget(
-            infoMuted(m_texts.t(QStringLiteral("nothingSelected")), "vw-info-noselection"));
-    for (const auto &[label, value] : selection)
-        list->addWidget(new VwKv(label, value));
+    m_list = list;
+    setSelection(selection);
 
-    list->addWidget(new VwSectionTitle(m_texts.t(QStringLiteral("material"))));
+    m_materialTitle = new VwSectionTitle(m_texts.t(QStringLiteral("material")));
+    list->addWidget(m_materialTitle);
     auto *materials = new QWidget;
     materials->setObjectName(QStringLiteral("vw-info-materials"));
     m_materials = new QVBoxLayout(materials);
@@ -412,6 +418,47 @@ ViewerInfoPanel::ViewerInfoPanel(QString fileName, std::optional<qint64> attachm
     // The entry outlives the panel only through the lookup maps; the panel holds it meanwhile.
     connect(entry.get(), &KViewerInfoLookup::Entry::settled, this,
             [this, entry] { showMaterials(entry->result); });
+}
+
+void ViewerInfoPanel::setSelection(const QList<std::pair<QString, QString>> &selection)
+{
+    const auto drop = [](QWidget *row) {
+        row->hide();
+        row->setParent(nullptr);
+        row->deleteLater();
+    };
+    if (m_nothingSelected && !selection.isEmpty()) {
+        drop(m_nothingSelected);
+        m_nothingSelected = nullptr;
+    }
+    while (m_rows.size() > selection.size())
+        drop(m_rows.takeLast());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->setTexts(selection[i].first, selection[i].second);
+    for (qsizetype i = m_rows.size(); i < selection.size(); ++i) {
+        // Made in the panel's content, not moved there: a move works the styles out again.
+        auto *row = new VwKv(selection[i].first, selection[i].second, m_list->parentWidget());
+        m_rows.append(row);
+        addSelectionRow(row);
+    }
+    if (selection.isEmpty() && !m_nothingSelected) {
+        m_nothingSelected =
+            infoMuted(m_texts.t(QStringLiteral("nothingSelected")), "vw-info-noselection");
+        addSelectionRow(m_nothingSelected);
+    }
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void ViewerInfoPanel::addSelectionRow(QWidget *row)
+{
+    if (!m_materialTitle) {
+        m_list->addWidget(row);
+        return;
+    }
+    // Before the materials' heading, in the layout and among the panel's children (the order
+    // the accessibility tree reads them in).
+    m_list->insertWidget(m_list->indexOf(m_materialTitle), row);
+    row->stackUnder(m_materialTitle);
 }
 
 void ViewerInfoPanel::showMaterials(const std::optional<kjson::Object> &answer)

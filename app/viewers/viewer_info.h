@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 /// "<workspace base URL>/api/mobile/brisel/v1/file_viewer_info.php": the materials linked to
@@ -73,6 +75,13 @@ class VwKv final : public QWidget {
     Q_OBJECT
 public:
     VwKv(const QString &label, const QString &value, QWidget *parent = nullptr);
+
+    /// Shows `label` and `value` in place of the texts shown.
+    void setTexts(const QString &label, const QString &value);
+
+private:
+    QLabel *m_label;
+    QLabel *m_value;
 };
 
 /// A section heading: small extra-bold letters, slightly spaced, more room above than below.
@@ -92,20 +101,33 @@ public:
 };
 
 /// The information panel of the drawing and 3D viewers ("vw-info"): the file's name, the facts
-/// of the current selection and the materials linked to the attachment. The viewer builds a new
-/// panel whenever its selection changes; the material lookup is shared, so a rebuild shows the
-/// last result at once and makes no further request.
+/// of the current selection and the materials linked to the attachment. When its selection
+/// changes, the viewer shows the new facts in place (`setSelection`) or builds a new panel; the
+/// material lookup is shared, so a rebuild shows the last result at once and makes no further
+/// request.
 class ViewerInfoPanel final : public QWidget {
     Q_OBJECT
 public:
     ViewerInfoPanel(QString fileName, std::optional<qint64> attachmentId, ViewerStrings texts,
                     QList<std::pair<QString, QString>> selection, QWidget *parent = nullptr);
 
+    /// Shows the facts of `selection` in place of those shown, as a panel built with them
+    /// shows them (scrolled to the top): the rows that stay take the new texts, the others are
+    /// removed or added; the file and the materials stay as they are.
+    void setSelection(const QList<std::pair<QString, QString>> &selection);
+
 private:
     void showMaterials(const std::optional<kjson::Object> &answer);
     void replaceMaterials(QWidget *content);
+    /// Puts `row` after the selection's rows shown.
+    void addSelectionRow(QWidget *row);
 
     ViewerStrings m_texts;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_list = nullptr;
+    QList<VwKv *> m_rows;
+    QWidget *m_nothingSelected = nullptr;
+    QWidget *m_materialTitle = nullptr;
     QVBoxLayout *m_materials = nullptr;
     QWidget *m_materialContent = nullptr;
 };

@@ -481,6 +481,90 @@ private slots:
                 QCOMPARE(kept.hitTest(QPointF(x, y), style), fresh.hitTest(QPointF(x, y), style));
     }
 
+    // Placing the model for the queries alone leaves what a build with the same arguments leaves
+    // for them, whatever the renderer drew before.
+    void placingAnswersAsBuilding_data()
+    {
+        QTest::addColumn<CadRenderMode>("mode");
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<double>("at");
+        QTest::addColumn<bool>("flip");
+        QTest::addColumn<double>("explode");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<CadCamera>("camera");
+        const CadCamera orbit{.theta = 30, .phi = 60};
+        const CadCamera flat{.theta = 10, .phi = 80, .ortho = true, .orthoScale = 20};
+        // Close up and panned: the near distance cuts through the model.
+        const CadCamera close{.theta = 30, .phi = 60, .zoom = 40, .panX = 0.2, .panY = -0.1};
+        const CadCamera below{.theta = 200, .phi = 170};
+        const CadRenderMode shaded = CadRenderMode::shaded, wire = CadRenderMode::wire,
+                            xray = CadRenderMode::xray, drawing = CadRenderMode::drawing;
+        QTest::newRow("shaded") << shaded << -1 << 0.0 << false << 0.0 << false << orbit;
+        QTest::newRow("wire") << wire << -1 << 0.0 << false << 0.0 << false << orbit;
+        QTest::newRow("xray") << xray << -1 << 0.0 << false << 0.0 << false << orbit;
+        QTest::newRow("drawing") << drawing << -1 << 0.0 << false << 0.0 << false << flat;
+        QTest::newRow("section x") << shaded << 0 << 10.0 << false << 0.0 << false << orbit;
+        QTest::newRow("section y flipped") << shaded << 1 << 0.5 << true << 0.0 << false << below;
+        QTest::newRow("section z in xray") << xray << 2 << 3.5 << false << 0.0 << false << orbit;
+        QTest::newRow("section in wire") << wire << 1 << 8.0 << false << 0.0 << false << orbit;
+        QTest::newRow("exploded") << shaded << -1 << 0.0 << false << 0.7 << false << orbit;
+        QTest::newRow("exploded and cut") << xray << 0 << 4.0 << true << 0.7 << false << orbit;
+        QTest::newRow("hidden part") << shaded << -1 << 0.0 << false << 0.0 << true << orbit;
+        QTest::newRow("hidden part in xray") << xray << 2 << 4.5 << false << 0.0 << true << orbit;
+        QTest::newRow("hidden part in wire") << wire << -1 << 0.0 << false << 0.0 << true << below;
+        QTest::newRow("orthographic") << shaded << -1 << 0.0 << false << 0.0 << false << flat;
+        QTest::newRow("close up") << shaded << -1 << 0.0 << false << 0.0 << false << close;
+        QTest::newRow("close up in xray") << xray << 1 << 6.0 << false << 0.0 << false << close;
+        QTest::newRow("from below") << xray << -1 << 0.0 << false << 0.0 << false << below;
+    }
+
+    void placingAnswersAsBuilding()
+    {
+        QFETCH(CadRenderMode, mode);
+        QFETCH(int, axis);
+        QFETCH(double, at);
+        QFETCH(bool, flip);
+        QFETCH(double, explode);
+        QFETCH(bool, hidden);
+        QFETCH(CadCamera, camera);
+        Mesh pair = ksamples::boredPlate(2, 2);
+        pair.append(box({-1, -1, 3}, {1, 1, 5}));
+        const auto model = analysed(pair);
+        CadStyle style;
+        style.mode = mode;
+        style.sectionAxis = axis;
+        style.sectionAt = at;
+        style.sectionFlip = flip;
+        style.explode = explode;
+        style.hidden = {0, uint8_t(hidden ? 1 : 0)};
+        style.faceTint.insert(model->triFace[0], 0xFF7DD3FC);
+        CadRenderer fresh(model);
+        fresh.build(kView, camera, style);
+        for (const int pieces : {1, 2}) {
+            // The last frame another one: another camera, mode, section and part shown.
+            CadRenderer placed(model);
+            placed.setPieces(pieces);
+            CadStyle before;
+            before.mode = mode == CadRenderMode::xray ? CadRenderMode::wire : CadRenderMode::xray;
+            before.sectionAxis = axis >= 0 ? -1 : 2;
+            before.sectionAt = 1;
+            before.hidden = {1, 0};
+            placed.build(kView, CadCamera{.theta = 120, .phi = 100, .zoom = 2}, before);
+            placed.place(kView, camera, style);
+            QVERIFY(placed.answersFor(kView, camera, style));
+            QVERIFY(std::ranges::equal(placed.visibility(), fresh.visibility()));
+            QVERIFY(std::ranges::equal(placed.facing(), fresh.facing()));
+            for (int v = 0; v < model->vertexCount(); ++v)
+                QCOMPARE(placed.screenPoint(v), fresh.screenPoint(v));
+            for (int y = 0; y < 480; y += 8)
+                for (int x = 0; x < 640; x += 8)
+                    QCOMPARE(placed.hitTest(QPointF(x, y), style),
+                             fresh.hitTest(QPointF(x, y), style));
+            const CadVec3 corner{20, 20, 4};
+            QCOMPARE(placed.project(corner, explode, 0), fresh.project(corner, explode, 0));
+        }
+    }
+
     void bufferReuse()
     {
         CadRenderer renderer(analysed(ksamples::boredPlate(2, 2)));

@@ -3,7 +3,11 @@
 #include "viewers/viewer_info.h"
 #include "viewers/viewer_strings.h"
 
+#include <QAccessible>
+#include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
@@ -30,6 +34,46 @@ QString factOf(const QWidget *card, const char *key)
         return {};
     const auto *value = row->findChild<QLabel *>(QStringLiteral("vw-kv-value"));
     return value ? value->text() : QString();
+}
+
+// Every widget under `root` in order, with its name, text, place and whether it shows.
+QStringList widgetsOf(const QWidget *root)
+{
+    QStringList out;
+    for (const QWidget *w : root->findChildren<QWidget *>()) {
+        const auto *label = qobject_cast<const QLabel *>(w);
+        const QRect at = w->geometry();
+        out.append(QStringLiteral("%1 %2 %3 %4,%5 %6x%7 %8")
+                       .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                            label ? label->text() : QString())
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(at.width())
+                       .arg(at.height())
+                       .arg(w->isVisible()));
+    }
+    return out;
+}
+
+// The accessibility tree under `node`: role, name, value and whether it shows, in order.
+void accessibleNodes(QAccessibleInterface *node, int depth, QStringList &out)
+{
+    if (!node)
+        return;
+    out.append(QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(depth)
+                   .arg(int(node->role()))
+                   .arg(node->text(QAccessible::Name), node->text(QAccessible::Value))
+                   .arg(node->state().invisible));
+    for (int i = 0; i < node->childCount(); ++i)
+        accessibleNodes(node->child(i), depth + 1, out);
+}
+
+QStringList accessibleTreeOf(QWidget *root)
+{
+    QStringList out;
+    accessibleNodes(QAccessible::queryAccessibleInterface(root), 0, out);
+    return out;
 }
 
 bool showsNoMaterial(const QWidget *panel)
@@ -172,6 +216,66 @@ private Q_SLOTS:
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().queryValue(QStringLiteral("aid")), u"7");
         QCOMPARE(requests.first().header("Authorization"), QByteArray("Bearer T"));
+    }
+
+    // A selection shown in place reads as a panel built with it: the same widgets in the same
+    // order and places, the same picture (scrolled to the top) and accessibility tree; the
+    // materials stay as they are.
+    void selectionShownInPlace_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("nothing, then rows") << 0 << 2;
+        QTest::newRow("rows, then nothing") << 2 << 0;
+        QTest::newRow("fewer rows") << 2 << 1;
+        QTest::newRow("more rows") << 1 << 2;
+        QTest::newRow("other texts") << 2 << 3;
+        QTest::newRow("the same") << 2 << 2;
+    }
+    void selectionShownInPlace()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const QList<std::pair<QString, QString>> selections[] = {
+            {},
+            {{QStringLiteral("Part"), QStringLiteral("Plate")},
+             {QStringLiteral("Bounding box"), QStringLiteral("120.0 mm × 80.0 mm × 45.5 mm")}},
+            {{QStringLiteral("Part"), QStringLiteral("Plate")},
+             {QStringLiteral("Bounding box"), QStringLiteral("120.0 mm × 80.0 mm × 45.5 mm")},
+             {QStringLiteral("Selection"), QStringLiteral("Plane")},
+             {QStringLiteral("Face area"), QStringLiteral("9600 mm²")}},
+            {{QStringLiteral("Part"), QStringLiteral("Bracket with a long name to wrap")},
+             {QStringLiteral("Bounding box"), QStringLiteral("20.0 mm × 8.0 mm × 4.0 mm")},
+             {QStringLiteral("Selection"), QStringLiteral("Hole Ø6.0 mm")},
+             {QStringLiteral("Face area"), QStringLiteral("75.28 mm²")}},
+        };
+        m_env->server->on(
+            "GET", kInfoPath,
+            KScript::json(200, R"({"ok":true,"materials":[{"material_id":5,"name":"Plate",)"
+                               R"("grade":"SS400"}]})"));
+        const ViewerStrings en(QStringLiteral("en"));
+        ViewerInfoPanel shown(QStringLiteral("a.glb"), 7, en, selections[from]);
+        shown.resize(300, 180);
+        shown.show();
+        QVERIFY(
+            kWaitFor([&] { return shown.findChild<QWidget *>(QStringLiteral("vw-info-mat-5")); }));
+        const QWidget *card = shown.findChild<QWidget *>(QStringLiteral("vw-info-mat-5"));
+        kDrainEvents();
+        QScrollBar *bar =
+            shown.findChild<QScrollArea *>(QStringLiteral("vw-info"))->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->value() > 0);
+
+        shown.setSelection(selections[to]);
+        ViewerInfoPanel built(QStringLiteral("a.glb"), 7, en, selections[to]);
+        built.resize(300, 180);
+        built.show();
+        kDrainEvents();
+        QCOMPARE(shown.findChild<QWidget *>(QStringLiteral("vw-info-mat-5")), card);
+        QCOMPARE(widgetsOf(&shown), widgetsOf(&built));
+        QCOMPARE(accessibleTreeOf(&shown), accessibleTreeOf(&built));
+        QCOMPARE(shown.grab().toImage(), built.grab().toImage());
+        QCOMPARE(m_env->server->requestsTo(kInfoPath).size(), 1);
     }
 
     void failureIsRetriedOnlyAfterAMinute()

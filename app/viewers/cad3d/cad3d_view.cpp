@@ -600,7 +600,8 @@ void Cad3dView::buildReady()
     area->setObjectName(QStringLiteral("vw-3d-area"));
     area->installEventFilter(this);
     m_area = area;
-    m_layout = new VwInfoLayout(area, infoPanel());
+    m_info = infoPanel();
+    m_layout = new VwInfoLayout(area, m_info);
     m_column->addWidget(m_layout, 1);
     m_body = m_layout;
     rebuild();
@@ -665,13 +666,14 @@ void Cad3dView::rebuild()
         if (auto *at = m_section->findChild<QLabel *>(QStringLiteral("vw-section-at")))
             at->setText(cadMm(lang(), sectionAt(std::max(0, m_secAxis))));
     }
+    const QList<std::pair<QString, QString>> rows = selectionInfo();
     QStringList info;
-    for (const auto &[label, value] : selectionInfo())
+    for (const auto &[label, value] : rows)
         info << label + u'\t' + value;
     const QString infoKey = info.join(u'\n') + u'|' + lang();
-    if (infoKey != m_infoKey && m_layout) {
+    if (infoKey != m_infoKey && m_info) {
         m_infoKey = infoKey;
-        m_layout->setPanel(infoPanel());
+        m_info->setSelection(rows);
     }
     updateScene();
 }
@@ -1079,7 +1081,7 @@ QWidget *Cad3dView::dimCard() const
     return card;
 }
 
-QWidget *Cad3dView::infoPanel() const
+ViewerInfoPanel *Cad3dView::infoPanel() const
 {
     return new ViewerInfoPanel(m_in.name, m_in.attachmentId, m_strings, selectionInfo());
 }
@@ -1349,16 +1351,11 @@ void Cad3dView::pick(QPointF point, bool additive)
         return;
     const CadStyle s = style(false);
     // The frame on show was most often built for this very view: its hit test stands as it is.
-    // Otherwise the hit test reads only which triangles are drawn where, so the frame is built
-    // without highlights and silhouettes (its list is never shown).
+    // Otherwise the hit test reads only which triangles are drawn where, so the model is only
+    // placed for it (no list is made; the next paint builds its own).
     if (m_viewSize.width() > 0 && m_viewSize.height() > 0 &&
-        !m_renderer->answersFor(m_viewSize, m_cam, s)) {
-        CadStyle placing = s;
-        placing.faceTint.clear();
-        placing.partTint.clear();
-        placing.fast = true;
-        m_renderer->build(m_viewSize, m_cam, placing);
-    }
+        !m_renderer->answersFor(m_viewSize, m_cam, s))
+        m_renderer->place(m_viewSize, m_cam, s);
     const int tri = m_renderer->hitTest(point, s);
     touch([&] {
         m_focusPart = -1;

@@ -21,6 +21,7 @@ class QAbstractAnimation;
 class QListView;
 class QVariantAnimation;
 class QVBoxLayout;
+class ViewerInfoPanel;
 class KTimer;
 namespace cad3d_view {
 class Scene;
@@ -195,7 +196,7 @@ private:
     [[nodiscard]] QWidget *sectionBar();
     [[nodiscard]] QWidget *treePanel();
     [[nodiscard]] QWidget *dimCard() const;
-    [[nodiscard]] QWidget *infoPanel() const;
+    [[nodiscard]] ViewerInfoPanel *infoPanel() const;
     void openInfoSheet();
 
     Inputs m_in;
@@ -244,6 +245,7 @@ private:
     QPointer<QWidget> m_tabs;
     QPointer<QWidget> m_toolbar;
     QPointer<VwInfoLayout> m_layout;
+    QPointer<ViewerInfoPanel> m_info; ///< the panel beside the scene
     QPointer<QWidget> m_area;
     QPointer<cad3d_view::Scene> m_scene;
     QPointer<CadOrtho2D> m_ortho;

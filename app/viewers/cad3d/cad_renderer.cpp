@@ -729,6 +729,17 @@ void CadRenderer::clip(Piece &piece, int t, uint32_t color, int bucket, const Ca
 Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadStyle &style,
                                bool filledAtSize)
 {
+    return frame(size, camera, style, filledAtSize, true);
+}
+
+void CadRenderer::place(QSizeF size, const CadCamera &camera, const CadStyle &style)
+{
+    frame(size, camera, style, true, false);
+}
+
+Vadu3dFrame CadRenderer::frame(QSizeF size, const CadCamera &camera, const CadStyle &style,
+                               bool filledAtSize, bool listed)
+{
     using namespace cad_renderer_impl;
     const CadModel &model = *m_model;
     const CadBasis b = basis(size, camera);
@@ -746,7 +757,8 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     const int E = model.edgeCount();
     const bool section = style.sectionAxis >= 0 && style.sectionAxis <= 2;
     const bool xray = style.mode == CadRenderMode::xray;
-    const bool lit = style.mode == CadRenderMode::shaded || xray;
+    // Only the list's colours read the lighting.
+    const bool lit = listed && (style.mode == CadRenderMode::shaded || xray);
     m_near = 0.01 * b.dist;
     const double near = m_near;
     const int width = int(std::ceil(size.width()));
@@ -962,6 +974,10 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             vertex(v);
     };
     inPieces(pieces, vertices);
+    if (!listed) {
+        markDrawn(style, pieces);
+        return {};
+    }
 
     // Depth range: the target's depth ± 1.6 radii, widened by the explode reach.
     const double r = model.radius();
@@ -1392,6 +1408,148 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     inPieces(pieces, place);
     return {std::span<const float>(outPos, 6 * m_count),
             std::span<const uint32_t>(outCol, 3 * m_count)};
+}
+
+namespace cad_renderer_impl {
+
+#if defined(CAD_RENDERER_FOUR_WIDE)
+/// `CadRenderer::markDrawn`'s pass four triangles at a time, from `ts` while four are left
+/// before `end`; answers where it stopped. Facing and the finite and near tests as the triangle
+/// passes of a build find them (the same operations in the same order); `drawnOf(t, front,
+/// whole)` decides what is drawn, where null takes the whole-triangle rule (a finite triangle
+/// not behind the near distance is drawn, facing the viewer where back faces are culled).
+template <class Decide>
+[[gnu::target("avx2")]] std::size_t fourDrawn(const uint32_t *corners, const float *screen,
+                                              uint8_t *visible, uint8_t *facing, double near,
+                                              bool perspective, bool cullBack, std::size_t ts,
+                                              std::size_t end, const Decide *drawnOf)
+{
+    const __m256d nearZ = _mm256_set1_pd(near);
+    const __m256d zero = _mm256_setzero_pd();
+    for (; ts + 3 < end; ts += 4) {
+        const uint32_t *corner = corners + ts * 3;
+        __m128 vertex[4][3];
+        for (std::size_t i = 0; i < 4; ++i) {
+            for (std::size_t k = 0; k < 3; ++k)
+                vertex[i][k] = _mm_load_ps(screen + std::size_t(corner[i * 3 + k]) * 4);
+        }
+        __m128 x[3], y[3], z[3], shade[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            x[k] = vertex[0][k];
+            y[k] = vertex[1][k];
+            z[k] = vertex[2][k];
+            shade[k] = vertex[3][k];
+            _MM_TRANSPOSE4_PS(x[k], y[k], z[k], shade[k]);
+        }
+        __m256d xd[3], yd[3], zd[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            xd[k] = _mm256_cvtps_pd(x[k]);
+            yd[k] = _mm256_cvtps_pd(y[k]);
+            zd[k] = _mm256_cvtps_pd(z[k]);
+        }
+        const __m256d s =
+            _mm256_sub_pd(_mm256_mul_pd(_mm256_sub_pd(xd[1], xd[0]), _mm256_sub_pd(yd[2], yd[0])),
+                          _mm256_mul_pd(_mm256_sub_pd(yd[1], yd[0]), _mm256_sub_pd(xd[2], xd[0])));
+        const int front = _mm256_movemask_pd(_mm256_cmp_pd(s, zero, _CMP_LT_OQ));
+        const uint32_t facingBytes = laneBytes(front);
+        std::memcpy(facing + ts, &facingBytes, 4);
+        const int behind = perspective ? _mm256_movemask_pd(_mm256_and_pd(
+                                             _mm256_and_pd(_mm256_cmp_pd(zd[0], nearZ, _CMP_LT_OQ),
+                                                           _mm256_cmp_pd(zd[1], nearZ, _CMP_LT_OQ)),
+                                             _mm256_cmp_pd(zd[2], nearZ, _CMP_LT_OQ)))
+                                       : 0;
+        __m128i broken = _mm_setzero_si128();
+        for (std::size_t k = 0; k < 3; ++k)
+            broken =
+                _mm_or_si128(broken, _mm_or_si128(_mm_or_si128(notFinite(x[k]), notFinite(y[k])),
+                                                  notFinite(z[k])));
+        const int whole = ~_mm_movemask_ps(_mm_castsi128_ps(broken)) & ~behind & 0xF;
+        if (!drawnOf) {
+            const uint32_t visibleBytes = laneBytes(whole & (cullBack ? front : 0xF));
+            std::memcpy(visible + ts, &visibleBytes, 4);
+            continue;
+        }
+        for (int i = 0; i < 4; ++i)
+            visible[ts + std::size_t(i)] =
+                (*drawnOf)(ts + std::size_t(i), (front >> i & 1) != 0, (whole >> i & 1) != 0);
+    }
+    return ts;
+}
+#endif
+
+} // namespace cad_renderer_impl
+
+void CadRenderer::markDrawn(const CadStyle &style, int pieces)
+{
+    using namespace cad_renderer_impl;
+    const CadModel &model = *m_model;
+    const std::size_t T = std::size_t(model.triangleCount());
+    const bool section = style.sectionAxis >= 0 && style.sectionAxis <= 2;
+    const bool xray = style.mode == CadRenderMode::xray;
+    const bool wire = style.mode == CadRenderMode::wire;
+    const bool culling = !xray && !section;
+    const bool anyHidden =
+        std::any_of(style.hidden.begin(), style.hidden.end(), [](uint8_t h) { return h != 0; });
+    const auto triangles = [&](int piece) {
+        // Everything the loop reads, held here (the byte stores may alias what a capture reaches).
+        const uint32_t *const corners = model.indices.data();
+        const int32_t *const parts = model.triPart.data();
+        const ScreenVertex *const at = m_screen.data();
+        const float *const sd = m_sd.data();
+        const uint8_t *const hidden = style.hidden.data();
+        const std::size_t hiddenCount = anyHidden ? style.hidden.size() : 0;
+        uint8_t *const visibleOut = m_vis.data();
+        uint8_t *const facingOut = m_facing.data();
+        const double nearZ = m_near;
+        const bool perspective = !m_last->ortho;
+        const bool cullBack = culling;
+        const bool wireOnly = wire;
+        const bool cutting = section;
+        const bool throughBack = xray;
+        // What the build's triangle passes leave for triangle `t`, given whether it faces the
+        // viewer and whether its corners are finite and not all behind the near distance, the
+        // tests taken in the order they decide there.
+        const auto drawnOf = [&](std::size_t t, bool front, bool whole) -> uint8_t {
+            const std::size_t part = std::size_t(parts[t]);
+            const bool shown = (front | !cullBack) & !(part < hiddenCount && hidden[part] != 0);
+            if (wireOnly)
+                return (shown & front) ? 1 : 0;
+            bool drawn = shown & whole;
+            // A triangle the section cuts is drawn as its clipped pieces, never as the inside.
+            bool inside = !front & !throughBack;
+            if (cutting) {
+                const uint32_t *corner = corners + t * 3;
+                const int above = (sd[corner[0]] > 0) + (sd[corner[1]] > 0) + (sd[corner[2]] > 0);
+                drawn &= above != 3;
+                inside &= above == 0;
+            }
+            return drawn ? (inside ? 2 : 1) : 0;
+        };
+        const std::size_t from = pieceStart(T, piece, pieces);
+        const std::size_t end = pieceStart(T, piece + 1, pieces);
+        std::size_t ts = from;
+#if defined(CAD_RENDERER_FOUR_WIDE)
+        // Four at a time where the processor can; the rest as below.
+        if (end - from >= 4 && fourWide()) {
+            const bool plain = !wireOnly && !cutting && hiddenCount == 0;
+            ts = fourDrawn(corners, &at[0].x, visibleOut, facingOut, nearZ, perspective, cullBack,
+                           ts, end, plain ? nullptr : &drawnOf);
+        }
+#endif
+        for (; ts < end; ++ts) {
+            const uint32_t *corner = corners + ts * 3;
+            const ScreenVertex &pa = at[corner[0]], &pb = at[corner[1]], &pc = at[corner[2]];
+            const double s = (double(pb.x) - pa.x) * (double(pc.y) - pa.y) -
+                             (double(pb.y) - pa.y) * (double(pc.x) - pa.x);
+            const bool front = s < 0;
+            facingOut[ts] = front ? 1 : 0;
+            const bool finite = (finite3(pa.x, pb.x, pc.x) & finite3(pa.y, pb.y, pc.y) &
+                                 finite3(pa.z, pb.z, pc.z)) != 0;
+            const bool behind = perspective & (pa.z < nearZ) & (pb.z < nearZ) & (pc.z < nearZ);
+            visibleOut[ts] = drawnOf(ts, front, finite & !behind);
+        }
+    };
+    inPieces(pieces, triangles);
 }
 
 bool CadRenderer::answersFor(QSizeF size, const CadCamera &camera, const CadStyle &style) const

@@ -131,6 +131,11 @@ public:
     /// drawn); a list that is transformed before filling keeps them.
     Vadu3dFrame build(QSizeF size, const CadCamera &camera, const CadStyle &style,
                       bool filledAtSize = true);
+    /// Places the model for the queries below alone: the screen positions, what is drawn and
+    /// what faces the viewer come out as `build` with the same arguments leaves them, and the
+    /// frame answers for them as a built one does; but no list is made (no colours, depth
+    /// order or edges), and the last list is no longer valid.
+    void place(QSizeF size, const CadCamera &camera, const CadStyle &style);
 
     /// Where `point` (model coordinates, moved with `part`'s explode offset when both are given)
     /// lands under the last frame's camera; none before the first `build` and, in perspective,
@@ -198,6 +203,11 @@ private:
         uint32_t *hist = nullptr;
     };
 
+    /// `build` and `place`: the list is made only when `listed`.
+    Vadu3dFrame frame(QSizeF size, const CadCamera &camera, const CadStyle &style,
+                      bool filledAtSize, bool listed);
+    /// What `build` finds drawn and facing, from the screen positions `place` has just set.
+    void markDrawn(const CadStyle &style, int pieces);
     [[nodiscard]] std::optional<std::array<double, 3>> proj(const CadBasis &basis, double x,
                                                             double y, double z) const;
     [[nodiscard]] int bucketOf(double z) const;
