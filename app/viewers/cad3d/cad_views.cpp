@@ -131,28 +131,37 @@ namespace cad_views_impl {
 void balancedBands(const Vadu3dFrame &frame, int height, int bands, int *cuts)
 {
     constexpr int kSlices = 64;
-    constexpr double kSetup = 24, kRow = 3, kPixel = 0.5;
-    std::array<double, kSlices> work{};
+    // An estimate: single precision is plenty, and a triangle within one slice (most of them)
+    // takes no division.
+    constexpr float kSetup = 24, kRow = 3, kPixel = 0.5f;
+    std::array<float, kSlices> work{};
     const int slices = std::min(kSlices, height);
-    const double sliceRows = double(height) / slices;
+    const float rowSlices = float(slices) / float(height);
+    const float bottomRow = float(height);
     const std::size_t count = frame.triangleCount();
     const std::size_t step = std::max<std::size_t>(1, count / 4096);
     for (std::size_t t = 0; t < count; t += step) {
         const float *p = frame.positions.data() + 6 * t;
-        const double top = std::clamp(double(std::min({p[1], p[3], p[5]})), 0.0, double(height));
-        const double bottom = std::clamp(double(std::max({p[1], p[3], p[5]})), 0.0, double(height));
+        const float top = std::clamp(std::min({p[1], p[3], p[5]}), 0.0f, bottomRow);
+        const float bottom = std::clamp(std::max({p[1], p[3], p[5]}), 0.0f, bottomRow);
         if (!(top < bottom)) // off the picture, or NaN
             continue;
-        const double left = std::min({p[0], p[2], p[4]});
-        const double right = std::max({p[0], p[2], p[4]});
-        const double rows = bottom - top;
-        const double weight =
-            kSetup + kRow * rows + kPixel * rows * std::clamp(right - left, 0.0, 1e5) / 2;
-        const int first = std::min(slices - 1, int(top / sliceRows));
-        const int last = std::min(slices - 1, int(bottom / sliceRows));
+        const float left = std::min({p[0], p[2], p[4]});
+        const float right = std::max({p[0], p[2], p[4]});
+        const float rows = bottom - top;
+        const float weight =
+            kSetup + kRow * rows + kPixel * rows * std::clamp(right - left, 0.0f, 1e5f) / 2;
+        const int first = std::min(slices - 1, int(top * rowSlices));
+        const int last = std::min(slices - 1, int(bottom * rowSlices));
+        if (first == last) {
+            work[std::size_t(first)] += weight;
+            continue;
+        }
+        const float share = weight / float(last - first + 1);
         for (int slice = first; slice <= last; ++slice)
-            work[std::size_t(slice)] += weight / (last - first + 1);
+            work[std::size_t(slice)] += share;
     }
+    const double sliceRows = double(height) / slices;
     double total = 0;
     for (int slice = 0; slice < slices; ++slice)
         total += work[std::size_t(slice)];
