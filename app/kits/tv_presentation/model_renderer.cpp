@@ -427,31 +427,78 @@ inline void rowStart(const FillSetup &s, int x0, int y, int from, std::int32_t (
         ch[c] = fixedChannel(s.dx[c] * px + s.dy[c] * py + s.c[c]);
 }
 
-/// Pixels x0 … x1 − 1 of `row` in one colour `colour`: written when opaque, composed over the
-/// picture (source over) otherwise.
-inline void drawSpan(std::uint32_t *row, int x0, int x1, std::uint32_t colour)
-{
-    const std::uint32_t a = colour >> 24;
-    if (a == 255) {
-        for (int x = x0; x < x1; ++x)
-            row[x] = colour;
-        return;
+/// Pixels x0 … x1 − 1 of a row composed with one colour whose alpha is below 255 (source over
+/// the premultiplied picture), the numbers worked out once per colour.
+///
+/// Each channel comes out as (source · a + ground · rest + 127) / 255 exactly, rest = 255 − a;
+/// the alpha channel takes 255 as its source, which makes it a + (ground · rest + 127) / 255.
+/// Every sum stays below 2^16 (a + rest = 255), and (x + 1 + (x >> 8)) >> 8 is x / 255 for
+/// every such x.
+class SpanBlend {
+public:
+    explicit SpanBlend(std::uint32_t colour)
+        : m_rest(255 - (colour >> 24)),
+          // Two channels per multiplication, each in its own 16 bits: red with blue, alpha with
+          // green.
+          m_sourceRb(((colour >> 16 & 0xFF) << 16 | (colour & 0xFF)) * (colour >> 24) +
+                     0x007F007Fu),
+          m_sourceAg((0x00FF0000u | (colour >> 8 & 0xFF)) * (colour >> 24) + 0x007F007Fu)
+    {
+#if defined(__SSE2__)
+        // The same sums per 16-bit lane, four channels of two pixels: blue, green, red, alpha.
+        const auto lane = [](std::uint32_t v) { return short(std::uint16_t(v)); };
+        const short blue = lane(m_sourceRb), green = lane(m_sourceAg);
+        const short red = lane(m_sourceRb >> 16), alpha = lane(m_sourceAg >> 16);
+        m_source = _mm_setr_epi16(blue, green, red, alpha, blue, green, red, alpha);
+        m_restLanes = _mm_set1_epi16(short(m_rest));
+#endif
     }
-    // Two channels per multiplication, each in its own 16 bits: red with blue, alpha with
-    // green. A channel's sum stays below 2^16 (a + rest = 255), and divide255x2 is x / 255 for
-    // every such x, so each channel comes out as (source · a + ground · rest + 127) / 255
-    // exactly; the alpha channel takes 255 as its source, which makes it
-    // a + (ground · rest + 127) / 255.
-    const std::uint32_t rest = 255 - a;
-    const std::uint32_t sourceRb =
-        ((colour >> 16 & 0xFF) << 16 | (colour & 0xFF)) * a + 0x007F007Fu;
-    const std::uint32_t sourceAg = (0x00FF0000u | (colour >> 8 & 0xFF)) * a + 0x007F007Fu;
-    for (int x = x0; x < x1; ++x) {
-        const std::uint32_t d = row[x];
-        row[x] = divide255x2(sourceRb + (d & 0x00FF00FFu) * rest) |
-                 divide255x2(sourceAg + ((d >> 8) & 0x00FF00FFu) * rest) << 8;
+
+    /// Composes pixels x0 … x1 − 1 of `row`, a row `width` pixels wide.
+    void operator()(std::uint32_t *row, int x0, int x1, int width) const
+    {
+        int x = x0;
+#if defined(__SSE2__)
+        // Four pixels at a time while four lie within the row: the pixels past the span are
+        // read and written back as they were (a row belongs to one band, so to one thread).
+        alignas(16) static constexpr std::uint32_t kLanes[5][4] = {{0, 0, 0, 0},
+                                                                   {~0u, 0, 0, 0},
+                                                                   {~0u, ~0u, 0, 0},
+                                                                   {~0u, ~0u, ~0u, 0},
+                                                                   {~0u, ~0u, ~0u, ~0u}};
+        const __m128i zero = _mm_setzero_si128();
+        // x / 255 as (x · 0x8081) >> 23, exact for every x below 2^16.
+        const __m128i reciprocal = _mm_set1_epi16(short(0x8081));
+        const auto divide = [&](__m128i v) {
+            return _mm_srli_epi16(_mm_mulhi_epu16(v, reciprocal), 7);
+        };
+        for (; x < x1 && x <= width - 4; x += 4) {
+            auto *at = reinterpret_cast<__m128i *>(row + x);
+            const __m128i ground = _mm_loadu_si128(at);
+            const __m128i low = _mm_add_epi16(
+                _mm_mullo_epi16(_mm_unpacklo_epi8(ground, zero), m_restLanes), m_source);
+            const __m128i high = _mm_add_epi16(
+                _mm_mullo_epi16(_mm_unpackhi_epi8(ground, zero), m_restLanes), m_source);
+            const __m128i composed = _mm_packus_epi16(divide(low), divide(high));
+            const __m128i inside =
+                _mm_load_si128(reinterpret_cast<const __m128i *>(kLanes[std::min(x1 - x, 4)]));
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(inside, composed),
+                                              _mm_andnot_si128(inside, ground)));
+        }
+#endif
+        for (; x < x1; ++x) {
+            const std::uint32_t d = row[x];
+            row[x] = divide255x2(m_sourceRb + (d & 0x00FF00FFu) * m_rest) |
+                     divide255x2(m_sourceAg + ((d >> 8) & 0x00FF00FFu) * m_rest) << 8;
+        }
     }
-}
+
+private:
+    std::uint32_t m_rest, m_sourceRb, m_sourceAg;
+#if defined(__SSE2__)
+    __m128i m_source, m_restLanes;
+#endif
+};
 
 /// The rows of triangles of one colour, worked out ahead of drawing them: a triangle's set-up
 /// is arithmetic on the frame alone, so a run of them overlaps well, while drawing reads and
@@ -461,33 +508,47 @@ class SpanRun {
 public:
     static constexpr int kCapacity = 512;
 
-    SpanRun(std::uint32_t *bits, std::ptrdiff_t stride) : m_bits(bits), m_stride(stride) {}
+    SpanRun(std::uint32_t *bits, std::ptrdiff_t stride, int width)
+        : m_bits(bits), m_stride(stride), m_width(width)
+    {
+    }
     ~SpanRun() { draw(); }
     SpanRun(const SpanRun &) = delete;
     SpanRun &operator=(const SpanRun &) = delete;
 
     /// Adds triangle `s` of one colour, or draws it at once (after the ones waiting) when it has
     /// more rows than a run holds.
-    void add(const FillSetup &s, int width, std::uint32_t colour)
+    void add(const FillSetup &s, std::uint32_t colour)
     {
         if (m_count + (s.y1 - s.y0) > kCapacity) {
             draw();
             if (s.y1 - s.y0 > kCapacity) {
                 for (int y = s.y0; y < s.y1; ++y) {
-                    int x0 = 0, x1 = 0;
-                    if (rowSpan(s, y, width, x0, x1))
-                        drawSpan(m_bits + m_stride * y, x0, x1, colour);
+                    m_blended = colour < 0xFF000000u;
+                    Span &span = m_spans[0];
+                    span.y = y;
+                    span.colour = colour;
+                    m_count = rowSpan(s, y, m_width, span.x0, span.x1) ? 1 : 0;
+                    draw();
                 }
                 return;
             }
         }
+        m_blended |= colour < 0xFF000000u;
         for (int y = s.y0; y < s.y1; ++y) {
             Span &span = m_spans[m_count];
             span.y = y;
             span.colour = colour;
-            m_count += rowSpan(s, y, width, span.x0, span.x1) ? 1 : 0;
+            m_count += rowSpan(s, y, m_width, span.x0, span.x1) ? 1 : 0;
         }
     }
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+    /// `add` for a triangle given by its edges' lanes (edge, (B, C, factor), (left, right)) and
+    /// rows y0 … y1 − 1, two rows at a time; only on processors with AVX2.
+    [[gnu::target("avx2")]] void addLanes(const double (&edges)[3][3][2], int y0, int y1,
+                                          std::uint32_t colour);
+#endif
 
     /// Adds the one row `y` of a triangle of one colour, pixels x0 … x1 − 1 (none when x0 is
     /// not below x1), as `add` does for a triangle of one row.
@@ -501,16 +562,46 @@ public:
         span.x1 = x1;
         span.colour = colour;
         m_count += x0 < x1 ? 1 : 0;
+        m_blended |= colour < 0xFF000000u;
     }
 
-    /// Draws the rows waiting.
+    /// Draws the rows waiting: opaque ones written, the others composed over the picture, the
+    /// numbers of a colour kept while the spans keep to it (as most runs do).
     void draw()
     {
-        for (int i = 0; i < m_count; ++i) {
-            const Span &span = m_spans[i];
-            drawSpan(m_bits + m_stride * span.y, span.x0, span.x1, span.colour);
+        // Held here: the picture's pixels could otherwise alias the run's own numbers.
+        const int count = m_count;
+        std::uint32_t *const bits = m_bits;
+        const std::ptrdiff_t stride = m_stride;
+        if (!m_blended) {
+            for (int i = 0; i < count; ++i) {
+                const Span &span = m_spans[i];
+                std::uint32_t *row = bits + stride * span.y;
+                for (int x = span.x0; x < span.x1; ++x)
+                    row[x] = span.colour;
+            }
+            m_count = 0;
+            return;
+        }
+        const int width = m_width;
+        std::uint32_t blended = 0xFF000000u; // opaque: no composed span has this colour
+        SpanBlend blend(blended);
+        for (int i = 0; i < count; ++i) {
+            const Span span = m_spans[i];
+            std::uint32_t *row = bits + stride * span.y;
+            if (span.colour >> 24 == 255) {
+                for (int x = span.x0; x < span.x1; ++x)
+                    row[x] = span.colour;
+                continue;
+            }
+            if (span.colour != blended) {
+                blended = span.colour;
+                blend = SpanBlend(blended);
+            }
+            blend(row, span.x0, span.x1, width);
         }
         m_count = 0;
+        m_blended = false;
     }
 
 private:
@@ -520,8 +611,11 @@ private:
     };
     std::uint32_t *m_bits;
     std::ptrdiff_t m_stride;
+    int m_width;
     int m_count = 0;
-    Span m_spans[kCapacity];
+    bool m_blended = false; ///< whether a span waiting is to be composed
+    // One spare: `addLanes` writes a pair's second row before it knows whether it counts.
+    Span m_spans[kCapacity + 1];
 };
 
 /// One triangle whose corners are not all opaque and not all of one colour: colour and alpha
@@ -624,6 +718,54 @@ struct FourBand {
     const __m256d up =
         _mm256_add_pd(whole, _mm256_and_pd(_mm256_cmp_pd(whole, v, _CMP_LT_OS), one));
     return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(up, lo), hi));
+}
+
+[[gnu::target("avx2")]] void SpanRun::addLanes(const double (&edges)[3][3][2], int y0, int y1,
+                                               std::uint32_t colour)
+{
+    if (m_count + (y1 - y0) > kCapacity) {
+        draw();
+        // A triangle of more rows than a run holds goes in runs of rows, each drawn in turn.
+        for (; y1 - y0 > kCapacity; y0 += kCapacity) {
+            addLanes(edges, y0, y0 + kCapacity, colour);
+            draw();
+        }
+    }
+    // Lanes: row y's left and right, then row y + 1's; each row as `rowSpan` finds it.
+    __m256d b[3], c[3], factor[3];
+    for (int k = 0; k < 3; ++k) {
+        b[k] = _mm256_broadcast_pd(reinterpret_cast<const __m128d *>(edges[k][0]));
+        c[k] = _mm256_broadcast_pd(reinterpret_cast<const __m128d *>(edges[k][1]));
+        factor[k] = _mm256_broadcast_pd(reinterpret_cast<const __m128d *>(edges[k][2]));
+    }
+    const double width = m_width;
+    const __m256d start = _mm256_setr_pd(0.0, -width, 0.0, -width);
+    const __m256d rightSign = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
+    const __m256d lo = _mm256_setzero_pd(), hi = _mm256_set1_pd(width);
+    const __m256d rowStep = _mm256_setr_pd(0.5, 0.5, 1.5, 1.5);
+    // The rows in pairs (the last pair's second row may lie past y1 and is not counted).
+    Span *span = m_spans + m_count;
+    for (int y = y0; y < y1; y += 2) {
+        const __m256d py = _mm256_add_pd(_mm256_set1_pd(double(y)), rowStep);
+        __m256d bound = start;
+        for (int k = 0; k < 3; ++k)
+            bound = _mm256_max_pd(bound, mul4(_mm256_add_pd(mul4(b[k], py), c[k]), factor[k]));
+        alignas(16) int x[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(x),
+                        firstCentresOf(_mm256_xor_pd(bound, rightSign), lo, hi));
+        span->y = y;
+        span->x0 = x[0];
+        span->x1 = x[1];
+        span->colour = colour;
+        span += x[0] < x[1] ? 1 : 0;
+        span->y = y + 1;
+        span->x0 = x[2];
+        span->x1 = x[3];
+        span->colour = colour;
+        span += ((x[2] < x[3]) & (y + 1 < y1)) ? 1 : 0;
+    }
+    m_count = int(span - m_spans);
+    m_blended |= colour < 0xFF000000u;
 }
 
 /// Stores lanes `left` and `right` of value `kind` of edge `k` for each of the four triangles.
@@ -753,7 +895,7 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
     // centre and above the last (false for a NaN as well).
     const float reachLo = float(rowLo) + 0.5f;
     const float reachHi = float(rowHi) - 0.5f;
-    SpanRun flat(bits, stride);
+    SpanRun flat(bits, stride, width);
     // One triangle, from its corners to its pixels.
     const auto one = [&](std::size_t t) {
         const float *p = frame.positions.data() + 6 * t;
@@ -790,7 +932,7 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
             {-(by - ay), bx - ax, (by - ay) * ax - (bx - ax) * ay}}; // a→b, weight of c
         setEdges(s, e);
         if (ca == cb && ca == cc) {
-            flat.add(s, width, ca);
+            flat.add(s, ca);
             return;
         }
         flat.draw();
@@ -853,15 +995,7 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
                     flat.addRow(q.y0[i], q.x0[i], q.x1[i], col[0]);
                     continue;
                 }
-                FillSetup s;
-                for (int k = 0; k < 3; ++k) {
-                    s.edgeB[k] = _mm_load_pd(q.edges[i][k][0]);
-                    s.edgeC[k] = _mm_load_pd(q.edges[i][k][1]);
-                    s.edgeFactor[k] = _mm_load_pd(q.edges[i][k][2]);
-                }
-                s.y0 = q.y0[i];
-                s.y1 = q.y1[i];
-                flat.add(s, width, col[0]);
+                flat.addLanes(q.edges[i], q.y0[i], q.y1[i], col[0]);
             }
         }
     }
