@@ -454,46 +454,54 @@ public:
 #endif
     }
 
-    /// Composes pixels x0 … x1 − 1 of `row`, a row `width` pixels wide.
+    /// Composes pixels x0 … x1 − 1 of `row`, a row `width` pixels wide; x0 is below x1.
     void operator()(std::uint32_t *row, int x0, int x1, int width) const
     {
         int x = x0;
 #if defined(__SSE2__)
         // Four pixels at a time while four lie within the row: the pixels past the span are
         // read and written back as they were (a row belongs to one band, so to one thread).
-        alignas(16) static constexpr std::uint32_t kLanes[5][4] = {{0, 0, 0, 0},
-                                                                   {~0u, 0, 0, 0},
-                                                                   {~0u, ~0u, 0, 0},
-                                                                   {~0u, ~0u, ~0u, 0},
-                                                                   {~0u, ~0u, ~0u, ~0u}};
         const __m128i zero = _mm_setzero_si128();
         // x / 255 as (x · 0x8081) >> 23, exact for every x below 2^16.
         const __m128i reciprocal = _mm_set1_epi16(short(0x8081));
-        const auto divide = [&](__m128i v) {
-            return _mm_srli_epi16(_mm_mulhi_epu16(v, reciprocal), 7);
-        };
-        for (; x < x1 && x <= width - 4; x += 4) {
+        const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+        while (x <= width - 4) {
             auto *at = reinterpret_cast<__m128i *>(row + x);
             const __m128i ground = _mm_loadu_si128(at);
             const __m128i low = _mm_add_epi16(
                 _mm_mullo_epi16(_mm_unpacklo_epi8(ground, zero), m_restLanes), m_source);
             const __m128i high = _mm_add_epi16(
                 _mm_mullo_epi16(_mm_unpackhi_epi8(ground, zero), m_restLanes), m_source);
-            const __m128i composed = _mm_packus_epi16(divide(low), divide(high));
-            const __m128i inside =
-                _mm_load_si128(reinterpret_cast<const __m128i *>(kLanes[std::min(x1 - x, 4)]));
+            const __m128i composed =
+                _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(low, reciprocal), 7),
+                                 _mm_srli_epi16(_mm_mulhi_epu16(high, reciprocal), 7));
+            // The lanes of the span: those before its end.
+            const __m128i inside = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x), lanes);
             _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(inside, composed),
                                               _mm_andnot_si128(inside, ground)));
+            x += 4;
+            if (x >= x1)
+                return;
         }
 #endif
-        for (; x < x1; ++x) {
+        oneByOne(row, x, x1);
+    }
+
+private:
+    /// Composes pixels x0 … x1 − 1 one at a time.
+#if defined(__SSE2__)
+    [[gnu::noinline]] // only the last pixels of a row take it
+#endif
+    void
+    oneByOne(std::uint32_t *row, int x0, int x1) const
+    {
+        for (int x = x0; x < x1; ++x) {
             const std::uint32_t d = row[x];
             row[x] = divide255x2(m_sourceRb + (d & 0x00FF00FFu) * m_rest) |
                      divide255x2(m_sourceAg + ((d >> 8) & 0x00FF00FFu) * m_rest) << 8;
         }
     }
 
-private:
     std::uint32_t m_rest, m_sourceRb, m_sourceAg;
 #if defined(__SSE2__)
     __m128i m_source, m_restLanes;
@@ -583,23 +591,7 @@ public:
             m_count = 0;
             return;
         }
-        const int width = m_width;
-        std::uint32_t blended = 0xFF000000u; // opaque: no composed span has this colour
-        SpanBlend blend(blended);
-        for (int i = 0; i < count; ++i) {
-            const Span span = m_spans[i];
-            std::uint32_t *row = bits + stride * span.y;
-            if (span.colour >> 24 == 255) {
-                for (int x = span.x0; x < span.x1; ++x)
-                    row[x] = span.colour;
-                continue;
-            }
-            if (span.colour != blended) {
-                blended = span.colour;
-                blend = SpanBlend(blended);
-            }
-            blend(row, span.x0, span.x1, width);
-        }
+        drawMixed(m_spans, count, bits, stride, m_width);
         m_count = 0;
         m_blended = false;
     }
@@ -609,6 +601,35 @@ private:
         int y, x0, x1;
         std::uint32_t colour;
     };
+
+    /// Draws `count` spans of any colours, as `draw` does.
+    static void drawMixed(const Span *spans, int count, std::uint32_t *bits, std::ptrdiff_t stride,
+                          int width)
+    {
+        std::uint32_t blended = 0xFF000000u; // opaque: no composed span has this colour
+        SpanBlend blend(blended);
+        for (const Span *span = spans, *end = spans + count; span != end; ++span) {
+            const std::uint32_t colour = span->colour;
+            std::uint32_t *row = bits + stride * span->y;
+            int x = span->x0;
+            const int x1 = span->x1;
+            if (colour >> 24 == 255) {
+                // Every span waiting holds a pixel; mostly one or two, not worth a wide loop.
+#if defined(__clang__)
+#pragma clang loop vectorize(disable) unroll(disable)
+#endif
+                do
+                    row[x] = colour;
+                while (++x < x1);
+                continue;
+            }
+            if (colour != blended) {
+                blended = colour;
+                blend = SpanBlend(colour);
+            }
+            blend(row, x, x1, width);
+        }
+    }
     std::uint32_t *m_bits;
     std::ptrdiff_t m_stride;
     int m_width;
