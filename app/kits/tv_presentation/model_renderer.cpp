@@ -556,6 +556,10 @@ public:
     /// rows y0 … y1 − 1, two rows at a time; only on processors with AVX2.
     [[gnu::target("avx2")]] void addLanes(const double (&edges)[3][3][2], int y0, int y1,
                                           std::uint32_t colour);
+
+    /// `addLanes` for a triangle of more rows than the run has room for.
+    [[gnu::target("avx2")]] void addManyLanes(const double (&edges)[3][3][2], int y0, int y1,
+                                              std::uint32_t colour);
 #endif
 
     /// Adds the one row `y` of a triangle of one colour, pixels x0 … x1 − 1 (none when x0 is
@@ -741,16 +745,24 @@ struct FourBand {
     return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(up, lo), hi));
 }
 
-[[gnu::target("avx2")]] void SpanRun::addLanes(const double (&edges)[3][3][2], int y0, int y1,
-                                               std::uint32_t colour)
+[[gnu::target("avx2"), gnu::noinline]] void
+SpanRun::addManyLanes(const double (&edges)[3][3][2], int y0, int y1, std::uint32_t colour)
+{
+    draw();
+    // A triangle of more rows than a run holds goes in runs of rows, each drawn in turn.
+    for (; y1 - y0 > kCapacity; y0 += kCapacity) {
+        addLanes(edges, y0, y0 + kCapacity, colour);
+        draw();
+    }
+    addLanes(edges, y0, y1, colour);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline void
+SpanRun::addLanes(const double (&edges)[3][3][2], int y0, int y1, std::uint32_t colour)
 {
     if (m_count + (y1 - y0) > kCapacity) {
-        draw();
-        // A triangle of more rows than a run holds goes in runs of rows, each drawn in turn.
-        for (; y1 - y0 > kCapacity; y0 += kCapacity) {
-            addLanes(edges, y0, y0 + kCapacity, colour);
-            draw();
-        }
+        addManyLanes(edges, y0, y1, colour);
+        return;
     }
     // Lanes: row y's left and right, then row y + 1's; each row as `rowSpan` finds it.
     __m256d b[3], c[3], factor[3];
@@ -805,7 +817,7 @@ struct FourBand {
 /// every number as the one-triangle steps of `Vadu3dRenderer::fill` give them (the same
 /// operations in the same order, minimum and maximum with their operands as `std::min` and
 /// `std::max` take them, no fused multiply-add), so the triangles fill the same pixels.
-[[gnu::target("avx2")]] void setUpFour(const float *p, const FourBand &band, FourSetups &q)
+[[gnu::target("avx2")]] inline void setUpFour(const float *p, const FourBand &band, FourSetups &q)
 {
     // Lanes of each corner coordinate: x0 y0 x1 y1 from the first four numbers of each
     // triangle, x2 y2 from the last two.
@@ -896,6 +908,35 @@ struct FourBand {
     _mm_storeu_si128(reinterpret_cast<__m128i *>(q.x0), firstCentresOf(boundLeft, zero, columnHi));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(q.x1),
                      firstCentresOf(minus4(boundRight), zero, columnHi));
+}
+/// The four-wide steps of `Vadu3dRenderer::fill` from the first triangle while four remain, `one`
+/// taking a triangle of several colours; where they stopped.
+template <typename One>
+[[gnu::target("avx2")]] std::size_t fillFour(const Vadu3dFrame &frame, const FourBand &band,
+                                             SpanRun &flat, const One &one)
+{
+    const std::size_t count = frame.triangleCount();
+    const float *const positions = frame.positions.data();
+    const std::uint32_t *const colors = frame.colors.data();
+    FourSetups q;
+    std::size_t t = 0;
+    for (; t + 4 <= count; t += 4) {
+        setUpFour(positions + 6 * t, band, q);
+        for (int filled = q.filled; filled != 0; filled &= filled - 1) {
+            const int i = __builtin_ctz(unsigned(filled));
+            const std::uint32_t *col = colors + 3 * (t + std::size_t(i));
+            if (col[0] != col[1] || col[0] != col[2]) {
+                one(t + std::size_t(i));
+                continue;
+            }
+            if (q.y1[i] - q.y0[i] == 1) {
+                flat.addRow(q.y0[i], q.x0[i], q.x1[i], col[0]);
+                continue;
+            }
+            flat.addLanes(q.edges[i], q.y0[i], q.y1[i], col[0]);
+        }
+    }
+    return t;
 }
 #endif
 
@@ -998,28 +1039,8 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
     // Four at a time where the processor can: the tests and the edges of four triangles in
     // one pass, then each triangle in order, a one-colour triangle of one row straight into the
     // run; a triangle of several colours goes the one-triangle way, which finds the same.
-    if (fillFourWide()) {
-        const FourBand band{reachLo, reachHi, rowLo, rowHi, width};
-        const float *const positions = frame.positions.data();
-        const std::uint32_t *const colors = frame.colors.data();
-        FourSetups q;
-        for (; t + 4 <= count; t += 4) {
-            setUpFour(positions + 6 * t, band, q);
-            for (int filled = q.filled; filled != 0; filled &= filled - 1) {
-                const int i = __builtin_ctz(unsigned(filled));
-                const std::uint32_t *col = colors + 3 * (t + std::size_t(i));
-                if (col[0] != col[1] || col[0] != col[2]) {
-                    one(t + std::size_t(i));
-                    continue;
-                }
-                if (q.y1[i] - q.y0[i] == 1) {
-                    flat.addRow(q.y0[i], q.x0[i], q.x1[i], col[0]);
-                    continue;
-                }
-                flat.addLanes(q.edges[i], q.y0[i], q.y1[i], col[0]);
-            }
-        }
-    }
+    if (fillFourWide())
+        t = fillFour(frame, FourBand{reachLo, reachHi, rowLo, rowHi, width}, flat, one);
 #endif
     for (; t < count; ++t)
         one(t);
