@@ -733,15 +733,14 @@ struct FourBand {
     return _mm256_sub_pd(a, b);
 }
 
-/// `firstCentres` on four lanes: the same steps in the same order.
+/// `firstCentres` on four lanes, the same numbers in fewer steps: rounding up in one step
+/// needs no clamp before it (the clamp after it gives the same whole number for any value
+/// beyond lo − 1 or hi + 1), and a NaN still ends at `lo`, as the maximum takes its second
+/// operand when the first is not a number.
 [[gnu::target("avx2")]] inline __m128i firstCentresOf(__m256d v, __m256d lo, __m256d hi)
 {
-    const __m256d one = _mm256_set1_pd(1);
-    v = _mm256_sub_pd(v, _mm256_set1_pd(0.5));
-    v = _mm256_min_pd(_mm256_max_pd(v, _mm256_sub_pd(lo, one)), _mm256_add_pd(hi, one));
-    const __m256d whole = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v));
-    const __m256d up =
-        _mm256_add_pd(whole, _mm256_and_pd(_mm256_cmp_pd(whole, v, _CMP_LT_OS), one));
+    const __m256d up = _mm256_round_pd(_mm256_sub_pd(v, _mm256_set1_pd(0.5)),
+                                       _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
     return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(up, lo), hi));
 }
 
@@ -816,7 +815,8 @@ SpanRun::addLanes(const double (&edges)[3][3][2], int y0, int y1, std::uint32_t 
 /// The set-up of the four triangles from `p` (six numbers each), one per lane: every test and
 /// every number as the one-triangle steps of `Vadu3dRenderer::fill` give them (the same
 /// operations in the same order, minimum and maximum with their operands as `std::min` and
-/// `std::max` take them, no fused multiply-add), so the triangles fill the same pixels.
+/// `std::max` take them, no fused multiply-add; the first centres from `firstCentresOf`), so
+/// the triangles fill the same pixels.
 [[gnu::target("avx2")]] inline void setUpFour(const float *p, const FourBand &band, FourSetups &q)
 {
     // Lanes of each corner coordinate: x0 y0 x1 y1 from the first four numbers of each
