@@ -487,6 +487,34 @@ public:
         oneByOne(row, x, x1);
     }
 
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+    /// The same on processors with AVX2: each pixel's channels widened to 16 bits in one step
+    /// and the four pixels worked in one register.
+    [[gnu::target("avx2")]] void wide(std::uint32_t *row, int x0, int x1, int width) const
+    {
+        int x = x0;
+        const __m256i source = _mm256_broadcastsi128_si256(m_source);
+        const __m256i rest = _mm256_broadcastsi128_si256(m_restLanes);
+        const __m256i reciprocal = _mm256_set1_epi16(short(0x8081));
+        const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+        while (x <= width - 4) {
+            auto *at = reinterpret_cast<__m128i *>(row + x);
+            const __m128i ground = _mm_loadu_si128(at);
+            const __m256i sum =
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(ground), rest), source);
+            const __m256i channels = _mm256_srli_epi16(_mm256_mulhi_epu16(sum, reciprocal), 7);
+            const __m128i composed = _mm_packus_epi16(_mm256_castsi256_si128(channels),
+                                                      _mm256_extracti128_si256(channels, 1));
+            const __m128i inside = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x), lanes);
+            _mm_storeu_si128(at, _mm_blendv_epi8(ground, composed, inside));
+            x += 4;
+            if (x >= x1)
+                return;
+        }
+        oneByOne(row, x, x1);
+    }
+#endif
+
 private:
     /// Composes pixels x0 … x1 − 1 one at a time.
 #if defined(__SSE2__)
@@ -516,8 +544,9 @@ class SpanRun {
 public:
     static constexpr int kCapacity = 512;
 
-    SpanRun(std::uint32_t *bits, std::ptrdiff_t stride, int width)
-        : m_bits(bits), m_stride(stride), m_width(width)
+    /// `wide`: composed spans take `SpanBlend::wide` (only on processors with AVX2).
+    SpanRun(std::uint32_t *bits, std::ptrdiff_t stride, int width, bool wide)
+        : m_bits(bits), m_stride(stride), m_width(width), m_wide(wide)
     {
     }
     ~SpanRun() { draw(); }
@@ -595,7 +624,12 @@ public:
             m_count = 0;
             return;
         }
-        drawMixed(m_spans, count, bits, stride, m_width);
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+        if (m_wide)
+            drawMixedWide(m_spans, count, bits, stride, m_width);
+        else
+#endif
+            drawMixed(m_spans, count, bits, stride, m_width);
         m_count = 0;
         m_blended = false;
     }
@@ -606,9 +640,12 @@ private:
         std::uint32_t colour;
     };
 
-    /// Draws `count` spans of any colours, as `draw` does.
-    static void drawMixed(const Span *spans, int count, std::uint32_t *bits, std::ptrdiff_t stride,
-                          int width)
+    /// Draws `count` spans of any colours, as `draw` does, `compose(blend, row, x0, x1)`
+    /// composing a span.
+    template <typename Compose>
+    [[gnu::always_inline]] static inline void drawEach(const Span *spans, int count,
+                                                       std::uint32_t *bits, std::ptrdiff_t stride,
+                                                       const Compose &compose)
     {
         std::uint32_t blended = 0xFF000000u; // opaque: no composed span has this colour
         SpanBlend blend(blended);
@@ -631,12 +668,35 @@ private:
                 blended = colour;
                 blend = SpanBlend(colour);
             }
-            blend(row, x, x1, width);
+            compose(blend, row, x, x1);
         }
     }
+
+    static void drawMixed(const Span *spans, int count, std::uint32_t *bits, std::ptrdiff_t stride,
+                          int width)
+    {
+        drawEach(spans, count, bits, stride,
+                 [width](const SpanBlend &blend, std::uint32_t *row, int x0, int x1) {
+                     blend(row, x0, x1, width);
+                 });
+    }
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+    [[gnu::target("avx2")]] static void drawMixedWide(const Span *spans, int count,
+                                                      std::uint32_t *bits, std::ptrdiff_t stride,
+                                                      int width)
+    {
+        drawEach(
+            spans, count, bits, stride,
+            [width](const SpanBlend &blend, std::uint32_t *row, int x0, int x1)
+                __attribute__((target("avx2"))) { blend.wide(row, x0, x1, width); });
+    }
+#endif
+
     std::uint32_t *m_bits;
     std::ptrdiff_t m_stride;
     int m_width;
+    bool m_wide;
     int m_count = 0;
     bool m_blended = false; ///< whether a span waiting is to be composed
     // One spare: `addLanes` writes a pair's second row before it knows whether it counts.
@@ -957,7 +1017,11 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
     // centre and above the last (false for a NaN as well).
     const float reachLo = float(rowLo) + 0.5f;
     const float reachHi = float(rowHi) - 0.5f;
-    SpanRun flat(bits, stride, width);
+#if defined(VADU_FILL_FOUR_WIDE)
+    SpanRun flat(bits, stride, width, fillFourWide());
+#else
+    SpanRun flat(bits, stride, width, false);
+#endif
     // One triangle, from its corners to its pixels.
     const auto one = [&](std::size_t t) {
         const float *p = frame.positions.data() + 6 * t;
