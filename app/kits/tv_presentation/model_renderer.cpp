@@ -705,7 +705,7 @@ private:
 
 /// One triangle whose corners are not all opaque and not all of one colour: colour and alpha
 /// blended across it, each pixel composed over the premultiplied image (source over), with the
-/// rounding of `drawSpan`.
+/// rounding of `SpanBlend`.
 void fillBlended(std::uint32_t *bits, std::ptrdiff_t stride, int width, const FillSetup &s,
                  const std::uint32_t (&corners)[3], bool flatAlpha)
 {
