@@ -427,31 +427,114 @@ inline void rowStart(const FillSetup &s, int x0, int y, int from, std::int32_t (
         ch[c] = fixedChannel(s.dx[c] * px + s.dy[c] * py + s.c[c]);
 }
 
-/// Pixels x0 … x1 − 1 of `row` in one colour `colour`: written when opaque, composed over the
-/// picture (source over) otherwise.
-inline void drawSpan(std::uint32_t *row, int x0, int x1, std::uint32_t colour)
-{
-    const std::uint32_t a = colour >> 24;
-    if (a == 255) {
-        for (int x = x0; x < x1; ++x)
-            row[x] = colour;
-        return;
+/// Pixels x0 … x1 − 1 of a row composed with one colour whose alpha is below 255 (source over
+/// the premultiplied picture), the numbers worked out once per colour.
+///
+/// Each channel comes out as (source · a + ground · rest + 127) / 255 exactly, rest = 255 − a;
+/// the alpha channel takes 255 as its source, which makes it a + (ground · rest + 127) / 255.
+/// Every sum stays below 2^16 (a + rest = 255), and (x + 1 + (x >> 8)) >> 8 is x / 255 for
+/// every such x.
+class SpanBlend {
+public:
+    explicit SpanBlend(std::uint32_t colour)
+        : m_rest(255 - (colour >> 24)),
+          // Two channels per multiplication, each in its own 16 bits: red with blue, alpha with
+          // green.
+          m_sourceRb(((colour >> 16 & 0xFF) << 16 | (colour & 0xFF)) * (colour >> 24) +
+                     0x007F007Fu),
+          m_sourceAg((0x00FF0000u | (colour >> 8 & 0xFF)) * (colour >> 24) + 0x007F007Fu)
+    {
+#if defined(__SSE2__)
+        // The same sums per 16-bit lane, four channels of two pixels: blue, green, red, alpha.
+        const auto lane = [](std::uint32_t v) { return short(std::uint16_t(v)); };
+        const short blue = lane(m_sourceRb), green = lane(m_sourceAg);
+        const short red = lane(m_sourceRb >> 16), alpha = lane(m_sourceAg >> 16);
+        m_source = _mm_setr_epi16(blue, green, red, alpha, blue, green, red, alpha);
+        m_restLanes = _mm_set1_epi16(short(m_rest));
+#endif
     }
-    // Two channels per multiplication, each in its own 16 bits: red with blue, alpha with
-    // green. A channel's sum stays below 2^16 (a + rest = 255), and divide255x2 is x / 255 for
-    // every such x, so each channel comes out as (source · a + ground · rest + 127) / 255
-    // exactly; the alpha channel takes 255 as its source, which makes it
-    // a + (ground · rest + 127) / 255.
-    const std::uint32_t rest = 255 - a;
-    const std::uint32_t sourceRb =
-        ((colour >> 16 & 0xFF) << 16 | (colour & 0xFF)) * a + 0x007F007Fu;
-    const std::uint32_t sourceAg = (0x00FF0000u | (colour >> 8 & 0xFF)) * a + 0x007F007Fu;
-    for (int x = x0; x < x1; ++x) {
-        const std::uint32_t d = row[x];
-        row[x] = divide255x2(sourceRb + (d & 0x00FF00FFu) * rest) |
-                 divide255x2(sourceAg + ((d >> 8) & 0x00FF00FFu) * rest) << 8;
+
+    /// Composes pixels x0 … x1 − 1 of `row`, a row `width` pixels wide; x0 is below x1.
+    void operator()(std::uint32_t *row, int x0, int x1, int width) const
+    {
+        int x = x0;
+#if defined(__SSE2__)
+        // Four pixels at a time while four lie within the row: the pixels past the span are
+        // read and written back as they were (a row belongs to one band, so to one thread).
+        const __m128i zero = _mm_setzero_si128();
+        // x / 255 as (x · 0x8081) >> 23, exact for every x below 2^16.
+        const __m128i reciprocal = _mm_set1_epi16(short(0x8081));
+        const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+        while (x <= width - 4) {
+            auto *at = reinterpret_cast<__m128i *>(row + x);
+            const __m128i ground = _mm_loadu_si128(at);
+            const __m128i low = _mm_add_epi16(
+                _mm_mullo_epi16(_mm_unpacklo_epi8(ground, zero), m_restLanes), m_source);
+            const __m128i high = _mm_add_epi16(
+                _mm_mullo_epi16(_mm_unpackhi_epi8(ground, zero), m_restLanes), m_source);
+            const __m128i composed =
+                _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(low, reciprocal), 7),
+                                 _mm_srli_epi16(_mm_mulhi_epu16(high, reciprocal), 7));
+            // The lanes of the span: those before its end.
+            const __m128i inside = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x), lanes);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(inside, composed),
+                                              _mm_andnot_si128(inside, ground)));
+            x += 4;
+            if (x >= x1)
+                return;
+        }
+#endif
+        oneByOne(row, x, x1);
     }
-}
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+    /// The same on processors with AVX2: each pixel's channels widened to 16 bits in one step
+    /// and the four pixels worked in one register.
+    [[gnu::target("avx2")]] void wide(std::uint32_t *row, int x0, int x1, int width) const
+    {
+        int x = x0;
+        const __m256i source = _mm256_broadcastsi128_si256(m_source);
+        const __m256i rest = _mm256_broadcastsi128_si256(m_restLanes);
+        const __m256i reciprocal = _mm256_set1_epi16(short(0x8081));
+        const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+        while (x <= width - 4) {
+            auto *at = reinterpret_cast<__m128i *>(row + x);
+            const __m128i ground = _mm_loadu_si128(at);
+            const __m256i sum =
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(ground), rest), source);
+            const __m256i channels = _mm256_srli_epi16(_mm256_mulhi_epu16(sum, reciprocal), 7);
+            const __m128i composed = _mm_packus_epi16(_mm256_castsi256_si128(channels),
+                                                      _mm256_extracti128_si256(channels, 1));
+            const __m128i inside = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x), lanes);
+            _mm_storeu_si128(at, _mm_blendv_epi8(ground, composed, inside));
+            x += 4;
+            if (x >= x1)
+                return;
+        }
+        oneByOne(row, x, x1);
+    }
+#endif
+
+private:
+    /// Composes pixels x0 … x1 − 1 one at a time.
+#if defined(__SSE2__)
+    [[gnu::noinline]] // only the last pixels of a row take it
+#endif
+    void
+    oneByOne(std::uint32_t *row, int x0, int x1) const
+    {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t d = row[x];
+            row[x] = divide255x2(m_sourceRb + (d & 0x00FF00FFu) * m_rest) |
+                     divide255x2(m_sourceAg + ((d >> 8) & 0x00FF00FFu) * m_rest) << 8;
+        }
+    }
+
+    std::uint32_t m_rest, m_sourceRb, m_sourceAg;
+#if defined(__SSE2__)
+    __m128i m_source, m_restLanes;
+#endif
+};
 
 /// The rows of triangles of one colour, worked out ahead of drawing them: a triangle's set-up
 /// is arithmetic on the frame alone, so a run of them overlaps well, while drawing reads and
@@ -461,33 +544,52 @@ class SpanRun {
 public:
     static constexpr int kCapacity = 512;
 
-    SpanRun(std::uint32_t *bits, std::ptrdiff_t stride) : m_bits(bits), m_stride(stride) {}
+    /// `wide`: composed spans take `SpanBlend::wide` (only on processors with AVX2).
+    SpanRun(std::uint32_t *bits, std::ptrdiff_t stride, int width, bool wide)
+        : m_bits(bits), m_stride(stride), m_width(width), m_wide(wide)
+    {
+    }
     ~SpanRun() { draw(); }
     SpanRun(const SpanRun &) = delete;
     SpanRun &operator=(const SpanRun &) = delete;
 
     /// Adds triangle `s` of one colour, or draws it at once (after the ones waiting) when it has
     /// more rows than a run holds.
-    void add(const FillSetup &s, int width, std::uint32_t colour)
+    void add(const FillSetup &s, std::uint32_t colour)
     {
         if (m_count + (s.y1 - s.y0) > kCapacity) {
             draw();
             if (s.y1 - s.y0 > kCapacity) {
                 for (int y = s.y0; y < s.y1; ++y) {
-                    int x0 = 0, x1 = 0;
-                    if (rowSpan(s, y, width, x0, x1))
-                        drawSpan(m_bits + m_stride * y, x0, x1, colour);
+                    m_blended = colour < 0xFF000000u;
+                    Span &span = m_spans[0];
+                    span.y = y;
+                    span.colour = colour;
+                    m_count = rowSpan(s, y, m_width, span.x0, span.x1) ? 1 : 0;
+                    draw();
                 }
                 return;
             }
         }
+        m_blended |= colour < 0xFF000000u;
         for (int y = s.y0; y < s.y1; ++y) {
             Span &span = m_spans[m_count];
             span.y = y;
             span.colour = colour;
-            m_count += rowSpan(s, y, width, span.x0, span.x1) ? 1 : 0;
+            m_count += rowSpan(s, y, m_width, span.x0, span.x1) ? 1 : 0;
         }
     }
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+    /// `add` for a triangle given by its edges' lanes (edge, (B, C, factor), (left, right)) and
+    /// rows y0 … y1 − 1, two rows at a time; only on processors with AVX2.
+    [[gnu::target("avx2")]] void addLanes(const double (&edges)[3][3][2], int y0, int y1,
+                                          std::uint32_t colour);
+
+    /// `addLanes` for a triangle of more rows than the run has room for.
+    [[gnu::target("avx2")]] void addManyLanes(const double (&edges)[3][3][2], int y0, int y1,
+                                              std::uint32_t colour);
+#endif
 
     /// Adds the one row `y` of a triangle of one colour, pixels x0 … x1 − 1 (none when x0 is
     /// not below x1), as `add` does for a triangle of one row.
@@ -501,16 +603,35 @@ public:
         span.x1 = x1;
         span.colour = colour;
         m_count += x0 < x1 ? 1 : 0;
+        m_blended |= colour < 0xFF000000u;
     }
 
-    /// Draws the rows waiting.
+    /// Draws the rows waiting: opaque ones written, the others composed over the picture, the
+    /// numbers of a colour kept while the spans keep to it (as most runs do).
     void draw()
     {
-        for (int i = 0; i < m_count; ++i) {
-            const Span &span = m_spans[i];
-            drawSpan(m_bits + m_stride * span.y, span.x0, span.x1, span.colour);
+        // Held here: the picture's pixels could otherwise alias the run's own numbers.
+        const int count = m_count;
+        std::uint32_t *const bits = m_bits;
+        const std::ptrdiff_t stride = m_stride;
+        if (!m_blended) {
+            for (int i = 0; i < count; ++i) {
+                const Span &span = m_spans[i];
+                std::uint32_t *row = bits + stride * span.y;
+                for (int x = span.x0; x < span.x1; ++x)
+                    row[x] = span.colour;
+            }
+            m_count = 0;
+            return;
         }
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+        if (m_wide)
+            drawMixedWide(m_spans, count, bits, stride, m_width);
+        else
+#endif
+            drawMixed(m_spans, count, bits, stride, m_width);
         m_count = 0;
+        m_blended = false;
     }
 
 private:
@@ -518,15 +639,73 @@ private:
         int y, x0, x1;
         std::uint32_t colour;
     };
+
+    /// Draws `count` spans of any colours, as `draw` does, `compose(blend, row, x0, x1)`
+    /// composing a span.
+    template <typename Compose>
+    [[gnu::always_inline]] static inline void drawEach(const Span *spans, int count,
+                                                       std::uint32_t *bits, std::ptrdiff_t stride,
+                                                       const Compose &compose)
+    {
+        std::uint32_t blended = 0xFF000000u; // opaque: no composed span has this colour
+        SpanBlend blend(blended);
+        for (const Span *span = spans, *end = spans + count; span != end; ++span) {
+            const std::uint32_t colour = span->colour;
+            std::uint32_t *row = bits + stride * span->y;
+            int x = span->x0;
+            const int x1 = span->x1;
+            if (colour >> 24 == 255) {
+                // Every span waiting holds a pixel; mostly one or two, not worth a wide loop.
+#if defined(__clang__)
+#pragma clang loop vectorize(disable) unroll(disable)
+#endif
+                do
+                    row[x] = colour;
+                while (++x < x1);
+                continue;
+            }
+            if (colour != blended) {
+                blended = colour;
+                blend = SpanBlend(colour);
+            }
+            compose(blend, row, x, x1);
+        }
+    }
+
+    static void drawMixed(const Span *spans, int count, std::uint32_t *bits, std::ptrdiff_t stride,
+                          int width)
+    {
+        drawEach(spans, count, bits, stride,
+                 [width](const SpanBlend &blend, std::uint32_t *row, int x0, int x1) {
+                     blend(row, x0, x1, width);
+                 });
+    }
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+    [[gnu::target("avx2")]] static void drawMixedWide(const Span *spans, int count,
+                                                      std::uint32_t *bits, std::ptrdiff_t stride,
+                                                      int width)
+    {
+        drawEach(
+            spans, count, bits, stride,
+            [width](const SpanBlend &blend, std::uint32_t *row, int x0, int x1)
+                __attribute__((target("avx2"))) { blend.wide(row, x0, x1, width); });
+    }
+#endif
+
     std::uint32_t *m_bits;
     std::ptrdiff_t m_stride;
+    int m_width;
+    bool m_wide;
     int m_count = 0;
-    Span m_spans[kCapacity];
+    bool m_blended = false; ///< whether a span waiting is to be composed
+    // One spare: `addLanes` writes a pair's second row before it knows whether it counts.
+    Span m_spans[kCapacity + 1];
 };
 
 /// One triangle whose corners are not all opaque and not all of one colour: colour and alpha
 /// blended across it, each pixel composed over the premultiplied image (source over), with the
-/// rounding of `drawSpan`.
+/// rounding of `SpanBlend`.
 void fillBlended(std::uint32_t *bits, std::ptrdiff_t stride, int width, const FillSetup &s,
                  const std::uint32_t (&corners)[3], bool flatAlpha)
 {
@@ -614,16 +793,71 @@ struct FourBand {
     return _mm256_sub_pd(a, b);
 }
 
-/// `firstCentres` on four lanes: the same steps in the same order.
+/// `firstCentres` on four lanes, the same numbers in fewer steps: rounding up in one step
+/// needs no clamp before it (the clamp after it gives the same whole number for any value
+/// beyond lo − 1 or hi + 1), and a NaN still ends at `lo`, as the maximum takes its second
+/// operand when the first is not a number.
 [[gnu::target("avx2")]] inline __m128i firstCentresOf(__m256d v, __m256d lo, __m256d hi)
 {
-    const __m256d one = _mm256_set1_pd(1);
-    v = _mm256_sub_pd(v, _mm256_set1_pd(0.5));
-    v = _mm256_min_pd(_mm256_max_pd(v, _mm256_sub_pd(lo, one)), _mm256_add_pd(hi, one));
-    const __m256d whole = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v));
-    const __m256d up =
-        _mm256_add_pd(whole, _mm256_and_pd(_mm256_cmp_pd(whole, v, _CMP_LT_OS), one));
+    const __m256d up = _mm256_round_pd(_mm256_sub_pd(v, _mm256_set1_pd(0.5)),
+                                       _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
     return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(up, lo), hi));
+}
+
+[[gnu::target("avx2"), gnu::noinline]] void
+SpanRun::addManyLanes(const double (&edges)[3][3][2], int y0, int y1, std::uint32_t colour)
+{
+    draw();
+    // A triangle of more rows than a run holds goes in runs of rows, each drawn in turn.
+    for (; y1 - y0 > kCapacity; y0 += kCapacity) {
+        addLanes(edges, y0, y0 + kCapacity, colour);
+        draw();
+    }
+    addLanes(edges, y0, y1, colour);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline void
+SpanRun::addLanes(const double (&edges)[3][3][2], int y0, int y1, std::uint32_t colour)
+{
+    if (m_count + (y1 - y0) > kCapacity) {
+        addManyLanes(edges, y0, y1, colour);
+        return;
+    }
+    // Lanes: row y's left and right, then row y + 1's; each row as `rowSpan` finds it.
+    __m256d b[3], c[3], factor[3];
+    for (int k = 0; k < 3; ++k) {
+        b[k] = _mm256_broadcast_pd(reinterpret_cast<const __m128d *>(edges[k][0]));
+        c[k] = _mm256_broadcast_pd(reinterpret_cast<const __m128d *>(edges[k][1]));
+        factor[k] = _mm256_broadcast_pd(reinterpret_cast<const __m128d *>(edges[k][2]));
+    }
+    const double width = m_width;
+    const __m256d start = _mm256_setr_pd(0.0, -width, 0.0, -width);
+    const __m256d rightSign = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
+    const __m256d lo = _mm256_setzero_pd(), hi = _mm256_set1_pd(width);
+    const __m256d rowStep = _mm256_setr_pd(0.5, 0.5, 1.5, 1.5);
+    // The rows in pairs (the last pair's second row may lie past y1 and is not counted).
+    Span *span = m_spans + m_count;
+    for (int y = y0; y < y1; y += 2) {
+        const __m256d py = _mm256_add_pd(_mm256_set1_pd(double(y)), rowStep);
+        __m256d bound = start;
+        for (int k = 0; k < 3; ++k)
+            bound = _mm256_max_pd(bound, mul4(_mm256_add_pd(mul4(b[k], py), c[k]), factor[k]));
+        alignas(16) int x[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(x),
+                        firstCentresOf(_mm256_xor_pd(bound, rightSign), lo, hi));
+        span->y = y;
+        span->x0 = x[0];
+        span->x1 = x[1];
+        span->colour = colour;
+        span += x[0] < x[1] ? 1 : 0;
+        span->y = y + 1;
+        span->x0 = x[2];
+        span->x1 = x[3];
+        span->colour = colour;
+        span += ((x[2] < x[3]) & (y + 1 < y1)) ? 1 : 0;
+    }
+    m_count = int(span - m_spans);
+    m_blended |= colour < 0xFF000000u;
 }
 
 /// Stores lanes `left` and `right` of value `kind` of edge `k` for each of the four triangles.
@@ -641,8 +875,9 @@ struct FourBand {
 /// The set-up of the four triangles from `p` (six numbers each), one per lane: every test and
 /// every number as the one-triangle steps of `Vadu3dRenderer::fill` give them (the same
 /// operations in the same order, minimum and maximum with their operands as `std::min` and
-/// `std::max` take them, no fused multiply-add), so the triangles fill the same pixels.
-[[gnu::target("avx2")]] void setUpFour(const float *p, const FourBand &band, FourSetups &q)
+/// `std::max` take them, no fused multiply-add; the first centres from `firstCentresOf`), so
+/// the triangles fill the same pixels.
+[[gnu::target("avx2")]] inline void setUpFour(const float *p, const FourBand &band, FourSetups &q)
 {
     // Lanes of each corner coordinate: x0 y0 x1 y1 from the first four numbers of each
     // triangle, x2 y2 from the last two.
@@ -734,6 +969,35 @@ struct FourBand {
     _mm_storeu_si128(reinterpret_cast<__m128i *>(q.x1),
                      firstCentresOf(minus4(boundRight), zero, columnHi));
 }
+/// The four-wide steps of `Vadu3dRenderer::fill` from the first triangle while four remain, `one`
+/// taking a triangle of several colours; where they stopped.
+template <typename One>
+[[gnu::target("avx2")]] std::size_t fillFour(const Vadu3dFrame &frame, const FourBand &band,
+                                             SpanRun &flat, const One &one)
+{
+    const std::size_t count = frame.triangleCount();
+    const float *const positions = frame.positions.data();
+    const std::uint32_t *const colors = frame.colors.data();
+    FourSetups q;
+    std::size_t t = 0;
+    for (; t + 4 <= count; t += 4) {
+        setUpFour(positions + 6 * t, band, q);
+        for (int filled = q.filled; filled != 0; filled &= filled - 1) {
+            const int i = __builtin_ctz(unsigned(filled));
+            const std::uint32_t *col = colors + 3 * (t + std::size_t(i));
+            if (col[0] != col[1] || col[0] != col[2]) {
+                one(t + std::size_t(i));
+                continue;
+            }
+            if (q.y1[i] - q.y0[i] == 1) {
+                flat.addRow(q.y0[i], q.x0[i], q.x1[i], col[0]);
+                continue;
+            }
+            flat.addLanes(q.edges[i], q.y0[i], q.y1[i], col[0]);
+        }
+    }
+    return t;
+}
 #endif
 
 } // namespace
@@ -753,7 +1017,11 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
     // centre and above the last (false for a NaN as well).
     const float reachLo = float(rowLo) + 0.5f;
     const float reachHi = float(rowHi) - 0.5f;
-    SpanRun flat(bits, stride);
+#if defined(VADU_FILL_FOUR_WIDE)
+    SpanRun flat(bits, stride, width, fillFourWide());
+#else
+    SpanRun flat(bits, stride, width, false);
+#endif
     // One triangle, from its corners to its pixels.
     const auto one = [&](std::size_t t) {
         const float *p = frame.positions.data() + 6 * t;
@@ -790,7 +1058,7 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
             {-(by - ay), bx - ax, (by - ay) * ax - (bx - ax) * ay}}; // a→b, weight of c
         setEdges(s, e);
         if (ca == cb && ca == cc) {
-            flat.add(s, width, ca);
+            flat.add(s, ca);
             return;
         }
         flat.draw();
@@ -835,36 +1103,8 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
     // Four at a time where the processor can: the tests and the edges of four triangles in
     // one pass, then each triangle in order, a one-colour triangle of one row straight into the
     // run; a triangle of several colours goes the one-triangle way, which finds the same.
-    if (fillFourWide()) {
-        const FourBand band{reachLo, reachHi, rowLo, rowHi, width};
-        const float *const positions = frame.positions.data();
-        const std::uint32_t *const colors = frame.colors.data();
-        FourSetups q;
-        for (; t + 4 <= count; t += 4) {
-            setUpFour(positions + 6 * t, band, q);
-            for (int filled = q.filled; filled != 0; filled &= filled - 1) {
-                const int i = __builtin_ctz(unsigned(filled));
-                const std::uint32_t *col = colors + 3 * (t + std::size_t(i));
-                if (col[0] != col[1] || col[0] != col[2]) {
-                    one(t + std::size_t(i));
-                    continue;
-                }
-                if (q.y1[i] - q.y0[i] == 1) {
-                    flat.addRow(q.y0[i], q.x0[i], q.x1[i], col[0]);
-                    continue;
-                }
-                FillSetup s;
-                for (int k = 0; k < 3; ++k) {
-                    s.edgeB[k] = _mm_load_pd(q.edges[i][k][0]);
-                    s.edgeC[k] = _mm_load_pd(q.edges[i][k][1]);
-                    s.edgeFactor[k] = _mm_load_pd(q.edges[i][k][2]);
-                }
-                s.y0 = q.y0[i];
-                s.y1 = q.y1[i];
-                flat.add(s, width, col[0]);
-            }
-        }
-    }
+    if (fillFourWide())
+        t = fillFour(frame, FourBand{reachLo, reachHi, rowLo, rowHi, width}, flat, one);
 #endif
     for (; t < count; ++t)
         one(t);
