@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-/// The interface texts of every language, merged from the data files under ":/l10n/data".
+/// The interface texts of every language, merged from the data files in app/l10n/data.
 ///
-/// Each area of the program ships its own data file there (any "*.json" in app/l10n/data is
+/// Each area of the program ships its own data file there (any "*.json" in that folder is
 /// compiled in), so an area adds its keys without touching another area's file. A file holds:
 ///   "tables":  numbered hand tables, each a map of language code to (key to text), and
 ///              optionally "fallback": the language an area's keys show in when neither the
