@@ -1,13 +1,10 @@
 #include "l10n/text_tables.h"
 
 #include "core/lang.h"
+#include "l10n/text_pack.h"
 
-#include <QDir>
 #include <QLoggingCategory>
 #include <QMutexLocker>
-#include <QResource>
-
-#include <boost/json.hpp>
 
 #include <algorithm>
 
@@ -15,32 +12,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTexts, "brisel.texts")
 
-const QString kDataDir = QStringLiteral(":/l10n/data");
 // A memo that grows past this many phrases is emptied before the next entry.
 constexpr qsizetype kMemoLimit = 4000;
-
-QString toQString(boost::json::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 const QRegularExpression &slotMarker()
 {
     static const QRegularExpression marker(QStringLiteral(R"(\{(\d+)\})"));
     return marker;
-}
-
-using LangMap = QHash<QString, QHash<QString, QString>>;
-
-std::optional<QString> find(const LangMap &texts, const QString &lang, const QString &key)
-{
-    const auto inLang = texts.constFind(lang);
-    if (inLang == texts.cend())
-        return std::nullopt;
-    const auto text = inLang->constFind(key);
-    if (text == inLang->cend())
-        return std::nullopt;
-    return *text;
 }
 
 } // namespace
@@ -51,24 +29,12 @@ KTextTables::~KTextTables() = default;
 const KTextTables &KTextTables::shared()
 {
     // Built once and never released: texts may still be asked for while statics are torn down.
+    // The library's packed texts live as long as the program, so every text points into them.
     static const KTextTables *const tables = [] {
-        QList<std::pair<QString, QByteArray>> files;
-        const QDir dir(kDataDir);
-        const QStringList names =
-            dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-        files.reserve(names.size());
-        for (const QString &name : names) {
-            // Straight from the compiled-in resource: one copy fewer than through a QFile.
-            const QResource resource(dir.filePath(name));
-            if (!resource.isValid()) {
-                qCWarning(lcTexts).noquote() << "[texts] arquivo de textos ilegível:" << name;
-                continue;
-            }
-            files.append({name, resource.uncompressedData()});
-        }
-        if (files.isEmpty())
-            qCWarning(lcTexts).noquote() << "[texts] nenhum arquivo de textos em" << kDataDir;
-        return fromData(files).release();
+        auto *tables = new KTextTables;
+        tables->load(kPackedTextWords, kPackedTextWordCount, kPackedText, kPackedTextSize, true);
+        tables->report();
+        return tables;
     }();
     return *tables;
 }
@@ -77,169 +43,119 @@ std::unique_ptr<KTextTables>
 KTextTables::fromData(const QList<std::pair<QString, QByteArray>> &files)
 {
     auto tables = std::make_unique<KTextTables>();
-    for (const auto &[name, json] : files)
-        tables->merge(name, json);
-    tables->resolveAll();
-    for (const QString &problem : std::as_const(tables->m_problems))
-        qCWarning(lcTexts).noquote() << "[texts]" << problem;
+    KTextPack::Packed packed = KTextPack::pack(files);
+    tables->m_ownWords = std::move(packed.words);
+    tables->m_ownText = std::move(packed.text);
+    // These tables may go before the texts they hand out: those are copies.
+    tables->load(tables->m_ownWords.data(), tables->m_ownWords.size(), tables->m_ownText.data(),
+                 tables->m_ownText.size(), false);
+    tables->report();
     return tables;
 }
 
-void KTextTables::merge(const QString &name, const QByteArray &json)
+void KTextTables::load(const uint32_t *words, size_t wordCount, const char16_t *text,
+                       size_t textSize, bool lasting)
 {
-    const auto problem = [&](const QString &what) {
-        m_problems.append(name + QStringLiteral(": ") + what);
-    };
-    boost::system::error_code ec;
-    // The parsed file lives only through this call: its values come from one arena, freed at once.
-    boost::json::monotonic_resource scratch;
-    const boost::json::value root = boost::json::parse(
-        boost::json::string_view(json.constData(), size_t(json.size())), ec, &scratch);
-    if (ec || !root.is_object()) {
-        problem(QStringLiteral("não é um objeto JSON"));
+    // Made by the build beside this code, so only its frame is checked: the right form, every
+    // part inside the words, the string starts and the resolved tables whole, and the strings
+    // inside the text.
+    const auto partAt = [&](uint32_t part) { return words[KTextPack::kFirstPart + part]; };
+    const bool sound = wordCount >= KTextPack::kHeaderWords && words[0] == KTextPack::kMagic &&
+                       words[1] == KTextPack::kVersion && words[2] == wordCount &&
+                       std::all_of(words + KTextPack::kFirstPart, words + KTextPack::kHeaderWords,
+                                   [&](uint32_t at) { return at < wordCount; }) &&
+                       partAt(KTextPack::Starts) + size_t(words[3]) + 1 <= wordCount &&
+                       words[partAt(KTextPack::Starts) + words[3]] <= textSize &&
+                       partAt(KTextPack::Resolved) + kCodes <= wordCount;
+    if (!sound) {
+        m_problems.append(QStringLiteral("textos empacotados ilegíveis"));
         return;
     }
-
-    // Adds every text of `texts` (key → text) to `into`; an entry already there stays.
-    const auto addTexts = [&](QHash<QString, QString> &into, const boost::json::value &texts,
-                              const QString &where) {
-        if (!texts.is_object()) {
-            problem(where + QStringLiteral(" não é um objeto"));
-            return;
-        }
-        into.reserve(into.size() + qsizetype(texts.get_object().size()));
-        for (const auto &entry : texts.get_object()) {
-            const QString key = toQString(entry.key());
-            if (!entry.value().is_string()) {
-                problem(where + QStringLiteral(" / ") + key + QStringLiteral(": não é texto"));
-                continue;
-            }
-            // One lookup: the slot is new exactly when the table grew.
-            const qsizetype before = into.size();
-            QString &slot = into[key];
-            if (into.size() == before) {
-                problem(where + QStringLiteral(" / ") + key + QStringLiteral(": repetido"));
-                continue;
-            }
-            slot = toQString(entry.value().get_string());
-        }
-    };
-    // A section of extra-language maps: code → (text → text).
-    const auto extraSection = [&](std::string_view section, const auto &add) {
-        const auto *value = root.get_object().if_contains(section);
-        if (!value)
-            return;
-        const QString where = QString::fromLatin1(section.data(), qsizetype(section.size()));
-        if (!value->is_object()) {
-            problem(where + QStringLiteral(" não é um objeto"));
-            return;
-        }
-        for (const auto &entry : value->get_object()) {
-            const QString lang = toQString(entry.key());
-            if (!KLang::isExtra(lang)) {
-                problem(where + QStringLiteral(": língua inesperada ") + lang);
-                continue;
-            }
-            add(lang, entry.value(), where + QStringLiteral(" / ") + lang);
-        }
-    };
-
-    const auto *tables = root.get_object().if_contains("tables");
-    if (tables && !tables->is_array())
-        problem(QStringLiteral("tables não é uma lista"));
-    if (tables && tables->is_array()) {
-        for (const auto &table : tables->get_array()) {
-            const auto *number =
-                table.is_object() ? table.get_object().if_contains("table") : nullptr;
-            if (!number || !number->is_int64() || number->get_int64() < 1 ||
-                number->get_int64() > 1'000'000) {
-                problem(QStringLiteral("tabela sem número válido"));
-                continue;
-            }
-            const int index = int(number->get_int64());
-            LangMap &target = m_tables[index];
-            QString fallback;
-            if (const auto *declared = table.get_object().if_contains("fallback")) {
-                fallback = declared->is_string() ? toQString(declared->get_string()) : QString();
-                if (!KLang::isKnown(fallback)) {
-                    problem(QStringLiteral("tabela %1: fallback inválido").arg(index));
-                    fallback.clear();
-                }
-            }
-            for (const auto &entry : table.get_object()) {
-                if (entry.key() == "table" || entry.key() == "fallback")
-                    continue;
-                const QString lang = toQString(entry.key());
-                const QString where = QStringLiteral("tabela %1 / %2").arg(index).arg(lang);
-                if (!KLang::isKnown(lang)) {
-                    problem(where + QStringLiteral(": língua inesperada"));
-                    continue;
-                }
-                addTexts(target[lang], entry.value(), where);
-                if (!fallback.isEmpty() && entry.value().is_object()) {
-                    for (const auto &text : entry.value().get_object()) {
-                        const QString key = toQString(text.key());
-                        if (!m_fallbacks.contains(key))
-                            m_fallbacks.insert(key, fallback);
-                    }
-                }
-            }
-        }
-    }
-    extraSection("keys", [&](const QString &lang, const boost::json::value &texts,
-                             const QString &where) { addTexts(m_keys[lang], texts, where); });
-    extraSection("phrases", [&](const QString &lang, const boost::json::value &texts,
-                                const QString &where) { addTexts(m_phrases[lang], texts, where); });
-    extraSection("molds", [&](const QString &lang, const boost::json::value &texts,
-                              const QString &where) {
-        // Read into a map first for the same checks as every other section, then kept in the
-        // file's order: equally long templates are tried in that order.
-        QHash<QString, QString> read;
-        addTexts(read, texts, where);
-        if (!texts.is_object())
-            return;
-        auto &molds = m_molds[lang];
-        for (const auto &entry : texts.get_object()) {
-            const QString english = toQString(entry.key());
-            const bool known = std::any_of(molds.cbegin(), molds.cend(),
-                                           [&](const auto &mold) { return mold.first == english; });
-            if (known)
-                problem(where + QStringLiteral(" / ") + english + QStringLiteral(": repetido"));
-            else if (read.contains(english))
-                molds.append({english, read.value(english)});
-        }
-    });
+    m_words = words;
+    m_wordCount = wordCount;
+    m_text = text;
+    m_textSize = textSize;
+    m_stringCount = words[3];
+    m_lasting = lasting;
+    // The problems: a count, then that many string numbers.
+    const uint32_t at = partAt(KTextPack::Problems);
+    for (uint32_t i = 0; i < words[at] && at + 1 + size_t(i) < wordCount; ++i)
+        m_problems.append(view(words[at + 1 + i]).toString());
 }
 
-void KTextTables::resolveAll()
+void KTextTables::report() const
 {
-    // Flatten the numbered tables once: per language, the first table holding a key wins.
-    QSet<QString> keys;
-    for (const auto &[index, table] : m_tables) {
-        for (auto lang = table.cbegin(); lang != table.cend(); ++lang) {
-            QHash<QString, QString> &hand = m_hand[lang.key()];
-            hand.reserve(hand.size() + lang->size());
-            for (auto it = lang->cbegin(); it != lang->cend(); ++it) {
-                // One lookup: a key an earlier table gave keeps that text.
-                const qsizetype before = hand.size();
-                QString &slot = hand[it.key()];
-                if (hand.size() != before) {
-                    slot = it.value();
-                    keys.insert(it.key());
-                }
-            }
+    for (const QString &problem : std::as_const(m_problems))
+        qCWarning(lcTexts).noquote() << "[texts]" << problem;
+}
+
+uint32_t KTextTables::partAt(uint32_t part) const
+{
+    return m_words ? m_words[KTextPack::kFirstPart + part] : 0;
+}
+
+QStringView KTextTables::view(uint32_t string) const
+{
+    if (string >= m_stringCount)
+        return {};
+    const uint32_t *starts = m_words + partAt(KTextPack::Starts);
+    const uint32_t start = starts[string], end = starts[string + 1];
+    if (end <= start || end > m_textSize)
+        return {};
+    return QStringView(m_text + start, qsizetype(end - start - 1));
+}
+
+QString KTextTables::string(uint32_t string) const
+{
+    const QStringView text = view(string);
+    return m_lasting ? QString::fromRawData(text.data(), text.size()) : text.toString();
+}
+
+KTextTables::Table KTextTables::tableAt(uint32_t offset) const
+{
+    if (!m_words || offset >= m_wordCount)
+        return {};
+    const uint32_t count = m_words[offset];
+    if ((m_wordCount - offset - 1) / 2 < count)
+        return {};
+    return {m_words + offset + 1, count};
+}
+
+KTextTables::Table KTextTables::tableIn(uint32_t part, QStringView lang) const
+{
+    const Table langs = tableAt(partAt(part));
+    for (uint32_t i = 0; i < langs.count; ++i) {
+        if (view(langs.entries[2 * i]) == lang)
+            return tableAt(langs.entries[2 * i + 1]);
+    }
+    return {};
+}
+
+std::optional<QString> KTextTables::find(Table table, QStringView key) const
+{
+    const std::u16string_view wanted(key.utf16(), size_t(key.size()));
+    const auto keyOf = [&](uint32_t i) {
+        const QStringView text = view(table.entries[2 * i]);
+        return std::u16string_view(text.utf16(), size_t(text.size()));
+    };
+    uint32_t first = 0, count = table.count;
+    while (count > 0) {
+        const uint32_t half = count / 2;
+        if (KTextPack::keyBefore(keyOf(first + half), wanted)) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
         }
     }
-    m_tables.clear();
-    for (const auto &texts : std::as_const(m_keys))
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            keys.insert(it.key());
-    m_allKeys = QStringList(keys.cbegin(), keys.cend());
+    if (first == table.count || keyOf(first) != wanted)
+        return std::nullopt;
+    return string(table.entries[2 * first + 1]);
 }
 
 const QHash<QString, QString> &KTextTables::resolvedIn(int code) const
 {
-    // A language is resolved the first time it is asked for; most runs speak one or two.
+    // A language is made into a map the first time it is asked for; most runs speak one or two.
     std::atomic<const QHash<QString, QString> *> &slot =
         m_resolvedBy[size_t(code) < kCodes ? size_t(code) : 0];
     if (const QHash<QString, QString> *done = slot.load(std::memory_order_acquire))
@@ -247,36 +163,14 @@ const QHash<QString, QString> &KTextTables::resolvedIn(int code) const
     QMutexLocker lock(&m_resolveMutex);
     if (const QHash<QString, QString> *done = slot.load(std::memory_order_relaxed))
         return *done;
-    const QString lang = KLang::codes().at(code);
+    const Table table = tableAt(m_words ? m_words[partAt(KTextPack::Resolved) + code] : 0);
     auto *resolved = new QHash<QString, QString>;
-    resolved->reserve(m_allKeys.size());
-    for (const QString &key : m_allKeys) {
-        QString text = lookup(lang, key);
-        if (text != key)
-            resolved->insert(key, text);
-    }
+    resolved->reserve(table.count);
+    for (uint32_t i = 0; i < table.count; ++i)
+        resolved->insert(string(table.entries[2 * i]), string(table.entries[2 * i + 1]));
     m_resolved.emplace_back(resolved);
     slot.store(resolved, std::memory_order_release);
     return *resolved;
-}
-
-QString KTextTables::lookup(const QString &lang, const QString &key) const
-{
-    if (auto own = handText(lang, key))
-        return *own;
-    if (KLang::isExtra(lang)) {
-        if (auto extra = extraKey(lang, key))
-            return *extra;
-        if (auto english = handText(QStringLiteral("en"), key))
-            return *english;
-    }
-    if (auto portuguese = handText(QStringLiteral("pt"), key))
-        return *portuguese;
-    if (const auto fallback = m_fallbacks.constFind(key); fallback != m_fallbacks.cend()) {
-        if (auto declared = handText(*fallback, key))
-            return *declared;
-    }
-    return key;
 }
 
 QString KTextTables::text(const QString &lang, const QString &key) const
@@ -294,22 +188,20 @@ const QHash<QString, QString> &KTextTables::resolved(const QString &lang) const
 
 std::optional<QString> KTextTables::handText(const QString &lang, const QString &key) const
 {
-    return find(m_hand, lang, key);
+    return find(tableIn(KTextPack::Hand, lang), key);
 }
 
 std::optional<QString> KTextTables::extraKey(const QString &lang, const QString &key) const
 {
-    return find(m_keys, lang, key);
+    return find(tableIn(KTextPack::Keys, lang), key);
 }
 
 QString KTextTables::extraText(const QString &lang, const QString &english) const
 {
     if (!KLang::isExtra(lang))
         return english;
-    if (const auto phrases = m_phrases.constFind(lang); phrases != m_phrases.cend()) {
-        if (const auto phrase = phrases->constFind(english); phrase != phrases->cend())
-            return *phrase;
-    }
+    if (std::optional<QString> phrase = find(tableIn(KTextPack::Phrases, lang), english))
+        return *std::move(phrase);
 
     QMutexLocker lock(&m_cacheMutex);
     ExtraCache &cache = m_extraCaches[lang];
@@ -349,7 +241,10 @@ QString KTextTables::extraText(const QString &lang, const QString &english) cons
 QList<KTextTables::Mold> KTextTables::compileMolds(const QString &lang) const
 {
     QList<Mold> molds;
-    for (const auto &[english, translated] : m_molds.value(lang)) {
+    const Table templates = tableIn(KTextPack::Molds, lang);
+    for (uint32_t i = 0; i < templates.count; ++i) {
+        const QString english = string(templates.entries[2 * i]);
+        const QString translated = string(templates.entries[2 * i + 1]);
         Mold mold;
         QString pattern;
         qsizetype from = 0;

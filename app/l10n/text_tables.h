@@ -7,17 +7,19 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <atomic>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-/// The interface texts of every language, merged from the data files under ":/l10n/data".
+/// The interface texts of every language, merged from the data files in app/l10n/data.
 ///
-/// Each area of the program ships its own data file there (any "*.json" in app/l10n/data is
+/// Each area of the program ships its own data file there (any "*.json" in that folder is
 /// compiled in), so an area adds its keys without touching another area's file. A file holds:
 ///   "tables":  numbered hand tables, each a map of language code to (key to text), and
 ///              optionally "fallback": the language an area's keys show in when neither the
@@ -29,9 +31,13 @@
 /// same number from several files merge into one), and for a key the first table that has it
 /// in the language asked wins. Elsewhere the first file that gives an entry wins.
 ///
+/// The build merges the program's data files once and compiles them into the library in a
+/// packed form (`KTextPack`, where the problems found are kept too); `fromData` merges and packs
+/// the data it is given. The packed form is read in place: `shared()` parses nothing.
+///
 /// `shared()` loads once, on first use, and is never released. After loading the tables are
-/// read-only and may be read from any thread; a language's resolved texts are worked out the
-/// first time it is asked for, and those and `extraText`'s caches are guarded inside.
+/// read-only and may be read from any thread; a language's resolved texts are made into a map
+/// the first time it is asked for, and those and `extraText`'s caches are guarded inside.
 class KTextTables final {
 public:
     KTextTables();
@@ -73,21 +79,35 @@ private:
         QList<Mold> molds;
         QHash<QString, QString> memo;
     };
-    using LangMap = QHash<QString, QHash<QString, QString>>;
+    /// A packed table: `count` pairs (key, text) of string numbers.
+    struct Table {
+        const uint32_t *entries = nullptr;
+        uint32_t count = 0;
+    };
 
-    void merge(const QString &name, const QByteArray &json);
-    void resolveAll();
-    [[nodiscard]] QString lookup(const QString &lang, const QString &key) const;
+    void load(const uint32_t *words, size_t wordCount, const char16_t *text, size_t textSize,
+              bool lasting);
+    void report() const;
+    [[nodiscard]] uint32_t partAt(uint32_t part) const;
+    [[nodiscard]] QStringView view(uint32_t string) const;
+    [[nodiscard]] QString string(uint32_t string) const;
+    [[nodiscard]] Table tableAt(uint32_t offset) const;
+    [[nodiscard]] Table tableIn(uint32_t part, QStringView lang) const;
+    [[nodiscard]] std::optional<QString> find(Table table, QStringView key) const;
     [[nodiscard]] const QHash<QString, QString> &resolvedIn(int code) const;
     [[nodiscard]] QList<Mold> compileMolds(const QString &lang) const;
 
-    std::map<int, LangMap> m_tables; // while merging; flattened into m_hand afterwards
-    LangMap m_hand;
-    LangMap m_keys;
-    LangMap m_phrases;
-    QHash<QString, QString> m_fallbacks; // key → the fallback language its table declares
-    QHash<QString, QList<std::pair<QString, QString>>> m_molds; // in file order
-    QStringList m_allKeys; // every key of the hand tables and the per-key texts
+    // The packed form (see `KTextPack`), read in place: the library's own for `shared()`,
+    // the two arrays below for `fromData`.
+    const uint32_t *m_words = nullptr;
+    size_t m_wordCount = 0;
+    const char16_t *m_text = nullptr;
+    size_t m_textSize = 0;
+    uint32_t m_stringCount = 0;
+    // The packed form outlives every text handed out, so texts point into it.
+    bool m_lasting = false;
+    std::vector<uint32_t> m_ownWords;
+    std::u16string m_ownText;
     // One slot per language code (in `KLang::codes()` order), filled on first use.
     static constexpr size_t kCodes = 7;
     mutable std::array<std::atomic<const QHash<QString, QString> *>, kCodes> m_resolvedBy{};

@@ -5,6 +5,9 @@
 #include "l10n/s.h"
 #include "l10n/text_tables.h"
 
+#include <QDir>
+#include <QFile>
+
 using Files = QList<std::pair<QString, QByteArray>>;
 using Texts = QHash<QString, QString>;
 
@@ -72,6 +75,51 @@ private Q_SLOTS:
         QCOMPARE(S::t(key), text);
         QCOMPARE(S::tIn(lang, key), text);
         S::setLang("pt");
+    }
+
+    // The program's tables are packed by the build: they hold what the data files hold now.
+    void theProgramsTablesAreItsDataFiles()
+    {
+        const QDir dir(kSourceDir() + QStringLiteral("/app/l10n/data"));
+        Files files;
+        for (const QString &name :
+             dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            files.append({name, file.readAll()});
+        }
+        QVERIFY(!files.isEmpty());
+        const KTextTables &shipped = KTextTables::shared();
+        const auto fresh = KTextTables::fromData(files);
+        QCOMPARE(shipped.problems(), fresh->problems());
+        for (const QString &lang : KLang::codes()) {
+            const Texts &texts = fresh->resolved(lang);
+            QCOMPARE(shipped.resolved(lang), texts);
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+                QCOMPARE(shipped.handText(lang, it.key()), fresh->handText(lang, it.key()));
+                QCOMPARE(shipped.extraKey(lang, it.key()), fresh->extraKey(lang, it.key()));
+            }
+        }
+    }
+
+    // The texts handed out stay whole after the tables that gave them are gone.
+    void textsOutliveTheirTables()
+    {
+        QString text;
+        std::optional<QString> hand;
+        Texts resolved;
+        QString phrase;
+        {
+            const auto tables = KTextTables::fromData(kAreaFiles);
+            text = tables->text("zh", "k");
+            hand = tables->handText("jp", "only_jp");
+            resolved = tables->resolved("pt");
+            phrase = tables->extraText("es", "3 of 4");
+        }
+        QCOMPARE(text, "Z");
+        QCOMPARE(hand, QStringLiteral("日本"));
+        QCOMPARE(resolved.value("only_pt"), "só pt");
+        QCOMPARE(phrase, "4 de 3");
     }
 
     void fallbackAndMerge_data()
