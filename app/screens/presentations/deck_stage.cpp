@@ -1083,23 +1083,40 @@ private:
     {
         const QRgb *composed = row.pixels.data() + head;
         RunCursor cursor(starts, bit, run, colours);
-        for (int b = 0; b < blocks; ++b) {
-            const uint bits = cursor.next();
-            const __m256i touched =
-                _mm256_set1_epi32(-int((row.touched[std::size_t(b) / 64] >> (b % 64)) & 1));
-            const auto *from = reinterpret_cast<const __m256i *>(composed + 16 * b);
-            const __m256i low = _mm256_blendv_epi8(blockWide(bits, cursor.colour),
-                                                   _mm256_loadu_si256(from), touched);
-            const __m256i high = _mm256_blendv_epi8(blockWide(bits >> 8, cursor.colour),
-                                                    _mm256_loadu_si256(from + 1), touched);
-            auto *to = reinterpret_cast<__m256i *>(line + 16 * b);
-            if (cached) {
-                _mm256_storeu_si256(to, low);
-                _mm256_storeu_si256(to + 1, high);
-            } else {
-                _mm256_stream_si256(to, low);
-                _mm256_stream_si256(to + 1, high);
+        int b = 0;
+        for (std::size_t word = 0; word <= row.touched.size(); ++word) {
+            quint64 touched = word < row.touched.size() ? row.touched[word] : 0;
+            for (;;) {
+                const int end = touched ? int(word) * 64 + std::countr_zero(touched)
+                                        : std::min(blocks, int(word) * 64 + 64);
+                for (; b < end; ++b) {
+                    const uint bits = cursor.next();
+                    const __m256i low = blockWide(bits, cursor.colour);
+                    putWide(line + 16 * b, low, blockWide(bits >> 8, cursor.colour), cached);
+                }
+                if (!touched)
+                    break;
+                touched &= touched - 1;
+                // A composed block.
+                cursor.colour += std::popcount(cursor.next() & 0x1fffeu);
+                const auto *from = reinterpret_cast<const __m256i *>(composed + 16 * b);
+                putWide(line + 16 * b, _mm256_loadu_si256(from), _mm256_loadu_si256(from + 1),
+                        cached);
+                ++b;
             }
+        }
+    }
+
+    __attribute__((target("avx2"))) static void putWide(QRgb *line, __m256i low, __m256i high,
+                                                        bool cached)
+    {
+        auto *to = reinterpret_cast<__m256i *>(line);
+        if (cached) {
+            _mm256_storeu_si256(to, low);
+            _mm256_storeu_si256(to + 1, high);
+        } else {
+            _mm256_stream_si256(to, low);
+            _mm256_stream_si256(to + 1, high);
         }
     }
 #endif
