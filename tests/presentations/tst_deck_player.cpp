@@ -769,12 +769,20 @@ private Q_SLOTS:
             const QImage &glow = cache.glow();
             for (int y = 0; y < glow.height(); ++y) {
                 const auto *line = reinterpret_cast<const QRgb *>(glow.constScanLine(y));
-                const uchar *runs = cache.runsOf(y);
+                const quint64 *starts = cache.runStartsOf(y);
                 const QRgb *colours = cache.runColoursOf(y);
+                int run = 0;
                 for (int x = 0; x < glow.width(); ++x) {
-                    if (colours[runs[x]] != line[x])
+                    run += int((starts[x / 64] >> (x % 64)) & 1);
+                    if (colours[run] != line[x])
                         QFAIL(qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
                 }
+                // No run begins past the row, and every colour is a run's.
+                for (int x = glow.width(); x < 64 * ((glow.width() + 63) / 64 + 2); ++x) {
+                    if ((starts[x / 64] >> (x % 64)) & 1)
+                        QFAIL(qPrintable(QStringLiteral("past the row: %1, %2").arg(x).arg(y)));
+                }
+                QCOMPARE(cache.runColourCount(y), run + 1 + DxStageCache::kRunPadding);
             }
         }
     }

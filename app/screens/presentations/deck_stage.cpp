@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -413,43 +413,37 @@ void DxStageCache::ensure(QSizeF size, bool light, const DxPalette &palette, qre
 
 void DxStageCache::makeRuns()
 {
-    m_runs.clear();
+    m_runStarts.clear();
     m_runColours.clear();
     m_runStart.clear();
     if (m_glow.format() != QImage::Format_RGB32)
         return;
     const int width = m_glow.width();
     const int rows = m_glow.height();
-    m_runs.resize(std::size_t(width) * std::size_t(rows));
-    m_runStart.resize(std::size_t(rows));
+    m_runWords = (width + 63) / 64 + 2;
+    m_runStarts.assign(std::size_t(m_runWords) * std::size_t(rows), 0);
+    m_runStart.resize(std::size_t(rows) + 1);
     for (int y = 0; y < rows; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(m_glow.constScanLine(y));
-        uchar *runs = m_runs.data() + std::size_t(y) * std::size_t(width);
+        quint64 *starts = m_runStarts.data() + std::size_t(y) * std::size_t(m_runWords);
         m_runStart[std::size_t(y)] = m_runColours.size();
         m_runColours.push_back(line[0]);
-        int run = 0;
-        runs[0] = 0;
         for (int x = 1; x < width; ++x) {
             if (line[x] != line[x - 1]) {
-                if (++run > 255) {
-                    m_runs.clear();
-                    m_runColours.clear();
-                    m_runStart.clear();
-                    return;
-                }
+                starts[x / 64] |= quint64(1) << (x % 64);
                 m_runColours.push_back(line[x]);
             }
-            runs[x] = uchar(run);
         }
         m_runColours.insert(m_runColours.end(), kRunPadding, line[width - 1]);
     }
+    m_runStart[std::size_t(rows)] = m_runColours.size();
 }
 
 void DxStageCache::dispose()
 {
     m_glow = QImage();
     m_haze = QImage();
-    m_runs.clear();
+    m_runStarts.clear();
     m_runColours.clear();
     m_runStart.clear();
     m_margin = 0;
@@ -471,9 +465,11 @@ qreal pixelRatio(const QPainter &painter)
 
 /// The still layers of a frame (glow, rails, cross lines, unless the effect draws between them
 /// the haze, and the constellation's lines) composed row by row straight into the pixels of
-/// the painter's image: each row is spread from the glow picture's runs into a small buffer,
-/// finished there and written once, past the processor's cache (the frame is read next by the
-/// screen, not by this thread). The painter would walk the whole frame once per layer, copy the
+/// the painter's image, each pixel written once, past the processor's cache (the frame is read
+/// next by the screen, not by this thread): a row's cache lines no line touches go straight from
+/// the glow picture's runs (under the row's cross line and haze, blended once a run) to the
+/// image, the others are finished in a small buffer first, and rows with many lines' pixels are
+/// finished whole in it. The painter would walk the whole frame once per layer, copy the
 /// glow picture's every pixel and draw the thin lines pixel by pixel through its general line
 /// code. The pixels are those the painter gives: the lines follow the raster engine's aliased
 /// line walk (its clipping to the device, 26.6 fixed point, half-pixel caps) and every blend is
@@ -554,42 +550,45 @@ public:
         const int x1 = m_rect.right() + 1;
         const int hazeX0 = std::max(x0, m_origin.x()) - x0;
         const int hazeX1 = std::min(x1, m_origin.x() + haze.width()) - x0;
-        // Two rows: one is written out while the next is spread.
         const int count = x1 - x0;
-        std::vector<QRgb> buffer(2 * std::size_t(count + kSlack));
-        QRgb *done = nullptr;
-        QRgb *doneLine = nullptr;
+        Row row;
+        row.rails.room.resize(m_rails.order.size());
+        row.stars.room.resize(m_stars.order.size());
+        row.blends.room.resize(m_cross.size() + 1);
+        row.pixels.resize(std::size_t(count + kSlack));
+        row.spare.resize(row.pixels.size());
+        row.touched.resize(std::size_t(count / (16 * 64) + 1));
+        // The cross lines' rows, each with its lines in drawing order.
+        std::vector<std::pair<int, std::size_t>> crossRows;
+        for (std::size_t n = 0; n < m_cross.size(); ++n) {
+            for (int y = std::max(m_cross[n].top, m_rect.top());
+                 y < std::min(m_cross[n].bottom, m_rect.bottom() + 1); ++y)
+                crossRows.emplace_back(y, n);
+        }
+        std::sort(crossRows.begin(), crossRows.end());
+        auto nextCross = crossRows.cbegin();
         uchar *bits = const_cast<uchar *>(m_image->constBits());
         const qsizetype stride = m_image->bytesPerLine();
         for (int y = m_rect.top(); y <= m_rect.bottom(); ++y) {
-            const int source = y - m_origin.y();
-            QRgb *row = buffer.data() + (y & 1) * (count + kSlack);
-            spread(row, cache.runsOf(source) + glowX + x0, cache.runColoursOf(source), count,
-                   doneLine, done);
-            drawLines(m_rails, row, y, x0, x1);
-            if (y >= m_crossTop) {
-                for (const Cross &cross : m_cross) {
-                    if (y >= cross.top && y < cross.bottom)
-                        blendRow(row, std::max(x0, cross.left) - x0, std::min(x1, cross.right) - x0,
-                                 cross.colour);
-                }
+            row.rails.size = row.blends.size = row.stars.size = 0;
+            collect(m_rails, y, x0, x1, row.rails);
+            for (; nextCross != crossRows.cend() && nextCross->first == y; ++nextCross) {
+                const Cross &cross = m_cross[nextCross->second];
+                row.blends.addBlend(
+                    {std::max(x0, cross.left) - x0, std::min(x1, cross.right) - x0, cross.colour});
             }
             const bool hazeRow = y >= hazeTop && y < hazeEnd;
             if (hazeRow && withHaze)
-                blendRow(row, hazeX0, hazeX1,
-                         reinterpret_cast<const QRgb *>(haze.constScanLine(y - hazeTop))[0]);
-            drawLines(m_stars, row, y, x0, x1);
-            done = row;
-            doneLine = reinterpret_cast<QRgb *>(bits + y * stride) + x0;
+                row.blends.addBlend(
+                    {hazeX0, hazeX1,
+                     reinterpret_cast<const QRgb *>(haze.constScanLine(y - hazeTop))[0]});
+            collect(m_stars, y, x0, x1, row.stars);
             // Rows the painter draws over next (the haze over the routes' streaks) stay in
             // the cache.
-            if (hazeRow && !withHaze) {
-                std::memcpy(doneLine, row, std::size_t(count) * sizeof(QRgb));
-                done = doneLine = nullptr;
-            }
+            composeRow(row, reinterpret_cast<QRgb *>(bits + y * stride) + x0, count, cache,
+                       y - m_origin.y(), glowX + x0, hazeRow && !withHaze);
         }
-        if (done)
-            stream(doneLine, done, count);
+        flush(row);
 #if defined(__x86_64__) || defined(__i386__)
         _mm_sfence();
 #endif
@@ -631,8 +630,9 @@ private:
         std::vector<int> active;
         std::size_t next = 0;
     };
-    /// Pixels a row buffer holds past its row, for blends that read and write whole blocks.
-    static constexpr int kSlack = 8;
+    /// Pixels a row buffer holds past its row, for blends and spreads that read and write whole
+    /// blocks.
+    static constexpr int kSlack = 16;
     struct Cross {
         int top, bottom, left, right;
         QRgb colour;
@@ -651,104 +651,473 @@ private:
         return qPremultiply(colour.rgba64()).toArgb32();
     }
 
-    /// The colours of `count` pixels from their runs' numbers (`to`[i] is
-    /// `colours`[`runs`[i]]), while the `count` pixels of `done` (unless null) are written to
-    /// `line` past the cache.
-    static void spread(QRgb *to, const uchar *runs, const QRgb *colours, int count, QRgb *line,
-                       const QRgb *done)
+    /// Pixels from `from` to `to` of a row under `colour`.
+    struct Span {
+        int from, to;
+        QRgb colour;
+    };
+    /// Spans in the order they are drawn, with room for as many as there can be.
+    struct Spans {
+        std::vector<Span> room;
+        int size = 0;
+        void add(const Span &span) { room[std::size_t(size++)] = span; }
+        /// Adds a blend unless it leaves every pixel as it was.
+        void addBlend(const Span &span)
+        {
+            if (span.colour != 0 && span.from < span.to)
+                add(span);
+        }
+        [[nodiscard]] const Span *begin() const { return room.data(); }
+        [[nodiscard]] const Span *end() const { return room.data() + size; }
+        [[nodiscard]] bool empty() const { return size == 0; }
+    };
+    /// What one row of the frame is made of, and room to make it: the lines' pixels on the
+    /// row (rails, then stars) and the blends across it (cross lines, then the haze), in the
+    /// order they are drawn; `pixels` holds the parts of the row composed before they are
+    /// written (those the lines touch, and the ends short of a whole cache line), `touched`
+    /// marks their blocks of 16 pixels, `ranges` lists them, `table` holds the run colours
+    /// under the row's blends.
+    struct Row {
+        Spans rails, blends, stars;
+        std::vector<QRgb> pixels;
+        std::vector<quint64> touched;
+        std::vector<Span> ranges;
+        std::vector<QRgb> table;
+        /// The last row's blocks when they wait to be written while this row is spread: from
+        /// `spare` (from its pixel `pendingHead` on) to `pendingLine`.
+        std::vector<QRgb> spare;
+        QRgb *pendingLine = nullptr;
+        int pendingHead = 0;
+        int pendingBlocks = 0;
+    };
+
+    /// Writes the last row's blocks, unless written.
+    static void flush(Row &row)
     {
-        int x = 0;
+        if (row.pendingLine)
+            copyBlocks(row.pendingLine, row.spare.data() + row.pendingHead, row.pendingBlocks,
+                       false);
+        row.pendingLine = nullptr;
+    }
+
+    /// Writes row `count` pixels long at `line`, its glow taken from the glow picture's row
+    /// `source` from its column `first` on: the blocks of 16 pixels (whole cache lines) no line
+    /// touches go straight from the runs (under the row's blends, worked out once a run rather
+    /// than once a pixel) to the image, past the cache unless `cached`; the others and the
+    /// row's two ends are composed in `row.pixels` first.
+    static void composeRow(Row &row, QRgb *line, int count, const DxStageCache &cache, int source,
+                           int first, bool cached)
+    {
+        int head = int(((64 - (reinterpret_cast<quintptr>(line) & 63)) & 63) / sizeof(QRgb));
+        head = std::min(head, count);
+        const int blocks = (count - head) / 16;
+        const int tail = head + blocks * 16;
+        bool whole = wideSpread() != Spread::Plain;
+        for (const Span &blend : row.blends)
+            whole = whole && blend.from <= 0 && blend.to >= count;
+        // Many parts cost more than the whole row.
+        whole = whole && (row.rails.size + row.stars.size) * kTouchedShare < blocks;
+        std::fill(row.touched.begin(), row.touched.end(), 0);
+        if (whole) {
+            for (const Spans *spans : {&row.rails, &row.stars}) {
+                for (const Span &span : *spans) {
+                    const int from = std::max(span.from, head) - head;
+                    const int to = std::min(span.to, tail) - head;
+                    for (int b = from / 16; from < to && b <= (to - 1) / 16; ++b)
+                        row.touched[std::size_t(b) / 64] |= quint64(1) << (b % 64);
+                }
+            }
+        }
+        // A row composed whole is written while the next is spread.
+        const bool streaming = !whole && !cached && wideSpread() == Spread::Widest;
+        if (!streaming)
+            flush(row);
+        const quint64 *starts = cache.runStartsOf(source);
+        const QRgb *colours = cache.runColoursOf(source);
+        const QRgb *under = colours;
+        if (whole && !row.blends.empty()) {
+            const int n = cache.runColourCount(source);
+            row.table.resize(std::size_t(n + kSlack));
+            std::copy(colours, colours + n, row.table.begin());
+            for (const Span &blend : row.blends)
+                blendRow(row.table.data(), 0, n, blend.colour);
+            under = row.table.data();
+        }
+
+        // The composed parts: the glow, the rails, the blends, the stars.
+        row.ranges.clear();
+        if (!whole)
+            row.ranges.push_back({0, count, 0});
+        else if (head > 0)
+            row.ranges.push_back({0, head, 0});
+        for (std::size_t word = 0; whole && word < row.touched.size(); ++word) {
+            for (quint64 bits = row.touched[word]; bits; bits &= bits - 1) {
+                const int from = head + 16 * (int(word) * 64 + std::countr_zero(bits));
+                if (!row.ranges.empty() && row.ranges.back().to == from)
+                    row.ranges.back().to = from + 16;
+                else
+                    row.ranges.push_back({from, from + 16, 0});
+            }
+        }
+        if (whole && tail < count) {
+            if (!row.ranges.empty() && row.ranges.back().to == tail)
+                row.ranges.back().to = count;
+            else
+                row.ranges.push_back({tail, count, 0});
+        }
+        int at = first;
+        int run = countBits(starts, 0, first + 1);
+        const int blockRun = run + countBits(starts, first + 1, first + head + 1);
+        for (const Span &range : row.ranges) {
+            run += countBits(starts, at + 1, first + range.from + 1);
+            at = first + range.from;
 #if defined(__x86_64__) || defined(__i386__)
-        static const bool widest = __builtin_cpu_supports("avx512f") &&
-                                   __builtin_cpu_supports("avx512bw") &&
-                                   __builtin_cpu_supports("avx512vl");
-        static const bool wide = __builtin_cpu_supports("avx2");
-        if (widest) {
-            x = spreadWidest(to, runs, colours, count, line, done);
-            done = nullptr;
-        } else if (wide) {
-            x = spreadWide(to, runs, colours, count, line, done);
-            done = nullptr;
+            if (streaming) {
+                spreadStreaming(row.pixels.data() + range.from, starts, at, run, colours,
+                                range.to - range.from, row.pendingLine,
+                                row.spare.data() + row.pendingHead,
+                                row.pendingLine ? row.pendingBlocks : 0);
+                row.pendingLine = nullptr;
+                continue;
+            }
+#endif
+            spreadRuns(row.pixels.data() + range.from, starts, at, run, colours,
+                       range.to - range.from);
+        }
+        applySpans(row.pixels.data(), row.rails);
+        for (const Span &blend : row.blends) {
+            for (const Span &range : row.ranges)
+                blendRow(row.pixels.data(), std::max(blend.from, range.from),
+                         std::min(blend.to, range.to), blend.colour);
+        }
+        applySpans(row.pixels.data(), row.stars);
+
+        // The row written in address order.
+        std::memcpy(line, row.pixels.data(), std::size_t(head) * sizeof(QRgb));
+        if (blocks > 0 && streaming) {
+            row.pendingLine = line + head;
+            row.pendingHead = head;
+            row.pendingBlocks = blocks;
+            std::memcpy(line + tail, row.pixels.data() + tail,
+                        std::size_t(count - tail) * sizeof(QRgb));
+            std::swap(row.pixels, row.spare);
+            return;
+        }
+        if (blocks > 0 && !whole)
+            copyBlocks(line + head, row.pixels.data() + head, blocks, cached);
+        else if (blocks > 0)
+            writeBlocks(line + head, row, head, starts, first + head, blockRun, under, blocks,
+                        cached);
+        std::memcpy(line + tail, row.pixels.data() + tail,
+                    std::size_t(count - tail) * sizeof(QRgb));
+    }
+
+    /// A row with more lines' parts than one for this many blocks is composed whole.
+    static constexpr int kTouchedShare = 4;
+
+    /// The run starts among bits `from` to `to` of a row's.
+    static int countBits(const quint64 *starts, int from, int to)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        if (wideSpread() != Spread::Plain)
+            return countBitsFast(starts, from, to);
+#endif
+        return countBitsIn(starts, from, to);
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    __attribute__((target("popcnt"))) static int countBitsFast(const quint64 *starts, int from,
+                                                               int to)
+    {
+        return countBitsIn(starts, from, to);
+    }
+#endif
+
+    __attribute__((always_inline)) static int countBitsIn(const quint64 *starts, int from, int to)
+    {
+        if (to <= from)
+            return 0;
+        const int a = from / 64;
+        const int b = (to - 1) / 64;
+        const quint64 low = ~quint64(0) << (from % 64);
+        const quint64 high = ~quint64(0) >> (63 - (to - 1) % 64);
+        if (a == b)
+            return std::popcount(starts[a] & low & high);
+        int n = std::popcount(starts[a] & low) + std::popcount(starts[b] & high);
+        for (int i = a + 1; i < b; ++i)
+            n += std::popcount(starts[i]);
+        return n;
+    }
+
+    enum class Spread { Plain, Wide, Widest };
+    static Spread wideSpread()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        static const Spread spread =
+            __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq")
+                ? Spread::Widest
+            : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? Spread::Wide
+                                                                                 : Spread::Plain;
+        return spread;
+#else
+        return Spread::Plain;
+#endif
+    }
+
+    /// The colours of `count` pixels from the row's run starts, the first pixel's bit being
+    /// `bit` and its run `run` (`to`[i] is `colours`[the run of pixel i]); up to 15 more past
+    /// `count` may be written.
+    static void spreadRuns(QRgb *to, const quint64 *starts, int bit, int run, const QRgb *colours,
+                           int count)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        switch (wideSpread()) {
+        case Spread::Widest:
+            spreadWidest(to, starts, bit, run, colours, count);
+            return;
+        case Spread::Wide:
+            spreadWide(to, starts, bit, run, colours, count);
+            return;
+        case Spread::Plain:
+            break;
         }
 #endif
-        if (done)
-            stream(line, done, count);
-        for (; x < count; ++x)
-            to[x] = colours[runs[x]];
+        for (int x = 0; x < count; ++x, ++bit) {
+            if (x > 0)
+                run += int((starts[bit / 64] >> (bit % 64)) & 1);
+            to[x] = colours[run];
+        }
+    }
+
+    /// Writes `blocks` blocks of 16 pixels to `line` (on a cache line's start): the touched
+    /// ones from `row.pixels` (from its pixel `head` on), the others from their runs (as
+    /// `spreadRuns`), past the cache unless `cached`.
+    static void writeBlocks(QRgb *line, const Row &row, int head, const quint64 *starts, int bit,
+                            int run, const QRgb *colours, int blocks, bool cached)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        switch (wideSpread()) {
+        case Spread::Widest:
+            writeWidest(line, row, head, starts, bit, run, colours, blocks, cached);
+            return;
+        case Spread::Wide:
+            writeWide(line, row, head, starts, bit, run, colours, blocks, cached);
+            return;
+        case Spread::Plain:
+            break;
+        }
+#endif
+        const QRgb *composed = row.pixels.data() + head;
+        for (int x = 0; x < 16 * blocks; ++x, ++bit) {
+            if (x > 0)
+                run += int((starts[bit / 64] >> (bit % 64)) & 1);
+            const int b = x / 16;
+            line[x] =
+                (row.touched[std::size_t(b) / 64] >> (b % 64)) & 1 ? composed[x] : colours[run];
+        }
+    }
+
+    /// Copies `blocks` blocks of 16 pixels to `line` (on a cache line's start), past the cache
+    /// unless `cached`.
+    static void copyBlocks(QRgb *line, const QRgb *from, int blocks, bool cached)
+    {
+        if (cached) {
+            std::memcpy(line, from, std::size_t(blocks) * 16 * sizeof(QRgb));
+            return;
+        }
+#if defined(__x86_64__) || defined(__i386__)
+        if (wideSpread() == Spread::Widest) {
+            copyWidest(line, from, blocks);
+            return;
+        }
+#endif
+        stream(line, from, blocks * 16);
     }
 
 #if defined(__x86_64__) || defined(__i386__)
-    // Sixteen pixels lie in at most sixteen runs, numbered on from the first pixel's: their
-    // colours are one block of the run colours, picked by the numbers' differences. The row
-    // done is written out a cache line a block.
-    __attribute__((target("avx512f,avx512bw,avx512vl"))) static int
-    spreadWidest(QRgb *to, const uchar *runs, const QRgb *colours, int count, QRgb *line,
-                 const QRgb *done)
+    __attribute__((target("avx512f"))) static void copyWidest(QRgb *line, const QRgb *from,
+                                                              int blocks)
     {
-        int written = count;
-        if (done) {
-            for (written = 0; written < count && (reinterpret_cast<quintptr>(line + written) & 63);
-                 ++written)
-                line[written] = done[written];
-        }
-        int x = 0;
-        for (; x + 16 <= count; x += 16) {
-            if (written + 16 <= count) {
-                _mm512_stream_si512(reinterpret_cast<__m512i *>(line + written),
-                                    _mm512_loadu_si512(done + written));
-                written += 16;
-            }
-            const int first = runs[x];
-            const __m128i numbers =
-                _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(runs + x)),
-                             _mm_set1_epi8(char(first)));
-            _mm512_storeu_si512(to + x,
-                                _mm512_permutexvar_epi32(_mm512_cvtepu8_epi32(numbers),
-                                                         _mm512_loadu_si512(colours + first)));
-        }
-        for (; written + 16 <= count; written += 16)
-            _mm512_stream_si512(reinterpret_cast<__m512i *>(line + written),
-                                _mm512_loadu_si512(done + written));
-        for (; written < count; ++written)
-            line[written] = done[written];
-        return x;
+        for (int b = 0; b < blocks; ++b)
+            _mm512_stream_si512(reinterpret_cast<__m512i *>(line + 16 * b),
+                                _mm512_loadu_si512(from + 16 * b));
     }
 
-    // The same eight pixels at a time.
-    __attribute__((target("avx2"))) static int spreadWide(QRgb *to, const uchar *runs,
-                                                          const QRgb *colours, int count,
-                                                          QRgb *line, const QRgb *done)
+    /// Reads a row's run starts sixteen pixels at a time, from pixel `bit` of the row on,
+    /// `run` being that pixel's run.
+    struct RunCursor {
+        RunCursor(const quint64 *starts, int bit, int run, const QRgb *colours)
+            : bytes(reinterpret_cast<const uchar *>(starts) + unsigned(bit) / 8),
+              shift(unsigned(bit) % 8), colour(colours + run)
+        {
+        }
+        /// The run starts of the next sixteen pixels and the one after them (bit 0 the first).
+        uint next()
+        {
+            quint64 bits;
+            std::memcpy(&bits, bytes, sizeof bits);
+            bytes += 2;
+            return uint(bits >> shift);
+        }
+        const uchar *bytes;
+        unsigned shift;
+        const QRgb *colour; ///< the colour of the next pixel's run
+    };
+
+    // Sixteen pixels lie in at most sixteen runs, numbered on from the first pixel's: their
+    // colours are one block of the run colours, picked by how many runs begin after the first
+    // pixel up to each.
+    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static __m512i
+    blockWidest(RunCursor &cursor)
     {
-        int written = count;
-        if (done) {
-            for (written = 0; written < count && (reinterpret_cast<quintptr>(line + written) & 31);
-                 ++written)
-                line[written] = done[written];
-        }
+        const __m512i upTo = _mm512_setr_epi32(0, 0x2, 0x6, 0xe, 0x1e, 0x3e, 0x7e, 0xfe, 0x1fe,
+                                               0x3fe, 0x7fe, 0xffe, 0x1ffe, 0x3ffe, 0x7ffe, 0xfffe);
+        const uint bits = cursor.next();
+        const __m512i block = _mm512_permutexvar_epi32(
+            _mm512_popcnt_epi32(_mm512_and_si512(_mm512_set1_epi32(int(bits)), upTo)),
+            _mm512_loadu_si512(cursor.colour));
+        cursor.colour += std::popcount(bits & 0x1fffeu);
+        return block;
+    }
+
+    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
+    spreadWidest(QRgb *to, const quint64 *starts, int bit, int run, const QRgb *colours, int count)
+    {
+        RunCursor cursor(starts, bit, run, colours);
+        for (int x = 0; x < count; x += 16)
+            _mm512_storeu_si512(to + x, blockWidest(cursor));
+    }
+
+    /// As `spreadWidest`, while `blocks` blocks of 16 pixels of `done` are written to `line`
+    /// past the cache.
+    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
+    spreadStreaming(QRgb *to, const quint64 *starts, int bit, int run, const QRgb *colours,
+                    int count, QRgb *line, const QRgb *done, int blocks)
+    {
+        RunCursor cursor(starts, bit, run, colours);
         int x = 0;
-        for (; x + 8 <= count; x += 8) {
-            if (written + 8 <= count) {
-                _mm256_stream_si256(
-                    reinterpret_cast<__m256i *>(line + written),
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i *>(done + written)));
-                written += 8;
-            }
-            const int first = runs[x];
-            const __m128i numbers =
-                _mm_sub_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(runs + x)),
-                             _mm_set1_epi8(char(first)));
-            const __m256i block =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(colours + first));
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + x),
-                                _mm256_permutevar8x32_epi32(block, _mm256_cvtepu8_epi32(numbers)));
+        for (; x < count && x < 16 * blocks; x += 16) {
+            _mm512_stream_si512(reinterpret_cast<__m512i *>(line + x),
+                                _mm512_loadu_si512(done + x));
+            _mm512_storeu_si512(to + x, blockWidest(cursor));
         }
-        for (; written + 8 <= count; written += 8)
-            _mm256_stream_si256(
-                reinterpret_cast<__m256i *>(line + written),
-                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(done + written)));
-        for (; written < count; ++written)
-            line[written] = done[written];
-        return x;
+        for (; x < count; x += 16)
+            _mm512_storeu_si512(to + x, blockWidest(cursor));
+        for (; x < 16 * blocks; x += 16)
+            _mm512_stream_si512(reinterpret_cast<__m512i *>(line + x),
+                                _mm512_loadu_si512(done + x));
+    }
+
+    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
+    writeWidest(QRgb *line, const Row &row, int head, const quint64 *starts, int bit, int run,
+                const QRgb *colours, int blocks, bool cached)
+    {
+        const QRgb *composed = row.pixels.data() + head;
+        RunCursor cursor(starts, bit, run, colours);
+        int b = 0;
+        for (std::size_t word = 0; word <= row.touched.size(); ++word) {
+            quint64 touched = word < row.touched.size() ? row.touched[word] : 0;
+            for (;;) {
+                const int end = touched ? int(word) * 64 + std::countr_zero(touched)
+                                        : std::min(blocks, int(word) * 64 + 64);
+                for (; b < end; ++b) {
+                    const __m512i block = blockWidest(cursor);
+                    if (cached)
+                        _mm512_storeu_si512(line + 16 * b, block);
+                    else
+                        _mm512_stream_si512(reinterpret_cast<__m512i *>(line + 16 * b), block);
+                }
+                if (!touched)
+                    break;
+                touched &= touched - 1;
+                // A composed block.
+                cursor.colour += std::popcount(cursor.next() & 0x1fffeu);
+                const __m512i block = _mm512_loadu_si512(composed + 16 * b);
+                if (cached)
+                    _mm512_storeu_si512(line + 16 * b, block);
+                else
+                    _mm512_stream_si512(reinterpret_cast<__m512i *>(line + 16 * b), block);
+                ++b;
+            }
+        }
+    }
+
+    /// For seven bits, how many of bits 0 to i − 1 are set, for i from 0 to 7.
+    static constexpr std::array<quint64, 128> kCountsBelow = [] {
+        std::array<quint64, 128> counts{};
+        for (int bits = 0; bits < 128; ++bits) {
+            quint64 packed = 0;
+            for (int i = 1; i < 8; ++i)
+                packed |= quint64(std::popcount(uint(bits) & ((1u << i) - 1))) << (8 * i);
+            counts[std::size_t(bits)] = packed;
+        }
+        return counts;
+    }();
+
+    // The same eight pixels at a time.
+    __attribute__((target("avx2,popcnt"))) static __m256i blockWide(uint bits, const QRgb *&colour)
+    {
+        const __m256i numbers = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i *>(&kCountsBelow[(bits >> 1) & 127])));
+        const __m256i block = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(colour)), numbers);
+        colour += std::popcount(bits & 0x1feu);
+        return block;
+    }
+
+    __attribute__((target("avx2,popcnt"))) static void
+    spreadWide(QRgb *to, const quint64 *starts, int bit, int run, const QRgb *colours, int count)
+    {
+        RunCursor cursor(starts, bit, run, colours);
+        for (int x = 0; x < count; x += 16) {
+            const uint bits = cursor.next();
+            auto *at = reinterpret_cast<__m256i *>(to + x);
+            _mm256_storeu_si256(at, blockWide(bits, cursor.colour));
+            _mm256_storeu_si256(at + 1, blockWide(bits >> 8, cursor.colour));
+        }
+    }
+
+    __attribute__((target("avx2,popcnt"))) static void
+    writeWide(QRgb *line, const Row &row, int head, const quint64 *starts, int bit, int run,
+              const QRgb *colours, int blocks, bool cached)
+    {
+        const QRgb *composed = row.pixels.data() + head;
+        RunCursor cursor(starts, bit, run, colours);
+        int b = 0;
+        for (std::size_t word = 0; word <= row.touched.size(); ++word) {
+            quint64 touched = word < row.touched.size() ? row.touched[word] : 0;
+            for (;;) {
+                const int end = touched ? int(word) * 64 + std::countr_zero(touched)
+                                        : std::min(blocks, int(word) * 64 + 64);
+                for (; b < end; ++b) {
+                    const uint bits = cursor.next();
+                    const __m256i low = blockWide(bits, cursor.colour);
+                    putWide(line + 16 * b, low, blockWide(bits >> 8, cursor.colour), cached);
+                }
+                if (!touched)
+                    break;
+                touched &= touched - 1;
+                // A composed block.
+                cursor.colour += std::popcount(cursor.next() & 0x1fffeu);
+                const auto *from = reinterpret_cast<const __m256i *>(composed + 16 * b);
+                putWide(line + 16 * b, _mm256_loadu_si256(from), _mm256_loadu_si256(from + 1),
+                        cached);
+                ++b;
+            }
+        }
+    }
+
+    __attribute__((target("avx2"))) static void putWide(QRgb *line, __m256i low, __m256i high,
+                                                        bool cached)
+    {
+        auto *to = reinterpret_cast<__m256i *>(line);
+        if (cached) {
+            _mm256_storeu_si256(to, low);
+            _mm256_storeu_si256(to + 1, high);
+        } else {
+            _mm256_stream_si256(to, low);
+            _mm256_stream_si256(to + 1, high);
+        }
     }
 #endif
 
@@ -976,7 +1345,6 @@ private:
         if (bottom < top)
             std::swap(top, bottom);
         m_cross.push_back({top, bottom, left, right, premultipliedColour});
-        m_crossTop = std::min(m_crossTop, top);
     }
 
     /// The first pixel of a flat rail on a row at or after the fixed-point row start `start`.
@@ -999,39 +1367,13 @@ private:
         });
     }
 
-    /// Draws the pixels `lines` have on row `y` into `row`, the row's pixels from column `x0`
-    /// to `x1` (with room for `kSlack` more), line after line as the painter would; called for
-    /// the rows in order.
-    static void drawLines(Lines &lines, QRgb *row, int y, int x0, int x1)
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        static const bool wide = __builtin_cpu_supports("avx2");
-        if (wide) {
-            drawLinesWide(lines, row, y, x0, x1);
-            return;
-        }
-#endif
-        activate(lines, y);
-        bool ended = false;
-        for (const int n : lines.active) {
-            const Lines::Entry &entry = lines.order[std::size_t(n)];
-            int from, to;
-            if (pixels(lines, entry, y, from, to)) {
-                for (int x = std::max(from, x0), last = std::min(to, x1); x < last; ++x)
-                    row[x - x0] = over(row[x - x0], entry.colour);
-            }
-            ended |= entry.bottom <= y + 1;
-        }
-        retire(lines, y, ended);
-    }
-
-#if defined(__x86_64__) || defined(__i386__)
-    __attribute__((target("avx2"))) static void drawLinesWide(Lines &lines, QRgb *row, int y,
-                                                              int x0, int x1)
+    /// Appends the pixels `lines` have on row `y` between columns `x0` and `x1` to `spans`
+    /// (counted from `x0`), line after line as the painter draws them; called for the rows in
+    /// order.
+    static void collect(Lines &lines, int y, int x0, int x1, Spans &spans)
     {
         activate(lines, y);
         bool ended = false;
-        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
         for (const int n : lines.active) {
             const Lines::Entry &entry = lines.order[std::size_t(n)];
             int from, to;
@@ -1040,21 +1382,48 @@ private:
                 continue;
             from = std::max(from, x0) - x0;
             to = std::min(to, x1) - x0;
-            if (to - from == 1) {
-                row[from] = over(row[from], entry.colour);
+            if (from < to)
+                spans.add({from, to, entry.colour});
+        }
+        retire(lines, y, ended);
+    }
+
+    /// Draws `spans` in order over `row` (with room for `kSlack` more pixels past them).
+    static void applySpans(QRgb *row, const Spans &spans)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        static const bool wide = __builtin_cpu_supports("avx2");
+        if (wide) {
+            applySpansWide(row, spans);
+            return;
+        }
+#endif
+        for (const Span &span : spans) {
+            for (int x = span.from; x < span.to; ++x)
+                row[x] = over(row[x], span.colour);
+        }
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    __attribute__((target("avx2"))) static void applySpansWide(QRgb *row, const Spans &spans)
+    {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        for (const Span &span : spans) {
+            if (span.to - span.from == 1) {
+                row[span.from] = over(row[span.from], span.colour);
                 continue;
             }
-            const __m256i add = _mm256_set1_epi32(int(entry.colour));
-            const __m256i keep = _mm256_set1_epi16(short(qAlpha(~entry.colour)));
-            for (int x = from; x < to; x += 8) {
+            const __m256i add = _mm256_set1_epi32(int(span.colour));
+            const __m256i keep = _mm256_set1_epi16(short(qAlpha(~span.colour)));
+            for (int x = span.from; x < span.to; x += 8) {
                 auto *at = reinterpret_cast<__m256i *>(row + x);
                 const __m256i below = _mm256_loadu_si256(at);
                 _mm256_storeu_si256(
-                    at, _mm256_blendv_epi8(below, over8(below, add, keep),
-                                           _mm256_cmpgt_epi32(_mm256_set1_epi32(to - x), lanes)));
+                    at,
+                    _mm256_blendv_epi8(below, over8(below, add, keep),
+                                       _mm256_cmpgt_epi32(_mm256_set1_epi32(span.to - x), lanes)));
             }
         }
-        retire(lines, y, ended);
     }
 #endif
 
@@ -1132,7 +1501,6 @@ private:
     QPoint m_origin;
     QRect m_device;
     QRect m_rect;
-    int m_crossTop = std::numeric_limits<int>::max();
     Lines m_rails;
     Lines m_stars;
     std::vector<Cross> m_cross;

@@ -19,7 +19,8 @@ class QPainter;
 ///   sway on either side, under the haze outside the floor's band;
 /// - the haze image: the haze over the floor's band, drawn over the floor on every frame;
 /// - the glow picture's rows as runs of one colour (the glows are smooth: a row holds some
-///   sixty to a hundred runs whatever its width), read by frames composed straight into pixels.
+///   sixty to a hundred runs whatever its width), read by frames composed straight into pixels:
+///   a bit a pixel where a run begins, and the runs' colours.
 /// Owned by its player; UI thread.
 class DxStageCache {
 public:
@@ -36,13 +37,15 @@ public:
     [[nodiscard]] int hazeTop() const { return m_hazeTop; }
     /// Times the pictures were made (tests).
     [[nodiscard]] int builds() const { return m_builds; }
-    /// Whether the glow picture is also held as runs: it is opaque and no row has more runs
-    /// than a byte numbers.
-    [[nodiscard]] bool hasRuns() const { return !m_runs.empty(); }
-    /// For each pixel of the glow picture's row `row`, the number of its run on that row.
-    [[nodiscard]] const uchar *runsOf(int row) const
+    /// Whether the glow picture is also held as runs: it is opaque.
+    [[nodiscard]] bool hasRuns() const { return !m_runStarts.empty(); }
+    /// Where the runs of the glow picture's row `row` begin: bit x % 64 of word x / 64 is set
+    /// when pixel x has another colour than pixel x − 1 (never for pixel 0). Two words of
+    /// zeros follow the row's last, so that any 64 bits from the row's pixels on can be read
+    /// at once.
+    [[nodiscard]] const quint64 *runStartsOf(int row) const
     {
-        return m_runs.data() + std::size_t(row) * std::size_t(m_glow.width());
+        return m_runStarts.data() + std::size_t(row) * std::size_t(m_runWords);
     }
     /// The colours of the runs of the glow picture's row `row`, in order, then
     /// `kRunPadding` copies of the last (so that a run's colour and the next few can be
@@ -50,6 +53,11 @@ public:
     [[nodiscard]] const QRgb *runColoursOf(int row) const
     {
         return m_runColours.data() + m_runStart[std::size_t(row)];
+    }
+    /// The number of colours `runColoursOf(row)` holds, its padding included.
+    [[nodiscard]] int runColourCount(int row) const
+    {
+        return int(m_runStart[std::size_t(row) + 1] - m_runStart[std::size_t(row)]);
     }
     static constexpr int kRunPadding = 16;
 
@@ -59,9 +67,10 @@ private:
     QString m_key;
     QImage m_glow;
     QImage m_haze;
-    std::vector<uchar> m_runs;
+    std::vector<quint64> m_runStarts;
     std::vector<QRgb> m_runColours;
     std::vector<std::size_t> m_runStart;
+    int m_runWords = 0;
     int m_margin = 0;
     int m_hazeTop = 0;
     int m_builds = 0;
