@@ -443,10 +443,11 @@ QWidget *ReportPanelHome::conversation()
 {
     QList<kjson::Object> messages;
     try {
-        for (const kjson::Object &entry :
-             kjson::requireObjects<RTypeError>(*m_detail, "timeline")) {
+        // The timeline's copy is this function's own: its comments move on.
+        QList<kjson::Object> timeline = kjson::requireObjects<RTypeError>(*m_detail, "timeline");
+        for (kjson::Object &entry : timeline) {
             if (kjson::str(entry, "kind") == u"comment")
-                messages.append(entry);
+                messages.append(std::move(entry));
         }
     } catch (const RTypeError &) {
     }
