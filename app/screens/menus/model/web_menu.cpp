@@ -22,7 +22,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <algorithm>
 #include <stdexcept>
