@@ -1,5 +1,6 @@
 #include "brisel_build_config.h"
 #include "nav/nav.h"
+#include "nav/web_native_route.h"
 #include "ui/runtime/completion.h"
 
 #include <QDesktopServices>
@@ -12,6 +13,8 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 Q_LOGGING_CATEGORY(lcVelchat, "brisel.velchat")
 
@@ -45,21 +48,15 @@ bool isChatKey(const QString &text)
     return text == u"chat" || text == u"velchat" || text == u"messenger";
 }
 
-/// Whether `text` holds `word` (lower-case ASCII letters) in any case, as a case-insensitive
-/// `contains` answers. Folding can make a character beyond ASCII match an ASCII letter ("ſ"
-/// folds to "s"), so only a text of ASCII alone takes the quick comparison.
-bool holdsWord(const QString &text, QLatin1StringView word)
+/// Whether the `n` ASCII characters at `chars` hold `word` (lower-case ASCII letters) in any
+/// case.
+template <typename Char>
+bool holdsAsciiWord(const Char *chars, std::size_t n, std::string_view word)
 {
-    const qsizetype n = text.size();
-    const qsizetype m = word.size();
-    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (chars[i] >= 0x80)
-            return text.contains(word, Qt::CaseInsensitive);
-    }
-    for (qsizetype i = 0; i + m <= n; ++i) {
-        qsizetype j = 0;
-        while (j < m && (chars[i + j] | 0x20) == char16_t(word[j].unicode()))
+    const std::size_t m = word.size();
+    for (std::size_t i = 0; i + m <= n; ++i) {
+        std::size_t j = 0;
+        while (j < m && char16_t(chars[i + j] | 0x20) == char16_t(word[j]))
             ++j;
         if (j == m)
             return true;
@@ -67,20 +64,49 @@ bool holdsWord(const QString &text, QLatin1StringView word)
     return false;
 }
 
+/// Whether `text` holds `word` (lower-case ASCII letters) in any case, as a case-insensitive
+/// `contains` answers. Folding can make a character beyond ASCII match an ASCII letter ("ſ"
+/// folds to "s"), so only a text of ASCII alone takes the quick comparison.
+bool holdsWord(const QString &text, std::string_view word)
+{
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (chars[i] >= 0x80)
+            return text.contains(QLatin1StringView(word.data(), qsizetype(word.size())),
+                                 Qt::CaseInsensitive);
+    }
+    return holdsAsciiWord(chars, std::size_t(text.size()), word);
+}
+
 } // namespace
 
 bool KVelchat::isChatItem(const kjson::Object &item)
 {
-    if (isChatKey(kjson::str(kjson::at(item, "route"))) ||
-        isChatKey(kjson::str(kjson::at(item, "key"))))
-        return true;
-    const QString url = kjson::str(kjson::at(item, "url"));
+    // Only string keys can name a chat (numbers and flags read as digits or words).
+    for (const std::string_view name : {std::string_view("route"), std::string_view("key")}) {
+        const kjson::Value *value = kjson::at(item, name);
+        if (!value || !value->is_string())
+            continue;
+        if (const std::optional<std::string_view> key = kAsciiString(value)) {
+            if (*key == "chat" || *key == "velchat" || *key == "messenger")
+                return true;
+        } else if (isChatKey(kjson::str(value))) {
+            return true;
+        }
+    }
+    const kjson::Value *link = kjson::at(item, "url");
+    // Most links name no chat at all: without an escape in them, the path can only match when
+    // the link itself holds one of the words. A link of ASCII alone is checked before its text
+    // is made.
+    const std::optional<std::string_view> bytes = kAsciiString(link);
+    if (bytes && bytes->find('%') == std::string_view::npos &&
+        !holdsAsciiWord(bytes->data(), bytes->size(), "chat") &&
+        !holdsAsciiWord(bytes->data(), bytes->size(), "messenger"))
+        return false;
+    const QString url = kjson::str(link);
     if (url.isEmpty())
         return false;
-    // Most links name no chat at all: without an escape in them, the path can only match when
-    // the link itself holds one of the words.
-    if (!url.contains(u'%') && !holdsWord(url, QLatin1StringView("chat")) &&
-        !holdsWord(url, QLatin1StringView("messenger")))
+    if (!bytes && !url.contains(u'%') && !holdsWord(url, "chat") && !holdsWord(url, "messenger"))
         return false;
     static const QRegularExpression chatPath(
         QStringLiteral("^/(system/)?((messenger|velchat|chat)(/|\\.php|$)|modules/(chat|messenger|"

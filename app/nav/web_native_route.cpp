@@ -9,10 +9,38 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+QList<std::pair<QString, QString>> kQueryItems(const QUrl &url)
+{
+    if (!url.hasQuery())
+        return {};
+    // A query without escapes in its encoded form holds only characters that decoding leaves
+    // as they are: splitting it at "&" and at each part's first "=" is all there is to do.
+    const QString query = url.query(QUrl::FullyEncoded);
+    if (query.contains(u'%'))
+        return QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    QList<std::pair<QString, QString>> items;
+    const QStringView text(query);
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf(u'&', from);
+        if (end < 0)
+            end = text.size();
+        const QStringView pair = text.sliced(from, end - from);
+        const qsizetype equals = pair.indexOf(u'=');
+        if (equals < 0)
+            items.append({pair.toString(), QString()});
+        else
+            items.append({pair.first(equals).toString(), equals + 1 == pair.size()
+                                                             ? QString(0, Qt::Uninitialized)
+                                                             : pair.sliced(equals + 1).toString()});
+        from = end + 1;
+    }
+    return items;
+}
+
 KWebQuery::KWebQuery(const QUrl &url)
 {
-    const QUrlQuery query(url);
-    pairs = query.queryItems(QUrl::FullyDecoded);
+    pairs = kQueryItems(url);
     for (const auto &[key, value] : pairs)
         last.insert(key, value);
 }
@@ -138,9 +166,10 @@ std::optional<WebNativeRoute> kWebNativeRoute(const QUrl &url)
         return std::nullopt;
     if (!url.host().isEmpty() && !passesHostRule(url))
         return std::nullopt;
-    if (!url.path().startsWith(u'/'))
+    const QString linkPath = url.path();
+    if (!linkPath.startsWith(u'/'))
         return std::nullopt;
-    QString path = withoutSystem(url.path());
+    QString path = withoutSystem(linkPath);
     path = stripOnce(path, u"/");
     path = stripOnce(path, u".php");
     path = stripOnce(path, u"/index");
@@ -157,13 +186,39 @@ std::optional<WebNativeRoute> kWebNativeRoute(const QUrl &url)
     return (*row)(url, query, id);
 }
 
+std::optional<std::string_view> kAsciiString(const kjson::Value *value)
+{
+    if (!value || !value->is_string())
+        return std::nullopt;
+    const boost::json::string &text = value->get_string();
+    const std::string_view bytes(text.data(), text.size());
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+    }
+    return bytes;
+}
+
 bool kIsRetiredMonthlyPl(const kjson::Object &item)
 {
-    if (kjson::str(kjson::at(item, "route")).section(u':', 0, 0) == u"monthly_pl")
+    // Only a string route can read "monthly_pl" (numbers and flags read as digits or words).
+    const kjson::Value *route = kjson::at(item, "route");
+    if (const std::optional<std::string_view> key = kAsciiString(route)) {
+        if (key->substr(0, key->find(':')) == "monthly_pl")
+            return true;
+    } else if (route && route->is_string() &&
+               kjson::str(route).section(u':', 0, 0) == u"monthly_pl") {
         return true;
-    const QString link = kjson::str(kjson::at(item, "url"));
-    // Without an escape, only a link that holds the report's name can name it.
-    if (!link.contains(u'%') && !link.contains(u"relatorio_mensal_pl"))
+    }
+    const kjson::Value *linkValue = kjson::at(item, "url");
+    // Without an escape, only a link that holds the report's name can name it. A link of ASCII
+    // alone is checked before its text is made.
+    const std::optional<std::string_view> bytes = kAsciiString(linkValue);
+    if (bytes && bytes->find('%') == std::string_view::npos &&
+        bytes->find("relatorio_mensal_pl") == std::string_view::npos)
+        return false;
+    const QString link = kjson::str(linkValue);
+    if (!bytes && !link.contains(u'%') && !link.contains(u"relatorio_mensal_pl"))
         return false;
     const QUrl url(link, QUrl::StrictMode);
     if (!url.isValid())

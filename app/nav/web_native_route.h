@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 /// The native route a web link maps to: a route key (possibly "key:argument"), a record id
@@ -71,6 +72,15 @@ inline constexpr char kWebMonthPattern[] = "^[1-9][0-9]{3}-(0[1-9]|1[0-2])$";
 [[nodiscard]] std::optional<WebNativeRoute> kWebNativeRoute(const QString &link);
 /// The same for a link already parsed: `url` is the trimmed link read in strict mode and valid.
 [[nodiscard]] std::optional<WebNativeRoute> kWebNativeRoute(const QUrl &url);
+
+/// The query's name and value pairs of `url`, in order, as `QUrlQuery(url).queryItems(
+/// QUrl::FullyDecoded)` gives them ("a=1&b&=2&&c=" gives a 1, b null, "" 2, "" null, c "").
+[[nodiscard]] QList<std::pair<QString, QString>> kQueryItems(const QUrl &url);
+
+/// The bytes of a string value that holds ASCII alone, else none (no string, or a character
+/// beyond ASCII). Its text as `kjson::str` gives it has the same characters, so quick checks can
+/// read it without making the text.
+[[nodiscard]] std::optional<std::string_view> kAsciiString(const kjson::Value *value);
 
 /// True when a menu item or route descriptor is the retired monthly profit-and-loss report: its
 /// route key (before any ":") is "monthly_pl" or its "url" path is the old report page.

@@ -152,6 +152,35 @@ private Q_SLOTS:
         QVERIFY(!KWebMenu::foldsGroups(kjson::at(menu.sections().at(2), "groups")));
     }
 
+    // The search text is the label, section and group lower-cased as one text, within Latin-1
+    // and beyond it (where lower-casing can take two characters for one).
+    void searchTextIsTheWholeTextLowerCased()
+    {
+        NavTestEnv env;
+        env.signIn();
+        kjson::Array items;
+        int n = 0;
+        for (const char *label : {"ÁRVORE Ñ", "İzmir ΩΣ", "Straße ẞ", "×Þ÷ÿ µ", "plain", ""}) {
+            items.emplace_back(kjson::Object{
+                {"label", label}, {"url", "/modules/page" + std::to_string(n++) + "/list.php"}});
+        }
+        kjson::Object group{{"label", "GRUPO ÀÉ"}, {"items", items}};
+        kjson::Object section{{"id", "s"}, {"label", "SEÇÃO İ"}, {"groups", kjson::Array{group}}};
+        KWebMenu &menu = KWebMenu::instance();
+        menu.takeAnswer(kjson::Object{{"tree", true},
+                                      {"sections", kjson::Array{section}},
+                                      {"tools", kjson::Array{items.at(0)}},
+                                      {"tools_label", "FERRAMENTAS Ç"}});
+        QCOMPARE(menu.allItems().size(), 7);
+        for (const KWebMenu::Record &r : menu.allItems()) {
+            const QString whole = kjson::str(r.item, "label") + u' ' + r.section + u' ' + r.group;
+            QCOMPARE(r.haystack, whole.toLower());
+        }
+        QCOMPARE(menu.search(QString::fromUtf8("árvore ñ seção")).size(), 1);
+        QCOMPARE(menu.search(QString::fromUtf8("árvore ñ  ferramentas ç")).size(), 1);
+        menu.clear();
+    }
+
     void answersWithoutTreeOrOfTheWrongShape()
     {
         NavTestEnv env;

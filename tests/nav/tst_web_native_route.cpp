@@ -8,6 +8,7 @@
 #include "screens/presentations/presentation_urls.h"
 
 #include <QTest>
+#include <QUrlQuery>
 
 class TestWebNativeRoute : public QObject {
     Q_OBJECT
@@ -209,6 +210,32 @@ private Q_SLOTS:
         QVERIFY(kIsRetiredMonthlyPl(item));
         item["url"] = "/modules/reports/relatorio_mensal_pl_old.php";
         QVERIFY(!kIsRetiredMonthlyPl(item));
+    }
+
+    // The quick split of a query without escapes gives what QUrlQuery gives, null and empty
+    // names and values alike; queries with escapes go through QUrlQuery itself.
+    void queryItemsAsQUrlQueryGives_data()
+    {
+        QTest::addColumn<QString>("link");
+        for (const char *link :
+             {"/p", "/p?", "/p?a=1", "/p?b=2&a=1&b=3", "/p?a", "/p?a=", "/p?=x", "/p?&&a=1&",
+              "/p?a==b&c=d=e", "/p?a+b=c+d;e", "/p?x=%41%26&y=%3D", "/p?q=%C3%A9", "/p?q=é",
+              "/p?a=1#f", "/p?a=1&a=", "https://h.example/p?id=7&tv=1", "/p?@=:/?!$'()*,"})
+            QTest::newRow(link) << QString::fromUtf8(link);
+    }
+    void queryItemsAsQUrlQueryGives()
+    {
+        QFETCH(QString, link);
+        const QUrl url(link, QUrl::StrictMode);
+        QVERIFY(url.isValid());
+        const QList<std::pair<QString, QString>> expected =
+            QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+        const QList<std::pair<QString, QString>> items = kQueryItems(url);
+        QCOMPARE(items, expected);
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QCOMPARE(items.at(i).first.isNull(), expected.at(i).first.isNull());
+            QCOMPARE(items.at(i).second.isNull(), expected.at(i).second.isNull());
+        }
     }
 };
 

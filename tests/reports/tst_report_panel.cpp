@@ -54,6 +54,28 @@ kjson::Object rpanelReport12()
         "Sato\",\"text\":\"No number\",\"at\":\"07:00\"}]}");
 }
 
+/// Counts the widgets of one name put into any widget.
+class RpanelMadeCount final : public QObject {
+public:
+    explicit RpanelMadeCount(QString name) : m_name(std::move(name))
+    {
+        qApp->installEventFilter(this);
+    }
+    int made = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded &&
+            static_cast<QChildEvent *>(event)->child()->objectName() == m_name)
+            ++made;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_name;
+};
+
 } // namespace
 
 /// The report panel over the window against a loopback workspace server: its frame, the route,
@@ -693,13 +715,17 @@ private Q_SLOTS:
 
     void backLeavesTheReportThenClosesThePanel()
     {
+        // Opened on a report, the panel makes the list's face only when the list shows.
+        RpanelMadeCount listFaces(QStringLiteral("report-panel-list-face"));
         QVERIFY(openReport());
+        QCOMPARE(listFaces.made, 0);
         const int lists = int(panelQueries().filter(QStringLiteral("tab=")).size());
         click(QStringLiteral("report-panel-back"));
         QVERIFY(kWaitFor(
             [&] { return panelQueries().filter(QStringLiteral("tab=")).size() == lists + 1; }));
         QCOMPARE(panelQueries().last(), QStringLiteral("tab=open&page=1"));
         QVERIFY(find(QStringLiteral("report-panel-list")));
+        QVERIFY(listFaces.made > 0);
         // Back on the list closes the panel.
         QVERIFY(!panel()->navigator()->back());
     }

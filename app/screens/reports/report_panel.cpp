@@ -345,7 +345,12 @@ ReportPanelHome::ReportPanelHome(bool sheet, qint64 reportId, bool list,
             [this] { kDetach(loadList(), QStringLiteral("searching the report panel list")); });
     if (KPlatformBrightness *brightness = KPlatformBrightness::instance())
         connect(brightness, &KPlatformBrightness::changed, this, &ReportPanelHome::rebuild);
-    rebuild();
+    // Opened on a report, the panel shows that report's face at once (`openDetail` makes it);
+    // the list's face waits until the list shows.
+    if (m_reportId > 0)
+        m_detailId = m_reportId;
+    else
+        rebuild();
     kDetach(loadList(), QStringLiteral("loading the report panel list"));
     if (m_reportId > 0) {
         kDetach(openDetail(m_reportId), QStringLiteral("opening a report in the panel"));

@@ -20,6 +20,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/roles.h"
@@ -442,10 +443,11 @@ QWidget *ReportPanelHome::conversation()
 {
     QList<kjson::Object> messages;
     try {
-        for (const kjson::Object &entry :
-             kjson::requireObjects<RTypeError>(*m_detail, "timeline")) {
+        // The timeline's copy is this function's own: its comments move on.
+        QList<kjson::Object> timeline = kjson::requireObjects<RTypeError>(*m_detail, "timeline");
+        for (kjson::Object &entry : timeline) {
             if (kjson::str(entry, "kind") == u"comment")
-                messages.append(entry);
+                messages.append(std::move(entry));
         }
     } catch (const RTypeError &) {
     }
@@ -519,6 +521,12 @@ void ReportPanelHome::prependMessages(int build)
 {
     if (build != m_convBuild || !m_convList || !m_convScroll || m_convBuilt <= 0)
         return;
+    // Once the newest messages fill the view, older ones wait while the panel slides: a slice
+    // on top of a frame of the slide would make that frame twice as long.
+    if (m_convScroll->verticalScrollBar()->maximum() > 0 && KOverlayHost::inTransition(this)) {
+        QTimer::singleShot(kRpanelSliceGapMs, this, [this, build] { prependMessages(build); });
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     auto *column = static_cast<QVBoxLayout *>(m_convList->layout());

@@ -197,6 +197,10 @@ public:
     }
 
     void complete(std::optional<QVariant> result) { m_done.complete(std::move(result)); }
+    [[nodiscard]] bool inTransition() const
+    {
+        return m_animation->state() == QAbstractAnimation::Running;
+    }
 
     /// Back never passes an open overlay: a page's navigator takes it, or the overlay closes
     /// when its options allow.
@@ -647,6 +651,17 @@ std::optional<KOverlayOptions> KOverlayHost::optionsOf(const QWidget *inside)
         }
     }
     return std::nullopt;
+}
+
+bool KOverlayHost::inTransition(const QWidget *inside)
+{
+    for (const QWidget *w = inside; w; w = w->parentWidget()) {
+        if (const auto *layer = dynamic_cast<const KOverlayLayer *>(w)) {
+            const auto *host = static_cast<const KOverlayHost *>(layer->parentWidget());
+            return host->indexOf(layer) >= 0 && layer->inTransition();
+        }
+    }
+    return false;
 }
 
 bool KOverlayHost::close(QWidget *inside, std::optional<QVariant> result)

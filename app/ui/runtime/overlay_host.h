@@ -145,6 +145,9 @@ public:
     static bool setOptions(QWidget *inside, KOverlayOptions options);
     /// The options of the open overlay that holds `inside`, or nullopt.
     [[nodiscard]] static std::optional<KOverlayOptions> optionsOf(const QWidget *inside);
+    /// Whether the open overlay that holds `inside` is still moving into place (its transition
+    /// runs). False when `inside` is in no open overlay (a leaving one is open no more).
+    [[nodiscard]] static bool inTransition(const QWidget *inside);
 
     /// Closes the overlay that holds `inside` (its content or any widget in it) with `result`.
     /// False when `inside` is in no open overlay.

@@ -415,6 +415,30 @@ private Q_SLOTS:
         QCOMPARE(m_window->grab().toImage().pixelColor(5, 5), QColor(Qt::green));
     }
 
+    void inTransitionWhileTheSurfaceMoves()
+    {
+        // Without animations an overlay is in place at once; with them it is in transition
+        // until its surface has arrived. A leaving overlay is open no more.
+        QWidget *still = marked(300, 200);
+        auto first = kTrack(m_host->showSidePanel(still));
+        QVERIFY(!KOverlayHost::inTransition(still));
+        QVERIFY(!KOverlayHost::inTransition(m_button));
+        m_host->dismissAll();
+        QVERIFY(kWaitFor([&] { return first->has_value(); }));
+
+        KMotion::setFactor(6);
+        const auto animationsOff = qScopeGuard([] { KMotion::setFactor(0); });
+        QWidget *content = marked(300, 200);
+        auto panel = kTrack(m_host->showSidePanel(content));
+        QVERIFY(KOverlayHost::inTransition(content));
+        QVERIFY(!KOverlayHost::inTransition(m_button));
+        QVERIFY(kWaitFor([&] { return m_host->surfaceAt(0)->geometry().left() == 520; }));
+        QVERIFY(kWaitFor([&] { return !KOverlayHost::inTransition(content); }));
+        m_host->dismissAll();
+        QVERIFY(!KOverlayHost::inTransition(content));
+        QVERIFY(kWaitFor([&] { return panel->has_value(); }));
+    }
+
     void surfacesStayBelowAMenuBar()
     {
         // A main window's menu bar is no part of the page area: every kind of overlay keeps its

@@ -22,9 +22,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
-#include <QUrlQuery>
 
-#include <map>
+#include <algorithm>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcWebMenu, "brisel.web_menu")
@@ -90,6 +89,24 @@ std::optional<QUrl> parsedLink(const QString &link)
     return url;
 }
 
+/// `text` in lower case as `QString::toLower` gives it. Within Latin-1 only A–Z and À–Þ (but ×)
+/// change, each by 0x20, so a text of those characters alone is mapped in place.
+QString lowered(QString text)
+{
+    char16_t *chars = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i] > 0xff)
+            return text.toLower();
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if ((c >= u'A' && c <= u'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7))
+            chars[i] = c + 0x20;
+    }
+    return text;
+}
+
 /// An item of the answer as the strip steps need it: upgraded once, its key computed once.
 struct PreparedItem {
     kjson::Object item;
@@ -133,9 +150,10 @@ kjson::Array stripItems(const QList<PreparedItem> &items, QSet<QString> &seen)
         if (prepared.dropped)
             continue;
         if (!prepared.key.isEmpty()) {
-            if (seen.contains(prepared.key))
-                continue;
+            const qsizetype before = seen.size();
             seen.insert(prepared.key);
+            if (seen.size() == before)
+                continue;
         }
         out.emplace_back(prepared.item);
     }
@@ -151,9 +169,10 @@ kjson::Array stripFresh(QList<PreparedItem> &&items)
         if (prepared.dropped)
             continue;
         if (!prepared.key.isEmpty()) {
-            if (seen.contains(prepared.key))
-                continue;
+            const qsizetype before = seen.size();
             seen.insert(prepared.key);
+            if (seen.size() == before)
+                continue;
         }
         out.emplace_back(std::move(prepared.item));
     }
@@ -482,19 +501,28 @@ const KWebMenu::Index &KWebMenu::index() const
     if (m_index)
         return *m_index;
     auto index = std::make_unique<Index>();
+    // Lower-casing goes character by character, so the shared " section group" tail of a
+    // group's haystacks is lower-cased once.
     const auto add = [&index](const QString &group, const kjson::Object &item,
-                              const QString &section) {
+                              const QString &section, const QString &tail) {
         if (kIsRetiredMonthlyPl(item))
             return;
         Record record{group, item, section, urlOf(item), {}};
-        record.haystack =
-            (kjson::str(kjson::at(item, "label")) + u' ' + section + u' ' + group).toLower();
+        const QString label = lowered(kjson::str(kjson::at(item, "label")));
+        record.haystack.reserve(label.size() + tail.size());
+        record.haystack += label;
+        record.haystack += tail;
         index->records.append(std::move(record));
     };
+    const auto tailOf = [](const QString &section, const QString &group) {
+        return lowered(u' ' + section + u' ' + group);
+    };
+    const QString noTail = tailOf(QString(), QString());
     for (const kjson::Object &item : m_me)
-        add(QString(), item, QString());
+        add(QString(), item, QString(), noTail);
+    const QString toolsTail = tailOf(QString(), m_toolsLabel);
     for (const kjson::Object &item : m_tools)
-        add(m_toolsLabel, item, QString());
+        add(m_toolsLabel, item, QString(), toolsTail);
     for (const kjson::Object &section : m_sections) {
         const QString sectionLabel = kjson::str(kjson::at(section, "label"));
         const kjson::Array *groups = kjson::arr(kjson::at(section, "groups"));
@@ -507,20 +535,23 @@ const KWebMenu::Index &KWebMenu::index() const
             const kjson::Array *items = kjson::arr(kjson::at(group, "items"));
             if (!items)
                 continue;
+            const QString tail = tailOf(sectionLabel, groupLabel);
             for (const kjson::Value &item : *items) {
                 if (item.is_object())
-                    add(groupLabel, item.as_object(), sectionLabel);
+                    add(groupLabel, item.as_object(), sectionLabel, tail);
             }
         }
     }
-    for (int i = 0; i < index->records.size(); ++i) {
+    // From the last record back, so that the first record of a link or key is the one kept.
+    index->byUrl.reserve(index->records.size());
+    index->byKey.reserve(index->records.size());
+    for (qsizetype i = index->records.size() - 1; i >= 0; --i) {
         const Record &record = index->records.at(i);
-        if (!index->byUrl.contains(record.url))
-            index->byUrl.insert(record.url, i);
+        index->byUrl.insert(record.url, int(i));
         const auto known = m_keyOf.constFind(record.url);
         const QString key = known != m_keyOf.constEnd() ? *known : dedupeKey(record.url);
-        if (!key.isEmpty() && !index->byKey.contains(key))
-            index->byKey.insert(key, i);
+        if (!key.isEmpty())
+            index->byKey.insert(key, int(i));
     }
     m_index = std::move(index);
     return *m_index;
@@ -633,19 +664,40 @@ QString KWebMenu::dedupeKey(const QUrl &url)
         path.chop(1);
     if (path.isEmpty())
         path = QStringLiteral("/");
-    std::map<QString, QString> params;
-    const QUrlQuery query(url);
-    for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (!name.isEmpty())
-            params[name] = value;
+    // The named parameters sorted by name, a repeated name keeping its last value.
+    QList<std::pair<QString, QString>> params = kQueryItems(url);
+    const auto byName = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (params.size() > 8) {
+        std::stable_sort(params.begin(), params.end(), byName);
+    } else {
+        for (qsizetype i = 1; i < params.size(); ++i) {
+            for (qsizetype j = i; j > 0 && byName(params.at(j), params.at(j - 1)); --j)
+                params.swapItemsAt(j, j - 1);
+        }
     }
-    QString joined;
-    for (const auto &[name, value] : params) {
-        if (!joined.isEmpty())
-            joined += u'&';
-        joined += name + u'=' + value;
+    const QString fragment = url.fragment(QUrl::FullyDecoded);
+    qsizetype size = path.size() + 2 + fragment.size();
+    for (const auto &[name, value] : params)
+        size += name.size() + value.size() + 2;
+    QString key;
+    key.reserve(size);
+    key += path;
+    key += u'?';
+    bool first = true;
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const auto &[name, value] = params.at(i);
+        if (name.isEmpty() || (i + 1 < params.size() && params.at(i + 1).first == name))
+            continue;
+        if (!first)
+            key += u'&';
+        first = false;
+        key += name;
+        key += u'=';
+        key += value;
     }
-    return path + u'?' + joined + u'#' + url.fragment(QUrl::FullyDecoded);
+    key += u'#';
+    key += fragment;
+    return key;
 }
 
 kjson::Object KWebMenu::nativeUpgrade(const kjson::Object &item)
