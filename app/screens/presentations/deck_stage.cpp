@@ -1,5 +1,7 @@
 #include "screens/presentations/deck_stage.h"
 
+#include "core/cpu_features.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
@@ -659,10 +661,8 @@ private:
     {
         int x = 0;
 #if defined(__x86_64__) || defined(__i386__)
-        static const bool widest = __builtin_cpu_supports("avx512f") &&
-                                   __builtin_cpu_supports("avx512bw") &&
-                                   __builtin_cpu_supports("avx512vl");
-        static const bool wide = __builtin_cpu_supports("avx2");
+        static const bool widest = kCpuHas(KCpuFeature::Avx512);
+        static const bool wide = kCpuHas(KCpuFeature::Avx2);
         if (widest) {
             x = spreadWidest(to, runs, colours, count, line, done);
             done = nullptr;
@@ -778,7 +778,7 @@ private:
         }
         int x = from;
 #if defined(__x86_64__) || defined(__i386__)
-        static const bool wide = __builtin_cpu_supports("avx2");
+        static const bool wide = kCpuHas(KCpuFeature::Avx2);
         if (wide)
             x = blendWide(line, x, to, colour);
         else
@@ -1005,7 +1005,7 @@ private:
     static void drawLines(Lines &lines, QRgb *row, int y, int x0, int x1)
     {
 #if defined(__x86_64__) || defined(__i386__)
-        static const bool wide = __builtin_cpu_supports("avx2");
+        static const bool wide = kCpuHas(KCpuFeature::Avx2);
         if (wide) {
             drawLinesWide(lines, row, y, x0, x1);
             return;
