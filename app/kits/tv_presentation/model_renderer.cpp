@@ -1,5 +1,7 @@
 #include "kits/tv_presentation/tv_presentation.h"
 
+#include "core/cpu_features.h"
+
 #include <QPainter>
 
 #if defined(__x86_64__)
@@ -757,7 +759,7 @@ void fillBlended(std::uint32_t *bits, std::ptrdiff_t stride, int width, const Fi
 /// Whether this processor runs `setUpFour`.
 inline bool fillFourWide()
 {
-    static const bool supported = __builtin_cpu_supports("avx2");
+    static const bool supported = kCpuHas(KCpuFeature::Avx2);
     return supported;
 }
 

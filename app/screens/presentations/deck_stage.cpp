@@ -1,5 +1,7 @@
 #include "screens/presentations/deck_stage.h"
 
+#include "core/cpu_features.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
@@ -853,11 +855,9 @@ private:
     static Spread wideSpread()
     {
 #if defined(__x86_64__) || defined(__i386__)
-        static const Spread spread =
-            __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq")
-                ? Spread::Widest
-            : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? Spread::Wide
-                                                                                 : Spread::Plain;
+        static const Spread spread = kCpuHas(KCpuFeature::Avx512) ? Spread::Widest
+                                     : kCpuHas(KCpuFeature::Avx2) ? Spread::Wide
+                                                                  : Spread::Plain;
         return spread;
 #else
         return Spread::Plain;
@@ -1147,7 +1147,7 @@ private:
         }
         int x = from;
 #if defined(__x86_64__) || defined(__i386__)
-        static const bool wide = __builtin_cpu_supports("avx2");
+        static const bool wide = kCpuHas(KCpuFeature::Avx2);
         if (wide)
             x = blendWide(line, x, to, colour);
         else
@@ -1392,7 +1392,7 @@ private:
     static void applySpans(QRgb *row, const Spans &spans)
     {
 #if defined(__x86_64__) || defined(__i386__)
-        static const bool wide = __builtin_cpu_supports("avx2");
+        static const bool wide = kCpuHas(KCpuFeature::Avx2);
         if (wide) {
             applySpansWide(row, spans);
             return;

@@ -1,5 +1,7 @@
 #include "viewers/cad3d/cad_renderer.h"
 
+#include "core/cpu_features.h"
+
 #include <QFuture>
 #include <QHashFunctions>
 #include <QThread>
@@ -189,7 +191,7 @@ struct VertexPass {
 /// Whether this processor runs `fourVertices`.
 inline bool fourWide()
 {
-    static const bool supported = __builtin_cpu_supports("avx2");
+    static const bool supported = kCpuHas(KCpuFeature::Avx2);
     return supported;
 }
 
