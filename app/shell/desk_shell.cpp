@@ -166,9 +166,12 @@ public:
     }
     void setHint(const QString &text)
     {
+        if (text == m_text)
+            return;
         m_text = text;
         m_hint->setToolTip(text);
-        elide();
+        if (isVisible())
+            elide();
     }
     [[nodiscard]] QString hint() const { return m_text; }
 
@@ -181,6 +184,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
+        // While the window is made the field is resized again and again, hidden: the hint is
+        // cut once it is shown, at the width it is shown at.
+        if (isVisible())
+            elide();
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
         elide();
     }
 

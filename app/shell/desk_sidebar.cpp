@@ -503,8 +503,13 @@ void KDeskSidebar::rebuild()
     m_panel = userPanel(body);
     column->addWidget(m_panel);
     if (m_form == u"tree") {
-        m_tree = keptTree ? keptTree.data() : new KDeskWebMenu(onWebItem);
-        m_tree->setParent(body);
+        if (keptTree) {
+            m_tree = keptTree.data();
+            m_tree->setParent(body);
+        } else {
+            // Made in place: a tree moved in would have its rows styled again.
+            m_tree = new KDeskWebMenu(onWebItem, body);
+        }
         column->addWidget(m_tree, 1);
         m_tree->show();
     } else {
@@ -788,9 +793,10 @@ void KDeskWebMenu::reveal()
 }
 
 QWidget *KDeskWebMenu::sectionRow(const QString &id, const QString &label, const QString &icon,
-                                  const QColor &color, bool open, std::function<void()> onTap)
+                                  const QColor &color, bool open, std::function<void()> onTap,
+                                  QWidget *parent)
 {
-    auto *row = new SideRow;
+    auto *row = new SideRow(parent);
     row->setObjectName(QStringLiteral("wm_sec_") + id);
     row->name(label);
     row->setProperty("open", open);
@@ -807,13 +813,14 @@ QWidget *KDeskWebMenu::sectionRow(const QString &id, const QString &label, const
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(KTheme::kSpaceS);
-    layout->addWidget(iconLabel(KIcons::of(icon, color, QStringLiteral("folder")), 17));
+    layout->addWidget(iconLabel(KIcons::of(icon, color, QStringLiteral("folder")), 17, row));
     auto *caption =
-        plainLabel(label, QStringLiteral("color: %1; font-weight: 700;").arg(text.name()));
+        plainLabel(label, QStringLiteral("color: %1; font-weight: 700;").arg(text.name()), row);
     caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(caption, 1);
     layout->addWidget(iconLabel(
-        KIcons::of(open ? u"expand_less" : u"expand_more", open ? text : KRole::kTextMuted), 16));
+        KIcons::of(open ? u"expand_less" : u"expand_more", open ? text : KRole::kTextMuted), 16,
+        row));
     row->onTap = std::move(onTap);
     return row;
 }
@@ -865,7 +872,9 @@ void KDeskWebMenu::rebuild()
     m_stale = false;
     m_shown = {S::lang(), shownMenu.sections(), shownMenu.me(), shownMenu.tools(),
                shownMenu.favoriteUrls()};
-    auto *content = new QWidget;
+    // Made in place, hidden until it is the scroll area's widget: rows moved in from outside
+    // would have every style sheet of theirs worked out again.
+    auto *content = new QWidget(m_scroll->viewport());
     fillGround(content, Qt::white);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -875,8 +884,9 @@ void KDeskWebMenu::rebuild()
     if (!q.isEmpty()) {
         const QList<const KWebMenu::Record *> hits = menu.search(q);
         if (hits.isEmpty()) {
-            auto *none = plainLabel(S::t(QStringLiteral("wm_no_results")),
-                                    QStringLiteral("color: " KCSS_TEXT_MUTED "; padding: 12px;"));
+            auto *none =
+                plainLabel(S::t(QStringLiteral("wm_no_results")),
+                           QStringLiteral("color: " KCSS_TEXT_MUTED "; padding: 12px;"), content);
             none->setObjectName(QStringLiteral("wm_no_results"));
             none->setWordWrap(true);
             column->addWidget(none);
@@ -894,17 +904,19 @@ void KDeskWebMenu::rebuild()
         const QList<kjson::Object> favorites = menu.favorites();
         if (!favorites.isEmpty()) {
             const bool open = !openSections().contains(QStringLiteral("__fav_closed"));
-            column->addWidget(
-                sectionRow(QStringLiteral("__fav"), S::t(QStringLiteral("wm_favorites")),
-                           QStringLiteral("star"), KRole::kWarning, open, [this, open] {
-                               if (open)
-                                   openSections().insert(QStringLiteral("__fav_closed"));
-                               else
-                                   openSections().remove(QStringLiteral("__fav_closed"));
-                               rebuild();
-                           }));
+            column->addWidget(sectionRow(
+                QStringLiteral("__fav"), S::t(QStringLiteral("wm_favorites")),
+                QStringLiteral("star"), KRole::kWarning, open,
+                [this, open] {
+                    if (open)
+                        openSections().insert(QStringLiteral("__fav_closed"));
+                    else
+                        openSections().remove(QStringLiteral("__fav_closed"));
+                    rebuild();
+                },
+                content));
             if (open) {
-                auto *sub = new QWidget;
+                auto *sub = new QWidget(content);
                 fillGround(sub, shellpal::kSubmenu);
                 auto *subColumn = new QVBoxLayout(sub);
                 subColumn->setContentsMargins(0, 2, 0, 2);
@@ -917,18 +929,20 @@ void KDeskWebMenu::rebuild()
         for (const kjson::Object &section : menu.sections()) {
             const QString id = sectionId(section);
             const bool open = openSections().contains(id);
-            column->addWidget(sectionRow(id, kjson::str(kjson::at(section, "label")),
-                                         kjson::str(kjson::at(section, "icon")),
-                                         kdesk::sectionColor(section), open, [this, id, open] {
-                                             if (open)
-                                                 openSections().remove(id);
-                                             else
-                                                 openSections().insert(id);
-                                             rebuild();
-                                         }));
+            column->addWidget(sectionRow(
+                id, kjson::str(kjson::at(section, "label")), kjson::str(kjson::at(section, "icon")),
+                kdesk::sectionColor(section), open,
+                [this, id, open] {
+                    if (open)
+                        openSections().remove(id);
+                    else
+                        openSections().insert(id);
+                    rebuild();
+                },
+                content));
             if (!open)
                 continue;
-            auto *sub = new QWidget;
+            auto *sub = new QWidget(content);
             sub->setObjectName(QStringLiteral("wm_sub"));
             fillGround(sub, shellpal::kSubmenu);
             auto *subColumn = new QVBoxLayout(sub);
@@ -952,14 +966,14 @@ void KDeskWebMenu::rebuild()
                     header->setProperty("open", groupOpen);
                     auto *hl = new QHBoxLayout(header);
                     hl->setContentsMargins(12, 4, 8, 4);
-                    hl->addWidget(
-                        plainLabel(label.toUpper(),
-                                   QStringLiteral("color: " KCSS_TEXT_MUTED
-                                                  "; font-size: 11px; font-weight: 700;")),
-                        1);
+                    hl->addWidget(plainLabel(label.toUpper(),
+                                             QStringLiteral("color: " KCSS_TEXT_MUTED
+                                                            "; font-size: 11px; font-weight: 700;"),
+                                             header),
+                                  1);
                     hl->addWidget(iconLabel(
                         KIcons::of(groupOpen ? u"expand_less" : u"expand_more", KRole::kTextMuted),
-                        14));
+                        14, header));
                     if (!holdsSelection) {
                         header->onTap = [this, groupId, groupOpen] {
                             if (groupOpen)
@@ -975,7 +989,8 @@ void KDeskWebMenu::rebuild()
                         label.toUpper(),
                         QStringLiteral(
                             "color: " KCSS_TEXT_MUTED
-                            "; font-size: 11px; font-weight: 700; padding: 4px 12px 0 12px;"));
+                            "; font-size: 11px; font-weight: 700; padding: 4px 12px 0 12px;"),
+                        sub);
                     caption->setObjectName(QStringLiteral("wm_caption"));
                     subColumn->addWidget(caption);
                 }

@@ -87,7 +87,8 @@ private:
     QWidget *itemRow(const kjson::Object &item, const QString &subtitle, bool favorite,
                      QWidget *parent);
     QWidget *sectionRow(const QString &id, const QString &label, const QString &icon,
-                        const QColor &color, bool open, std::function<void()> onTap);
+                        const QColor &color, bool open, std::function<void()> onTap,
+                        QWidget *parent);
 
     std::function<QCoro::Task<void>(kjson::Object item)> m_onOpen;
     QString m_selectedUrl;

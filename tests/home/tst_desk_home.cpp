@@ -6,7 +6,9 @@
 #include "ui/kit/panel.h"
 #include "ui/theme/theme.h"
 
+#include <QFontMetricsF>
 #include <QLayout>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -283,6 +285,77 @@ private slots:
         QVERIFY(text.sizeHint().width() > width);
         KTheme::apply(QStringLiteral("en"), 1.0);
         QCOMPARE(text.heightForWidth(width), oneLine);
+    }
+
+    // A home text shaped once measures, breaks and draws as the plain calls do: its width as
+    // the font's advance, its lines as `breakLines`, its pixels as `QPainter::drawText` of
+    // each line, for texts that stand on one line, wrap, are cut, or hold what the painter
+    // rewrites (line feeds, tabs, spaces at the ends, right-to-left text).
+    void homeTextsMeasureBreakAndDrawAsThePlainCalls_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxLines");
+        const QStringList texts{
+            QStringLiteral("Ordem"),
+            QStringLiteral("Ordem de serviço Nº 1234 — AV Wa To"),
+            QStringLiteral("Pedidos de compra aguardando a sua aprovação nesta semana"),
+            QStringLiteral("  spaces at both ends  "),
+            QStringLiteral("two  spaces"),
+            QStringLiteral("line one\nline two"),
+            QStringLiteral("tab\there"),
+            QStringLiteral("日本語のテキストです、折り返しもあります"),
+            QStringLiteral("مرحبا بالعالم"),
+            QStringLiteral("x"),
+        };
+        for (const int maxLines : {1, 2, 0}) {
+            for (const QString &text : texts)
+                QTest::addRow("%d lines: %s", maxLines,
+                              qPrintable(QString(text).replace(u'\n', u' ')))
+                    << text << maxLines;
+        }
+    }
+    void homeTextsMeasureBreakAndDrawAsThePlainCalls()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxLines);
+        const QColor ink(0x1E, 0x29, 0x3B);
+        for (const auto &[px, weight] :
+             {std::pair{13.0, QFont::Normal}, std::pair{12.5, QFont::DemiBold},
+              std::pair{20.0, QFont::Bold}}) {
+            KHomeTextLines lines(text, px, weight, ink, maxLines);
+            const QFont font = lines.font();
+            const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+            QCOMPARE(lines.sizeHint().width(), std::min(int(std::ceil(advance)) + 1, 480));
+            for (const Qt::Alignment align : {Qt::AlignLeft, Qt::AlignHCenter}) {
+                lines.setAlignment(align);
+                for (const int width : {1, 9, 40, 75, 120, 181, 300, lines.sizeHint().width(),
+                                        lines.sizeHint().width() - 1}) {
+                    const QStringList broken = KHomeText::breakLines(text, font, width, maxLines);
+                    QCOMPARE(lines.lines(width), broken);
+                    const QRect box(7, 5, width, 3 * 40);
+                    auto paint = [&](bool shaped) {
+                        QImage image(width + 20, 3 * 40 + 10, QImage::Format_ARGB32_Premultiplied);
+                        image.fill(Qt::white);
+                        QPainter p(&image);
+                        if (shaped) {
+                            lines.paint(p, box);
+                            return image;
+                        }
+                        p.setFont(font);
+                        p.setPen(ink);
+                        const qreal spacing = QFontMetricsF(font).lineSpacing();
+                        qreal y = box.y();
+                        for (const QString &line : broken) {
+                            p.drawText(QRectF(box.x(), y, box.width(), spacing),
+                                       int(align | Qt::AlignVCenter), line);
+                            y += spacing;
+                        }
+                        return image;
+                    };
+                    QCOMPARE(paint(true), paint(false));
+                }
+            }
+        }
     }
 
     // One widget draws a department card; its taps stay widgets that read their texts, sit

@@ -8,6 +8,7 @@
 #include "screens/pages/native_page_table_model.h"
 #include "ui/blocks/page_correspondence.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/shaped_line.h"
 #include "url_recorder.h"
 #include "viewers/pdf_preview_page.h"
 
@@ -350,7 +351,7 @@ private Q_SLOTS:
                             p.setFont(font);
                             p.setPen(QColor(0x1E, 0x29, 0x3B));
                             if (fromLayout)
-                                NativePageTable::drawShaped(p, *layout, rect, align);
+                                KShapedLine::draw(p, *layout, rect, align);
                             else
                                 p.drawText(rect, int(align | Qt::AlignVCenter), text);
                             // Whatever is drawn next is not clipped by it.

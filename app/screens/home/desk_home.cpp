@@ -137,11 +137,12 @@ private:
 /// The band across the top of a panel: kicker and title on the left, `trailing` on the right.
 class PanelHead final : public QWidget {
 public:
-    PanelHead(const QString &kicker, const QString &title, QWidget *trailing)
+    PanelHead(const QString &kicker, const QString &title, QWidget *trailing, QWidget *parent)
+        : QWidget(parent)
     {
         QHBoxLayout *layout = khome::row(this, 10);
         layout->setContentsMargins(16, 12, 16, 12);
-        auto *texts = new QWidget;
+        auto *texts = new QWidget(this);
         QVBoxLayout *lines = khome::column(texts, 2);
         if (!kicker.isEmpty()) {
             auto *kick = new KHomeText(kicker, 11, QFont::Bold, homepal::kMuted);
@@ -165,28 +166,30 @@ protected:
     }
 };
 
-/// A panel: the page's card look (white, thin border, radius 12, faint shadow) around an
-/// optional head and its body.
-QWidget *panel(QWidget *head, QWidget *body, const QString &key)
+/// A panel at the end of `page`: the page's card look (white, thin border, radius 12, faint
+/// shadow) around a column that takes an optional head and then the body, each made inside
+/// the column's widget (`QLayout::parentWidget`). The panel takes its place in the page before
+/// it is filled: a finished panel moved into the page would have each of its widgets styled
+/// again once per level.
+QVBoxLayout *openPanel(QVBoxLayout *page, const QString &key)
 {
-    auto *inner = new QWidget;
-    QVBoxLayout *layout = khome::column(inner);
-    if (head)
-        layout->addWidget(head);
-    if (body)
-        layout->addWidget(body);
-    auto *card = new KAccentCard(inner);
+    auto *card = new KAccentCard(nullptr, std::nullopt, {}, page->parentWidget());
     card->setObjectName(key);
-    return card;
+    auto *inner = new QWidget(card);
+    QVBoxLayout *layout = khome::column(inner);
+    card->setChild(inner);
+    page->addWidget(card);
+    return layout;
 }
 
-QWidget *padded(QWidget *content, QMargins margins)
+/// A widget inside `panel` holding the panel's body with `margins` around it.
+QVBoxLayout *paddedBody(QVBoxLayout *panel, QMargins margins)
 {
-    auto *host = new QWidget;
+    auto *host = new QWidget(panel->parentWidget());
     QVBoxLayout *layout = khome::column(host);
     layout->setContentsMargins(margins);
-    layout->addWidget(content);
-    return host;
+    panel->addWidget(host);
+    return layout;
 }
 
 /// A tappable text followed by " →".
@@ -239,15 +242,15 @@ KDeskHome::KDeskHome(kjson::Object data, Open onOpen, QList<QWidget *> leading, 
         m_column->addWidget(view);
         m_column->addSpacing(kLeadingGap);
     }
-    m_column->addWidget(hero());
-    m_column->addWidget(needs());
+    hero();
+    needs();
     const kjson::Object *deptMap = kjson::obj(kjson::at(m_data, "dept"));
     if (deptMap)
         dept();
     if (deptMap && kjson::obj(kjson::at(*deptMap, "company")))
-        m_column->addWidget(company());
+        company();
     else
-        m_column->addWidget(notices());
+        notices();
     m_column->addStretch(1);
     placeShortcuts();
     connect(&KHub::instance(), &KHub::changed, this, &KDeskHome::placeShortcuts);
@@ -261,15 +264,17 @@ QCoro::Task<void> KDeskHome::refresh()
     }
 }
 
-QWidget *KDeskHome::hero()
+void KDeskHome::hero()
 {
     const kjson::Object &heroMap = khome::objectAt(m_data, "hero");
-    auto *body = new QWidget;
+    QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_hero"));
+    auto *body = new QWidget(panel->parentWidget());
+    panel->addWidget(body);
     QHBoxLayout *layout = khome::row(body, 14);
     layout->setContentsMargins(18, 16, 18, 16);
     layout->addWidget(new KHomeIconBox(KIcons::named(QStringLiteral("factory")), 48,
                                        homepal::kFactoryTile, Qt::white, 10, 26));
-    auto *texts = new QWidget;
+    auto *texts = new QWidget(body);
     QVBoxLayout *lines = khome::column(texts, 3);
     QWidget *greeting = label(khome::greetingLine(heroMap, KSession::instance().lang()), 20,
                               QFont::Bold, homepal::kInk, 2);
@@ -300,7 +305,6 @@ QWidget *KDeskHome::hero()
                 [open, key] { open(key, 0, QString()); });
         layout->addWidget(button);
     }
-    return panel(nullptr, body, QStringLiteral("desk_home_hero"));
 }
 
 QWidget *KDeskHome::myReportsLink()
@@ -319,7 +323,7 @@ QWidget *KDeskHome::myReportsLink()
     return link;
 }
 
-QWidget *KDeskHome::needs()
+void KDeskHome::needs()
 {
     const kjson::Object &attention = khome::objectAt(m_data, "attention");
     const kjson::Object &today = khome::objectAt(m_data, "today");
@@ -327,24 +331,29 @@ QWidget *KDeskHome::needs()
     const QList<kjson::Object> tiles = personal && !personal->is_null()
                                            ? kjson::objects(m_data, "personal_kpis")
                                            : kjson::objects(m_data, "kpis");
-    auto *body = new QWidget;
+    QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_needs"));
+    panel->addWidget(new PanelHead(QStringLiteral("01 · ") + kjson::str(attention, "kicker"),
+                                   kjson::str(attention, "title"), myReportsLink(),
+                                   panel->parentWidget()));
+    auto *body = new QWidget(panel->parentWidget());
+    panel->addWidget(body);
     QVBoxLayout *layout = khome::column(body, 14);
     layout->setContentsMargins(16, 14, 16, 14);
     if (!tiles.isEmpty()) {
-        auto *strip = new QWidget;
+        auto *strip = new QWidget(body);
         QHBoxLayout *stripRow = khome::row(strip, 8);
         for (const kjson::Object &tile : tiles)
             stripRow->addWidget(kpi(tile), 1);
         layout->addWidget(strip);
     }
-    auto *boxes = new QWidget;
+    auto *boxes = new QWidget(body);
     QHBoxLayout *boxRow = khome::row(boxes, 12);
     boxRow->addWidget(box(QStringLiteral("urgent"), kjson::objects(attention, "urgent"), true), 1);
     boxRow->addWidget(box(QStringLiteral("normal"), kjson::objects(attention, "normal"), false), 1);
     layout->addWidget(boxes);
 
     layout->addWidget(khome::rule());
-    auto *footer = new QWidget;
+    auto *footer = new QWidget(body);
     footer->setObjectName(QStringLiteral("desk_home_today"));
     auto *flow = new KFlowLayout(footer, 8, 8);
     const auto toCalendar = [open = m_open] { open(QStringLiteral("calendar"), 0, QString()); };
@@ -369,10 +378,6 @@ QWidget *KDeskHome::needs()
     if (events.isEmpty())
         flow->addWidget(label(kjson::str(today, "empty"), 13, QFont::Normal, homepal::kFaint));
     layout->addWidget(footer);
-
-    auto *head = new PanelHead(QStringLiteral("01 · ") + kjson::str(attention, "kicker"),
-                               kjson::str(attention, "title"), myReportsLink());
-    return panel(head, body, QStringLiteral("desk_home_needs"));
 }
 
 QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, bool urgent)
@@ -489,19 +494,18 @@ void KDeskHome::dept()
     const kjson::Object &deptMap = khome::objectAt(m_data, "dept");
     QWidget *hint = label(kjson::str(deptMap, "hint"), 12, QFont::Normal, homepal::kMuted);
     hint->setObjectName(QStringLiteral("desk_home_dept_hint"));
-    auto *head = new PanelHead(QStringLiteral("02 · ") + kjson::str(deptMap, "kicker"),
-                               kjson::str(deptMap, "title"), hint);
+    QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_dept"));
+    panel->addWidget(new PanelHead(QStringLiteral("02 · ") + kjson::str(deptMap, "kicker"),
+                                   kjson::str(deptMap, "title"), hint, panel->parentWidget()));
     const QList<kjson::Object> cards = kjson::objects(deptMap, "cards");
-    const QString key = QStringLiteral("desk_home_dept");
+    QVBoxLayout *body = paddedBody(panel, QMargins(16, 14, 16, 16));
     if (cards.isEmpty()) {
-        QWidget *empty = label(kjson::str(deptMap, "empty"), 13, QFont::Normal, homepal::kFaint, 3);
-        m_column->addWidget(panel(head, padded(empty, QMargins(16, 14, 16, 16)), key));
+        body->addWidget(label(kjson::str(deptMap, "empty"), 13, QFont::Normal, homepal::kFaint, 3));
         return;
     }
-    // The panel takes its place in the page before the cards are made inside it: a finished
-    // grid moved into the page would have each of its widgets styled again once per level.
-    auto *grid = new KDeskDeptGrid({});
-    m_column->addWidget(panel(head, padded(grid, QMargins(16, 14, 16, 16)), key));
+    // The cards are made inside the grid in its place in the page.
+    auto *grid = new KDeskDeptGrid({}, body->parentWidget());
+    body->addWidget(grid);
     const QString allClear = kjson::str(deptMap, "all_clear");
     for (const kjson::Object &card : cards)
         grid->addCard(deptCard(card, allClear, grid));
@@ -668,18 +672,21 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
     return frame;
 }
 
-QWidget *KDeskHome::company()
+void KDeskHome::company()
 {
     const kjson::Object &companyMap = khome::objectAt(khome::objectAt(m_data, "dept"), "company");
     const kjson::Object &notices = khome::objectAt(m_data, "notifications");
-    auto *head = new PanelHead(QStringLiteral("03 · ") + kjson::str(companyMap, "kicker"),
-                               kjson::str(companyMap, "title"), nullptr);
-    auto *body = new QWidget;
+    QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_company"));
+    panel->addWidget(new PanelHead(QStringLiteral("03 · ") + kjson::str(companyMap, "kicker"),
+                                   kjson::str(companyMap, "title"), nullptr,
+                                   panel->parentWidget()));
+    auto *body = new QWidget(panel->parentWidget());
+    panel->addWidget(body);
     QVBoxLayout *layout = khome::column(body, 12);
     layout->setContentsMargins(16, 14, 16, 14);
     const QList<kjson::Object> links = kjson::objects(companyMap, "links");
     if (!links.isEmpty()) {
-        auto *wrap = new QWidget;
+        auto *wrap = new QWidget(body);
         auto *flow = new KFlowLayout(wrap, 8, 8);
         for (const kjson::Object &link : links) {
             const QString key = kjson::str(link, "key");
@@ -700,7 +707,7 @@ QWidget *KDeskHome::company()
                 badge->setObjectName(QStringLiteral("desk_home_link_count"));
                 linkRow->addWidget(badge);
             }
-            auto *tap = new KTapArea(content);
+            auto *tap = new KTapArea(content, {}, wrap);
             tap->setObjectName(QStringLiteral("desk_home_company_") + key);
             const QString url = kjson::str(link, "url");
             const QString route =
@@ -719,7 +726,7 @@ QWidget *KDeskHome::company()
         lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
         lineRow->addWidget(
             label(kjson::str(items.first(), "title"), 13, QFont::Normal, homepal::kInk), 1);
-        auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
+        auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4), body);
         tap->setObjectName(QStringLiteral("desk_home_latest_notice"));
         const Open open = m_open;
         connect(tap, &QAbstractButton::clicked, tap,
@@ -728,18 +735,20 @@ QWidget *KDeskHome::company()
     } else {
         layout->addWidget(label(kjson::str(notices, "empty"), 13, QFont::Normal, homepal::kFaint));
     }
-    return panel(head, body, QStringLiteral("desk_home_company"));
 }
 
-QWidget *KDeskHome::notices()
+void KDeskHome::notices()
 {
     const kjson::Object &notices = khome::objectAt(m_data, "notifications");
     const Open open = m_open;
+    QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_notices"));
     QWidget *all = arrowLink(kjson::str(notices, "all_label"), homepal::kLink,
                              [open] { open(QStringLiteral("notification"), 0, QString()); });
     all->setObjectName(QStringLiteral("desk_home_notices_all"));
-    auto *head = new PanelHead(QString(), kjson::str(notices, "label"), all);
-    auto *body = new QWidget;
+    panel->addWidget(
+        new PanelHead(QString(), kjson::str(notices, "label"), all, panel->parentWidget()));
+    auto *body = new QWidget(panel->parentWidget());
+    panel->addWidget(body);
     QVBoxLayout *layout = khome::column(body, 2);
     layout->setContentsMargins(16, 10, 16, 12);
     const QList<kjson::Object> items = kjson::objects(notices, "items");
@@ -749,7 +758,7 @@ QWidget *KDeskHome::notices()
         QHBoxLayout *lineRow = khome::row(line, 8);
         lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
         lineRow->addWidget(label(kjson::str(item, "title"), 13, QFont::Normal, homepal::kInk), 1);
-        auto *tap = new KTapArea(line, QMargins(0, 5, 0, 5));
+        auto *tap = new KTapArea(line, QMargins(0, 5, 0, 5), body);
         tap->setObjectName(QStringLiteral("desk_home_notice"));
         const khome::Target target = khome::deskNoticeTarget(item);
         connect(tap, &QAbstractButton::clicked, tap,
@@ -758,7 +767,6 @@ QWidget *KDeskHome::notices()
     }
     if (items.isEmpty())
         layout->addWidget(label(kjson::str(notices, "empty"), 13, QFont::Normal, homepal::kFaint));
-    return panel(head, body, QStringLiteral("desk_home_notices"));
 }
 
 void KDeskHome::placeShortcuts()

@@ -42,16 +42,16 @@ public:
     QCoro::Task<void> refresh();
 
 private:
-    QWidget *hero();
-    QWidget *needs();
+    void hero();
+    void needs();
     QWidget *box(const QString &name, const QList<kjson::Object> &rows, bool urgent);
     QWidget *workRow(const kjson::Object &row);
     QWidget *kpi(const kjson::Object &tile);
     /// Places the department panel at the end of the page and fills it in place.
     void dept();
     QWidget *deptCard(const kjson::Object &card, const QString &allClear, QWidget *parent);
-    QWidget *company();
-    QWidget *notices();
+    void company();
+    void notices();
     QWidget *myReportsLink();
     void placeShortcuts();
 

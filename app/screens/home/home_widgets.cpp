@@ -4,6 +4,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/painted_box.h"
+#include "ui/kit/shaped_line.h"
 #include "ui/theme/icons.h"
 
 #include <QApplication>
@@ -15,17 +16,29 @@
 
 #include <cmath>
 
+namespace {
+
+/// The line width a text is laid out at to stand on one line.
+constexpr qreal kOneLine = 1e6;
+
+} // namespace
+
 KHomeTextLines::KHomeTextLines(QString text, qreal px, QFont::Weight weight, QColor color,
                                int maxLines)
     : m_text(std::move(text)), m_px(px), m_weight(weight), m_color(color), m_maxLines(maxLines)
 {
 }
 
+KHomeTextLines::~KHomeTextLines() = default;
+
 void KHomeTextLines::setText(const QString &text)
 {
     m_text = text;
     m_broken = {};
     m_textWidth = -1;
+    m_advance = -1;
+    m_plain = -1;
+    m_layout.reset();
 }
 
 QFont KHomeTextLines::font() const
@@ -51,6 +64,55 @@ void KHomeTextLines::checkFont(const QFont &font) const
     m_measuredFont = font;
     m_broken = {};
     m_textWidth = -1;
+    m_advance = -1;
+    m_layout.reset();
+}
+
+const QTextLayout &KHomeTextLines::oneLine() const
+{
+    if (!m_layout) {
+        // Kept shaped after drawing: laying it out again would shape it again.
+        m_layout = std::make_unique<QTextLayout>(m_text, m_measuredFont);
+        m_layout->setCacheEnabled(true);
+        m_layout->beginLayout();
+        m_layout->createLine().setLineWidth(kOneLine);
+        m_layout->endLayout();
+    }
+    return *m_layout;
+}
+
+bool KHomeTextLines::plain() const
+{
+    if (m_plain < 0) {
+        bool plain = !m_text.isEmpty() && !m_text.front().isSpace() && !m_text.back().isSpace() &&
+                     KShapedLine::drawnAsItStands(m_text);
+        for (const QChar c : m_text)
+            plain = plain && c != QChar::LineSeparator && c != QChar::ParagraphSeparator;
+        m_plain = plain ? 1 : 0;
+    }
+    return m_plain == 1;
+}
+
+qreal KHomeTextLines::advance() const
+{
+    // A text that stands on one line advances as far as that line.
+    if (m_advance < 0)
+        m_advance = plain() ? oneLine().lineAt(0).horizontalAdvance()
+                            : QFontMetricsF(m_measuredFont).horizontalAdvance(m_text);
+    return m_advance;
+}
+
+QStringList KHomeTextLines::breakLines(int width) const
+{
+    if (m_maxLines != 1 || m_text.isEmpty() || width <= 0)
+        return KHomeText::breakLines(m_text, m_measuredFont, width, m_maxLines);
+    // As `KHomeText::breakLines` for one line, the whole text cut with an ellipsis: a text
+    // that stands as it is and fits is left as it is, as the cut would leave it, without
+    // shaping it again.
+    const QString rest = m_text.simplified();
+    if (rest == m_text && plain() && advance() <= qreal(width))
+        return {rest};
+    return {QFontMetricsF(m_measuredFont).elidedText(rest, Qt::ElideRight, width)};
 }
 
 const QStringList &KHomeTextLines::lines(int width) const
@@ -64,7 +126,7 @@ const QStringList &KHomeTextLines::lines(int width) const
     Broken &slot = m_broken.at(size_t(m_nextBroken));
     m_nextBroken = (m_nextBroken + 1) % int(m_broken.size());
     slot.width = width;
-    slot.lines = KHomeText::breakLines(m_text, f, width, m_maxLines);
+    slot.lines = breakLines(width);
     return slot.lines;
 }
 
@@ -73,7 +135,7 @@ QSize KHomeTextLines::sizeHint() const
     const QFont f = font();
     checkFont(f);
     if (m_textWidth < 0)
-        m_textWidth = int(std::ceil(QFontMetricsF(f).horizontalAdvance(m_text))) + 1;
+        m_textWidth = int(std::ceil(advance())) + 1;
     const int width = std::min(m_textWidth, 480);
     return {width, heightForWidth(width)};
 }
@@ -95,11 +157,24 @@ int KHomeTextLines::heightForWidth(int width) const
 void KHomeTextLines::paint(QPainter &p, const QRect &box) const
 {
     const QFont f = font();
+    const QStringList &shown = lines(box.width());
     p.setFont(f);
     p.setPen(m_color);
+    if (shown.size() == 1 && shown.first() == m_text && plain() &&
+        p.layoutDirection() != Qt::RightToLeft &&
+        (m_alignment == Qt::AlignLeft || m_alignment == Qt::AlignRight ||
+         m_alignment == Qt::AlignHCenter)) {
+        // The whole text on its one line, drawn from the shapes that measured it. They are let
+        // go once drawn: a later painting shapes the text again, as the painter's own text
+        // drawing would, and a page of texts keeps no shapes.
+        KShapedLine::draw(p, oneLine(), QRectF(box.x(), box.y(), box.width(), m_lineSpacing),
+                          m_alignment);
+        m_layout.reset();
+        return;
+    }
     const QFontMetricsF metrics(f);
     qreal y = box.y();
-    for (const QString &line : lines(box.width())) {
+    for (const QString &line : shown) {
         p.drawText(QRectF(box.x(), y, box.width(), metrics.lineSpacing()),
                    int(m_alignment | Qt::AlignVCenter), line);
         y += metrics.lineSpacing();

@@ -10,18 +10,23 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QHBoxLayout;
+class QTextLayout;
 class QVBoxLayout;
 
 /// The measuring and drawing of one home text: plain text of at most `maxLines` lines (0: no
 /// limit), word-wrapped, the last line cut with an ellipsis, in a fixed pixel size at the
-/// user's text scale. The lines broken for the last widths asked and the text's width are kept
-/// until the text or the font (the text scale) changes, so layouts asking again cost nothing.
-/// Shared by the text widget and the painted text item. UI thread.
+/// user's text scale. A plain text is shaped once, on one line: its width, its one line where
+/// it fits and, where it is drawn on one line as it stands, its first painting come from that
+/// one layout. The lines broken for the last widths asked and the text's width are kept until the
+/// text or the font (the text scale) changes, so layouts asking again cost nothing. Shared by
+/// the text widget and the painted text item. UI thread.
 class KHomeTextLines {
 public:
     KHomeTextLines(QString text, qreal px, QFont::Weight weight, QColor color, int maxLines);
+    ~KHomeTextLines();
 
     [[nodiscard]] const QString &text() const { return m_text; }
     void setText(const QString &text);
@@ -33,11 +38,18 @@ public:
     [[nodiscard]] int heightForWidth(int width) const;
     /// Draws the lines broken for `box`'s width from its top-left corner.
     void paint(QPainter &p, const QRect &box) const;
+    /// The lines drawn at `width`: `KHomeText::breakLines` of the text in `font()`.
+    [[nodiscard]] const QStringList &lines(int width) const;
 
 private:
-    [[nodiscard]] const QStringList &lines(int width) const;
     /// Drops what is kept when the font differs from the one it was measured with.
     void checkFont(const QFont &font) const;
+    [[nodiscard]] bool plain() const;
+    /// The text's advance as `QFontMetricsF::horizontalAdvance` gives it.
+    [[nodiscard]] qreal advance() const;
+    /// The text shaped in the measured font, laid out on one line (a plain text only).
+    [[nodiscard]] const QTextLayout &oneLine() const;
+    [[nodiscard]] QStringList breakLines(int width) const;
 
     QString m_text;
     qreal m_px;
@@ -62,6 +74,13 @@ private:
     mutable std::array<Broken, 3> m_broken;
     mutable int m_nextBroken = 0;
     mutable int m_textWidth = -1;
+    mutable qreal m_advance = -1;
+    /// Whether the text is drawn as it stands on one line and measured from its layout: no
+    /// characters `QPainter::drawText` rewrites, no line or paragraph separators, no spaces at
+    /// either end, no right-to-left start (-1: not known yet).
+    mutable int m_plain = -1;
+    /// The plain text shaped on one line, kept from its measuring to its painting.
+    mutable std::unique_ptr<QTextLayout> m_layout;
 };
 
 /// A plain text of at most `maxLines` lines (0: no limit), word-wrapped, the last line cut

@@ -1,6 +1,7 @@
 #include "screens/pages/native_page_table.h"
 
 #include "screens/pages/native_page_table_model.h"
+#include "ui/kit/shaped_line.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -54,17 +55,6 @@ QFont sized(QFont font, qreal px, QFont::Weight weight)
     return font;
 }
 
-/// True when `QPainter::drawText` would lay `text` out as it stands, in one left-to-right
-/// line: no characters it rewrites (tabs, returns, line feeds, length variants) and no
-/// right-to-left start.
-bool drawnAsItStands(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x9c)
-            return false;
-    return !text.isRightToLeft();
-}
-
 QString initials(const QString &name)
 {
     QString out;
@@ -106,40 +96,9 @@ QStringList NativePageTable::wrapLines(const QString &text, const QFont &font, d
     }
     for (QString &line : lines)
         line = line.trimmed();
-    if (lines.size() == 1 && fits && lines.first() == text && drawnAsItStands(text))
+    if (lines.size() == 1 && fits && lines.first() == text && KShapedLine::drawnAsItStands(text))
         *shaped = std::move(layout);
     return lines;
-}
-
-void NativePageTable::drawShaped(QPainter &p, const QTextLayout &layout, const QRectF &rect,
-                                 Qt::Alignment align)
-{
-    // The steps of `QPainter::drawText` for one unwrapped line, from the layout at hand.
-    if (rect.isEmpty())
-        return;
-    const QTextLine line = layout.lineAt(0);
-    const double width = std::max(0.0, line.naturalTextWidth());
-    const double height = line.ascent() + line.descent();
-    const double top = (rect.height() - height) / 2;
-    double left = 0;
-    if (align & Qt::AlignRight)
-        left = rect.width() - width;
-    else if (align & Qt::AlignHCenter)
-        left = (rect.width() - width) / 2;
-    const bool clip = !rect.contains(QRectF(rect.x() + left, rect.y() + top, width, height));
-    if (clip) {
-        p.save();
-        p.setClipRect(rect, Qt::IntersectClip);
-    }
-    const double advance = line.horizontalAdvance();
-    double x = 0;
-    if (align & Qt::AlignRight)
-        x = rect.width() - advance;
-    else if (align & Qt::AlignHCenter)
-        x = (rect.width() - advance) / 2;
-    line.draw(&p, QPointF(rect.x() + x, rect.y() + top));
-    if (clip)
-        p.restore();
 }
 
 NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Object> rows,
@@ -665,7 +624,7 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
         p.setPen(color);
         const double ls = f.line;
         if (shown.shaped && p.layoutDirection() != Qt::RightToLeft) {
-            drawShaped(p, *shown.shaped, QRectF(left, top, width, ls), align);
+            KShapedLine::draw(p, *shown.shaped, QRectF(left, top, width, ls), align);
             return top + ls;
         }
         p.setFont(f.font);

@@ -61,11 +61,6 @@ public:
     [[nodiscard]] static QStringList wrapLines(const QString &text, const QFont &font, double width,
                                                int maxLines,
                                                std::shared_ptr<const QTextLayout> *shaped);
-    /// Draws the one line of a layout from `wrapLines` in `rect` as `QPainter::drawText(rect,
-    /// align | Qt::AlignVCenter, text)` draws the text with a painter that is not right-to-left
-    /// (the same place, the same clip when it does not fit), without shaping it again.
-    static void drawShaped(QPainter &p, const QTextLayout &layout, const QRectF &rect,
-                           Qt::Alignment align);
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -112,8 +107,8 @@ private:
     };
     struct Lines {
         QStringList lines;
-        /// The text shaped as its one line, kept for painting it (see `drawShaped`); only for a
-        /// text that `QPainter::drawText` would lay out the same way.
+        /// The text shaped as its one line, kept for painting it (see `KShapedLine::draw`); only
+        /// for a text that `QPainter::drawText` would lay out the same way.
         std::shared_ptr<const QTextLayout> shaped;
     };
     struct CellBox {
