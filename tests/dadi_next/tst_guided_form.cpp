@@ -263,6 +263,28 @@ private Q_SLOTS:
         Q_UNUSED(screen);
     }
 
+    void theGridMakesRoomForAMessage()
+    {
+        GuidedFormScreen *screen = open();
+        auto *grid = findIn<GuidedFieldGrid>(m_env->window, QStringLiteral("guided-fields"));
+        QVERIFY(grid);
+        GuidedFieldBox *title = screen->boxOf(QStringLiteral("title"));
+        const int width = grid->width();
+        const QList<QRect> before = grid->placesAt(width);
+        const int height = grid->heightForWidth(width);
+        qobject_cast<QLineEdit *>(screen->inputOf(QStringLiteral("title")))->clear();
+        QVERIFY(!screen->validate());
+        QVERIFY(kSettle());
+        // The message under "title" makes its box, its row and the grid taller, and the boxes
+        // stand where the grid now places them.
+        const QList<QRect> after = grid->placesAt(width);
+        QVERIFY(after.at(0).height() > before.at(0).height());
+        QCOMPARE(after.at(2).y() - before.at(2).y(), grid->heightForWidth(width) - height);
+        QVERIFY(grid->heightForWidth(width) > height);
+        QCOMPARE(title->geometry(), after.at(0));
+        QCOMPARE(grid->height(), grid->heightForWidth(grid->width()));
+    }
+
     void nextValidatesTheShownSection()
     {
         GuidedFormScreen *screen = open();

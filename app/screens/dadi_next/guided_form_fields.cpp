@@ -554,17 +554,33 @@ GuidedFieldGrid::GuidedFieldGrid(QList<GuidedFieldBox *> boxes, QWidget *parent)
 
 QList<QRect> GuidedFieldGrid::placesAt(int width, int *height) const
 {
-    QList<QRect> out;
+    Places places = placesFor(width);
+    if (height)
+        *height = places.height;
+    return std::move(places.rects);
+}
+
+GuidedFieldGrid::Places GuidedFieldGrid::placesFor(int width) const
+{
+    for (const Places &places : std::as_const(m_places))
+        if (places.width == width)
+            return places;
+    Places out{width, 0, {}};
+    out.rects.reserve(m_boxes.size());
     const bool two = width >= kTwoFrom;
     const int half = (width - kGap) / 2;
     int x = 0;
     int y = 0;
     int rowHeight = 0;
+    // A box hidden or held elsewhere tells the grid nothing when it changes, so places that
+    // count one are not kept; nor while the grid is hidden (its boxes post no requests then).
+    bool keep = isVisible();
     for (const QPointer<GuidedFieldBox> &box : m_boxes) {
         if (!box) {
-            out << QRect();
+            out.rects << QRect();
             continue;
         }
+        keep = keep && box->parentWidget() == this && !box->isHidden();
         const int w = two && !box->fullWidth() ? half : width;
         if (x > 0 && x + w > width) {
             y += rowHeight + kGap;
@@ -572,20 +588,24 @@ QList<QRect> GuidedFieldGrid::placesAt(int width, int *height) const
             rowHeight = 0;
         }
         const int h = box->heightForWidth(w);
-        out << QRect(x, y, w, h);
+        out.rects << QRect(x, y, w, h);
         rowHeight = std::max(rowHeight, h);
         x += w + kGap;
     }
-    if (height)
-        *height = m_boxes.isEmpty() ? 0 : y + rowHeight;
-    return out;
+    out.height = m_boxes.isEmpty() ? 0 : y + rowHeight;
+    if (!keep) {
+        m_places.clear();
+        return out;
+    }
+    if (m_places.size() >= 4)
+        m_places.removeFirst();
+    m_places << std::move(out);
+    return m_places.constLast();
 }
 
 int GuidedFieldGrid::heightForWidth(int width) const
 {
-    int height = 0;
-    (void)placesAt(width, &height);
-    return height;
+    return placesFor(width).height;
 }
 
 QSize GuidedFieldGrid::sizeHint() const
@@ -610,6 +630,19 @@ void GuidedFieldGrid::resizeEvent(QResizeEvent *event)
 
 bool GuidedFieldGrid::event(QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        m_places.clear();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::LayoutRequest) {
         updateGeometry();
         const QList<QRect> places = placesAt(width());

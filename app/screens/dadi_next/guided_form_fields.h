@@ -136,5 +136,15 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    struct Places {
+        int width = 0;
+        int height = 0;
+        QList<QRect> rects;
+    };
+    /// The places worked out at the last few widths a layout asked about, while nothing they
+    /// depend on changed (a box's change reaches the grid as a layout request).
+    [[nodiscard]] Places placesFor(int width) const;
+
     QList<QPointer<GuidedFieldBox>> m_boxes;
+    mutable QList<Places> m_places;
 };

@@ -399,7 +399,10 @@ void GuidedFormScreen::render()
     QStringList shown;
     const int index = currentIndex();
     QList<kjson::Object> fields;
-    for (const kjson::Object &field : fieldsAt(index))
+    const QList<kjson::Object> &all = fieldsAt(index);
+    shown.reserve(all.size());
+    fields.reserve(all.size());
+    for (const kjson::Object &field : all)
         if (guided_form::isVisible(field, m_answers)) {
             shown << v18s(kjson::at(field, "name"));
             fields << field;
