@@ -6,8 +6,8 @@
 // - the full frame painted after the release within 12× of a drag step of the large plate;
 // - a pick on the frame on show (the hit test on the list the last paint built) within 1.2× of
 //   one frame build of the same model;
-// - a pick after another frame was built (as after the 2D tab: the frame rebuilt at the view's
-//   size, then the hit test) within 1.2× of one frame build.
+// - a pick after another frame was built (as after the 2D tab: the model placed again at the
+//   view's size for the hit test, then the hit test) within 1.2× of one frame build.
 // Run with `make bench BENCH=cad_view`.
 #include "bench_support.h"
 #include "kit_samples.h"
