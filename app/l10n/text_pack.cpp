@@ -1,6 +1,7 @@
 #include "l10n/text_pack.h"
 
 #include "core/lang.h"
+#include "core/nested_texts.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,7 +16,7 @@
 
 namespace {
 
-using LangMap = QHash<QString, QHash<QString, QString>>;
+using LangMap = KNestedTexts;
 
 QString toQString(boost::json::string_view text)
 {
@@ -25,17 +26,6 @@ QString toQString(boost::json::string_view text)
 std::u16string_view units(const QString &text)
 {
     return {reinterpret_cast<const char16_t *>(text.constData()), size_t(text.size())};
-}
-
-std::optional<QString> find(const LangMap &texts, const QString &lang, const QString &key)
-{
-    const auto inLang = texts.constFind(lang);
-    if (inLang == texts.cend())
-        return std::nullopt;
-    const auto text = inLang->constFind(key);
-    if (text == inLang->cend())
-        return std::nullopt;
-    return *text;
 }
 
 /// The data files merged, as the rules of `KTextTables` say.
@@ -208,18 +198,18 @@ void Merged::flatten()
 
 QString Merged::lookup(const QString &lang, const QString &key) const
 {
-    if (auto own = find(hand, lang, key))
+    if (auto own = kNestedText(hand, lang, key))
         return *own;
     if (KLang::isExtra(lang)) {
-        if (auto extra = find(keys, lang, key))
+        if (auto extra = kNestedText(keys, lang, key))
             return *extra;
-        if (auto english = find(hand, QStringLiteral("en"), key))
+        if (auto english = kNestedText(hand, QStringLiteral("en"), key))
             return *english;
     }
-    if (auto portuguese = find(hand, QStringLiteral("pt"), key))
+    if (auto portuguese = kNestedText(hand, QStringLiteral("pt"), key))
         return *portuguese;
     if (const auto fallback = fallbacks.constFind(key); fallback != fallbacks.cend()) {
-        if (auto declared = find(hand, *fallback, key))
+        if (auto declared = kNestedText(hand, *fallback, key))
             return *declared;
     }
     return key;

@@ -1,6 +1,7 @@
 #include "kits/mail/strings.h"
 
 #include "core/json.h"
+#include "core/nested_texts.h"
 #include "core/session.h"
 #include "kits/login/login.h"
 
@@ -11,7 +12,7 @@ namespace velmail {
 
 namespace strings_tables {
 
-using Table = QHash<QString, QHash<QString, QString>>;
+using Table = KNestedTexts;
 
 Table load(const QString &name)
 {
@@ -47,17 +48,6 @@ const QList<Table> &tables()
 }
 
 constexpr int kMachineTranslation = 3;
-
-std::optional<QString> find(const Table &table, const QString &code, const QString &key)
-{
-    const auto language = table.constFind(code);
-    if (language == table.constEnd())
-        return std::nullopt;
-    const auto text = language->constFind(key);
-    if (text == language->constEnd())
-        return std::nullopt;
-    return *text;
-}
 
 } // namespace strings_tables
 
@@ -122,13 +112,13 @@ QString L::t(const QString &key, const QList<std::pair<QString, QString>> &param
     const QList<strings_tables::Table> &tables = strings_tables::tables();
     std::optional<QString> text;
     for (const strings_tables::Table &table : tables) {
-        if ((text = strings_tables::find(table, m_code, key)))
+        if ((text = kNestedText(table, m_code, key)))
             break;
     }
     for (int i = 0; !text && i < tables.size(); ++i) {
         // The machine translations hold no English.
         if (i != strings_tables::kMachineTranslation)
-            text = strings_tables::find(tables[i], QStringLiteral("en"), key);
+            text = kNestedText(tables[i], QStringLiteral("en"), key);
     }
     QString out = text.value_or(key);
     for (const auto &[name, value] : params)
