@@ -786,7 +786,16 @@ private:
         int at = first;
         int run = countBits(starts, 0, first + 1);
         const int blockRun = run + countBits(starts, first + 1, first + head + 1);
+#if defined(__x86_64__) || defined(__i386__)
+        if (!streaming && wideSpread() == Spread::Widest) {
+            spreadRangesWidest(row.pixels.data(), row.ranges, starts, first, run, colours);
+        }
+#endif
         for (const Span &range : row.ranges) {
+#if defined(__x86_64__) || defined(__i386__)
+            if (!streaming && wideSpread() == Spread::Widest)
+                break;
+#endif
             run += countBits(starts, at + 1, first + range.from + 1);
             at = first + range.from;
 #if defined(__x86_64__) || defined(__i386__)
@@ -1002,6 +1011,22 @@ private:
         RunCursor cursor(starts, bit, run, colours);
         for (int x = 0; x < count; x += 16)
             _mm512_storeu_si512(to + x, blockWidest(cursor));
+    }
+
+    /// As `spreadWidest` over each of `ranges` (in order, from pixel `first` of the row on,
+    /// its run being `run`).
+    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
+    spreadRangesWidest(QRgb *to, const std::vector<Span> &ranges, const quint64 *starts,
+                       int first, int run, const QRgb *colours)
+    {
+        int at = first;
+        for (const Span &range : ranges) {
+            run += countBitsIn(starts, at + 1, first + range.from + 1);
+            at = first + range.from;
+            RunCursor cursor(starts, at, run, colours);
+            for (int x = range.from; x < range.to; x += 16)
+                _mm512_storeu_si512(to + x, blockWidest(cursor));
+        }
     }
 
     /// As `spreadWidest`, while `blocks` blocks of 16 pixels of `done` are written to `line`
