@@ -840,7 +840,7 @@ private:
     }
 
     /// A row with more lines' parts than one for this many blocks is composed whole.
-    static constexpr int kTouchedShare = 4;
+    static constexpr int kTouchedShare = 8;
 
     /// The run starts among bits `from` to `to` of a row's.
     static int countBits(const quint64 *starts, int from, int to)
