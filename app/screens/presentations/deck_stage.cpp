@@ -15,6 +15,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -678,14 +679,15 @@ private:
         [[nodiscard]] const Span *end() const { return first + size; }
     };
     /// One layer's lines' pixels on every row of the frame, row after row, each row's in the
-    /// order the lines are drawn: row `top` + r has `count`[r] spans from `start`[r] on.
+    /// order the lines are drawn: row `top` + r has `count`[r] spans from `start`[r] on (the
+    /// room past them, for lines that have no pixels there, is left unset).
     struct RowSpans {
-        std::vector<Span> spans;
+        std::unique_ptr<Span[]> spans;
         std::vector<int> start;
         std::vector<int> count;
         [[nodiscard]] SpanList of(int r) const
         {
-            return {spans.data() + start[std::size_t(r)], count[std::size_t(r)]};
+            return {spans.get() + start[std::size_t(r)], count[std::size_t(r)]};
         }
     };
     /// What one row of the frame is made of, and room to make it: the lines' pixels on the
@@ -1420,8 +1422,8 @@ private:
             to.start[std::size_t(r)] = at;
             at += room;
         }
-        to.spans.resize(std::size_t(at));
-        Span *spans = to.spans.data();
+        to.spans.reset(new Span[std::size_t(at)]);
+        Span *spans = to.spans.get();
         const int *start = to.start.data() - top;
         int *count = to.count.data() - top;
         for (const Lines::Entry &entry : lines.order) {
@@ -1440,7 +1442,10 @@ private:
                 }
                 continue;
             }
-            for (int y = from; y < past; ++y) {
+            // The first row sets the walk up; on a sloping line the rows after it step on.
+            Flat &rail = lines.flat[std::size_t(~entry.line)];
+            int y = from;
+            for (; y < past && !(rail.started && rail.step != 0); ++y) {
                 int left, right;
                 if (!pixels(lines, entry, y, left, right))
                     continue;
@@ -1449,7 +1454,37 @@ private:
                 if (left < right)
                     spans[start[y] + count[y]++] = {left, right, entry.colour};
             }
+            if (y < past)
+                walkOn(rail, y, past, x0, x1, entry.colour, spans, start, count);
         }
+    }
+
+    /// Walks a sloping flat line on from row `y` (the one after its first) to row `end`, as
+    /// `pixels` would row by row.
+    static void walkOn(Flat &rail, int y, int end, int x0, int x1, QRgb colour, Span *spans,
+                       const int *start, int *count)
+    {
+        int begin = rail.begin;
+        int last = rail.end;
+        qint64 over = rail.over;
+        for (; y < end && begin < rail.count; ++y) {
+            const bool more = over < rail.remainder;
+            begin = last;
+            last = begin + rail.quotient + int(more);
+            over += (more ? rail.step : 0) - rail.remainder;
+            const int past = std::min(last, rail.count);
+            if (past <= begin)
+                continue;
+            int left = rail.dir > 0 ? rail.column + begin : rail.column - past + 1;
+            int right = rail.dir > 0 ? rail.column + past : rail.column - begin + 1;
+            left = std::max(left, x0) - x0;
+            right = std::min(right, x1) - x0;
+            if (left < right)
+                spans[start[y] + count[y]++] = {left, right, colour};
+        }
+        rail.begin = begin;
+        rail.end = last;
+        rail.over = over;
     }
 
     /// Draws `spans` in order over `row` (with room for `kSlack` more pixels past them).
