@@ -785,33 +785,27 @@ private:
             else
                 row.ranges.push_back({tail, count, 0});
         }
-        int at = first;
         int run = countBits(starts, 0, first + 1);
         const int blockRun = run + countBits(starts, first + 1, first + head + 1);
 #if defined(__x86_64__) || defined(__i386__)
-        if (!streaming && wideSpread() == Spread::Widest) {
+        if (streaming) {
+            // One part: the whole row.
+            spreadStreaming(row.pixels.data(), starts, first, run, colours, count, row.pendingLine,
+                            row.spare.data() + row.pendingHead,
+                            row.pendingLine ? row.pendingBlocks : 0);
+            row.pendingLine = nullptr;
+        } else if (wideSpread() == Spread::Widest) {
             spreadRangesWidest(row.pixels.data(), row.ranges, starts, first, run, colours);
-        }
+        } else
 #endif
-        for (const Span &range : row.ranges) {
-#if defined(__x86_64__) || defined(__i386__)
-            if (!streaming && wideSpread() == Spread::Widest)
-                break;
-#endif
-            run += countBits(starts, at + 1, first + range.from + 1);
-            at = first + range.from;
-#if defined(__x86_64__) || defined(__i386__)
-            if (streaming) {
-                spreadStreaming(row.pixels.data() + range.from, starts, at, run, colours,
-                                range.to - range.from, row.pendingLine,
-                                row.spare.data() + row.pendingHead,
-                                row.pendingLine ? row.pendingBlocks : 0);
-                row.pendingLine = nullptr;
-                continue;
+        {
+            int at = first;
+            for (const Span &range : row.ranges) {
+                run += countBits(starts, at + 1, first + range.from + 1);
+                at = first + range.from;
+                spreadRuns(row.pixels.data() + range.from, starts, at, run, colours,
+                           range.to - range.from);
             }
-#endif
-            spreadRuns(row.pixels.data() + range.from, starts, at, run, colours,
-                       range.to - range.from);
         }
         applySpans(row.pixels.data(), row.rails);
         for (const Span &blend : row.blends) {
@@ -1018,8 +1012,8 @@ private:
     /// As `spreadWidest` over each of `ranges` (in order, from pixel `first` of the row on,
     /// its run being `run`).
     __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
-    spreadRangesWidest(QRgb *to, const std::vector<Span> &ranges, const quint64 *starts,
-                       int first, int run, const QRgb *colours)
+    spreadRangesWidest(QRgb *to, const std::vector<Span> &ranges, const quint64 *starts, int first,
+                       int run, const QRgb *colours)
     {
         int at = first;
         for (const Span &range : ranges) {
@@ -1437,8 +1431,7 @@ private:
                 for (int y = first; y < last; ++y, x += rail.step) {
                     const int column = int(x >> 16);
                     if (column >= x0 && column < x1)
-                        spans[start[y] + count[y]++] = {column - x0, column - x0 + 1,
-                                                        entry.colour};
+                        spans[start[y] + count[y]++] = {column - x0, column - x0 + 1, entry.colour};
                 }
                 continue;
             }
