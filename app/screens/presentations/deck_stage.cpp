@@ -1440,7 +1440,7 @@ private:
             int y = from;
             for (; y < past && !(rail.started && rail.step != 0); ++y) {
                 int left, right;
-                if (!pixels(lines, entry, y, left, right))
+                if (!pixels(rail, y, left, right))
                     continue;
                 left = std::max(left, x0) - x0;
                 right = std::min(right, x1) - x0;
@@ -1519,19 +1519,10 @@ private:
     }
 #endif
 
-    /// The columns from `from` to `to` a line has on row `y`; false when none.
-    static bool pixels(Lines &lines, const Lines::Entry &entry, int y, int &from, int &to)
+    /// The columns from `from` to `to` a flat line has on row `y` (called for its rows in
+    /// order); false when none.
+    static bool pixels(Flat &rail, int y, int &from, int &to)
     {
-        if (entry.line >= 0) {
-            const Steep &rail = lines.steep[std::size_t(entry.line)];
-            const int n = y - rail.first;
-            if (n < 0 || n >= rail.count)
-                return false;
-            from = int((rail.x + n * rail.step) >> 16);
-            to = from + 1;
-            return true;
-        }
-        Flat &rail = lines.flat[std::size_t(~entry.line)];
         const qint64 rowEnd = qint64(y + 1) << 16;
         if (rail.y >= rowEnd || (rail.started && rail.begin >= rail.count))
             return false;
