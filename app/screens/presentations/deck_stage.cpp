@@ -15,6 +15,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -542,20 +543,22 @@ public:
             for (const StarLine &line : *stars)
                 addLine(m_stars, line.line, premultiplied(line.colour));
         }
-        sortLines(m_rails);
-        sortLines(m_stars);
+        const int top = m_rect.top();
+        const int end = m_rect.bottom() + 1;
+        const int x0 = m_rect.left();
+        const int x1 = m_rect.right() + 1;
+        RowSpans railSpans;
+        RowSpans starSpans;
+        walk(m_rails, top, end, x0, x1, railSpans);
+        walk(m_stars, top, end, x0, x1, starSpans);
         // The haze image is the same in every column: each of its rows is one colour.
         const QImage &haze = cache.haze();
         const int hazeTop = m_origin.y() + cache.hazeTop();
         const int hazeEnd = haze.isNull() ? hazeTop : hazeTop + haze.height();
-        const int x0 = m_rect.left();
-        const int x1 = m_rect.right() + 1;
         const int hazeX0 = std::max(x0, m_origin.x()) - x0;
         const int hazeX1 = std::min(x1, m_origin.x() + haze.width()) - x0;
         const int count = x1 - x0;
         Row row;
-        row.rails.room.resize(m_rails.order.size());
-        row.stars.room.resize(m_stars.order.size());
         row.blends.room.resize(m_cross.size() + 1);
         row.pixels.resize(std::size_t(count + kSlack));
         row.spare.resize(row.pixels.size());
@@ -572,8 +575,8 @@ public:
         uchar *bits = const_cast<uchar *>(m_image->constBits());
         const qsizetype stride = m_image->bytesPerLine();
         for (int y = m_rect.top(); y <= m_rect.bottom(); ++y) {
-            row.rails.size = row.blends.size = row.stars.size = 0;
-            collect(m_rails, y, x0, x1, row.rails);
+            row.blends.size = 0;
+            row.rails = railSpans.of(y - top);
             for (; nextCross != crossRows.cend() && nextCross->first == y; ++nextCross) {
                 const Cross &cross = m_cross[nextCross->second];
                 row.blends.addBlend(
@@ -584,7 +587,7 @@ public:
                 row.blends.addBlend(
                     {hazeX0, hazeX1,
                      reinterpret_cast<const QRgb *>(haze.constScanLine(y - hazeTop))[0]});
-            collect(m_stars, y, x0, x1, row.stars);
+            row.stars = starSpans.of(y - top);
             // Rows the painter draws over next (the haze over the routes' streaks) stay in
             // the cache.
             composeRow(row, reinterpret_cast<QRgb *>(bits + y * stride) + x0, count, cache,
@@ -617,9 +620,7 @@ private:
         bool started = false;
     };
     /// Lines of one layer. `order` holds them as drawn, each with the rows it touches:
-    /// `line` ≥ 0 is `steep`[line], < 0 is `flat`[~line]. While the rows are walked, `active`
-    /// holds (in drawing order) the lines of the current row, and `waiting` (by first row,
-    /// from `next` on) those below it.
+    /// `line` ≥ 0 is `steep`[line], < 0 is `flat`[~line].
     struct Lines {
         struct Entry {
             int line, top, bottom;
@@ -628,9 +629,6 @@ private:
         std::vector<Steep> steep;
         std::vector<Flat> flat;
         std::vector<Entry> order;
-        std::vector<int> waiting;
-        std::vector<int> active;
-        std::size_t next = 0;
     };
     /// Pixels a row buffer holds past its row, for blends and spreads that read and write whole
     /// blocks.
@@ -673,6 +671,25 @@ private:
         [[nodiscard]] const Span *end() const { return room.data() + size; }
         [[nodiscard]] bool empty() const { return size == 0; }
     };
+    /// Some of a row's spans, in the order they are drawn.
+    struct SpanList {
+        const Span *first = nullptr;
+        int size = 0;
+        [[nodiscard]] const Span *begin() const { return first; }
+        [[nodiscard]] const Span *end() const { return first + size; }
+    };
+    /// One layer's lines' pixels on every row of the frame, row after row, each row's in the
+    /// order the lines are drawn: row `top` + r has `count`[r] spans from `start`[r] on (the
+    /// room past them, for lines that have no pixels there, is left unset).
+    struct RowSpans {
+        std::unique_ptr<Span[]> spans;
+        std::vector<int> start;
+        std::vector<int> count;
+        [[nodiscard]] SpanList of(int r) const
+        {
+            return {spans.get() + start[std::size_t(r)], count[std::size_t(r)]};
+        }
+    };
     /// What one row of the frame is made of, and room to make it: the lines' pixels on the
     /// row (rails, then stars) and the blends across it (cross lines, then the haze), in the
     /// order they are drawn; `pixels` holds the parts of the row composed before they are
@@ -680,7 +697,8 @@ private:
     /// marks their blocks of 16 pixels, `ranges` lists them, `table` holds the run colours
     /// under the row's blends.
     struct Row {
-        Spans rails, blends, stars;
+        SpanList rails, stars;
+        Spans blends;
         std::vector<QRgb> pixels;
         std::vector<quint64> touched;
         std::vector<Span> ranges;
@@ -721,7 +739,7 @@ private:
         whole = whole && (row.rails.size + row.stars.size) * kTouchedShare < blocks;
         std::fill(row.touched.begin(), row.touched.end(), 0);
         if (whole) {
-            for (const Spans *spans : {&row.rails, &row.stars}) {
+            for (const SpanList *spans : {&row.rails, &row.stars}) {
                 for (const Span &span : *spans) {
                     const int from = std::max(span.from, head) - head;
                     const int to = std::min(span.to, tail) - head;
@@ -767,24 +785,27 @@ private:
             else
                 row.ranges.push_back({tail, count, 0});
         }
-        int at = first;
         int run = countBits(starts, 0, first + 1);
         const int blockRun = run + countBits(starts, first + 1, first + head + 1);
-        for (const Span &range : row.ranges) {
-            run += countBits(starts, at + 1, first + range.from + 1);
-            at = first + range.from;
 #if defined(__x86_64__) || defined(__i386__)
-            if (streaming) {
-                spreadStreaming(row.pixels.data() + range.from, starts, at, run, colours,
-                                range.to - range.from, row.pendingLine,
-                                row.spare.data() + row.pendingHead,
-                                row.pendingLine ? row.pendingBlocks : 0);
-                row.pendingLine = nullptr;
-                continue;
-            }
+        if (streaming) {
+            // One part: the whole row.
+            spreadStreaming(row.pixels.data(), starts, first, run, colours, count, row.pendingLine,
+                            row.spare.data() + row.pendingHead,
+                            row.pendingLine ? row.pendingBlocks : 0);
+            row.pendingLine = nullptr;
+        } else if (wideSpread() == Spread::Widest) {
+            spreadRangesWidest(row.pixels.data(), row.ranges, starts, first, run, colours);
+        } else
 #endif
-            spreadRuns(row.pixels.data() + range.from, starts, at, run, colours,
-                       range.to - range.from);
+        {
+            int at = first;
+            for (const Span &range : row.ranges) {
+                run += countBits(starts, at + 1, first + range.from + 1);
+                at = first + range.from;
+                spreadRuns(row.pixels.data() + range.from, starts, at, run, colours,
+                           range.to - range.from);
+            }
         }
         applySpans(row.pixels.data(), row.rails);
         for (const Span &blend : row.blends) {
@@ -815,7 +836,7 @@ private:
     }
 
     /// A row with more lines' parts than one for this many blocks is composed whole.
-    static constexpr int kTouchedShare = 4;
+    static constexpr int kTouchedShare = 8;
 
     /// The run starts among bits `from` to `to` of a row's.
     static int countBits(const quint64 *starts, int from, int to)
@@ -986,6 +1007,22 @@ private:
         RunCursor cursor(starts, bit, run, colours);
         for (int x = 0; x < count; x += 16)
             _mm512_storeu_si512(to + x, blockWidest(cursor));
+    }
+
+    /// As `spreadWidest` over each of `ranges` (in order, from pixel `first` of the row on,
+    /// its run being `run`).
+    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
+    spreadRangesWidest(QRgb *to, const std::vector<Span> &ranges, const quint64 *starts, int first,
+                       int run, const QRgb *colours)
+    {
+        int at = first;
+        for (const Span &range : ranges) {
+            run += countBitsIn(starts, at + 1, first + range.from + 1);
+            at = first + range.from;
+            RunCursor cursor(starts, at, run, colours);
+            for (int x = range.from; x < range.to; x += 16)
+                _mm512_storeu_si512(to + x, blockWidest(cursor));
+        }
     }
 
     /// As `spreadWidest`, while `blocks` blocks of 16 pixels of `done` are written to `line`
@@ -1356,40 +1393,95 @@ private:
         return int(std::min<qint64>(n, rail.count));
     }
 
-    /// Readies `lines` for walking the rows down.
-    static void sortLines(Lines &lines)
+    /// Finds the pixels `lines` have on rows `top` to `end` between columns `x0` and `x1`
+    /// (counted from `x0`), line after line as the painter draws them.
+    static void walk(Lines &lines, int top, int end, int x0, int x1, RowSpans &to)
     {
-        lines.waiting.resize(lines.order.size());
-        for (std::size_t n = 0; n < lines.order.size(); ++n)
-            lines.waiting[n] = int(n);
-        std::stable_sort(lines.waiting.begin(), lines.waiting.end(), [&](int a, int b) {
-            return lines.order[std::size_t(a)].top < lines.order[std::size_t(b)].top;
-        });
+        const int rows = std::max(0, end - top);
+        // Room on each row for every line that reaches it.
+        to.start.assign(std::size_t(rows) + 1, 0);
+        to.count.assign(std::size_t(rows), 0);
+        for (const Lines::Entry &entry : lines.order) {
+            const int from = std::max(entry.top, top);
+            const int past = std::min(entry.bottom, end);
+            if (from < past) {
+                ++to.start[std::size_t(from - top)];
+                --to.start[std::size_t(past - top)];
+            }
+        }
+        int room = 0;
+        int at = 0;
+        for (int r = 0; r < rows; ++r) {
+            room += to.start[std::size_t(r)];
+            to.start[std::size_t(r)] = at;
+            at += room;
+        }
+        to.spans.reset(new Span[std::size_t(at)]);
+        Span *spans = to.spans.get();
+        const int *start = to.start.data() - top;
+        int *count = to.count.data() - top;
+        for (const Lines::Entry &entry : lines.order) {
+            const int from = std::max(entry.top, top);
+            const int past = std::min(entry.bottom, end);
+            if (entry.line >= 0) {
+                const Steep &rail = lines.steep[std::size_t(entry.line)];
+                const int first = std::max(from, rail.first);
+                const int last = std::min(past, rail.first + rail.count);
+                qint64 x = rail.x + qint64(first - rail.first) * rail.step;
+                for (int y = first; y < last; ++y, x += rail.step) {
+                    const int column = int(x >> 16);
+                    if (column >= x0 && column < x1)
+                        spans[start[y] + count[y]++] = {column - x0, column - x0 + 1, entry.colour};
+                }
+                continue;
+            }
+            // The first row sets the walk up; on a sloping line the rows after it step on.
+            Flat &rail = lines.flat[std::size_t(~entry.line)];
+            int y = from;
+            for (; y < past && !(rail.started && rail.step != 0); ++y) {
+                int left, right;
+                if (!pixels(rail, y, left, right))
+                    continue;
+                left = std::max(left, x0) - x0;
+                right = std::min(right, x1) - x0;
+                if (left < right)
+                    spans[start[y] + count[y]++] = {left, right, entry.colour};
+            }
+            if (y < past)
+                walkOn(rail, y, past, x0, x1, entry.colour, spans, start, count);
+        }
     }
 
-    /// Appends the pixels `lines` have on row `y` between columns `x0` and `x1` to `spans`
-    /// (counted from `x0`), line after line as the painter draws them; called for the rows in
-    /// order.
-    static void collect(Lines &lines, int y, int x0, int x1, Spans &spans)
+    /// Walks a sloping flat line on from row `y` (the one after its first) to row `end`, as
+    /// `pixels` would row by row.
+    static void walkOn(Flat &rail, int y, int end, int x0, int x1, QRgb colour, Span *spans,
+                       const int *start, int *count)
     {
-        activate(lines, y);
-        bool ended = false;
-        for (const int n : lines.active) {
-            const Lines::Entry &entry = lines.order[std::size_t(n)];
-            int from, to;
-            ended |= entry.bottom <= y + 1;
-            if (!pixels(lines, entry, y, from, to))
+        int begin = rail.begin;
+        int last = rail.end;
+        qint64 over = rail.over;
+        for (; y < end && begin < rail.count; ++y) {
+            const bool more = over < rail.remainder;
+            begin = last;
+            last = begin + rail.quotient + int(more);
+            over += (more ? rail.step : 0) - rail.remainder;
+            const int past = std::min(last, rail.count);
+            if (past <= begin)
                 continue;
-            from = std::max(from, x0) - x0;
-            to = std::min(to, x1) - x0;
-            if (from < to)
-                spans.add({from, to, entry.colour});
+            int left = rail.dir > 0 ? rail.column + begin : rail.column - past + 1;
+            int right = rail.dir > 0 ? rail.column + past : rail.column - begin + 1;
+            left = std::max(left, x0) - x0;
+            right = std::min(right, x1) - x0;
+            if (left < right)
+                spans[start[y] + count[y]++] = {left, right, colour};
         }
-        retire(lines, y, ended);
+        rail.begin = begin;
+        rail.end = last;
+        rail.over = over;
     }
 
     /// Draws `spans` in order over `row` (with room for `kSlack` more pixels past them).
-    static void applySpans(QRgb *row, const Spans &spans)
+    static void applySpans(QRgb *row, const SpanList &spans)
     {
 #if defined(__x86_64__) || defined(__i386__)
         static const bool wide = kCpuHas(KCpuFeature::Avx2);
@@ -1405,7 +1497,7 @@ private:
     }
 
 #if defined(__x86_64__) || defined(__i386__)
-    __attribute__((target("avx2"))) static void applySpansWide(QRgb *row, const Spans &spans)
+    __attribute__((target("avx2"))) static void applySpansWide(QRgb *row, const SpanList &spans)
     {
         const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
         for (const Span &span : spans) {
@@ -1427,38 +1519,10 @@ private:
     }
 #endif
 
-    /// Takes the lines that start on row `y` into the active ones.
-    static void activate(Lines &lines, int y)
+    /// The columns from `from` to `to` a flat line has on row `y` (called for its rows in
+    /// order); false when none.
+    static bool pixels(Flat &rail, int y, int &from, int &to)
     {
-        for (; lines.next < lines.waiting.size() &&
-               lines.order[std::size_t(lines.waiting[lines.next])].top <= y;
-             ++lines.next) {
-            const int n = lines.waiting[lines.next];
-            lines.active.insert(std::upper_bound(lines.active.begin(), lines.active.end(), n), n);
-        }
-    }
-
-    /// Drops the lines that end on row `y` from the active ones.
-    static void retire(Lines &lines, int y, bool ended)
-    {
-        if (ended)
-            std::erase_if(lines.active,
-                          [&](int n) { return lines.order[std::size_t(n)].bottom <= y + 1; });
-    }
-
-    /// The columns from `from` to `to` a line has on row `y`; false when none.
-    static bool pixels(Lines &lines, const Lines::Entry &entry, int y, int &from, int &to)
-    {
-        if (entry.line >= 0) {
-            const Steep &rail = lines.steep[std::size_t(entry.line)];
-            const int n = y - rail.first;
-            if (n < 0 || n >= rail.count)
-                return false;
-            from = int((rail.x + n * rail.step) >> 16);
-            to = from + 1;
-            return true;
-        }
-        Flat &rail = lines.flat[std::size_t(~entry.line)];
         const qint64 rowEnd = qint64(y + 1) << 16;
         if (rail.y >= rowEnd || (rail.started && rail.begin >= rail.count))
             return false;
