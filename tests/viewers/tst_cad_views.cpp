@@ -8,8 +8,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <limits>
 #include <vector>
@@ -289,6 +291,48 @@ private slots:
             compare(Vadu3dFrame{positions, colors}, QSize(512, 600),
                     tall ? "by hand, tall" : "by hand, small");
         }
+    }
+
+    // A helper that has not started by the time the calling thread has filled the whole list
+    // is not waited for (here every thread of the pool is held up), and when it does start it
+    // finds the fill finished and leaves the picture alone.
+    void lateHelpersLeaveThePictureAlone()
+    {
+        CadRenderer renderer(analysed(ksamples::boredPlate(3, 2)));
+        const Vadu3dFrame frame =
+            renderer.build(QSizeF(300, 200), CadCamera{.theta = -35, .phi = 62}, CadStyle{});
+        QImage one(300, 200, QImage::Format_ARGB32_Premultiplied);
+        one.fill(0xFFF4F6F9);
+        const QImage ground = one.copy();
+        Vadu3dRenderer::fill(one, frame);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        QSemaphore started;
+        QSemaphore go;
+        for (int i = 0; i < threads; ++i) {
+            pool->start([&started, &go] {
+                started.release();
+                go.acquire();
+            });
+        }
+        started.acquire(threads);
+        // Checked once the pool runs again, so that a failure does not leave it held up.
+        QList<bool> filled;
+        QList<QImage> pictures;
+        for (const int bands : {2, 3, 7}) {
+            QImage many = ground.copy();
+            cadFillFrame(many, frame, bands);
+            filled.append(many == one);
+            many.fill(0xFF123456);
+            pictures.append(many);
+        }
+        go.release(threads);
+        pool->waitForDone();
+        QCOMPARE(filled, QList<bool>({true, true, true}));
+        QImage marked(300, 200, QImage::Format_ARGB32_Premultiplied);
+        marked.fill(0xFF123456);
+        for (const QImage &picture : pictures)
+            QCOMPARE(picture, marked);
     }
 };
 

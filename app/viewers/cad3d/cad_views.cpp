@@ -12,13 +12,17 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QThread>
-#include <QVarLengthArray>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <thread>
 
 namespace cad_views_impl {
 
@@ -124,89 +128,276 @@ CadAxes cadCameraAxes(double theta, double phi)
 
 namespace cad_views_impl {
 
-/// The rows where `bands` bands of a picture `height` rows high meet so that each has about as
-/// much to fill: a sample of the triangles (every one up to 4,096 of them), each weighing a
-/// setup, a span per row and its pixels (half its box), spread over the 64 slices of rows it
-/// covers. `cuts` receives bands + 1 rows, 0 first and `height` last.
-void balancedBands(const Vadu3dFrame &frame, int height, int bands, int *cuts)
+/// The row between `rowLo` and `rowHi` above which `share` of the work of filling `frame` in
+/// those rows lies: a sample of the triangles (every one up to `samples` of them), each
+/// weighing a setup, a span per row and its pixels (half its box), spread over the 64 slices of
+/// rows it covers.
+int balancedCut(const Vadu3dFrame &frame, int rowLo, int rowHi, double share, int samples)
 {
     constexpr int kSlices = 64;
     // An estimate: single precision is plenty, and a triangle within one slice (most of them)
     // takes no division.
     constexpr float kSetup = 24, kRow = 3, kPixel = 0.5f;
     std::array<float, kSlices> work{};
+    const int height = rowHi - rowLo;
     const int slices = std::min(kSlices, height);
+    if (slices <= 0)
+        return rowLo;
     const float rowSlices = float(slices) / float(height);
-    const float bottomRow = float(height);
+    const float topRow = float(rowLo);
+    const float bottomRow = float(rowHi);
     const std::size_t count = frame.triangleCount();
-    const std::size_t step = std::max<std::size_t>(1, count / 4096);
+    const std::size_t step = std::max<std::size_t>(1, count / std::size_t(samples));
     for (std::size_t t = 0; t < count; t += step) {
         const float *p = frame.positions.data() + 6 * t;
-        const float top = std::clamp(std::min({p[1], p[3], p[5]}), 0.0f, bottomRow);
-        const float bottom = std::clamp(std::max({p[1], p[3], p[5]}), 0.0f, bottomRow);
-        if (!(top < bottom)) // off the picture, or NaN
+        const float top = std::clamp(std::min({p[1], p[3], p[5]}), topRow, bottomRow);
+        const float bottom = std::clamp(std::max({p[1], p[3], p[5]}), topRow, bottomRow);
+        if (!(top < bottom)) // off these rows, or NaN
             continue;
         const float left = std::min({p[0], p[2], p[4]});
         const float right = std::max({p[0], p[2], p[4]});
         const float rows = bottom - top;
         const float weight =
             kSetup + kRow * rows + kPixel * rows * std::clamp(right - left, 0.0f, 1e5f) / 2;
-        const int first = std::min(slices - 1, int(top * rowSlices));
-        const int last = std::min(slices - 1, int(bottom * rowSlices));
+        const int first = std::min(slices - 1, int((top - topRow) * rowSlices));
+        const int last = std::min(slices - 1, int((bottom - topRow) * rowSlices));
         if (first == last) {
             work[std::size_t(first)] += weight;
             continue;
         }
-        const float share = weight / float(last - first + 1);
+        const float part = weight / float(last - first + 1);
         for (int slice = first; slice <= last; ++slice)
-            work[std::size_t(slice)] += share;
+            work[std::size_t(slice)] += part;
     }
-    const double sliceRows = double(height) / slices;
     double total = 0;
     for (int slice = 0; slice < slices; ++slice)
         total += work[std::size_t(slice)];
-    cuts[0] = 0;
-    cuts[bands] = height;
+    if (!(total > 0))
+        return rowLo + int(std::lround(height * share));
+    const double want = total * share;
     double sum = 0;
     int slice = 0;
-    for (int band = 1; band < bands; ++band) {
-        if (!(total > 0)) {
-            cuts[band] = height * band / bands;
-            continue;
-        }
-        const double want = total * band / bands;
-        while (slice < slices - 1 && sum + work[std::size_t(slice)] < want)
-            sum += work[std::size_t(slice++)];
-        const double within = work[std::size_t(slice)] > 0
-                                  ? std::clamp((want - sum) / work[std::size_t(slice)], 0.0, 1.0)
-                                  : 0;
-        cuts[band] =
-            std::clamp(int(std::lround((slice + within) * sliceRows)), cuts[band - 1], height);
-    }
+    while (slice < slices - 1 && sum + work[std::size_t(slice)] < want)
+        sum += work[std::size_t(slice++)];
+    const double within = work[std::size_t(slice)] > 0
+                              ? std::clamp((want - sum) / work[std::size_t(slice)], 0.0, 1.0)
+                              : 0;
+    return rowLo +
+           std::clamp(int(std::lround((slice + within) * double(height) / slices)), 0, height);
 }
+
+/// Triangles `from` … `to` − 1 of `frame`, in its order.
+Vadu3dFrame trianglesOf(const Vadu3dFrame &frame, std::size_t from, std::size_t to)
+{
+    return {frame.positions.subspan(6 * from, 6 * (to - from)),
+            frame.colors.subspan(3 * from, 3 * (to - from))};
+}
+
+/// One frame's fill shared by the calling thread and its helpers on the pool. Each thread
+/// fills some rows from some triangle of the list on, a piece of the list at a time; the
+/// calling thread starts with every row. A thread without rows works out where the rest of the
+/// busiest thread's work balances and asks for the rows below that cut, which that thread hands
+/// over between two pieces, from its next triangle on, keeping the rows above. So every row
+/// still takes the triangles in order, each from one thread; a helper that starts late costs
+/// only the work it missed, one that falls behind (or is held up) gives rows back, and one that
+/// has not started when the picture is done is not waited for: it finds the fill finished and
+/// touches neither picture nor frame.
+class SharedFill {
+public:
+    SharedFill(QImage &image, const Vadu3dFrame &frame, int threads)
+        : m_bits(image.bits()), m_width(image.width()), m_height(image.height()),
+          m_bytesPerLine(image.bytesPerLine()), m_format(image.format()), m_frame(frame),
+          m_count(frame.triangleCount()),
+          // About 128 pieces, a multiple of four as the filler sets triangles up four at a time.
+          m_piece((std::clamp<std::size_t>(m_count / 128, 64, 1024) + 3) & ~std::size_t(3)),
+          m_threads(std::make_unique<Thread[]>(std::size_t(threads))), m_threadCount(threads)
+    {
+        m_threads[0].rowHi = m_height;
+        m_threads[0].busy = true;
+    }
+
+    /// The calling thread's part: its rows, then rows taken from others while there are any
+    /// worth taking; then it waits for the helpers still at work.
+    void own(QImage &image)
+    {
+        work(0, image);
+        std::unique_lock lock(m_mutex);
+        m_finished = true;
+        m_changed.wait(lock, [this] { return m_active == 0; });
+    }
+
+    /// Helper `index`'s part (1 … threads − 1), unless the fill is finished.
+    void help(int index)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_finished)
+                return;
+            ++m_active;
+        }
+        QImage rows(m_bits, m_width, m_height, m_bytesPerLine, m_format);
+        work(index, rows);
+        const std::lock_guard lock(m_mutex);
+        if (--m_active == 0)
+            m_changed.notify_all();
+    }
+
+private:
+    enum Answer { kWaiting, kHanded, kRefused };
+
+    struct Thread {
+        // Under the mutex:
+        int rowLo = 0, rowHi = 0; ///< the rows it fills
+        bool busy = false;        ///< it has rows and triangles left to fill
+        int askedRow = 0;         ///< a request for rows askedRow … rowHi − 1 …
+        int asker = 0;            ///< … from this thread
+
+        std::atomic<std::size_t> next{0}; ///< the first triangle it has not begun
+        std::atomic<bool> asked{false};
+        std::atomic<int> answer{kWaiting}; ///< to its own request
+    };
+
+    void work(int index, QImage &image)
+    {
+        Thread &me = m_threads[std::size_t(index)];
+        // The calling thread starts with every row; every other task is taken from a thread.
+        for (bool given = index == 0; given || take(index); given = false) {
+            std::size_t t = me.next.load(std::memory_order_relaxed);
+            int rowLo = 0, rowHi = 0;
+            {
+                const std::lock_guard lock(m_mutex);
+                rowLo = me.rowLo;
+                rowHi = me.rowHi;
+            }
+            while (t < m_count) {
+                const std::size_t end = std::min(m_count, t + m_piece);
+                Vadu3dRenderer::fill(image, trianglesOf(m_frame, t, end), rowLo, rowHi);
+                t = end;
+                me.next.store(t, std::memory_order_relaxed);
+                if (t < m_count && me.asked.load(std::memory_order_acquire))
+                    rowHi = hand(me, t);
+            }
+            const std::lock_guard lock(m_mutex);
+            me.busy = false;
+            if (me.asked.load(std::memory_order_relaxed))
+                answer(me, kRefused);
+        }
+    }
+
+    /// Hands the rows asked of `me` over from triangle `t` on; its rows' new end.
+    int hand(Thread &me, std::size_t t)
+    {
+        const std::lock_guard lock(m_mutex);
+        Thread &asker = m_threads[std::size_t(me.asker)];
+        asker.rowLo = me.askedRow;
+        asker.rowHi = me.rowHi;
+        asker.next.store(t, std::memory_order_relaxed);
+        asker.busy = true;
+        me.rowHi = me.askedRow;
+        answer(me, kHanded);
+        return me.rowHi;
+    }
+
+    /// Answers the request made of `me` (under the mutex).
+    void answer(Thread &me, Answer reply)
+    {
+        me.asked.store(false, std::memory_order_relaxed);
+        m_threads[std::size_t(me.asker)].answer.store(reply, std::memory_order_release);
+        if (me.asker == 0)
+            m_changed.notify_all();
+    }
+
+    /// Asks the thread with the most left for the lower part of its rows; false when no thread
+    /// has enough left to share.
+    bool take(int index)
+    {
+        Thread &me = m_threads[std::size_t(index)];
+        const std::lock_guard asking(m_asking);
+        for (;;) {
+            int victim = -1, rowLo = 0, rowHi = 0;
+            std::size_t from = 0;
+            {
+                const std::lock_guard lock(m_mutex);
+                double most = 0;
+                for (int other = 0; other < m_threadCount; ++other) {
+                    const Thread &them = m_threads[std::size_t(other)];
+                    const std::size_t next = them.next.load(std::memory_order_relaxed);
+                    if (other == index || !them.busy || them.rowHi - them.rowLo < 2 ||
+                        m_count - next < 2 * m_piece)
+                        continue;
+                    const double left = double(m_count - next) * (them.rowHi - them.rowLo);
+                    if (left > most) {
+                        most = left;
+                        victim = other;
+                        rowLo = them.rowLo;
+                        rowHi = them.rowHi;
+                        from = next;
+                    }
+                }
+            }
+            if (victim < 0)
+                return false;
+            // The first cut shares the most work; a later one less, which a smaller sample does.
+            const int cut = balancedCut(trianglesOf(m_frame, from, m_count), rowLo, rowHi, 0.5,
+                                        rowHi - rowLo == m_height ? 4096 : 1024);
+            if (cut <= rowLo || cut >= rowHi)
+                return false;
+            std::unique_lock lock(m_mutex);
+            Thread &them = m_threads[std::size_t(victim)];
+            if (!them.busy)
+                continue; // it finished meanwhile: look again
+            me.answer.store(kWaiting, std::memory_order_relaxed);
+            them.askedRow = cut;
+            them.asker = index;
+            them.asked.store(true, std::memory_order_release);
+            // It answers between two pieces, within a few dozen microseconds. The calling thread
+            // sleeps until then; a helper looks again after giving way.
+            if (index == 0) {
+                m_changed.wait(
+                    lock, [&me] { return me.answer.load(std::memory_order_relaxed) != kWaiting; });
+            } else {
+                lock.unlock();
+                while (me.answer.load(std::memory_order_acquire) == kWaiting)
+                    std::this_thread::yield();
+            }
+            if (me.answer.load(std::memory_order_acquire) == kHanded)
+                return true;
+        }
+    }
+
+    uchar *m_bits;
+    int m_width, m_height;
+    qsizetype m_bytesPerLine;
+    QImage::Format m_format;
+    Vadu3dFrame m_frame;
+    std::size_t m_count;
+    std::size_t m_piece; ///< triangles a thread fills between two looks at a request
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::mutex m_asking; ///< one request at a time
+    // Under the mutex:
+    std::unique_ptr<Thread[]> m_threads; ///< the calling thread first
+    int m_threadCount;
+    bool m_finished = false; ///< the calling thread is done: no helper starts any more
+    int m_active = 0;        ///< helpers at work
+};
 
 } // namespace cad_views_impl
 
 void cadFillFrame(QImage &image, const Vadu3dFrame &frame, int bands)
 {
     bands = std::clamp(bands, 1, std::max(1, image.height()));
-    if (bands == 1) {
+    if (bands == 1 || image.width() <= 0) {
         Vadu3dRenderer::fill(image, frame);
         return;
     }
-    QVarLengthArray<int, 9> cuts(bands + 1);
-    cad_views_impl::balancedBands(frame, image.height(), bands, cuts.data());
-    QVarLengthArray<QFuture<void>, 8> running;
-    for (int band = 1; band < bands; ++band) {
-        const int from = cuts[band];
-        const int to = cuts[band + 1];
-        if (from < to)
-            running.append(QtConcurrent::run(
-                [&image, &frame, from, to] { Vadu3dRenderer::fill(image, frame, from, to); }));
+    const auto shared = std::make_shared<cad_views_impl::SharedFill>(image, frame, bands);
+    for (int helper = 1; helper < bands; ++helper) {
+        // Not waited for: a helper that starts after the fill finds it finished.
+        const QFuture<void> helping = QtConcurrent::run([shared, helper] { shared->help(helper); });
     }
-    Vadu3dRenderer::fill(image, frame, 0, cuts[1]);
-    for (QFuture<void> &future : running)
-        future.waitForFinished();
+    shared->own(image);
 }
 
 void CadScenePainter::paint(QPainter &painter, QSizeF size, QImage &image) const

@@ -29,8 +29,10 @@ class ViewerStrings;
 /// The screen axes of a camera of these angles (the renderer's, without any distance).
 [[nodiscard]] CadAxes cadCameraAxes(double theta, double phi);
 
-/// Fills `frame` into `image`, its rows split into `bands` bands on as many threads (the
-/// calling one among them); the order of the triangles holds within every band.
+/// Fills `frame` into `image`, its rows shared out among up to `bands` threads (the calling one
+/// among them, the others from the global pool), which hand rows over to each other as they go;
+/// every row takes the triangles in order. Returns without waiting for a helper that has not
+/// started by the time the picture is done.
 void cadFillFrame(QImage &image, const Vadu3dFrame &frame, int bands = 1);
 
 /// One frame of the 3D view. `overlay` paints over the model with the renderer that drew it,
