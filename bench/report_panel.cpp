@@ -20,11 +20,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -57,6 +59,23 @@ QByteArray rpanelBenchPage()
                          {"reporter", kjson::Object{{"id", 7}}}};
     return kjson::serialize(
         kjson::Value(kjson::Object{{"ok", true}, {"report", report}, {"timeline", timeline}}));
+}
+
+// Runs the event loop as the program's own loop does, until `done` holds or `timeoutMs` went
+// by: it waits for the next event in place, where `kWaitFor` sleeps 10 ms between its passes
+// and so adds that sleep to the gap of every timer turn that falls in it. The 5 ms timer of
+// the measurement wakes it at least that often.
+bool rpanelRunUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
 // Counts the paints of one widget.
@@ -104,7 +123,7 @@ void BM_ReportPanelOpen(benchmark::State &state)
         kDetach(KNav::instance().open(QStringLiteral("report"), KOpenParams{12, {}, {}, {}}),
                 QStringLiteral("bench"));
         ReportPanelHome *home = nullptr;
-        kWaitFor(
+        rpanelRunUntil(
             [&] {
                 auto *panel = env.window->findChild<KReportPanel *>();
                 home = panel ? panel->home() : nullptr;
@@ -115,7 +134,7 @@ void BM_ReportPanelOpen(benchmark::State &state)
         RpanelBenchPaints paints;
         scroll->viewport()->installEventFilter(&paints);
         const double openMs = double(clock.nsecsElapsed()) / 1e6;
-        kWaitFor(
+        rpanelRunUntil(
             [&] {
                 QScrollBar *bar = scroll->verticalScrollBar();
                 return paints.paints > 0 && bar->maximum() > 0 && bar->value() == bar->maximum();
@@ -123,7 +142,7 @@ void BM_ReportPanelOpen(benchmark::State &state)
             20000);
         const int frames = paints.paints;
         // The slide takes 240 ms; keep ticking a little past it.
-        kWaitFor([&] { return clock.elapsed() > 400; }, 2000);
+        rpanelRunUntil([&] { return clock.elapsed() > 400; }, 2000);
         ticks.stop();
         state.SetIterationTime(openMs / 1e3);
         worstFrames = std::max(worstFrames, double(frames));

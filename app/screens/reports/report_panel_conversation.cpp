@@ -553,16 +553,18 @@ void ReportPanelHome::prependMessages(int build)
         sliceColumn->addWidget(bubble(m_convMessages.at(i), i == m_convLatestCard));
     column->insertWidget(m_convFirstIndex, slice);
     slice->show();
+    const qsizetype built = m_convBuilt - from;
     m_convBuilt = from;
     // What the reader sees stays in place.
     column->activate();
     m_convList->adjustSize();
     bar->setValue(bar->maximum() - fromEnd);
-    // The next slice takes about the slice time, as this one went (growing at most twofold).
+    // The next slice takes about the slice time, as this one went, growing at most to twice what
+    // this one built: a slice that a reply card cut short says little of what the planned
+    // count costs.
     const qint64 spent = std::max<qint64>(1, clock.elapsed());
-    m_convSlice =
-        int(std::clamp<qint64>(m_convSlice * kRpanelSliceMs / spent, kRpanelLeast,
-                               std::max(kRpanelLeast, std::min(kRpanelMost, 2 * m_convSlice))));
+    const qint64 most = std::min<qint64>(kRpanelMost, 2 * std::max<qint64>(built, kRpanelLeast));
+    m_convSlice = int(std::clamp<qint64>(m_convSlice * kRpanelSliceMs / spent, kRpanelLeast, most));
     if (m_convBuilt > 0)
         // About a frame later: a paint and input run between slices.
         QTimer::singleShot(kRpanelSliceGapMs, this, [this, build] { prependMessages(build); });
