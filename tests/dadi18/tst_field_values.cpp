@@ -5,6 +5,8 @@
 #include "l10n/s.h"
 #include "screens/dadi18/dadi18.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 
 class TstFieldValues : public QObject {
@@ -94,6 +96,57 @@ private Q_SLOTS:
         v18snack(env.navigator, QStringLiteral("Falhou"), false);
         QCOMPARE(env.snack(), QStringLiteral("Falhou"));
         QCOMPARE(env.snackColour(), QColor(0xB9, 0x1C, 0x1C));
+    }
+
+    void chipPaintsAsOneFill_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("height");
+        QTest::newRow("short") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 0;
+        QTest::newRow("long") << "12. Seção de documentos do fornecedor" << QColor(0x25, 0x63, 0xEB)
+                              << 0;
+        QTest::newRow("japanese") << "支払い済み" << QColor(0xB9, 0x1C, 0x1C) << 0;
+        QTest::newRow("odd height") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 25;
+        QTest::newRow("one row") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 1;
+    }
+    void chipPaintsAsOneFill()
+    {
+        // The chip fills its pill in halves; the picture is that of one fill.
+        QFETCH(QString, label);
+        QFETCH(QColor, colour);
+        QFETCH(int, height);
+        V18Chip chip(label, colour);
+        QSize size = chip.sizeHint();
+        if (height)
+            size.setHeight(height);
+        chip.setFixedSize(size);
+        const QImage shown = chip.grab().toImage();
+        QWidget ground;
+        ground.setFixedSize(size);
+        QImage expected = ground.grab().toImage();
+        QCOMPARE(expected.format(), shown.format());
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath pill;
+            pill.addRoundedRect(QRectF(QRect(QPoint(), size)).adjusted(0.5, 0.5, -0.5, -0.5),
+                                size.height() / 2.0, size.height() / 2.0);
+            QColor fill = colour;
+            fill.setAlphaF(0.12);
+            painter.fillPath(pill, fill);
+            QColor line = colour;
+            line.setAlphaF(0.35);
+            painter.setPen(QPen(line, 1));
+            painter.drawPath(pill);
+            painter.setPen(colour);
+            QFont font = chip.font();
+            font.setPixelSize(12);
+            font.setWeight(QFont::DemiBold);
+            painter.setFont(font);
+            painter.drawText(QRect(QPoint(), size), Qt::AlignCenter, label);
+        }
+        QCOMPARE(shown, expected);
     }
 };
 

@@ -52,7 +52,16 @@ void V18Chip::paintEvent(QPaintEvent *)
                         height() / 2.0);
     QColor fill = m_color;
     fill.setAlphaF(0.12);
+    // Filled in two halves: Qt's raster engine hands a fill of 96 spans or more to the thread
+    // pool and waits for it, and a smoothed pill has about 110 (a half under 60). Each half is
+    // the same fill clipped, so the pixels are the same.
+    const int half = height() / 2;
+    painter.save();
+    painter.setClipRect(QRect(0, 0, width(), half));
     painter.fillPath(pill, fill);
+    painter.setClipRect(QRect(0, half, width(), height() - half));
+    painter.fillPath(pill, fill);
+    painter.restore();
     QColor line = m_color;
     line.setAlphaF(0.35);
     painter.setPen(QPen(line, 1));

@@ -77,9 +77,13 @@ QPainterPath KAccentCard::innerPath() const
     return path;
 }
 
-void KAccentCard::paintEvent(QPaintEvent *)
+void KAccentCard::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    // Clipped to the exposed rectangle (nothing outside it is drawn anyway): the outline's stroke
+    // then walks only the exposed part of a tall card's sides, and the shadow's side patches
+    // stretch only over it.
+    p.setClipRect(event->rect());
     KKitStyle::paintCardDecoration(p, cardRect());
     if (m_accent) {
         p.setRenderHint(QPainter::Antialiasing);

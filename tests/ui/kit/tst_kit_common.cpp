@@ -1,5 +1,6 @@
 #include "kit_test_util.h"
 #include "l10n/s.h"
+#include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -44,6 +46,38 @@ private slots:
     {
         m_recorder.urls.clear();
         S::setLang(QStringLiteral("en"));
+    }
+
+    void accentCardRepaintsAStripAsItPaintsWhole_data()
+    {
+        QTest::addColumn<bool>("accent");
+        QTest::addColumn<QRect>("strip");
+        for (const bool accent : {false, true}) {
+            const char *kind = accent ? "accent " : "plain ";
+            QTest::addRow("%smiddle", kind) << accent << QRect(0, 700, 360, 120);
+            QTest::addRow("%sone row", kind) << accent << QRect(0, 901, 360, 1);
+            QTest::addRow("%stop corner", kind) << accent << QRect(0, 0, 360, 40);
+            QTest::addRow("%sbottom corner", kind) << accent << QRect(0, 1570, 360, 30);
+            QTest::addRow("%sleft edge", kind) << accent << QRect(0, 300, 30, 500);
+            QTest::addRow("%sinside", kind) << accent << QRect(60, 400, 100, 90);
+        }
+    }
+    void accentCardRepaintsAStripAsItPaintsWhole()
+    {
+        QFETCH(bool, accent);
+        QFETCH(QRect, strip);
+        auto *body = new QWidget;
+        body->setFixedHeight(1500);
+        KAccentCard card(body, accent ? std::optional<QColor>(KTheme::kPrimary) : std::nullopt);
+        card.setFixedSize(360, 1600);
+        const QImage whole = card.grab().toImage();
+        QImage part = whole.copy();
+        {
+            QPainter blank(&part);
+            blank.fillRect(strip, Qt::magenta);
+        }
+        card.render(&part, strip.topLeft(), QRegion(strip));
+        QCOMPARE(part, whole);
     }
 
     void searchFieldReportsTypingClearAndEnter()
