@@ -39,6 +39,17 @@ bool KAreaRegistry::claimRoute(const QString &key)
 
 void KAreaRegistry::addScreen(const QString &className, Factory factory)
 {
+    if (!factory) {
+        addPlacedScreen(className, PlacedFactory());
+        return;
+    }
+    addPlacedScreen(className, [factory = std::move(factory)](
+                                   const kjson::Object &values, const KScreenActions &actions,
+                                   QWidget *) { return factory(values, actions); });
+}
+
+void KAreaRegistry::addPlacedScreen(const QString &className, PlacedFactory factory)
+{
     if (m_factories.contains(className)) {
         m_conflicts.append(QStringLiteral("screen class registered twice: ") + className);
         qWarning().noquote() << m_conflicts.constLast();
@@ -124,7 +135,7 @@ void KAreaRegistry::addPendingScreen(const QString &className)
     m_pending.insert(className);
 }
 
-const KAreaRegistry::Factory *KAreaRegistry::factory(const QString &className) const
+const KAreaRegistry::PlacedFactory *KAreaRegistry::factory(const QString &className) const
 {
     const auto it = m_factories.constFind(className);
     return it != m_factories.cend() && *it ? &*it : nullptr;

@@ -172,6 +172,7 @@ struct KQaOpen {
 class KAreaRegistry final : public KSingleInstance<KAreaRegistry> {
 public:
     using Factory = KScreenRegistry::Factory;
+    using PlacedFactory = KScreenRegistry::PlacedFactory;
     /// Opens a route; completes when the opened screen is closed, with its pop result.
     using RouteHandler = std::function<QCoro::Task<QVariant>(KRouteRequest request)>;
     /// The common handler: decides synchronously what to push.
@@ -200,6 +201,8 @@ public:
 
     // Registration (from the areas' registerArea).
     void addScreen(const QString &className, Factory factory);
+    /// A screen whose factory makes it inside the parent `KScreenRegistry::make` is given.
+    void addPlacedScreen(const QString &className, PlacedFactory factory);
     void addRoute(const QString &key, RouteHandler handler);
     void addScreenRoute(const QString &key, ScreenRoute route);
     /// A table row; its value spec must parse strictly (`kRouteSpecError`), else the row is
@@ -282,7 +285,7 @@ public:
     }
 
     // Lookups (from the dispatcher and the screen registry).
-    [[nodiscard]] const Factory *factory(const QString &className) const;
+    [[nodiscard]] const PlacedFactory *factory(const QString &className) const;
     [[nodiscard]] bool isPending(const QString &className) const;
     [[nodiscard]] const RouteHandler *route(const QString &key) const;
     [[nodiscard]] std::optional<KWebTarget> webTarget(const QString &link) const;
@@ -315,7 +318,7 @@ public:
 private:
     bool claimRoute(const QString &key);
 
-    QHash<QString, Factory> m_factories;
+    QHash<QString, PlacedFactory> m_factories;
     QSet<QString> m_pending;
     QHash<QString, RouteHandler> m_routes;
     QList<KRouteRow> m_rows;

@@ -29,7 +29,7 @@ bool KScreenRegistry::has(const QString &className)
 }
 
 QWidget *KScreenRegistry::make(const QString &className, const kjson::Object &values,
-                               const KScreenActions &actions)
+                               const KScreenActions &actions, QWidget *parent)
 {
     if (KAreaRegistry::hasInstance()) {
         const KAreaRegistry &areas = KAreaRegistry::instance();
@@ -37,14 +37,14 @@ QWidget *KScreenRegistry::make(const QString &className, const kjson::Object &va
             if (QWidget *page = recorder(className, values, actions))
                 return page;
         }
-        if (const Factory *factory = areas.factory(className)) {
-            if (QWidget *page = (*factory)(values, actions))
+        if (const PlacedFactory *factory = areas.factory(className)) {
+            if (QWidget *page = (*factory)(values, actions, parent))
                 return page;
         } else if (!areas.isPending(className)) {
             qWarning().noquote() << "no area registers the screen" << className;
         }
     }
-    return new KPlaceholderPage(className, values, actions);
+    return new KPlaceholderPage(className, values, actions, parent);
 }
 
 void KScreenRegistry::setRecorder(Recorder recorder)

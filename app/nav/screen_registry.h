@@ -23,6 +23,11 @@ class KScreenRegistry final {
 public:
     using Factory =
         std::function<QWidget *(const kjson::Object &values, const KScreenActions &actions)>;
+    /// A factory that makes its screen inside `parent` (null: a screen without one). A screen
+    /// built inside the parent it is shown in styles each of its widgets once; one built apart
+    /// is styled again, widget by widget, when it is put there.
+    using PlacedFactory = std::function<QWidget *(const kjson::Object &values,
+                                                  const KScreenActions &actions, QWidget *parent)>;
     using Recorder = std::function<QWidget *(const QString &className, const kjson::Object &values,
                                              const KScreenActions &actions)>;
 
@@ -30,8 +35,11 @@ public:
 
     [[nodiscard]] static bool has(const QString &className);
     /// A new screen of the class, never null: the registered factory's, else a placeholder.
+    /// Made inside `parent` when its factory makes screens in place (and the placeholder), else
+    /// without a parent; the caller puts it where it goes either way.
     [[nodiscard]] static QWidget *make(const QString &className, const kjson::Object &values = {},
-                                       const KScreenActions &actions = {});
+                                       const KScreenActions &actions = {},
+                                       QWidget *parent = nullptr);
     /// Lets every `make` go to `recorder` first (tests, QA runs); an empty function removes it.
     static void setRecorder(Recorder recorder);
 };

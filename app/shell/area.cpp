@@ -84,10 +84,11 @@ void area::shell::registerArea(KAreaRegistry &registry)
             return std::nullopt;
         return session.lang();
     });
-    registry.addScreen("KDesktopShell",
-                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-                           return new KDesktopShell;
-                       });
+    registry.addPlacedScreen(
+        "KDesktopShell",
+        [](const kjson::Object &, const KScreenActions &, QWidget *parent) -> QWidget * {
+            return new KDesktopShell(parent);
+        });
     registry.addScreen(
         "WorkHabitsSettingsPage", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
             return new WorkHabitsSettingsPage(&BriselWorkHabits::instance().consent(),

@@ -408,7 +408,8 @@ void KMobileShell::rebuild()
 {
     if (width() >= KTheme::kBreakpointWide) {
         if (!m_desktop) {
-            m_desktop = KScreenRegistry::make(QStringLiteral("KDesktopShell"));
+            // Made inside this shell, so that its widgets are styled once.
+            m_desktop = KScreenRegistry::make(QStringLiteral("KDesktopShell"), {}, {}, this);
             m_mode->addWidget(m_desktop);
         }
         m_mode->setCurrentWidget(m_desktop);

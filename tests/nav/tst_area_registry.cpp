@@ -167,6 +167,49 @@ private slots:
         QCOMPARE(registry.conflicts().size(), 1);
     }
 
+    /// A screen whose factory makes it in place is made inside the parent `make` is given; a
+    /// plain factory's screen has none, and a class without a factory gets its placeholder there.
+    void placedScreensAreMadeInsideTheirParent()
+    {
+        KTestRoot root;
+        KAreaRegistry &areas = root.services().areas();
+        areas.addPlacedScreen(QStringLiteral("PlacedTestScreen"),
+                              [](const kjson::Object &, const KScreenActions &, QWidget *parent) {
+                                  auto *page = new QWidget(parent);
+                                  page->setObjectName(QStringLiteral("PlacedTestScreen"));
+                                  return page;
+                              });
+        areas.addScreen(QStringLiteral("PlainTestScreen"),
+                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                            auto *page = new QWidget;
+                            page->setObjectName(QStringLiteral("PlainTestScreen"));
+                            return page;
+                        });
+        areas.addPendingScreen(QStringLiteral("PendingTestScreen"));
+        areas.addPlacedScreen(
+            QStringLiteral("PlacedTestScreen"),
+            [](const kjson::Object &, const KScreenActions &, QWidget *) { return new QWidget; });
+        QCOMPARE(areas.conflicts().size(), 1);
+
+        struct Case {
+            const char *className;
+            bool placed;
+        };
+        for (const Case &c : {Case{"PlacedTestScreen", true}, Case{"PlainTestScreen", false},
+                              Case{"PendingTestScreen", true}}) {
+            const QString className = QString::fromLatin1(c.className);
+            QWidget parent;
+            std::unique_ptr<QWidget> apart(KScreenRegistry::make(className));
+            QCOMPARE(apart->objectName(), className);
+            QVERIFY(!apart->parentWidget());
+            QWidget *page = KScreenRegistry::make(className, {}, {}, &parent);
+            QCOMPARE(page->objectName(), className);
+            QCOMPARE(page->parentWidget(), c.placed ? &parent : nullptr);
+            if (!c.placed)
+                delete page;
+        }
+    }
+
     /// An area's refusal of an entry reaches the QA run as its code.
     void refusedEntryKeepsItsCode()
     {
