@@ -987,20 +987,27 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             const int threads = n + corners >= kGlbShareMin ? shared : 1;
 
             // The lists grow by this primitive, each on a thread of its own (their room is
-            // reserved, so nothing allocates): positions as stored or room for them, normals
-            // zero, the colour, room for the indices and the sides.
+            // reserved, so nothing allocates), the longest first: room for the indices and the
+            // positions (the stored ones are copied in the shared pass below, so every thread
+            // reads the file's data), normals zero, the colour and the sides.
             glbShare(5, threads, [&](std::size_t grown) {
                 switch (grown) {
                 case 0:
-                    if (copyPositions)
-                        model.positions.insert(model.positions.end(), stored, stored + 3 * n);
-                    else
-                        model.positions.resize(firstValue + 3 * n);
+                    // Stored words are copied block by block below.
+                    model.indices.resize(firstIndex + corners);
+                    if (!words) {
+                        std::uint32_t *outI = model.indices.data() + firstIndex;
+                        for (std::size_t k = 0; k < corners; ++k)
+                            outI[k] = list.at(k);
+                    }
                     break;
                 case 1:
-                    model.normals.resize(firstValue + 3 * n);
+                    model.positions.resize(firstValue + 3 * n);
                     break;
                 case 2:
+                    model.normals.resize(firstValue + 3 * n);
+                    break;
+                case 3:
                     if (std::memcmp(&colour[0], &colour[1], sizeof(float)) == 0 &&
                         std::memcmp(&colour[0], &colour[2], sizeof(float)) == 0) {
                         model.colors.insert(model.colors.end(), 3 * n, colour[0]);
@@ -1009,15 +1016,6 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                         float *outC = model.colors.data() + firstValue;
                         for (std::size_t i = 0; i < n; ++i, outC += 3)
                             std::copy(colour.begin(), colour.end(), outC);
-                    }
-                    break;
-                case 3:
-                    // Stored words are copied block by block below.
-                    model.indices.resize(firstIndex + corners);
-                    if (!words) {
-                        std::uint32_t *outI = model.indices.data() + firstIndex;
-                        for (std::size_t k = 0; k < corners; ++k)
-                            outI[k] = list.at(k);
                     }
                     break;
                 default:
@@ -1029,8 +1027,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             float *const N = model.normals.data();
             std::uint32_t *const outI = model.indices.data() + firstIndex;
 
-            // Then, shared out: positions into world space with the box of the finite ones,
-            // given normals turned by the inverse transpose, and the indices copied, checked
+            // Then, shared out: positions copied or into world space with the box of the finite
+            // ones, given normals turned by the inverse transpose, and the indices copied, checked
             // (their largest), turned for a mirroring transform, moved past the earlier primitives'
             // vertices and noted block by block.
             const std::size_t vertexUnits = glbUnits(n, 1 << 14, threads);
@@ -1053,16 +1051,17 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                         // the box.
                         std::array<float, 3> low{float(inf), float(inf), float(inf)};
                         std::array<float, 3> high{-float(inf), -float(inf), -float(inf)};
-                        for (std::size_t i = from; i < to; ++i, v += 3) {
-                            if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) {
+                        const float *s = stored + 3 * from;
+                        for (std::size_t i = from; i < to; ++i, v += 3, s += 3) {
+                            if (std::isfinite(s[0]) && std::isfinite(s[1]) && std::isfinite(s[2])) {
                                 for (int j = 0; j < 3; ++j) {
-                                    v[j] += 0.0f;
+                                    v[j] = s[j] + 0.0f;
                                     low[j] = std::min(low[j], v[j]);
                                     high[j] = std::max(high[j], v[j]);
                                 }
                             } else {
                                 double out[3];
-                                world(v, out);
+                                world(s, out);
                                 for (int j = 0; j < 3; ++j)
                                     v[j] = float(out[j]);
                             }
