@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 /// Runs the benchmarks registered in this executable, reading Google Benchmark's options from
@@ -19,6 +20,13 @@ inline int kRunBenchmarks(int &argc, char **argv)
     benchmark::Shutdown();
     return 0;
 }
+
+/// Runs the event loop as the program's own loop does, until `done` holds (true) or `timeoutMs`
+/// went by (false): it waits for the next event in place and delivers the deletions asked for
+/// with `deleteLater`. Use it where a wait lies inside what is measured (the gaps between a
+/// timer's turns, a time from a request to its answer): `kWaitFor` sleeps 10 ms between its
+/// passes, and that sleep would count as the program's.
+bool kRunUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
 /// Whether a widget benchmark runs over the program's services.
 enum class KBenchRoot { None, Services };

@@ -84,7 +84,10 @@ void BM_GuidedFormChange(benchmark::State &state)
     for (auto _ : state) {
         on = !on;
         shown.screen->change(QStringLiteral("toggle"), on);
+        // As the program's event loop: the parts the change retired are deleted too (outside
+        // an event loop, `processEvents` leaves them waiting).
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (shown.screen->builtControls() != built)
         state.SkipWithError("a control was made again");

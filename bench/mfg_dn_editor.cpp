@@ -69,7 +69,10 @@ void build(benchmark::State &state, int lines)
     Editor editor(lines);
     for (auto _ : state) {
         editor.page->rebuild();
-        QApplication::processEvents(); // the old body goes
+        // The old body goes, as in the program's event loop (outside one, `processEvents`
+        // leaves it waiting).
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

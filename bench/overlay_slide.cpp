@@ -44,7 +44,7 @@ Gaps measure(const std::function<bool()> &done)
         ++turns;
     });
     ticks.start();
-    kWaitFor(done, 5000);
+    kRunUntil(done, 5000);
     return {double(worst) / 1e6, turns ? double(last) / 1e6 / turns : 0.0};
 }
 

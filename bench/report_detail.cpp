@@ -108,7 +108,7 @@ void BM_ReportDetailLayout(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         kDetach(KNav::instance().push(screen), QStringLiteral("bench"));
-        kWaitFor([&] { return screen->page().has_value(); }, 20000);
+        kRunUntil([&] { return screen->page().has_value(); }, 20000);
         QApplication::processEvents();
         screen->grab();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);

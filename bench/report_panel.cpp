@@ -20,13 +20,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -59,23 +57,6 @@ QByteArray rpanelBenchPage()
                          {"reporter", kjson::Object{{"id", 7}}}};
     return kjson::serialize(
         kjson::Value(kjson::Object{{"ok", true}, {"report", report}, {"timeline", timeline}}));
-}
-
-// Runs the event loop as the program's own loop does, until `done` holds or `timeoutMs` went
-// by: it waits for the next event in place, where `kWaitFor` sleeps 10 ms between its passes
-// and so adds that sleep to the gap of every timer turn that falls in it. The 5 ms timer of
-// the measurement wakes it at least that often.
-bool rpanelRunUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
 }
 
 // Counts the paints of one widget.
@@ -123,7 +104,7 @@ void BM_ReportPanelOpen(benchmark::State &state)
         kDetach(KNav::instance().open(QStringLiteral("report"), KOpenParams{12, {}, {}, {}}),
                 QStringLiteral("bench"));
         ReportPanelHome *home = nullptr;
-        rpanelRunUntil(
+        kRunUntil(
             [&] {
                 auto *panel = env.window->findChild<KReportPanel *>();
                 home = panel ? panel->home() : nullptr;
@@ -134,7 +115,7 @@ void BM_ReportPanelOpen(benchmark::State &state)
         RpanelBenchPaints paints;
         scroll->viewport()->installEventFilter(&paints);
         const double openMs = double(clock.nsecsElapsed()) / 1e6;
-        rpanelRunUntil(
+        kRunUntil(
             [&] {
                 QScrollBar *bar = scroll->verticalScrollBar();
                 return paints.paints > 0 && bar->maximum() > 0 && bar->value() == bar->maximum();
@@ -142,7 +123,7 @@ void BM_ReportPanelOpen(benchmark::State &state)
             20000);
         const int frames = paints.paints;
         // The slide takes 240 ms; keep ticking a little past it.
-        rpanelRunUntil([&] { return clock.elapsed() > 400; }, 2000);
+        kRunUntil([&] { return clock.elapsed() > 400; }, 2000);
         ticks.stop();
         state.SetIterationTime(openMs / 1e3);
         worstFrames = std::max(worstFrames, double(frames));

@@ -154,7 +154,7 @@ void pruneWithHeartbeat(benchmark::State &state)
         });
         heartbeat.start(10);
         (void)KCachedImage::cacheDirectory(); // starts the pruning in the background
-        kWaitFor([&] { return QDir(dir).entryList(QDir::Files).size() <= 1250; }, 20000);
+        kRunUntil([&] { return QDir(dir).entryList(QDir::Files).size() <= 1250; }, 20000);
         heartbeat.stop();
         state.counters["max_gap_ms"] = double(maxGap);
         state.counters["files_left"] = double(QDir(dir).entryList(QDir::Files).size());
