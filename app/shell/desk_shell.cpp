@@ -26,6 +26,7 @@
 #include "ui/kit/links.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/runtime_input.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -1036,6 +1037,8 @@ void KDesktopShell::refreshTabStrip()
             m_tabLayout->addWidget(button);
         }
         m_tabLayout->addWidget(m_tabAdd, 0, Qt::AlignVCenter);
+        // The tabs' close buttons, made now, would come after the pages on Tab.
+        kFocusChainAfter(m_tabScroll, m_tabRow);
         m_tabLayout->addStretch(1);
         m_tabRow->setMinimumWidth(int(titles.size()) * (kTabWidth + kTabGap) + m_tabAdd->width());
         QTimer::singleShot(0, this, [this] {

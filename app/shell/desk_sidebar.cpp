@@ -16,6 +16,7 @@
 #include "ui/kit/sections.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/runtime_input.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
@@ -488,9 +489,12 @@ void KDeskSidebar::rebuild()
         options.currentUrl = m_state.selection.startsWith(QLatin1String("wm:"))
                                  ? m_state.selection.mid(3)
                                  : QString();
-        m_body = new KRailNav(std::move(options));
+        auto *rail = new KRailNav(std::move(options));
+        connect(rail, &KRailNav::rebuilt, this, &KDeskSidebar::placeInFocusChain);
+        m_body = rail;
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         m_layout->addWidget(m_body);
+        placeInFocusChain();
         return;
     }
     setFixedWidth(kSidebarWidth);
@@ -534,6 +538,7 @@ void KDeskSidebar::rebuild()
     column->addWidget(footer());
     m_body = body;
     m_layout->addWidget(body);
+    placeInFocusChain();
 }
 
 KDeskUserPanel *KDeskSidebar::userPanel(QWidget *parent)
@@ -574,6 +579,14 @@ void KDeskSidebar::replacePanel()
     old->deleteLater();
     m_panel = panel;
     panel->show();
+    placeInFocusChain();
+}
+
+void KDeskSidebar::placeInFocusChain()
+{
+    // The column is made again whenever the menu, the profile or the hub answers, before or
+    // after the pages beside it; the sidebar itself was made in its place.
+    kFocusChainAfter(kFocusBefore(this), m_body);
 }
 
 QWidget *KDeskSidebar::header()
@@ -1010,6 +1023,8 @@ void KDeskWebMenu::rebuild()
         old->hide();
         old->deleteLater();
     }
+    // New rows would come last in the window's focus chain, after the pages.
+    kFocusChainAfter(m_scroll, content);
 }
 
 // ---- user panel and menu --------------------------------------------------------------------

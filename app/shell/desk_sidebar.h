@@ -50,6 +50,9 @@ private:
     void rebuild();
     /// Puts a new user panel in the classic column in place of the one shown.
     void replacePanel();
+    /// Puts the column's widgets into the window's focus chain where the column sits (after the
+    /// widget before it that takes focus), in their visual order, whenever its parts were made.
+    void placeInFocusChain();
     class KDeskUserPanel *userPanel(QWidget *parent);
     QWidget *header();
     QWidget *moduleList();

@@ -9,12 +9,14 @@
 #include "manual_clock.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
+#include "screens/menus/menus.h"
 #include "screens/menus/model/rail_menu.h"
 #include "screens/menus/model/web_menu.h"
 #include "shell/desk_model.h"
 #include "shell/desk_palette.h"
 #include "shell/desk_shell.h"
 #include "shell/desk_sidebar.h"
+#include "ui/kit/search_field.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/text_scale.h"
 #include "url_recorder.h"
@@ -22,6 +24,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -104,6 +107,50 @@ void click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton,
 {
     QTest::mouseClick(widget, button, mods, widget->rect().center());
     kDrainEvents();
+}
+
+/// The shell's widgets that Tab stops at, in the window's focus chain from its start, each
+/// named after its part of the shell ("column", "bar", "strip", "pages") and itself.
+QStringList tabStops(const KDesktopShell *shell)
+{
+    const QWidget *window = shell->window();
+    const QList<std::pair<QString, const QWidget *>> parts{
+        {QStringLiteral("column"), shell->sidebar()},
+        {QStringLiteral("bar"), DeskEnv::named(shell, "desk_top_bar")},
+        {QStringLiteral("strip"), shell->notificationArea()},
+        {QStringLiteral("pages"), DeskEnv::named(shell, "desk_tab_pages")}};
+    QStringList stops;
+    const QWidget *w = window;
+    do {
+        if (w != shell && shell->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+            w->isVisibleTo(window) && w->isEnabled()) {
+            QString part = QStringLiteral("?");
+            for (const auto &[name, root] : parts)
+                if (root->isAncestorOf(w))
+                    part = name;
+            stops << part + u' ' +
+                         (w->objectName().isEmpty()
+                              ? QString::fromLatin1(w->metaObject()->className())
+                              : w->objectName());
+        }
+        w = w->nextInFocusChain();
+    } while (w && w != window);
+    return stops;
+}
+
+/// True when `stops` go through the parts in the shell's visual order, each part once.
+bool inShellOrder(const QStringList &stops)
+{
+    static const QStringList order{QStringLiteral("column"), QStringLiteral("bar"),
+                                   QStringLiteral("strip"), QStringLiteral("pages")};
+    qsizetype reached = 0;
+    for (const QString &stop : stops) {
+        const qsizetype part = order.indexOf(stop.section(u' ', 0, 0));
+        if (part < reached)
+            return false;
+        reached = part;
+    }
+    return true;
 }
 
 } // namespace
@@ -607,6 +654,116 @@ private slots:
         held.front()->respondJson(200, fixture("web_menu.json"));
         QVERIFY(kWaitFor([&] { return shell->sidebar()->form() == u"tree"; }));
         QVERIFY(!DeskEnv::named(shell, "desk_module_list"));
+    }
+
+    void tabFollowsTheShellWhenTheColumnIsMade()
+    {
+        // The column is made again when the menu, the profile or the hub answers, before or
+        // after the home page shows what takes focus: Tab goes the same way either way.
+        QList<QStringList> orders;
+        for (const bool menuFirst : {true, false}) {
+            // Without a menu before the shell, the module list shows until the menu answers.
+            DeskEnv env("{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"}]}",
+                        menuFirst ? fixture("web_menu.json") : QByteArray("{\"tree\":false}"));
+            std::vector<std::shared_ptr<KLocalHttpExchange>> menus;
+            std::vector<std::shared_ptr<KLocalHttpExchange>> profiles;
+            if (!menuFirst) {
+                KWebMenu::instance().clear();
+                env.server->onRaw(
+                    "GET", kWebMenuPath,
+                    [&menus](std::shared_ptr<KLocalHttpExchange> e) { menus.push_back(e); });
+            }
+            env.server->onRaw(
+                "GET", kProfilePath,
+                [&profiles](std::shared_ptr<KLocalHttpExchange> e) { profiles.push_back(e); });
+            auto *shell = env.make();
+            // The column waits for the menu's stored copy, read on a worker.
+            QVERIFY(kWaitFor([&] { return !shell->sidebar()->form().isEmpty(); }));
+            QCOMPARE(shell->sidebar()->form(), menuFirst ? u"tree" : u"modules");
+            // The home page shows its first widget that takes focus.
+            auto *open = new QPushButton(QStringLiteral("Open"), shell->tabNavigator(0)->top());
+            open->setObjectName(QStringLiteral("home_open"));
+            open->show();
+            kDrainEvents();
+            if (!menuFirst) {
+                QVERIFY(kWaitFor([&] { return menus.size() == 1; }));
+                menus.front()->respondJson(200, fixture("web_menu.json"));
+                QVERIFY(kWaitFor([&] { return shell->sidebar()->form() == u"tree"; }));
+                kDrainEvents();
+            }
+            QStringList stops = tabStops(shell);
+            QVERIFY2(inShellOrder(stops), qPrintable(stops.join(u", ")));
+            QCOMPARE(stops.value(0), QStringLiteral("column desk_user_panel"));
+            QVERIFY(stops.contains(u"column wm_search"));
+            QVERIFY(stops.contains(u"pages home_open"));
+
+            // The profile's answer puts a new user panel at the top of the column.
+            QVERIFY(kWaitFor([&] { return profiles.size() == 1; }));
+            profiles.front()->respondJson(200,
+                                          "{\"desktop_profile\":{\"display_name\":\"Ana Lima\"}}");
+            QVERIFY(kWaitFor([&] {
+                return shell->findChild<QLabel *>("desk_user_name")->text() == u"Ana Lima";
+            }));
+            kDrainEvents();
+            stops = tabStops(shell);
+            QVERIFY2(inShellOrder(stops), qPrintable(stops.join(u", ")));
+            QCOMPARE(stops.value(0), QStringLiteral("column desk_user_panel"));
+            orders << stops;
+
+            // Rows made again by a search stay between the search box and the footer.
+            shell->findChild<KDeskWebMenu *>("desk_web_menu")->setQuery(QStringLiteral("a"));
+            kDrainEvents();
+            stops = tabStops(shell);
+            QVERIFY2(inShellOrder(stops), qPrintable(stops.join(u", ")));
+            QCOMPARE(stops.filter(QStringLiteral("column ")).last(),
+                     QStringLiteral("column desk_footer_web"));
+
+            // A second tab's close buttons, made now, stay in the top bar.
+            shell->select(QStringLiteral("home"), true);
+            kDrainEvents();
+            stops = tabStops(shell);
+            QVERIFY2(inShellOrder(stops), qPrintable(stops.join(u", ")));
+            QVERIFY(stops.contains(u"bar desk_tab_close_1"));
+            QVERIFY(stops.indexOf(u"bar desk_tab_close_1") < stops.indexOf(u"bar desk_tab_add"));
+        }
+        QCOMPARE(orders.value(1), orders.value(0));
+    }
+
+    void tabFollowsTheShellWhenTheRailIsMadeAgain()
+    {
+        DeskEnv env("{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"}]}",
+                    fixture("web_menu.json"));
+        env.server->onRaw("GET", kRailPath, [](std::shared_ptr<KLocalHttpExchange> e) {
+            e->respondJson(200, "{\"enabled\":true}");
+        });
+        kAwait(KRailMenu::instance().refresh(true));
+        KRailNav::resetRemembered();
+        auto *shell = env.make();
+        QCOMPARE(shell->sidebar()->form(), QStringLiteral("rail"));
+        auto *open = new QPushButton(QStringLiteral("Open"), shell->tabNavigator(0)->top());
+        open->setObjectName(QStringLiteral("home_open"));
+        open->show();
+        kDrainEvents();
+        // A tap makes the rail and its panel again; the filter's text makes the list again. The
+        // menus' answers may make the whole rail again meanwhile: the rail shown is looked up
+        // anew.
+        const auto shownRail = [shell] {
+            KRailNav *shown = nullptr;
+            for (KRailNav *rail : shell->findChildren<KRailNav *>())
+                if (rail->isVisible())
+                    shown = rail;
+            return shown;
+        };
+        QVERIFY(shownRail());
+        shownRail()->tap(QStringLiteral("people"));
+        QVERIFY(kWaitFor([&] { return tabStops(shell).contains(u"column rail_filter"); }));
+        QStringList stops = tabStops(shell);
+        QVERIFY2(inShellOrder(stops), qPrintable(stops.join(u", ")));
+        shownRail()->menuFilter()->setText(QStringLiteral("a"));
+        kDrainEvents();
+        stops = tabStops(shell);
+        QVERIFY2(inShellOrder(stops), qPrintable(stops.join(u", ")));
+        QVERIFY(stops.contains(u"pages home_open"));
     }
 
     void sectionColoursAndIdentityRules_data()

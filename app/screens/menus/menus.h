@@ -78,6 +78,8 @@ public:
 Q_SIGNALS:
     /// The drawer asks its host to close it.
     void closeRequested();
+    /// The rail, its panel or the panel's list was made again.
+    void rebuilt();
 
 private:
     void rebuild();

@@ -279,6 +279,7 @@ void KRailNav::rebuild()
     const int width = kRailWidth + (m_panel && !m_options.inDrawer ? kPanelWidth : 0);
     if (!m_options.inDrawer)
         setFixedWidth(width);
+    Q_EMIT rebuilt();
 }
 
 // KRailDrawer -----------------------------------------------------------------------------

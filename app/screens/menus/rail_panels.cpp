@@ -354,6 +354,7 @@ void KRailNav::rebuildList()
     }
     m_list = list;
     m_list->show();
+    Q_EMIT rebuilt();
 }
 
 QWidget *KRailNav::sectionList(const kjson::Object &section)

@@ -2,10 +2,40 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QSet>
 #include <QWidget>
 
 namespace {
+
+void layoutWidgets(const QLayout *layout, QList<QWidget *> &out)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *w = item->widget())
+            out << w;
+        else if (const QLayout *inner = item->layout())
+            layoutWidgets(inner, out);
+    }
+}
+
+/// `widget` and the widgets under it that take focus, in their layouts' order.
+void layoutOrder(QWidget *widget, QList<QWidget *> &out)
+{
+    if (widget->focusPolicy() != Qt::NoFocus)
+        out << widget;
+    QList<QWidget *> parts;
+    if (const QLayout *layout = widget->layout())
+        layoutWidgets(layout, parts);
+    const QSet<QWidget *> laidOut(parts.cbegin(), parts.cend());
+    for (QObject *child : widget->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && !laidOut.contains(w))
+            parts << w;
+    for (QWidget *part : std::as_const(parts))
+        if (part->parentWidget() == widget && !part->isWindow())
+            layoutOrder(part, out);
+}
 
 class KBackButtonRouter final : public QObject {
 public:
@@ -59,4 +89,38 @@ void kFocusInto(QWidget *root)
             break;
     }
     root->setFocus(Qt::OtherFocusReason);
+}
+
+void kFocusChainAfter(QWidget *anchor, QWidget *root)
+{
+    // setTabOrder refuses widgets without a focus policy, so only the ones that take focus
+    // move; the others stay where they are, where Tab passes them by. Their place in the chain
+    // says nothing of where their widgets are, hence the layouts' order.
+    if (!anchor || !root || anchor->focusPolicy() == Qt::NoFocus ||
+        root->window() != anchor->window())
+        return;
+    QList<QWidget *> takers;
+    layoutOrder(root, takers);
+    QWidget *previous = anchor;
+    for (QWidget *taker : std::as_const(takers)) {
+        if (taker == anchor)
+            continue;
+        QWidget::setTabOrder(previous, taker);
+        previous = taker;
+    }
+}
+
+QWidget *kFocusBefore(QWidget *widget)
+{
+    if (!widget || widget->isWindow())
+        return nullptr;
+    const QWidget *window = widget->window();
+    for (QWidget *w = widget->previousInFocusChain(); w && w != widget;
+         w = w->previousInFocusChain()) {
+        if (!widget->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+            return w;
+        if (w == window)
+            break;
+    }
+    return nullptr;
 }
