@@ -31,12 +31,14 @@ private:
         m_env = std::make_unique<KScreenTestEnv>(QSize(1280, 720), QStringList(), lang);
         m_made.clear();
         // Every screen made by class name is recorded and then made for real.
-        KScreenRegistry::setRecorder([this](const QString &className, const kjson::Object &values,
-                                            const KScreenActions &a) {
-            m_made.append({className, values});
-            const KAreaRegistry::Factory *factory = KAreaRegistry::instance().factory(className);
-            return factory ? (*factory)(values, a) : new KPlaceholderPage(className, values, a);
-        });
+        KScreenRegistry::setRecorder(
+            [this](const QString &className, const kjson::Object &values, const KScreenActions &a) {
+                m_made.append({className, values});
+                const KAreaRegistry::PlacedFactory *factory =
+                    KAreaRegistry::instance().factory(className);
+                return factory ? (*factory)(values, a, nullptr)
+                               : new KPlaceholderPage(className, values, a);
+            });
     }
     DadiTvScreen *open(const QString &route, const char *args = "{}")
     {
