@@ -986,12 +986,23 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             // Small primitives stay on this thread.
             const int threads = n + corners >= kGlbShareMin ? shared : 1;
 
-            // The lists grow by this primitive, each on a thread of its own (their room is
-            // reserved, so nothing allocates), the longest first: room for the indices and the
-            // positions (the stored ones are copied in the shared pass below, so every thread
-            // reads the file's data), normals zero, the colour and the sides.
-            glbShare(5, threads, [&](std::size_t grown) {
-                switch (grown) {
+            // One shared pass. First the lists grow by this primitive, each on a thread of its own
+            // (their room is reserved, so nothing allocates), the longest first: room for the
+            // indices and the positions (the stored ones are copied below, so every thread reads
+            // the file's data), normals zero, the colour and the sides. Then positions copied or
+            // into world space with the box of the finite ones, given normals turned by the
+            // inverse transpose, and the indices copied, checked (their largest), turned for a
+            // mirroring transform, moved past the earlier primitives' vertices and noted block by
+            // block. Units are taken in order, so a list has been claimed for growing before any
+            // unit that waits for it: the other threads start on the vertices while the indices
+            // still grow.
+            constexpr std::size_t grownLists = 5;
+            std::array<std::atomic<bool>, grownLists> grown{};
+            const auto waitFor = [&grown](std::size_t which) {
+                grown[which].wait(false, std::memory_order_acquire);
+            };
+            const auto grow = [&](std::size_t which) {
+                switch (which) {
                 case 0:
                     // Stored words are copied block by block below.
                     model.indices.resize(firstIndex + corners);
@@ -1022,15 +1033,10 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     model.doubleSided.resize(model.doubleSided.size() + triangles, sided);
                     break;
                 }
-            });
-            float *const V = model.positions.data() + firstValue;
-            float *const N = model.normals.data();
-            std::uint32_t *const outI = model.indices.data() + firstIndex;
+                grown[which].store(true, std::memory_order_release);
+                grown[which].notify_all();
+            };
 
-            // Then, shared out: positions copied or into world space with the box of the finite
-            // ones, given normals turned by the inverse transpose, and the indices copied, checked
-            // (their largest), turned for a mirroring transform, moved past the earlier primitives'
-            // vertices and noted block by block.
             const std::size_t vertexUnits = glbUnits(n, 1 << 14, threads);
             const std::size_t blocks = (triangles + kGlbBlock - 1) / kGlbBlock;
             struct Box {
@@ -1040,8 +1046,15 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             std::vector<std::uint32_t> blockLow(blocks);
             std::vector<std::uint32_t> blockHigh(blocks);
             std::vector<std::uint32_t> blockLargest(blocks);
-            glbShare(vertexUnits + blocks, threads, [&](std::size_t unit) {
+            glbShare(grownLists + vertexUnits + blocks, threads, [&](std::size_t unit) {
+                if (unit < grownLists) {
+                    grow(unit);
+                    return;
+                }
+                unit -= grownLists;
                 if (unit < vertexUnits) {
+                    waitFor(1);
+                    float *const V = model.positions.data() + firstValue;
                     const auto [from, to] = glbShareOf(unit, vertexUnits, n);
                     Box &box = boxes[unit];
                     float *v = V + 3 * from;
@@ -1088,7 +1101,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                         }
                     }
                     if (normals) {
-                        float *outN = N + firstValue;
+                        waitFor(2);
+                        float *outN = model.normals.data() + firstValue;
                         for (std::size_t i = from; i < to; ++i) {
                             float given[3];
                             normals.read(i, given);
@@ -1106,6 +1120,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     return;
                 }
                 const std::size_t block = unit - vertexUnits;
+                waitFor(0);
+                std::uint32_t *const outI = model.indices.data() + firstIndex;
                 const std::size_t from = 3 * kGlbBlock * block;
                 const std::size_t to = std::min(corners, from + 3 * kGlbBlock);
                 std::uint32_t largest = 0;
@@ -1134,6 +1150,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                 blockLow[block] = low;
                 blockHigh[block] = largest + offset;
             });
+            float *const N = model.normals.data();
+            const std::uint32_t *const outI = model.indices.data() + firstIndex;
             // The boxes in order: the first of equal extremes is kept, as in one pass.
             for (const Box &box : boxes) {
                 for (int j = 0; j < 3; ++j) {
