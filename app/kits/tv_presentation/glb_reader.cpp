@@ -986,12 +986,23 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             // Small primitives stay on this thread.
             const int threads = n + corners >= kGlbShareMin ? shared : 1;
 
-            // The lists grow by this primitive, each on a thread of its own (their room is
-            // reserved, so nothing allocates), the longest first: room for the indices and the
-            // positions (the stored ones are copied in the shared pass below, so every thread
-            // reads the file's data), normals zero, the colour and the sides.
-            glbShare(5, threads, [&](std::size_t grown) {
-                switch (grown) {
+            // One shared pass. First the lists grow by this primitive, each on a thread of its own
+            // (their room is reserved, so nothing allocates), the longest first: room for the
+            // indices and the positions (the stored ones are copied below, so every thread reads
+            // the file's data), normals zero, the colour and the sides. Then positions copied or
+            // into world space with the box of the finite ones, given normals turned by the
+            // inverse transpose, and the indices copied, checked (their largest), turned for a
+            // mirroring transform, moved past the earlier primitives' vertices and noted block by
+            // block. Units are taken in order, so a list has been claimed for growing before any
+            // unit that waits for it: the other threads start on the vertices while the indices
+            // still grow.
+            constexpr std::size_t grownLists = 5;
+            std::array<std::atomic<bool>, grownLists> grown{};
+            const auto waitFor = [&grown](std::size_t which) {
+                grown[which].wait(false, std::memory_order_acquire);
+            };
+            const auto grow = [&](std::size_t which) {
+                switch (which) {
                 case 0:
                     // Stored words are copied block by block below.
                     model.indices.resize(firstIndex + corners);
@@ -1022,15 +1033,10 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     model.doubleSided.resize(model.doubleSided.size() + triangles, sided);
                     break;
                 }
-            });
-            float *const V = model.positions.data() + firstValue;
-            float *const N = model.normals.data();
-            std::uint32_t *const outI = model.indices.data() + firstIndex;
+                grown[which].store(true, std::memory_order_release);
+                grown[which].notify_all();
+            };
 
-            // Then, shared out: positions copied or into world space with the box of the finite
-            // ones, given normals turned by the inverse transpose, and the indices copied, checked
-            // (their largest), turned for a mirroring transform, moved past the earlier primitives'
-            // vertices and noted block by block.
             const std::size_t vertexUnits = glbUnits(n, 1 << 14, threads);
             const std::size_t blocks = (triangles + kGlbBlock - 1) / kGlbBlock;
             struct Box {
@@ -1040,8 +1046,16 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             std::vector<std::uint32_t> blockLow(blocks);
             std::vector<std::uint32_t> blockHigh(blocks);
             std::vector<std::uint32_t> blockLargest(blocks);
-            glbShare(vertexUnits + blocks, threads, [&](std::size_t unit) {
+            std::atomic<bool> outOfRange{false};
+            const auto firstPass = [&](std::size_t unit) {
+                if (unit < grownLists) {
+                    grow(unit);
+                    return;
+                }
+                unit -= grownLists;
                 if (unit < vertexUnits) {
+                    waitFor(1);
+                    float *const V = model.positions.data() + firstValue;
                     const auto [from, to] = glbShareOf(unit, vertexUnits, n);
                     Box &box = boxes[unit];
                     float *v = V + 3 * from;
@@ -1088,7 +1102,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                         }
                     }
                     if (normals) {
-                        float *outN = N + firstValue;
+                        waitFor(2);
+                        float *outN = model.normals.data() + firstValue;
                         for (std::size_t i = from; i < to; ++i) {
                             float given[3];
                             normals.read(i, given);
@@ -1106,6 +1121,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     return;
                 }
                 const std::size_t block = unit - vertexUnits;
+                waitFor(0);
+                std::uint32_t *const outI = model.indices.data() + firstIndex;
                 const std::size_t from = 3 * kGlbBlock * block;
                 const std::size_t to = std::min(corners, from + 3 * kGlbBlock);
                 std::uint32_t largest = 0;
@@ -1119,8 +1136,10 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                         largest = std::max(largest, outI[k]);
                 }
                 blockLargest[block] = largest;
-                if (largest >= n)
+                if (largest >= n) {
+                    outOfRange.store(true, std::memory_order_relaxed);
                     return; // the parse fails below
+                }
                 if (det < 0) {
                     for (std::size_t k = from; k < to; k += 3)
                         std::swap(outI[k], outI[k + 1]);
@@ -1133,7 +1152,88 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                 }
                 blockLow[block] = low;
                 blockHigh[block] = largest + offset;
+            };
+            // Face normals summed at their corners and each vertex normal made unit, and the
+            // triangles' longest edge. Each range of vertices is summed by one thread, which
+            // visits the triangles in order and adds to its own corners only: every vertex
+            // takes its faces in the order of one pass, so the sums are the same to the bit.
+            // They start once the pass above has ended (the units are taken in order, so every
+            // one of it has been taken by a thread that runs it), and not at all when an index is
+            // out of range.
+            const std::size_t ranges = normals ? 0 : glbUnits(n, 1 << 14, threads);
+            std::vector<double> rangeLongest(ranges, 0.0);
+            const auto sumNormals = [&](std::size_t range) {
+                const float *P = model.positions.data();
+                float *const N = model.normals.data();
+                const std::uint32_t *const outI = model.indices.data() + firstIndex;
+                const auto [from, to] = glbShareOf(range, ranges, n);
+                const auto first = std::uint32_t(base + from);
+                const auto span = std::uint32_t(to - from);
+                double longest = 0;
+                for (std::size_t block = 0; block < blocks; ++block) {
+                    if (blockHigh[block] < first || blockLow[block] >= first + span)
+                        continue;
+                    const std::size_t end = std::min(corners, 3 * kGlbBlock * (block + 1));
+                    for (std::size_t k = 3 * kGlbBlock * block; k < end; k += 3) {
+                        const std::uint32_t ia = outI[k], ib = outI[k + 1], ic = outI[k + 2];
+                        const bool ownA = ia - first < span;
+                        const bool ownB = ib - first < span;
+                        const bool ownC = ic - first < span;
+                        if (!(ownA || ownB || ownC))
+                            continue;
+                        const float *pa = P + 3 * std::size_t(ia);
+                        const float *pb = P + 3 * std::size_t(ib);
+                        const float *pc = P + 3 * std::size_t(ic);
+                        const double e1[3] = {double(pb[0]) - pa[0], double(pb[1]) - pa[1],
+                                              double(pb[2]) - pa[2]};
+                        const double e2[3] = {double(pc[0]) - pa[0], double(pc[1]) - pa[1],
+                                              double(pc[2]) - pa[2]};
+                        const double face[3] = {e1[1] * e2[2] - e1[2] * e2[1],
+                                                e1[2] * e2[0] - e1[0] * e2[2],
+                                                e1[0] * e2[1] - e1[1] * e2[0]};
+                        const float add[3] = {float(face[0]), float(face[1]), float(face[2])};
+                        for (const auto &[corner, own] :
+                             {std::pair{ia, ownA}, std::pair{ib, ownB}, std::pair{ic, ownC}}) {
+                            if (!own)
+                                continue;
+                            float *sum = N + 3 * std::size_t(corner);
+                            sum[0] += add[0];
+                            sum[1] += add[1];
+                            sum[2] += add[2];
+                        }
+                        // Measured once, by the range that holds the first corner.
+                        if (measureEdges && ownA) {
+                            const double e3[3] = {double(pb[0]) - pc[0], double(pb[1]) - pc[1],
+                                                  double(pb[2]) - pc[2]};
+                            const double ab = e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2];
+                            const double bc = e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2];
+                            const double ca = e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2];
+                            // Written so that a length that is not a number is passed over.
+                            longest = ab > longest ? ab : longest;
+                            longest = bc > longest ? bc : longest;
+                            longest = ca > longest ? ca : longest;
+                        }
+                    }
+                }
+                glbUnitNormals(N + 3 * (base + from), to - from);
+                rangeLongest[range] = longest;
+            };
+            const std::size_t firstUnits = grownLists + vertexUnits + blocks;
+            std::atomic<std::size_t> firstDone{0};
+            glbShare(firstUnits + ranges, threads, [&](std::size_t unit) {
+                if (unit < firstUnits) {
+                    firstPass(unit);
+                    if (firstDone.fetch_add(1, std::memory_order_acq_rel) + 1 == firstUnits)
+                        firstDone.notify_all();
+                    return;
+                }
+                for (std::size_t done = firstDone.load(std::memory_order_acquire);
+                     done < firstUnits; done = firstDone.load(std::memory_order_acquire))
+                    firstDone.wait(done, std::memory_order_acquire);
+                if (!outOfRange.load(std::memory_order_relaxed))
+                    sumNormals(unit - firstUnits);
             });
+            const std::uint32_t *const outI = model.indices.data() + firstIndex;
             // The boxes in order: the first of equal extremes is kept, as in one pass.
             for (const Box &box : boxes) {
                 for (int j = 0; j < 3; ++j) {
@@ -1146,67 +1246,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     glbFail("index_range");
             }
 
-            // Face normals summed at their corners and each vertex normal made unit, and the
-            // triangles' longest edge. Each range of vertices is summed by one thread, which
-            // visits the triangles in order and adds to its own corners only: every vertex
-            // takes its faces in the order of one pass, so the sums are the same to the bit.
             const float *P = model.positions.data();
             if (!normals) {
-                const std::size_t ranges = glbUnits(n, 1 << 14, threads);
-                std::vector<double> rangeLongest(ranges, 0.0);
-                glbShare(ranges, threads, [&](std::size_t range) {
-                    const auto [from, to] = glbShareOf(range, ranges, n);
-                    const auto first = std::uint32_t(base + from);
-                    const auto span = std::uint32_t(to - from);
-                    double longest = 0;
-                    for (std::size_t block = 0; block < blocks; ++block) {
-                        if (blockHigh[block] < first || blockLow[block] >= first + span)
-                            continue;
-                        const std::size_t end = std::min(corners, 3 * kGlbBlock * (block + 1));
-                        for (std::size_t k = 3 * kGlbBlock * block; k < end; k += 3) {
-                            const std::uint32_t ia = outI[k], ib = outI[k + 1], ic = outI[k + 2];
-                            const bool ownA = ia - first < span;
-                            const bool ownB = ib - first < span;
-                            const bool ownC = ic - first < span;
-                            if (!(ownA || ownB || ownC))
-                                continue;
-                            const float *pa = P + 3 * std::size_t(ia);
-                            const float *pb = P + 3 * std::size_t(ib);
-                            const float *pc = P + 3 * std::size_t(ic);
-                            const double e1[3] = {double(pb[0]) - pa[0], double(pb[1]) - pa[1],
-                                                  double(pb[2]) - pa[2]};
-                            const double e2[3] = {double(pc[0]) - pa[0], double(pc[1]) - pa[1],
-                                                  double(pc[2]) - pa[2]};
-                            const double face[3] = {e1[1] * e2[2] - e1[2] * e2[1],
-                                                    e1[2] * e2[0] - e1[0] * e2[2],
-                                                    e1[0] * e2[1] - e1[1] * e2[0]};
-                            const float add[3] = {float(face[0]), float(face[1]), float(face[2])};
-                            for (const auto &[corner, own] :
-                                 {std::pair{ia, ownA}, std::pair{ib, ownB}, std::pair{ic, ownC}}) {
-                                if (!own)
-                                    continue;
-                                float *sum = N + 3 * std::size_t(corner);
-                                sum[0] += add[0];
-                                sum[1] += add[1];
-                                sum[2] += add[2];
-                            }
-                            // Measured once, by the range that holds the first corner.
-                            if (measureEdges && ownA) {
-                                const double e3[3] = {double(pb[0]) - pc[0], double(pb[1]) - pc[1],
-                                                      double(pb[2]) - pc[2]};
-                                const double ab = e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2];
-                                const double bc = e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2];
-                                const double ca = e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2];
-                                // Written so that a length that is not a number is passed over.
-                                longest = ab > longest ? ab : longest;
-                                longest = bc > longest ? bc : longest;
-                                longest = ca > longest ? ca : longest;
-                            }
-                        }
-                    }
-                    glbUnitNormals(N + 3 * (base + from), to - from);
-                    rangeLongest[range] = longest;
-                });
                 for (const double l : rangeLongest)
                     longestEdge = l > longestEdge ? l : longestEdge;
             } else if (measureEdges) {
