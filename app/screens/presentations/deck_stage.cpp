@@ -1418,8 +1418,9 @@ private:
         }
         to.spans.reset(new Span[std::size_t(at)]);
         Span *spans = to.spans.get();
-        const int *start = to.start.data() - top;
-        int *count = to.count.data() - top;
+        // Rows counted from `top`.
+        const int *start = to.start.data();
+        int *count = to.count.data();
         for (const Lines::Entry &entry : lines.order) {
             const int from = std::max(entry.top, top);
             const int past = std::min(entry.bottom, end);
@@ -1431,7 +1432,8 @@ private:
                 for (int y = first; y < last; ++y, x += rail.step) {
                     const int column = int(x >> 16);
                     if (column >= x0 && column < x1)
-                        spans[start[y] + count[y]++] = {column - x0, column - x0 + 1, entry.colour};
+                        spans[start[y - top] + count[y - top]++] = {column - x0, column - x0 + 1,
+                                                                    entry.colour};
                 }
                 continue;
             }
@@ -1445,17 +1447,17 @@ private:
                 left = std::max(left, x0) - x0;
                 right = std::min(right, x1) - x0;
                 if (left < right)
-                    spans[start[y] + count[y]++] = {left, right, entry.colour};
+                    spans[start[y - top] + count[y - top]++] = {left, right, entry.colour};
             }
             if (y < past)
-                walkOn(rail, y, past, x0, x1, entry.colour, spans, start, count);
+                walkOn(rail, y, past, x0, x1, entry.colour, spans, start, count, top);
         }
     }
 
     /// Walks a sloping flat line on from row `y` (the one after its first) to row `end`, as
-    /// `pixels` would row by row.
+    /// `pixels` would row by row (`start` and `count` count rows from `top`).
     static void walkOn(Flat &rail, int y, int end, int x0, int x1, QRgb colour, Span *spans,
-                       const int *start, int *count)
+                       const int *start, int *count, int top)
     {
         int begin = rail.begin;
         int last = rail.end;
@@ -1473,7 +1475,7 @@ private:
             left = std::max(left, x0) - x0;
             right = std::min(right, x1) - x0;
             if (left < right)
-                spans[start[y] + count[y]++] = {left, right, colour};
+                spans[start[y - top] + count[y - top]++] = {left, right, colour};
         }
         rail.begin = begin;
         rail.end = last;
