@@ -3,6 +3,7 @@
 #include "shell/services.h"
 
 #include "core/http_transport.h"
+#include "local_http_server.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
@@ -171,14 +172,20 @@ bool kSettle(int timeoutMs)
 
 bool kSettleHolding(int held, int timeoutMs)
 {
+    // The requests still open must be the held ones, and each must have reached its server's
+    // handler: a request still on its way there is open as well and would pass for held.
+    const auto settled = [held] {
+        const int open = kOpenRequests();
+        return open <= held && KLocalHttpExchange::unanswered() >= open;
+    };
     QElapsedTimer spent;
     spent.start();
     for (;;) {
         kDrainEvents();
-        if (kOpenRequests() <= held)
+        if (settled())
             return true;
         const int left = int(timeoutMs - spent.elapsed());
-        if (left <= 0 || !kWaitFor([held] { return kOpenRequests() <= held; }, left))
+        if (left <= 0 || !kWaitFor(settled, left))
             return false;
     }
 }

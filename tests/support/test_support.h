@@ -120,7 +120,8 @@ void kDrainEvents();
 
 /// `kSettle` for a test that holds answers back on purpose: settles until at most `held`
 /// requests are still open, so a request the test did not expect keeps the count above and the
-/// check fails. False when more than `held` answers are still missing after `timeoutMs`.
+/// check fails; each held one has reached its server (a handler that keeps the exchange has it).
+/// False when more than `held` answers are still missing after `timeoutMs`.
 [[nodiscard]] bool kSettleHolding(int held, int timeoutMs = 5000);
 
 /// The requests of the shared HTTP transport still waiting for their answer, event streams

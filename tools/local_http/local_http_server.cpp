@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -141,9 +142,33 @@ QByteArray kHttpReason(int status)
     }
 }
 
+namespace {
+std::atomic<int> s_unanswered{0};
+} // namespace
+
 KLocalHttpExchange::KLocalHttpExchange(QTcpSocket *socket, KLocalHttpRequest request)
     : m_socket(socket), m_request(std::move(request))
 {
+    s_unanswered.fetch_add(1, std::memory_order_relaxed);
+}
+
+KLocalHttpExchange::~KLocalHttpExchange()
+{
+    close();
+}
+
+int KLocalHttpExchange::unanswered()
+{
+    return s_unanswered.load(std::memory_order_relaxed);
+}
+
+bool KLocalHttpExchange::close()
+{
+    if (m_answered)
+        return false;
+    m_answered = true;
+    s_unanswered.fetch_sub(1, std::memory_order_relaxed);
+    return true;
 }
 
 bool KLocalHttpExchange::connected() const
@@ -153,9 +178,8 @@ bool KLocalHttpExchange::connected() const
 
 void KLocalHttpExchange::respond(int status, const KHeaderList &headers, const QByteArray &body)
 {
-    if (m_answered)
+    if (!close())
         return;
-    m_answered = true;
     if (!connected())
         return;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + kHttpReason(status) + "\r\n";
@@ -187,9 +211,8 @@ void KLocalHttpExchange::respondJson(int status, const QByteArray &json)
 
 void KLocalHttpExchange::startStream(int status, const KHeaderList &headers)
 {
-    if (m_answered)
+    if (!close())
         return;
-    m_answered = true;
     m_streaming = true;
     if (!connected())
         return;
@@ -217,7 +240,7 @@ void KLocalHttpExchange::finish()
 
 void KLocalHttpExchange::drop()
 {
-    m_answered = true;
+    close();
     if (m_socket)
         m_socket->abort();
 }

@@ -44,6 +44,13 @@ struct KLocalHttpRequest {
 class KLocalHttpExchange final {
 public:
     KLocalHttpExchange(QTcpSocket *socket, KLocalHttpRequest request);
+    ~KLocalHttpExchange();
+    KLocalHttpExchange(const KLocalHttpExchange &) = delete;
+    KLocalHttpExchange &operator=(const KLocalHttpExchange &) = delete;
+
+    /// Requests of every server in the process that reached their handler and have no answer
+    /// yet (held back by a test, or waiting on a handler that answers later).
+    [[nodiscard]] static int unanswered();
 
     [[nodiscard]] const KLocalHttpRequest &request() const { return m_request; }
     [[nodiscard]] bool answered() const { return m_answered; }
@@ -59,6 +66,9 @@ public:
     void drop();
 
 private:
+    /// Marks the exchange answered; false when it already was.
+    bool close();
+
     QPointer<QTcpSocket> m_socket;
     KLocalHttpRequest m_request;
     bool m_answered = false;
