@@ -814,22 +814,22 @@ private:
 #if defined(__x86_64__) || defined(__i386__)
         if (streaming && railed) {
             // One part: the whole row.
-            spreadStreamingRails(row.pixels.data(), starts, first, run, under, row.railTable.data(),
-                                 row.railBits.data(), count, row.pendingLine,
-                                 row.spare.data() + row.pendingHead,
-                                 row.pendingLine ? row.pendingBlocks : 0);
+            spreadStreaming<true>(row.pixels.data(), starts, first, run, under, count,
+                                  row.pendingLine, row.spare.data() + row.pendingHead,
+                                  row.pendingLine ? row.pendingBlocks : 0,
+                                  {row.railTable.data(), row.railBits.data()});
             row.pendingLine = nullptr;
         } else if (streaming) {
             // One part: the whole row.
-            spreadStreaming(row.pixels.data(), starts, first, run, colours, count, row.pendingLine,
-                            row.spare.data() + row.pendingHead,
-                            row.pendingLine ? row.pendingBlocks : 0);
+            spreadStreaming<false>(row.pixels.data(), starts, first, run, colours, count,
+                                   row.pendingLine, row.spare.data() + row.pendingHead,
+                                   row.pendingLine ? row.pendingBlocks : 0);
             row.pendingLine = nullptr;
         } else if (railed) {
-            spreadRangesRails(row.pixels.data(), row.ranges, starts, first, run, under,
-                              row.railTable.data(), row.railBits.data());
+            spreadRangesWidest<true>(row.pixels.data(), row.ranges, starts, first, run, under,
+                                     {row.railTable.data(), row.railBits.data()});
         } else if (wideSpread() == Spread::Widest) {
-            spreadRangesWidest(row.pixels.data(), row.ranges, starts, first, run, colours);
+            spreadRangesWidest<false>(row.pixels.data(), row.ranges, starts, first, run, colours);
         } else
 #endif
         {
@@ -866,8 +866,8 @@ private:
             copyBlocks(line + head, row.pixels.data() + head, blocks, cached);
 #if defined(__x86_64__) || defined(__i386__)
         else if (blocks > 0 && railed)
-            writeWidestRails(line + head, row, head, starts, first + head, blockRun, under,
-                             row.railTable.data(), blocks, cached);
+            writeWidest<true>(line + head, row, head, starts, first + head, blockRun, under, blocks,
+                              cached, row.railTable.data());
 #endif
         else if (blocks > 0)
             writeBlocks(line + head, row, head, starts, first + head, blockRun, under, blocks,
@@ -993,7 +993,7 @@ private:
 #if defined(__x86_64__) || defined(__i386__)
         switch (wideSpread()) {
         case Spread::Widest:
-            writeWidest(line, row, head, starts, bit, run, colours, blocks, cached);
+            writeWidest<false>(line, row, head, starts, bit, run, colours, blocks, cached);
             return;
         case Spread::Wide:
             writeWide(line, row, head, starts, bit, run, colours, blocks, cached);
@@ -1083,42 +1083,6 @@ private:
             _mm512_storeu_si512(to + x, blockWidest(cursor));
     }
 
-    /// As `spreadWidest` over each of `ranges` (in order, from pixel `first` of the row on,
-    /// its run being `run`).
-    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
-    spreadRangesWidest(QRgb *to, const std::vector<Span> &ranges, const quint64 *starts, int first,
-                       int run, const QRgb *colours)
-    {
-        int at = first;
-        for (const Span &range : ranges) {
-            run += countBitsIn(starts, at + 1, first + range.from + 1);
-            at = first + range.from;
-            RunCursor cursor(starts, at, run, colours);
-            for (int x = range.from; x < range.to; x += 16)
-                _mm512_storeu_si512(to + x, blockWidest(cursor));
-        }
-    }
-
-    /// As `spreadWidest`, while `blocks` blocks of 16 pixels of `done` are written to `line`
-    /// past the cache.
-    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
-    spreadStreaming(QRgb *to, const quint64 *starts, int bit, int run, const QRgb *colours,
-                    int count, QRgb *line, const QRgb *done, int blocks)
-    {
-        RunCursor cursor(starts, bit, run, colours);
-        int x = 0;
-        for (; x < count && x < 16 * blocks; x += 16) {
-            _mm512_stream_si512(reinterpret_cast<__m512i *>(line + x),
-                                _mm512_loadu_si512(done + x));
-            _mm512_storeu_si512(to + x, blockWidest(cursor));
-        }
-        for (; x < count; x += 16)
-            _mm512_storeu_si512(to + x, blockWidest(cursor));
-        for (; x < 16 * blocks; x += 16)
-            _mm512_stream_si512(reinterpret_cast<__m512i *>(line + x),
-                                _mm512_loadu_si512(done + x));
-    }
-
     /// The marks of sixteen pixels from pixel `x` on (bit x % 64 of word x / 64 of `rails`).
     static __mmask16 railMask(const quint64 *rails, int x)
     {
@@ -1146,34 +1110,76 @@ private:
         return block;
     }
 
-    /// As `spreadRangesWidest` from the run colours `under`, but from `onRails` (the same
-    /// runs' colours under the rails) on the pixels `rails` marks.
+    /// The run colours under the rails and the rails' marks (bit x % 64 of word x / 64) of a
+    /// row whose rails' pixels are spread from them.
+    struct RailRuns {
+        const QRgb *colours;
+        const quint64 *marks;
+    };
+
+    /// `blockWidest`, or `blockRailsWidest` for the pixels from `x` on.
+    template <bool withRails>
+    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static __m512i
+    blockOf(RunCursor &cursor, const QRgb *&onRails, const quint64 *marks, int x)
+    {
+        if constexpr (withRails)
+            return blockRailsWidest(cursor, onRails, railMask(marks, x));
+        else
+            return blockWidest(cursor);
+    }
+
+    /// As `spreadWidest` over each of `ranges` (in order, from pixel `first` of the row on,
+    /// its run being `run`), the rails' pixels from `rails` with them.
+    template <bool withRails>
     __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
-    spreadRangesRails(QRgb *to, const std::vector<Span> &ranges, const quint64 *starts, int first,
-                      int run, const QRgb *under, const QRgb *onRails, const quint64 *rails)
+    spreadRangesWidest(QRgb *to, const std::vector<Span> &ranges, const quint64 *starts, int first,
+                       int run, const QRgb *colours, RailRuns rails = {})
     {
         int at = first;
         for (const Span &range : ranges) {
             run += countBitsIn(starts, at + 1, first + range.from + 1);
             at = first + range.from;
-            RunCursor cursor(starts, at, run, under);
-            const QRgb *railColour = onRails + run;
+            RunCursor cursor(starts, at, run, colours);
+            const QRgb *onRails = withRails ? rails.colours + run : nullptr;
             for (int x = range.from; x < range.to; x += 16)
-                _mm512_storeu_si512(to + x,
-                                    blockRailsWidest(cursor, railColour, railMask(rails, x)));
+                _mm512_storeu_si512(to + x, blockOf<withRails>(cursor, onRails, rails.marks, x));
         }
     }
 
-    /// As `writeWidest` from the run colours `colours`, but from `onRails` (the same runs'
-    /// colours under the rails) on the pixels `row.railBits` marks.
+    /// As `spreadWidest`, the rails' pixels from `rails` with them, while `blocks` blocks of
+    /// 16 pixels of `done` are written to `line` past the cache.
+    template <bool withRails>
     __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
-    writeWidestRails(QRgb *line, const Row &row, int head, const quint64 *starts, int bit, int run,
-                     const QRgb *colours, const QRgb *onRails, int blocks, bool cached)
+    spreadStreaming(QRgb *to, const quint64 *starts, int bit, int run, const QRgb *colours,
+                    int count, QRgb *line, const QRgb *done, int blocks, RailRuns rails = {})
+    {
+        RunCursor cursor(starts, bit, run, colours);
+        const QRgb *onRails = withRails ? rails.colours + run : nullptr;
+        int x = 0;
+        for (; x < count && x < 16 * blocks; x += 16) {
+            _mm512_stream_si512(reinterpret_cast<__m512i *>(line + x),
+                                _mm512_loadu_si512(done + x));
+            _mm512_storeu_si512(to + x, blockOf<withRails>(cursor, onRails, rails.marks, x));
+        }
+        for (; x < count; x += 16)
+            _mm512_storeu_si512(to + x, blockOf<withRails>(cursor, onRails, rails.marks, x));
+        for (; x < 16 * blocks; x += 16)
+            _mm512_stream_si512(reinterpret_cast<__m512i *>(line + x),
+                                _mm512_loadu_si512(done + x));
+    }
+
+    /// `writeBlocks` on the widest path, the rails' pixels of the untouched blocks from
+    /// `onRails` (the runs' colours under the rails) where `row.railBits` marks them.
+    template <bool withRails>
+    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
+    writeWidest(QRgb *line, const Row &row, int head, const quint64 *starts, int bit, int run,
+                const QRgb *colours, int blocks, bool cached, const QRgb *onRails = nullptr)
     {
         const QRgb *composed = row.pixels.data() + head;
-        const quint64 *rails = row.railBits.data();
+        const quint64 *marks = row.railBits.data();
         RunCursor cursor(starts, bit, run, colours);
-        const QRgb *railColour = onRails + run;
+        if constexpr (withRails)
+            onRails += run;
         int b = 0;
         for (std::size_t word = 0; word <= row.touched.size(); ++word) {
             quint64 touched = word < row.touched.size() ? row.touched[word] : 0;
@@ -1181,8 +1187,7 @@ private:
                 const int end = touched ? int(word) * 64 + std::countr_zero(touched)
                                         : std::min(blocks, int(word) * 64 + 64);
                 for (; b < end; ++b) {
-                    const __m512i block =
-                        blockRailsWidest(cursor, railColour, railMask(rails, head + 16 * b));
+                    const __m512i block = blockOf<withRails>(cursor, onRails, marks, head + 16 * b);
                     if (cached)
                         _mm512_storeu_si512(line + 16 * b, block);
                     else
@@ -1194,62 +1199,8 @@ private:
                 // A composed block.
                 const int runs = std::popcount(cursor.next() & 0x1fffeu);
                 cursor.colour += runs;
-                railColour += runs;
-                const __m512i block = _mm512_loadu_si512(composed + 16 * b);
-                if (cached)
-                    _mm512_storeu_si512(line + 16 * b, block);
-                else
-                    _mm512_stream_si512(reinterpret_cast<__m512i *>(line + 16 * b), block);
-                ++b;
-            }
-        }
-    }
-
-    /// As `spreadStreaming` from the run colours `under`, but from `onRails` (the same runs'
-    /// colours under the rails) on the pixels `rails` marks (bit x % 64 of word x / 64).
-    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
-    spreadStreamingRails(QRgb *to, const quint64 *starts, int bit, int run, const QRgb *under,
-                         const QRgb *onRails, const quint64 *rails, int count, QRgb *line,
-                         const QRgb *done, int blocks)
-    {
-        RunCursor cursor(starts, bit, run, under);
-        const QRgb *railColour = onRails + run;
-        int x = 0;
-        for (; x < count; x += 16) {
-            if (x < 16 * blocks)
-                _mm512_stream_si512(reinterpret_cast<__m512i *>(line + x),
-                                    _mm512_loadu_si512(done + x));
-            _mm512_storeu_si512(to + x, blockRailsWidest(cursor, railColour, railMask(rails, x)));
-        }
-        for (; x < 16 * blocks; x += 16)
-            _mm512_stream_si512(reinterpret_cast<__m512i *>(line + x),
-                                _mm512_loadu_si512(done + x));
-    }
-
-    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
-    writeWidest(QRgb *line, const Row &row, int head, const quint64 *starts, int bit, int run,
-                const QRgb *colours, int blocks, bool cached)
-    {
-        const QRgb *composed = row.pixels.data() + head;
-        RunCursor cursor(starts, bit, run, colours);
-        int b = 0;
-        for (std::size_t word = 0; word <= row.touched.size(); ++word) {
-            quint64 touched = word < row.touched.size() ? row.touched[word] : 0;
-            for (;;) {
-                const int end = touched ? int(word) * 64 + std::countr_zero(touched)
-                                        : std::min(blocks, int(word) * 64 + 64);
-                for (; b < end; ++b) {
-                    const __m512i block = blockWidest(cursor);
-                    if (cached)
-                        _mm512_storeu_si512(line + 16 * b, block);
-                    else
-                        _mm512_stream_si512(reinterpret_cast<__m512i *>(line + 16 * b), block);
-                }
-                if (!touched)
-                    break;
-                touched &= touched - 1;
-                // A composed block.
-                cursor.colour += std::popcount(cursor.next() & 0x1fffeu);
+                if constexpr (withRails)
+                    onRails += runs;
                 const __m512i block = _mm512_loadu_si512(composed + 16 * b);
                 if (cached)
                     _mm512_storeu_si512(line + 16 * b, block);
