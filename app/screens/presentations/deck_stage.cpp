@@ -472,7 +472,9 @@ qreal pixelRatio(const QPainter &painter)
 /// next by the screen, not by this thread): a row's cache lines no line touches go straight from
 /// the glow picture's runs (under the row's cross line and haze, blended once a run) to the
 /// image, the others are finished in a small buffer first, and rows with many lines' pixels are
-/// finished whole in it. The painter would walk the whole frame once per layer, copy the
+/// finished whole in it; where the processor can pick one of two colours a pixel in one step,
+/// the rails' pixels are taken from the runs too (the run colours under a rail, also blended
+/// once a run). The painter would walk the whole frame once per layer, copy the
 /// glow picture's every pixel and draw the thin lines pixel by pixel through its general line
 /// code. The pixels are those the painter gives: the lines follow the raster engine's aliased
 /// line walk (its clipping to the device, 26.6 fixed point, half-pixel caps) and every blend is
@@ -563,6 +565,7 @@ public:
         row.pixels.resize(std::size_t(count + kSlack));
         row.spare.resize(row.pixels.size());
         row.touched.resize(std::size_t(count / (16 * 64) + 1));
+        row.railBits.resize(std::size_t(count / 64 + 2));
         // The cross lines' rows, each with its lines in drawing order.
         std::vector<std::pair<int, std::size_t>> crossRows;
         for (std::size_t n = 0; n < m_cross.size(); ++n) {
@@ -695,7 +698,8 @@ private:
     /// order they are drawn; `pixels` holds the parts of the row composed before they are
     /// written (those the lines touch, and the ends short of a whole cache line), `touched`
     /// marks their blocks of 16 pixels, `ranges` lists them, `table` holds the run colours
-    /// under the row's blends.
+    /// under the row's blends, `railTable` under the rails and the blends, and `railBits` marks
+    /// the rails' pixels (bit x % 64 of word x / 64) when the row is spread from both tables.
     struct Row {
         SpanList rails, stars;
         Spans blends;
@@ -703,6 +707,8 @@ private:
         std::vector<quint64> touched;
         std::vector<Span> ranges;
         std::vector<QRgb> table;
+        std::vector<QRgb> railTable;
+        std::vector<quint64> railBits;
         /// The last row's blocks when they wait to be written while this row is spread: from
         /// `spare` (from its pixel `pendingHead` on) to `pendingLine`.
         std::vector<QRgb> spare;
@@ -723,8 +729,8 @@ private:
     /// Writes row `count` pixels long at `line`, its glow taken from the glow picture's row
     /// `source` from its column `first` on: the blocks of 16 pixels (whole cache lines) no line
     /// touches go straight from the runs (under the row's blends, worked out once a run rather
-    /// than once a pixel) to the image, past the cache unless `cached`; the others and the
-    /// row's two ends are composed in `row.pixels` first.
+    /// than once a pixel; on the widest path the rails too) to the image, past the cache unless
+    /// `cached`; the others and the row's two ends are composed in `row.pixels` first.
     static void composeRow(Row &row, QRgb *line, int count, const DxStageCache &cache, int source,
                            int first, bool cached)
     {
@@ -732,14 +738,24 @@ private:
         head = std::min(head, count);
         const int blocks = (count - head) / 16;
         const int tail = head + blocks * 16;
-        bool whole = wideSpread() != Spread::Plain;
+        bool across = true;
         for (const Span &blend : row.blends)
-            whole = whole && blend.from <= 0 && blend.to >= count;
+            across = across && blend.from <= 0 && blend.to >= count;
+        // On the widest path rails of one colour that cover no pixel twice, under blends across
+        // the row, are worked out once a run too: the row is spread from its run colours as
+        // they are under the blends, and on the rails' pixels as they are under the rails and
+        // the blends.
+        const bool railed =
+            wideSpread() == Spread::Widest && across && row.rails.size > 0 && markRails(row);
         // Many parts cost more than the whole row.
-        whole = whole && (row.rails.size + row.stars.size) * kTouchedShare < blocks;
+        const bool whole =
+            wideSpread() != Spread::Plain && across &&
+            ((railed ? 0 : row.rails.size) + row.stars.size) * kTouchedShare < blocks;
         std::fill(row.touched.begin(), row.touched.end(), 0);
         if (whole) {
             for (const SpanList *spans : {&row.rails, &row.stars}) {
+                if (railed && spans == &row.rails)
+                    continue;
                 for (const Span &span : *spans) {
                     const int from = std::max(span.from, head) - head;
                     const int to = std::min(span.to, tail) - head;
@@ -755,13 +771,21 @@ private:
         const quint64 *starts = cache.runStartsOf(source);
         const QRgb *colours = cache.runColoursOf(source);
         const QRgb *under = colours;
-        if (whole && !row.blends.empty()) {
+        if ((whole || railed) && !row.blends.empty()) {
             const int n = cache.runColourCount(source);
             row.table.resize(std::size_t(n + kSlack));
             std::copy(colours, colours + n, row.table.begin());
             for (const Span &blend : row.blends)
                 blendRow(row.table.data(), 0, n, blend.colour);
             under = row.table.data();
+        }
+        if (railed) {
+            const int n = cache.runColourCount(source);
+            row.railTable.resize(std::size_t(n + kSlack));
+            std::copy(colours, colours + n, row.railTable.begin());
+            blendRow(row.railTable.data(), 0, n, row.rails.begin()->colour);
+            for (const Span &blend : row.blends)
+                blendRow(row.railTable.data(), 0, n, blend.colour);
         }
 
         // The composed parts: the glow, the rails, the blends, the stars.
@@ -788,14 +812,24 @@ private:
         int run = countBits(starts, 0, first + 1);
         const int blockRun = run + countBits(starts, first + 1, first + head + 1);
 #if defined(__x86_64__) || defined(__i386__)
-        if (streaming) {
+        if (streaming && railed) {
             // One part: the whole row.
-            spreadStreaming(row.pixels.data(), starts, first, run, colours, count, row.pendingLine,
-                            row.spare.data() + row.pendingHead,
-                            row.pendingLine ? row.pendingBlocks : 0);
+            spreadStreaming<true>(row.pixels.data(), starts, first, run, under, count,
+                                  row.pendingLine, row.spare.data() + row.pendingHead,
+                                  row.pendingLine ? row.pendingBlocks : 0,
+                                  {row.railTable.data(), row.railBits.data()});
             row.pendingLine = nullptr;
+        } else if (streaming) {
+            // One part: the whole row.
+            spreadStreaming<false>(row.pixels.data(), starts, first, run, colours, count,
+                                   row.pendingLine, row.spare.data() + row.pendingHead,
+                                   row.pendingLine ? row.pendingBlocks : 0);
+            row.pendingLine = nullptr;
+        } else if (railed) {
+            spreadRangesWidest<true>(row.pixels.data(), row.ranges, starts, first, run, under,
+                                     {row.railTable.data(), row.railBits.data()});
         } else if (wideSpread() == Spread::Widest) {
-            spreadRangesWidest(row.pixels.data(), row.ranges, starts, first, run, colours);
+            spreadRangesWidest<false>(row.pixels.data(), row.ranges, starts, first, run, colours);
         } else
 #endif
         {
@@ -807,11 +841,13 @@ private:
                            range.to - range.from);
             }
         }
-        applySpans(row.pixels.data(), row.rails);
-        for (const Span &blend : row.blends) {
-            for (const Span &range : row.ranges)
-                blendRow(row.pixels.data(), std::max(blend.from, range.from),
-                         std::min(blend.to, range.to), blend.colour);
+        if (!railed) {
+            applySpans(row.pixels.data(), row.rails);
+            for (const Span &blend : row.blends) {
+                for (const Span &range : row.ranges)
+                    blendRow(row.pixels.data(), std::max(blend.from, range.from),
+                             std::min(blend.to, range.to), blend.colour);
+            }
         }
         applySpans(row.pixels.data(), row.stars);
 
@@ -828,11 +864,49 @@ private:
         }
         if (blocks > 0 && !whole)
             copyBlocks(line + head, row.pixels.data() + head, blocks, cached);
+#if defined(__x86_64__) || defined(__i386__)
+        else if (blocks > 0 && railed)
+            writeWidest<true>(line + head, row, head, starts, first + head, blockRun, under, blocks,
+                              cached, row.railTable.data());
+#endif
         else if (blocks > 0)
             writeBlocks(line + head, row, head, starts, first + head, blockRun, under, blocks,
                         cached);
         std::memcpy(line + tail, row.pixels.data() + tail,
                     std::size_t(count - tail) * sizeof(QRgb));
+    }
+
+    /// Marks the row's rails' pixels in `row.railBits`; false when two rails share a pixel or
+    /// the rails have more than one colour.
+    static bool markRails(Row &row)
+    {
+        std::fill(row.railBits.begin(), row.railBits.end(), 0);
+        quint64 *bits = row.railBits.data();
+        for (const Span &span : row.rails) {
+            if (span.colour != row.rails.begin()->colour)
+                return false;
+            // Spans lie within the row: from 0 on, never empty.
+            const unsigned a = unsigned(span.from) / 64;
+            const unsigned b = unsigned(span.to - 1) / 64;
+            const quint64 low = ~quint64(0) << (unsigned(span.from) % 64);
+            const quint64 high = ~quint64(0) >> (63 - unsigned(span.to - 1) % 64);
+            if (a == b) {
+                if (bits[a] & low & high)
+                    return false;
+                bits[a] |= low & high;
+                continue;
+            }
+            quint64 shared = (bits[a] & low) | (bits[b] & high);
+            bits[a] |= low;
+            bits[b] |= high;
+            for (unsigned i = a + 1; i < b; ++i) {
+                shared |= bits[i];
+                bits[i] = ~quint64(0);
+            }
+            if (shared)
+                return false;
+        }
+        return true;
     }
 
     /// A row with more lines' parts than one for this many blocks is composed whole.
@@ -919,7 +993,7 @@ private:
 #if defined(__x86_64__) || defined(__i386__)
         switch (wideSpread()) {
         case Spread::Widest:
-            writeWidest(line, row, head, starts, bit, run, colours, blocks, cached);
+            writeWidest<false>(line, row, head, starts, bit, run, colours, blocks, cached);
             return;
         case Spread::Wide:
             writeWide(line, row, head, starts, bit, run, colours, blocks, cached);
@@ -1009,48 +1083,103 @@ private:
             _mm512_storeu_si512(to + x, blockWidest(cursor));
     }
 
+    /// The marks of sixteen pixels from pixel `x` on (bit x % 64 of word x / 64 of `rails`).
+    static __mmask16 railMask(const quint64 *rails, int x)
+    {
+        quint64 bits;
+        std::memcpy(&bits, reinterpret_cast<const uchar *>(rails) + unsigned(x) / 8, sizeof bits);
+        return __mmask16(bits >> (unsigned(x) % 8));
+    }
+
+    /// As `blockWidest` from the run colours `cursor` reads, but from `onRails` (the same runs'
+    /// colours under the rails, moved on with the cursor) on the pixels `onRail` marks.
+    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static __m512i
+    blockRailsWidest(RunCursor &cursor, const QRgb *&onRails, __mmask16 onRail)
+    {
+        const __m512i upTo = _mm512_setr_epi32(0, 0x2, 0x6, 0xe, 0x1e, 0x3e, 0x7e, 0xfe, 0x1fe,
+                                               0x3fe, 0x7fe, 0xffe, 0x1ffe, 0x3ffe, 0x7ffe, 0xfffe);
+        const uint bits = cursor.next();
+        const __m512i index =
+            _mm512_popcnt_epi32(_mm512_and_si512(_mm512_set1_epi32(int(bits)), upTo));
+        const __m512i block = _mm512_mask_permutexvar_epi32(
+            _mm512_permutexvar_epi32(index, _mm512_loadu_si512(cursor.colour)), onRail, index,
+            _mm512_loadu_si512(onRails));
+        const int runs = std::popcount(bits & 0x1fffeu);
+        cursor.colour += runs;
+        onRails += runs;
+        return block;
+    }
+
+    /// The run colours under the rails and the rails' marks (bit x % 64 of word x / 64) of a
+    /// row whose rails' pixels are spread from them.
+    struct RailRuns {
+        const QRgb *colours;
+        const quint64 *marks;
+    };
+
+    /// `blockWidest`, or `blockRailsWidest` for the pixels from `x` on.
+    template <bool withRails>
+    __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static __m512i
+    blockOf(RunCursor &cursor, const QRgb *&onRails, const quint64 *marks, int x)
+    {
+        if constexpr (withRails)
+            return blockRailsWidest(cursor, onRails, railMask(marks, x));
+        else
+            return blockWidest(cursor);
+    }
+
     /// As `spreadWidest` over each of `ranges` (in order, from pixel `first` of the row on,
-    /// its run being `run`).
+    /// its run being `run`), the rails' pixels from `rails` with them.
+    template <bool withRails>
     __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
     spreadRangesWidest(QRgb *to, const std::vector<Span> &ranges, const quint64 *starts, int first,
-                       int run, const QRgb *colours)
+                       int run, const QRgb *colours, RailRuns rails = {})
     {
         int at = first;
         for (const Span &range : ranges) {
             run += countBitsIn(starts, at + 1, first + range.from + 1);
             at = first + range.from;
             RunCursor cursor(starts, at, run, colours);
+            const QRgb *onRails = withRails ? rails.colours + run : nullptr;
             for (int x = range.from; x < range.to; x += 16)
-                _mm512_storeu_si512(to + x, blockWidest(cursor));
+                _mm512_storeu_si512(to + x, blockOf<withRails>(cursor, onRails, rails.marks, x));
         }
     }
 
-    /// As `spreadWidest`, while `blocks` blocks of 16 pixels of `done` are written to `line`
-    /// past the cache.
+    /// As `spreadWidest`, the rails' pixels from `rails` with them, while `blocks` blocks of
+    /// 16 pixels of `done` are written to `line` past the cache.
+    template <bool withRails>
     __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
     spreadStreaming(QRgb *to, const quint64 *starts, int bit, int run, const QRgb *colours,
-                    int count, QRgb *line, const QRgb *done, int blocks)
+                    int count, QRgb *line, const QRgb *done, int blocks, RailRuns rails = {})
     {
         RunCursor cursor(starts, bit, run, colours);
+        const QRgb *onRails = withRails ? rails.colours + run : nullptr;
         int x = 0;
         for (; x < count && x < 16 * blocks; x += 16) {
             _mm512_stream_si512(reinterpret_cast<__m512i *>(line + x),
                                 _mm512_loadu_si512(done + x));
-            _mm512_storeu_si512(to + x, blockWidest(cursor));
+            _mm512_storeu_si512(to + x, blockOf<withRails>(cursor, onRails, rails.marks, x));
         }
         for (; x < count; x += 16)
-            _mm512_storeu_si512(to + x, blockWidest(cursor));
+            _mm512_storeu_si512(to + x, blockOf<withRails>(cursor, onRails, rails.marks, x));
         for (; x < 16 * blocks; x += 16)
             _mm512_stream_si512(reinterpret_cast<__m512i *>(line + x),
                                 _mm512_loadu_si512(done + x));
     }
 
+    /// `writeBlocks` on the widest path, the rails' pixels of the untouched blocks from
+    /// `onRails` (the runs' colours under the rails) where `row.railBits` marks them.
+    template <bool withRails>
     __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) static void
     writeWidest(QRgb *line, const Row &row, int head, const quint64 *starts, int bit, int run,
-                const QRgb *colours, int blocks, bool cached)
+                const QRgb *colours, int blocks, bool cached, const QRgb *onRails = nullptr)
     {
         const QRgb *composed = row.pixels.data() + head;
+        const quint64 *marks = row.railBits.data();
         RunCursor cursor(starts, bit, run, colours);
+        if constexpr (withRails)
+            onRails += run;
         int b = 0;
         for (std::size_t word = 0; word <= row.touched.size(); ++word) {
             quint64 touched = word < row.touched.size() ? row.touched[word] : 0;
@@ -1058,7 +1187,7 @@ private:
                 const int end = touched ? int(word) * 64 + std::countr_zero(touched)
                                         : std::min(blocks, int(word) * 64 + 64);
                 for (; b < end; ++b) {
-                    const __m512i block = blockWidest(cursor);
+                    const __m512i block = blockOf<withRails>(cursor, onRails, marks, head + 16 * b);
                     if (cached)
                         _mm512_storeu_si512(line + 16 * b, block);
                     else
@@ -1068,7 +1197,10 @@ private:
                     break;
                 touched &= touched - 1;
                 // A composed block.
-                cursor.colour += std::popcount(cursor.next() & 0x1fffeu);
+                const int runs = std::popcount(cursor.next() & 0x1fffeu);
+                cursor.colour += runs;
+                if constexpr (withRails)
+                    onRails += runs;
                 const __m512i block = _mm512_loadu_si512(composed + 16 * b);
                 if (cached)
                     _mm512_storeu_si512(line + 16 * b, block);
