@@ -422,19 +422,24 @@ QWidget *tableBox(const QList<QWidget *> &lines, const QString &key)
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            auto *rule = new QFrame;
-            rule->setFixedHeight(1);
-            rule->setAutoFillBackground(true);
-            QPalette pal = rule->palette();
-            pal.setColor(QPalette::Window, mdpal::kCardLine);
-            rule->setPalette(pal);
-            layout->addWidget(rule);
-        }
-        layout->addWidget(lines[i]);
-    }
+    for (QWidget *line : lines)
+        addTableLine(box, line);
     return box;
+}
+
+void addTableLine(QWidget *box, QWidget *line)
+{
+    QLayout *layout = box->layout();
+    if (layout->count() > 0) {
+        auto *rule = new QFrame;
+        rule->setFixedHeight(1);
+        rule->setAutoFillBackground(true);
+        QPalette pal = rule->palette();
+        pal.setColor(QPalette::Window, mdpal::kCardLine);
+        rule->setPalette(pal);
+        layout->addWidget(rule);
+    }
+    layout->addWidget(line);
 }
 
 SideScroll::SideScroll(QWidget *content, int minWidth, QWidget *parent)

@@ -75,6 +75,10 @@ private:
 [[nodiscard]] QWidget *tableLine(const QList<QWidget *> &cells, const QList<int> &flex, bool head);
 /// A box with a light border and rounded corners around `lines` (1-pixel rules between them).
 [[nodiscard]] QWidget *tableBox(const QList<QWidget *> &lines, const QString &key);
+/// Adds `line` at the end of a `tableBox` (after a rule when it holds lines already). A box
+/// already in its place takes its lines there: each widget moved into another parent is
+/// styled again with all it holds, so a long table is best filled where it is shown.
+void addTableLine(QWidget *box, QWidget *line);
 
 /// Lays `content` out at least `minWidth` wide, scrolling sideways when the place is narrower;
 /// never vertically. Its height follows its width.

@@ -324,7 +324,10 @@ void MdDetailPage::render()
         return;
     }
     const int scrolled = m_scroll->widget() ? m_scroll->verticalScrollBar()->value() : 0;
-    auto *content = new QWidget;
+    // Made (hidden) where it is shown: under the application's style sheet a widget moved into
+    // another parent is styled again with everything it holds, so a body built apart and moved
+    // in afterwards is styled once more on the way.
+    auto *content = new QWidget(m_scroll->viewport());
     content->setObjectName(QStringLiteral("md-detail-content"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(18, 16, 18, 40);

@@ -171,7 +171,7 @@ private:
     [[nodiscard]] QWidget *sendMethodCell(bool editable, const kjson::Object &fields);
     // The delivery note's own parts (md_note_body.cpp).
     [[nodiscard]] QWidget *textInput(const QString &name);
-    [[nodiscard]] QWidget *noteItems(bool editable, const kjson::Object &data);
+    [[nodiscard]] QWidget *noteItems(QWidget *host, bool editable, const kjson::Object &data);
     [[nodiscard]] QList<QWidget *> noteButtons(const kjson::Object &data);
 
     QString m_kind;

@@ -134,7 +134,7 @@ QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
     return buttons;
 }
 
-QWidget *MdDetailPage::noteItems(bool editable, const kjson::Object &data)
+QWidget *MdDetailPage::noteItems(QWidget *host, bool editable, const kjson::Object &data)
 {
     using mdnote::cell;
     QList<QWidget *> headCells{
@@ -147,7 +147,12 @@ QWidget *MdDetailPage::noteItems(bool editable, const kjson::Object &data)
     }
     QWidget *head = mdblocks::tableLine(headCells, mdnote::kFlex, true);
     head->setObjectName(QStringLiteral("md-items-head"));
-    QList<QWidget *> lines{head};
+    // The table goes into its place first and takes its lines there (see `addTableLine`).
+    QWidget *table = mdblocks::tableBox({head}, QStringLiteral("md-items-table"));
+    auto *scroll = new mdblocks::SideScroll(
+        table, editable ? mdnote::kEditableMinWidth : mdnote::kReadOnlyMinWidth, host);
+    scroll->setObjectName(QStringLiteral("md-items"));
+    bool any = false;
     if (editable) {
         for (int i = 0; i < m_rows.size(); ++i) {
             const MdItemRow &row = m_rows[i];
@@ -155,7 +160,10 @@ QWidget *MdDetailPage::noteItems(bool editable, const kjson::Object &data)
                 cell(i < m_savedRows ? QString::number(i + 1) : QStringLiteral("+"), false)};
             cells.last()->setObjectName(QStringLiteral("md-item-no-%1").arg(i));
             const auto input = [this, i](const QString &field, const QString &value, bool num) {
-                auto *edit = new QLineEdit(value);
+                auto *holder = new QWidget;
+                auto *h = new QHBoxLayout(holder);
+                h->setContentsMargins(0, 0, 6, 0);
+                auto *edit = new QLineEdit(value, holder);
                 edit->setObjectName(QStringLiteral("md-item-%1-%2").arg(field).arg(i));
                 if (num) {
                     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -163,9 +171,6 @@ QWidget *MdDetailPage::noteItems(bool editable, const kjson::Object &data)
                 }
                 connect(edit, &QLineEdit::textEdited, this,
                         [this, i, field](const QString &typed) { setItemText(i, field, typed); });
-                auto *holder = new QWidget;
-                auto *h = new QHBoxLayout(holder);
-                h->setContentsMargins(0, 0, 6, 0);
                 h->addWidget(edit);
                 return holder;
             };
@@ -178,33 +183,33 @@ QWidget *MdDetailPage::noteItems(bool editable, const kjson::Object &data)
             amount->setObjectName(QStringLiteral("md-item-amount-%1").arg(i));
             m_amountLabels.append(amount);
             cells << amount;
-            lines << mdblocks::tableLine(cells, mdnote::kFlex, false);
+            mdblocks::addTableLine(table, mdblocks::tableLine(cells, mdnote::kFlex, false));
+            any = true;
         }
     } else {
         int n = 0;
         for (const kjson::Object &item : mdkit::list(data, "items")) {
             ++n;
-            lines << mdblocks::tableLine(
-                {cell(QString::number(n), false), cell(mdkit::text(item, "name"), false),
-                 cell(mdkit::text(item, "pn"), false), cell(mdkit::text(item, "qty"), true),
-                 cell(mdkit::text(item, "unit"), false),
-                 cell(mdkit::yen(kjson::at(item, "price")), true),
-                 cell(mdkit::yen(kjson::at(item, "amount")), true)},
-                mdnote::kFlex, false);
+            mdblocks::addTableLine(
+                table,
+                mdblocks::tableLine(
+                    {cell(QString::number(n), false), cell(mdkit::text(item, "name"), false),
+                     cell(mdkit::text(item, "pn"), false), cell(mdkit::text(item, "qty"), true),
+                     cell(mdkit::text(item, "unit"), false),
+                     cell(mdkit::yen(kjson::at(item, "price")), true),
+                     cell(mdkit::yen(kjson::at(item, "amount")), true)},
+                    mdnote::kFlex, false));
+            any = true;
         }
     }
-    if (lines.size() == 1) {
+    if (!any) {
         QLabel *none = mdblocks::label(S::t(QStringLiteral("md_items_empty")), 13, QFont::Normal,
                                        mdpal::kMuted);
         none->setObjectName(QStringLiteral("md-items-empty"));
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(0, 12, 0, 12);
-        lines << none;
+        mdblocks::addTableLine(table, none);
     }
-    QWidget *table = mdblocks::tableBox(lines, QStringLiteral("md-items-table"));
-    auto *scroll = new mdblocks::SideScroll(table, editable ? mdnote::kEditableMinWidth
-                                                            : mdnote::kReadOnlyMinWidth);
-    scroll->setObjectName(QStringLiteral("md-items"));
     return scroll;
 }
 
@@ -283,7 +288,7 @@ void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
         2, {4}, QStringLiteral("md-dn-fields")));
 
     column->addWidget(mdblocks::section(S::t(QStringLiteral("md_items"))));
-    column->addWidget(noteItems(editable, data));
+    column->addWidget(noteItems(host, editable, data));
     if (editable) {
         column->addWidget(mdblocks::gap(8));
         auto *adding = new MdButton(
