@@ -135,9 +135,9 @@ void BM_Tv3Plate120k(benchmark::State &state)
 {
     const CadModel &cad = *plate120k();
     auto model = std::make_shared<Vadu3dModel>();
-    model->positions = cad.positions;
-    model->normals = cad.normals;
-    model->indices = cad.indices;
+    model->positions.assign(cad.positions.begin(), cad.positions.end());
+    model->normals.assign(cad.normals.begin(), cad.normals.end());
+    model->indices.assign(cad.indices.begin(), cad.indices.end());
     model->colors.assign(cad.positions.size(), 0.6f);
     model->doubleSided.assign(cad.indices.size() / 3, 0);
     model->min = *cad.min;

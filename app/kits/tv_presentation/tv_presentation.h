@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/json/fwd.hpp>
@@ -38,6 +39,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -61,16 +63,54 @@ private:
 // world space, for the kit's software renderer and the 3D model viewer. Widget-free; a pure
 // function of the bytes, run in a one-shot worker.
 
+/// The allocator of a model's lists: a list grown without a value (`resize(n)`) leaves its new
+/// numbers unset instead of writing zeros, for a reader that writes every one of them next
+/// (the lists of a large model are tens of megabytes). Given values are stored as usual.
+template <typename T>
+struct Vadu3dListAllocator : std::allocator<T> {
+    using value_type = T;
+    Vadu3dListAllocator() noexcept = default;
+    template <typename U>
+    Vadu3dListAllocator(const Vadu3dListAllocator<U> &) noexcept
+    {
+    }
+    template <typename U>
+    struct rebind {
+        using other = Vadu3dListAllocator<U>;
+    };
+    template <typename U>
+    void construct(U *at) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void *>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U *at, Args &&...args)
+    {
+        ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+/// One list of a model; a `std::vector` in all but its allocator.
+template <typename T>
+using Vadu3dList = std::vector<T, Vadu3dListAllocator<T>>;
+
+/// A model's list holds the same numbers as a plain one.
+template <typename T>
+[[nodiscard]] bool operator==(const Vadu3dList<T> &list, const std::vector<T> &plain)
+{
+    return std::equal(list.begin(), list.end(), plain.begin(), plain.end());
+}
+
 /// A model read from a GLB file: every mesh instance of the scene, transformed into world
 /// space and merged. Vertices are never shared between primitives.
 struct Vadu3dModel {
-    std::vector<float> positions;       ///< x, y, z per vertex (may hold non-finite values)
-    std::vector<float> normals;         ///< unit normal per vertex, zero where none was formed
-    std::vector<float> colors;          ///< linear r, g, b in 0..1 per vertex
-    std::vector<std::uint32_t> indices; ///< three per triangle, counter-clockwise from the front
-    std::array<double, 3> min{};        ///< over the finite positions
+    Vadu3dList<float> positions;       ///< x, y, z per vertex (may hold non-finite values)
+    Vadu3dList<float> normals;         ///< unit normal per vertex, zero where none was formed
+    Vadu3dList<float> colors;          ///< linear r, g, b in 0..1 per vertex
+    Vadu3dList<std::uint32_t> indices; ///< three per triangle, counter-clockwise from the front
+    std::array<double, 3> min{};       ///< over the finite positions
     std::array<double, 3> max{};
-    std::vector<std::uint8_t> doubleSided; ///< one per triangle
+    Vadu3dList<std::uint8_t> doubleSided; ///< one per triangle
 
     [[nodiscard]] std::array<double, 3> center() const
     {

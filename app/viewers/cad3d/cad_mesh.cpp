@@ -1755,6 +1755,19 @@ std::optional<std::vector<CadPartRange>> cadGlbPartRanges(const QByteArray &byte
     }
 }
 
+namespace {
+
+/// A list of the reader's model as a plain one; the model's is freed.
+template <typename T>
+std::vector<T> plainList(Vadu3dList<T> &list)
+{
+    std::vector<T> out(list.begin(), list.end());
+    Vadu3dList<T>().swap(list);
+    return out;
+}
+
+} // namespace
+
 CadModel cadModelFromGlb(const QByteArray &bytes, bool metres)
 {
     Vadu3dModel read = vadu3dParseGlb(bytes, Vadu3dEdges::keep);
@@ -1778,6 +1791,9 @@ CadModel cadModelFromGlb(const QByteArray &bytes, bool metres)
         sum > 0 && sum <= std::int64_t(vertices) ? sum : std::int64_t(vertices);
     if (!ranges || ranges->size() < 2 || sum != rangeVertices)
         ranges.reset();
-    return analyzeCadMesh(std::move(read.positions), std::move(read.normals),
-                          std::move(read.indices), int(rangeVertices), ranges);
+    std::vector<float> positions = plainList(read.positions);
+    std::vector<float> normals = plainList(read.normals);
+    std::vector<uint32_t> indices = plainList(read.indices);
+    return analyzeCadMesh(std::move(positions), std::move(normals), std::move(indices),
+                          int(rangeVertices), ranges);
 }
