@@ -60,8 +60,8 @@ std::shared_ptr<const CadModel> plateModel(int cells, std::size_t triangles)
     ksamples::Mesh mesh = ksamples::boredPlate(cells, cells);
     mesh.indices.resize(triangles * 3);
     return std::make_shared<const CadModel>(
-        analyzeCadMesh(mesh.positions, std::vector<float>(mesh.positions.size(), 0.0f),
-                       mesh.indices, 0, std::nullopt));
+        analyzeCadMesh(kUnsetListOf(mesh.positions), KUnsetList<float>(mesh.positions.size(), 0.0f),
+                       kUnsetListOf(mesh.indices), 0, std::nullopt));
 }
 
 const std::shared_ptr<const CadModel> &plate120k()
@@ -135,9 +135,9 @@ void BM_Tv3Plate120k(benchmark::State &state)
 {
     const CadModel &cad = *plate120k();
     auto model = std::make_shared<Vadu3dModel>();
-    model->positions.assign(cad.positions.begin(), cad.positions.end());
-    model->normals.assign(cad.normals.begin(), cad.normals.end());
-    model->indices.assign(cad.indices.begin(), cad.indices.end());
+    model->positions = cad.positions;
+    model->normals = cad.normals;
+    model->indices = cad.indices;
     model->colors.assign(cad.positions.size(), 0.6f);
     model->doubleSided.assign(cad.indices.size() / 3, 0);
     model->min = *cad.min;

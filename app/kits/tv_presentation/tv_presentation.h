@@ -6,6 +6,7 @@
 // renderer). Nothing else of this folder is seen outside it.
 
 #include "core/json.h"
+#include "core/unset_list.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -63,43 +64,10 @@ private:
 // world space, for the kit's software renderer and the 3D model viewer. Widget-free; a pure
 // function of the bytes, run in a one-shot worker.
 
-/// The allocator of a model's lists: a list grown without a value (`resize(n)`) leaves its new
-/// numbers unset instead of writing zeros, for a reader that writes every one of them next
-/// (the lists of a large model are tens of megabytes). Given values are stored as usual.
+/// One list of a model: its numbers are left unset by `resize(n)`, for a reader that writes
+/// every one of them next.
 template <typename T>
-struct Vadu3dListAllocator : std::allocator<T> {
-    using value_type = T;
-    Vadu3dListAllocator() noexcept = default;
-    template <typename U>
-    Vadu3dListAllocator(const Vadu3dListAllocator<U> &) noexcept
-    {
-    }
-    template <typename U>
-    struct rebind {
-        using other = Vadu3dListAllocator<U>;
-    };
-    template <typename U>
-    void construct(U *at) noexcept(std::is_nothrow_default_constructible_v<U>)
-    {
-        ::new (static_cast<void *>(at)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U *at, Args &&...args)
-    {
-        ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...);
-    }
-};
-
-/// One list of a model; a `std::vector` in all but its allocator.
-template <typename T>
-using Vadu3dList = std::vector<T, Vadu3dListAllocator<T>>;
-
-/// A model's list holds the same numbers as a plain one.
-template <typename T>
-[[nodiscard]] bool operator==(const Vadu3dList<T> &list, const std::vector<T> &plain)
-{
-    return std::equal(list.begin(), list.end(), plain.begin(), plain.end());
-}
+using Vadu3dList = KUnsetList<T>;
 
 /// A model read from a GLB file: every mesh instance of the scene, transformed into world
 /// space and merged. Vertices are never shared between primitives.

@@ -682,8 +682,8 @@ CadFace classify(int faceId, std::span<const int32_t> triangles, std::span<const
                                          triPart, rangeVertexCount);
 }
 
-CadModel lod(const std::vector<float> &positions, const std::vector<float> &normals,
-             const std::vector<uint32_t> &indices, const std::vector<int32_t> &triPart,
+CadModel lod(const KUnsetList<float> &positions, const KUnsetList<float> &normals,
+             const KUnsetList<uint32_t> &indices, const std::vector<int32_t> &triPart,
              const std::vector<int32_t> &vertPart,
              const std::shared_ptr<const std::vector<CadPart>> &parts,
              const std::shared_ptr<const CadVec3> &min, const std::shared_ptr<const CadVec3> &max)
@@ -1079,8 +1079,8 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
 
 } // namespace cad_detail
 
-CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals,
-                        std::vector<uint32_t> indices, int rangeVertexCount,
+CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
+                        KUnsetList<uint32_t> indices, int rangeVertexCount,
                         const std::optional<std::vector<CadPartRange>> &ranges)
 {
     const std::size_t vertexCount = positions.size() / 3;
@@ -1755,19 +1755,6 @@ std::optional<std::vector<CadPartRange>> cadGlbPartRanges(const QByteArray &byte
     }
 }
 
-namespace {
-
-/// A list of the reader's model as a plain one; the model's is freed.
-template <typename T>
-std::vector<T> plainList(Vadu3dList<T> &list)
-{
-    std::vector<T> out(list.begin(), list.end());
-    Vadu3dList<T>().swap(list);
-    return out;
-}
-
-} // namespace
-
 CadModel cadModelFromGlb(const QByteArray &bytes, bool metres)
 {
     Vadu3dModel read = vadu3dParseGlb(bytes, Vadu3dEdges::keep);
@@ -1791,9 +1778,6 @@ CadModel cadModelFromGlb(const QByteArray &bytes, bool metres)
         sum > 0 && sum <= std::int64_t(vertices) ? sum : std::int64_t(vertices);
     if (!ranges || ranges->size() < 2 || sum != rangeVertices)
         ranges.reset();
-    std::vector<float> positions = plainList(read.positions);
-    std::vector<float> normals = plainList(read.normals);
-    std::vector<uint32_t> indices = plainList(read.indices);
-    return analyzeCadMesh(std::move(positions), std::move(normals), std::move(indices),
-                          int(rangeVertices), ranges);
+    return analyzeCadMesh(std::move(read.positions), std::move(read.normals),
+                          std::move(read.indices), int(rangeVertices), ranges);
 }
