@@ -64,16 +64,16 @@ void analyse(benchmark::State &state, const ksamples::Mesh &mesh)
 {
     // One untimed run first, so that every timed run finds the heap as the previous one left it.
     {
-        const CadModel model =
-            analyzeCadMesh(mesh.positions, std::vector<float>(mesh.positions.size(), 0.0f),
-                           mesh.indices, 0, std::nullopt);
+        const CadModel model = analyzeCadMesh(kUnsetListOf(mesh.positions),
+                                              KUnsetList<float>(mesh.positions.size(), 0.0f),
+                                              kUnsetListOf(mesh.indices), 0, std::nullopt);
         benchmark::DoNotOptimize(model.faces.data());
     }
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<float> positions = mesh.positions;
-        std::vector<float> normals(mesh.positions.size(), 0.0f);
-        std::vector<uint32_t> indices = mesh.indices;
+        KUnsetList<float> positions = kUnsetListOf(mesh.positions);
+        KUnsetList<float> normals(mesh.positions.size(), 0.0f);
+        KUnsetList<uint32_t> indices = kUnsetListOf(mesh.indices);
         state.ResumeTiming();
         const CadModel model = analyzeCadMesh(std::move(positions), std::move(normals),
                                               std::move(indices), 0, std::nullopt);

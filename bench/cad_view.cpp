@@ -24,8 +24,8 @@ std::shared_ptr<const CadModel> plateModel(int cells, std::size_t triangles)
     ksamples::Mesh mesh = ksamples::boredPlate(cells, cells);
     mesh.indices.resize(triangles * 3);
     return std::make_shared<const CadModel>(
-        analyzeCadMesh(mesh.positions, std::vector<float>(mesh.positions.size(), 0.0f),
-                       mesh.indices, 0, std::nullopt));
+        analyzeCadMesh(kUnsetListOf(mesh.positions), KUnsetList<float>(mesh.positions.size(), 0.0f),
+                       kUnsetListOf(mesh.indices), 0, std::nullopt));
 }
 
 const std::shared_ptr<const CadModel> &plate150k()

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::size_t at = 2;
     if (size < at + vertices * 12)
         return 0;
-    std::vector<float> positions(vertices * 3);
+    KUnsetList<float> positions(vertices * 3); // every number written below
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const uint32_t bits = qFromLittleEndian<uint32_t>(data + at + 4 * i);
         std::memcpy(&positions[i], &bits, 4);
@@ -80,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             rangeVertices += data[at++];
         }
     }
-    std::vector<uint32_t> indices;
+    KUnsetList<uint32_t> indices;
     for (; at + 1 < size; at += 2)
         indices.push_back(qFromLittleEndian<uint16_t>(data + at) % uint32_t(vertices + 1));
-    std::vector<float> normals(positions.size(), 0.0f);
+    KUnsetList<float> normals(positions.size(), 0.0f);
     try {
         checkModel(analyzeCadMesh(std::move(positions), std::move(normals), std::move(indices),
                                   rangeVertices, ranges),

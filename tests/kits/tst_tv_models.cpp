@@ -44,7 +44,7 @@ QString glbFailure(const QByteArray &bytes)
     return failureOf([&bytes] { (void)vadu3dParseGlb(bytes); });
 }
 
-std::array<double, 3> vertex(const std::vector<float> &list, std::size_t i)
+std::array<double, 3> vertex(std::span<const float> list, std::size_t i)
 {
     return {list[3 * i], list[3 * i + 1], list[3 * i + 2]};
 }
@@ -94,8 +94,8 @@ QByteArray triangleOf(const QByteArray &bytes, int componentType, bool normalize
 
 /// Each triangle turned to start at its smallest index (the index codec may turn triangles,
 /// keeping their winding).
-template <typename T>
-std::vector<quint32> turned(const std::vector<T> &indices)
+template <typename List>
+std::vector<quint32> turned(const List &indices)
 {
     std::vector<quint32> out;
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -192,10 +192,11 @@ struct Sheet {
     }
 };
 
-template <typename T>
-bool sameBits(const std::vector<T> &a, const std::vector<T> &b)
+template <typename List>
+bool sameBits(const List &a, const List &b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(typename List::value_type)) == 0;
 }
 
 } // namespace

@@ -37,7 +37,7 @@ std::shared_ptr<Vadu3dModel> renderModel(const std::vector<float> &corners,
                                          std::vector<std::uint8_t> doubleSided = {})
 {
     auto model = std::make_shared<Vadu3dModel>();
-    model->positions = corners;
+    model->positions.assign(corners.begin(), corners.end());
     const std::size_t vertices = corners.size() / 3;
     model->min = {INFINITY, INFINITY, INFINITY};
     model->max = {-INFINITY, -INFINITY, -INFINITY};
@@ -54,7 +54,7 @@ std::shared_ptr<Vadu3dModel> renderModel(const std::vector<float> &corners,
         }
     }
     doubleSided.resize(vertices / 3, 0);
-    model->doubleSided = doubleSided;
+    model->doubleSided.assign(doubleSided.begin(), doubleSided.end());
     return model;
 }
 

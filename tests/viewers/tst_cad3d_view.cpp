@@ -43,8 +43,8 @@ std::shared_ptr<const CadModel> model(const QList<Piece> &pieces)
         ranges.push_back({piece.name, int(piece.mesh.positions.size() / 3)});
     }
     return std::make_shared<const CadModel>(
-        analyzeCadMesh(all.positions, std::vector<float>(all.positions.size(), 0.0f), all.indices,
-                       int(all.positions.size() / 3), ranges));
+        analyzeCadMesh(kUnsetListOf(all.positions), KUnsetList<float>(all.positions.size(), 0.0f),
+                       kUnsetListOf(all.indices), int(all.positions.size() / 3), ranges));
 }
 
 std::shared_ptr<const CadModel> boxModel()

@@ -153,8 +153,9 @@ private slots:
 
     void curvedAndPlaneTouching()
     {
-        const CadModel model = analyzeCadMesh(ksamples::spherePatch(10).positions, {},
-                                              ksamples::spherePatch(10).indices, 0, std::nullopt);
+        const CadModel model =
+            analyzeCadMesh(kUnsetListOf(ksamples::spherePatch(10).positions), {},
+                           kUnsetListOf(ksamples::spherePatch(10).indices), 0, std::nullopt);
         QCOMPARE(model.faces.size(), std::size_t(1));
         const CadFace &sphere = model.faces.front();
         CadFace touching = plane({1, 0, 0}, {10, 0, 0}, 0);
@@ -170,7 +171,8 @@ private slots:
         // A flat grid of 4,000 distinct vertices in one face: 1500 of them, spread evenly.
         const ksamples::Mesh grid = ksamples::gridMesh(79, 49);
         QCOMPARE(grid.positions.size() / 3, std::size_t(4000));
-        const CadModel model = analyzeCadMesh(grid.positions, {}, grid.indices, 0, std::nullopt);
+        const CadModel model = analyzeCadMesh(kUnsetListOf(grid.positions), {},
+                                              kUnsetListOf(grid.indices), 0, std::nullopt);
         const std::vector<uint32_t> vertices = cadFaceVertices(model, 0);
         QCOMPARE(vertices.size(), std::size_t(1500));
         QCOMPARE(vertices.front(), 0u);

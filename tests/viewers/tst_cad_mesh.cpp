@@ -31,8 +31,9 @@ QString failureOf(const std::function<void()> &run)
 CadModel analyze(const Mesh &mesh, int rangeVertexCount = 0,
                  const std::optional<std::vector<CadPartRange>> &ranges = std::nullopt)
 {
-    return analyzeCadMesh(mesh.positions, std::vector<float>(mesh.positions.size(), 0.0f),
-                          mesh.indices, rangeVertexCount, ranges);
+    return analyzeCadMesh(kUnsetListOf(mesh.positions),
+                          KUnsetList<float>(mesh.positions.size(), 0.0f),
+                          kUnsetListOf(mesh.indices), rangeVertexCount, ranges);
 }
 
 Mesh moved(Mesh mesh, double dx, double dy, double dz)
@@ -95,7 +96,7 @@ CadModel lodOfCloud(const std::vector<float> &positions, const std::vector<float
                     const CadVec3 &max)
 {
     const std::vector<int32_t> vertPart(positions.size() / 3, 0);
-    return cad_detail::lod(positions, normals, {0, 1, 2}, {0}, vertPart,
+    return cad_detail::lod(kUnsetListOf(positions), kUnsetListOf(normals), {0, 1, 2}, {0}, vertPart,
                            std::make_shared<const std::vector<CadPart>>(1),
                            std::make_shared<const CadVec3>(CadVec3{0, 0, 0}),
                            std::make_shared<const CadVec3>(max));
@@ -579,8 +580,8 @@ private slots:
         mesh.triangle(a, d, b);
         std::vector<float> normals(mesh.positions.size(), 0.0f);
         normals[9 + 0] = 0.5f; // d has a normal of its own, kept as it is
-        const CadModel model =
-            analyzeCadMesh(mesh.positions, normals, mesh.indices, 0, std::nullopt);
+        const CadModel model = analyzeCadMesh(kUnsetListOf(mesh.positions), kUnsetListOf(normals),
+                                              kUnsetListOf(mesh.indices), 0, std::nullopt);
         QCOMPARE(model.normals[0], 0.0f);
         QCOMPARE(model.normals[2], 1.0f);
         QCOMPARE(model.normals[5], 1.0f);
@@ -730,9 +731,9 @@ private slots:
     {
         // Box 0..96 along x: cells of 1. Vertices 0, 1 and 2 share a cell, 1 in another part;
         // 3 lies on the far side, in the last cell.
-        const std::vector<float> positions{0.2f, 0, 0, 0.4f, 0, 0, 0.6f, 0, 0, 96, 0, 0, 5, 1, 0};
-        const std::vector<float> normals{0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0};
-        const std::vector<uint32_t> indices{0, 3, 4, 1, 4, 3, 0, 2, 3};
+        const KUnsetList<float> positions{0.2f, 0, 0, 0.4f, 0, 0, 0.6f, 0, 0, 96, 0, 0, 5, 1, 0};
+        const KUnsetList<float> normals{0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+        const KUnsetList<uint32_t> indices{0, 3, 4, 1, 4, 3, 0, 2, 3};
         const std::vector<int32_t> triPart{0, 1, 0};
         const std::vector<int32_t> vertPart{0, 1, 0, 0, 0};
         auto parts = std::make_shared<const std::vector<CadPart>>(2);
@@ -756,9 +757,9 @@ private slots:
         QCOMPARE(lod.min.get(), min.get());
 
         // A box of no extent: cell 1e-9 and every vertex in cell 0.
-        const std::vector<float> point{3, 3, 3, 3, 3, 3, 3, 3, 3};
+        const KUnsetList<float> point{3, 3, 3, 3, 3, 3, 3, 3, 3};
         auto at = std::make_shared<const CadVec3>(CadVec3{3, 3, 3});
-        const CadModel flat = cad_detail::lod(point, std::vector<float>(9, 0.0f), {0, 1, 2}, {0},
+        const CadModel flat = cad_detail::lod(point, KUnsetList<float>(9, 0.0f), {0, 1, 2}, {0},
                                               {0, 0, 0}, parts, at, at);
         QCOMPARE(flat.vertexCount(), 1);
         QCOMPARE(flat.triangleCount(), 0);

@@ -23,8 +23,8 @@ std::shared_ptr<const CadModel> analysed(const Mesh &mesh,
                                          int rangeVertices = 0)
 {
     return std::make_shared<const CadModel>(
-        analyzeCadMesh(mesh.positions, std::vector<float>(mesh.positions.size(), 0.0f),
-                       mesh.indices, rangeVertices, ranges));
+        analyzeCadMesh(kUnsetListOf(mesh.positions), KUnsetList<float>(mesh.positions.size(), 0.0f),
+                       kUnsetListOf(mesh.indices), rangeVertices, ranges));
 }
 
 /// A bored plate beside a cylinder: two parts with feature and soft edges.

@@ -35,8 +35,8 @@ Mesh box(CadVec3 min, CadVec3 max)
 std::shared_ptr<const CadModel> analysed(const Mesh &mesh)
 {
     return std::make_shared<const CadModel>(
-        analyzeCadMesh(mesh.positions, std::vector<float>(mesh.positions.size(), 0.0f),
-                       mesh.indices, 0, std::nullopt));
+        analyzeCadMesh(kUnsetListOf(mesh.positions), KUnsetList<float>(mesh.positions.size(), 0.0f),
+                       kUnsetListOf(mesh.indices), 0, std::nullopt));
 }
 
 QStringList names(const QList<CadCubeSide> &sides)

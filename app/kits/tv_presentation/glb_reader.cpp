@@ -764,18 +764,18 @@ void glbRefine(Vadu3dModel &model, double longestEdge)
     const double limit = threshold * threshold;
     if (!std::isfinite(limit))
         return;
-    std::vector<float> &p = model.positions;
+    Vadu3dList<float> &p = model.positions;
     const auto length2 = [&p](std::uint32_t a, std::uint32_t b) {
         const double x = double(p[3 * a]) - p[3 * b];
         const double y = double(p[3 * a + 1]) - p[3 * b + 1];
         const double z = double(p[3 * a + 2]) - p[3 * b + 2];
         return x * x + y * y + z * z;
     };
-    const std::vector<std::uint32_t> &in = model.indices;
+    const Vadu3dList<std::uint32_t> &in = model.indices;
     if (!(longestEdge > limit))
         return;
-    std::vector<std::uint32_t> outIndices;
-    std::vector<std::uint8_t> outFlags;
+    Vadu3dList<std::uint32_t> outIndices;
+    Vadu3dList<std::uint8_t> outFlags;
     outIndices.reserve(in.size());
     outFlags.reserve(model.doubleSided.size());
     std::unordered_map<std::uint64_t, std::uint32_t> midpoints;
@@ -901,8 +901,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
         glbFail("empty");
 
     Vadu3dModel model;
-    // Every list is filled as it grows (reserved once): no pass writes zeros that the next one
-    // overwrites.
+    // Every list is reserved once and grows by a primitive at a time; the numbers a list grows
+    // by without a value are left unset for the passes below to write, so none is written twice.
     model.positions.reserve(3 * vertexCount);
     model.normals.reserve(3 * vertexCount);
     model.colors.reserve(3 * vertexCount);
@@ -986,56 +986,18 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             // Small primitives stay on this thread.
             const int threads = n + corners >= kGlbShareMin ? shared : 1;
 
-            // One shared pass. First the lists grow by this primitive, each on a thread of its own
-            // (their room is reserved, so nothing allocates), the longest first: room for the
-            // indices and the positions (the stored ones are copied below, so every thread reads
-            // the file's data), normals zero, the colour and the sides. Then positions copied or
-            // into world space with the box of the finite ones, given normals turned by the
-            // inverse transpose, and the indices copied, checked (their largest), turned for a
-            // mirroring transform, moved past the earlier primitives' vertices and noted block by
-            // block. Units are taken in order, so a list has been claimed for growing before any
-            // unit that waits for it: the other threads start on the vertices while the indices
-            // still grow.
-            constexpr std::size_t grownLists = 5;
-            std::array<std::atomic<bool>, grownLists> grown{};
-            const auto waitFor = [&grown](std::size_t which) {
-                grown[which].wait(false, std::memory_order_acquire);
-            };
-            const auto grow = [&](std::size_t which) {
-                switch (which) {
-                case 0:
-                    // Stored words are copied block by block below.
-                    model.indices.resize(firstIndex + corners);
-                    if (!words) {
-                        std::uint32_t *outI = model.indices.data() + firstIndex;
-                        for (std::size_t k = 0; k < corners; ++k)
-                            outI[k] = list.at(k);
-                    }
-                    break;
-                case 1:
-                    model.positions.resize(firstValue + 3 * n);
-                    break;
-                case 2:
-                    model.normals.resize(firstValue + 3 * n);
-                    break;
-                case 3:
-                    if (std::memcmp(&colour[0], &colour[1], sizeof(float)) == 0 &&
-                        std::memcmp(&colour[0], &colour[2], sizeof(float)) == 0) {
-                        model.colors.insert(model.colors.end(), 3 * n, colour[0]);
-                    } else {
-                        model.colors.resize(firstValue + 3 * n);
-                        float *outC = model.colors.data() + firstValue;
-                        for (std::size_t i = 0; i < n; ++i, outC += 3)
-                            std::copy(colour.begin(), colour.end(), outC);
-                    }
-                    break;
-                default:
-                    model.doubleSided.resize(model.doubleSided.size() + triangles, sided);
-                    break;
-                }
-                grown[which].store(true, std::memory_order_release);
-                grown[which].notify_all();
-            };
+            // The lists grow by this primitive at once: their room is reserved and the new numbers
+            // are left unset, so this neither allocates nor writes. Then one shared pass writes
+            // them: positions copied or into world space with the box of the finite ones, given
+            // normals turned by the inverse transpose, the colour, and block by block the indices
+            // copied, checked (their largest), turned for a mirroring transform and moved past the
+            // earlier primitives' vertices, with the sides of their triangles.
+            const std::size_t firstTriangle = model.doubleSided.size();
+            model.indices.resize(firstIndex + corners);
+            model.positions.resize(firstValue + 3 * n);
+            model.normals.resize(firstValue + 3 * n);
+            model.colors.resize(firstValue + 3 * n);
+            model.doubleSided.resize(firstTriangle + triangles);
 
             const std::size_t vertexUnits = glbUnits(n, 1 << 14, threads);
             const std::size_t blocks = (triangles + kGlbBlock - 1) / kGlbBlock;
@@ -1048,13 +1010,7 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             std::vector<std::uint32_t> blockLargest(blocks);
             std::atomic<bool> outOfRange{false};
             const auto firstPass = [&](std::size_t unit) {
-                if (unit < grownLists) {
-                    grow(unit);
-                    return;
-                }
-                unit -= grownLists;
                 if (unit < vertexUnits) {
-                    waitFor(1);
                     float *const V = model.positions.data() + firstValue;
                     const auto [from, to] = glbShareOf(unit, vertexUnits, n);
                     Box &box = boxes[unit];
@@ -1101,8 +1057,10 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                             }
                         }
                     }
+                    float *outC = model.colors.data() + firstValue + 3 * from;
+                    for (std::size_t i = from; i < to; ++i, outC += 3)
+                        std::copy(colour.begin(), colour.end(), outC);
                     if (normals) {
-                        waitFor(2);
                         float *outN = model.normals.data() + firstValue;
                         for (std::size_t i = from; i < to; ++i) {
                             float given[3];
@@ -1121,10 +1079,12 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     return;
                 }
                 const std::size_t block = unit - vertexUnits;
-                waitFor(0);
                 std::uint32_t *const outI = model.indices.data() + firstIndex;
                 const std::size_t from = 3 * kGlbBlock * block;
                 const std::size_t to = std::min(corners, from + 3 * kGlbBlock);
+                std::fill(model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + from / 3),
+                          model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + to / 3),
+                          sided);
                 std::uint32_t largest = 0;
                 if (words) {
                     for (std::size_t k = from; k < to; ++k) {
@@ -1132,8 +1092,10 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                         largest = std::max(largest, words[k]);
                     }
                 } else {
-                    for (std::size_t k = from; k < to; ++k)
+                    for (std::size_t k = from; k < to; ++k) {
+                        outI[k] = list.at(k);
                         largest = std::max(largest, outI[k]);
+                    }
                 }
                 blockLargest[block] = largest;
                 if (largest >= n) {
@@ -1169,6 +1131,7 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                 const auto [from, to] = glbShareOf(range, ranges, n);
                 const auto first = std::uint32_t(base + from);
                 const auto span = std::uint32_t(to - from);
+                std::fill(N + 3 * std::size_t(first), N + 3 * (std::size_t(first) + span), 0.0f);
                 double longest = 0;
                 for (std::size_t block = 0; block < blocks; ++block) {
                     if (blockHigh[block] < first || blockLow[block] >= first + span)
@@ -1218,7 +1181,7 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                 glbUnitNormals(N + 3 * (base + from), to - from);
                 rangeLongest[range] = longest;
             };
-            const std::size_t firstUnits = grownLists + vertexUnits + blocks;
+            const std::size_t firstUnits = vertexUnits + blocks;
             std::atomic<std::size_t> firstDone{0};
             glbShare(firstUnits + ranges, threads, [&](std::size_t unit) {
                 if (unit < firstUnits) {

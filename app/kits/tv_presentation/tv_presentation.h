@@ -6,6 +6,7 @@
 // renderer). Nothing else of this folder is seen outside it.
 
 #include "core/json.h"
+#include "core/unset_list.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -28,6 +29,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/json/fwd.hpp>
@@ -38,6 +40,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -61,16 +64,21 @@ private:
 // world space, for the kit's software renderer and the 3D model viewer. Widget-free; a pure
 // function of the bytes, run in a one-shot worker.
 
+/// One list of a model: its numbers are left unset by `resize(n)`, for a reader that writes
+/// every one of them next.
+template <typename T>
+using Vadu3dList = KUnsetList<T>;
+
 /// A model read from a GLB file: every mesh instance of the scene, transformed into world
 /// space and merged. Vertices are never shared between primitives.
 struct Vadu3dModel {
-    std::vector<float> positions;       ///< x, y, z per vertex (may hold non-finite values)
-    std::vector<float> normals;         ///< unit normal per vertex, zero where none was formed
-    std::vector<float> colors;          ///< linear r, g, b in 0..1 per vertex
-    std::vector<std::uint32_t> indices; ///< three per triangle, counter-clockwise from the front
-    std::array<double, 3> min{};        ///< over the finite positions
+    Vadu3dList<float> positions;       ///< x, y, z per vertex (may hold non-finite values)
+    Vadu3dList<float> normals;         ///< unit normal per vertex, zero where none was formed
+    Vadu3dList<float> colors;          ///< linear r, g, b in 0..1 per vertex
+    Vadu3dList<std::uint32_t> indices; ///< three per triangle, counter-clockwise from the front
+    std::array<double, 3> min{};       ///< over the finite positions
     std::array<double, 3> max{};
-    std::vector<std::uint8_t> doubleSided; ///< one per triangle
+    Vadu3dList<std::uint8_t> doubleSided; ///< one per triangle
 
     [[nodiscard]] std::array<double, 3> center() const
     {

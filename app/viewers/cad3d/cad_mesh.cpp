@@ -682,8 +682,8 @@ CadFace classify(int faceId, std::span<const int32_t> triangles, std::span<const
                                          triPart, rangeVertexCount);
 }
 
-CadModel lod(const std::vector<float> &positions, const std::vector<float> &normals,
-             const std::vector<uint32_t> &indices, const std::vector<int32_t> &triPart,
+CadModel lod(const KUnsetList<float> &positions, const KUnsetList<float> &normals,
+             const KUnsetList<uint32_t> &indices, const std::vector<int32_t> &triPart,
              const std::vector<int32_t> &vertPart,
              const std::shared_ptr<const std::vector<CadPart>> &parts,
              const std::shared_ptr<const CadVec3> &min, const std::shared_ptr<const CadVec3> &max)
@@ -1079,8 +1079,8 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
 
 } // namespace cad_detail
 
-CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals,
-                        std::vector<uint32_t> indices, int rangeVertexCount,
+CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
+                        KUnsetList<uint32_t> indices, int rangeVertexCount,
                         const std::optional<std::vector<CadPartRange>> &ranges)
 {
     const std::size_t vertexCount = positions.size() / 3;

@@ -9,6 +9,8 @@
 // model file; the finished model is handed to the UI thread whole (as a shared pointer to const)
 // and never changed afterwards, so any number of readers may share it.
 
+#include "core/unset_list.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -73,11 +75,13 @@ struct CadPartRange {
 
 /// The analysed model: flat arrays indexed by vertex and triangle (-1 for "none"). `lod`, when
 /// present, is the reduced copy; it shares this model's very `parts`, `min` and `max`.
+/// Positions, normals and corners are the GLB reader's own list type, so that its lists move in
+/// whole (`resize(n)` on them leaves the new numbers unset).
 class CadModel final {
 public:
-    std::vector<float> positions;  ///< x, y, z per vertex
-    std::vector<float> normals;    ///< per vertex; zero ones filled from their triangles
-    std::vector<uint32_t> indices; ///< three per triangle, wound outwards per part
+    KUnsetList<float> positions;   ///< x, y, z per vertex
+    KUnsetList<float> normals;     ///< per vertex; zero ones filled from their triangles
+    KUnsetList<uint32_t> indices;  ///< three per triangle, wound outwards per part
     std::vector<int32_t> triFace;  ///< face per triangle (-1 in a reduced copy)
     std::vector<int32_t> triPart;  ///< part per triangle
     std::vector<int32_t> vertPart; ///< part per vertex (0 when nothing gives it one)
@@ -117,8 +121,8 @@ private:
 /// parts is reversed in `indices` itself); `normals` should match `positions` in length (zero
 /// vectors where the file has none). `rangeVertexCount` is how many leading vertices `ranges`
 /// cover (below 1 or beyond the vertices: all of them). Throws `CadModelError`.
-[[nodiscard]] CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals,
-                                      std::vector<uint32_t> indices, int rangeVertexCount,
+[[nodiscard]] CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
+                                      KUnsetList<uint32_t> indices, int rangeVertexCount,
                                       const std::optional<std::vector<CadPartRange>> &ranges);
 
 /// The part ranges of a GLB: one (name, vertex count) per visit of a node with a mesh, in the
@@ -172,11 +176,12 @@ kasa(std::span<const double> xs, std::span<const double> ys, double meanX, doubl
                                                           const std::array<double, 3> &rhs);
 
 /// The reduced copy by vertex clustering on a grid of 97 cells per axis, per part.
-[[nodiscard]] CadModel
-lod(const std::vector<float> &positions, const std::vector<float> &normals,
-    const std::vector<uint32_t> &indices, const std::vector<int32_t> &triPart,
-    const std::vector<int32_t> &vertPart, const std::shared_ptr<const std::vector<CadPart>> &parts,
-    const std::shared_ptr<const CadVec3> &min, const std::shared_ptr<const CadVec3> &max);
+[[nodiscard]] CadModel lod(const KUnsetList<float> &positions, const KUnsetList<float> &normals,
+                           const KUnsetList<uint32_t> &indices, const std::vector<int32_t> &triPart,
+                           const std::vector<int32_t> &vertPart,
+                           const std::shared_ptr<const std::vector<CadPart>> &parts,
+                           const std::shared_ptr<const CadVec3> &min,
+                           const std::shared_ptr<const CadVec3> &max);
 
 /// The weld number of every vertex (numbered in order of first appearance) and their count:
 /// vertices weld when they quantise to the same cell of a millionth of the box diagonal.
