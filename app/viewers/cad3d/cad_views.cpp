@@ -196,12 +196,13 @@ Vadu3dFrame trianglesOf(const Vadu3dFrame &frame, std::size_t from, std::size_t 
 /// One frame's fill shared by the calling thread and its helpers on the pool. Each thread
 /// fills some rows from some triangle of the list on, a piece of the list at a time; the
 /// calling thread starts with every row. A thread without rows works out where the rest of the
-/// busiest thread's work balances and asks for the rows below that cut, which that thread hands
-/// over between two pieces, from its next triangle on, keeping the rows above. So every row
-/// still takes the triangles in order, each from one thread; a helper that starts late costs
-/// only the work it missed, one that falls behind (or is held up) gives rows back, and one that
-/// has not started when the picture is done is not waited for: it finds the fill finished and
-/// touches neither picture nor frame.
+/// busiest thread's work balances (leaving the calling thread a little more) and asks for the
+/// rows below that cut, which that thread hands over between two pieces (at once if it has not
+/// begun on its rows), from its next triangle on, keeping the rows above. So every row still
+/// takes the triangles in order, each from one thread; a helper that starts late costs only the
+/// work it missed, one that falls behind (or is held up) gives rows back, and one that has not
+/// started when the picture is done is not waited for: it finds the fill finished and touches
+/// neither picture nor frame.
 class SharedFill {
 public:
     SharedFill(QImage &image, const Vadu3dFrame &frame, int threads)
@@ -245,10 +246,18 @@ public:
 private:
     enum Answer { kWaiting, kHanded, kRefused };
 
+    /// The part of its work the calling thread keeps when a helper takes rows from it. More
+    /// than half, so that the calling thread is likely the last to finish: a helper whose rows
+    /// are done takes more from it between two of its pieces without stopping it, while a
+    /// calling thread that runs out has to sleep until a helper hands rows over or finishes, and
+    /// a thread woken from sleep starts late.
+    static constexpr double kCallingShare = 0.6;
+
     struct Thread {
         // Under the mutex:
         int rowLo = 0, rowHi = 0; ///< the rows it fills
         bool busy = false;        ///< it has rows and triangles left to fill
+        bool started = false;     ///< it has begun on its present rows
         int askedRow = 0;         ///< a request for rows askedRow … rowHi − 1 …
         int asker = 0;            ///< … from this thread
 
@@ -268,6 +277,7 @@ private:
                 const std::lock_guard lock(m_mutex);
                 rowLo = me.rowLo;
                 rowHi = me.rowHi;
+                me.started = true;
             }
             while (t < m_count) {
                 const std::size_t end = std::min(m_count, t + m_piece);
@@ -293,6 +303,7 @@ private:
         asker.rowHi = me.rowHi;
         asker.next.store(t, std::memory_order_relaxed);
         asker.busy = true;
+        asker.started = false;
         me.rowHi = me.askedRow;
         answer(me, kHanded);
         return me.rowHi;
@@ -338,7 +349,8 @@ private:
             if (victim < 0)
                 return false;
             // The first cut shares the most work; a later one less, which a smaller sample does.
-            const int cut = balancedCut(trianglesOf(m_frame, from, m_count), rowLo, rowHi, 0.5,
+            const int cut = balancedCut(trianglesOf(m_frame, from, m_count), rowLo, rowHi,
+                                        victim == 0 ? kCallingShare : 0.5,
                                         rowHi - rowLo == m_height ? 4096 : 1024);
             if (cut <= rowLo || cut >= rowHi)
                 return false;
@@ -346,6 +358,18 @@ private:
             Thread &them = m_threads[std::size_t(victim)];
             if (!them.busy)
                 continue; // it finished meanwhile: look again
+            if (!them.started) {
+                // It has not begun on these rows (a calling thread held up right after it
+                // queued its helpers, or a thread just handed them): they change hands at once,
+                // with nothing to wait for.
+                me.rowLo = cut;
+                me.rowHi = them.rowHi;
+                me.next.store(from, std::memory_order_relaxed);
+                me.busy = true;
+                me.started = false;
+                them.rowHi = cut;
+                return true;
+            }
             me.answer.store(kWaiting, std::memory_order_relaxed);
             them.askedRow = cut;
             them.asker = index;
