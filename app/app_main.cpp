@@ -2,11 +2,11 @@
 
 #include "core/platform_channels.h"
 #include "shell/app_start.h"
+#include "shell/desk_sidebar.h"
 #include "shell/services.h"
 #include "ui/theme/theme.h"
 
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QMainWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -17,11 +17,8 @@ void appMain(QMainWindow *window, const QStringList &arguments, const PlatformSe
     // The first screen needs the font list and the image formats: both are read on workers
     // while the services are made and the session is opened.
     static_cast<void>(QtConcurrent::run([] { static_cast<void>(QFontDatabase::families()); }));
-    static_cast<void>(QtConcurrent::run([] {
-        // A reader asked about a picture loads every installed image-format plugin.
-        static_cast<void>(
-            QImageReader(QStringLiteral(":/assets/brand/brisel-wordmark.png")).canRead());
-    }));
+    // The desktop column's wordmark is decoded there too, which loads the image formats.
+    KDeskSidebar::prepareWordmark(window->devicePixelRatioF());
     // The composition root lives as long as the window. A test that made its own keeps it.
     if (!KServices::hasInstance()) {
         auto *services = new KServices(KServices::Options{});

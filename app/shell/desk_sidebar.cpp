@@ -36,6 +36,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -376,17 +377,48 @@ bool sameObjects(const QList<kjson::Object> &a, const QList<kjson::Object> &b)
            (a.constData() == b.constData() || std::equal(a.begin(), a.end(), b.begin()));
 }
 
+/// The wordmark 26 px high at `ratio`, or a null picture when it cannot be read.
+QImage scaledWordmark(qreal ratio)
+{
+    const QImage mark(QStringLiteral(":/assets/brand/brisel-wordmark.png"));
+    return mark.isNull() ? QImage()
+                         : mark.scaledToHeight(int(26 * ratio), Qt::SmoothTransformation);
+}
+
+/// The wordmark a worker prepares at start (`KDeskSidebar::prepareWordmark`), with its ratio.
+struct PreparedWordmark {
+    QImage image;
+    qreal ratio = 0;
+};
+
+QFuture<PreparedWordmark> &preparedWordmark()
+{
+    static QFuture<PreparedWordmark> future;
+    return future;
+}
+
 /// The wordmark 26 px high at `ratio`, decoded and scaled once per ratio: the column is made
 /// again as the menu, the hub and the profile answer, and the full-size picture is not kept.
+/// Takes the picture prepared at start when it is ready and made for `ratio`.
 QImage wordmarkImage(qreal ratio)
 {
     static QImage scaled;
     static qreal scaledFor = 0;
     if (scaled.isNull() || scaledFor != ratio) {
-        const QImage mark(QStringLiteral(":/assets/brand/brisel-wordmark.png"));
+        QFuture<PreparedWordmark> &prepared = preparedWordmark();
+        if (prepared.isValid() && prepared.isFinished()) {
+            const PreparedWordmark ready = prepared.result();
+            prepared = {};
+            if (ready.ratio == ratio && !ready.image.isNull()) {
+                scaled = ready.image;
+                scaledFor = ratio;
+                return scaled;
+            }
+        }
+        const QImage mark = scaledWordmark(ratio);
         if (mark.isNull())
             return {};
-        scaled = mark.scaledToHeight(int(26 * ratio), Qt::SmoothTransformation);
+        scaled = mark;
         scaledFor = ratio;
     }
     return scaled;
@@ -395,6 +427,13 @@ QImage wordmarkImage(qreal ratio)
 } // namespace
 
 // ---- sidebar --------------------------------------------------------------------------------
+
+void KDeskSidebar::prepareWordmark(qreal ratio)
+{
+    preparedWordmark() = QtConcurrent::run([ratio] {
+        return PreparedWordmark{scaledWordmark(ratio), ratio};
+    });
+}
 
 KDeskSidebar::KDeskSidebar(QWidget *parent) : QWidget(parent)
 {

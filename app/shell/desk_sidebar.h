@@ -45,6 +45,10 @@ public:
     void setState(const State &state);
     /// "rail", "tree" or "modules".
     [[nodiscard]] QString form() const { return m_form; }
+    /// Decodes and scales the header's wordmark on a worker for a column made later at `ratio`
+    /// (device pixels per pixel); a column made before it ends, or at another ratio, decodes
+    /// its own. Decoding it loads every installed image-format plugin. Called once, at start.
+    static void prepareWordmark(qreal ratio);
 
 private:
     void rebuild();

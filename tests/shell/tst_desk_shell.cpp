@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 namespace {
@@ -159,6 +160,23 @@ class TstDeskShell : public QObject {
     Q_OBJECT
 
 private slots:
+
+    // ---- column (first: the run's first column takes the wordmark prepared at start) -----
+
+    void theWordmarkPreparedAtStartIsTheOneTheColumnDecodes()
+    {
+        KDeskSidebar::prepareWordmark(1.0);
+        QThreadPool::globalInstance()->waitForDone();
+        DeskEnv env;
+        KDesktopShell *shell = env.make();
+        auto *mark = shell->findChild<QLabel *>("desk_wordmark");
+        QVERIFY(mark);
+        QCOMPARE(mark->devicePixelRatioF(), 1.0);
+        const QImage decoded = QImage(QStringLiteral(":/assets/brand/brisel-wordmark.png"))
+                                   .scaledToHeight(26, Qt::SmoothTransformation);
+        QVERIFY(!decoded.isNull());
+        QCOMPARE(mark->pixmap().toImage(), QPixmap::fromImage(decoded).toImage());
+    }
 
     // ---- tabs ----------------------------------------------------------------------------
 

@@ -690,7 +690,9 @@ void KDeskHome::company()
         auto *flow = new KFlowLayout(wrap, 8, 8);
         for (const kjson::Object &link : links) {
             const QString key = kjson::str(link, "key");
-            auto *content = new QWidget;
+            // The box is built inside its tap area, so that its widgets are styled once.
+            auto *tap = new KTapArea(QMargins(), wrap);
+            auto *content = new QWidget(tap);
             content->setObjectName(QStringLiteral("desk_home_link_box"));
             content->setAttribute(Qt::WA_StyledBackground);
             content->setStyleSheet(
@@ -707,7 +709,7 @@ void KDeskHome::company()
                 badge->setObjectName(QStringLiteral("desk_home_link_count"));
                 linkRow->addWidget(badge);
             }
-            auto *tap = new KTapArea(content, {}, wrap);
+            tap->setContent(content);
             tap->setObjectName(QStringLiteral("desk_home_company_") + key);
             const QString url = kjson::str(link, "url");
             const QString route =

@@ -134,6 +134,13 @@ int KFramedTap::heightForWidth(int width) const
 KTapArea::KTapArea(QWidget *content, QMargins margins, QWidget *parent)
     : KFramedTap(margins, parent)
 {
+    setContent(content);
+}
+
+KTapArea::KTapArea(QMargins margins, QWidget *parent) : KFramedTap(margins, parent) {}
+
+void KTapArea::setContent(QWidget *content)
+{
     layout()->addWidget(content);
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget *w : content->findChildren<QWidget *>())

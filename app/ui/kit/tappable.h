@@ -55,6 +55,12 @@ class KTapArea final : public KFramedTap {
     Q_OBJECT
 public:
     explicit KTapArea(QWidget *content, QMargins margins = {}, QWidget *parent = nullptr);
+    /// An area whose content is built inside it afterwards and then given to `setContent`: a
+    /// content built apart is styled again, widget by widget, when it is put in the area.
+    KTapArea(QMargins margins, QWidget *parent);
+
+    /// Shows `content` (built, usually made as this area's child) as the area's content.
+    void setContent(QWidget *content);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
