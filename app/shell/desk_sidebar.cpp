@@ -54,28 +54,6 @@ QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent = 
     return label;
 }
 
-/// A plain label in `color`, bold or not, at `px` pixels (0: the application's size). Its look
-/// comes from its palette and font: a style sheet of its own would make every rebuild of a
-/// long list style each label apart.
-QLabel *toneLabel(const QString &text, const QColor &color, bool bold, int px = 0)
-{
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    if (bold || px > 0) {
-        QFont font = label->font();
-        if (bold)
-            font.setBold(true);
-        if (px > 0)
-            font.setPixelSize(px);
-        label->setFont(font);
-    }
-    return label;
-}
-
 /// `widget` filled with `color` from its palette (a style sheet would restyle every child).
 void fillGround(QWidget *widget, const QColor &color)
 {
