@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -257,10 +258,15 @@ private Q_SLOTS:
                                            "min_minutes=45&picker=0&users=7,9"));
 
         for (const char *unreadable : {"", "x"}) {
+            const QDate since = QDate::currentDate();
             CalendarAvailabilityScreen *other = open(QString::fromLatin1(unreadable));
             Q_UNUSED(other);
-            QVERIFY(queries().last().startsWith(
-                "start=" + QDate::currentDate().toString(Qt::ISODate) + "&end="));
+            const QString asked = queries().last();
+            const QString start = asked.section(u'&', 0, 0);
+            QCOMPARE(start, kOfToday(since, start, [](const QDate &day) {
+                         return "start=" + day.toString(Qt::ISODate);
+                     }));
+            QVERIFY(asked.startsWith(start + "&end="));
         }
     }
 
@@ -292,12 +298,15 @@ private Q_SLOTS:
         QVERIFY(queries().last().startsWith("start=2024-05-13&end=2024-05-17&"));
 
         // The range dialog opens on the current range held inside what it offers.
+        const QDate since = QDate::currentDate();
         child<QPushButton>(screen, "av-range")->click();
         KDatePicker *picker = nullptr;
         QVERIFY(kWaitFor([&] { return picker = m_env->window->findChild<KDatePicker *>(); }));
         QCOMPARE(picker->options().mode, KDatePickerOptions::Mode::Range);
-        QCOMPARE(picker->options().minimum, QDate::currentDate().addDays(-30));
-        QCOMPARE(picker->options().initial, QDate::currentDate().addDays(-30));
+        const QDate earliest = picker->options().minimum;
+        QCOMPARE(earliest,
+                 kOfToday(since, earliest, [](const QDate &day) { return day.addDays(-30); }));
+        QCOMPARE(picker->options().initial, earliest);
         picker->cancel();
     }
 

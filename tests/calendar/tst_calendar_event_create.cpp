@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -638,7 +639,8 @@ private Q_SLOTS:
                  QString("2025-03-08T14:05"));
         QCOMPARE(calendarPickedMoment(QDate(987, 1, 2), QTime(0, 0)), QString("987-01-02T00:00"));
 
-        const QDate day = QDate::currentDate().addDays(20);
+        const QDate since = QDate::currentDate();
+        const QDate day = since.addDays(20);
         const QString start = day.toString(Qt::ISODate) + "T09:30";
         CalendarEventCreateScreen *screen = open(formWith(), start);
         QCOMPARE(shown(child<QLabel>(screen, "cal-start-text")), calendarShownMoment(start));
@@ -646,8 +648,9 @@ private Q_SLOTS:
         KDatePicker *picker = nullptr;
         QVERIFY(kWaitFor([&] { return picker = m_env->window->findChild<KDatePicker *>(); }));
         QCOMPARE(picker->current().date, day);
-        QCOMPARE(picker->options().minimum, QDate::currentDate().addDays(-365));
-        QCOMPARE(picker->options().maximum, QDate::currentDate().addDays(730));
+        const QDate today = kOfToday(since, picker->options().minimum.addDays(365));
+        QCOMPARE(picker->options().minimum, today.addDays(-365));
+        QCOMPARE(picker->options().maximum, today.addDays(730));
         picker->findChild<QCalendarWidget *>()->setSelectedDate(day.addDays(1));
         picker->accept();
         QTimeEdit *time = nullptr;
@@ -679,30 +682,37 @@ private Q_SLOTS:
     void pickersOpenOnNowOrTheNearestAllowedDay_data()
     {
         QTest::addColumn<QString>("start");
-        QTest::addColumn<QDate>("day");
-        const QDate today = QDate::currentDate();
-        QTest::newRow("unreadable") << "x" << today;
-        QTest::newRow("too early") << "2001-01-01T08:00" << today.addDays(-365);
-        QTest::newRow("too late") << today.addYears(5).toString(Qt::ISODate) << today.addDays(730);
+        QTest::addColumn<int>("fromToday"); // the day the picker opens on, in days from today
+        QTest::newRow("unreadable") << "x" << 0;
+        QTest::newRow("too early") << "2001-01-01T08:00" << -365;
+        QTest::newRow("too late") << QDate::currentDate().addYears(5).toString(Qt::ISODate) << 730;
     }
     void pickersOpenOnNowOrTheNearestAllowedDay()
     {
         QFETCH(QString, start);
-        QFETCH(QDate, day);
+        QFETCH(int, fromToday);
         CalendarEventCreateScreen *screen = open(formWith(), start);
+        const QDate since = QDate::currentDate();
         const QTime before = QTime::currentTime();
         child<QToolButton>(screen, "cal-start")->click();
         KDatePicker *picker = nullptr;
         QVERIFY(kWaitFor([&] { return picker = m_env->window->findChild<KDatePicker *>(); }));
-        QCOMPARE(picker->current().date, day);
+        const QDate opened = picker->current().date;
+        QCOMPARE(opened,
+                 kOfToday(since, opened, [&](const QDate &day) { return day.addDays(fromToday); }));
         picker->accept();
         QTimeEdit *time = nullptr;
         QVERIFY(kWaitFor(
             [&] { return time = m_env->window->findChild<QTimeEdit *>("time-picker-edit"); }));
         if (start == u"x") {
+            // The minute it opened on, between the two readings (across midnight: after the
+            // first or up to the second).
             const QTime after = QTime::currentTime();
-            QVERIFY(time->time() >= QTime(before.hour(), before.minute()) &&
-                    time->time() <= QTime(after.hour(), after.minute()));
+            const QTime from(before.hour(), before.minute());
+            const QTime to(after.hour(), after.minute());
+            const QTime shown = time->time();
+            QVERIFY2(from <= to ? shown >= from && shown <= to : shown >= from || shown <= to,
+                     qPrintable(shown.toString()));
         }
     }
 

@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -270,10 +271,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("date");
-        const QString today = kcalav::ymd(QDate::currentDate());
-        QTest::newRow("empty") << "" << today;
-        QTest::newRow("no date") << "xyz" << today;
-        QTest::newRow("one-digit month") << "2025-3-7" << today;
+        // An empty date: today's.
+        QTest::newRow("empty") << "" << QString();
+        QTest::newRow("no date") << "xyz" << QString();
+        QTest::newRow("one-digit month") << "2025-3-7" << QString();
         QTest::newRow("a date") << "2024-05-03"
                                 << "2024-05-03";
     }
@@ -282,8 +283,11 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         QFETCH(QString, date);
         serve({"{\"ready\":true}"});
+        const QDate since = QDate::currentDate();
         CalendarResourcesScreen *screen = open(focus);
         QCOMPARE(last("mode"), QStringLiteral("day"));
+        if (date.isEmpty())
+            date = kOfToday(since, last("date"), [](const QDate &day) { return kcalav::ymd(day); });
         QCOMPARE(last("date"), date);
         QCOMPARE(screen->month(), date.left(7));
         if (focus == u"2024-05-03")

@@ -1,4 +1,5 @@
 #include "../support/screen_test_env.h"
+#include "local_day.h"
 #include "sample_workspace.h"
 
 #include "core/api.h"
@@ -51,9 +52,10 @@ private Q_SLOTS:
 
     void thisWeekIsBusy()
     {
+        const QDate since = QDate::currentDate();
         CalendarScreen *screen = open();
         QVERIFY(screen->page());
-        const QDate today = QDate::currentDate();
+        const QDate today = kOfToday(since, QDate::fromString(screen->focus(), Qt::ISODate));
         const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
         QCOMPARE(screen->focus(), today.toString(Qt::ISODate));
         const VelmarCalendarInputs &shown = screen->body()->inputs();
@@ -195,13 +197,17 @@ private Q_SLOTS:
         kjson::Object query;
         query["lite"] = "1";
         query["view"] = "week";
+        const QDate since = QDate::currentDate();
         const kjson::Object page = kAwait(KApi::instance().get(KConfig::calendarPage(), query));
         const kjson::Object *live = kjson::obj(kjson::at(page, "live"));
         QVERIFY(live);
-        const QDate today = QDate::currentDate();
-        const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
+        // The week of today: Sunday to Saturday.
+        const QDate sunday =
+            kOfToday(since, QDate::fromString(kjson::str(*live, "from"), Qt::ISODate),
+                     [](const QDate &day) { return day.addDays(-(day.dayOfWeek() % 7)); });
         QCOMPARE(kjson::str(*live, "from"), sunday.toString(Qt::ISODate));
         QCOMPARE(kjson::str(*live, "to"), sunday.addDays(6).toString(Qt::ISODate));
+        const QDate today = sunday.addDays(since.dayOfWeek() % 7); // its day in that week
         const QString stamp = kjson::str(*live, "stamp");
         QVERIFY(!stamp.isEmpty());
 

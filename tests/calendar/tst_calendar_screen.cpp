@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "screen_test_env.h"
 
 #include "core/prefs.h"
@@ -146,9 +147,11 @@ private Q_SLOTS:
         if (stored)
             KPrefs::instance().setStringList(QString::fromLatin1(KCalFilters::kPrefsKey), entries);
         serveEcho();
+        const QDate since = QDate::currentDate();
         CalendarScreen *screen = open();
         QVERIFY(screen->page());
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString today = kOfToday(since, lastFocus(),
+                                       [](const QDate &day) { return day.toString(Qt::ISODate); });
         QCOMPARE(queries(), QStringList{"lite=1&view=week&focus=" + today + "&people=" + people});
         QCOMPARE(this->badge(screen), badge);
         QCOMPARE(screen->loadsInFlight(), 0);
@@ -203,10 +206,13 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return queries().size() == 2; }));
         QCOMPARE(queries().last(), QStringLiteral("lite=1&view=month&people="));
         // Paging starts from today.
+        const QDate since = QDate::currentDate();
         screen->toolbar()->nextButton()->click();
         QVERIFY(kWaitFor([&] { return queries().size() == 3; }));
-        const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
-        QCOMPARE(lastFocus(), first.addMonths(1).toString(Qt::ISODate));
+        const QString paged = lastFocus();
+        QCOMPARE(paged, kOfToday(since, paged, [](const QDate &day) {
+                     return QDate(day.year(), day.month(), 1).addMonths(1).toString(Qt::ISODate);
+                 }));
     }
 
     void hidingAGroupActsOnTheShownPage()

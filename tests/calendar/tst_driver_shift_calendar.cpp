@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -349,9 +350,11 @@ private Q_SLOTS:
         KHttpTransport::instance().setDevHosts("acme.brisel.test=" + sample.origin());
         kAwait(KSession::instance().signIn(kSampleDemoToken,
                                            kjson::parse(R"({"id":7})")->as_object()));
+        const QDate since = QDate::currentDate();
         DriverShiftCalendarScreen *screen = open();
         QVERIFY(screen->page());
-        const QDate today = QDate::currentDate();
+        const QDate today =
+            kOfToday(since, QDate::fromString(screen->grid()->selected(), Qt::ISODate));
         QCOMPARE(screen->pageMonth(), today.toString("yyyy-MM"));
         QCOMPARE(screen->driverSelector()->count(), 4);
         KCalendarMonthCells *cells = screen->grid()->monthCells();

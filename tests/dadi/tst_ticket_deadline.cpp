@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -142,13 +143,14 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(open, "dadi-deadline-editor")->text(), QString("Ana Souza"));
 
         // The picker opens on today for a missing date; its choice becomes the date to save.
+        const QDate since = QDate::currentDate();
         QTest::mouseClick(child<QPushButton>(open, "dadi-deadline-date"), Qt::LeftButton);
         QCalendarWidget *calendar = nullptr;
         QVERIFY(kWaitFor([&] {
             calendar = m_env->window->findChild<QCalendarWidget *>("dadi-deadline-calendar");
             return calendar && calendar->isVisible();
         }));
-        QCOMPARE(calendar->selectedDate(), QDate::currentDate());
+        QCOMPARE(calendar->selectedDate(), kOfToday(since, calendar->selectedDate()));
         QCOMPARE(calendar->minimumDate(), QDate(1972, 1, 1));
         QCOMPARE(calendar->maximumDate(), QDate(2200, 12, 31));
         calendar->setSelectedDate(QDate(2025, 7, 4));
@@ -398,19 +400,21 @@ private Q_SLOTS:
     void pickerStartsOnAStoredDateOnlyWithinItsRange_data()
     {
         QTest::addColumn<QString>("due");
-        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<QDate>("expected"); // invalid: today
         QTest::newRow("date") << "2025-07-04" << QDate(2025, 7, 4);
         QTest::newRow("date-time") << "2025-07-04T10:30:00" << QDate(2025, 7, 4);
-        QTest::newRow("empty") << "" << QDate::currentDate();
-        QTest::newRow("before range") << "1900-01-01" << QDate::currentDate();
-        QTest::newRow("after range") << "2201-01-01" << QDate::currentDate();
-        QTest::newRow("unreadable") << "04/07/2025" << QDate::currentDate();
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("before range") << "1900-01-01" << QDate();
+        QTest::newRow("after range") << "2201-01-01" << QDate();
+        QTest::newRow("unreadable") << "04/07/2025" << QDate();
     }
     void pickerStartsOnAStoredDateOnlyWithinItsRange()
     {
         QFETCH(QString, due);
         QFETCH(QDate, expected);
-        QCOMPARE(DadiTicketDeadlineDialog::initialPickerDate(due), expected);
+        const QDate since = QDate::currentDate();
+        const QDate initial = DadiTicketDeadlineDialog::initialPickerDate(due);
+        QCOMPARE(initial, expected.isValid() ? expected : kOfToday(since, initial));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "manual_clock.h"
 #include "screen_test_env.h"
 
@@ -385,11 +386,16 @@ private Q_SLOTS:
         findIn<QToolButton>(m_env->window.get(), QStringLiteral("glm_refresh"))->click();
         QVERIFY(kSettleHolding(1));
         QCOMPARE(m_held.size(), 1);
+        const QDate since = QDate::currentDate();
         findIn<QToolButton>(m_env->window.get(), QStringLiteral("glm_date"))->click();
         KDatePicker *picker = nullptr;
         QVERIFY(kWaitFor([&] { return (picker = m_env->window->findChild<KDatePicker *>()); }));
         QCOMPARE(picker->options().minimum, QDate(2024, 1, 1));
-        QCOMPARE(picker->options().maximum, QDateTime::currentDateTime().addSecs(24 * 3600).date());
+        // A day ahead of now.
+        const QDate latest = picker->options().maximum;
+        QCOMPARE(latest, kOfToday(since, latest, [](const QDate &day) {
+                     return QDateTime(day, QTime::currentTime()).addSecs(24 * 3600).date();
+                 }));
         picker->findChild<QCalendarWidget *>()->setSelectedDate(QDate(2025, 3, 5));
         picker->accept();
         QVERIFY(kWaitFor([&] { return m_held.size() == 2; }));

@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "screen_test_env.h"
 
 #include "screens/mfg_docs/md_generate_pane.h"
@@ -469,11 +470,14 @@ private Q_SLOTS:
                          "\"man_dns\":[{\"id\":3},{\"id\":\"5\"}]}");
             return KScript::json(200, page(true, {}, false));
         });
+        const QDate since = QDate::currentDate();
         open(args("inv", "generate"));
         auto *pane = find<MdGeneratePane>(QStringLiteral("md-generate"));
         QVERIFY(pane);
         QVERIFY(kWaitFor([&] { return pane->model().has_value(); }));
-        const QString month = MdGeneratePane::ym(QDate::currentDate());
+        const QString asked = lists().last().section(QStringLiteral("gen_period="), 1);
+        const QString month =
+            kOfToday(since, asked, [](const QDate &day) { return MdGeneratePane::ym(day); });
         QCOMPARE(lists().last(), QStringLiteral("doc=inv&op=generate&gen_period=") + month);
         QCOMPARE(pane->period(), QStringLiteral("2024-02"));
         pane->setSearchText(QStringLiteral("   "));

@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "multipart.h"
 #include "screen_test_env.h"
 
@@ -317,11 +318,12 @@ private Q_SLOTS:
         // A date that is no date opens the picker at today.
         QLineEdit *date = edit(screen, "open_date");
         QVERIFY(date->isReadOnly());
+        const QDate since = QDate::currentDate();
         date->findChild<QAction *>("mr-open-date-pick")->trigger();
         KDatePicker *picker = nullptr;
         QVERIFY(kWaitFor(
             [&] { return (picker = m_env->window->findChild<KDatePicker *>()) != nullptr; }));
-        QCOMPARE(picker->current().date, QDate::currentDate());
+        QCOMPARE(picker->current().date, kOfToday(since, picker->current().date));
         QCOMPARE(picker->options().minimum, QDate(2000, 1, 1));
         QCOMPARE(picker->options().maximum, QDate(2100, 1, 1));
         picker->findChild<QCalendarWidget *>("mr-date-picker-calendar")

@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "screen_test_env.h"
 #include "url_recorder.h"
 
@@ -487,10 +488,11 @@ private slots:
     void datePickerOpensOnTheHeldDate()
     {
         QuotationHistoryScreen *screen = open();
+        const QDate since = QDate::currentDate();
         kDetach(screen->pickDate(true), QStringLiteral("test"));
         QVERIFY(kWaitFor([this] { return find<KDatePicker>(QStringLiteral("qh-date-picker")); }));
         KDatePicker *picker = find<KDatePicker>(QStringLiteral("qh-date-picker"));
-        QCOMPARE(picker->options().initial, QDate::currentDate());
+        QCOMPARE(picker->options().initial, kOfToday(since, picker->options().initial));
         QCOMPARE(picker->options().minimum, QDate(2020, 1, 1));
         QCOMPARE(picker->options().maximum, QDate(2100, 1, 1));
         picker->cancel();

@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "multipart.h"
 #include "sample_workspace.h"
 #include "screen_test_env.h"
@@ -525,17 +526,21 @@ private Q_SLOTS:
         pick(screen, {file("a.pdf")});
         kAwait(screen->process());
         const int serial = screen->documents()[0].serial;
+        const QDate since = QDate::currentDate();
         kDetach(screen->pickDate(serial, "competence_month"), QStringLiteral("date"));
         QVERIFY(kWaitFor([&] { return find("bo-date-picker"); }));
         auto *ok = m_env->window->findChild<QAbstractButton *>(QStringLiteral("bo-date-picker-ok"));
         QVERIFY(ok);
         ok->click();
         QVERIFY(kWaitFor([&] { return !find("bo-date-picker"); }));
-        QCOMPARE(kjson::str(kjson::at(*screen->documents()[0].record, "competence_month")),
-                 QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+        const QString month =
+            kjson::str(kjson::at(*screen->documents()[0].record, "competence_month"));
+        QCOMPARE(month, kOfToday(since, month, [](const QDate &day) {
+                     return day.toString(QStringLiteral("yyyy-MM"));
+                 }));
         QCOMPARE(m_env->window->findChild<QLineEdit *>(QStringLiteral("bo-a.pdf-competence_month"))
                      ->text(),
-                 QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+                 month);
     }
 
     void closingMidRunSendsNothing()

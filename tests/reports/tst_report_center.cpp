@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "manual_clock.h"
 #include "screen_test_env.h"
 
@@ -382,6 +383,7 @@ private Q_SLOTS:
         auto *field = find<QAbstractButton>(screen, QStringLiteral("report-center-to"));
         QVERIFY(field);
         QVERIFY(kWaitFor([&] { return field->height() > 20; }));
+        const QDate since = QDate::currentDate();
         QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
         KDatePicker *picker = nullptr;
         QVERIFY(kWaitFor([&] {
@@ -392,12 +394,12 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] {
             return QApplication::focusWidget() && picker->isAncestorOf(QApplication::focusWidget());
         }));
-        QCOMPARE(picker->current().date, QDate::currentDate());
+        const QDate opened = picker->current().date;
+        QCOMPARE(opened, kOfToday(since, opened));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(kWaitFor([&] { return !screen->dateTo().isEmpty(); }));
-        QCOMPARE(screen->dateTo(),
-                 QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(screen->dateTo(), opened.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(gets().size(), 1);
     }
 

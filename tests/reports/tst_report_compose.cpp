@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "manual_clock.h"
 #include "multipart.h"
 #include "sample_workspace.h"
@@ -603,13 +604,14 @@ private Q_SLOTS:
         department->setCurrentIndex(1);
         QCOMPARE(screen->departmentId(), 9);
 
+        const QDate since = QDate::currentDate();
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-incident-date")),
                           Qt::LeftButton);
         KDatePicker *dates = nullptr;
         QVERIFY(kWaitFor(
             [&] { return (dates = m_env->window->findChild<KDatePicker *>()) != nullptr; }));
         QCOMPARE(dates->options().minimum, QDate(2020, 1, 1));
-        QCOMPARE(dates->options().maximum, QDate::currentDate());
+        QCOMPARE(dates->options().maximum, kOfToday(since, dates->options().maximum));
         QCOMPARE(dates->current().date, QDate(2025, 3, 4));
         dates->accept();
         QVERIFY(kWaitFor([&] {

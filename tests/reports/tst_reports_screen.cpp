@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "manual_clock.h"
 #include "screen_test_env.h"
 
@@ -413,6 +414,7 @@ private Q_SLOTS:
         ReportsScreen *screen = open();
         QVERIFY(screen);
         screen->setDraftDate(true, QStringLiteral("2019-05-01"));
+        const QDate since = QDate::currentDate();
         kDetach(screen->pickDate(true), QStringLiteral("test"));
         QCalendarWidget *calendar = nullptr;
         QVERIFY(kWaitFor([&] {
@@ -421,7 +423,9 @@ private Q_SLOTS:
             return calendar && calendar->isVisible();
         }));
         QCOMPARE(calendar->minimumDate(), QDate(2020, 1, 1));
-        QCOMPARE(calendar->maximumDate(), QDate::currentDate().addDays(30));
+        QCOMPARE(calendar->maximumDate(),
+                 kOfToday(since, calendar->maximumDate(),
+                          [](const QDate &day) { return day.addDays(30); }));
         QCOMPARE(calendar->selectedDate(), QDate(2020, 1, 1));
         Q_EMIT calendar->clicked(QDate(2024, 3, 7));
         QVERIFY(kWaitFor([&] { return screen->draft().to == QStringLiteral("2024-03-07"); }));

@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "screen_test_env.h"
 
 #include "screens/sales/sales_form.h"
@@ -225,10 +226,13 @@ private Q_SLOTS:
 
         m_env.reset();
         m_env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
+        const QDate since = QDate::currentDate();
         open(R"({"year":2024.0,"month":"x"})");
-        const QDate today = QDate::currentDate();
-        QCOMPARE(calls("GET").first().queryValue("year"), QString::number(today.year()));
-        QCOMPARE(calls("GET").first().queryValue("month"), QString::number(today.month()));
+        const KLocalHttpRequest first = calls("GET").first();
+        const QString asked = first.queryValue("year") + u'/' + first.queryValue("month");
+        QCOMPARE(asked, kOfToday(since, asked, [](const QDate &day) {
+                     return QString::number(day.year()) + u'/' + QString::number(day.month());
+                 }));
     }
 
     void actionsApplyToTheShownPeriodAndThePdfToTheChosenOne()
@@ -336,18 +340,20 @@ private Q_SLOTS:
     void theCalendarOpensOnTheFieldsDateWithinTheRange()
     {
         open();
-        const QDate today = QDate::currentDate();
+        // An invalid date: today's.
         const QList<std::pair<QString, QDate>> cases{{QStringLiteral("2025-03-01"), {2025, 3, 1}},
-                                                     {QStringLiteral("1999-12-31"), today},
-                                                     {QStringLiteral("2025-02-30"), today}};
+                                                     {QStringLiteral("1999-12-31"), {}},
+                                                     {QStringLiteral("2025-02-30"), {}}};
         for (const auto &[text, expected] : cases) {
             type("sales-effective_to", text);
+            const QDate since = QDate::currentDate();
             press("sales-effective_to-pick");
             KDatePicker *picker = nullptr;
             QVERIFY(kWaitFor([&] { return (picker = find<KDatePicker>({})) != nullptr; }));
             QCOMPARE(picker->options().minimum, QDate(2000, 1, 1));
             QCOMPARE(picker->options().maximum, QDate(2100, 12, 31));
-            QCOMPARE(picker->current().date, expected);
+            const QDate opened = picker->current().date;
+            QCOMPARE(opened, expected.isValid() ? expected : kOfToday(since, opened));
             if (text.startsWith(u"2025-03")) {
                 picker->accept();
                 QVERIFY(kWaitFor([&] { return !find<KDatePicker>({}); }));

@@ -1,3 +1,4 @@
+#include "local_day.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -236,6 +237,7 @@ private Q_SLOTS:
         QVERIFY(startButton->isEnabled());
         QCOMPARE(startButton->text(), QString());
         // A chosen date is written as yyyy-MM-dd and loads nothing.
+        const QDate since = QDate::currentDate();
         kDetach(screen->pickDate(true), "pick");
         QWidget *ok = nullptr;
         QVERIFY(kWaitFor([&] {
@@ -243,9 +245,10 @@ private Q_SLOTS:
         }));
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !startButton->text().isEmpty(); }));
-        QCOMPARE(startButton->text(), QDate::currentDate().toString("yyyy-MM-dd"));
-        QCOMPARE(screen->draftQuery().at("start_date").as_string(),
-                 QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+        const QString picked = startButton->text();
+        QCOMPARE(picked, kOfToday(since, picked,
+                                  [](const QDate &day) { return day.toString("yyyy-MM-dd"); }));
+        QCOMPARE(screen->draftQuery().at("start_date").as_string(), picked.toStdString());
         kDrainEvents();
         QCOMPARE(int(gets().size()), before + 1);
     }

@@ -38,6 +38,11 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace receipt_editor {
 
 const QStringList kFileFilters = {
@@ -86,8 +91,10 @@ QStringList textsOf(const kjson::Object &page, std::string_view key)
 
 /// The threads that prepare OCR pictures, one per worker. A pool of their own: Qt's painter
 /// splits large fills over the global pool and waits for them, so a repaint would queue behind
-/// a preparation there (on two cores both global threads are preparing). At idle priority: a
+/// a preparation there (on two cores both global threads are preparing). Below the UI thread: a
 /// preparation woken on the UI thread's core would otherwise hold it for a whole time slice.
+/// Not at idle priority, which runs only on a core nothing else wants: on a busy machine the
+/// batch would stand still, and so would quitting, which waits for the preparations running.
 QThreadPool &ocrPreparations()
 {
     struct Pool {
@@ -95,11 +102,23 @@ QThreadPool &ocrPreparations()
         Pool()
         {
             threads.setMaxThreadCount(ReceiptEditor::kOcrWorkers);
-            threads.setThreadPriority(QThread::IdlePriority);
+            threads.setThreadPriority(QThread::LowestPriority);
         }
     };
     static Pool pool;
     return pool.threads;
+}
+
+/// Lowers the calling pool thread once. On Linux Qt's priorities below normal change nothing
+/// for ordinary threads, so the thread takes a nice value instead: about a tenth of a core
+/// against a busy program, and the UI thread goes first whenever it wakes.
+void lowerPreparationThread()
+{
+#ifdef Q_OS_LINUX
+    constexpr int kNice = 10;
+    thread_local const bool lowered = setpriority(PRIO_PROCESS, ::gettid(), kNice) == 0;
+    Q_UNUSED(lowered);
+#endif
 }
 
 } // namespace receipt_editor
@@ -1070,8 +1089,10 @@ QCoro::Task<void> ReceiptEditor::ocrWorker(std::shared_ptr<Batch> batch)
             const QString path = item.file.path;
             const QString name = item.file.name;
             QFuture<receipts::OcrUpload> preparing =
-                QtConcurrent::run(&re::ocrPreparations(),
-                                  [path, name] { return receipts::prepareOcrUpload(path, name); });
+                QtConcurrent::run(&re::ocrPreparations(), [path, name] {
+                    re::lowerPreparationThread();
+                    return receipts::prepareOcrUpload(path, name);
+                });
             const receipts::OcrUpload upload = co_await preparing;
             if (!guard)
                 co_return;
