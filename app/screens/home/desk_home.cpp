@@ -202,11 +202,6 @@ QWidget *arrowLink(const QString &text, QColor color, std::function<void()> onTa
     return tap;
 }
 
-QWidget *toneChip(const QString &text, std::pair<QColor, QColor> tone)
-{
-    return khome::pill(text, tone.second, tone.first);
-}
-
 QString actionIcon(const QString &key)
 {
     if (key == u"attendance")
