@@ -17,10 +17,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <csignal>
+#include <poll.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,39 +29,54 @@ namespace {
 
 pid_t s_xvfb = 0;
 
-// Starts Xvfb on the first free display from :91 and waits for its socket; "" on failure.
+// Starts Xvfb on a display it picks itself (it writes the number it could take to a pipe, so two
+// runs at once never share one) and waits for that line; "" on failure.
 QByteArray startXvfb()
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         return {};
-    for (int n = 91; n < 140; ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-            QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            continue;
-        const QByteArray display = ":" + QByteArray::number(n);
-        const QByteArray program = xvfb.toLocal8Bit();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            execl(program.constData(), "Xvfb", display.constData(), "-screen", "0", "1024x768x24",
-                  "-nolisten", "tcp", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        if (pid < 0)
-            return {};
-        for (int i = 0; i < 100; ++i) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
-                s_xvfb = pid;
-                return display;
-            }
-            if (waitpid(pid, nullptr, WNOHANG) == pid)
-                break; // it lost the race for this display
-            QThread::msleep(50);
-        }
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const QByteArray program = xvfb.toLocal8Bit();
+    const QByteArray writeEnd = QByteArray::number(fds[1]);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        execl(program.constData(), "Xvfb", "-displayfd", writeEnd.constData(), "-screen", "0",
+              "1024x768x24", "-nolisten", "tcp", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return {};
+    }
+    QByteArray number;
+    bool ended = false;
+    while (!ended) {
+        pollfd wait{fds[0], POLLIN, 0};
+        if (poll(&wait, 1, 10000) <= 0)
+            break;
+        char c = 0;
+        if (read(fds[0], &c, 1) != 1)
+            break;
+        if (c == '\n')
+            ended = true;
+        else if (c >= '0' && c <= '9')
+            number += c;
+        else
+            break;
+    }
+    close(fds[0]);
+    if (!ended || number.isEmpty()) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
+        return {};
     }
-    return {};
+    s_xvfb = pid;
+    return ":" + number;
 }
 
 void stopXvfb()
