@@ -783,7 +783,7 @@ void KDeskHome::placeShortcuts()
     // The floor-module block is made (and loads) the first time the panel opens.
     auto *slot = new QWidget;
     slot->setObjectName(QStringLiteral("desk_home_shortcuts_slot"));
-    khome::column(slot);
+    (void)khome::column(slot); // the slot owns its layout
     params.child = slot;
     auto *block = new KPanel(std::move(params));
     connect(block, &KPanel::toggled, block, [block, slot] {

@@ -142,13 +142,13 @@ QSize KHomeTextLines::sizeHint() const
 
 QSize KHomeTextLines::minimumSizeHint() const
 {
-    font();
+    (void)font(); // brings the line metrics up to date
     return {int(m_charWidth * 3), int(std::ceil(m_lineHeight))};
 }
 
 int KHomeTextLines::heightForWidth(int width) const
 {
-    font();
+    (void)font(); // brings the line spacing up to date
     // One line at most: as high as one line at any width.
     const qsizetype count = m_maxLines == 1 ? 1 : std::max<qsizetype>(1, lines(width).size());
     return int(std::ceil(m_lineSpacing * qreal(count)));
