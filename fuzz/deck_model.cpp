@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const kjson::Object deck = dxdeck::parseDeck(*object);
         for (const kjson::Object &slide : dxdeck::slides(deck)) {
             (void)dxdeck::seconds(slide);
-            for (const QString lang : {QStringLiteral("pt"), QStringLiteral("jp")}) {
+            for (const QString &lang : {QStringLiteral("pt"), QStringLiteral("jp")}) {
                 const kjson::Object media = dxslide::media(slide, lang);
                 (void)dxslide::body(dxslide::type(slide), media);
                 (void)dxText(kjson::at(slide, "title"), lang);

@@ -224,7 +224,7 @@ private Q_SLOTS:
         m_env->navigator->pop();
         QVERIFY(kSettle());
 
-        for (const QJsonValue flag : {QJsonValue(1), QJsonValue("1")}) {
+        for (const QJsonValue &flag : {QJsonValue(1), QJsonValue("1")}) {
             m_list["template_manager"] = flag;
             m_list["template"] = QJsonObject{{"id", 3}, {"name", "forms/Invoice.final.xlsx"}};
             makeEnv();

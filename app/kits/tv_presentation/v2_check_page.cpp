@@ -201,7 +201,7 @@ private:
                     const QString title = kjson::textOrJson(kjson::at(row, "title"));
                     const auto open = [this, row, code, title] { openCard(row, code, title); };
                     line.cells = {open};
-                    line.builder = [this, row, m, noDue, code, title,
+                    line.builder = [row, m, noDue, code, title,
                                     open](std::optional<int> cursor, QSizeF,
                                           QGraphicsItem *) -> QGraphicsItem * {
                         V2MainOptions main;

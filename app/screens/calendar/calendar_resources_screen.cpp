@@ -1112,7 +1112,7 @@ QWidget *CalendarResourcesScreen::navBlock()
         auto *chips = new QWidget;
         chips->setObjectName(QStringLiteral("res-shortcuts"));
         auto *flow = new KFlowLayout(chips, 8, 4);
-        const auto chip = [this, flow](const QString &key, const QString &text) {
+        const auto chip = [flow](const QString &key, const QString &text) {
             auto *button = new QPushButton(kPlainButtonText(text));
             button->setObjectName(key);
             button->setProperty("kind", QStringLiteral("outlined"));
