@@ -741,12 +741,12 @@ private:
         bool across = true;
         for (const Span &blend : row.blends)
             across = across && blend.from <= 0 && blend.to >= count;
-        // On the widest path rails of one colour that cover no pixel twice, under blends across
+        // On the vector paths rails of one colour that cover no pixel twice, under blends across
         // the row, are worked out once a run too: the row is spread from its run colours as
         // they are under the blends, and on the rails' pixels as they are under the rails and
         // the blends.
         const bool railed =
-            wideSpread() == Spread::Widest && across && row.rails.size > 0 && markRails(row);
+            wideSpread() != Spread::Plain && across && row.rails.size > 0 && markRails(row);
         // Many parts cost more than the whole row.
         const bool whole =
             wideSpread() != Spread::Plain && across &&
@@ -825,9 +825,12 @@ private:
                                    row.pendingLine, row.spare.data() + row.pendingHead,
                                    row.pendingLine ? row.pendingBlocks : 0);
             row.pendingLine = nullptr;
-        } else if (railed) {
+        } else if (railed && wideSpread() == Spread::Widest) {
             spreadRangesWidest<true>(row.pixels.data(), row.ranges, starts, first, run, under,
                                      {row.railTable.data(), row.railBits.data()});
+        } else if (railed) {
+            spreadRangesWide<true>(row.pixels.data(), row.ranges, starts, first, run, under,
+                                   {row.railTable.data(), row.railBits.data()});
         } else if (wideSpread() == Spread::Widest) {
             spreadRangesWidest<false>(row.pixels.data(), row.ranges, starts, first, run, colours);
         } else
@@ -865,9 +868,12 @@ private:
         if (blocks > 0 && !whole)
             copyBlocks(line + head, row.pixels.data() + head, blocks, cached);
 #if defined(__x86_64__) || defined(__i386__)
-        else if (blocks > 0 && railed)
+        else if (blocks > 0 && railed && wideSpread() == Spread::Widest)
             writeWidest<true>(line + head, row, head, starts, first + head, blockRun, under, blocks,
                               cached, row.railTable.data());
+        else if (blocks > 0 && railed)
+            writeWide<true>(line + head, row, head, starts, first + head, blockRun, under, blocks,
+                            cached, row.railTable.data());
 #endif
         else if (blocks > 0)
             writeBlocks(line + head, row, head, starts, first + head, blockRun, under, blocks,
@@ -996,7 +1002,7 @@ private:
             writeWidest<false>(line, row, head, starts, bit, run, colours, blocks, cached);
             return;
         case Spread::Wide:
-            writeWide(line, row, head, starts, bit, run, colours, blocks, cached);
+            writeWide<false>(line, row, head, starts, bit, run, colours, blocks, cached);
             return;
         case Spread::Plain:
             break;
@@ -1234,6 +1240,67 @@ private:
         return block;
     }
 
+    /// As `blockWide`, but from `onRails` (the same runs' colours under the rails, moved on
+    /// with `colour`) on the pixels whose bits `onRail` sets.
+    __attribute__((target("avx2,popcnt"))) static __m256i
+    blockRailsWide(uint bits, const QRgb *&colour, const QRgb *&onRails, uint onRail)
+    {
+        const __m256i numbers = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i *>(&kCountsBelow[(bits >> 1) & 127])));
+        const __m256i lanes = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+        const __m256i picked =
+            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(onRail)), lanes), lanes);
+        const __m256i block = _mm256_blendv_epi8(
+            _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(colour)), numbers),
+            _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(onRails)), numbers),
+            picked);
+        const int runs = std::popcount(bits & 0x1feu);
+        colour += runs;
+        onRails += runs;
+        return block;
+    }
+
+    /// The two halves of the block of 16 pixels from `x` on: `blockWide`, or `blockRailsWide`.
+    template <bool withRails>
+    __attribute__((target("avx2,popcnt"))) static void
+    blocksOf(RunCursor &cursor, const QRgb *&onRails, const quint64 *marks, int x, __m256i &low,
+             __m256i &high)
+    {
+        const uint bits = cursor.next();
+        if constexpr (withRails) {
+            const uint onRail = railMask(marks, x);
+            low = blockRailsWide(bits, cursor.colour, onRails, onRail & 0xff);
+            high = blockRailsWide(bits >> 8, cursor.colour, onRails, onRail >> 8);
+        } else {
+            low = blockWide(bits, cursor.colour);
+            high = blockWide(bits >> 8, cursor.colour);
+        }
+    }
+
+    /// `spreadRangesWidest` eight pixels at a time.
+    template <bool withRails>
+    __attribute__((target("avx2,popcnt"))) static void
+    spreadRangesWide(QRgb *to, const std::vector<Span> &ranges, const quint64 *starts, int first,
+                     int run, const QRgb *colours, RailRuns rails = {})
+    {
+        int at = first;
+        for (const Span &range : ranges) {
+            run += countBitsIn(starts, at + 1, first + range.from + 1);
+            at = first + range.from;
+            RunCursor cursor(starts, at, run, colours);
+            const QRgb *onRails = withRails ? rails.colours + run : nullptr;
+            for (int x = range.from; x < range.to; x += 16) {
+                __m256i low, high;
+                blocksOf<withRails>(cursor, onRails, rails.marks, x, low, high);
+                auto *put = reinterpret_cast<__m256i *>(to + x);
+                _mm256_storeu_si256(put, low);
+                _mm256_storeu_si256(put + 1, high);
+            }
+        }
+    }
+
     __attribute__((target("avx2,popcnt"))) static void
     spreadWide(QRgb *to, const quint64 *starts, int bit, int run, const QRgb *colours, int count)
     {
@@ -1246,12 +1313,17 @@ private:
         }
     }
 
+    /// `writeWidest` eight pixels at a time.
+    template <bool withRails>
     __attribute__((target("avx2,popcnt"))) static void
     writeWide(QRgb *line, const Row &row, int head, const quint64 *starts, int bit, int run,
-              const QRgb *colours, int blocks, bool cached)
+              const QRgb *colours, int blocks, bool cached, const QRgb *onRails = nullptr)
     {
         const QRgb *composed = row.pixels.data() + head;
+        const quint64 *marks = row.railBits.data();
         RunCursor cursor(starts, bit, run, colours);
+        if constexpr (withRails)
+            onRails += run;
         int b = 0;
         for (std::size_t word = 0; word <= row.touched.size(); ++word) {
             quint64 touched = word < row.touched.size() ? row.touched[word] : 0;
@@ -1259,15 +1331,18 @@ private:
                 const int end = touched ? int(word) * 64 + std::countr_zero(touched)
                                         : std::min(blocks, int(word) * 64 + 64);
                 for (; b < end; ++b) {
-                    const uint bits = cursor.next();
-                    const __m256i low = blockWide(bits, cursor.colour);
-                    putWide(line + 16 * b, low, blockWide(bits >> 8, cursor.colour), cached);
+                    __m256i low, high;
+                    blocksOf<withRails>(cursor, onRails, marks, head + 16 * b, low, high);
+                    putWide(line + 16 * b, low, high, cached);
                 }
                 if (!touched)
                     break;
                 touched &= touched - 1;
                 // A composed block.
-                cursor.colour += std::popcount(cursor.next() & 0x1fffeu);
+                const int runs = std::popcount(cursor.next() & 0x1fffeu);
+                cursor.colour += runs;
+                if constexpr (withRails)
+                    onRails += runs;
                 const auto *from = reinterpret_cast<const __m256i *>(composed + 16 * b);
                 putWide(line + 16 * b, _mm256_loadu_si256(from), _mm256_loadu_si256(from + 1),
                         cached);
