@@ -1,5 +1,6 @@
 #include "viewers/cad3d/cad_views.h"
 
+#include "core/cpu_features.h"
 #include "viewers/cad_format.h"
 #include "viewers/viewer_controls.h"
 #include "viewers/viewer_strings.h"
@@ -195,10 +196,32 @@ Vadu3dFrame trianglesOf(const Vadu3dFrame &frame, std::size_t from, std::size_t 
 
 /// Rows `rowLo` … `rowHi` − 1 of the picture at `bits` (`width` pixels a row, rows
 /// `bytesPerLine` apart) set to `colour`.
-void clearRows(uchar *bits, qsizetype bytesPerLine, int width, int rowLo, int rowHi, QRgb colour)
+[[gnu::always_inline]] inline void clearRowsOf(uchar *bits, qsizetype bytesPerLine, int width,
+                                               int rowLo, int rowHi, QRgb colour)
 {
     for (int y = rowLo; y < rowHi; ++y)
         std::fill_n(reinterpret_cast<QRgb *>(bits + bytesPerLine * y), width, colour);
+}
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+/// The same in AVX2 steps.
+[[gnu::target("avx2")]] void clearRowsWide(uchar *bits, qsizetype bytesPerLine, int width,
+                                           int rowLo, int rowHi, QRgb colour)
+{
+    clearRowsOf(bits, bytesPerLine, width, rowLo, rowHi, colour);
+}
+#endif
+
+void clearRows(uchar *bits, qsizetype bytesPerLine, int width, int rowLo, int rowHi, QRgb colour)
+{
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+    static const bool wide = kCpuHas(KCpuFeature::Avx2);
+    if (wide) {
+        clearRowsWide(bits, bytesPerLine, width, rowLo, rowHi, colour);
+        return;
+    }
+#endif
+    clearRowsOf(bits, bytesPerLine, width, rowLo, rowHi, colour);
 }
 
 /// One frame's fill shared by the calling thread and its helpers on the pool. Each thread
@@ -440,8 +463,7 @@ void cadFillFrame(QImage &image, QRgb background, const Vadu3dFrame &frame, int 
 {
     bands = std::clamp(bands, 1, std::max(1, image.height()));
     if (bands == 1 || image.width() <= 0) {
-        cad_views_impl::clearRows(image.bits(), image.bytesPerLine(), image.width(), 0,
-                                  image.height(), background);
+        image.fill(background);
         Vadu3dRenderer::fill(image, frame);
         return;
     }
