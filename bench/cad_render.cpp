@@ -82,23 +82,26 @@ QImage &canvas()
     return image;
 }
 
-/// Frames as the 3D view paints them (the frame filled in one band and drawn onto the picture),
-/// turning 3° per frame.
+/// Frames as the 3D view paints them (the scene painted into its picture, the frame filled in
+/// one band, an overlay with nothing to mark), turning 3° per frame.
 void frames(benchmark::State &state, const std::shared_ptr<const CadModel> &model,
             const CadStyle &style)
 {
     CadRenderer renderer(model);
     QImage &picture = canvas();
-    QImage frameImage;
     CadScenePainter scene;
     scene.renderer = &renderer;
     scene.style = style;
     scene.bands = 1;
+    scene.overlay = [](QPainter &painter, QSizeF, const CadRenderer &) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.restore();
+    };
     double theta = kView.theta;
     for (auto _ : state) {
-        QPainter painter(&picture);
         scene.camera = kView.copyWith({.theta = theta});
-        scene.paint(painter, kSize, frameImage);
+        scene.paint(picture, kSize, 1);
         theta += 3;
         benchmark::DoNotOptimize(picture.constBits());
     }
@@ -231,18 +234,17 @@ void BM_Allocations(benchmark::State &state)
 }
 BENCHMARK(BM_Allocations)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-/// The fill alone of one frame of the 120,000-triangle plate, zoomed in, in `bands` bands on as
-/// many threads, as the 3D view fills it. Fifteen repetitions each (their median), as a second
-/// thread's figure on a shared machine varies from run to run.
+/// The fill alone (the picture cleared and the frame filled) of one frame of the
+/// 120,000-triangle plate, zoomed in, in `bands` bands on as many threads, as the 3D view fills
+/// it. Fifteen repetitions each (their median), as a second thread's figure on a shared machine
+/// varies from run to run.
 void fillBands(benchmark::State &state, int bands)
 {
     CadRenderer renderer(plate120k());
     const Vadu3dFrame frame = renderer.build(kSize, kView.copyWith({.zoom = 2}), CadStyle{});
     QImage &image = canvas();
-    const int height = image.height();
     for (auto _ : state) {
-        image.fill(0xFFF4F6F9);
-        cadFillFrame(image, frame, bands);
+        cadFillFrame(image, 0xFFF4F6F9, frame, bands);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["triangles"] = double(frame.triangleCount());

@@ -212,15 +212,18 @@ private slots:
             QCOMPARE(size, QSizeF(320, 240));
         };
         QImage picture(320, 240, QImage::Format_ARGB32_Premultiplied);
-        QImage canvas;
-        {
-            QPainter painter(&picture);
-            scene.paint(painter, QSizeF(320, 240), canvas);
-            scene.paint(painter, QSizeF(0, 240), canvas); // nothing for no width
-        }
+        picture.fill(0xFF123456);
+        const uchar *bits = picture.constBits();
+        scene.paint(picture, QSizeF(320, 240), 1);
+        QCOMPARE(picture.constBits(), bits); // painted in place
         QCOMPARE(overlays, 1);
         QCOMPARE(picture.pixel(2, 2), 0xFFF4F6F9u);
         QVERIFY(picture.pixel(160, 120) != 0xFFF4F6F9u); // the model in the middle
+        QImage ground;
+        scene.paint(ground, QSizeF(0, 240), 1); // the background alone for no width
+        QCOMPARE(overlays, 1);
+        QCOMPARE(ground.size(), QSize(1, 240));
+        QCOMPARE(ground.pixel(0, 120), 0xFFF4F6F9u);
         CadScenePainter same = scene;
         QVERIFY(!same.shouldRepaint(scene));
         same.style.mode = CadRenderMode::xray; // a style alone does not repaint
@@ -246,8 +249,9 @@ private slots:
             Vadu3dRenderer::fill(one, frame);
             QVERIFY(one != ground);
             for (const int bands : {1, 2, 3, 7}) {
-                QImage many = ground.copy();
-                cadFillFrame(many, frame, bands);
+                QImage many(size, QImage::Format_ARGB32_Premultiplied);
+                many.fill(0xFF123456);
+                cadFillFrame(many, 0xFFF4F6F9, frame, bands);
                 QVERIFY2(
                     many == one,
                     qPrintable(QStringLiteral("%1, %2 bands").arg(QLatin1String(what)).arg(bands)));
@@ -303,8 +307,9 @@ private slots:
             renderer.build(QSizeF(300, 200), CadCamera{.theta = -35, .phi = 62}, CadStyle{});
         QImage one(300, 200, QImage::Format_ARGB32_Premultiplied);
         one.fill(0xFFF4F6F9);
-        const QImage ground = one.copy();
         Vadu3dRenderer::fill(one, frame);
+        QImage marked(300, 200, QImage::Format_ARGB32_Premultiplied);
+        marked.fill(0xFF123456);
         QThreadPool *pool = QThreadPool::globalInstance();
         const int threads = pool->maxThreadCount();
         QSemaphore started;
@@ -320,8 +325,8 @@ private slots:
         QList<bool> filled;
         QList<QImage> pictures;
         for (const int bands : {2, 3, 7}) {
-            QImage many = ground.copy();
-            cadFillFrame(many, frame, bands);
+            QImage many = marked.copy();
+            cadFillFrame(many, 0xFFF4F6F9, frame, bands);
             filled.append(many == one);
             many.fill(0xFF123456);
             pictures.append(many);
@@ -329,8 +334,6 @@ private slots:
         go.release(threads);
         pool->waitForDone();
         QCOMPARE(filled, QList<bool>({true, true, true}));
-        QImage marked(300, 200, QImage::Format_ARGB32_Premultiplied);
-        marked.fill(0xFF123456);
         for (const QImage &picture : pictures)
             QCOMPARE(picture, marked);
     }

@@ -157,12 +157,7 @@ protected:
         const QSize pixels(std::max(1, int(std::ceil(width() * dpr))),
                            std::max(1, int(std::ceil(height() * dpr))));
         if (!m_valid || m_cache.size() != pixels) {
-            if (m_cache.size() != pixels)
-                m_cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            m_cache.setDevicePixelRatio(dpr);
-            m_cache.fill(QColor::fromRgba(cadpal::kSceneGround));
-            QPainter into(&m_cache);
-            m_painter.paint(into, QSizeF(size()), m_frame);
+            m_painter.paint(m_cache, QSizeF(size()), dpr);
             m_valid = true;
             ++m_frames;
         }
@@ -352,7 +347,6 @@ private:
 
     Cad3dView *m_view;
     CadScenePainter m_painter;
-    QImage m_frame;
     QImage m_cache;
     bool m_valid = false;
     int m_frames = 0;

@@ -1,5 +1,6 @@
 #include "viewers/cad3d/cad_views.h"
 
+#include "core/cpu_features.h"
 #include "viewers/cad_format.h"
 #include "viewers/viewer_controls.h"
 #include "viewers/viewer_strings.h"
@@ -193,22 +194,55 @@ Vadu3dFrame trianglesOf(const Vadu3dFrame &frame, std::size_t from, std::size_t 
             frame.colors.subspan(3 * from, 3 * (to - from))};
 }
 
+/// Rows `rowLo` … `rowHi` − 1 of the picture at `bits` (`width` pixels a row, rows
+/// `bytesPerLine` apart) set to `colour`.
+[[gnu::always_inline]] inline void clearRowsOf(uchar *bits, qsizetype bytesPerLine, int width,
+                                               int rowLo, int rowHi, QRgb colour)
+{
+    for (int y = rowLo; y < rowHi; ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(bits + bytesPerLine * y), width, colour);
+}
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+/// The same in AVX2 steps.
+[[gnu::target("avx2")]] void clearRowsWide(uchar *bits, qsizetype bytesPerLine, int width,
+                                           int rowLo, int rowHi, QRgb colour)
+{
+    clearRowsOf(bits, bytesPerLine, width, rowLo, rowHi, colour);
+}
+#endif
+
+void clearRows(uchar *bits, qsizetype bytesPerLine, int width, int rowLo, int rowHi, QRgb colour)
+{
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+    static const bool wide = kCpuHas(KCpuFeature::Avx2);
+    if (wide) {
+        clearRowsWide(bits, bytesPerLine, width, rowLo, rowHi, colour);
+        return;
+    }
+#endif
+    clearRowsOf(bits, bytesPerLine, width, rowLo, rowHi, colour);
+}
+
 /// One frame's fill shared by the calling thread and its helpers on the pool. Each thread
-/// fills some rows from some triangle of the list on, a piece of the list at a time; the
-/// calling thread starts with every row. A thread without rows works out where the rest of the
-/// busiest thread's work balances (leaving the calling thread a little more) and asks for the
-/// rows below that cut, which that thread hands over between two pieces (at once if it has not
-/// begun on its rows), from its next triangle on, keeping the rows above. So every row still
-/// takes the triangles in order, each from one thread; a helper that starts late costs only the
-/// work it missed, one that falls behind (or is held up) gives rows back, and one that has not
-/// started when the picture is done is not waited for: it finds the fill finished and touches
+/// clears its rows, a few at a time, then fills them from some triangle of the list on, a
+/// piece of the list at a time; the calling thread starts with every row. A thread without rows
+/// works out where the rest of the busiest thread's work balances (leaving the calling thread a
+/// little more) and asks for the rows below that cut, which that thread hands over between two
+/// pieces (at once if it has not begun on its rows), from its next triangle on, keeping the rows
+/// above (rows not yet cleared go to be cleared by their new owner). So every row is cleared once
+/// and still takes the triangles in order, each from one thread; a helper that starts late costs
+/// only the work it missed, one that falls behind (or is held up) gives rows back, and one that has
+/// not started when the picture is done is not waited for: it finds the fill finished and touches
 /// neither picture nor frame.
 class SharedFill {
 public:
-    SharedFill(QImage &image, const Vadu3dFrame &frame, int threads)
+    SharedFill(QImage &image, QRgb background, const Vadu3dFrame &frame, int threads)
         : m_bits(image.bits()), m_width(image.width()), m_height(image.height()),
-          m_bytesPerLine(image.bytesPerLine()), m_format(image.format()), m_frame(frame),
-          m_count(frame.triangleCount()),
+          m_bytesPerLine(image.bytesPerLine()), m_format(image.format()), m_background(background),
+          m_frame(frame), m_count(frame.triangleCount()),
+          // About 64 KB a time.
+          m_clearRows(std::max(1, 16384 / std::max(1, m_width))),
           // About 128 pieces, a multiple of four as the filler sets triangles up four at a time.
           m_piece((std::clamp<std::size_t>(m_count / 128, 64, 1024) + 3) & ~std::size_t(3)),
           m_threads(std::make_unique<Thread[]>(std::size_t(threads))), m_threadCount(threads)
@@ -256,6 +290,7 @@ private:
     struct Thread {
         // Under the mutex:
         int rowLo = 0, rowHi = 0; ///< the rows it fills
+        int clearFrom = 0;        ///< at triangle 0: rows clearFrom … rowHi − 1 not yet cleared
         bool busy = false;        ///< it has rows and triangles left to fill
         bool started = false;     ///< it has begun on its present rows
         int askedRow = 0;         ///< a request for rows askedRow … rowHi − 1 …
@@ -272,12 +307,22 @@ private:
         // The calling thread starts with every row; every other task is taken from a thread.
         for (bool given = index == 0; given || take(index); given = false) {
             std::size_t t = me.next.load(std::memory_order_relaxed);
-            int rowLo = 0, rowHi = 0;
+            int rowLo = 0, rowHi = 0, clearFrom = 0;
             {
                 const std::lock_guard lock(m_mutex);
                 rowLo = me.rowLo;
                 rowHi = me.rowHi;
+                clearFrom = t == 0 ? std::max(rowLo, me.clearFrom) : rowHi;
                 me.started = true;
+            }
+            // Its rows cleared just before it fills them (so they are still in its cache), a
+            // few at a time, handing rows over in between.
+            while (clearFrom < rowHi) {
+                const int end = std::min(rowHi, clearFrom + m_clearRows);
+                clearRows(m_bits, m_bytesPerLine, m_width, clearFrom, end, m_background);
+                clearFrom = end;
+                if (t < m_count && me.asked.load(std::memory_order_acquire))
+                    rowHi = hand(me, t, clearFrom);
             }
             while (t < m_count) {
                 const std::size_t end = std::min(m_count, t + m_piece);
@@ -285,7 +330,7 @@ private:
                 t = end;
                 me.next.store(t, std::memory_order_relaxed);
                 if (t < m_count && me.asked.load(std::memory_order_acquire))
-                    rowHi = hand(me, t);
+                    rowHi = hand(me, t, rowHi);
             }
             const std::lock_guard lock(m_mutex);
             me.busy = false;
@@ -294,13 +339,15 @@ private:
         }
     }
 
-    /// Hands the rows asked of `me` over from triangle `t` on; its rows' new end.
-    int hand(Thread &me, std::size_t t)
+    /// Hands the rows asked of `me` over from triangle `t` on, those from `clearFrom` on not yet
+    /// cleared; its rows' new end.
+    int hand(Thread &me, std::size_t t, int clearFrom)
     {
         const std::lock_guard lock(m_mutex);
         Thread &asker = m_threads[std::size_t(me.asker)];
         asker.rowLo = me.askedRow;
         asker.rowHi = me.rowHi;
+        asker.clearFrom = std::max(me.askedRow, clearFrom);
         asker.next.store(t, std::memory_order_relaxed);
         asker.busy = true;
         asker.started = false;
@@ -364,6 +411,7 @@ private:
                 // with nothing to wait for.
                 me.rowLo = cut;
                 me.rowHi = them.rowHi;
+                me.clearFrom = std::max(cut, them.clearFrom);
                 me.next.store(from, std::memory_order_relaxed);
                 me.busy = true;
                 me.started = false;
@@ -393,8 +441,10 @@ private:
     int m_width, m_height;
     qsizetype m_bytesPerLine;
     QImage::Format m_format;
+    QRgb m_background;
     Vadu3dFrame m_frame;
     std::size_t m_count;
+    int m_clearRows;     ///< rows a thread clears between two looks at a request
     std::size_t m_piece; ///< triangles a thread fills between two looks at a request
 
     std::mutex m_mutex;
@@ -409,14 +459,16 @@ private:
 
 } // namespace cad_views_impl
 
-void cadFillFrame(QImage &image, const Vadu3dFrame &frame, int bands)
+void cadFillFrame(QImage &image, QRgb background, const Vadu3dFrame &frame, int bands)
 {
     bands = std::clamp(bands, 1, std::max(1, image.height()));
     if (bands == 1 || image.width() <= 0) {
+        image.fill(background);
         Vadu3dRenderer::fill(image, frame);
         return;
     }
-    const auto shared = std::make_shared<cad_views_impl::SharedFill>(image, frame, bands);
+    const auto shared =
+        std::make_shared<cad_views_impl::SharedFill>(image, background, frame, bands);
     for (int helper = 1; helper < bands; ++helper) {
         // Not waited for: a helper that starts after the fill finds it finished.
         const QFuture<void> helping = QtConcurrent::run([shared, helper] { shared->help(helper); });
@@ -424,23 +476,26 @@ void cadFillFrame(QImage &image, const Vadu3dFrame &frame, int bands)
     shared->own(image);
 }
 
-void CadScenePainter::paint(QPainter &painter, QSizeF size, QImage &image) const
+void CadScenePainter::paint(QImage &image, QSizeF size, double scale) const
 {
-    if (size.width() <= 0 || size.height() <= 0 || !renderer)
-        return;
-    const double scale = cad_views_impl::deviceScale(painter);
     const QSize pixels(std::max(1, int(std::ceil(size.width() * scale))),
                        std::max(1, int(std::ceil(size.height() * scale))));
     if (image.size() != pixels || image.format() != QImage::Format_ARGB32_Premultiplied)
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(cad_views_impl::kSceneBackground);
+    image.setDevicePixelRatio(scale);
+    if (size.width() <= 0 || size.height() <= 0 || !renderer) {
+        image.fill(cad_views_impl::kSceneBackground);
+        return;
+    }
     CadRenderer *drawing = style.fast && lodRenderer ? lodRenderer : renderer;
     CadStyle deviceStyle = style;
     deviceStyle.edgeWidth = style.edgeWidth * scale;
     const Vadu3dFrame frame = drawing->build(QSizeF(pixels), camera, deviceStyle);
-    cadFillFrame(image, frame, bands > 0 ? bands : std::min(2, QThread::idealThreadCount()));
-    image.setDevicePixelRatio(scale);
-    painter.drawImage(QRectF(QPointF(0, 0), size), image);
+    cadFillFrame(image, cad_views_impl::kSceneBackground, frame,
+                 bands > 0 ? bands : std::min(2, QThread::idealThreadCount()));
+    if (!overlay && !showAxes)
+        return;
+    QPainter painter(&image);
     if (overlay) {
         painter.save();
         painter.scale(1 / scale, 1 / scale);

@@ -29,11 +29,12 @@ class ViewerStrings;
 /// The screen axes of a camera of these angles (the renderer's, without any distance).
 [[nodiscard]] CadAxes cadCameraAxes(double theta, double phi);
 
-/// Fills `frame` into `image`, its rows shared out among up to `bands` threads (the calling one
-/// among them, the others from the global pool), which hand rows over to each other as they go;
-/// every row takes the triangles in order. Returns without waiting for a helper that has not
-/// started by the time the picture is done.
-void cadFillFrame(QImage &image, const Vadu3dFrame &frame, int bands = 1);
+/// Clears `image` to `background` and fills `frame` into it, its rows shared out among up to
+/// `bands` threads (the calling one among them, the others from the global pool), which hand
+/// rows over to each other as they go; each thread clears the rows it has just before filling
+/// them, and every row takes the triangles in order. Returns without waiting for a helper that
+/// has not started by the time the picture is done.
+void cadFillFrame(QImage &image, QRgb background, const Vadu3dFrame &frame, int bands = 1);
 
 /// One frame of the 3D view. `overlay` paints over the model with the renderer that drew it,
 /// in device pixels (the painter is scaled so), with the device size.
@@ -48,9 +49,9 @@ struct CadScenePainter {
     /// Row bands filled in parallel; 0: two where the machine has two cores.
     int bands = 0;
 
-    /// Paints into `size` at the painter's origin, at the painter's device resolution, reusing
-    /// `image` as the frame's canvas.
-    void paint(QPainter &painter, QSizeF size, QImage &image) const;
+    /// Paints `size` (logical pixels) at `scale` device pixels each into the whole of `image`,
+    /// which it makes that size (rounded up) and device pixel ratio if it is not already.
+    void paint(QImage &image, QSizeF size, double scale) const;
     [[nodiscard]] bool shouldRepaint(const CadScenePainter &old) const;
 };
 
