@@ -91,7 +91,7 @@ void BM_StlBinary(benchmark::State &state)
 {
     const QByteArray &bytes = binaryStl();
     for (auto _ : state) {
-        const std::vector<float> positions = parseStl(bytes);
+        const KUnsetList<float> positions = parseStl(bytes);
         benchmark::DoNotOptimize(positions.data());
     }
     state.counters["triangles"] = 1000000;
@@ -102,7 +102,7 @@ void BM_StlAscii(benchmark::State &state)
 {
     const QByteArray &bytes = asciiStl();
     for (auto _ : state) {
-        const std::vector<float> positions = parseStl(bytes);
+        const KUnsetList<float> positions = parseStl(bytes);
         benchmark::DoNotOptimize(positions.data());
     }
     state.counters["mb"] = double(bytes.size()) / 1e6;

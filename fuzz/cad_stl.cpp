@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
-        const std::vector<float> positions = parseStl(bytes);
+        const KUnsetList<float> positions = parseStl(bytes);
         if (positions.size() % 9 != 0 || positions.size() / 9 > kMeshMaxTriangles)
             __builtin_trap();
     } catch (const MeshModelError &error) {

@@ -179,7 +179,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, floats);
         QFETCH(QString, failure);
-        std::vector<float> positions;
+        KUnsetList<float> positions;
         QCOMPARE(failureOf([&] { positions = parseStl(bytes); }), failure);
         QCOMPARE(int(positions.size()), floats);
         if (floats == 0 && failure.isEmpty())
@@ -192,14 +192,14 @@ private slots:
         Mesh mesh;
         mesh.triangle(mesh.vertex(1, 2, 3), mesh.vertex(0, 0, 0), mesh.vertex(1, 0, 0));
         for (const QByteArray &bytes : {ksamples::stlBinary(mesh), ksamples::stlAscii(mesh)}) {
-            const std::vector<float> positions = parseStl(bytes);
+            const KUnsetList<float> positions = parseStl(bytes);
             QCOMPARE(positions.size(), std::size_t(9));
             QCOMPARE(positions[0], 1.0f);
             QCOMPARE(positions[1], 3.0f);
             QCOMPARE(positions[2], -2.0f);
         }
         // The number forms of ASCII STL, each whole triangle kept.
-        const std::vector<float> forms = parseStl(
+        const KUnsetList<float> forms = parseStl(
             "solid\nvertex +1.5e1 .5 -2.\nvertex 1 2 3\nxvertex\t1E-1 2 3e\nvertex 1.x 2 3");
         QCOMPARE(forms, (std::vector<float>{15, -2, -0.5f, 1, 3, -2, 0.1f, 3, -2}));
         mesh.positions[4] = std::numeric_limits<float>::quiet_NaN();
@@ -348,14 +348,14 @@ private slots:
         const Vadu3dModel read = vadu3dParseGlb(glb, Vadu3dEdges::keep);
         QCOMPARE(read.indices, (std::vector<std::uint32_t>{0, 1, 2}));
         QCOMPARE(failureOf([&] {
-                     (void)glbFromTriangles({0, 0, 0, 1, 1, 1});
+                     (void)glbFromTriangles(std::vector<float>{0, 0, 0, 1, 1, 1});
                  }),
                  QStringLiteral("mesh:empty"));
     }
 
     void defaultMaterial()
     {
-        const QByteArray written = glbFromTriangles({0, 0, 0, 1, 0, 0, 0, 1, 0});
+        const QByteArray written = glbFromTriangles(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0});
         QVERIFY(glbWithDefaultMaterial(written).isSharedWith(written));
         const QByteArray junk("not a model at all, not even close");
         QVERIFY(glbWithDefaultMaterial(junk).isSharedWith(junk));

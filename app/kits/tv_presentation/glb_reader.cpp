@@ -733,6 +733,164 @@ void glbUnitNormals(float *v, std::size_t count)
     }
 }
 
+/// Writes the `count` indices at `in` moved up by `offset` to `out`; `least` and `largest` take
+/// the least and the greatest index read (as read, before the move).
+void glbMoveIndices(const std::uint32_t *in, std::uint32_t *out, std::size_t count,
+                    std::uint32_t offset, std::uint32_t &least, std::uint32_t &largest)
+{
+    std::uint32_t low = least;
+    std::uint32_t high = largest;
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    if (count >= 4) {
+        // Four at a time; the unsigned order is the signed one with the top bit turned over.
+        const __m128i top = _mm_set1_epi32(std::numeric_limits<std::int32_t>::min());
+        const __m128i move = _mm_set1_epi32(std::int32_t(offset));
+        __m128i lows = _mm_xor_si128(_mm_set1_epi32(std::int32_t(low)), top);
+        __m128i highs = _mm_xor_si128(_mm_set1_epi32(std::int32_t(high)), top);
+        for (; k + 4 <= count; k += 4) {
+            const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + k), _mm_add_epi32(read, move));
+            const __m128i turned = _mm_xor_si128(read, top);
+            const __m128i below = _mm_cmplt_epi32(turned, lows);
+            lows = _mm_or_si128(_mm_and_si128(below, turned), _mm_andnot_si128(below, lows));
+            const __m128i above = _mm_cmpgt_epi32(turned, highs);
+            highs = _mm_or_si128(_mm_and_si128(above, turned), _mm_andnot_si128(above, highs));
+        }
+        alignas(16) std::uint32_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i *>(lanes), _mm_xor_si128(lows, top));
+        _mm_store_si128(reinterpret_cast<__m128i *>(lanes + 4), _mm_xor_si128(highs, top));
+        for (int i = 0; i < 4; ++i) {
+            low = std::min(low, lanes[i]);
+            high = std::max(high, lanes[4 + i]);
+        }
+    }
+#endif
+    for (; k < count; ++k) {
+        out[k] = in[k] + offset;
+        low = std::min(low, in[k]);
+        high = std::max(high, in[k]);
+    }
+    least = low;
+    largest = high;
+}
+
+/// Adds the face (the cross product of its two edges from the first corner, in double, then
+/// made float) of each triangle `corners[from, to)` lists to the normal sums `N` of its corners
+/// that lie in `[first, first + span)`, or of all three with `Whole`, in triangle order. With
+/// `Measure` the longest edge, squared, of the triangles whose first corner lies there raises
+/// `longest` (lengths that are not numbers passed over).
+template <bool Whole, bool Measure>
+void glbAddFaces(const float *P, float *N, const std::uint32_t *corners, std::size_t from,
+                 std::size_t to, std::uint32_t first, std::uint32_t span, double &longest)
+{
+#if defined(__SSE2__)
+    // The same products, differences and roundings as the plain form below, x and y of each
+    // point in the two lanes of one register.
+    const auto load = [P](std::uint32_t i, __m128d &xy, __m128d &z) {
+        const float *p = P + 3 * std::size_t(i);
+        xy = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p))));
+        z = _mm_cvtss_sd(_mm_setzero_pd(), _mm_load_ss(p + 2));
+    };
+    const auto add = [N](std::uint32_t i, __m128 xy, __m128 z) {
+        float *sum = N + 3 * std::size_t(i);
+        const __m128 old = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(sum)));
+        _mm_store_sd(reinterpret_cast<double *>(sum), _mm_castps_pd(_mm_add_ps(old, xy)));
+        _mm_store_ss(sum + 2, _mm_add_ss(_mm_load_ss(sum + 2), z));
+    };
+    // The longest first and third edges in two lanes, the second in one: a greater length
+    // replaces the one held, one that is not a number does not.
+    __m128d farAC = _mm_setzero_pd();
+    __m128d farB = _mm_setzero_pd();
+    for (std::size_t k = from; k < to; k += 3) {
+        const std::uint32_t ia = corners[k], ib = corners[k + 1], ic = corners[k + 2];
+        const bool ownA = Whole || ia - first < span;
+        const bool ownB = Whole || ib - first < span;
+        const bool ownC = Whole || ic - first < span;
+        if (!Whole && !(ownA || ownB || ownC))
+            continue;
+        __m128d axy, az, bxy, bz, cxy, cz;
+        load(ia, axy, az);
+        load(ib, bxy, bz);
+        load(ic, cxy, cz);
+        const __m128d e1 = _mm_sub_pd(bxy, axy);
+        const __m128d e1z = _mm_sub_sd(bz, az);
+        const __m128d e2 = _mm_sub_pd(cxy, axy);
+        const __m128d e2z = _mm_sub_sd(cz, az);
+        // x, y: e1.y·e2.z − e1.z·e2.y and e1.z·e2.x − e1.x·e2.z; z: e1.x·e2.y − e1.y·e2.x.
+        const __m128d faceXY =
+            _mm_sub_pd(_mm_mul_pd(_mm_shuffle_pd(e1, e1z, 0b01), _mm_shuffle_pd(e2z, e2, 0b00)),
+                       _mm_mul_pd(_mm_shuffle_pd(e1z, e1, 0b00), _mm_shuffle_pd(e2, e2z, 0b01)));
+        const __m128d crossZ = _mm_mul_pd(e1, _mm_shuffle_pd(e2, e2, 0b01));
+        const __m128d faceZ = _mm_sub_sd(crossZ, _mm_unpackhi_pd(crossZ, crossZ));
+        const __m128 addXY = _mm_cvtpd_ps(faceXY);
+        const __m128 addZ = _mm_cvtsd_ss(_mm_setzero_ps(), faceZ);
+        if (ownA)
+            add(ia, addXY, addZ);
+        if (ownB)
+            add(ib, addXY, addZ);
+        if (ownC)
+            add(ic, addXY, addZ);
+        if (Measure && ownA) {
+            const __m128d x = _mm_unpacklo_pd(e1, e2);
+            const __m128d y = _mm_unpackhi_pd(e1, e2);
+            const __m128d z = _mm_unpacklo_pd(e1z, e2z);
+            const __m128d ac =
+                _mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z));
+            const __m128d e3 = _mm_sub_pd(bxy, cxy);
+            const __m128d e3z = _mm_sub_sd(bz, cz);
+            const __m128d squares = _mm_mul_pd(e3, e3);
+            const __m128d b = _mm_add_sd(_mm_add_sd(squares, _mm_unpackhi_pd(squares, squares)),
+                                         _mm_mul_sd(e3z, e3z));
+            farAC = _mm_max_pd(ac, farAC);
+            farB = _mm_max_sd(b, farB);
+        }
+    }
+    if (Measure) {
+        alignas(16) double ac[2];
+        _mm_store_pd(ac, farAC);
+        for (const double l : {ac[0], _mm_cvtsd_f64(farB), ac[1]})
+            longest = l > longest ? l : longest;
+    }
+#else
+    for (std::size_t k = from; k < to; k += 3) {
+        const std::uint32_t ia = corners[k], ib = corners[k + 1], ic = corners[k + 2];
+        const bool ownA = Whole || ia - first < span;
+        const bool ownB = Whole || ib - first < span;
+        const bool ownC = Whole || ic - first < span;
+        if (!(ownA || ownB || ownC))
+            continue;
+        const float *pa = P + 3 * std::size_t(ia);
+        const float *pb = P + 3 * std::size_t(ib);
+        const float *pc = P + 3 * std::size_t(ic);
+        const double e1[3] = {double(pb[0]) - pa[0], double(pb[1]) - pa[1], double(pb[2]) - pa[2]};
+        const double e2[3] = {double(pc[0]) - pa[0], double(pc[1]) - pa[1], double(pc[2]) - pa[2]};
+        const double face[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                e1[0] * e2[1] - e1[1] * e2[0]};
+        const float add[3] = {float(face[0]), float(face[1]), float(face[2])};
+        for (const auto &[corner, own] :
+             {std::pair{ia, ownA}, std::pair{ib, ownB}, std::pair{ic, ownC}}) {
+            if (!own)
+                continue;
+            float *sum = N + 3 * std::size_t(corner);
+            sum[0] += add[0];
+            sum[1] += add[1];
+            sum[2] += add[2];
+        }
+        if (Measure && ownA) {
+            const double e3[3] = {double(pb[0]) - pc[0], double(pb[1]) - pc[1],
+                                  double(pb[2]) - pc[2]};
+            const double ab = e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2];
+            const double bc = e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2];
+            const double ca = e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2];
+            longest = ab > longest ? ab : longest;
+            longest = bc > longest ? bc : longest;
+            longest = ca > longest ? ca : longest;
+        }
+    }
+#endif
+}
+
 /// The longest edge, squared, of the triangles `corners` lists (lengths that are not numbers
 /// passed over).
 double glbLongestEdge(const float *p, const std::uint32_t *corners, std::size_t count)
@@ -1085,16 +1243,20 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                 std::fill(model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + from / 3),
                           model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + to / 3),
                           sided);
+                // Copied and moved past the earlier primitives' vertices at once, with the block's
+                // least and greatest index as stored: an index of n or more fails the parse, so no
+                // sum that is kept wraps (the model's vertices are far fewer than 2^32).
+                const auto offset = std::uint32_t(base);
+                std::uint32_t least = std::numeric_limits<std::uint32_t>::max();
                 std::uint32_t largest = 0;
                 if (words) {
-                    for (std::size_t k = from; k < to; ++k) {
-                        outI[k] = words[k];
-                        largest = std::max(largest, words[k]);
-                    }
+                    glbMoveIndices(words + from, outI + from, to - from, offset, least, largest);
                 } else {
                     for (std::size_t k = from; k < to; ++k) {
-                        outI[k] = list.at(k);
-                        largest = std::max(largest, outI[k]);
+                        const std::uint32_t index = list.at(k);
+                        outI[k] = index + offset;
+                        least = std::min(least, index);
+                        largest = std::max(largest, index);
                     }
                 }
                 blockLargest[block] = largest;
@@ -1106,13 +1268,7 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     for (std::size_t k = from; k < to; k += 3)
                         std::swap(outI[k], outI[k + 1]);
                 }
-                const auto offset = std::uint32_t(base);
-                std::uint32_t low = std::numeric_limits<std::uint32_t>::max();
-                for (std::size_t k = from; k < to; ++k) {
-                    outI[k] += offset;
-                    low = std::min(low, outI[k]);
-                }
-                blockLow[block] = low;
+                blockLow[block] = least + offset;
                 blockHigh[block] = largest + offset;
             };
             // Face normals summed at their corners and each vertex normal made unit, and the
@@ -1136,47 +1292,18 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                 for (std::size_t block = 0; block < blocks; ++block) {
                     if (blockHigh[block] < first || blockLow[block] >= first + span)
                         continue;
-                    const std::size_t end = std::min(corners, 3 * kGlbBlock * (block + 1));
-                    for (std::size_t k = 3 * kGlbBlock * block; k < end; k += 3) {
-                        const std::uint32_t ia = outI[k], ib = outI[k + 1], ic = outI[k + 2];
-                        const bool ownA = ia - first < span;
-                        const bool ownB = ib - first < span;
-                        const bool ownC = ic - first < span;
-                        if (!(ownA || ownB || ownC))
-                            continue;
-                        const float *pa = P + 3 * std::size_t(ia);
-                        const float *pb = P + 3 * std::size_t(ib);
-                        const float *pc = P + 3 * std::size_t(ic);
-                        const double e1[3] = {double(pb[0]) - pa[0], double(pb[1]) - pa[1],
-                                              double(pb[2]) - pa[2]};
-                        const double e2[3] = {double(pc[0]) - pa[0], double(pc[1]) - pa[1],
-                                              double(pc[2]) - pa[2]};
-                        const double face[3] = {e1[1] * e2[2] - e1[2] * e2[1],
-                                                e1[2] * e2[0] - e1[0] * e2[2],
-                                                e1[0] * e2[1] - e1[1] * e2[0]};
-                        const float add[3] = {float(face[0]), float(face[1]), float(face[2])};
-                        for (const auto &[corner, own] :
-                             {std::pair{ia, ownA}, std::pair{ib, ownB}, std::pair{ic, ownC}}) {
-                            if (!own)
-                                continue;
-                            float *sum = N + 3 * std::size_t(corner);
-                            sum[0] += add[0];
-                            sum[1] += add[1];
-                            sum[2] += add[2];
-                        }
-                        // Measured once, by the range that holds the first corner.
-                        if (measureEdges && ownA) {
-                            const double e3[3] = {double(pb[0]) - pc[0], double(pb[1]) - pc[1],
-                                                  double(pb[2]) - pc[2]};
-                            const double ab = e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2];
-                            const double bc = e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2];
-                            const double ca = e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2];
-                            // Written so that a length that is not a number is passed over.
-                            longest = ab > longest ? ab : longest;
-                            longest = bc > longest ? bc : longest;
-                            longest = ca > longest ? ca : longest;
-                        }
-                    }
+                    const std::size_t start = 3 * kGlbBlock * block;
+                    const std::size_t end = std::min(corners, start + 3 * kGlbBlock);
+                    // A block whose corners all lie in the range adds to every corner.
+                    const bool whole = blockLow[block] >= first && blockHigh[block] - first < span;
+                    if (whole && measureEdges)
+                        glbAddFaces<true, true>(P, N, outI, start, end, first, span, longest);
+                    else if (whole)
+                        glbAddFaces<true, false>(P, N, outI, start, end, first, span, longest);
+                    else if (measureEdges)
+                        glbAddFaces<false, true>(P, N, outI, start, end, first, span, longest);
+                    else
+                        glbAddFaces<false, false>(P, N, outI, start, end, first, span, longest);
                 }
                 glbUnitNormals(N + 3 * (base + from), to - from);
                 rangeLongest[range] = longest;

@@ -85,7 +85,7 @@ bool readDouble(const char *begin, const char *end, double &out)
     return ec == std::errc() && ptr == end;
 }
 
-std::vector<float> parseAsciiStl(const QByteArray &bytes)
+KUnsetList<float> parseAsciiStl(const QByteArray &bytes)
 {
     const char *begin = bytes.constData();
     const char *end = begin + bytes.size();
@@ -94,7 +94,7 @@ std::vector<float> parseAsciiStl(const QByteArray &bytes)
         ++p;
     if (end - p < 5 || qstrnicmp(p, "solid", 5) != 0)
         fail("bad_file");
-    std::vector<float> out;
+    KUnsetList<float> out;
     std::vector<double> triangle;
     const char *at = begin;
     while (true) {
@@ -270,7 +270,7 @@ bool isDataUri(const boost::json::object &buffer)
 
 } // namespace mesh_to_glb_impl
 
-std::vector<float> parseStl(const QByteArray &bytes)
+KUnsetList<float> parseStl(const QByteArray &bytes)
 {
     const auto size = std::uint64_t(bytes.size());
     if (size >= 84) {
@@ -278,7 +278,8 @@ std::vector<float> parseStl(const QByteArray &bytes)
         if (84 + 50 * count == size) {
             if (count > kMeshMaxTriangles)
                 mesh_to_glb_impl::fail("too_big");
-            std::vector<float> out(std::size_t(count) * 9);
+            // Left unset: every number is written below.
+            KUnsetList<float> out(std::size_t(count) * 9);
             for (std::size_t i = 0; i < count; ++i) {
                 const char *triangle = bytes.constData() + 84 + 50 * i + 12;
                 for (std::size_t j = 0; j < 3; ++j) {
@@ -396,47 +397,59 @@ QByteArray compactJson(const boost::json::value &value)
     return QByteArray::fromStdString(text);
 }
 
-QByteArray glbContainer(const boost::json::object &json, QByteArrayView bin)
+namespace mesh_to_glb_impl {
+
+/// The GLB container of a JSON document with room for a binary chunk of `binSize` bytes (left
+/// out when 0): every byte is written but the chunk's own, which the caller writes at `bin`.
+QByteArray glbShell(const boost::json::object &json, std::size_t binSize, char *&bin)
 {
     const QByteArray text = compactJson(json);
     const qsizetype jsonPadded = (text.size() + 3) & ~qsizetype(3);
-    const qsizetype binPadded = (bin.size() + 3) & ~qsizetype(3);
-    const qsizetype total = 20 + jsonPadded + (bin.isEmpty() ? 0 : 8 + binPadded);
-    QByteArray out(total, '\0');
+    const auto binPadded = qsizetype((binSize + 3) & ~std::size_t(3));
+    const qsizetype total = 20 + jsonPadded + (binSize == 0 ? 0 : 8 + binPadded);
+    QByteArray out(total, Qt::Uninitialized);
     char *at = out.data();
-    mesh_to_glb_impl::putWord(at, mesh_to_glb_impl::kMagic);
-    mesh_to_glb_impl::putWord(at + 4, 2);
-    mesh_to_glb_impl::putWord(at + 8, quint32(total));
-    mesh_to_glb_impl::putWord(at + 12, quint32(jsonPadded));
-    mesh_to_glb_impl::putWord(at + 16, mesh_to_glb_impl::kChunkJson);
+    putWord(at, kMagic);
+    putWord(at + 4, 2);
+    putWord(at + 8, quint32(total));
+    putWord(at + 12, quint32(jsonPadded));
+    putWord(at + 16, kChunkJson);
     std::memcpy(at + 20, text.constData(), std::size_t(text.size()));
     std::memset(at + 20 + text.size(), ' ', std::size_t(jsonPadded - text.size()));
-    if (!bin.isEmpty()) {
+    bin = nullptr;
+    if (binSize != 0) {
         char *chunk = at + 20 + jsonPadded;
-        mesh_to_glb_impl::putWord(chunk, quint32(binPadded));
-        mesh_to_glb_impl::putWord(chunk + 4, mesh_to_glb_impl::kChunkBin);
-        std::memcpy(chunk + 8, bin.data(), std::size_t(bin.size()));
+        putWord(chunk, quint32(binPadded));
+        putWord(chunk + 4, kChunkBin);
+        bin = chunk + 8;
+        std::memset(bin + binSize, 0, std::size_t(binPadded) - binSize);
     }
     return out;
 }
 
-QByteArray glbFromTriangles(const std::vector<float> &positions,
-                            const std::vector<uint32_t> *indices)
+} // namespace mesh_to_glb_impl
+
+QByteArray glbContainer(const boost::json::object &json, QByteArrayView bin)
+{
+    char *chunk = nullptr;
+    QByteArray out = mesh_to_glb_impl::glbShell(json, std::size_t(bin.size()), chunk);
+    if (chunk)
+        std::memcpy(chunk, bin.data(), std::size_t(bin.size()));
+    return out;
+}
+
+QByteArray glbFromTriangles(std::span<const float> positions, const std::vector<uint32_t> *indices)
 {
     using mesh_to_glb_impl::fail;
     const std::size_t vertices = positions.size() / 3;
     if (vertices < 3)
         fail("empty");
-    std::vector<uint32_t> sequence;
-    if (!indices) {
-        sequence.resize(vertices - vertices % 3);
-        for (std::size_t i = 0; i < sequence.size(); ++i)
-            sequence[i] = uint32_t(i);
-        indices = &sequence;
-    }
-    if (indices->size() < 3)
+    // Without a list every three vertices make a triangle: the indices 0, 1, 2, … are written
+    // straight into the file.
+    const std::size_t indexCount = indices ? indices->size() : vertices - vertices % 3;
+    if (indexCount < 3)
         fail("empty");
-    if (indices->size() / 3 > kMeshMaxTriangles)
+    if (indexCount / 3 > kMeshMaxTriangles)
         fail("too_big");
     double min[3] = {std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::infinity(),
@@ -450,11 +463,7 @@ QByteArray glbFromTriangles(const std::vector<float> &positions,
         max[i % 3] = std::max(max[i % 3], double(value));
     }
     const std::size_t positionBytes = vertices * 12;
-    const std::size_t indexBytes = indices->size() * 4;
-    QByteArray bin(qsizetype(positionBytes + indexBytes), Qt::Uninitialized);
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the BIN chunk is the arrays' own bytes");
-    std::memcpy(bin.data(), positions.data(), positionBytes);
-    std::memcpy(bin.data() + positionBytes, indices->data(), indexBytes);
+    const std::size_t indexBytes = indexCount * 4;
 
     boost::json::object json;
     json["asset"] = boost::json::object{{"version", "2.0"}, {"generator", "velchat-mesh_to_glb"}};
@@ -500,10 +509,21 @@ QByteArray glbFromTriangles(const std::vector<float> &positions,
     boost::json::object indexAccessor;
     indexAccessor["bufferView"] = 1;
     indexAccessor["componentType"] = 5125;
-    indexAccessor["count"] = indices->size();
+    indexAccessor["count"] = indexCount;
     indexAccessor["type"] = "SCALAR";
     json["accessors"] = boost::json::array{std::move(positionAccessor), std::move(indexAccessor)};
-    return glbContainer(json, bin);
+    char *bin = nullptr;
+    QByteArray out = mesh_to_glb_impl::glbShell(json, positionBytes + indexBytes, bin);
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the BIN chunk is the arrays' own bytes");
+    std::memcpy(bin, positions.data(), positionBytes);
+    if (indices) {
+        std::memcpy(bin + positionBytes, indices->data(), indexBytes);
+    } else {
+        auto *at = reinterpret_cast<uint32_t *>(bin + positionBytes);
+        for (std::size_t i = 0; i < indexCount; ++i)
+            at[i] = uint32_t(i);
+    }
+    return out;
 }
 
 QStringList gltfExternalUris(const QByteArray &bytes)

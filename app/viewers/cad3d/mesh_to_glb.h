@@ -6,6 +6,7 @@
 // input, run on a one-shot worker; a hostile file ends in a named error, never a crash, a hang
 // or a huge allocation.
 
+#include "core/unset_list.h"
 #include "viewers/cad3d/cad_mesh.h"
 
 #include <QByteArray>
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -42,8 +44,9 @@ constexpr std::size_t kMeshMaxTriangles = 1500000;
 /// OBJ files stop here as well: the GLB reader refuses more vertices anyway.
 constexpr std::size_t kMeshMaxVertices = 4500000;
 
-/// Positions of an STL file, nine floats per triangle, turned from Z up to Y up.
-[[nodiscard]] std::vector<float> parseStl(const QByteArray &bytes);
+/// Positions of an STL file, nine floats per triangle, turned from Z up to Y up (every number
+/// written; `resize(n)` on the list leaves new ones unset).
+[[nodiscard]] KUnsetList<float> parseStl(const QByteArray &bytes);
 
 /// The triangles of an OBJ file (UTF-8): all its vertices and the fans of its faces.
 struct ObjMesh {
@@ -54,7 +57,7 @@ struct ObjMesh {
 
 /// A GLB of one mesh with the default material; without `indices` every three vertices make a
 /// triangle.
-[[nodiscard]] QByteArray glbFromTriangles(const std::vector<float> &positions,
+[[nodiscard]] QByteArray glbFromTriangles(std::span<const float> positions,
                                           const std::vector<uint32_t> *indices = nullptr);
 
 /// The URIs of a .gltf file's buffers that point outside it.
