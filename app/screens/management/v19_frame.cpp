@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace v19_frame {
 
 constexpr qreal kStampFontPx = 12;
@@ -183,8 +185,10 @@ QSize V19StampChip::sizeHint() const
 {
     const QFontMetrics metrics(chipFont());
     const int textHeight = std::max(metrics.height(), kIconSide);
-    return {2 * v19_frame::kStampPadX + kIconSide + v19_frame::kStampIconGap +
-                metrics.horizontalAdvance(m_step.text()),
+    // The text's exact width rounded up (and a pixel of slack), so that it is never cut
+    // where it fits.
+    const int text = int(std::ceil(QFontMetricsF(chipFont()).horizontalAdvance(m_step.text()))) + 1;
+    return {2 * v19_frame::kStampPadX + kIconSide + v19_frame::kStampIconGap + text,
             2 * v19_frame::kStampPadY + textHeight};
 }
 
@@ -193,6 +197,13 @@ QSize V19StampChip::minimumSizeHint() const
     // A long stage name is cut rather than pushing the page wider.
     const QSize hint = sizeHint();
     return {std::min(hint.width(), 2 * v19_frame::kStampPadX + kIconSide + 40), hint.height()};
+}
+
+void V19StampChip::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
 }
 
 void V19StampChip::paintEvent(QPaintEvent *)
