@@ -133,6 +133,12 @@ private:
     /// Counts the edit forms built (not requests): a new page or a new edit makes the forms
     /// anew, so the typed values of the form before do not carry over.
     int m_generation = 0;
+    /// Each form's own generation: a form is made anew when its generation moves (a reload
+    /// moves it unless the user changed the form since its last save, in the same period).
+    int m_settingsGeneration = 0;
+    int m_fixedGeneration = 0;
+    /// The form whose save the next post is.
+    QPointer<SalesForm> m_postingForm;
     QSet<qint64> m_expanded;
 
     KScreenFrame m_frame;
