@@ -287,21 +287,16 @@ bool FactoryListScreen::hasFilter(const Filters &filters)
 
 ops::FactoryTagColours FactoryListScreen::tagColours(const QString &tone)
 {
-    if (tone == u"primary")
-        return ops::kTagPrimary;
-    if (tone == u"info")
-        return ops::kTagInfo;
+    // The list's own words first, then the shared tone words in the list's colours.
     if (tone == u"review")
         return ops::kTagReview;
-    if (tone == u"progress" || tone == u"success")
+    if (tone == u"progress")
         return ops::kTagSuccess;
-    if (tone == u"warning")
-        return ops::kTagWarning;
-    if (tone == u"danger")
-        return ops::kTagDanger;
-    if (tone == u"neutral")
-        return ops::kTagNeutral;
-    return ops::kTagOther;
+    const std::optional<KToneKind> kind = kToneKindIfKnown(tone);
+    if (!kind)
+        return ops::kTagOther;
+    const KToneColors &colours = ops::kFactoryTagTones.of(*kind);
+    return {colours.bg, colours.line, colours.fg};
 }
 
 QString FactoryListScreen::dateText(const QString &date)

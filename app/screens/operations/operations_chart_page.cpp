@@ -1,6 +1,7 @@
 #include "screens/operations/operations_chart_page.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "desktop/desk_print.h"
@@ -83,26 +84,16 @@ OperationsChartPage::OperationsChartPage(QString title, QString webUrl, QWidget 
     setObjectName(QStringLiteral("OperationsChartPage"));
     // Every failure shows its own pane (below the panel once labels are known).
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("operations-chart"));
-    m_print = new QToolButton(m_bar);
+    KScreenFrameOptions frame;
+    frame.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("operations-chart"), frame);
+    m_print = new QToolButton(m_frame.bar);
     m_print->setObjectName(QStringLiteral("operations-chart-print"));
     m_print->setAutoRaise(true);
     m_print->setIcon(KLucide::icon(QStringLiteral("printer"), KTheme::kText));
     connect(m_print, &QToolButton::clicked, this,
             [this] { kDetach(print(), QStringLiteral("printing the operations chart")); });
-    m_bar->addTrailing(m_print);
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    m_spinner = new KLoading;
-    m_body->addWidget(m_spinner);
-    m_scroll = kPageScroll(QStringLiteral("operations-chart-scroll"));
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
+    m_frame.bar->addTrailing(m_print);
     render();
 }
 
@@ -143,25 +134,24 @@ QCoro::Task<void> OperationsChartPage::load(KLoadTicket ticket)
         query["end"] = kjson::jstr(m_end->toString(QStringLiteral("yyyy-MM-dd")));
     if (m_kind != u"all")
         query["kind"] = kjson::jstr(m_kind);
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(KConfig::operationsChartPage(), std::move(query));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
+    if (!ticket)
+        co_return;
     kjson::Object chart;
     kjson::Object labels;
-    try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(KConfig::operationsChartPage(), std::move(query));
-        const kjson::Object answer = co_await std::move(request);
-        chart = kjson::object(kjson::at(answer, "chart"));
-        labels = kjson::object(kjson::at(answer, "labels"));
-        if (chart.empty() || labels.empty())
-            throw std::runtime_error("Invalid Operations chart data");
-    } catch (...) {
-        if (!ticket)
-            co_return;
-        m_error = std::current_exception();
+    if (answer) {
+        chart = kjson::object(kjson::at(answer.value(), "chart"));
+        labels = kjson::object(kjson::at(answer.value(), "labels"));
+    }
+    if (!answer || chart.empty() || labels.empty()) {
+        m_error = answer
+                      ? std::make_exception_ptr(std::runtime_error("Invalid Operations chart data"))
+                      : answer.failure();
         render();
         co_return;
     }
-    if (!ticket)
-        co_return;
     m_chart = std::move(chart);
     m_labels = std::move(labels);
     render();
@@ -271,14 +261,14 @@ void OperationsChartPage::registerPrint()
 
 void OperationsChartPage::render()
 {
-    m_bar->setTitle(title());
+    m_frame.bar->setTitle(title());
     m_print->setVisible(m_chart.has_value());
     m_print->setEnabled(!m_printing);
     m_print->setToolTip(label("print"));
     m_print->setAccessibleName(label("print"));
     registerPrint();
     if (m_labels.empty() && !m_error) {
-        m_body->setCurrentWidget(m_spinner);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
     auto *content = new QWidget;
@@ -301,15 +291,7 @@ void OperationsChartPage::render()
     }
     column->addWidget(new KOpenWebButton(m_webUrl));
     column->addStretch(1);
-    const int scroll = m_scroll->verticalScrollBar()->value();
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(content);
-    if (old) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_scroll->verticalScrollBar()->setValue(scroll);
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.showContent(content);
 }
 
 QWidget *OperationsChartPage::buildChoices(const char *group, std::span<const char *const> values,

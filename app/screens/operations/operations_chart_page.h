@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/operations/operations_chart_model.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -93,9 +94,6 @@ private:
     std::optional<QDate> m_end;
     bool m_printing = false;
 
-    KAppBar *m_bar = nullptr;
+    KScreenFrame m_frame;
     QToolButton *m_print = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_spinner = nullptr;
-    QScrollArea *m_scroll = nullptr;
 };

@@ -48,19 +48,9 @@ QColor color(const kjson::Value *value)
 
 QColor flowTone(const QString &tone)
 {
-    if (tone == u"primary")
-        return ops::kTonePrimary;
-    if (tone == u"info")
-        return ops::kToneInfo;
-    if (tone == u"success")
-        return ops::kToneSuccess;
-    if (tone == u"warning")
-        return ops::kToneWarning;
-    if (tone == u"danger")
-        return ops::kToneDanger;
-    if (tone == u"secondary")
-        return ops::kToneSecondary;
-    return ops::kCaseTeal;
+    // A word the tone map does not know keeps the case teal.
+    const std::optional<KToneKind> kind = kToneKindIfKnown(tone);
+    return kind ? ops::kFlowTones.of(*kind).fg : ops::kCaseTeal;
 }
 
 Query::Query(const kjson::Object &args)

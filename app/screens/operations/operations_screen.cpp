@@ -1,6 +1,7 @@
 #include "screens/operations/operations_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
@@ -149,29 +150,16 @@ OperationsScreen::OperationsScreen(kjson::Object args, QWidget *parent)
             m_filtersOpen = true;
     }
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("operations"));
-    m_refresh = new QToolButton(m_bar);
+    m_frame = kScreenFrame(this, QStringLiteral("operations"));
+    m_refresh = new QToolButton(m_frame.bar);
     m_refresh->setObjectName(QStringLiteral("operations-refresh"));
     m_refresh->setAutoRaise(true);
     m_refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
     m_refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
     m_refresh->setAccessibleName(m_refresh->toolTip());
     connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
-    m_bar->addTrailing(m_refresh);
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("operations-scroll"));
-    m_scroll->viewport()->installEventFilter(this);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    m_frame.bar->addTrailing(m_refresh);
+    m_frame.scroll->viewport()->installEventFilter(this);
 
     for (std::size_t i = 0; i < kFields.size(); ++i) {
         auto *field = new QLineEdit(this);
@@ -204,25 +192,23 @@ QCoro::Task<void> OperationsScreen::load(KLoadTicket ticket)
     m_error = nullptr;
     render();
     kjson::Object sent = m_query.values();
-    kjson::Object answer;
-    try {
-        const QString url = KConfig::operationsPage();
-        QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(sent));
-        answer = co_await std::move(request);
-    } catch (...) {
-        if (!ticket)
-            co_return;
+    const QString url = KConfig::operationsPage();
+    QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(sent));
+    KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(request));
+    if (!ticket)
+        co_return;
+    if (!outcome) {
         m_loading = false;
+        // Nothing shown yet: the failed-load pane; over a page, the pane above its list.
         if (!m_data) {
             render();
-            throw;
+            outcome.rethrow();
         }
-        m_error = std::current_exception();
+        m_error = outcome.failure();
         render();
         co_return;
     }
-    if (!ticket)
-        co_return;
+    kjson::Object answer = outcome.take();
     m_query.merge(answer);
     m_data = std::move(answer);
     m_loading = false;
@@ -357,7 +343,7 @@ OpsScheduleView *OperationsScreen::schedule() const
 
 int OperationsScreen::viewWidth() const
 {
-    return std::max(0, m_scroll->viewport()->width() - 2 * KTheme::kSpaceL);
+    return std::max(0, m_frame.scroll->viewport()->width() - 2 * KTheme::kSpaceL);
 }
 
 QCoro::Task<void> OperationsScreen::showDetail(kjson::Object row)
@@ -421,7 +407,7 @@ void OperationsScreen::resizeEvent(QResizeEvent *event)
 
 bool OperationsScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_frame.scroll->viewport() && event->type() == QEvent::Resize)
         relayout();
     return KScreen::eventFilter(watched, event);
 }
@@ -448,10 +434,10 @@ void OperationsScreen::relayout()
 
 void OperationsScreen::render()
 {
-    m_bar->setTitle(m_data ? label("title") : S::t(QStringLiteral("mod_tickets")));
+    m_frame.bar->setTitle(m_data ? label("title") : S::t(QStringLiteral("mod_tickets")));
     m_refresh->setEnabled(!m_loading);
     if (!m_data) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
     m_shownWide = width() >= kWideFrom;
@@ -463,17 +449,17 @@ void OperationsScreen::render()
         field->hide();
         field->setParent(this);
     }
-    const int scroll = m_scroll->verticalScrollBar()->value();
+    const int scroll = m_frame.scroll->verticalScrollBar()->value();
     QWidget *fresh = buildContent();
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(fresh);
+    QWidget *old = m_frame.scroll->takeWidget();
+    m_frame.scroll->setWidget(fresh);
     m_content = fresh;
     if (old) {
         old->hide();
         old->deleteLater();
     }
-    m_scroll->verticalScrollBar()->setValue(scroll);
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.scroll->verticalScrollBar()->setValue(scroll);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
 }
 
 QWidget *OperationsScreen::buildContent()

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/operations/operations_model.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 #include <QSet>
@@ -121,10 +122,7 @@ private:
     QList<QPointer<QWidget>> m_dayShares;
     std::array<QLineEdit *, 3> m_inputs{};
 
-    KAppBar *m_bar = nullptr;
+    KScreenFrame m_frame;
     QToolButton *m_refresh = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
     QPointer<QWidget> m_content;
 };

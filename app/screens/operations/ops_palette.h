@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -54,6 +55,15 @@ inline constexpr QColor kToneSuccess = kCssColor(KCSS_FLOOR_GREEN);
 inline constexpr QColor kToneWarning = kCssColor(KCSS_AMBER_600);
 inline constexpr QColor kToneDanger = kCssColor(KCSS_FLOOR_RED);
 inline constexpr QColor kToneSecondary = kCssColor(KCSS_STEEL_GREY);
+/// The shared tone words in the work-flow steps' colours (one colour a tone).
+inline constexpr KToneMap kFlowTones{
+    {kToneSecondary, kToneSecondary, kToneSecondary},
+    {kTonePrimary, kTonePrimary, kTonePrimary},
+    {kToneInfo, kToneInfo, kToneInfo},
+    {kToneSuccess, kToneSuccess, kToneSuccess},
+    {kToneWarning, kToneWarning, kToneWarning},
+    {kToneDanger, kToneDanger, kToneDanger},
+};
 /// The month views: day and track lines, a day outside the month, today's border, dark
 /// headings and the white of a day.
 inline constexpr QColor kCaseLine = kCssColor(KCSS_SLATE_200);
@@ -99,6 +109,15 @@ inline constexpr FactoryTagColours kTagNeutral{kCssColor(KCSS_SLATE_50), kCssCol
                                                kCssColor(KCSS_SLATE_600)};
 inline constexpr FactoryTagColours kTagOther{kCssColor(KCSS_SLATE_100), kCssColor(KCSS_SLATE_200),
                                              kCssColor(KCSS_SLATE_500)};
+/// The shared tone words in the factory list's tag colours (text, ground, border).
+inline constexpr KToneMap kFactoryTagTones{
+    {kTagNeutral.text, kTagNeutral.background, kTagNeutral.border},
+    {kTagPrimary.text, kTagPrimary.background, kTagPrimary.border},
+    {kTagInfo.text, kTagInfo.background, kTagInfo.border},
+    {kTagSuccess.text, kTagSuccess.background, kTagSuccess.border},
+    {kTagWarning.text, kTagWarning.background, kTagWarning.border},
+    {kTagDanger.text, kTagDanger.background, kTagDanger.border},
+};
 /// The list's panel, its row rules and grey texts, the hero's tile.
 inline constexpr QColor kFactoryPanel = KRole::kSurface;
 inline constexpr QColor kFactoryRule = KRole::kBorder;

@@ -91,23 +91,10 @@ TicketDetailScreen::TicketDetailScreen(qint64 id, QString focusStage, qint64 foc
       m_focusMaterial(focusMaterialId)
 {
     setObjectName(QStringLiteral("TicketDetailScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("tk"));
-    m_bar->setTitle(titleText());
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("tk-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("tk-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("tk-scroll"));
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    m_frame = kScreenFrame(this, QStringLiteral("tk"));
+    m_frame.bodyHost->setObjectName(QStringLiteral("tk-body"));
+    m_frame.loading->setObjectName(QStringLiteral("tk-loading"));
+    m_frame.bar->setTitle(titleText());
 
     // The comment form lives as long as the screen; each render places it again.
     m_form = new QWidget(this);
@@ -183,7 +170,7 @@ QCoro::Task<void> TicketDetailScreen::load(KLoadTicket ticket)
 {
     // Every load shows the loading view; its failure shows the failed-load pane.
     loadCycle().setHasContent(false);
-    m_body->setCurrentWidget(m_loadingView);
+    m_frame.body->setCurrentWidget(m_frame.loading);
     kjson::Object query;
     query["id"] = m_id;
     const QString url = KConfig::tickets();
@@ -274,7 +261,7 @@ QWidget *TicketDetailScreen::stageView(const kjson::Object &ticket) const
 
 void TicketDetailScreen::render()
 {
-    m_bar->setTitle(titleText());
+    m_frame.bar->setTitle(titleText());
     if (!m_ticket)
         return;
     const kjson::Object &ticket = *m_ticket;
@@ -369,12 +356,12 @@ void TicketDetailScreen::render()
     layout->addWidget(web);
     layout->addStretch(1);
 
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(content);
+    QWidget *old = m_frame.scroll->takeWidget();
+    m_frame.scroll->setWidget(content);
     m_content = content;
     delete old;
     renderSend();
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
 }
 
 void TicketDetailScreen::renderSend()

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 
@@ -69,10 +70,7 @@ private:
     bool m_sending = false;
     int m_loadCount = 0;
 
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QPointer<QWidget> m_content;
     /// The comment form, kept across reloads (its text survives them).
     QWidget *m_form = nullptr;

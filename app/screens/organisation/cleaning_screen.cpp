@@ -218,15 +218,8 @@ CleaningScreen::CleaningScreen(QWidget *parent) : KScreen(parent)
     using namespace cleaning_view;
     setObjectName(QStringLiteral("CleaningScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("cleaning"));
-    outer->addWidget(m_bar);
-    m_scroll = kPageScroll(QStringLiteral("cleaning-scroll"));
-    outer->addWidget(m_scroll, 1);
-    setFailurePaneArea(m_scroll);
-    KPullRefresh::onScreen(this, m_scroll);
+    m_frame = kScreenFrame(this, QStringLiteral("cleaning"));
+    m_frame.loading->setObjectName(QStringLiteral("cleaning-loading"));
     render();
 }
 
@@ -252,14 +245,9 @@ void CleaningScreen::render()
 {
     using namespace cleaning_view;
     const QString title = m_page ? text(*m_page, "title") : QString();
-    m_bar->setTitle(m_page ? title : S::t(QStringLiteral("mod_cleaning")));
+    m_frame.bar->setTitle(m_page ? title : S::t(QStringLiteral("mod_cleaning")));
     if (!m_page) {
-        auto *loading = new KLoading;
-        loading->setObjectName(QStringLiteral("cleaning-loading"));
-        QWidget *old = m_scroll->takeWidget();
-        m_scroll->setWidget(loading);
-        if (old)
-            old->deleteLater();
+        m_frame.showLoading();
         return;
     }
     const kjson::Object &page = *m_page;
@@ -306,12 +294,9 @@ void CleaningScreen::render()
         col->addWidget(team);
     col->addStretch(1);
 
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(content);
-    if (old)
-        old->deleteLater();
-    kRestorePagePlace(m_scroll, content, {}, scrolled);
+    const int scrolled = m_frame.scroll->verticalScrollBar()->value();
+    m_frame.showContent(content);
+    kRestorePagePlace(m_frame.scroll, content, {}, scrolled);
 }
 
 QWidget *CleaningScreen::progressCard(const kjson::Object &page)

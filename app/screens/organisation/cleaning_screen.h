@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -84,8 +85,7 @@ private:
     QWidget *teamView(const kjson::Object &page);
 
     std::optional<kjson::Object> m_page;
-    KAppBar *m_bar = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
 };
 
 /// One task of the rota: an accent card (violet for a municipal duty, green when done, teal

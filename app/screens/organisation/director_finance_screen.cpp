@@ -461,15 +461,8 @@ DirectorFinanceScreen::DirectorFinanceScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("DirectorFinanceScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Pane);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("director-finance"));
-    outer->addWidget(m_bar);
-    m_scroll = kPageScroll(QStringLiteral("director-finance-scroll"));
-    outer->addWidget(m_scroll, 1);
-    setFailurePaneArea(m_scroll);
-    KPullRefresh::onScreen(this, m_scroll);
+    m_frame = kScreenFrame(this, QStringLiteral("director-finance"));
+    m_frame.loading->setObjectName(QStringLiteral("director-finance-loading"));
     render();
 }
 
@@ -580,14 +573,9 @@ QWidget *DirectorFinanceScreen::panel(const kjson::Object &block, QWidget *body,
 
 void DirectorFinanceScreen::render()
 {
-    m_bar->setTitle(title());
-    QWidget *old = m_scroll->takeWidget();
-    if (old)
-        old->deleteLater();
+    m_frame.bar->setTitle(title());
     if (!m_page) {
-        auto *loading = new KLoading;
-        loading->setObjectName(QStringLiteral("director-finance-loading"));
-        m_scroll->setWidget(loading);
+        m_frame.showLoading();
         return;
     }
     const kjson::Object &page = *m_page;
@@ -694,7 +682,7 @@ void DirectorFinanceScreen::render()
     column->addWidget(disclaimer);
     column->addStretch(1);
 
-    m_scroll->setWidget(content);
+    m_frame.showContent(content);
     relayout();
 }
 

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QColor>
 #include <QIcon>
@@ -174,8 +175,7 @@ private:
                    const QString &chip);
 
     std::optional<kjson::Object> m_page;
-    KAppBar *m_bar = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QPointer<QVBoxLayout> m_column;
     QPointer<QWidget> m_tiles;
     QPointer<QBoxLayout> m_pair;

@@ -293,15 +293,8 @@ DirectorPeopleScreen::DirectorPeopleScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("DirectorPeopleScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Pane);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("director-people"));
-    outer->addWidget(m_bar);
-    m_scroll = kPageScroll(QStringLiteral("director-people-scroll"));
-    outer->addWidget(m_scroll, 1);
-    setFailurePaneArea(m_scroll);
-    KPullRefresh::onScreen(this, m_scroll);
+    m_frame = kScreenFrame(this, QStringLiteral("director-people"));
+    m_frame.loading->setObjectName(QStringLiteral("director-people-loading"));
     render();
 }
 
@@ -468,15 +461,11 @@ QWidget *DirectorPeopleScreen::rosterBody(const kjson::Object &labels)
 
 void DirectorPeopleScreen::render()
 {
-    m_bar->setTitle(title());
-    const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
-    QWidget *old = m_scroll->takeWidget();
-    if (old)
-        old->deleteLater();
+    m_frame.bar->setTitle(title());
+    const int scrolled =
+        m_frame.scroll->verticalScrollBar() ? m_frame.scroll->verticalScrollBar()->value() : 0;
     if (!m_page) {
-        auto *loading = new KLoading;
-        loading->setObjectName(QStringLiteral("director-people-loading"));
-        m_scroll->setWidget(loading);
+        m_frame.showLoading();
         return;
     }
     const kjson::Object &page = *m_page;
@@ -580,6 +569,6 @@ void DirectorPeopleScreen::render()
         wrapped(orgpage::text(labels, "disclaimer"), 11.5, QFont::Normal, orgpal::kMuted), 1);
     column->addWidget(disclaimer);
     column->addStretch(1);
-    m_scroll->setWidget(root);
-    kRestorePagePlace(m_scroll, root, QString(), scrolled);
+    m_frame.showContent(root);
+    kRestorePagePlace(m_frame.scroll, root, QString(), scrolled);
 }

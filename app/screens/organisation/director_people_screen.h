@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -98,6 +99,5 @@ private:
     bool m_wide = false;
     int m_renderedWindow = -1;
     int m_renderedBody = -1;
-    KAppBar *m_bar = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
 };

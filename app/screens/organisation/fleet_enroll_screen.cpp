@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "nav/nav.h"
@@ -437,10 +438,8 @@ FleetEnrollScreen::FleetEnrollScreen(qint64 focusId, QWidget *parent)
 {
     setObjectName(QStringLiteral("FleetEnrollScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("fleet"));
+    m_frame = kScreenFrame(this, QStringLiteral("fleet"));
+    m_frame.loading->setObjectName(QStringLiteral("fleet-loading"));
     m_webAction = new QToolButton;
     m_webAction->setObjectName(QStringLiteral("fleet-open-web"));
     m_webAction->setIcon(KIcons::named(QStringLiteral("open_in_new")));
@@ -454,13 +453,8 @@ FleetEnrollScreen::FleetEnrollScreen(qint64 focusId, QWidget *parent)
     m_refresh->setAutoRaise(true);
     m_refresh->setCursor(Qt::PointingHandCursor);
     connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
-    m_bar->addTrailing(m_refresh);
-    m_bar->addTrailing(m_webAction);
-    outer->addWidget(m_bar);
-    m_scroll = kPageScroll(QStringLiteral("fleet-scroll"));
-    outer->addWidget(m_scroll, 1);
-    setFailurePaneArea(m_scroll);
-    KPullRefresh::onScreen(this, m_scroll);
+    m_frame.bar->addTrailing(m_refresh);
+    m_frame.bar->addTrailing(m_webAction);
     QPointer<FleetEnrollScreen> self(this);
     m_timer = screenPeriodic(this, std::chrono::milliseconds(kPeriodMs), [self](KScreenTimer *) {
         if (self && !self->m_busy && !self->m_dialogOpen)
@@ -528,12 +522,12 @@ void FleetEnrollScreen::afterLoad()
 
 void FleetEnrollScreen::scrollToFocus()
 {
-    if (!m_focusCard || !m_scroll->widget())
+    if (!m_focusCard || !m_frame.scroll->widget())
         return;
-    m_scroll->widget()->adjustSize();
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    const int top = m_focusCard->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
-    const int room = m_scroll->viewport()->height() - m_focusCard->height();
+    m_frame.scroll->widget()->adjustSize();
+    QScrollBar *bar = m_frame.scroll->verticalScrollBar();
+    const int top = m_focusCard->mapTo(m_frame.scroll->widget(), QPoint(0, 0)).y();
+    const int room = m_frame.scroll->viewport()->height() - m_focusCard->height();
     const int target = std::clamp(top - static_cast<int>(std::lround(0.05 * room)), bar->minimum(),
                                   bar->maximum());
     auto *slide = new QPropertyAnimation(bar, "value", bar);
@@ -563,7 +557,7 @@ void FleetEnrollScreen::setBusy(bool busy)
 
 void FleetEnrollScreen::render()
 {
-    m_bar->setTitle(m_page ? textOf(*m_page, "title") : QString());
+    m_frame.bar->setTitle(m_page ? textOf(*m_page, "title") : QString());
     m_refresh->setToolTip(t(QStringLiteral("app_refresh")));
     m_refresh->setAccessibleName(t(QStringLiteral("app_refresh")));
     const kjson::Object web = kjson::object(kjson::at(m_page.value_or(kjson::Object()), "web"));
@@ -574,12 +568,7 @@ void FleetEnrollScreen::render()
     m_decisionButtons.clear();
     m_focusCard = nullptr;
     if (!m_page) {
-        auto *loading = new KLoading;
-        loading->setObjectName(QStringLiteral("fleet-loading"));
-        QWidget *old = m_scroll->takeWidget();
-        m_scroll->setWidget(loading);
-        if (old)
-            old->deleteLater();
+        m_frame.showLoading();
         return;
     }
     auto *content = new QWidget;
@@ -638,12 +627,9 @@ void FleetEnrollScreen::render()
         col->addWidget(button, 0, Qt::AlignLeft);
     }
     col->addStretch(1);
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(content);
-    if (old)
-        old->deleteLater();
-    kRestorePagePlace(m_scroll, content, {}, scrolled);
+    const int scrolled = m_frame.scroll->verticalScrollBar()->value();
+    m_frame.showContent(content);
+    kRestorePagePlace(m_frame.scroll, content, {}, scrolled);
     setBusy(m_busy);
 }
 
@@ -813,22 +799,18 @@ QCoro::Task<bool> FleetEnrollScreen::decide(kjson::Object fields, QString succes
     body["action"] = "decide";
     for (const auto &field : fields)
         body[field.key()] = field.value();
-    std::exception_ptr failure;
-    kjson::Object answer;
-    try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::fleetEnrollPage(), kjson::Value(std::move(body)));
-        answer = co_await std::move(posting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> posting =
+        KApi::instance().post(KConfig::fleetEnrollPage(), kjson::Value(std::move(body)));
+    KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(posting));
     if (!guard)
         co_return false;
     setBusy(false);
-    if (failure) {
-        snack(fleet::errorText(failure, m_page.value_or(kjson::Object())), orgpal::kReject);
+    if (!outcome) {
+        snack(fleet::errorText(outcome.failure(), m_page.value_or(kjson::Object())),
+              orgpal::kReject);
         co_return false;
     }
+    const kjson::Object answer = outcome.take();
     if (m_page && ticket) {
         const kjson::Value *rows = kjson::at(answer, "rows");
         if (rows && !rows->is_null())
@@ -1059,18 +1041,13 @@ QCoro::Task<void> FleetApproveDialog::go()
     QPointer<FleetApproveDialog> guard(this);
     setSending(true);
     setError({});
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> submitting = m_submit(fields());
-        co_await std::move(submitting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<void> submitting = m_submit(fields());
+    KOutcome<void> outcome = co_await kAttempt(std::move(submitting));
     if (!guard)
         co_return;
     setSending(false);
-    if (failure) {
-        setError(fleet::errorText(failure, m_page));
+    if (!outcome) {
+        setError(fleet::errorText(outcome.failure(), m_page));
         co_return;
     }
     QPointer<QWidget> host = window();

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -79,7 +80,7 @@ public:
     [[nodiscard]] QList<kjson::Object> requests() const;
     /// The card of the focused request, when one is shown.
     [[nodiscard]] QWidget *focusCard() const { return m_focusCard; }
-    [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
+    [[nodiscard]] QScrollArea *scrollArea() const { return m_frame.scroll; }
 
     /// The card buttons' actions.
     QCoro::Task<void> reject(kjson::Object request);
@@ -106,10 +107,9 @@ private:
     bool m_goneShown = false;
     bool m_scrollQueued = false;
 
-    KAppBar *m_bar = nullptr;
+    KScreenFrame m_frame;
     QToolButton *m_refresh = nullptr;
     QToolButton *m_webAction = nullptr;
-    QScrollArea *m_scroll = nullptr;
     KScreenTimer *m_timer = nullptr;
     QPointer<QWidget> m_focusCard;
     QList<QPointer<QAbstractButton>> m_decisionButtons;

@@ -276,15 +276,8 @@ MastersScreen::MastersScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("MastersScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Pane);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("masters"));
-    outer->addWidget(m_bar);
-    m_scroll = kPageScroll(QStringLiteral("masters-scroll"));
-    outer->addWidget(m_scroll, 1);
-    setFailurePaneArea(m_scroll);
-    KPullRefresh::onScreen(this, m_scroll);
+    m_frame = kScreenFrame(this, QStringLiteral("masters"));
+    m_frame.loading->setObjectName(QStringLiteral("masters-loading"));
     render();
 }
 
@@ -312,14 +305,9 @@ QCoro::Task<void> MastersScreen::load(KLoadTicket ticket)
 
 void MastersScreen::render()
 {
-    m_bar->setTitle(title());
-    QWidget *old = m_scroll->takeWidget();
-    if (old)
-        old->deleteLater();
+    m_frame.bar->setTitle(title());
     if (!m_page) {
-        auto *loading = new KLoading;
-        loading->setObjectName(QStringLiteral("masters-loading"));
-        m_scroll->setWidget(loading);
+        m_frame.showLoading();
         return;
     }
     const kjson::Object &page = *m_page;
@@ -395,7 +383,7 @@ void MastersScreen::render()
     column->addWidget(web);
     column->addStretch(1);
 
-    m_scroll->setWidget(content);
+    m_frame.showContent(content);
     m_columns = 0;
     relayout();
 }

@@ -4,6 +4,7 @@
 #include "screens/organisation/organisation_page.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QColor>
 #include <QIcon>
@@ -101,8 +102,7 @@ private:
     void placeCards();
 
     std::optional<kjson::Object> m_page;
-    KAppBar *m_bar = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QPointer<QVBoxLayout> m_column;
     QPointer<QWidget> m_grid;
     int m_columns = 0;

@@ -3,6 +3,7 @@
 // The organisation screens' meanings on the theme's tones, and the two colours of their own.
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -105,6 +106,12 @@ inline constexpr QColor kTagSuccess = QColor(0x4C, 0xAF, 0x50);
 inline constexpr QColor kTagDanger = QColor(0xF4, 0x43, 0x36);
 inline constexpr QColor kTagWarning = QColor(0xFF, 0x98, 0x00);
 inline constexpr QColor kTagNeutral = KTone::kTeal700;
+/// The shared tone words in the service tags' colours (one colour a tone; any other teal).
+inline constexpr KToneMap kTagTones{
+    {kTagNeutral, kTagNeutral, kTagNeutral}, {kTagNeutral, kTagNeutral, kTagNeutral},
+    {kTagNeutral, kTagNeutral, kTagNeutral}, {kTagSuccess, kTagSuccess, kTagSuccess},
+    {kTagWarning, kTagWarning, kTagWarning}, {kTagDanger, kTagDanger, kTagDanger},
+};
 inline constexpr QColor kDueOverdue = kTagDanger;
 inline constexpr QColor kDueQuiet = QColor(0x60, 0x7D, 0x8B);
 inline constexpr QColor kServicePage = KTone::kSlate50;

@@ -40,18 +40,13 @@ qint64 wholeNumber(const kjson::Value *value)
 
 QColor toneColor(const QString &tagClass)
 {
-    if (tagClass == u"success")
-        return orgpal::kTagSuccess;
-    if (tagClass == u"danger")
-        return orgpal::kTagDanger;
-    if (tagClass == u"warning")
-        return orgpal::kTagWarning;
-    return orgpal::kTagNeutral;
+    return orgpal::kTagTones.of(tagClass).fg;
 }
 
 bool countShown(const kjson::Object &count)
 {
-    if (kjson::str(count, "tone") != u"danger")
+    // A danger count shows only when something is counted.
+    if (kToneKindOf(kjson::str(count, "tone")) != KToneKind::Danger)
         return true;
     return wholeNumber(kjson::at(count, "value")) > 0;
 }

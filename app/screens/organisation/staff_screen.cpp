@@ -343,14 +343,9 @@ StaffDetailScreen::StaffDetailScreen(kjson::Object person, QWidget *parent)
     : QWidget(parent), m_person(std::move(person))
 {
     setObjectName(QStringLiteral("StaffDetailScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("staff-detail"));
-    bar->setTitle(S::t(QStringLiteral("mod_staff")));
-    outer->addWidget(bar);
-    QScrollArea *scroll = kPageScroll(QStringLiteral("staff-detail-scroll"));
-    outer->addWidget(scroll, 1);
+    const KPageFrame frame = kPageFrame(this, QStringLiteral("staff-detail"));
+    frame.bar->setTitle(S::t(QStringLiteral("mod_staff")));
+    QScrollArea *scroll = frame.scroll;
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

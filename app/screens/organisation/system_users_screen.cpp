@@ -795,11 +795,11 @@ QCoro::Task<void> SystemUsersScreen::confirmAndPost(kjson::Object record, QStrin
     } catch (const KApiError &error) {
         if (!self)
             co_return;
-        mpToast(this, error.message(), QStringLiteral("danger"));
+        mpToast(this, error.message(), KToneKind::Danger);
     } catch (...) {
         if (!self)
             co_return;
-        mpToast(this, S::t(QStringLiteral("common_error")), QStringLiteral("danger"));
+        mpToast(this, S::t(QStringLiteral("common_error")), KToneKind::Danger);
     }
     Q_EMIT actionDone();
 }

@@ -209,25 +209,9 @@ OutsourcedScreen::OutsourcedScreen(qint64 record, bool startNew, QWidget *parent
 {
     setObjectName(QStringLiteral("OutsourcedScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("outsourced"));
-    m_bar->setTitle(S::t(QStringLiteral("mod_outsourced")));
-    outer->addWidget(m_bar);
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("outsourced-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("outsourced-scroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    m_frame = kScreenFrame(this, QStringLiteral("outsourced"));
+    m_frame.bar->setTitle(S::t(QStringLiteral("mod_outsourced")));
+    m_frame.loading->setObjectName(QStringLiteral("outsourced-loading"));
 }
 
 OutsourcedScreen::~OutsourcedScreen() = default;
@@ -368,13 +352,14 @@ void OutsourcedScreen::render()
 {
     using namespace outsourced_screen;
     if (!m_data) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
-    m_bar->setTitle(t(QStringLiteral("outsourced")));
+    m_frame.bar->setTitle(t(QStringLiteral("outsourced")));
     m_wideShown = isWide();
     m_narrowWindowShown = window() && window()->width() < kNarrowWindow;
-    const int scrolled = m_scroll->widget() ? m_scroll->verticalScrollBar()->value() : 0;
+    const int scrolled =
+        m_frame.scroll->widget() ? m_frame.scroll->verticalScrollBar()->value() : 0;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("outsourced-content"));
     auto *column = new QVBoxLayout(content);
@@ -436,13 +421,13 @@ void OutsourcedScreen::render()
     m_progress = progress;
     column->addWidget(progress);
     column->addStretch(1);
-    if (QWidget *old = m_scroll->takeWidget())
+    if (QWidget *old = m_frame.scroll->takeWidget())
         old->deleteLater();
-    m_scroll->setWidget(content);
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.scroll->setWidget(content);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
     if (scrolled > 0) {
         content->adjustSize();
-        m_scroll->verticalScrollBar()->setValue(scrolled);
+        m_frame.scroll->verticalScrollBar()->setValue(scrolled);
     }
 }
 

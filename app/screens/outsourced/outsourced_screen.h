@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QList>
 #include <QPointer>
@@ -110,10 +111,7 @@ private:
     bool m_wideShown = false;
     bool m_narrowWindowShown = false;
 
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QPointer<QWidget> m_progress;
     QPointer<QWidget> m_more;
     QPointer<QLineEdit> m_searchField;

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/http_transport.h"
@@ -218,22 +219,23 @@ void PresentationStore::save(const QString &path, const kjson::Object &answer)
 QCoro::Task<kjson::Object> PresentationStore::read(kjson::Object query, QString name)
 {
     const QString path = ensureDir(folder()) + u'/' + name + QStringLiteral(".json");
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> call = m_fetch(std::move(query));
-        kjson::Object answer = co_await std::move(call);
+    QCoro::Task<kjson::Object> call = m_fetch(std::move(query));
+    KOutcome<kjson::Object> fetched = co_await kAttempt(std::move(call));
+    std::exception_ptr failure = fetched.failure();
+    if (fetched) {
+        kjson::Object answer = fetched.take();
         const kjson::Value *ok = kjson::at(answer, "ok");
-        if (ok && ok->is_bool() && !ok->as_bool())
-            throw KApiError(QStringLiteral("presentation_failed"), 0, QString());
-        answer.erase("_offline");
-        save(path, answer);
-        co_return answer;
-    } catch (const KApiError &error) {
-        if (error.status() == 401 || error.status() == 403 || error.status() == 404)
-            throw;
-        failure = std::current_exception();
-    } catch (...) {
-        failure = std::current_exception();
+        if (!ok || !ok->is_bool() || ok->as_bool()) {
+            answer.erase("_offline");
+            save(path, answer);
+            co_return answer;
+        }
+        failure =
+            std::make_exception_ptr(KApiError(QStringLiteral("presentation_failed"), 0, QString()));
+    } else if (const KApiError *error = fetched.failureAs<KApiError>()) {
+        // Signed out, refused or gone: the stored copy must not stand in for it.
+        if (error->status() == 401 || error->status() == 403 || error->status() == 404)
+            fetched.rethrow();
     }
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {

@@ -2,6 +2,7 @@
 #include "screens/reports/reports_palette.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/reader_text.h"
@@ -54,21 +55,12 @@ constexpr int kRdetMaxWidth = 1400;
 constexpr int kRdetLeftColumn = 340;
 
 // One answer of the two loads, kept with its failure so both can be awaited first.
-struct RdetFetched {
-    std::optional<kjson::Object> answer;
-    std::exception_ptr error;
-};
+using RdetFetched = KOutcome<kjson::Object>;
 
 QCoro::Task<RdetFetched> rdetGet(QString url, kjson::Object query)
 {
-    RdetFetched out;
-    try {
-        QCoro::Task<kjson::Object> call = KApi::instance().get(std::move(url), std::move(query));
-        out.answer = co_await std::move(call);
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    co_return out;
+    QCoro::Task<kjson::Object> call = KApi::instance().get(std::move(url), std::move(query));
+    return kAttempt(std::move(call));
 }
 
 // A tappable surface around a view: a tap runs `onTap`.
@@ -251,7 +243,6 @@ QCoro::Task<void> ReportDetailScreen::load(KLoadTicket ticket)
 
 QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
 {
-    const int seq = ++m_seq;
     const KReaderTranslationScope scope = KReaderTranslationScope::current();
     kjson::Object pageQuery;
     pageQuery["id"] = kjson::jstr(QString::number(m_id));
@@ -265,23 +256,24 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
         filesCall.emplace(rdetGet(KConfig::files(), filesQuery));
     }
     RdetFetched page = co_await std::move(pageCall);
-    RdetFetched files;
+    std::optional<RdetFetched> files;
     if (filesCall)
         files = co_await std::move(*filesCall);
-    if (!ticket || seq != m_seq || !(scope == KReaderTranslationScope::current()))
+    // Every caller takes a ticket of the load sequence, so a newer fetch kills this one's.
+    if (!ticket || !(scope == KReaderTranslationScope::current()))
         co_return;
-    if (page.error) {
+    if (!page) {
         // Over a shown page the failure is silent (the base keeps the content); without one
         // the failed-load pane shows it.
         if (!m_page)
-            std::rethrow_exception(page.error);
+            page.rethrow();
         co_return;
     }
-    m_page = std::move(*page.answer);
+    m_page = page.take();
     if (withFiles) {
-        if (files.answer) {
+        if (files && files->ok()) {
             try {
-                m_files = kjson::requireObjects<RTypeError>(*files.answer, "items");
+                m_files = kjson::requireObjects<RTypeError>(files->value(), "items");
             } catch (const RTypeError &) {
                 m_files.clear();
             }

@@ -173,7 +173,6 @@ private:
 
     qint64 m_id;
     QString m_givenTitle;
-    int m_seq = 0;
     std::optional<kjson::Object> m_page;
     QList<kjson::Object> m_files;
     bool m_showOriginal = false;

@@ -11,6 +11,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -29,15 +30,11 @@ constexpr int kFilesPageWidth = 760;
 ReportFilesPage::ReportFilesPage(qint64 reportId, QWidget *parent) : KScreen(parent), m_id(reportId)
 {
     setObjectName(QStringLiteral("ReportFilesPage"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("report-files"));
-    bar->setTitle(S::f(QStringLiteral("rep_files_title"), {{QStringLiteral("id"), m_id}}));
-    outer->addWidget(bar);
-    QScrollArea *scroll = kPageScroll(QStringLiteral("report-files-scroll"));
+    // The page is there from the start; only its file list loads.
+    const KPageFrame frame = kPageFrame(this, QStringLiteral("report-files"));
+    frame.bar->setTitle(S::f(QStringLiteral("rep_files_title"), {{QStringLiteral("id"), m_id}}));
+    QScrollArea *scroll = frame.scroll;
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    outer->addWidget(scroll, 1);
     setFailurePaneArea(scroll);
 
     auto *content = new QWidget;

@@ -2,6 +2,7 @@
 #include "screens/requests/requests.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/error_hook.h"
 #include "l10n/s.h"
@@ -383,28 +384,21 @@ QCoro::Task<void> AttendanceRequestFormScreen::submit(bool earlyOnly, bool inclu
     const QString url = KConfig::attendanceRequest();
     const kjson::Object body = requestBody(earlyOnly, includeEarly);
     const QString kind = m_kind;
-    std::exception_ptr failure;
-    std::exception_ptr other;
-    std::optional<kjson::Object> answer;
-    try {
-        answer = co_await KApi::instance().post(url, body);
-    } catch (const KApiError &) {
-        failure = std::current_exception();
-    } catch (...) {
-        other = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> posting = KApi::instance().post(url, body);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (!guard)
         co_return;
-    if (other) {
+    const KApiError *refused = answer.failureAs<KApiError>();
+    if (!answer && !refused) {
         setBusy(false);
-        std::rethrow_exception(other);
+        answer.rethrow();
     }
     if (answer) {
-        QString message = kjson::str(kjson::at(*answer, "message"));
+        QString message = kjson::str(kjson::at(answer.value(), "message"));
         if (message.isEmpty())
             message = S::t(QStringLiteral("common_saved"));
         toast(message, false);
-        const kjson::Value *id = kjson::at(*answer, "request_id");
+        const kjson::Value *id = kjson::at(answer.value(), "request_id");
         KNavigator *navigator = KNavigator::of(this);
         if (kjson::integer(id) < 1) {
             setBusy(false);
@@ -426,11 +420,7 @@ QCoro::Task<void> AttendanceRequestFormScreen::submit(bool earlyOnly, bool inclu
         }
         co_return;
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const KApiError &error) {
-        toast(error.message(), true);
-    }
+    toast(refused->message(), true);
     KCompletion<bool> reloaded;
     m_loadWaiters.push_back(reloaded);
     reload();

@@ -1,6 +1,7 @@
 #include "screens/requests/request_detail_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
@@ -145,13 +146,7 @@ QColor AttendanceRequestDetailScreen::toneColor(const QString &tone)
 
 QColor AttendanceRequestDetailScreen::stepColor(const QString &tone)
 {
-    if (tone == u"success")
-        return KRequestPalette::kGreen;
-    if (tone == u"danger")
-        return KRequestPalette::kRed;
-    if (tone == u"warning")
-        return KRequestPalette::kAmber;
-    return KRequestPalette::kBlue;
+    return KRequestPalette::kStepTones.of(tone).fg;
 }
 
 QString AttendanceRequestDetailScreen::numberText(const QString &label, const QString &id)
@@ -251,29 +246,20 @@ QCoro::Task<void> AttendanceRequestDetailScreen::run(QString url, kjson::Object 
         co_return;
     QPointer<AttendanceRequestDetailScreen> guard(this);
     setBusy(true);
-    std::optional<kjson::Object> answer;
-    std::exception_ptr other;
-    try {
-        QCoro::Task<kjson::Object> posting = KApi::instance().post(url, body);
-        answer = co_await std::move(posting);
-    } catch (const KApiError &error) {
-        if (guard)
-            KSnackBar::show(this, error.message(), KRequestPalette::kFailure);
-    } catch (...) {
-        other = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> posting = KApi::instance().post(url, body);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (!guard)
         co_return;
-    if (other) {
-        setBusy(false);
-        std::rethrow_exception(other);
-    }
     if (!answer) {
-        // Failed: the page stays as it was.
         setBusy(false);
+        const KApiError *error = answer.failureAs<KApiError>();
+        if (!error)
+            answer.rethrow();
+        // Refused: the server's words, and the page stays as it was.
+        KSnackBar::show(this, error->message(), KRequestPalette::kFailure);
         co_return;
     }
-    QString message = detailText(*answer, "message");
+    QString message = detailText(answer.value(), "message");
     if (message.isEmpty())
         message = S::t(QStringLiteral("common_saved"));
     // On the window: the bar stays after the screen has gone.

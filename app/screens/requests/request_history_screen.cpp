@@ -1,6 +1,7 @@
 #include "screens/requests/request_history_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
@@ -229,7 +230,8 @@ QString RequestHistoryScreen::filterHeader() const
 
 QCoro::Task<void> RequestHistoryScreen::load(KLoadTicket ticket)
 {
-    ++m_generation;
+    // A load of page 1 owns the list from now on: a further page in flight is dropped.
+    loadCycle().dropSide(QStringLiteral("more"));
     m_loadingMore = false;
     if (!m_page)
         render();
@@ -251,27 +253,26 @@ void RequestHistoryScreen::loadMore()
 {
     if (!m_page || m_loadingMore)
         return;
-    kDetach(runLoadMore(m_generation), QStringLiteral("hist-more"));
+    kDetach(runLoadMore(loadCycle().side(QStringLiteral("more"))), QStringLiteral("hist-more"));
 }
 
-QCoro::Task<void> RequestHistoryScreen::runLoadMore(int generation)
+QCoro::Task<void> RequestHistoryScreen::runLoadMore(KLoadTicket ticket)
 {
     QPointer<RequestHistoryScreen> guard(this);
     m_loadingMore = true;
     renderMore();
     const qint64 page = m_pageNumber + 1;
     const kjson::Object sent = query(page);
-    std::optional<HistoryAnswer> answer;
-    try {
-        QCoro::Task<HistoryAnswer> request = fetchHistory(sent);
-        answer = co_await std::move(request);
-    } catch (...) {
-        if (guard && generation == m_generation)
-            KErrorHook::report(QStringLiteral("RequestHistoryScreen"), std::current_exception());
-    }
+    QCoro::Task<HistoryAnswer> request = fetchHistory(sent);
+    KOutcome<HistoryAnswer> outcome = co_await kAttempt(std::move(request));
     // A load of page 1 since then owns the list now.
-    if (!guard || generation != m_generation)
+    if (!guard || !ticket)
         co_return;
+    std::optional<HistoryAnswer> answer;
+    if (outcome)
+        answer = outcome.take();
+    else
+        KErrorHook::report(QStringLiteral("RequestHistoryScreen"), outcome.failure());
     m_loadingMore = false;
     if (!answer) {
         // The button comes back and asks for the same page again.

@@ -79,7 +79,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QCoro::Task<void> runLoadMore(int generation);
+    QCoro::Task<void> runLoadMore(KLoadTicket ticket);
     QCoro::Task<void> pickDay(bool first);
 
     void render();
@@ -103,7 +103,6 @@ private:
     QString m_from;
     QString m_to;
     /// Raised by every load of page 1: a "load more" started before it drops its answer.
-    int m_generation = 0;
 
     KRequestViews::Frame m_frame;
     QVBoxLayout *m_topSlot = nullptr;

@@ -39,13 +39,10 @@ struct CardTone {
 
 CardTone cardTone(const QString &tone)
 {
-    if (tone == u"success")
-        return {KRP::kHubDoneFill, KRP::kHubDone};
-    if (tone == u"warning")
-        return {KRole::kAttentionSoft, KRole::kAttention};
-    if (tone == u"neutral")
-        return {KRole::kSurfaceMuted, KRole::kTextSecondary};
-    return {KRole::kAccentSoft, KRP::kHubAccent};
+    // A word the tone map does not know is blue, as the accent.
+    const KToneColors &colours =
+        KRP::kHubCardTones.of(kToneKindIfKnown(tone).value_or(KToneKind::Accent));
+    return {colours.bg, colours.fg};
 }
 
 QString hubText(const kjson::Object &object, std::string_view key)

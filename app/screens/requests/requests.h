@@ -7,6 +7,7 @@
 #include "core/json.h"
 #include "nav/web_native_route.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QDate>
@@ -182,6 +183,20 @@ constexpr QColor kHubHeadLine = KRole::kAccentLine;
 constexpr QColor kHubAccent = KRole::kAccent;
 constexpr QColor kHubDoneFill = KTone::kEmerald50;
 constexpr QColor kHubDone = KTone::kEmerald600;
+/// The hub cards' tones (icon, tile): done green, attention orange, neutral grey, else blue.
+constexpr KToneMap kHubCardTones{
+    {KRole::kTextSecondary, KRole::kSurfaceMuted, KRole::kSurfaceMuted},
+    {kHubAccent, KRole::kAccentSoft, KRole::kAccentSoft},
+    {kHubAccent, KRole::kAccentSoft, KRole::kAccentSoft},
+    {kHubDone, kHubDoneFill, kHubDoneFill},
+    {KRole::kAttention, KRole::kAttentionSoft, KRole::kAttentionSoft},
+    {kHubAccent, KRole::kAccentSoft, KRole::kAccentSoft},
+};
+/// A request's steps: done green, refused red, waiting amber, else blue.
+constexpr KToneMap kStepTones{
+    {kBlue, kBlue, kBlue},    {kBlue, kBlue, kBlue},    {kBlue, kBlue, kBlue},
+    {kGreen, kGreen, kGreen}, {kAmber, kAmber, kAmber}, {kRed, kRed, kRed},
+};
 // The request detail: the review card's navy and the night-shift mark.
 constexpr QColor kReviewNavy = KTone::kNavy;
 constexpr QColor kNight = KTone::kIndigo600;

@@ -295,21 +295,8 @@ LeadDetailScreen::LeadDetailScreen(QString id, QString title, QString initialTab
 {
     setObjectName(QStringLiteral("LeadDetailScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Pane);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("lead"));
-    outer->addWidget(m_bar);
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("lead-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("lead-scroll"));
-    m_body->addWidget(m_scroll);
-    KPullRefresh::onScreen(this, m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    m_frame = kScreenFrame(this, QStringLiteral("lead"));
+    m_frame.bodyHost->setObjectName(QStringLiteral("lead-body"));
     m_wide = width() >= kWideFrom;
     m_fourTiles = width() >= kFourTilesFrom;
     render();
@@ -504,9 +491,9 @@ QCoro::Task<void> LeadDetailScreen::openTask(qint64 taskId)
 
 void LeadDetailScreen::render()
 {
-    m_bar->setTitle(titleText());
+    m_frame.bar->setTitle(titleText());
     if (!m_page) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
     auto *content = new QWidget;
@@ -558,10 +545,10 @@ void LeadDetailScreen::render()
     web->setObjectName(QStringLiteral("lead_web"));
     col->addWidget(web);
     col->addStretch(1);
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    m_scroll->setWidget(content);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
-    m_body->setCurrentWidget(m_scroll);
+    const int scrolled = m_frame.scroll->verticalScrollBar()->value();
+    m_frame.scroll->setWidget(content);
+    m_frame.scroll->verticalScrollBar()->setValue(scrolled);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
 }
 
 QWidget *LeadDetailScreen::section(const QString &name, const QString &icon, const QString &title,

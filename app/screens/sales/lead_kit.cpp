@@ -112,15 +112,15 @@ QCoro::Task<std::optional<kjson::Object>> post(QPointer<QWidget> context, kjson:
         co_return answer;
     } catch (const KApiError &error) {
         if (context)
-            mpToast(context, error.message(), QStringLiteral("danger"));
+            mpToast(context, error.message(), KToneKind::Danger);
     } catch (const std::exception &error) {
         qCWarning(lcLeads) << "[leads] post failed:" << error.what();
         if (context)
-            mpToast(context, S::t(QStringLiteral("common_error")), QStringLiteral("danger"));
+            mpToast(context, S::t(QStringLiteral("common_error")), KToneKind::Danger);
     } catch (...) {
         qCWarning(lcLeads) << "[leads] post failed";
         if (context)
-            mpToast(context, S::t(QStringLiteral("common_error")), QStringLiteral("danger"));
+            mpToast(context, S::t(QStringLiteral("common_error")), KToneKind::Danger);
     }
     co_return std::nullopt;
 }

@@ -251,22 +251,9 @@ LeadsScreen::LeadsScreen(const QString &pane, QWidget *parent)
 {
     setObjectName(QStringLiteral("LeadsScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("leads"));
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("leads-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("leads-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("leads-scroll"));
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    m_frame = kScreenFrame(this, QStringLiteral("leads"));
+    m_frame.bodyHost->setObjectName(QStringLiteral("leads-body"));
+    m_frame.loading->setObjectName(QStringLiteral("leads-loading"));
 
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
@@ -350,7 +337,7 @@ LeadsScreen::LeadsScreen(const QString &pane, QWidget *parent)
     m_quotesPane = new SiteQuotesPane(std::move(quoteHooks));
     m_column->addWidget(m_quotesPane);
     m_column->addStretch(1);
-    m_scroll->setWidget(content);
+    m_frame.scroll->setWidget(content);
     m_wide = width() >= kWideFrom;
     const int inset = m_wide ? leadsscreen::kWideInset : leadsscreen::kNarrowInset;
     m_column->setContentsMargins(inset, inset, inset, inset);
@@ -459,11 +446,11 @@ QCoro::Task<void> LeadsScreen::act(kjson::Object lead, QString verb)
     } catch (const std::exception &error) {
         qCWarning(lcLeadsScreen) << "[leads] action failed:" << error.what();
         if (guard)
-            mpToast(this, S::t(QStringLiteral("common_error")), QStringLiteral("danger"));
+            mpToast(this, S::t(QStringLiteral("common_error")), KToneKind::Danger);
     } catch (...) {
         qCWarning(lcLeadsScreen) << "[leads] action failed";
         if (guard)
-            mpToast(this, S::t(QStringLiteral("common_error")), QStringLiteral("danger"));
+            mpToast(this, S::t(QStringLiteral("common_error")), KToneKind::Danger);
     }
 }
 
@@ -536,11 +523,11 @@ QCoro::Task<void> LeadsScreen::deleteQuote(kjson::Object item)
     } catch (const std::exception &error) {
         qCWarning(lcLeadsScreen) << "[leads] deleting a quote request failed:" << error.what();
         if (guard)
-            mpToast(this, S::t(QStringLiteral("common_error")), QStringLiteral("danger"));
+            mpToast(this, S::t(QStringLiteral("common_error")), KToneKind::Danger);
     } catch (...) {
         qCWarning(lcLeadsScreen) << "[leads] deleting a quote request failed";
         if (guard)
-            mpToast(this, S::t(QStringLiteral("common_error")), QStringLiteral("danger"));
+            mpToast(this, S::t(QStringLiteral("common_error")), KToneKind::Danger);
     }
 }
 
@@ -646,12 +633,12 @@ void LeadsScreen::resizeEvent(QResizeEvent *event)
 
 void LeadsScreen::render()
 {
-    m_bar->setTitle(titleText());
+    m_frame.bar->setTitle(titleText());
     if (!m_page) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.showLoading();
         return;
     }
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
     renderPaneTabs();
     m_search->setPlaceholderText(t(QStringLiteral("preview_pre_registration_search_placeholder")));
     renderHero();

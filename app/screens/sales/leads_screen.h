@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 
@@ -128,10 +129,7 @@ private:
     bool m_wide = false;
     std::optional<kjson::Object> m_page;
 
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QVBoxLayout *m_column = nullptr;
     QHBoxLayout *m_paneRow = nullptr;
     QList<KTabButton *> m_paneTabs;

@@ -566,14 +566,9 @@ QuoteDetailScreen::QuoteDetailScreen(kjson::Object item, kjson::Object labels, Q
         return value.trimmed().isEmpty() ? QStringLiteral("\u2014") : value;
     };
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("quote"));
-    bar->setTitle(text("case_no"));
-    outer->addWidget(bar);
-    QScrollArea *scroll = kPageScroll(QStringLiteral("quote-scroll"));
-    outer->addWidget(scroll, 1);
+    const KPageFrame frame = kPageFrame(this, QStringLiteral("quote"));
+    frame.bar->setTitle(text("case_no"));
+    QScrollArea *scroll = frame.scroll;
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

@@ -1,6 +1,7 @@
 #include "screens/sales/sales_dashboard_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
@@ -244,11 +245,8 @@ SalesDashboardScreen::SalesDashboardScreen(kjson::Object args, QWidget *parent)
     const kjson::Value *user = kjson::at(m_args, "user_id");
     m_user = !user || user->is_null() ? QStringLiteral("0") : kjson::str(user);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("sales_dashboard"));
-    m_refresh = new QToolButton(m_bar);
+    m_frame = kScreenFrame(this, QStringLiteral("sales_dashboard"));
+    m_refresh = new QToolButton(m_frame.bar);
     m_refresh->setObjectName(QStringLiteral("sales_dashboard-refresh"));
     m_refresh->setAutoRaise(true);
     m_refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
@@ -257,20 +255,8 @@ SalesDashboardScreen::SalesDashboardScreen(kjson::Object args, QWidget *parent)
     m_refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
     m_refresh->setAccessibleName(m_refresh->toolTip());
     connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
-    m_bar->addTrailing(m_refresh);
-    m_bar->setTitle(titleText());
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    m_spinner = new KLoading;
-    m_body->addWidget(m_spinner);
-    m_scroll = kPageScroll(QStringLiteral("sales_dashboard-scroll"));
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
-    // Pulling the page down loads it again, also while a load runs.
-    KPullRefresh::onScreen(this, m_scroll);
+    m_frame.bar->addTrailing(m_refresh);
+    m_frame.bar->setTitle(titleText());
 
     m_periodField = new QLineEdit(this);
     m_periodField->setObjectName(QStringLiteral("sales-period"));
@@ -325,17 +311,10 @@ int SalesDashboardScreen::kpiColumns(int width)
 
 QColor SalesDashboardScreen::tone(const QString &name)
 {
-    if (name == u"primary")
-        return salesdash::kPrimary;
-    if (name == u"info")
-        return salesdash::kInfo;
+    // "accent" is the dashboard's own green, apart from "primary".
     if (name == u"accent")
         return salesdash::kAccent;
-    if (name == u"danger")
-        return salesdash::kDanger;
-    if (name == u"warning")
-        return salesdash::kWarning;
-    return salesdash::kInk;
+    return salesdash::kTones.of(name).fg;
 }
 
 QColor SalesDashboardScreen::phaseColor(const QString &text)
@@ -361,26 +340,21 @@ QCoro::Task<void> SalesDashboardScreen::load(KLoadTicket ticket)
     kjson::Object query;
     query["period"] = kjson::jstr(periodText());
     query["user_id"] = kjson::jstr(m_user);
-    std::exception_ptr failure;
-    kjson::Object page;
-    try {
-        QCoro::Task<kjson::Object> pending =
-            KApi::instance().get(KConfig::salesDashboardPage(), std::move(query));
-        page = co_await std::move(pending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(KConfig::salesDashboardPage(), std::move(query));
+    KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(pending));
     if (!ticket)
         co_return;
-    if (failure) {
+    if (!outcome) {
         // Nothing shown yet: the screen's failed-load pane. A page shown: the pane above its
         // tiles, the page and the asked period kept.
         if (!m_page)
-            std::rethrow_exception(failure);
-        m_error = failure;
+            outcome.rethrow();
+        m_error = outcome.failure();
         render();
         co_return;
     }
+    kjson::Object page = outcome.take();
     m_page = std::move(page);
     m_error = nullptr;
     m_period = kjson::str(*m_page, "period");
@@ -496,9 +470,9 @@ QWidget *SalesDashboardScreen::linkButton(const QString &text, const kjson::Valu
 
 void SalesDashboardScreen::render()
 {
-    m_bar->setTitle(titleText());
+    m_frame.bar->setTitle(titleText());
     if (!m_page) {
-        m_body->setCurrentWidget(m_spinner);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
     m_wideWindow = windowIsWide();
@@ -537,14 +511,14 @@ void SalesDashboardScreen::render()
         column->addWidget(emptyBlock());
     column->addStretch(1);
 
-    QPointer<QWidget> old = m_scroll->takeWidget();
-    m_scroll->setWidget(content);
+    QPointer<QWidget> old = m_frame.scroll->takeWidget();
+    m_frame.scroll->setWidget(content);
     m_content = content;
     if (old) {
         old->hide();
         old->deleteLater();
     }
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
     if (focused && m_periodField)
         m_periodField->setFocus();
     applyLoading();

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QColor>
 #include <QList>
@@ -140,11 +141,8 @@ private:
     QString m_user = QStringLiteral("0");
     bool m_wideWindow = false;
 
-    KAppBar *m_bar = nullptr;
+    KScreenFrame m_frame;
     QToolButton *m_refresh = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_spinner = nullptr;
-    QScrollArea *m_scroll = nullptr;
     QPointer<QWidget> m_content;
     QPointer<QLineEdit> m_periodField;
     QPointer<KLoading> m_busyBar;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -56,6 +57,11 @@ inline constexpr QColor kDanger = kCssColor(KCSS_RED_600);
 inline constexpr QColor kWarning = kCssColor(KCSS_AMBER_600);
 inline constexpr QColor kInk = kCssColor(KCSS_SLATE_900);
 inline constexpr QColor kMuted = kCssColor(KCSS_SLATE_500);
+/// The shared tone words in the dashboard's colours (one colour a tone; success stays ink).
+inline constexpr KToneMap kTones{
+    {kInk, kInk, kInk}, {kPrimary, kPrimary, kPrimary}, {kInfo, kInfo, kInfo},
+    {kInk, kInk, kInk}, {kWarning, kWarning, kWarning}, {kDanger, kDanger, kDanger},
+};
 /// The active navigation item's chip.
 inline constexpr QColor kActiveNav = kCssColor(KCSS_BLUE_100);
 /// A funnel step's box and its figure.

@@ -227,9 +227,9 @@ void SalesRevenueScreen::clearBody()
 
 void SalesRevenueScreen::render()
 {
-    m_bar->setTitle(titleText());
+    m_frame.bar->setTitle(titleText());
     if (!m_page) {
-        m_body->setCurrentWidget(m_spinner);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
     clearBody();
@@ -269,7 +269,7 @@ void SalesRevenueScreen::render()
         m_column->insertWidget(at++, block);
         m_blocks.append(block);
     }
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
     applyBusy();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
@@ -101,11 +102,12 @@ SalesRevenueScreen::SalesRevenueScreen(kjson::Object args, QWidget *parent)
     loadCycle().setReloadFailure(KReloadFailure::Banner);
     setReloadBannerRetry(true);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("sales_revenue"));
-    m_refresh = new QToolButton(m_bar);
+    KScreenFrameOptions frame;
+    frame.header = true;
+    frame.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("sales_revenue"), frame);
+    m_frame.loading->setObjectName(QStringLiteral("sales_revenue-loading"));
+    m_refresh = new QToolButton(m_frame.bar);
     m_refresh->setObjectName(QStringLiteral("sales_revenue-refresh"));
     m_refresh->setAutoRaise(true);
     m_refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
@@ -114,32 +116,21 @@ SalesRevenueScreen::SalesRevenueScreen(kjson::Object args, QWidget *parent)
     m_refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
     m_refresh->setAccessibleName(m_refresh->toolTip());
     connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
-    m_bar->addTrailing(m_refresh);
-    outer->addWidget(m_bar);
+    m_frame.bar->addTrailing(m_refresh);
 
-    m_busyBar = KLoading::bar(this, 2);
+    m_busyBar = KLoading::bar(m_frame.header, 2);
     m_busyBar->setObjectName(QStringLiteral("sales_revenue-busy"));
     m_busyBar->hide();
-    outer->addWidget(m_busyBar);
+    m_frame.headerLayout->addWidget(m_busyBar);
 
     m_banner = reloadBanner();
-    m_bannerHost = new QWidget(this);
+    m_bannerHost = new QWidget(m_frame.header);
     auto *bannerBox = new QVBoxLayout(m_bannerHost);
     bannerBox->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, 0);
     bannerBox->addWidget(m_banner);
-    outer->addWidget(m_bannerHost);
+    m_frame.headerLayout->addWidget(m_bannerHost);
     m_bannerHost->setVisible(!m_banner->isHidden());
     m_banner->installEventFilter(this);
-
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    m_spinner = new KLoading;
-    m_spinner->setObjectName(QStringLiteral("sales_revenue-loading"));
-    m_body->addWidget(m_spinner);
-    m_scroll = kPageScroll(QStringLiteral("sales_revenue-scroll"));
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("sales_revenue-content"));
@@ -148,13 +139,13 @@ SalesRevenueScreen::SalesRevenueScreen(kjson::Object args, QWidget *parent)
                                  KTheme::kSpaceXl);
     m_column->setSpacing(KTheme::kSpaceM);
     m_column->addStretch(1);
-    m_scroll->setWidget(m_content);
+    m_frame.scroll->setWidget(m_content);
 
     connect(this, &KScreen::loadingChanged, this, [this](bool loading) {
         m_loading = loading;
         applyBusy();
     });
-    m_bar->setTitle(titleText());
+    m_frame.bar->setTitle(titleText());
 }
 
 SalesRevenueScreen::~SalesRevenueScreen()
@@ -357,24 +348,17 @@ QCoro::Task<void> SalesRevenueScreen::post(kjson::Object body)
     render();
     body["year"] = m_year;
     body["month"] = m_month;
-    std::exception_ptr failure;
-    QString message;
-    try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::salesRevenuePage(), kjson::Value(std::move(body)));
-        const kjson::Object answer = co_await std::move(posting);
-        message = kjson::str(answer, "message");
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> posting =
+        KApi::instance().post(KConfig::salesRevenuePage(), kjson::Value(std::move(body)));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (!guard)
         co_return;
-    if (failure) {
+    if (!answer) {
         setActing(false);
-        KSnackBar::show(this, failureText(failure), KSnackTone::Failure);
+        KSnackBar::show(this, failureText(answer.failure()), KSnackTone::Failure);
         co_return;
     }
-    KSnackBar::show(this, message);
+    KSnackBar::show(this, kjson::str(answer.value(), "message"));
     if (saving)
         saving->markSaved();
     QCoro::Task<void> reloading = reloadAndWait();
@@ -396,35 +380,23 @@ QCoro::Task<void> SalesRevenueScreen::pdf()
     query["op"] = "pdf";
     query["year"] = year;
     query["month"] = month;
-    std::exception_ptr failure;
-    QByteArray bytes;
-    try {
-        QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
-            KConfig::salesRevenuePage(), std::move(query), salesrevscreen::kPdfTimeout);
-        bytes = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
+        KConfig::salesRevenuePage(), std::move(query), salesrevscreen::kPdfTimeout);
+    KOutcome<QByteArray> bytes = co_await kAttempt(std::move(fetching));
     if (!guard)
         co_return;
-    if (failure) {
-        QString text = S::t(QStringLiteral("md_pdf_failed"));
-        try {
-            std::rethrow_exception(failure);
-        } catch (const KApiError &error) {
-            text = error.message();
-        } catch (...) {
-        }
+    if (!bytes) {
+        const KApiError *api = bytes.failureAs<KApiError>();
+        const QString text = api ? api->message() : S::t(QStringLiteral("md_pdf_failed"));
         KSnackBar::show(this, text, KSnackTone::Failure);
     } else {
-        try {
-            QCoro::Task<void> showing = KPdfPreviewPage::open(this, bytes, pdfName(year, month),
-                                                              t(QStringLiteral("title")));
-            co_await std::move(showing);
-        } catch (const std::exception &error) {
-            qCWarning(lcSalesRevenue) << "[sales_revenue] preview failed:" << error.what();
-        } catch (...) {
-            qCWarning(lcSalesRevenue) << "[sales_revenue] preview failed";
+        QCoro::Task<void> showing = KPdfPreviewPage::open(this, bytes.value(), pdfName(year, month),
+                                                          t(QStringLiteral("title")));
+        KOutcome<void> shown = co_await kAttempt(std::move(showing));
+        if (!shown) {
+            const std::exception *error = shown.failureAs<std::exception>();
+            qCWarning(lcSalesRevenue)
+                << "[sales_revenue] preview failed:" << (error ? error->what() : "");
         }
     }
     if (guard)

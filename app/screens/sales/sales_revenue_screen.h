@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QList>
 #include <QPointer>
@@ -129,6 +130,8 @@ private:
     bool m_acting = false;
     std::optional<kjson::Object> m_editingSetting;
     std::optional<kjson::Object> m_editingFixed;
+    /// Counts the edit forms built (not requests): a new page or a new edit makes the forms
+    /// anew, so the typed values of the form before do not carry over.
     int m_generation = 0;
     /// Each form's own generation: a form is made anew when its generation moves (a reload
     /// moves it unless the user changed the form since its last save, in the same period).
@@ -138,14 +141,11 @@ private:
     QPointer<SalesForm> m_postingForm;
     QSet<qint64> m_expanded;
 
-    KAppBar *m_bar = nullptr;
+    KScreenFrame m_frame;
     QToolButton *m_refresh = nullptr;
     KLoading *m_busyBar = nullptr;
     QWidget *m_banner = nullptr;
     QWidget *m_bannerHost = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_spinner = nullptr;
-    QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_column = nullptr;
     QList<QPointer<QWidget>> m_blocks;

@@ -159,22 +159,9 @@ SiteQuoteDetailScreen::SiteQuoteDetailScreen(qint64 id, const QString &title, QW
 {
     setObjectName(QStringLiteral("SiteQuoteDetailScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Pane);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("site_quote"));
-    outer->addWidget(m_bar);
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("site_quote-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("site_quote-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("site_quote-scroll"));
-    m_body->addWidget(m_scroll);
-    KPullRefresh::onScreen(this, m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    m_frame = kScreenFrame(this, QStringLiteral("site_quote"));
+    m_frame.bodyHost->setObjectName(QStringLiteral("site_quote-body"));
+    m_frame.loading->setObjectName(QStringLiteral("site_quote-loading"));
     m_wide = width() >= kWideFrom;
     render();
 }
@@ -332,9 +319,9 @@ QCoro::Task<void> SiteQuoteDetailScreen::remove()
 
 void SiteQuoteDetailScreen::render()
 {
-    m_bar->setTitle(titleText());
+    m_frame.bar->setTitle(titleText());
     if (!m_page) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
     auto *content = new QWidget;
@@ -363,11 +350,12 @@ void SiteQuoteDetailScreen::render()
     web->setObjectName(QStringLiteral("site_quote_web"));
     col->addWidget(web);
     col->addStretch(1);
-    const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
-    m_scroll->setWidget(content);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    const int scrolled =
+        m_frame.scroll->verticalScrollBar() ? m_frame.scroll->verticalScrollBar()->value() : 0;
+    m_frame.scroll->setWidget(content);
+    m_frame.scroll->verticalScrollBar()->setValue(scrolled);
     m_content = content;
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
 }
 
 QWidget *SiteQuoteDetailScreen::hero()

@@ -2,6 +2,8 @@
 #include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
+#include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/session.h"
 #include "l10n/s.h"
@@ -9,6 +11,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel_body.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -104,6 +107,7 @@ StockCatalogSelector::StockCatalogSelector(qint64 id, ApplyFn onApply, QWidget *
     : QWidget(parent), m_id(id), m_onApply(std::move(onApply)), m_lang(KSession::instance().lang())
 {
     setObjectName(QStringLiteral("scatalog"));
+    m_requests = new KLoadCycle(this);
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(
         QStringLiteral("QWidget#scatalog{background:white;border:1px solid %1;border-radius:%2px;}")
@@ -183,7 +187,7 @@ void StockCatalogSelector::chooseKind(const QString &kind)
     m_error.reset();
     m_selectedId.clear();
     if (kind == u"manual") {
-        ++m_generation;
+        m_requests->dropSide(QStringLiteral("catalog"));
         m_loading = false;
         rebuild();
         return;
@@ -227,7 +231,7 @@ void StockCatalogSelector::apply()
 QCoro::Task<void> StockCatalogSelector::load()
 {
     QPointer<StockCatalogSelector> guard(this);
-    const int generation = ++m_generation;
+    const KLoadTicket ticket = m_requests->side(QStringLiteral("catalog"));
     m_loading = true;
     m_error.reset();
     m_selectedId.clear();
@@ -244,30 +248,25 @@ QCoro::Task<void> StockCatalogSelector::load()
                 kjson::jstr(m_filters.value(name));
         }
     }
-    std::optional<kjson::Object> answer;
-    std::optional<QString> failure;
-    try {
-        const QString url = KConfig::stockEditPage();
-        answer = co_await KApi::instance().get(url, query);
-    } catch (const KApiError &e) {
-        failure = e.message();
-    } catch (...) {
-        failure = QString();
-    }
+    const QString url = KConfig::stockEditPage();
+    QCoro::Task<kjson::Object> request = KApi::instance().get(url, query);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!guard)
         co_return;
-    if (generation != m_generation) {
+    if (!ticket) {
         emit settled();
         co_return;
     }
     if (answer) {
-        m_data = std::move(*answer);
+        m_data = answer.take();
         const QList<kjson::Object> found = rows();
         const kjson::Value *count = kjson::at(*m_data, "count");
         const qint64 n = count ? kjson::integer(count, 0) : 0;
         m_selectedId = (n == 1 && found.size() == 1) ? kjson::str(found.first(), "id") : QString();
     } else {
-        m_error = failure && !failure->isEmpty() ? *failure : t(QStringLiteral("error"));
+        const KApiError *refused = answer.failureAs<KApiError>();
+        const QString message = refused ? refused->message() : QString();
+        m_error = message.isEmpty() ? t(QStringLiteral("error")) : message;
     }
     m_loading = false;
     rebuild();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class KLoadCycle;
 class QVBoxLayout;
 
 /// Fills the material fields of a stock item from the server's material catalog: the user
@@ -74,7 +75,8 @@ private:
     std::optional<kjson::Object> m_data;
     std::optional<QString> m_error;
     bool m_loading = false;
-    int m_generation = 0;
+    /// The catalog requests' lane: a newer request drops the answer of the one before.
+    KLoadCycle *m_requests = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_column = nullptr;
 };

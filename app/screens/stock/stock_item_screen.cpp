@@ -23,6 +23,7 @@
 #include "ui/kit/record_list.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -94,15 +95,9 @@ StockItemScreen::StockItemScreen(qint64 id, QWidget *parent) : KScreen(parent), 
     // A detail once shown stays through a failed reload, without a word.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("stock-item"));
-    outer->addWidget(m_bar);
-    m_scroll = kPageScroll(QStringLiteral("stock-item-scroll"));
-    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    outer->addWidget(m_scroll, 1);
-    setFailurePaneArea(m_scroll);
+    m_frame = kPageFrame(this, QStringLiteral("stock-item"));
+    m_frame.scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setFailurePaneArea(m_frame.scroll);
 }
 
 StockItemScreen::~StockItemScreen() = default;
@@ -134,9 +129,9 @@ void StockItemScreen::render()
         return;
     const kjson::Object item = stockItemMap(*m_page, "item");
     const kjson::Object labels = stockItemMap(*m_page, "labels");
-    m_bar->setTitle(stockItemText(item, "name"));
+    m_frame.bar->setTitle(stockItemText(item, "name"));
 
-    const int scrolled = m_scroll->verticalScrollBar()->value();
+    const int scrolled = m_frame.scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("stock-item-content"));
     content->setMaximumWidth(kStockItemReadingWidth);
@@ -151,10 +146,10 @@ void StockItemScreen::render()
     column->addWidget(new KSectionTitle(stockItemText(labels, "movements")));
     column->addWidget(movements(labels));
     column->addStretch(1);
-    m_scroll->setWidget(content);
-    m_scroll->setWidgetResizable(true);
+    m_frame.scroll->setWidget(content);
+    m_frame.scroll->setWidgetResizable(true);
     // A reload (after a movement, F5) keeps the reader where they were.
-    QTimer::singleShot(0, m_scroll, [scroll = m_scroll, scrolled] {
+    QTimer::singleShot(0, m_frame.scroll, [scroll = m_frame.scroll, scrolled] {
         scroll->verticalScrollBar()->setValue(scrolled);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 
@@ -49,6 +50,5 @@ private:
 
     qint64 m_id;
     std::optional<kjson::Object> m_page;
-    KAppBar *m_bar = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KPageFrame m_frame;
 };

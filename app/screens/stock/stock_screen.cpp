@@ -1,6 +1,7 @@
 #include "screens/stock/stock_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/error_hook.h"
 #include "core/timers.h"
@@ -280,26 +281,21 @@ QCoro::Task<void> StockScreen::load(KLoadTicket ticket)
     m_loading = !m_page.has_value();
     if (m_loading)
         render();
-    ListPage fetched;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<ListPage> request = fetchListPage(m_query, 1);
-        fetched = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<ListPage> request = fetchListPage(m_query, 1);
+    KOutcome<ListPage> outcome = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
     m_loading = false;
     m_loadingMore = false;
-    if (failure) {
+    if (!outcome) {
         // Without a page the failed-load pane shows (the base screen's); with one, nothing.
         if (!m_page)
-            std::rethrow_exception(failure);
-        KErrorHook::report(QStringLiteral("StockScreen"), failure);
+            outcome.rethrow();
+        KErrorHook::report(QStringLiteral("StockScreen"), outcome.failure());
         renderMore();
         co_return;
     }
+    ListPage fetched = outcome.take();
     m_page = std::move(fetched.answer);
     m_loadedPage = 1;
     m_items = std::move(fetched.items);
@@ -318,23 +314,18 @@ QCoro::Task<void> StockScreen::runLoadMore(KLoadTicket ticket)
     m_loadingMore = true;
     renderMore();
     const int page = m_loadedPage + 1;
-    ListPage fetched;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<ListPage> request = fetchListPage(m_query, page);
-        fetched = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<ListPage> request = fetchListPage(m_query, page);
+    KOutcome<ListPage> outcome = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
     m_loadingMore = false;
-    if (failure) {
+    if (!outcome) {
         // The button comes back; the list stays as it was.
-        KErrorHook::report(QStringLiteral("StockScreen"), failure);
+        KErrorHook::report(QStringLiteral("StockScreen"), outcome.failure());
         renderMore();
         co_return;
     }
+    ListPage fetched = outcome.take();
     m_page = std::move(fetched.answer);
     m_loadedPage = page;
     m_items += fetched.items;
@@ -350,24 +341,19 @@ QCoro::Task<void> StockScreen::runReloadKeepingPages(KLoadTicket ticket)
 {
     const KStockQuery query = m_query;
     const int pages = m_loadedPage;
-    KStockReload result;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<KStockReload> reload = stockReloadLoadedPages(
-            pages, [query](int page) { return fetchStockPage(query, page); });
-        result = co_await std::move(reload);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<KStockReload> reload =
+        stockReloadLoadedPages(pages, [query](int page) { return fetchStockPage(query, page); });
+    KOutcome<KStockReload> outcome = co_await kAttempt(std::move(reload));
     if (!ticket)
         co_return;
-    if (failure) {
-        KErrorHook::report(QStringLiteral("StockScreen"), failure);
+    if (!outcome) {
+        KErrorHook::report(QStringLiteral("StockScreen"), outcome.failure());
         m_loadingMore = false;
         renderMore();
         KSnackBar::show(this, S::t(QStringLiteral("common_error")), KSnackTone::Failure);
         co_return;
     }
+    KStockReload result = outcome.take();
     if (!result.last)
         co_return;
     const int offset = m_scroll->verticalScrollBar()->value();

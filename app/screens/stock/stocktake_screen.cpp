@@ -3,6 +3,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
@@ -237,25 +238,20 @@ QCoro::Task<void> StocktakeScreen::load(KLoadTicket ticket)
             query[entry.key()] = entry.value();
     }
     renderBusy();
-    kjson::Object answer;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::stocktakePage(), query);
-        answer = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::stocktakePage(), query);
+    KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
-    if (failure) {
+    if (!outcome) {
         // Without a page the base's pane fills the screen; with one, the column shows it.
         if (!m_page)
-            std::rethrow_exception(failure);
-        KErrorHook::report(QStringLiteral("StocktakeScreen"), failure);
-        m_error = failure;
+            outcome.rethrow();
+        KErrorHook::report(QStringLiteral("StocktakeScreen"), outcome.failure());
+        m_error = outcome.failure();
         render();
         co_return;
     }
+    kjson::Object answer = outcome.take();
     m_error = nullptr;
     const kjson::Object &filters = stocktakeObject(answer, "filters");
     m_search = kjson::str(filters, "q");

@@ -119,21 +119,30 @@ QCoro::Task<bool> kConfirmAsk(QWidget *context, KConfirmAsk ask)
     return mpConfirmShow(context, std::move(ask), false);
 }
 
-void mpToast(QWidget *context, const QString &text, const QString &tone)
+void mpToast(QWidget *context, const QString &text, KToneKind tone)
 {
     if (!context || !context->isVisible() || text.trimmed().isEmpty())
         return;
     QColor background = KTone::kGreen600;
-    if (tone == u"danger")
+    if (tone == KToneKind::Danger)
         background = KTone::kRed700;
-    else if (tone == u"warning")
+    else if (tone == KToneKind::Warning)
         background = KTone::kAmber700;
-    else if (tone == u"info")
+    else if (tone == KToneKind::Info)
         background = KTone::kCyan700;
     KSnackBar::show(context, text, background);
 }
 
+void mpToast(QWidget *context, const QString &text, const QString &tone)
+{
+    // The toast knows the words themselves, not their synonyms.
+    KToneKind kind = kToneKindOf(tone);
+    if (kToneWord(kind) != tone)
+        kind = KToneKind::Success;
+    mpToast(context, text, kind);
+}
+
 void mdToast(QWidget *context, const QString &text, bool error)
 {
-    mpToast(context, text, error ? QStringLiteral("danger") : QStringLiteral("success"));
+    mpToast(context, text, error ? KToneKind::Danger : KToneKind::Success);
 }

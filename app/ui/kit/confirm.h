@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/tone_map.h"
+
 #include <QColor>
 #include <QString>
 
@@ -28,12 +30,14 @@ struct KConfirmAsk {
 /// `mpConfirm` with the title and the confirm label of `ask`; the same parts and answers.
 QCoro::Task<bool> kConfirmAsk(QWidget *context, KConfirmAsk ask);
 
-/// Shows `text` as a snack bar in `context`'s window, on the background of `tone`: "danger"
-/// red (#B91C1C), "warning" amber (#B45309), "info" teal (#0E7490), anything else green
-/// (#16A34A). Does nothing when `context` is null or not shown, or when `text` is blank. The
-/// text is shown as plain text. UI thread.
-void mpToast(QWidget *context, const QString &text,
-             const QString &tone = QStringLiteral("success"));
+/// Shows `text` as a snack bar in `context`'s window, on the background of `tone`: danger red
+/// (#B91C1C), warning amber (#B45309), info teal (#0E7490), anything else green (#16A34A).
+/// Does nothing when `context` is null or not shown, or when `text` is blank. The text is
+/// shown as plain text. UI thread.
+void mpToast(QWidget *context, const QString &text, KToneKind tone = KToneKind::Success);
+/// The same for a server's tone word: only the words "danger", "warning" and "info" themselves
+/// choose another background than green.
+void mpToast(QWidget *context, const QString &text, const QString &tone);
 
 /// The documents' snack bar: `text` over `context`'s window on red (#B91C1C) when `error`, else
 /// green (#16A34A). Nothing when `context` is null or not shown, or when `text` is blank. Plain

@@ -14,28 +14,19 @@
 
 namespace {
 
-constexpr qreal kInnerRadius = 11;
-
 QMargins frameMargins()
 {
-    return KKitStyle::shadowPad() + QMargins(1, 1, 1, 1);
-}
-
-QRectF cardRectIn(const QRect &r)
-{
-    return QRectF(r.marginsRemoved(frameMargins() - QMargins(1, 1, 1, 1)));
+    return KPaintedCard::frameMargins();
 }
 
 QPainterPath innerPathIn(const QRect &r)
 {
-    QPainterPath path;
-    path.addRoundedRect(cardRectIn(r).adjusted(1, 1, -1, -1), kInnerRadius, kInnerRadius);
-    return path;
+    return KPaintedCard::innerPath(r);
 }
 
 void paintFrame(QPainter &p, const QRect &r)
 {
-    KKitStyle::paintCardDecoration(p, cardRectIn(r));
+    KPaintedCard::paintFrame(p, r);
 }
 
 /// One row of a KRecordList: paints through KRecordRowPaint, clipped to the list's card.
@@ -282,39 +273,27 @@ QHash<int, QByteArray> KRecordListModel::roleNames() const
 
 // ---- KRecordRowDelegate
 
-KRecordRowDelegate::KRecordRowDelegate(QListView *view) : QStyledItemDelegate(view), m_view(view) {}
-
-void KRecordRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const
+void KRecordRowDelegate::paintRow(QPainter &painter, const QRect &rect,
+                                  const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const
 {
     const auto *model = static_cast<const KRecordListModel *>(index.model());
     const KRecordRowData &row = model->row(index.row());
-    const bool last = index.row() + 1 == model->rowCount();
-    QRect r = option.rect;
-    if (!last)
-        r.setHeight(r.height() - 1);
-    painter->save();
-    if (const auto *view = qobject_cast<const KRecordListView *>(m_view))
-        painter->setClipPath(view->innerPathInViewport(), Qt::IntersectClip);
     KRecordRowState state;
-    state.focused = (option.state & QStyle::State_HasFocus) && m_view->hasFocus();
-    if (const auto *view = qobject_cast<const KRecordListView *>(m_view)) {
-        state.trailingHovered = view->trailingHoverRow() == index.row();
-        state.picture = view->pictures()->tile(row, painter->device()->devicePixelRatioF());
+    state.focused = (option.state & QStyle::State_HasFocus) && view()->hasFocus();
+    if (const auto *list = qobject_cast<const KRecordListView *>(view())) {
+        state.trailingHovered = list->trailingHoverRow() == index.row();
+        state.picture = list->pictures()->tile(row, painter.device()->devicePixelRatioF());
     }
     state.hovered =
         (option.state & QStyle::State_MouseOver) && row.tappable && !state.trailingHovered;
-    KRecordRowPaint::paint(*painter, r, row, state);
-    if (!last)
-        painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), KTheme::kCardBorder);
-    painter->restore();
+    KRecordRowPaint::paint(painter, rect, row, state);
 }
 
-QSize KRecordRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+int KRecordRowDelegate::rowHeight(const QModelIndex &index, int width) const
 {
     const auto *model = static_cast<const KRecordListModel *>(index.model());
-    const int width = m_view->viewport()->width();
-    return {width, model->rowHeight(index.row(), width)};
+    return model->rowHeight(index.row(), width);
 }
 
 // ---- KRecordListView

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/painted_card.h"
 #include "ui/kit/painted_rows_accessible.h"
 #include "ui/kit/record_row.h"
 #include "ui/kit/row_button_press.h"
@@ -76,18 +77,16 @@ private:
     mutable int m_heightsWidth = -1;
 };
 
-/// The painting delegate of KRecordListView.
-class KRecordRowDelegate final : public QStyledItemDelegate {
+/// The painting delegate of KRecordListView: record rows on the painted card.
+class KRecordRowDelegate final : public KPaintedCardDelegate {
     Q_OBJECT
 public:
-    explicit KRecordRowDelegate(QListView *view);
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const override;
+    explicit KRecordRowDelegate(QListView *view) : KPaintedCardDelegate(view) {}
 
-private:
-    QListView *m_view;
+protected:
+    void paintRow(QPainter &painter, const QRect &rect, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const override;
+    [[nodiscard]] int rowHeight(const QModelIndex &index, int width) const override;
 };
 
 /// A long server list of record rows: a list view over KRecordListModel with the rows painted

@@ -29,15 +29,17 @@ KLoadContext KLoadContext::current()
     return context;
 }
 
-KLoadTicket::KLoadTicket(KLoadCycle *cycle, int seq, bool followsContext)
-    : m_cycle(cycle), m_seq(seq), m_followsContext(followsContext),
+KLoadTicket::KLoadTicket(KLoadCycle *cycle, int seq, bool followsContext, QString lane)
+    : m_cycle(cycle), m_seq(seq), m_followsContext(followsContext), m_lane(std::move(lane)),
       m_context(KLoadContext::current())
 {
 }
 
 bool KLoadTicket::newest() const
 {
-    return m_cycle && m_cycle->seq() == m_seq;
+    if (!m_cycle)
+        return false;
+    return (m_lane.isEmpty() ? m_cycle->seq() : m_cycle->sideSeq(m_lane)) == m_seq;
 }
 
 bool KLoadTicket::contextChanged() const
@@ -75,6 +77,18 @@ QCoro::Task<void> KLoadCycle::reloadAndWait(Entry entry)
     co_await std::move(task);
 }
 
+KLoadTicket KLoadCycle::side(const QString &lane)
+{
+    Q_ASSERT(!lane.isEmpty());
+    const int seq = ++m_sideSeq[lane];
+    return KLoadTicket(this, seq, m_followsContext, lane);
+}
+
+void KLoadCycle::dropSide(const QString &lane)
+{
+    ++m_sideSeq[lane];
+}
+
 KLoadTicket KLoadCycle::nextTicket()
 {
     setLoading(false);
@@ -84,6 +98,8 @@ KLoadTicket KLoadCycle::nextTicket()
 QCoro::Task<void> KLoadCycle::run(KLoadTicket ticket, Entry entry)
 {
     QPointer<KLoadCycle> guard(this);
+    if (m_retryShows == KRetryShows::HeldPage)
+        hideFailurePane();
     setLoading(true);
     std::exception_ptr failure;
     try {

@@ -2,6 +2,7 @@
 
 #include "ui/kit/error_pane.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -23,6 +24,14 @@ enum class KReloadFailure {
     Pane,     ///< the failed-load pane with retry, in place of the content
 };
 
+/// What the failed-load pane does while a load runs after it came up (the retry, a pull, F5).
+enum class KRetryShows {
+    Pane,     ///< the pane stays until a load works (the default)
+    HeldPage, ///< the pane goes when the load starts: the page held from before (or the
+              ///< loading view, with nothing held) shows again under the busy view, and a
+              ///< failure brings the pane back
+};
+
 /// What a load's answer belongs to: the interface language, the signed-in account and the
 /// workspace when the load began. An answer asked for under another context is not shown.
 /// Value; UI thread.
@@ -39,17 +48,21 @@ struct KLoadContext {
 /// Ties one load to its cycle: true while the cycle exists, no newer load has started and,
 /// unless the cycle says otherwise, the language, account and workspace are those the load
 /// began under. A load coroutine checks it after every `co_await` and at the top of every
-/// `catch`, and touches nothing of its owner when it is false. Copyable; UI thread.
+/// `catch`, and touches nothing of its owner when it is false. A side ticket
+/// (`KLoadCycle::side`) does the same for one lane of second requests, where "newer" means a
+/// newer request of that lane. Copyable; UI thread.
 class KLoadTicket {
 public:
     KLoadTicket() = default;
-    KLoadTicket(KLoadCycle *cycle, int seq, bool followsContext);
+    KLoadTicket(KLoadCycle *cycle, int seq, bool followsContext, QString lane = {});
 
     [[nodiscard]] bool alive() const;
     explicit operator bool() const { return alive(); }
     [[nodiscard]] int seq() const { return m_seq; }
-    /// The cycle still exists and no newer load has started.
+    /// The cycle still exists and no newer load (of the ticket's lane) has started.
     [[nodiscard]] bool newest() const;
+    /// The side lane of the ticket; empty for the host's own load.
+    [[nodiscard]] const QString &lane() const { return m_lane; }
     /// The language, account or workspace changed since the load began (and the cycle
     /// follows them).
     [[nodiscard]] bool contextChanged() const;
@@ -58,6 +71,7 @@ private:
     QPointer<KLoadCycle> m_cycle;
     int m_seq = 0;
     bool m_followsContext = true;
+    QString m_lane;
     KLoadContext m_context;
 };
 
@@ -73,6 +87,11 @@ private:
 /// - A failed load shows the failed-load pane with a retry over the host (or its failure area)
 ///   while nothing is shown; with content on screen it shows what `setReloadFailure` chose.
 /// - A load that works marks the content shown and hides the pane and the banner.
+/// - Second requests of the host that show no busy state and no failure of their own (a
+///   search as one types, a preview, suggestions, a count) take a side ticket, one lane per
+///   kind: `side("search")` supersedes the search in flight and leaves the load and other
+///   lanes alone; its answer is dropped when a newer one of the lane started or the language,
+///   account or workspace changed. No private request counters.
 /// Owned by its host (a child object); UI thread. The host going away kills every ticket.
 class KLoadCycle final : public QObject {
     Q_OBJECT
@@ -80,8 +99,9 @@ public:
     using Entry = std::function<QCoro::Task<void>(KLoadTicket)>;
 
     /// `load` is the host's own load (it throws on failure); it must call a member coroutine:
-    /// `[this](KLoadTicket t) { return load(t); }`.
-    KLoadCycle(QWidget *host, Entry load);
+    /// `[this](KLoadTicket t) { return load(t); }`. A host that only needs side tickets gives
+    /// none.
+    explicit KLoadCycle(QWidget *host, Entry load = {});
     ~KLoadCycle() override;
 
     void reload();
@@ -99,6 +119,15 @@ public:
     QCoro::Task<void> run(KLoadTicket ticket, Entry entry);
 
     [[nodiscard]] int seq() const { return m_seq; }
+    /// The ticket of a new request on the side lane `lane` ("search", "preview"): tickets of
+    /// that lane given before it die; the load and other lanes keep theirs. It follows the
+    /// context as the cycle does, shows no loading state and runs nothing by itself.
+    [[nodiscard]] KLoadTicket side(const QString &lane);
+    /// Kills the side ticket of `lane` in flight without starting another (the query was
+    /// cleared, the preview closed).
+    void dropSide(const QString &lane);
+    /// The newest request number of the side lane `lane` (0 before its first).
+    [[nodiscard]] int sideSeq(const QString &lane) const { return m_sideSeq.value(lane); }
     [[nodiscard]] bool isLoading() const { return m_loading; }
     /// Marks the loading state by hand (a host that shows a stored copy before its first load).
     void setLoading(bool loading);
@@ -125,6 +154,9 @@ public:
     [[nodiscard]] KReloadFailure reloadFailure() const { return m_reloadFailure; }
     /// What a failed reload shows while content is on screen (default: the red snack bar).
     void setReloadFailure(KReloadFailure choice) { m_reloadFailure = choice; }
+    [[nodiscard]] KRetryShows retryShows() const { return m_retryShows; }
+    /// What shows while a load runs over the failed-load pane (default: the pane stays).
+    void setRetryShows(KRetryShows choice) { m_retryShows = choice; }
     /// Whether a language, account or workspace change drops a load's answer (default true).
     /// A host whose own load changes one of them (sign-in) turns it off.
     void setFollowsContext(bool follows) { m_followsContext = follows; }
@@ -180,6 +212,7 @@ private:
     QWidget *m_host;
     Entry m_load;
     int m_seq = 0;
+    QHash<QString, int> m_sideSeq;
     bool m_loading = false;
     bool m_hasContent = false;
     bool m_followsContext = true;
@@ -188,6 +221,7 @@ private:
     bool m_hostShowsFailure = false;
     std::exception_ptr m_failure;
     KReloadFailure m_reloadFailure = KReloadFailure::SnackBar;
+    KRetryShows m_retryShows = KRetryShows::Pane;
     std::function<QString(std::exception_ptr)> m_failureText;
     std::function<KErrorPane::Options(std::exception_ptr)> m_paneOptions;
     QPointer<QWidget> m_failurePane;

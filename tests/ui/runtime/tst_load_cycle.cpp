@@ -1,6 +1,8 @@
 #include "loopback_server.h"
 #include "test_support.h"
 
+#include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/http_transport.h"
 #include "core/json.h"
 #include "core/session.h"
@@ -37,7 +39,34 @@ public:
     int answers = 0; ///< answers that reached the panel
     int applied = 0; ///< answers that went on to touch it
 
+    /// A second request on the side lane "search": no loading state, its own late answers
+    /// dropped.
+    void search(QString query) { runSearch(m_cycle->side(QStringLiteral("search")), query); }
+    QStringList searchAnswers; ///< the search answers that reached the panel
+    QString searchShown;       ///< the search answer shown
+    int searchFailures = 0;
+
 private:
+    QCoro::Task<void> runSearch(KLoadTicket ticket, QString query)
+    {
+        QPointer<Panel> guard(this);
+        KHttpRequest request;
+        request.url = QUrl(m_url + QStringLiteral("/search?q=") + query);
+        QCoro::Task<KHttpResponse> sending = KHttpTransport::instance().send(request);
+        KOutcome<KHttpResponse> outcome = co_await kAttempt(std::move(sending));
+        if (!guard)
+            co_return;
+        if (outcome)
+            searchAnswers << QString::fromUtf8(outcome.value().body);
+        if (!ticket)
+            co_return;
+        if (!outcome) {
+            ++searchFailures;
+            co_return;
+        }
+        searchShown = QString::fromUtf8(outcome.value().body);
+    }
+
     QCoro::Task<void> fetch(KLoadTicket ticket)
     {
         QPointer<Panel> guard(this);
@@ -61,11 +90,25 @@ private:
     KLoadCycle *m_cycle = nullptr;
 };
 
+/// The body of `url`'s answer; an answer other than 200 throws its body as the message.
+QCoro::Task<QString> fetchText(QString url)
+{
+    KHttpRequest request;
+    request.url = QUrl(url);
+    QCoro::Task<KHttpResponse> sending = KHttpTransport::instance().send(request);
+    const KHttpResponse response = co_await std::move(sending);
+    if (response.status != 200)
+        throw KApiError(QString::fromUtf8(response.body), response.status,
+                        QStringLiteral("failed"));
+    co_return QString::fromUtf8(response.body);
+}
+
 enum class Change { NewerLoad, Language, Workspace, Account };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(KRetryShows)
 
 class TestLoadCycle : public QObject {
     Q_OBJECT
@@ -224,6 +267,180 @@ private Q_SLOTS:
         QCOMPARE(m_panel->applied, 1);
         QCOMPARE(m_panel->shown(), status == 200 ? QString("waited") : QString());
         QCOMPARE(m_panel->cycle().showsFailure(), status != 200);
+    }
+
+    void sideTicketDropsLateAndContextChangedAnswers_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("a newer search started") << Change::NewerLoad;
+        QTest::newRow("the language changed") << Change::Language;
+        QTest::newRow("the workspace changed") << Change::Workspace;
+        QTest::newRow("the account changed") << Change::Account;
+    }
+    void sideTicketDropsLateAndContextChangedAnswers()
+    {
+        QFETCH(Change, change);
+        std::vector<std::shared_ptr<KLocalHttpExchange>> held;
+        m_server->onRaw("GET", "/page/search", [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.push_back(std::move(exchange));
+        });
+        m_server->on("GET", "/page", KScript::raw(200, "text/plain", "page"));
+        m_panel->cycle().reload();
+        QVERIFY(kWaitFor([&] { return m_panel->shown() == "page"; }));
+        m_panel->search(QStringLiteral("first"));
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        // A side request shows no loading state.
+        QVERIFY(!m_panel->cycle().isLoading());
+        const int loadSeq = m_panel->cycle().seq();
+        switch (change) {
+        case Change::NewerLoad:
+            m_panel->search(QStringLiteral("second"));
+            QVERIFY(kWaitFor([&] { return held.size() == 2; }));
+            break;
+        case Change::Language:
+            kAwait(KSession::instance().setLang("pt"));
+            break;
+        case Change::Workspace: {
+            auto other = KWorkspace::fromJson(
+                kjson::parse(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})").value());
+            KWorkspaceStore::instance().applyEphemeral(*other);
+            break;
+        }
+        case Change::Account:
+            kAwait(KSession::instance().signIn("U", kjson::parse(R"({"id":8})")->as_object()));
+            break;
+        }
+        held[0]->respond(200, {{"Content-Type", "text/plain"}}, "late");
+        QVERIFY(kWaitFor([&] { return m_panel->searchAnswers.contains("late"); }));
+        QVERIFY(kSettleHolding(change == Change::NewerLoad ? 1 : 0));
+        QCOMPARE(m_panel->searchShown, QString());
+        if (change == Change::NewerLoad) {
+            // The side lane never touched the load: the page is not asked for again.
+            QCOMPARE(m_panel->cycle().seq(), loadSeq);
+            QCOMPARE(m_panel->shown(), "page");
+            held[1]->respond(200, {{"Content-Type", "text/plain"}}, "fresh");
+            QVERIFY(kWaitFor([&] { return m_panel->searchShown == "fresh"; }));
+        }
+    }
+
+    void sideLanesAndTheLoadKeepEachOthersTickets()
+    {
+        KLoadCycle &cycle = m_panel->cycle();
+        const KLoadTicket load = cycle.nextTicket();
+        const KLoadTicket search = cycle.side(QStringLiteral("search"));
+        const KLoadTicket preview = cycle.side(QStringLiteral("preview"));
+        QVERIFY(load && search && preview);
+        QCOMPARE(search.lane(), "search");
+        const KLoadTicket newer = cycle.side(QStringLiteral("search"));
+        QVERIFY(!search && newer && preview && load);
+        const KLoadTicket reload = cycle.nextTicket();
+        QVERIFY(!load && reload && newer && preview);
+        cycle.dropSide(QStringLiteral("preview"));
+        QVERIFY(!preview && newer);
+        m_panel.reset();
+        QVERIFY(!newer && !reload);
+    }
+
+    void attemptGivesTheValueOrTheFailure_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a value") << 200 << QString("three");
+        QTest::newRow("a failure with the server's words") << 422 << QString("No stock");
+        QTest::newRow("a failure without words") << 500 << QString();
+    }
+    void attemptGivesTheValueOrTheFailure()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        m_server->on("GET", "/thing", KScript::raw(status, "text/plain", message.toUtf8()));
+        QCoro::Task<QString> request = fetchText(m_server->origin() + QStringLiteral("/thing"));
+        KOutcome<QString> outcome = kAwait(kAttempt(std::move(request)));
+        QCOMPARE(outcome.ok(), status == 200);
+        if (status == 200) {
+            QVERIFY(!outcome.failure());
+            QCOMPARE(outcome.value(), message);
+            QVERIFY(!outcome.failureAs<KApiError>());
+            return;
+        }
+        QVERIFY(outcome.failure());
+        const KApiError *api = outcome.failureAs<KApiError>();
+        QVERIFY(api);
+        QCOMPARE(api->status(), status);
+        QVERIFY(!outcome.failureAs<std::out_of_range>());
+        const QString shown = KLoadCycle::defaultFailureText(outcome.failure());
+        QCOMPARE(shown, message.isEmpty() ? S::t("common_error") : message);
+        QVERIFY_THROWS_EXCEPTION(KApiError, outcome.rethrow());
+    }
+
+    void attemptWithoutValue()
+    {
+        auto fails = [](bool fail) -> QCoro::Task<void> {
+            if (fail)
+                throw std::runtime_error("nope");
+            co_return;
+        };
+        KOutcome<void> done = kAwait(kAttempt(fails(false)));
+        QVERIFY(done.ok() && !done.failure());
+        KOutcome<void> failed = kAwait(kAttempt(fails(true)));
+        QVERIFY(!failed.ok());
+        const std::runtime_error *error = failed.failureAs<std::runtime_error>();
+        QVERIFY(error);
+        QCOMPARE(QString::fromUtf8(error->what()), "nope");
+    }
+
+    void retryShowsThePaneOrTheHeldPage_data()
+    {
+        QTest::addColumn<KRetryShows>("choice");
+        QTest::newRow("the pane stays until a load works") << KRetryShows::Pane;
+        QTest::newRow("the held page shows during the retry") << KRetryShows::HeldPage;
+    }
+    void retryShowsThePaneOrTheHeldPage()
+    {
+        QFETCH(KRetryShows, choice);
+        std::vector<std::shared_ptr<KLocalHttpExchange>> held;
+        m_server->onRaw("GET", "/page", [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.push_back(std::move(exchange));
+        });
+        KLoadCycle &cycle = m_panel->cycle();
+        cycle.setReloadFailure(KReloadFailure::Pane);
+        cycle.setRetryShows(choice);
+        QCOMPARE(cycle.retryShows(), choice);
+        cycle.reload();
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        held[0]->respond(200, {{"Content-Type", "text/plain"}}, "held");
+        QVERIFY(kWaitFor([&] { return !cycle.isLoading(); }));
+        cycle.reload();
+        QVERIFY(kWaitFor([&] { return held.size() == 2; }));
+        held[1]->respond(500, {{"Content-Type", "text/plain"}}, "down");
+        QVERIFY(kWaitFor([&] { return cycle.showsFailure(); }));
+        QCOMPARE(m_panel->shown(), "held");
+
+        // The retry runs: the pane stays, or the held page shows again.
+        auto *retry = m_panel->findChild<KErrorPane *>("screen-error")
+                          ->findChild<QAbstractButton *>("error_retry");
+        QVERIFY(retry);
+        retry->click();
+        QVERIFY(kWaitFor([&] { return held.size() == 3; }));
+        kDrainEvents();
+        QVERIFY(cycle.isLoading());
+        QCOMPARE(cycle.showsFailure(), choice == KRetryShows::Pane);
+        QCOMPARE(cycle.state(), choice == KRetryShows::Pane ? KLoadCycle::State::Failed
+                                                            : KLoadCycle::State::Content);
+
+        // A second failure brings the pane back either way; a load that works takes it down.
+        held[2]->respond(500, {{"Content-Type", "text/plain"}}, "still down");
+        QVERIFY(kWaitFor([&] { return !cycle.isLoading(); }));
+        kDrainEvents();
+        QVERIFY(cycle.showsFailure());
+        cycle.reload();
+        QVERIFY(kWaitFor([&] { return held.size() == 4; }));
+        kDrainEvents();
+        QCOMPARE(cycle.showsFailure(), choice == KRetryShows::Pane);
+        held[3]->respond(200, {{"Content-Type", "text/plain"}}, "back");
+        QVERIFY(kWaitFor([&] { return m_panel->shown() == "back"; }));
+        kDrainEvents();
+        QVERIFY(!cycle.showsFailure());
     }
 
     void panelClosedWhileLoadingTouchesNothing()

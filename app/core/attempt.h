@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+/// What a task ended with: its value, or the failure it threw. Code that must go on after a
+/// failure (restore a button, show a snack bar, keep the old page) awaits `kAttempt(task)` and
+/// decides on the outcome in plain code, so no `catch` block decides anything. Value; any
+/// thread (it only holds what the task gave).
+template <typename T>
+class KOutcome final {
+public:
+    /// The outcome of a task that gave `value`.
+    static KOutcome of(T value)
+    {
+        KOutcome outcome;
+        outcome.m_value.emplace(std::move(value));
+        return outcome;
+    }
+    /// The outcome of a task that threw `failure` (never null).
+    static KOutcome failed(std::exception_ptr failure)
+    {
+        KOutcome outcome;
+        outcome.m_failure = std::move(failure);
+        return outcome;
+    }
+
+    [[nodiscard]] bool ok() const { return m_value.has_value(); }
+    explicit operator bool() const { return ok(); }
+    /// The value; only when `ok()`.
+    [[nodiscard]] T &value() { return *m_value; }
+    [[nodiscard]] const T &value() const { return *m_value; }
+    /// Moves the value out; only when `ok()`.
+    [[nodiscard]] T take() { return std::move(*m_value); }
+    /// The failure (null when `ok()`), for a failure text or a report.
+    [[nodiscard]] std::exception_ptr failure() const { return m_failure; }
+    /// Throws the failure again (a load that lets its cycle show it); nothing when `ok()`.
+    void rethrow() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+    /// The failure as an `E` (a `KApiError` with the server's message), or null when it is
+    /// none or another kind.
+    template <typename E>
+    [[nodiscard]] const E *failureAs() const
+    {
+        if (!m_failure)
+            return nullptr;
+        try {
+            std::rethrow_exception(m_failure);
+        } catch (const E &error) {
+            // The stored exception object outlives this call: the outcome holds it.
+            return &error;
+        } catch (...) {
+        }
+        return nullptr;
+    }
+
+private:
+    KOutcome() = default;
+
+    std::optional<T> m_value;
+    std::exception_ptr m_failure;
+};
+
+/// The outcome of a task without a value.
+template <>
+class KOutcome<void> final {
+public:
+    static KOutcome done() { return KOutcome(); }
+    static KOutcome failed(std::exception_ptr failure)
+    {
+        KOutcome outcome;
+        outcome.m_failure = std::move(failure);
+        return outcome;
+    }
+
+    [[nodiscard]] bool ok() const { return !m_failure; }
+    explicit operator bool() const { return ok(); }
+    [[nodiscard]] std::exception_ptr failure() const { return m_failure; }
+    void rethrow() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+    template <typename E>
+    [[nodiscard]] const E *failureAs() const
+    {
+        if (!m_failure)
+            return nullptr;
+        try {
+            std::rethrow_exception(m_failure);
+        } catch (const E &error) {
+            return &error;
+        } catch (...) {
+        }
+        return nullptr;
+    }
+
+private:
+    KOutcome() = default;
+
+    std::exception_ptr m_failure;
+};
+
+namespace kattempt_detail {
+template <typename T>
+QCoro::Task<KOutcome<T>> attempt(QCoro::Task<T> task)
+{
+    std::exception_ptr failure;
+    std::optional<T> value;
+    try {
+        value.emplace(co_await std::move(task));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return KOutcome<T>::failed(std::move(failure));
+    KOutcome<T> outcome = KOutcome<T>::of(std::move(*value));
+    co_return outcome;
+}
+
+inline QCoro::Task<KOutcome<void>> attemptVoid(QCoro::Task<void> task)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return KOutcome<void>::failed(std::move(failure));
+    co_return KOutcome<void>::done();
+}
+} // namespace kattempt_detail
+
+/// Awaits `task` and gives its value or its failure instead of throwing:
+///     QCoro::Task<kjson::Object> request = KApi::instance().get(url);
+///     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
+///     if (!guard) co_return;
+///     if (!answer) { KSnackBar::show(this, failureText(answer.failure()), ...); co_return; }
+/// A load that lets its cycle show the failure simply awaits the task (or calls `rethrow()`).
+template <typename T>
+[[nodiscard]] QCoro::Task<KOutcome<T>> kAttempt(QCoro::Task<T> task)
+{
+    if constexpr (std::is_void_v<T>)
+        return kattempt_detail::attemptVoid(std::move(task));
+    else
+        return kattempt_detail::attempt<T>(std::move(task));
+}

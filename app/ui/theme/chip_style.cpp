@@ -1,0 +1,128 @@
+#include "ui/theme/chip_style.h"
+
+#include "ui/kit/kit_style.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+KChipStyle KChipStyle::tinted(const QColor &color, qreal groundAlpha) const
+{
+    KChipStyle style = *this;
+    style.tone.fg = color;
+    style.tone.bg = color;
+    style.tone.bg.setAlphaF(color.alphaF() * groundAlpha);
+    style.tone.line = color;
+    style.tone.line.setAlphaF(std::min<qreal>(1, color.alphaF() * groundAlpha * 2));
+    return style;
+}
+
+QFont KChipStyle::font() const
+{
+    return KKitStyle::font(fontPx, weight);
+}
+
+QSize KChipStyle::sizeFor(const QString &text) const
+{
+    const QFont f = font();
+    const int icon = iconSize > 0 ? iconSize + iconGap : 0;
+    const int h = height > 0 ? height
+                             : std::max(QFontMetrics(f).height(), iconSize) + padding.top() +
+                                   padding.bottom();
+    // One pixel more than the text needs keeps rounding from cutting it.
+    return {KKitStyle::advance(f, text) + icon + padding.left() + padding.right() + 1, h};
+}
+
+QSize KChipStyle::minimumSize() const
+{
+    const QSize full = sizeFor(QString());
+    return {full.width() + KKitStyle::advance(font(), QStringLiteral("…")) - 1, full.height()};
+}
+
+QString KChipStyle::shownText(const QString &text, int width) const
+{
+    const int icon = iconSize > 0 ? iconSize + iconGap : 0;
+    const int room = width - padding.left() - padding.right() - icon;
+    return QFontMetrics(font()).elidedText(text, elide, std::max(0, room));
+}
+
+void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
+                const QIcon &icon)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect);
+    const qreal radius = style.radius < 0 ? box.height() / 2 : style.radius;
+    p.setPen(Qt::NoPen);
+    p.setBrush(style.tone.bg);
+    if (style.border) {
+        p.drawPath(KKitStyle::roundedPath(box, radius));
+        p.setPen(QPen(style.tone.line, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(KKitStyle::roundedPath(box, radius));
+    } else {
+        p.drawRoundedRect(box, radius, radius);
+    }
+    QRect inner = rect.marginsRemoved(style.padding);
+    const QString shown = style.shownText(text, rect.width());
+    Qt::Alignment align = Qt::AlignCenter;
+    if (style.iconSize > 0) {
+        if (!icon.isNull()) {
+            const QRect iconRect(inner.left(), rect.top() + (rect.height() - style.iconSize) / 2,
+                                 style.iconSize, style.iconSize);
+            icon.paint(&p, iconRect);
+        }
+        inner.setLeft(inner.left() + style.iconSize + style.iconGap);
+        align = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+    p.setFont(style.font());
+    p.setPen(style.tone.fg);
+    p.drawText(inner, align | Qt::TextSingleLine, shown);
+    p.restore();
+}
+
+KChipLabel::KChipLabel(QString text, KChipStyle style, QIcon icon, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_style(style), m_icon(std::move(icon))
+{
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(m_text);
+    KKitStyle::followTextScale(this);
+}
+
+void KChipLabel::setText(QString text)
+{
+    m_text = std::move(text);
+    setAccessibleName(m_text);
+    updateGeometry();
+    update();
+}
+
+void KChipLabel::setStyle(KChipStyle style)
+{
+    m_style = style;
+    updateGeometry();
+    update();
+}
+
+QString KChipLabel::shownText() const
+{
+    return m_style.shownText(m_text, width());
+}
+
+QSize KChipLabel::sizeHint() const
+{
+    return m_style.sizeFor(m_text);
+}
+
+QSize KChipLabel::minimumSizeHint() const
+{
+    return m_style.minimumSize();
+}
+
+void KChipLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    kPaintChip(p, rect(), m_style, m_text, m_icon);
+}

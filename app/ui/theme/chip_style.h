@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ui/theme/tone_map.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QMargins>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+class QPainter;
+class QRect;
+
+/// How a chip looks: a small rounded label (a status, a kind, a count, a tag) with an
+/// optional icon before its text, in one tone. One painter (`kPaintChip`) draws every chip of
+/// the program; an area's chips are named variants of `kChip` in its style header
+/// (`constexpr KChipStyle kStatusChip = kChip.withFont(11.5, QFont::Bold)…`). Value.
+struct KChipStyle {
+    /// Fixed height; 0: the font's line height plus the vertical padding.
+    int height = 0;
+    /// Corner radius; negative: half the height (a pill).
+    qreal radius = -1;
+    QMargins padding{8, 2, 8, 2};
+    /// Font size in logical pixels (times the user's text scale) and weight.
+    qreal fontPx = 12;
+    QFont::Weight weight = QFont::Bold;
+    KToneColors tone = kToneMap.neutral;
+    /// A 1-pixel border in the tone's line colour.
+    bool border = false;
+    /// The icon's side (0: chips of this style have none) and the gap after it.
+    int iconSize = 0;
+    int iconGap = 4;
+    /// How a text too long for the chip is cut.
+    Qt::TextElideMode elide = Qt::ElideRight;
+
+    [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
+    {
+        KChipStyle style = *this;
+        style.tone = colors;
+        return style;
+    }
+    /// The tone of a server's tone word in the program's map.
+    [[nodiscard]] KChipStyle withTone(QStringView word) const { return withTone(kToneOf(word)); }
+    /// One colour: text in `color` on `color` at `groundAlpha` (0–1), line at twice that.
+    [[nodiscard]] KChipStyle tinted(const QColor &color, qreal groundAlpha = 0.12) const;
+    [[nodiscard]] constexpr KChipStyle withFont(qreal px, QFont::Weight w) const
+    {
+        KChipStyle style = *this;
+        style.fontPx = px;
+        style.weight = w;
+        return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withPadding(QMargins margins) const
+    {
+        KChipStyle style = *this;
+        style.padding = margins;
+        return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withIcon(int side, int gap) const
+    {
+        KChipStyle style = *this;
+        style.iconSize = side;
+        style.iconGap = gap;
+        return style;
+    }
+
+    [[nodiscard]] QFont font() const;
+    /// The size of a chip showing all of `text` (and the icon, when the style has room).
+    [[nodiscard]] QSize sizeFor(const QString &text) const;
+    /// The narrowest useful chip: an ellipsis (and the icon).
+    [[nodiscard]] QSize minimumSize() const;
+    /// `text` as it fits a chip `width` pixels wide.
+    [[nodiscard]] QString shownText(const QString &text, int width) const;
+};
+
+/// The program's chip: 12-pixel bold text, padding 8 by 2, a pill, neutral.
+inline constexpr KChipStyle kChip{};
+
+/// Paints one chip of `style` into `rect`: ground, border, icon (already in its colour; drawn
+/// when the style has room for one) and the text, cut to fit.
+void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
+                const QIcon &icon = {});
+
+/// A chip as a widget, for layouts: paints through `kPaintChip`, sized by its text, cut when
+/// squeezed, its text the accessible name. Follows the text scale. Owned by its parent; UI
+/// thread.
+class KChipLabel final : public QWidget {
+    Q_OBJECT
+public:
+    KChipLabel(QString text, KChipStyle style, QIcon icon = {}, QWidget *parent = nullptr);
+
+    void setText(QString text);
+    void setStyle(KChipStyle style);
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] const KChipStyle &chipStyle() const { return m_style; }
+    /// The text as it fits the current width.
+    [[nodiscard]] QString shownText() const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    KChipStyle m_style;
+    QIcon m_icon;
+};

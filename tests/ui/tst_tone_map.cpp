@@ -1,0 +1,137 @@
+#include "ui/theme/chip_style.h"
+#include "ui/theme/tone_map.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+Q_DECLARE_METATYPE(KToneKind)
+
+class TstToneMap : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyToneWordHasItsKind_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<KToneKind>("kind");
+        const std::pair<const char *, KToneKind> words[] = {
+            {"success", KToneKind::Success},   {"ok", KToneKind::Success},
+            {"good", KToneKind::Success},      {"done", KToneKind::Success},
+            {"positive", KToneKind::Success},  {"warning", KToneKind::Warning},
+            {"warn", KToneKind::Warning},      {"caution", KToneKind::Warning},
+            {"attention", KToneKind::Warning}, {"pending", KToneKind::Warning},
+            {"danger", KToneKind::Danger},     {"error", KToneKind::Danger},
+            {"critical", KToneKind::Danger},   {"urgent", KToneKind::Danger},
+            {"bad", KToneKind::Danger},        {"alert", KToneKind::Danger},
+            {"negative", KToneKind::Danger},   {"failed", KToneKind::Danger},
+            {"info", KToneKind::Info},         {"notice", KToneKind::Info},
+            {"primary", KToneKind::Accent},    {"accent", KToneKind::Accent},
+            {"brand", KToneKind::Accent},      {"neutral", KToneKind::Neutral},
+            {"muted", KToneKind::Neutral},     {"secondary", KToneKind::Neutral},
+            {"default", KToneKind::Neutral},   {"light", KToneKind::Neutral},
+            {"idle", KToneKind::Neutral},
+        };
+        for (const auto &[word, kind] : words)
+            QTest::newRow(word) << QString::fromLatin1(word) << kind;
+        QTest::newRow("another case is another word") << QString("Danger") << KToneKind::Neutral;
+        QTest::newRow("blanks around") << QString(" success") << KToneKind::Neutral;
+        QTest::newRow("unknown word") << QString("sparkly") << KToneKind::Neutral;
+        QTest::newRow("a word inside another") << QString("dangerous") << KToneKind::Neutral;
+        QTest::newRow("empty") << QString() << KToneKind::Neutral;
+        QTest::newRow("blank") << QString("   ") << KToneKind::Neutral;
+    }
+    void everyToneWordHasItsKind()
+    {
+        QFETCH(QString, word);
+        QFETCH(KToneKind, kind);
+        QCOMPARE(kToneKindOf(word), kind);
+        const bool unknown =
+            kind == KToneKind::Neutral && kToneWord(kind) != word &&
+            !QStringList{"muted", "secondary", "default", "light", "idle"}.contains(word);
+        QCOMPARE(kToneKindIfKnown(word).has_value(), !unknown);
+        QCOMPARE(kToneOf(word), kToneMap.of(kind));
+        // The kind's own word reads back as the kind.
+        QCOMPARE(kToneKindOf(kToneWord(kind)), kind);
+    }
+
+    void kindsLookApart()
+    {
+        const KToneKind kinds[] = {KToneKind::Neutral, KToneKind::Accent,  KToneKind::Info,
+                                   KToneKind::Success, KToneKind::Warning, KToneKind::Danger};
+        for (KToneKind a : kinds) {
+            const KToneColors colors = kToneMap.of(a);
+            QVERIFY(colors.fg.isValid() && colors.bg.isValid() && colors.line.isValid());
+            // Text stays readable on its ground.
+            QVERIFY(qAbs(colors.fg.lightness() - colors.bg.lightness()) > 80);
+            for (KToneKind b : kinds) {
+                if (a != b)
+                    QVERIFY(kToneMap.of(a).fg != kToneMap.of(b).fg);
+            }
+        }
+    }
+
+    void areaVariantKeepsTheWords()
+    {
+        constexpr KToneMap variant{
+            kToneMap.neutral, kToneMap.accent,
+            kToneMap.info,    {KRole::kSuccess, KRole::kSuccessTint, KRole::kSuccess},
+            kToneMap.warning, kToneMap.danger,
+        };
+        QCOMPARE(variant.of(u"ok").fg, KRole::kSuccess);
+        QCOMPARE(variant.of(u"sparkly"), kToneMap.neutral);
+    }
+
+    void chipSizesFollowTextAndStyle()
+    {
+        const KChipStyle style = kChip.withTone(u"success");
+        QCOMPARE(style.tone, kToneMap.success);
+        const QSize shortChip = style.sizeFor(QStringLiteral("OK"));
+        const QSize longChip = style.sizeFor(QStringLiteral("Aguardando aprovação"));
+        QCOMPARE(shortChip.height(), longChip.height());
+        QVERIFY(longChip.width() > shortChip.width());
+        QVERIFY(style.minimumSize().width() < shortChip.width() + 20);
+        // The icon takes its side and gap; a fixed height wins over the font's.
+        const KChipStyle withIcon = style.withIcon(14, 6);
+        QCOMPARE(withIcon.sizeFor(QStringLiteral("OK")).width(), shortChip.width() + 20);
+        KChipStyle fixed = style;
+        fixed.height = 28;
+        QCOMPARE(fixed.sizeFor(QStringLiteral("OK")).height(), 28);
+    }
+
+    void chipCutsItsTextAndPaintsItsTone()
+    {
+        const KChipStyle style = kChip.withTone(u"danger");
+        const QString text = QStringLiteral("Uma etiqueta longa demais para o espaço");
+        const QSize full = style.sizeFor(text);
+        QCOMPARE(style.shownText(text, full.width()), text);
+        const QString cut = style.shownText(text, full.width() / 2);
+        QVERIFY(cut.endsWith(QStringLiteral("…")));
+        QVERIFY(cut.size() < text.size());
+
+        KChipLabel chip(text, style);
+        chip.resize(full.width() / 2, full.height());
+        QCOMPARE(chip.shownText(), cut);
+        QCOMPARE(chip.accessibleName(), text);
+
+        QImage image(full, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        kPaintChip(p, QRect(QPoint(0, 0), full), style, QString());
+        p.end();
+        // The middle of an empty chip is its ground.
+        QCOMPARE(image.pixelColor(full.width() / 2, full.height() / 2), kToneMap.danger.bg);
+        // A pill leaves its corners open.
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+    }
+
+    void tintedChipUsesOneColour()
+    {
+        const KChipStyle style = kChip.tinted(KRole::kAccent, 0.12);
+        QCOMPARE(style.tone.fg, KRole::kAccent);
+        QCOMPARE(style.tone.bg.rgb(), KRole::kAccent.rgb());
+        QCOMPARE(style.tone.bg.alpha(), qRound(255 * 0.12));
+    }
+};
+
+QTEST_MAIN(TstToneMap)
+#include "tst_tone_map.moc"
