@@ -56,6 +56,7 @@ QString specPart(std::string_view role, From from, std::string_view key, std::st
             source = QStringLiteral("i:") + QString::number(kjson::integer(preset));
         break;
     case From::Caller:
+    case From::Nullable:
         return {};
     }
     return utf8(role) + u'=' + source;
@@ -123,6 +124,11 @@ void read(const kjson::Object &values, std::string_view role, std::optional<qint
         out = std::nullopt;
     else
         out = kjson::integer(value);
+}
+
+void writeNull(kjson::Object &values, std::string_view role)
+{
+    values[role] = nullptr;
 }
 
 } // namespace kargs

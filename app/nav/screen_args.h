@@ -1,13 +1,9 @@
 #pragma once
 
 #include "core/json.h"
-#include "nav/nav.h"
-#include "nav/screen_registry.h"
 
 #include <QString>
-#include <QVariant>
-
-#include <QCoro/QCoroTask>
+#include <QStringList>
 
 #include <concepts>
 #include <optional>
@@ -42,8 +38,10 @@
 ///
 /// Member types: `QString`, `qint64`, `bool`, `double`, `kjson::Object`, and
 /// `std::optional<QString>` / `std::optional<qint64>` for a value that may be absent (left out
-/// of the values when none). Values read back as the kjson readers read them: `str`, `integer`,
-/// `flag`, `real`, `object`, `text`. Pure templates; UI thread where they make or push screens.
+/// of the values when none, or written as null for a `nullable` field). Values read back as the
+/// kjson readers read them: `str`, `integer`, `flag`, `real`, `object`, `text` (null reads as
+/// none). This header is widget-free, so a model part may declare arguments; nav/screen_open.h
+/// makes and pushes the screens. Pure templates; any thread.
 namespace kargs {
 
 /// Where a route row takes a field from (see `kRouteValues`): a text argument ("t:key", with
@@ -51,7 +49,7 @@ namespace kargs {
 /// argument when at least 1, else the request's id), the request's id, label, web address,
 /// whole arguments or route argument, the row's own fixed value (the preset's member: "c:",
 /// "i:", "b:", "o:"), or nothing (only callers set it; the row leaves it out).
-enum class From { Text, Number, Record, Id, Label, Url, Args, RouteArg, Fixed, Caller };
+enum class From { Text, Number, Record, Id, Label, Url, Args, RouteArg, Fixed, Caller, Nullable };
 
 template <class S, class T>
 struct Field {
@@ -169,6 +167,18 @@ consteval Field<S, T> caller(T S::*member, std::string_view role)
     return {member, role, From::Caller, {}, {}};
 }
 
+/// A field only callers set that may be absent, written as null when none (for screens whose
+/// values have always carried the null).
+template <class S, class T>
+consteval Field<S, T> nullable(T S::*member, std::string_view role)
+{
+    static_assert(std::is_same_v<T, std::optional<QString>> ||
+                      std::is_same_v<T, std::optional<qint64>>,
+                  "a nullable field is an optional QString or qint64");
+    checkRole(role);
+    return {member, role, From::Nullable, {}, {}};
+}
+
 /// Whether no two fields of the list share a role.
 template <class Tuple>
 consteval bool rolesUnique(const Tuple &fields)
@@ -188,6 +198,11 @@ consteval bool rolesUnique(const Tuple &fields)
         fields);
 }
 
+/// The field list of `Args`, evaluated once at compile time (the tuple the templates below
+/// walk is this constant, never a copy made at run time).
+template <class Args>
+inline constexpr auto kFieldsOf = Args::fields();
+
 template <class Args>
 consteval bool fieldsOf()
 {
@@ -195,7 +210,7 @@ consteval bool fieldsOf()
         [](const auto &...field) {
             return (std::is_same_v<typename std::decay_t<decltype(field)>::Struct, Args> && ...);
         },
-        Args::fields());
+        kargs::kFieldsOf<Args>);
 }
 
 /// One "role=source" pair of a spec; "" for a field only callers set.
@@ -215,6 +230,21 @@ void read(const kjson::Object &values, std::string_view role, double &out);
 void read(const kjson::Object &values, std::string_view role, kjson::Object &out);
 void read(const kjson::Object &values, std::string_view role, std::optional<QString> &out);
 void read(const kjson::Object &values, std::string_view role, std::optional<qint64> &out);
+void writeNull(kjson::Object &values, std::string_view role);
+
+/// Writes one field's value (null for a `nullable` field without one).
+template <class Field, class T>
+void put(kjson::Object &values, const Field &field, const T &value)
+{
+    if constexpr (std::is_same_v<T, std::optional<QString>> ||
+                  std::is_same_v<T, std::optional<qint64>>) {
+        if (!value && field.from == From::Nullable) {
+            writeNull(values, field.role);
+            return;
+        }
+    }
+    write(values, field.role, value);
+}
 
 } // namespace kargs
 
@@ -240,9 +270,8 @@ template <class Args>
     static_assert(kargs::rolesUnique(Args::fields()), "two fields share a role");
     static_assert(kargs::fieldsOf<Args>(), "a field names a member of another struct");
     kjson::Object values;
-    std::apply(
-        [&](const auto &...field) { (kargs::write(values, field.role, args.*field.member), ...); },
-        Args::fields());
+    std::apply([&](const auto &...field) { (kargs::put(values, field, args.*field.member), ...); },
+               kargs::kFieldsOf<Args>);
     return values;
 }
 
@@ -256,7 +285,7 @@ template <class Args>
     Args args;
     std::apply(
         [&](const auto &...field) { (kargs::read(values, field.role, args.*field.member), ...); },
-        Args::fields());
+        kargs::kFieldsOf<Args>);
     return args;
 }
 
@@ -275,25 +304,7 @@ template <class Args>
                                           kjson::at(presetValues, field.role))),
              ...);
         },
-        Args::fields());
+        kargs::kFieldsOf<Args>);
     parts.removeAll(QString());
     return parts.join(u';');
-}
-
-/// A new screen `Args::kScreen` made with `args` through the screen registry (its factory,
-/// the QA or test recorder, or a placeholder); never null. See `KScreenRegistry::make`.
-template <KScreenArgs Args>
-[[nodiscard]] QWidget *kMakeScreen(const Args &args, const KScreenActions &actions = {},
-                                   QWidget *parent = nullptr)
-{
-    return KScreenRegistry::make(QString::fromLatin1(Args::kScreen), args.toValues(), actions,
-                                 parent);
-}
-
-/// Pushes a new screen `Args::kScreen` made with `args`; the task completes when the screen is
-/// closed, with its pop result (`KNav::push`).
-template <KScreenArgs Args>
-[[nodiscard]] QCoro::Task<QVariant> kPushScreen(const Args &args)
-{
-    return KNav::instance().push(kMakeScreen(args));
 }

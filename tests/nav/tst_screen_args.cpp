@@ -3,6 +3,7 @@
 #include "nav/area_registry.h"
 #include "nav/route_values.h"
 #include "nav/screen_args.h"
+#include "nav/screen_open.h"
 #include "sample_area/area.h"
 #include "shell/services.h"
 #include "ui/runtime/navigator.h"
@@ -77,20 +78,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("values");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("empty") << QByteArray("{}")
-                               << QByteArray(
-                                      R"({"id":0,"title":"","mode":"","kind":"","pinned":false})");
+        QTest::newRow("empty")
+            << QByteArray("{}")
+            << QByteArray(
+                   R"({"id":0,"title":"","mode":"","kind":"","pinned":false,"reason":null})");
         QTest::newRow("full")
             << QByteArray(
-                   R"({"id":4,"title":"Four","mode":"edit","kind":"k","pinned":true,"note":"","limit":0})")
+                   R"({"id":4,"title":"Four","mode":"edit","kind":"k","pinned":true,"note":"","limit":0,"reason":null})")
             << QByteArray(
-                   R"({"id":4,"title":"Four","mode":"edit","kind":"k","pinned":true,"note":"","limit":0})");
+                   R"({"id":4,"title":"Four","mode":"edit","kind":"k","pinned":true,"note":"","limit":0,"reason":null})");
         QTest::newRow("loose kinds")
             << QByteArray(R"({"id":"12","title":7,"pinned":"1","note":null,"limit":"3"})")
-            << QByteArray(R"({"id":12,"title":"7","mode":"","kind":"","pinned":true,"limit":3})");
+            << QByteArray(
+                   R"({"id":12,"title":"7","mode":"","kind":"","pinned":true,"limit":3,"reason":null})");
         QTest::newRow("hostile kinds")
             << QByteArray(R"({"id":{"x":1},"title":[1],"pinned":"true","limit":"x"})")
-            << QByteArray(R"({"id":0,"title":"","mode":"","kind":"","pinned":false,"limit":0})");
+            << QByteArray(
+                   R"({"id":0,"title":"","mode":"","kind":"","pinned":false,"limit":0,"reason":null})");
     }
     void valuesRoundTrip()
     {
@@ -109,20 +113,22 @@ private slots:
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QByteArray>("args");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("request id") << "sample-detail" << qint64(3) << QByteArray("{}")
-                                    << QByteArray(R"({"id":3,"title":"Label","mode":"view",)"
-                                                  R"("kind":"plain","pinned":false})");
+        QTest::newRow("request id")
+            << "sample-detail" << qint64(3) << QByteArray("{}")
+            << QByteArray(R"({"id":3,"title":"Label","mode":"view",)"
+                          R"("kind":"plain","pinned":false,"reason":null})");
         QTest::newRow("argument id and mode")
             << "sample-detail" << qint64(3) << QByteArray(R"({"sample_id":"9","mode":"edit"})")
             << QByteArray(
-                   R"({"id":9,"title":"Label","mode":"edit","kind":"plain","pinned":false})");
+                   R"({"id":9,"title":"Label","mode":"edit","kind":"plain","pinned":false,"reason":null})");
         QTest::newRow("argument id not a record")
             << "sample-detail" << qint64(5) << QByteArray(R"({"sample_id":"0","mode":""})")
             << QByteArray(
-                   R"({"id":5,"title":"Label","mode":"view","kind":"plain","pinned":false})");
-        QTest::newRow("fixed by the row") << "sample-pinned" << qint64(1) << QByteArray("{}")
-                                          << QByteArray(R"({"id":1,"title":"Label","mode":"view",)"
-                                                        R"("kind":"pinned","pinned":true})");
+                   R"({"id":5,"title":"Label","mode":"view","kind":"plain","pinned":false,"reason":null})");
+        QTest::newRow("fixed by the row")
+            << "sample-pinned" << qint64(1) << QByteArray("{}")
+            << QByteArray(R"({"id":1,"title":"Label","mode":"view",)"
+                          R"("kind":"pinned","pinned":true,"reason":null})");
     }
     void routesOpenTheScreenWithTypedArguments()
     {
@@ -162,6 +168,7 @@ private slots:
         args.title = QStringLiteral("Eleven");
         args.note = QStringLiteral("from the caller");
         args.limit = 2;
+        args.reason = QStringLiteral("why");
         QCoro::Task<QVariant> opening = openSampleDetail(args);
         QVERIFY(kWaitFor([&] { return navigator->top()->objectName() == u"SampleDetailScreen"; }));
         QCOMPARE(sampleDetailOpened().id, 11);
@@ -169,6 +176,7 @@ private slots:
         QCOMPARE(sampleDetailOpened().note,
                  std::optional<QString>(QStringLiteral("from the caller")));
         QCOMPARE(sampleDetailOpened().limit, std::optional<qint64>(2));
+        QCOMPARE(sampleDetailOpened().reason, std::optional<QString>(QStringLiteral("why")));
         QCOMPARE(sampleDetailOpened().mode, QString());
         navigator->pop(QStringLiteral("done"));
         QCOMPARE(kAwait(std::move(opening)).toString(), QStringLiteral("done"));

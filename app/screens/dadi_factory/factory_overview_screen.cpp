@@ -1,5 +1,6 @@
 #include "screens/dadi_factory/factory_overview_screen.h"
 
+#include "nav/screen_open.h"
 #include "screens/dadi_factory/factory_delivery.h"
 
 #include "core/detach.h"
@@ -10,6 +11,7 @@
 #include "screens/dadi_factory/factory_panel.h"
 #include "screens/dadi_factory/factory_plan_screen.h"
 #include "screens/dadi_station/dadi_station.h"
+#include "screens/dadi_ticket/model/ticket_args.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -699,14 +701,11 @@ QCoro::Task<void> FactoryOverviewScreen::runTicket(qint64 ticketId, QString step
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         co_return;
-    kjson::Object values;
-    values["lang"] = kjson::jstr(m_texts.lang());
-    values["ticketId"] = ticketId;
-    values["step"] = kjson::jstr(stepKey);
-    values["action"] = kjson::Value(nullptr);
-    values["stepKey"] = "";
-    values["focusMaterialId"] = 0;
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("DadiTicketScreen"), values);
+    DadiTicketArgs args;
+    args.lang = m_texts.lang();
+    args.ticketId = ticketId;
+    args.step = stepKey;
+    QWidget *screen = kMakeScreen(args);
     QCoro::Task<QVariant> pushing = navigator->push(dadiThemed(screen));
     co_await std::move(pushing);
 }

@@ -2,8 +2,10 @@
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/dadi_factory/factory_panel_cards.h"
+#include "screens/dadi_ticket/model/ticket_args.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
@@ -916,23 +918,20 @@ QCoro::Task<void> DadiFactoryPanel::complete(kjson::Object item)
 
 void DadiFactoryPanel::open(const kjson::Object &item, const QString &stepKey)
 {
-    kjson::Object values;
-    values["lang"] = kjson::jstr(m_texts.lang());
-    values["ticketId"] = kjson::integer(kjson::at(item, "id"));
-    values["step"] = kjson::jstr(stepKey);
-    values["action"] = kjson::Value(nullptr);
-    values["stepKey"] = "";
-    values["focusMaterialId"] = 0;
-    kDetach(runOpen(std::move(values)), QStringLiteral("opening a work order from the panel"));
+    DadiTicketArgs args;
+    args.lang = m_texts.lang();
+    args.ticketId = kjson::integer(kjson::at(item, "id"));
+    args.step = stepKey;
+    kDetach(runOpen(std::move(args)), QStringLiteral("opening a work order from the panel"));
 }
 
-QCoro::Task<void> DadiFactoryPanel::runOpen(kjson::Object values)
+QCoro::Task<void> DadiFactoryPanel::runOpen(DadiTicketArgs args)
 {
     QPointer<DadiFactoryPanel> self(this);
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         co_return;
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("DadiTicketScreen"), values);
+    QWidget *screen = kMakeScreen(args);
     QCoro::Task<QVariant> pushing = navigator->push(dadiThemed(screen));
     co_await std::move(pushing);
     if (self)

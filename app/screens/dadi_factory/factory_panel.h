@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_ticket/model/ticket_args.h"
 
 #include <QPointer>
 #include <QSet>
@@ -128,7 +129,7 @@ private:
     /// Runs a load as the panel's newest and completes when it ended.
     QCoro::Task<void> runLoad(bool background);
     QCoro::Task<void> fetch(KLoadTicket ticket, bool background);
-    QCoro::Task<void> runOpen(kjson::Object values);
+    QCoro::Task<void> runOpen(DadiTicketArgs args);
     QCoro::Task<void> runPlan(kjson::Object item);
     void startPending();
     static QCoro::Task<void> reloadOf(QPointer<DadiFactoryPanel> panel);

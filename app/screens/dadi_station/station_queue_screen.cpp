@@ -5,8 +5,10 @@
 #include "dadi/model/dadi_api.h"
 #include "l10n/text_tables.h"
 #include "nav/area_registry.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/dadi_station/dadi_station.h"
+#include "screens/dadi_ticket/model/ticket_args.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/image/image.h"
 #include "ui/kit/content_scroll.h"
@@ -1024,14 +1026,15 @@ QCoro::Task<void> StationQueueScreen::runTicket(qint64 id, QString action, QStri
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         co_return;
-    kjson::Object values;
-    values["lang"] = kjson::jstr(m_texts.lang());
-    values["ticketId"] = id;
-    values["step"] = kjson::jstr(m_step);
-    values["action"] = action.isEmpty() ? kjson::Value(nullptr) : kjson::Value(kjson::jstr(action));
-    values["stepKey"] = kjson::jstr(stepKey);
-    values["focusMaterialId"] = focusMaterialId;
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("DadiTicketScreen"), values);
+    DadiTicketArgs args;
+    args.lang = m_texts.lang();
+    args.ticketId = id;
+    args.step = m_step;
+    if (!action.isEmpty())
+        args.action = action;
+    args.stepKey = stepKey;
+    args.focusMaterialId = focusMaterialId;
+    QWidget *screen = kMakeScreen(args);
     if (!screen)
         co_return;
     QCoro::Task<QVariant> pushing = navigator->push(dadiThemed(screen));

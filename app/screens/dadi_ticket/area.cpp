@@ -2,6 +2,7 @@
 
 #include "dadi/dadi.h"
 #include "nav/area_registry.h"
+#include "screens/dadi_ticket/model/ticket_args.h"
 #include "screens/dadi_ticket/ticket_lookup_screen.h"
 #include "screens/dadi_ticket/ticket_screen.h"
 
@@ -18,14 +19,14 @@ void area::dadi_ticket::registerArea(KAreaRegistry &registry)
         const qint64 order = KQaOpen::number(p[1]);
         if (p.size() < 3)
             return KQaOpen::route(p[0], order);
-        kjson::Object values;
-        values["ticketId"] = order;
+        DadiTicketArgs args;
+        args.ticketId = order;
         bool number = false;
         const qint64 material = p[2].toLongLong(&number);
         if (number)
-            values["focusMaterialId"] = material;
+            args.focusMaterialId = material;
         else
-            values["open"] = kjson::jstr(p[2]);
-        return KQaOpen::screen(QStringLiteral("DadiTicketScreen"), std::move(values));
+            args.open = p[2];
+        return KQaOpen::screen(QString::fromLatin1(DadiTicketArgs::kScreen), args.toValues());
     });
 }

@@ -4,7 +4,9 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/dadi_ticket/model/ticket_args.h"
 #include "screens/dadi_ticket/planned_demands.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
@@ -334,14 +336,11 @@ QCoro::Task<void> TicketLookupScreen::runOpen(qint64 id, qint64 focusMaterialId,
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         co_return;
-    kjson::Object values;
-    values["lang"] = kjson::jstr(m_texts.lang());
-    values["ticketId"] = id;
-    values["step"] = "";
-    values["action"] = kjson::Value(nullptr);
-    values["stepKey"] = "";
-    values["focusMaterialId"] = focusMaterialId;
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("DadiTicketScreen"), values);
+    DadiTicketArgs args;
+    args.lang = m_texts.lang();
+    args.ticketId = id;
+    args.focusMaterialId = focusMaterialId;
+    QWidget *screen = kMakeScreen(args);
     QCoro::Task<QVariant> pushing = navigator->push(dadiThemed(screen));
     co_await std::move(pushing);
     if (!self || !reloadAfter)

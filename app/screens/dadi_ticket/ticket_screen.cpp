@@ -5,6 +5,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
+#include "screens/dadi_ticket/model/ticket_args.h"
 #include "screens/dadi_ticket/ticket_files_tab.h"
 #include "screens/dadi_ticket/ticket_gyoumu.h"
 #include "screens/dadi_ticket/ticket_history_tab.h"
@@ -1257,17 +1258,14 @@ void DadiTicketScreen::openOther(qint64 ticketId, qint64 focusMaterialId)
 
 void registerDadiTicketScreen(KAreaRegistry &registry)
 {
-    addDadiScreen(
-        registry, QStringLiteral("DadiTicketScreen"),
-        [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
-            auto *screen = new DadiTicketScreen(
-                api, texts, kjson::integer(kjson::at(values, "ticketId")),
-                kjson::str(kjson::at(values, "step")), kjson::str(kjson::at(values, "action")),
-                kjson::str(kjson::at(values, "stepKey")),
-                kjson::integer(kjson::at(values, "focusMaterialId")));
-            // "open": a tab to start on (automated runs picture each tab).
-            if (const QString open = kjson::str(kjson::at(values, "open")); !open.isEmpty())
-                screen->selectTab(open);
-            return screen;
-        });
+    addDadiScreen(registry, QStringLiteral("DadiTicketScreen"),
+                  [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
+                      const DadiTicketArgs args = DadiTicketArgs::fromValues(values);
+                      auto *screen = new DadiTicketScreen(api, texts, args.ticketId, args.step,
+                                                          args.action.value_or(QString()),
+                                                          args.stepKey, args.focusMaterialId);
+                      if (const QString open = args.open.value_or(QString()); !open.isEmpty())
+                          screen->selectTab(open);
+                      return screen;
+                  });
 }

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "nav/area_registry.h"
+#include "nav/screen_open.h"
 
 KSampleAreaService::KSampleAreaService()
 {

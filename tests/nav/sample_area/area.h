@@ -3,6 +3,9 @@
 #include "core/single_instance.h"
 #include "nav/screen_args.h"
 
+#include <QCoro/QCoroTask>
+#include <QVariant>
+
 #include <QStringList>
 
 class KAreaRegistry;
@@ -25,7 +28,7 @@ public:
 /// The typed arguments of the sample area's detail screen, as an area's face declares them:
 /// the record from the argument "sample_id" (else the request's id), the title from the
 /// request's label, the mode from the argument "mode" ("view" when empty), the kind the route
-/// row fixes, and a note and a limit only callers set.
+/// row fixes, and a note, a limit and a reason (null when none) only callers set.
 struct SampleDetailArgs {
     static constexpr const char *kScreen = "SampleDetailScreen";
     qint64 id = 0;
@@ -35,6 +38,7 @@ struct SampleDetailArgs {
     bool pinned = false;
     std::optional<QString> note;
     std::optional<qint64> limit;
+    std::optional<QString> reason;
 
     static constexpr auto fields()
     {
@@ -44,7 +48,8 @@ struct SampleDetailArgs {
                           kargs::fixed(&SampleDetailArgs::kind, "kind"),
                           kargs::fixed(&SampleDetailArgs::pinned, "pinned"),
                           kargs::caller(&SampleDetailArgs::note, "note"),
-                          kargs::caller(&SampleDetailArgs::limit, "limit")};
+                          kargs::caller(&SampleDetailArgs::limit, "limit"),
+                          kargs::nullable(&SampleDetailArgs::reason, "reason")};
     }
     [[nodiscard]] static SampleDetailArgs fromValues(const kjson::Object &values)
     {
