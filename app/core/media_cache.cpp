@@ -450,12 +450,17 @@ QCoro::Task<QImage> KCachedImage::load() const
 
 QImage KCachedImage::decode(const QByteArray &bytes, int maxWidth)
 {
+    // A small file may claim a huge canvas: past this many pixels (as the file viewer's
+    // pictures) nothing is decoded at all.
+    constexpr qint64 kMaxDecodePixels = 100'000'000;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxDecodePixels)
+        return {};
     if (maxWidth > 0 && size.isValid() && size.width() > maxWidth) {
         const int height = std::max(1, int(qint64(size.height()) * maxWidth / size.width()));
         reader.setScaledSize(QSize(maxWidth, height));

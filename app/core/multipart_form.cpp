@@ -42,9 +42,14 @@ std::shared_ptr<QIODevice> openSource(const KMultipartForm::Part &part)
             throw std::runtime_error("upload source cannot be read");
         return part.device;
     }
+    // Only a regular file: a pipe or a device would block here, or never end, read whole.
+    if (!QFileInfo(part.path).isFile())
+        throw std::runtime_error("upload file is not a regular file");
     auto file = std::make_shared<QFile>(part.path);
     if (!file->open(QIODevice::ReadOnly))
         throw std::runtime_error("upload file cannot be read");
+    if (file->isSequential())
+        throw std::runtime_error("upload file is not a regular file");
     return file;
 }
 

@@ -88,6 +88,29 @@ QCoro::Task<QImage> decodePicture(QByteArray bytes)
     co_return image;
 }
 
+// Starts the item's bytes with the viewer's fetches cut at `limit`.
+QCoro::Task<QByteArray> startCapped(const KViewerItem &item, qint64 limit)
+{
+    const KViewerFetchCap cap(limit);
+    return item.bytes();
+}
+
+// The item's bytes, fetched no further than `limit`; an answer cut there sets `tooBig` and
+// gives no bytes.
+QCoro::Task<QByteArray> cappedBytes(KViewerItem item, qint64 limit, std::shared_ptr<bool> tooBig)
+{
+    QCoro::Task<QByteArray> loading = startCapped(item, limit);
+    QByteArray bytes;
+    try {
+        bytes = co_await std::move(loading);
+    } catch (const KViewerError &error) {
+        if (std::string_view(error.what()) != "too_big")
+            throw;
+        *tooBig = true;
+    }
+    co_return bytes;
+}
+
 QCoro::Task<KViewerPlan> safePlan(KViewerItem item)
 {
     KViewerPlan plan;
@@ -392,7 +415,7 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
                                                                    m_actions.toggleFull));
                 });
             },
-            hub);
+            hub, kMaxDxfBytes);
     case KFileKind::sheet:
         return withBytes(plan, [this, plan](QByteArray bytes) -> QWidget * {
             auto *sheet =
@@ -447,10 +470,13 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
             in.load = hub->load;
             in.modelName = QStringLiteral("preview.glb");
         } else {
+            // A model known to be too large is never fetched, and none is fetched past it.
+            if (knownSize(plan) > kMaxBytes)
+                return message("too_big")();
             const KViewerItem item = m_item;
-            in.load = [item]() -> QCoro::Task<QByteArray> {
-                QByteArray bytes = co_await item.bytes();
-                co_return bytes;
+            const auto cut = std::make_shared<bool>(false);
+            in.load = [item, cut]() -> QCoro::Task<QByteArray> {
+                return cappedBytes(item, kMaxBytes, cut);
             };
         }
         in.strings = m_texts;
@@ -496,24 +522,31 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
     return fallback(m_texts.t(QStringLiteral("unsupported")), plan);
 }
 
+qint64 KViewerBody::knownSize(const KViewerPlan &plan) const
+{
+    return plan.size >= 1 ? plan.size : std::max<qint64>(m_item.size(), 0);
+}
+
 QWidget *KViewerBody::withBytes(const KViewerPlan &plan,
                                 std::function<QWidget *(QByteArray)> builder,
-                                const std::optional<KHubPreview> &hub)
+                                const std::optional<KHubPreview> &hub, qint64 limit)
 {
+    const auto tooBig = std::make_shared<bool>(false);
     KBytesLoader::Loader loader;
     if (hub && hub->load) {
         loader = hub->load;
     } else {
+        // What is known to be too large is never fetched; a server that says less than it
+        // sends is cut at the limit.
+        if (knownSize(plan) > limit)
+            return fallback(m_texts.t(QStringLiteral("too_big")), plan);
         const KViewerItem item = m_item;
-        loader = [item]() -> QCoro::Task<QByteArray> {
-            QByteArray bytes = co_await item.bytes();
-            co_return bytes;
-        };
+        loader = [item, limit, tooBig] { return cappedBytes(item, limit, tooBig); };
     }
     return new KBytesLoader(
         std::move(loader),
-        [this, plan, builder](QByteArray bytes) -> QWidget * {
-            if (bytes.size() > kMaxBytes)
+        [this, plan, builder, tooBig](QByteArray bytes) -> QWidget * {
+            if (*tooBig || bytes.size() > kMaxBytes)
                 return fallback(m_texts.t(QStringLiteral("too_big")), plan);
             return builder(std::move(bytes));
         },

@@ -60,8 +60,13 @@ private:
     void showResult(const KViewerPlan &plan, const std::optional<KHubPreview> &preview);
     QWidget *forKind(KFileKind kind, const KViewerPlan &plan,
                      const std::optional<KHubPreview> &hub);
+    /// The view `builder` makes of the item's bytes, fetched only when the size known first
+    /// is within `limit` and cut at it (past it: the too-large pane).
     QWidget *withBytes(const KViewerPlan &plan, std::function<QWidget *(QByteArray)> builder,
-                       const std::optional<KHubPreview> &hub = std::nullopt);
+                       const std::optional<KHubPreview> &hub = std::nullopt,
+                       qint64 limit = kMaxBytes);
+    /// The size the plan or the item knows before fetching (0: none).
+    [[nodiscard]] qint64 knownSize(const KViewerPlan &plan) const;
     QWidget *fallback(const QString &message, const KViewerPlan &plan, bool retry = false);
     QWidget *networkImage(const KViewerPlan &plan, const QString &url,
                           std::function<QWidget *()> onFailure, bool ring = true);

@@ -9,6 +9,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,9 @@ namespace {
 constexpr std::chrono::milliseconds kFetchAnswer{180'000};
 // A memory guard: no viewer file is held beyond this.
 constexpr qint64 kFetchMaxBytes = 1024LL * 1024 * 1024;
+
+// The cap of the fetches started now (`KViewerFetchCap`).
+qint64 s_fetchCap = kFetchMaxBytes;
 
 KViewerFetch &fetchSlot()
 {
@@ -196,6 +200,16 @@ void setViewerFetch(KViewerFetch fetch)
     fetchSlot() = fetch ? std::move(fetch) : KViewerFetch(kview::_defaultFetch);
 }
 
+KViewerFetchCap::KViewerFetchCap(qint64 maxBytes) : m_previous(s_fetchCap)
+{
+    s_fetchCap = std::clamp<qint64>(maxBytes, 0, s_fetchCap);
+}
+
+KViewerFetchCap::~KViewerFetchCap()
+{
+    s_fetchCap = m_previous;
+}
+
 QCoro::Task<QByteArray> kview::_defaultFetch(QString url, KMediaHeaders headers)
 {
     KHttpRequest request;
@@ -203,8 +217,10 @@ QCoro::Task<QByteArray> kview::_defaultFetch(QString url, KMediaHeaders headers)
     for (const auto &[name, value] : headers)
         request.headers.append({name.toUtf8(), value.toUtf8()});
     request.receiveTimeout = kFetchAnswer;
-    request.maxBodyBytes = kFetchMaxBytes;
+    request.maxBodyBytes = s_fetchCap;
     const KHttpResponse response = co_await KHttpTransport::instance().send(std::move(request));
+    if (response.failure == KHttpResponse::Failure::TooLarge)
+        throw KViewerError("too_big");
     if (!response.ok())
         throw KViewerError(response.errorText.isEmpty() ? "HTTP 0"
                                                         : response.errorText.toStdString());

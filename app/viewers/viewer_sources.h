@@ -42,11 +42,26 @@ using KViewerFetch = std::function<QCoro::Task<QByteArray>(QString url, KMediaHe
 /// Replaces it (tests); an empty function puts the default back.
 void setViewerFetch(KViewerFetch fetch);
 
+/// While it lives, the fetches `_defaultFetch` starts take at most `maxBytes` of body (the
+/// size limit of the view about to show them); an answer past it is cut by the transport and
+/// fails with `KViewerError` "too_big". Nested caps keep the smallest. Made on the stack around
+/// the call that starts a fetch; UI thread.
+class KViewerFetchCap final {
+public:
+    explicit KViewerFetchCap(qint64 maxBytes);
+    ~KViewerFetchCap();
+    KViewerFetchCap(const KViewerFetchCap &) = delete;
+    KViewerFetchCap &operator=(const KViewerFetchCap &) = delete;
+
+private:
+    qint64 m_previous;
+};
+
 namespace kview {
 /// The default fetch: one GET through the shared transport with exactly these headers, no
-/// redirects, 180 s to answer, bodies up to 1 GiB. Status 200 with a body yields the body; any
-/// other answer fails with `KViewerError` "HTTP <status>"; no answer fails with the
-/// transport's own words.
+/// redirects, 180 s to answer, bodies up to 1 GiB (or the `KViewerFetchCap` in force). Status
+/// 200 with a body yields the body; a body past the cap fails with `KViewerError` "too_big", any
+/// other answer with "HTTP <status>"; no answer fails with the transport's own words.
 QCoro::Task<QByteArray> _defaultFetch(QString url, KMediaHeaders headers);
 } // namespace kview
 

@@ -1,9 +1,12 @@
+#include "hostile_meter.h"
 #include "loopback_server.h"
 #include "test_support.h"
 
 #include "core/api.h"
+#include "core/api_error.h"
 #include "core/config.h"
 #include "core/http_transport.h"
+#include "core/multipart_form.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "shell/services.h"
@@ -14,6 +17,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,6 +122,47 @@ private Q_SLOTS:
         QVERIFY(QFile::resize(path, 10));
         // The promised length is not met: the read ends short, never with made-up bytes.
         QVERIFY(body->readAll().size() < body->size());
+    }
+
+    void aPipeOrDeviceIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("a named pipe") << QStringLiteral("pipe") << true;
+        QTest::newRow("an endless device") << QStringLiteral("/dev/zero") << false;
+        QTest::newRow("a folder") << QStringLiteral(".") << false;
+    }
+    void aPipeOrDeviceIsRefusedAtOnce()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, fifo);
+        if (fifo) {
+            path = m_dir.filePath(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (path == u".") {
+            path = m_dir.path();
+        }
+        // Nobody writes to the pipe and the device never ends: either would hang or fill the
+        // memory if it were opened and read.
+        const KHostileMeter meter;
+        for (const bool streamed : {true, false}) {
+            KMultipartForm form;
+            form.addField("a", "b");
+            form.addFilePath("f", path, "x.bin");
+            if (streamed)
+                QVERIFY_THROWS_EXCEPTION(std::runtime_error, (void)form.openBody("b"));
+            else
+                QVERIFY_THROWS_EXCEPTION(std::runtime_error, (void)form.encode("b"));
+        }
+        QVERIFY_THROWS_EXCEPTION(KApiError, (void)kOpenMultipartBody(
+                                                [&] {
+                                                    KMultipartForm form;
+                                                    form.addFilePath("f", path);
+                                                    return form;
+                                                }(),
+                                                "p-"));
+        QString why;
+        QVERIFY2(meter.withinBounds(&why), qPrintable(why));
     }
 
     void largeUploadStreamsFromDisk()

@@ -1,3 +1,4 @@
+#include "hostile_meter.h"
 #include "mail_test_env.h"
 #include "url_recorder.h"
 
@@ -11,6 +12,33 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QToolButton>
+
+#include <QSignalSpy>
+
+namespace {
+
+/// The PNG `png` with its header claiming `width` × `height` (its checksum made good).
+QByteArray claimedSize(QByteArray png, quint32 width, quint32 height)
+{
+    const auto be = [](quint32 v) {
+        QByteArray out(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            out[i] = char(v >> (24 - 8 * i));
+        return out;
+    };
+    png.replace(16, 4, be(width));
+    png.replace(20, 4, be(height));
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : png.mid(12, 17)) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    png.replace(29, 4, be(~crc));
+    return png;
+}
+
+} // namespace
 
 using namespace mail_test;
 using velmail::MailBodyView;
@@ -256,14 +284,49 @@ private Q_SLOTS:
         data.show();
         fitAt(data, 500);
         QVERIFY(!data.showsRemoteBar());
-        QVERIFY(!data.document()
-                     ->resource(QTextDocument::ImageResource,
-                                QUrl(QStringLiteral("data:image/png;base64,") + png))
-                     .isNull());
+        QVERIFY(kWaitFor([&] {
+            return data.document()
+                       ->resource(QTextDocument::ImageResource,
+                                  QUrl(QStringLiteral("data:image/png;base64,") + png))
+                       .value<QImage>()
+                       .size() == QSize(40, 20);
+        }));
         MailBodyView relative(QStringLiteral("<img src=\"logo.png\">"), QString());
         relative.show();
         fitAt(relative, 500);
         QVERIFY(!relative.showsRemoteBar());
+    }
+
+    void embeddedPicturesDecodeInAWorkerWithinBounds()
+    {
+        MailEnv env(false);
+        // One picture claims 20,000 × 20,000 pixels in a few hundred bytes; the other is real.
+        const QByteArray huge = claimedSize(kPng(Qt::red, {1, 1}), 20000, 20000);
+        const QString hugeUrl =
+            QStringLiteral("data:image/png;base64,") + QString::fromLatin1(huge.toBase64());
+        const QString fineUrl = QStringLiteral("data:image/png;base64,") +
+                                QString::fromLatin1(kPng(Qt::blue, {300, 200}).toBase64());
+        const KHostileMeter meter;
+        velmail::MailBodyDocument document;
+        QSignalSpy arrived(&document, &velmail::MailBodyDocument::imageArrived);
+        document.setHtml(
+            QStringLiteral("<img src='%1'><img src='%1'><img src='%2'>").arg(hugeUrl, fineUrl));
+        // Asked on the UI thread, nothing is decoded there: the stand-in comes back at once.
+        const QImage first =
+            document.resource(QTextDocument::ImageResource, QUrl(fineUrl)).value<QImage>();
+        QCOMPARE(first.size(), QSize(64, 1));
+        QVERIFY(arrived.wait());
+        QCOMPARE(
+            document.resource(QTextDocument::ImageResource, QUrl(fineUrl)).value<QImage>().size(),
+            QSize(300, 200));
+        QVERIFY(kSettle());
+        kDrainEvents();
+        QCOMPARE(arrived.count(), 1);
+        QCOMPARE(
+            document.resource(QTextDocument::ImageResource, QUrl(hugeUrl)).value<QImage>().size(),
+            QSize(64, 1));
+        QString why;
+        QVERIFY2(meter.withinBounds(&why), qPrintable(why));
     }
 
     void blankBodies_data()

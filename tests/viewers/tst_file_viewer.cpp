@@ -1,4 +1,5 @@
 #include "../work_orders/wo_test_env.h"
+#include "hostile_meter.h"
 #include "kit_samples.h"
 #include "url_recorder.h"
 #include "viewer_fixtures.h"
@@ -19,6 +20,7 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <QCoro/QCoroSignal>
 
@@ -475,6 +477,76 @@ private Q_SLOTS:
         QCOMPARE(textOf(viewer, "viewer-fallback-msg"),
                  QStringLiteral("This format has no in-app preview"));
         QVERIFY(!viewer->findChild<QWidget *>("viewer-fallback-web"));
+    }
+
+    void aKnownSizePastTheLimitIsNeverFetched_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("a 2 GiB drawing") << "site.dxf" << (2LL << 30);
+        QTest::newRow("a 2 GiB model") << "plant.glb" << (2LL << 30);
+        QTest::newRow("a 2 GiB document") << "scan.pdf" << (2LL << 30);
+        QTest::newRow("a drawing past its own limit") << "site.dxf" << (30LL << 20);
+    }
+    void aKnownSizePastTheLimitIsNeverFetched()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        m_env->server->on("GET", "/file.bin", KScript::raw(200, "application/octet-stream", "x"));
+        KViewerItemOptions options;
+        options.size = size;
+        KFileViewerScreen *viewer = open({served("/file.bin", name, options)});
+        QVERIFY(kWaitFor([&] { return viewer->settled(); }));
+        QVERIFY(kSettle());
+        QCOMPARE(textOf(viewer, "viewer-fallback-msg"),
+                 QStringLiteral("File too large to preview on this device"));
+        QVERIFY(m_env->server->requestsTo("/file.bin").isEmpty());
+    }
+
+    void aServerThatSaysLessThanItSendsIsCut()
+    {
+        // Says 1,000 bytes, then streams without a length, a chunk each time the client has
+        // taken the last one, until the client goes.
+        constexpr qint64 kChunk = 1 << 20;
+        struct Stream {
+            std::shared_ptr<KLocalHttpExchange> exchange;
+            qint64 written = 0;
+            std::function<void()> more;
+        };
+        const auto stream = std::make_shared<Stream>();
+        QPointer<QWidget> window = m_env->window.get();
+        stream->more = [weak = std::weak_ptr<Stream>(stream), window] {
+            const std::shared_ptr<Stream> s = weak.lock();
+            if (!s || !window || !s->exchange || !s->exchange->connected() ||
+                s->written >= 400 * kChunk)
+                return;
+            if (s->exchange->unsentBytes() < kChunk) {
+                s->exchange->write(QByteArray(kChunk, '0'));
+                s->written += kChunk;
+            }
+            QTimer::singleShot(1, window, s->more);
+        };
+        m_env->server->onRaw("GET", "/lie.dxf",
+                             [stream](std::shared_ptr<KLocalHttpExchange> exchange) {
+                                 stream->exchange = exchange;
+                                 exchange->startStream(200, {{"Content-Type", "application/dxf"}});
+                                 stream->more();
+                             });
+        KViewerItemOptions options;
+        options.size = 1000;
+        const KHostileMeter meter;
+        KFileViewerScreen *viewer = open({served("/lie.dxf", "lie.dxf", options)});
+        QVERIFY(kWaitFor([&] { return viewer->settled(); }, 30000));
+        const qint64 taken = stream->written;
+        stream->exchange.reset();
+        QCOMPARE(textOf(viewer, "viewer-fallback-msg"),
+                 QStringLiteral("File too large to preview on this device"));
+        // Cut at the drawing limit, give or take what the sockets' buffers held on the way
+        // (uncut, all 400 MiB would have been taken first).
+        QVERIFY2(taken <= KViewerBody::kMaxDxfBytes + 32 * kChunk,
+                 qPrintable(QString::number(taken)));
+        QString why;
+        QVERIFY2(meter.withinBounds(&why), qPrintable(why));
     }
 
     void retryLoadsPlanAndBytesAgain()

@@ -176,6 +176,11 @@ bool KLocalHttpExchange::connected() const
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
+qint64 KLocalHttpExchange::unsentBytes() const
+{
+    return m_socket ? m_socket->bytesToWrite() : 0;
+}
+
 void KLocalHttpExchange::respond(int status, const KHeaderList &headers, const QByteArray &body)
 {
     if (!close())

@@ -55,6 +55,9 @@ public:
     [[nodiscard]] const KLocalHttpRequest &request() const { return m_request; }
     [[nodiscard]] bool answered() const { return m_answered; }
     [[nodiscard]] bool connected() const;
+    /// Bytes written to the answer that the connection has not sent yet (a streaming test
+    /// writes on once the client has read).
+    [[nodiscard]] qint64 unsentBytes() const;
 
     void respond(int status, const KHeaderList &headers, const QByteArray &body);
     void respondJson(int status, const QByteArray &json);

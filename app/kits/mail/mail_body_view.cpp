@@ -13,6 +13,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -436,12 +437,38 @@ QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
         if (type != ImageResource || comma < 0 || !head.startsWith(u"data:image/") ||
             !head.endsWith(u";base64") || text.size() - comma > kMaxDataImage * 4 / 3 + 4)
             return none;
-        const QByteArray bytes =
-            QByteArray::fromBase64(QByteArray::fromPercentEncoding(text.mid(comma + 1).toLatin1()));
-        if (bytes.isEmpty() || bytes.size() > kMaxDataImage)
-            return none;
-        QImage image = KCachedImage::decode(bytes, m_imageWidth);
-        return image.isNull() ? none : QVariant(image);
+        // Decoded in a worker, as a remote picture is: the document asks again once it is in.
+        const QString key =
+            QStringLiteral("data#") +
+            QString::fromLatin1(
+                QCryptographicHash::hash(text.toLatin1(), QCryptographicHash::Sha256).toHex());
+        const auto known = m_images.constFind(key);
+        if (known != m_images.constEnd())
+            return known->isNull() ? none : QVariant(*known);
+        m_images.insert(key, QImage());
+        kDetach(
+            [](QPointer<MailBodyDocument> self, QUrl address, QString name, QByteArray encoded,
+               int width) -> QCoro::Task<void> {
+                QFuture<QImage> decoding = QtConcurrent::run([encoded, width] {
+                    const QByteArray bytes =
+                        QByteArray::fromBase64(QByteArray::fromPercentEncoding(encoded));
+                    if (bytes.isEmpty() || bytes.size() > kMaxDataImage)
+                        return QImage();
+                    return KCachedImage::decode(bytes, width);
+                });
+                const QImage image = co_await decoding;
+                if (!self)
+                    co_return;
+                self->m_images.insert(name, image);
+                if (image.isNull())
+                    co_return;
+                self->addResource(ImageResource, address, image);
+                self->markContentsDirty(0, self->characterCount());
+                Q_EMIT self->imageArrived();
+            }(QPointer<MailBodyDocument>(this), name, key, text.mid(comma + 1).toLatin1(),
+                          m_imageWidth),
+            QStringLiteral("decoding a mail picture"));
+        return none;
     }
     const bool network = scheme == u"http" || scheme == u"https" ||
                          (scheme.isEmpty() && name.toString().startsWith(u"//"));
