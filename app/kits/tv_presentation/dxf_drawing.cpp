@@ -1,5 +1,7 @@
 #include "kits/tv_presentation/dxf_drawing.h"
 
+#include "core/dxf_numbers.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHashFunctions>
@@ -137,16 +139,6 @@ QString dxfCleanText(const QString &raw)
     out.replace(QLatin1String("%%d"), QStringLiteral("\u00B0"));
     out.replace(QLatin1String("%%p"), QStringLiteral("\u00B1"));
     return out;
-}
-
-/// Coordinates beyond this are left out like non-finite ones: a box that reaches them could
-/// not be measured (its width would overflow) and nothing real is drawn there.
-constexpr double kDxfFar = 1e150;
-
-bool dxfPaintable(QPointF p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) <= kDxfFar &&
-           std::abs(p.y()) <= kDxfFar;
 }
 
 /// One entity of a block resolved once, in the block's own units: its flattened paths, its
