@@ -189,12 +189,14 @@ public:
         kvw::bareColumn(this)->addWidget(new KLoading);
         run(std::move(bytes));
     }
+    // The worker's search ends when the reading is no longer shown.
+    ~KDxfReading() override { m_cancel->store(true); }
 
 private:
     QCoro::Task<void> run(QByteArray bytes)
     {
         QPointer<KDxfReading> guard(this);
-        QFuture<KDxfLoaded> future = dxfLoadAsync(std::move(bytes));
+        QFuture<KDxfLoaded> future = dxfLoadAsync(std::move(bytes), m_cancel);
         KDxfLoaded loaded = co_await future;
         if (!guard)
             co_return;
@@ -202,6 +204,7 @@ private:
             kvw::replaceContent(this, view);
     }
     std::function<QWidget *(KDxfLoaded)> m_show;
+    std::shared_ptr<std::atomic<bool>> m_cancel = std::make_shared<std::atomic<bool>>(false);
 };
 
 // A server picture loaded through the picture cache, with the plan's headers on the

@@ -433,12 +433,13 @@ private Q_SLOTS:
         const QString stacks = QStringLiteral("\\S").repeated(1'000'000);
         QCOMPARE(dxfCleanText(stacks), stacks);
 
-        // Non-finite coordinates stay in paths but never widen the bounds.
+        // Non-finite coordinates are left out of their paths (as the television kit's reader
+        // does): a path left with one point goes, and nothing of it widens the bounds.
         const DxfDrawing nan = parseBody("0\nLINE\n10\nnan\n20\n0\n11\n10\n21\n5\n" +
                                          DxfWriter().line(0, 0, 2, 2).body());
-        QCOMPARE(nan.paths().size(), 2);
-        QVERIFY(std::isnan(nan.paths().first().first().x()));
-        QCOMPARE(nan.bounds(), QRectF(QPointF(0, 0), QPointF(10, 5)));
+        QCOMPARE(nan.paths().size(), 1);
+        QCOMPARE(nan.paths().first().first(), QPointF(0, 0));
+        QCOMPARE(nan.bounds(), QRectF(QPointF(0, 0), QPointF(2, 2)));
     }
 
     // The bytes of a file read as the text a UTF-8 decoder makes of the whole file: the same

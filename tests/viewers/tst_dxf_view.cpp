@@ -128,7 +128,8 @@ private Q_SLOTS:
         view.resize(400, 300);
         view.grab();
         QCOMPARE(view.paintedTexts(), 1);
-        wheel(&view, QPointF(50, 250), 10);
+        // Zoomed in about the texts (a text off the view is not laid out at all).
+        wheel(&view, view.fit().map(QPointF(10, 15)), 10);
         view.grab();
         QCOMPARE(view.paintedTexts(), 1);
 

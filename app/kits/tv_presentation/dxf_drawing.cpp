@@ -1,5 +1,8 @@
 #include "kits/tv_presentation/dxf_drawing.h"
 
+#include "core/dxf_numbers.h"
+#include "core/dxf_strokes.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHashFunctions>
@@ -137,16 +140,6 @@ QString dxfCleanText(const QString &raw)
     out.replace(QLatin1String("%%d"), QStringLiteral("\u00B0"));
     out.replace(QLatin1String("%%p"), QStringLiteral("\u00B1"));
     return out;
-}
-
-/// Coordinates beyond this are left out like non-finite ones: a box that reaches them could
-/// not be measured (its width would overflow) and nothing real is drawn there.
-constexpr double kDxfFar = 1e150;
-
-bool dxfPaintable(QPointF p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) <= kDxfFar &&
-           std::abs(p.y()) <= kDxfFar;
 }
 
 /// One entity of a block resolved once, in the block's own units: its flattened paths, its
@@ -744,39 +737,6 @@ VaduDxfDrawing VaduDxfBuilder::run()
     return std::move(m_drawing);
 }
 
-namespace {
-
-constexpr qsizetype kDxfStrokeRun = 2048;
-
-/// `path` with points closer than `merge` to the last kept one left out (its ends always
-/// kept), cut into runs that share their end points.
-void dxfStrokesOf(const QPolygonF &path, double merge, QList<VaduDxfStroke> &out)
-{
-    QPolygonF run;
-    run.reserve(std::min(path.size(), kDxfStrokeRun));
-    const double merge2 = merge * merge;
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        const QPointF p = path.at(i);
-        if (!run.isEmpty() && i + 1 < path.size()) {
-            const QPointF last = run.constLast();
-            const double dx = p.x() - last.x();
-            const double dy = p.y() - last.y();
-            if (dx * dx + dy * dy < merge2)
-                continue;
-        }
-        run.append(p);
-        if (run.size() == kDxfStrokeRun && i + 1 < path.size()) {
-            out.append({run, run.boundingRect()});
-            run = QPolygonF{p};
-            run.reserve(kDxfStrokeRun);
-        }
-    }
-    if (run.size() >= 2)
-        out.append({run, run.boundingRect()});
-}
-
-} // namespace
-
 void VaduDxfBuilder::strokes()
 {
     const QRectF box = m_drawing.m_bounds;
@@ -790,7 +750,7 @@ void VaduDxfBuilder::strokes()
         QList<VaduDxfStroke> level;
         for (const QPolygonF &path : std::as_const(m_drawing.m_paths)) {
             if (path.size() > VaduDxfDrawing::kStrokeFrom)
-                dxfStrokesOf(path, merge, level);
+                kDxfStrokesOf(path, merge, level);
         }
         m_drawing.m_levels.append({merge, std::move(level)});
     }

@@ -4,6 +4,8 @@
 // (every curve flattened while reading) and texts, for the detail preview of an order's
 // drawings. Widget-free; a pure function of the text, run in a one-shot worker.
 
+#include "core/dxf_strokes.h"
+
 #include <QFuture>
 #include <QList>
 #include <QPointF>
@@ -23,12 +25,8 @@ struct VaduDxfText {
     QString text;        ///< may hold line breaks
 };
 
-/// A run of one path for painting: a few thousand points at most, with the box around them,
-/// so that a view paints only what it shows and never strokes one huge polyline.
-struct VaduDxfStroke {
-    QPolygonF points;
-    QRectF box;
-};
+/// A run of one path for painting (the strokes every view of drawings paints).
+using VaduDxfStroke = KDxfStroke;
 
 /// A DXF drawing reduced to what the preview paints: polylines of at least two points, texts
 /// and the box around every path point and text position (the zero rectangle when nothing was

@@ -638,11 +638,12 @@ void compute(Work &w)
             // visited in the order of the cells. Each side is only worked out when a linked
             // cell that holds a later arc lies on it: the own cell is always within, and only
             // later arcs join this one.
+            // Compared, not subtracted: cells of far values differ by more than a number holds.
             const auto lower = [&](double v, std::int64_t at) {
-                return int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1));
+                return cellOf(v - 2 * w.arcTol, side) < at ? -1 : 0;
             };
             const auto upper = [&](double v, std::int64_t at) {
-                return int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1));
+                return cellOf(v + 2 * w.arcTol, side) > at ? 1 : 0;
             };
             int sides = 0;
             for (int c : grid.neighbours(own)) {
@@ -1010,10 +1011,12 @@ QRectF dxfOutlineBounds(const DxfDrawing &drawing)
     return drawing.pathBounds().value_or(drawing.bounds());
 }
 
-DxfDimsResult computeDxfDimsCounted(const DxfDrawing &drawing, qint64 budget)
+DxfDimsResult computeDxfDimsCounted(const DxfDrawing &drawing, qint64 budget,
+                                    const std::atomic<bool> *cancel)
 {
     Work w{drawing, dxfOutlineBounds(drawing)};
     w.budget = budget;
+    w.cancel = cancel;
     DxfDimsResult result;
     try {
         compute(w);
@@ -1025,7 +1028,7 @@ DxfDimsResult computeDxfDimsCounted(const DxfDrawing &drawing, qint64 budget)
     return result;
 }
 
-QList<DxfDim> computeDxfDims(const DxfDrawing &drawing)
+QList<DxfDim> computeDxfDims(const DxfDrawing &drawing, const std::atomic<bool> *cancel)
 {
-    return computeDxfDimsCounted(drawing).dims;
+    return computeDxfDimsCounted(drawing, kDxfDimsBudget, cancel).dims;
 }

@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <atomic>
+
 /// What an automatic dimension measures.
 enum class DxfDimKind {
     width,
@@ -61,10 +63,14 @@ inline constexpr qint64 kDxfDimsBudget = 400'000'000;
 
 /// The automatic dimensions of `drawing`, in the order: size, outline chains, holes, position
 /// chains, slots, radii, chamfers, centre marks, slot marks.
-[[nodiscard]] QList<DxfDim> computeDxfDims(const DxfDrawing &drawing);
+/// `cancel`, when given and set, ends the search early with no dimensions (the worker's
+/// owner went away).
+[[nodiscard]] QList<DxfDim> computeDxfDims(const DxfDrawing &drawing,
+                                           const std::atomic<bool> *cancel = nullptr);
 /// The same with the search count (benchmarks and tests).
 [[nodiscard]] DxfDimsResult computeDxfDimsCounted(const DxfDrawing &drawing,
-                                                  qint64 budget = kDxfDimsBudget);
+                                                  qint64 budget = kDxfDimsBudget,
+                                                  const std::atomic<bool> *cancel = nullptr);
 
 /// The box of every finite point of the drawing's paths (its bounds when there is none).
 [[nodiscard]] QRectF dxfOutlineBounds(const DxfDrawing &drawing);

@@ -582,11 +582,13 @@ struct Work {
     QList<DxfDim> out;
     qint64 pairTests = 0;
     qint64 budget = 0;
+    /// Set by the one who asked when the dimensions are no longer wanted.
+    const std::atomic<bool> *cancel = nullptr;
 
     void count(qint64 n = 1)
     {
         pairTests += n;
-        if (pairTests > budget) [[unlikely]]
+        if (pairTests > budget || (cancel && cancel->load(std::memory_order_relaxed))) [[unlikely]]
             overBudget();
     }
     [[noreturn]] static void overBudget();

@@ -1,5 +1,7 @@
 #include "viewers/dxf/dxf_drawing.h"
 
+#include "core/dxf_numbers.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QStringView>
@@ -313,7 +315,7 @@ public:
             path(arc(c, r, 0, 360), t);
             const double radius = r * t.scale();
             const QPointF center = t.apply(c);
-            if (!m_inDim && std::isfinite(radius) && radius > 0 && dxfread::finite(center))
+            if (!m_inDim && dxfPaintable(radius) && radius > 0 && dxfPaintable(center))
                 m_out.m_circles.append({center, radius});
         } else if (type == "ARC") {
             const QPointF c(v.d(10), v.d(20));
@@ -375,7 +377,7 @@ public:
 private:
     void grow(QPointF p)
     {
-        if (!dxfread::finite(p))
+        if (!dxfPaintable(p))
             return;
         m_minX = std::min(m_minX, p.x());
         m_minY = std::min(m_minY, p.y());
@@ -392,10 +394,19 @@ private:
             m_stop = true;
             return;
         }
-        for (QPointF &p : points) {
-            p = t.apply(p);
+        // A point that left the paintable numbers cannot be drawn: it is left out.
+        qsizetype kept = 0;
+        for (const QPointF &raw : std::as_const(points)) {
+            const QPointF p = t.apply(raw);
+            if (dxfPaintable(p))
+                points[kept++] = p;
+        }
+        points.resize(kept);
+        if (points.size() < 2)
+            return;
+        for (const QPointF &p : std::as_const(points)) {
             grow(p);
-            if (!m_inDim && dxfread::finite(p)) {
+            if (!m_inDim) {
                 m_pathMin.rx() = std::min(m_pathMin.x(), p.x());
                 m_pathMin.ry() = std::min(m_pathMin.y(), p.y());
                 m_pathMax.rx() = std::max(m_pathMax.x(), p.x());
@@ -450,7 +461,8 @@ private:
 
     void addArc(QPointF c, const Xf &t, double r, double start, double sweep)
     {
-        if (m_inDim || !std::isfinite(r) || r <= 0 || !(sweep > 0))
+        if (m_inDim || !dxfPaintable(r) || r <= 0 || !(sweep > 0) || !dxfPaintable(t.scale() * r) ||
+            !dxfPaintable(t.apply(c)))
             return;
         m_out.m_arcs.append({t.apply(c), t.apply(polar(c, r, start)),
                              t.apply(polar(c, r, start + sweep / 2)),
@@ -588,6 +600,8 @@ private:
             alignY = (h == 4 || vert == 2) ? 0.5 : vert == 3 ? 1.0 : 0.0;
         }
         const QPointF pos = t.apply(anchor);
+        if (!dxfPaintable(pos))
+            return;
         grow(pos);
         double height = v.d(40, 2.5) * t.scale();
         if (!(height >= 0.1))
@@ -733,6 +747,8 @@ private:
                 m_inDim = false;
             }
         }
+        if (!dxfPaintable(dim.a) || !dxfPaintable(dim.b))
+            return;
         grow(dim.a);
         grow(dim.b);
         if (dim.ext1)

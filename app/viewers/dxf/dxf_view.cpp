@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 DxfView::DxfView(KDxfLoaded drawing, bool showDims, KDxfTransform *transform, QWidget *parent)
@@ -58,6 +59,8 @@ QString DxfView::hiddenHint(const QString &lang, int hidden)
 void DxfView::setDrawing(KDxfLoaded drawing)
 {
     m_drawing = std::move(drawing);
+    m_bands = {};
+    m_textReach.clear();
     m_cache.clear();
     m_scene.reset();
     dropLayer();
@@ -352,9 +355,59 @@ void DxfView::dropLayer()
     m_layerParts.clear();
 }
 
+const DxfView::StrokeBand &DxfView::strokesFor(double pixelsPerUnit)
+{
+    // A band per doubling of the scale; a scale that is no number takes the exact strokes.
+    const double octave = std::log2(pixelsPerUnit);
+    const int band = std::isfinite(octave) ? int(std::clamp(std::floor(octave), -1000.0, 1000.0))
+                                           : std::numeric_limits<int>::max();
+    for (const StrokeBand &kept : m_bands) {
+        if (kept.made && kept.band == band)
+            return kept;
+    }
+    StrokeBand &made = m_bands[m_nextBand];
+    m_nextBand = (m_nextBand + 1) % m_bands.size();
+    made = StrokeBand{band, true, {}, {}};
+    const double merge = band == std::numeric_limits<int>::max() ? 0 : 0.5 / std::exp2(band + 1);
+    const DxfDrawing &drawing = *m_drawing.drawing;
+    for (const QPolygonF &path : drawing.paths())
+        kDxfStrokesOf(path, merge, made.paths);
+    for (const QPolygonF &path : drawing.dimPaths())
+        kDxfStrokesOf(path, merge, made.dims);
+    ++m_strokeBuilds;
+    return made;
+}
+
+const std::vector<double> &DxfView::textReach()
+{
+    const QList<DxfText> &texts = m_drawing.drawing->texts();
+    if (m_textReach.size() == std::size_t(texts.size()))
+        return m_textReach;
+    // A letter is at most about its height wide: the longest line's letters, and a height for
+    // each line, bound the text however it turns about its anchor.
+    m_textReach.clear();
+    m_textReach.reserve(std::size_t(texts.size()));
+    for (const DxfText &text : texts) {
+        qsizetype longest = 0;
+        qsizetype lines = 1;
+        qsizetype run = 0;
+        for (const QChar c : text.text) {
+            if (c == u'\n') {
+                ++lines;
+                run = 0;
+            } else {
+                longest = std::max(longest, ++run);
+            }
+        }
+        m_textReach.push_back(text.height * double(longest + lines + 1));
+    }
+    return m_textReach;
+}
+
 void DxfView::paintEvent(QPaintEvent *)
 {
     m_stroked = 0;
+    m_strokedPoints = 0;
     m_painted = 0;
     if (!m_drawing.drawing)
         return;
@@ -383,27 +436,31 @@ void DxfView::paintEvent(QPaintEvent *)
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
-    const QList<QPolygonF> &paths = drawing.paths();
+    // The strokes of this zoom band, simplified below a pixel; only those in view.
+    const double zoomScale = std::max(std::hypot(zoom.m11(), zoom.m12()), 1e-9);
+    const double dpr = std::max<qreal>(1, devicePixelRatioF());
+    const StrokeBand &band = strokesFor(fitted.k() * zoomScale * dpr);
     QPolygonF mapped;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (i < m_drawing.pathBoxes.size() && !shows(m_drawing.pathBoxes[i]))
-            continue;
-        mapped.resize(paths[i].size());
-        for (qsizetype k = 0; k < paths[i].size(); ++k)
-            mapped[k] = fitted.map(paths[i][k]);
-        p.drawPolyline(mapped);
-        ++m_stroked;
-    }
+    const auto stroke = [&](const QList<KDxfStroke> &strokes) {
+        for (const KDxfStroke &run : strokes) {
+            if (!shows(run.box))
+                continue;
+            mapped.resize(run.points.size());
+            for (qsizetype k = 0; k < run.points.size(); ++k)
+                mapped[k] = fitted.map(run.points[k]);
+            p.drawPolyline(mapped);
+            ++m_stroked;
+            m_strokedPoints += run.points.size();
+        }
+    };
+    stroke(band.paths);
+    const int pathStrokes = m_stroked;
     QPen dimPen(KRole::kAccentStrong, 0.8);
     dimPen.setCosmetic(true);
     p.setPen(dimPen);
     p.setOpacity(0.8);
-    for (const QPolygonF &path : drawing.dimPaths()) {
-        mapped.resize(path.size());
-        for (qsizetype k = 0; k < path.size(); ++k)
-            mapped[k] = fitted.map(path[k]);
-        p.drawPolyline(mapped);
-    }
+    stroke(band.dims);
+    m_stroked = pathStrokes;
     p.setOpacity(1);
     if (overlay()) {
         // The overlay lies in view pixels, over the zoomed drawing.
@@ -438,9 +495,16 @@ void DxfView::paintEvent(QPaintEvent *)
     p.setFont(font);
     p.setPen(KRole::kAccentStrong);
     const QFontMetricsF metrics(font);
-    for (const DxfText &text : drawing.texts()) {
+    const std::vector<double> &reach = textReach();
+    const QList<DxfText> &texts = drawing.texts();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const DxfText &text = texts[i];
         const double px = text.height * fitted.k();
         if (!(px >= 3))
+            continue;
+        // Only texts that may reach the view are laid out.
+        const double r = reach[std::size_t(i)];
+        if (!shows(QRectF(text.pos.x() - r, text.pos.y() - r, 2 * r, 2 * r)))
             continue;
         const QRectF box = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text.text);
         const double scale = 0.9 * px / kLayoutPx;

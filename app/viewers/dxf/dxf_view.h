@@ -5,13 +5,17 @@
 #include "viewers/dxf/dxf_scene.h"
 #include "viewers/dxf/dxf_worker.h"
 
+#include "core/dxf_strokes.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class KDxfTransform;
 class QVariantAnimation;
@@ -47,8 +51,13 @@ public:
     void fitView();
     /// Whether a zoom or fit animation runs.
     [[nodiscard]] bool animating() const;
-    /// The paths stroked by the last paint (those whose box reaches the view).
+    /// The strokes stroked by the last paint (those whose box reaches the view): each path is
+    /// one stroke, or a run of strokes of at most `kDxfStrokeRun` points.
     [[nodiscard]] int strokedPaths() const { return m_stroked; }
+    /// The points of the strokes stroked by the last paint.
+    [[nodiscard]] qsizetype strokedPoints() const { return m_strokedPoints; }
+    /// How many times the strokes were made for a zoom band (a pan at one zoom makes none).
+    [[nodiscard]] int strokeBuilds() const { return m_strokeBuilds; }
     /// The texts painted by the last paint.
     [[nodiscard]] int paintedTexts() const { return m_painted; }
     /// The overlay scene last laid out (none without the overlay). While a drag pans the view,
@@ -89,6 +98,19 @@ private:
     void paintLayer(QPainter &p, QPointF moved) const;
     void keepOverlay(QPainter &p, const QTransform &zoom, const std::function<QString(int)> &hint);
     void dropLayer();
+    /// The paths' and dimension paths' strokes for a zoom band: paths simplified to about half
+    /// a pixel at the band's largest scale (each band is a doubling of the scale), cut into
+    /// runs with their boxes. Made on the first paint at that band; two bands are kept.
+    struct StrokeBand {
+        int band = 0;
+        bool made = false;
+        QList<KDxfStroke> paths;
+        QList<KDxfStroke> dims;
+    };
+    const StrokeBand &strokesFor(double pixelsPerUnit);
+    /// How far each text reaches from its anchor at most, in drawing units (made on the first
+    /// paint of texts).
+    const std::vector<double> &textReach();
 
     KDxfLoaded m_drawing;
     bool m_showDims = false;
@@ -101,7 +123,12 @@ private:
     bool m_dragging = false;
     std::function<void(QPointF)> m_onTap;
     int m_stroked = 0;
+    qsizetype m_strokedPoints = 0;
     int m_painted = 0;
+    std::array<StrokeBand, 2> m_bands;
+    std::size_t m_nextBand = 0;
+    int m_strokeBuilds = 0;
+    std::vector<double> m_textReach;
     DxfTextCache m_cache;
     std::function<QString(int)> m_hint;
     std::unique_ptr<DxfDimScene> m_scene;

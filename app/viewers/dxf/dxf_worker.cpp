@@ -24,12 +24,12 @@ bool dxfPathIsCircle(const QPolygonF &path, const QRectF &box)
     });
 }
 
-KDxfLoaded dxfLoad(const QByteArray &bytes)
+KDxfLoaded dxfLoad(const QByteArray &bytes, const std::atomic<bool> *cancel)
 {
     KDxfLoaded loaded;
     loaded.drawing = std::make_shared<const DxfDrawing>(DxfDrawing::parse(QByteArrayView(bytes)));
     if (!loaded.drawing->isEmpty()) {
-        loaded.dims = computeDxfDims(*loaded.drawing);
+        loaded.dims = computeDxfDims(*loaded.drawing, cancel);
         loaded.outline = dxfOutlineBounds(*loaded.drawing);
         loaded.snaps = dxfSnapPoints(*loaded.drawing);
         loaded.summary = dxfDimSummary(*loaded.drawing);
@@ -57,7 +57,9 @@ KDxfLoaded dxfLoad(const QByteArray &bytes)
     return loaded;
 }
 
-QFuture<KDxfLoaded> dxfLoadAsync(QByteArray bytes)
+QFuture<KDxfLoaded> dxfLoadAsync(QByteArray bytes, std::shared_ptr<const std::atomic<bool>> cancel)
 {
-    return QtConcurrent::run([bytes = std::move(bytes)] { return dxfLoad(bytes); });
+    return QtConcurrent::run([bytes = std::move(bytes), cancel = std::move(cancel)] {
+        return dxfLoad(bytes, cancel.get());
+    });
 }

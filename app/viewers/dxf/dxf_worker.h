@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFuture>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,11 @@ struct KDxfLoaded {
 /// Decodes `bytes` as UTF-8 (malformed sequences replaced), reads the drawing and computes its
 /// automatic dimensions, in a worker of the global thread pool. Any thread; the result is only read
 /// afterwards.
-[[nodiscard]] QFuture<KDxfLoaded> dxfLoadAsync(QByteArray bytes);
+/// `cancel`, when given, is read while the dimensions are searched: once set, the search ends
+/// with none (the one who asked went away).
+[[nodiscard]] QFuture<KDxfLoaded>
+dxfLoadAsync(QByteArray bytes, std::shared_ptr<const std::atomic<bool>> cancel = {});
 
 /// The same work on the calling thread (tests, benchmarks and the fuzz target).
-[[nodiscard]] KDxfLoaded dxfLoad(const QByteArray &bytes);
+[[nodiscard]] KDxfLoaded dxfLoad(const QByteArray &bytes,
+                                 const std::atomic<bool> *cancel = nullptr);
