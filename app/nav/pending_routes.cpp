@@ -5,7 +5,6 @@
 #include "nav/hub.h"
 #include "nav/receipt_detail_scope.h"
 
-#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace {
@@ -72,23 +71,6 @@ QCoro::Task<bool> openScannedReceipt(KQrScan scan)
     co_return true;
 }
 
-/// Web links of the workspace that open one of these screens natively.
-std::optional<KWebTarget> pendingWebTarget(const KWebLink &web)
-{
-    const auto screen = [](const char *className, kjson::Object values = {}) {
-        return std::optional(KWebTarget{QString::fromLatin1(className), std::move(values), {}});
-    };
-    const QString &path = web.path;
-    static const QRegularExpression dx(
-        QStringLiteral("^/modules/(developer/dx_operations|dx_v2(/index)?)$"));
-    if (dx.match(path).hasMatch() && web.value("tv") != u"1") {
-        kjson::Object values;
-        values["periodSeconds"] = 10;
-        return screen("DxV2Screen", values);
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 QList<KRouteRow> kPendingRouteRows()
@@ -106,7 +88,6 @@ void area::pending::registerArea(KAreaRegistry &registry)
     addSalesAndRecords(registry);
     for (const KRouteRowData &row : kPendingRows)
         registry.addRouteRow(row.row());
-    registry.addWebLink(pendingWebTarget);
     registry.addQrTarget("receipt", openScannedReceipt);
     kAddPendingWebRoutes(registry);
     kAddPendingQaEntries(registry);

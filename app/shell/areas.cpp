@@ -10,6 +10,7 @@
 #include "screens/approvals/area.h"
 #include "screens/attendance/area.h"
 #include "screens/attendance_admin/area.h"
+#include "screens/automation_board/area.h"
 #include "screens/calendar/area.h"
 #include "screens/charts/area.h"
 #include "screens/common/area.h"
@@ -67,6 +68,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::office_workflows::registerArea(registry);
     area::logistics::registerArea(registry);
     area::presentations::registerArea(registry);
+    area::automation_board::registerArea(registry);
     area::common_views::registerArea(registry);
     area::requests::registerArea(registry);
     area::approvals::registerArea(registry);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QRgb>
+
+// The operations dashboard's own look: a dark control room whose colours carry fixed meanings
+// (green free, done or safe; red out, failed, full or braked; amber waiting, projected or
+// stale; cyan running and panel titles). They are the screen's own, apart from the theme's
+// light and dark roles. Colours are ARGB.
+namespace dx_palette {
+
+inline constexpr QRgb kBackground = 0xFF04070E;
+inline constexpr QRgb kText = 0xFFE7F0FF;
+inline constexpr QRgb kMuted = 0xFF93A7C8;
+inline constexpr QRgb kDim = 0xFF62759A;
+inline constexpr QRgb kCyan = 0xFF3EE6FF;
+inline constexpr QRgb kGreen = 0xFF3DFFA8;
+inline constexpr QRgb kAmber = 0xFFFFC24A;
+inline constexpr QRgb kRed = 0xFFFF5D7A;
+inline constexpr QRgb kViolet = 0xFFA98BFF;
+inline constexpr QRgb kOrange = 0xFFFF9A5C;
+inline constexpr QRgb kPink = 0xFFFF8AD8;
+inline constexpr QRgb kBlue = 0xFF6AA8FF;
+inline constexpr QRgb kSky = 0xFF9FD3FF;
+/// Text on a filled chip.
+inline constexpr QRgb kOnChip = 0xFF04101C;
+/// Card and pill ground (#0C1324 at 78 %) and their border (#78AAFF at 16 %, 30 % strong).
+inline constexpr QRgb kCard = 0xC70C1324;
+inline constexpr QRgb kLineBase = 0xFF78AAFF;
+inline constexpr QRgb kLine = 0x2978AAFF;
+inline constexpr QRgb kLineStrong = 0x4D78AAFF;
+/// The office button's ground (#111B32 at 72 %).
+inline constexpr QRgb kButton = 0xB8111B32;
+
+// Backdrop glows and grid.
+inline constexpr QRgb kGlowCyan = 0x213EE6FF;
+inline constexpr QRgb kGlowViolet = 0x24A98BFF;
+inline constexpr QRgb kGlowGreen = 0x123DFFA8;
+inline constexpr QRgb kGrid = 0x0B78AAFF;
+// Glass edge of the panels.
+inline constexpr QRgb kGlassCyan = 0x383EE6FF;
+inline constexpr QRgb kGlassViolet = 0x38A98BFF;
+// Day chart: the current hour's band and the baseline.
+inline constexpr QRgb kHourBand = 0x123EE6FF;
+inline constexpr QRgb kBaseline = 0x4078AAFF;
+
+/// `c` with its alpha replaced by `opacity` (0..1).
+[[nodiscard]] inline QColor withOpacity(QRgb c, double opacity)
+{
+    QColor out = QColor::fromRgba(c);
+    out.setAlphaF(float(opacity));
+    return out;
+}
+
+[[nodiscard]] inline QColor color(QRgb c)
+{
+    return QColor::fromRgba(c);
+}
+
+} // namespace dx_palette

@@ -1,0 +1,350 @@
+#include "screens/automation_board/dx_v2_flow.h"
+
+#include "screens/automation_board/automation_board_palette.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+
+namespace dx_v2_flow {
+
+using namespace dx_palette;
+
+/// Node texts of the five columns.
+QString srcOf(const kjson::Object &task)
+{
+    const QString source = dxStr(kjson::at(task, "source"));
+    if (source == u"resolver" || source == u"relatos")
+        return QStringLiteral("reports");
+    if (!dxStr(kjson::at(task, "who")).isEmpty())
+        return QStringLiteral("people");
+    return QStringLiteral("session");
+}
+
+/// A slot count of a machine's `agents` or `build` map: an integer when it reads as one.
+qint64 slot(const kjson::Object &map, std::string_view key)
+{
+    const kjson::Value *v = kjson::at(map, key);
+    if (!v)
+        return 0;
+    if (v->is_int64() || v->is_uint64() || v->is_double())
+        return dxInt(*v);
+    return dxNum(*v) ? dxInt(*v) : 0;
+}
+
+class Builder {
+public:
+    DxFlow flow;
+
+    void add(DxNode node)
+    {
+        if (!flow.nodes.contains(node.key))
+            flow.order.append(node.key);
+        flow.nodes.insert(node.key, std::move(node));
+    }
+
+    void edge(const QString &from, const QString &to, int n, QRgb color)
+    {
+        if (n <= 0 || !flow.nodes.contains(from) || !flow.nodes.contains(to))
+            return;
+        const QString key = from + u'>' + to;
+        auto it = m_index.find(key);
+        if (it == m_index.end()) {
+            it = m_index.insert(key, int(flow.edges.size()));
+            flow.edges.append(DxEdge{from, to, color, false, 0});
+        }
+        flow.edges[*it].count += n;
+    }
+
+    void fixedEdge(const QString &from, const QString &to, QRgb color)
+    {
+        m_index.insert(from + u'>' + to, int(flow.edges.size()));
+        flow.edges.append(DxEdge{from, to, color, true, 0});
+    }
+
+private:
+    QHash<QString, int> m_index;
+};
+
+DxNode makeNode(int col, QString key, QString label, int count, QString sub, QRgb color,
+                QList<kjson::Object> tasks, bool build = false)
+{
+    DxNode n;
+    n.col = col;
+    n.key = std::move(key);
+    n.label = std::move(label);
+    n.count = count;
+    n.sub = std::move(sub);
+    n.color = color;
+    n.tasks = std::move(tasks);
+    n.build = build;
+    return n;
+}
+
+constexpr std::array<double, 5> kColumnX{6, 204, 404, 612, 830};
+constexpr double kRow = 56;
+constexpr double kMargin = 36;
+
+} // namespace dx_v2_flow
+
+bool DxC::isHostedAccount(const QString &name)
+{
+    static const QRegularExpression kDomain(
+        QStringLiteral("^[a-z0-9]([a-z0-9-]*[a-z0-9])?(\\.[a-z0-9]([a-z0-9-]*[a-z0-9])?)+$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kDomain.match(name).hasMatch();
+}
+
+QRgb DxC::acc(const QString &name)
+{
+    using namespace dx_palette;
+    if (name == u"Contact")
+        return kCyan;
+    if (name == u"Tamsel")
+        return kViolet;
+    if (name == u"Orlun")
+        return kAmber;
+    if (name == u"Codex")
+        return kGreen;
+    if (name == u"VELIA")
+        return kBlue;
+    if (name == u"Bexor")
+        return kOrange;
+    if (name == u"Nova 2")
+        return kSky;
+    if (isHostedAccount(name))
+        return kPink;
+    return kMuted;
+}
+
+QRgb DxC::state(const QString &state)
+{
+    using namespace dx_palette;
+    if (state == u"running")
+        return kCyan;
+    if (state == u"queue")
+        return kMuted;
+    if (state == u"quota" || state == u"paused")
+        return kAmber;
+    if (state == u"stale")
+        return kOrange;
+    if (state == u"done")
+        return kGreen;
+    if (state == u"failed")
+        return kRed;
+    return kMuted;
+}
+
+DxFlow DxFlow::build(const kjson::Object &snapshot, const DxText &t, const DxRules &r)
+{
+    using namespace dx_v2_flow;
+    using namespace dx_palette;
+    const QList<kjson::Object> tasks = dxList(kjson::at(snapshot, "tasks"));
+    const kjson::Object kpis = dxMap(kjson::at(snapshot, "kpis"));
+    const kjson::Object resolver = dxMap(kjson::at(snapshot, "resolver"));
+    const int nowCount = int(dxList(kjson::at(resolver, "now")).size());
+    const int queueCount = int(dxList(kjson::at(resolver, "queue")).size());
+    const QList<kjson::Object> engines = dxList(kjson::at(snapshot, "engines"));
+    const QList<kjson::Object> machines = dxList(kjson::at(snapshot, "machines"));
+    const QString resAcc = dxStr(kjson::at(snapshot, "resolver_account"));
+
+    Builder b;
+    // Origins.
+    const std::array<std::pair<const char *, QRgb>, 3> origins{
+        {{"people", kCyan}, {"reports", kViolet}, {"session", kMuted}}};
+    for (const auto &[name, color] : origins) {
+        QList<kjson::Object> mine;
+        const QString n = QString::fromLatin1(name);
+        for (const kjson::Object &task : tasks) {
+            if (srcOf(task) == n)
+                mine.append(task);
+        }
+        int count = int(mine.size());
+        if (n == u"reports")
+            count += nowCount + queueCount;
+        b.add(makeNode(0, "src:" + n, t(("f_src_" + n).toStdString()), count, {}, color,
+                       std::move(mine)));
+    }
+    // Queue.
+    QList<kjson::Object> waiting;
+    QList<kjson::Object> running;
+    for (const kjson::Object &task : tasks) {
+        if (DxRules::isWait(task))
+            waiting.append(task);
+        if (DxRules::isRun(task))
+            running.append(task);
+    }
+    b.add(makeNode(1, QStringLiteral("q:wait"), t("f_queue"), int(waiting.size()) + queueCount,
+                   t("f_waiting"), kAmber, waiting));
+    b.add(makeNode(1, QStringLiteral("q:run"), t("f_running"), int(running.size()) + nowCount,
+                   t("f_running"), kCyan, running));
+    // Accounts: the engines' names first, then those of running tasks.
+    QStringList accounts;
+    for (const kjson::Object &engine : engines) {
+        const QString name = dxStr(kjson::at(engine, "label"));
+        if (!accounts.contains(name))
+            accounts.append(name);
+    }
+    for (const kjson::Object &task : running) {
+        const QString name = DxRules::accOfTask(task);
+        if (!name.isEmpty() && !accounts.contains(name))
+            accounts.append(name);
+    }
+    for (const QString &a : accounts) {
+        QList<kjson::Object> mine;
+        for (const kjson::Object &task : running) {
+            if (DxRules::accOfTask(task) == a)
+                mine.append(task);
+        }
+        int count = int(mine.size());
+        if (a == resAcc)
+            count += nowCount;
+        QString sub;
+        for (const kjson::Object &engine : engines) {
+            if (dxStr(kjson::at(engine, "label")) != a)
+                continue;
+            if (dxBool(kjson::at(engine, "in_turn")))
+                sub = t("a_in_turn");
+            else if (dxBool(kjson::at(engine, "exhausted")))
+                sub = t("a_out");
+            else
+                sub = dxStr(kjson::at(engine, "model"));
+            break;
+        }
+        b.add(makeNode(2, "acc:" + a, r.accLabel(a), count, sub, DxC::acc(a), std::move(mine)));
+    }
+    QList<kjson::Object> unknown;
+    for (const kjson::Object &task : running) {
+        if (DxRules::accOfTask(task).isEmpty())
+            unknown.append(task);
+    }
+    if (!unknown.isEmpty()) {
+        const int count = int(unknown.size());
+        b.add(makeNode(2, QStringLiteral("acc:?"), t("f_unknown"), count, {}, kMuted,
+                       std::move(unknown)));
+    }
+    // Machines.
+    for (const kjson::Object &machine : machines) {
+        const kjson::Object agents = dxMap(kjson::at(machine, "agents"));
+        const kjson::Object build = dxMap(kjson::at(machine, "build"));
+        const qint64 agentsUsed = slot(agents, "used");
+        const qint64 agentsTotal = slot(agents, "total");
+        const qint64 buildUsed = slot(build, "used");
+        if (dxBool(kjson::at(machine, "borrowed")) && agentsUsed == 0 && buildUsed == 0)
+            continue;
+        const QString id = dxStr(kjson::at(machine, "id"));
+        QList<kjson::Object> mine;
+        for (const kjson::Object &task : running) {
+            if (dxStr(kjson::at(task, "machine")) == id)
+                mine.append(task);
+        }
+        int count = int(mine.size());
+        if (id == u"velia")
+            count += nowCount;
+        const kjson::Value *online = kjson::at(machine, "online");
+        const bool offline = online && online->is_bool() && !online->get_bool();
+        const bool noData = !online || online->is_null();
+        QString sub;
+        if (buildUsed > 0)
+            sub = t("mc_running_build");
+        else if (offline)
+            sub = t("mc_offline");
+        else if (noData)
+            sub = t("mc_nodata");
+        else if (agentsTotal >= 1)
+            sub = QString::number(agentsUsed) + u'/' + QString::number(agentsTotal);
+        const QRgb color = offline ? kRed : noData ? kDim : kBlue;
+        b.add(makeNode(3, "m:" + id, dxStr(kjson::at(machine, "name")), count, sub, color,
+                       std::move(mine), buildUsed > 0));
+    }
+    // Results.
+    QList<kjson::Object> done;
+    QList<kjson::Object> failed;
+    for (const kjson::Object &task : dxList(kjson::at(snapshot, "recent"))) {
+        if (dxStr(kjson::at(task, "outcome")) == u"done")
+            done.append(task);
+        else
+            failed.append(task);
+    }
+    b.add(makeNode(4, QStringLiteral("r:run"), t("f_running"),
+                   int(dxInt(kjson::at(kpis, "running"))) + nowCount, {}, kCyan, running));
+    b.add(makeNode(4, QStringLiteral("r:done"), t("f_done"),
+                   int(dxInt(kjson::at(kpis, "done_today"))), {}, kGreen, std::move(done)));
+    b.add(makeNode(4, QStringLiteral("r:fail"), t("f_failed"),
+                   int(dxInt(kjson::at(kpis, "failed_today"))), {}, kRed, std::move(failed)));
+
+    // Layout: rows 56 apart, each column centred between 30 and the height less 6.
+    std::array<QStringList, 5> columns;
+    for (const QString &key : b.flow.order)
+        columns[std::size_t(std::clamp(b.flow.nodes[key].col, 0, 4))].append(key);
+    qsizetype tallest = 0;
+    for (const QStringList &c : columns)
+        tallest = std::max(tallest, c.size());
+    b.flow.height = kRow * double(tallest) + kMargin;
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        const double n = double(columns[j].size());
+        const double top = (b.flow.height - kMargin - (kRow * n - 10)) / 2 + 30;
+        for (qsizetype k = 0; k < columns[j].size(); ++k) {
+            DxNode &node = b.flow.nodes[columns[j][k]];
+            node.x = kColumnX[j];
+            node.y = kRow * double(k) + top;
+        }
+    }
+
+    // Edges.
+    for (const kjson::Object &task : tasks) {
+        const QString s = "src:" + srcOf(task);
+        if (DxRules::isWait(task)) {
+            b.edge(s, QStringLiteral("q:wait"), 1, kAmber);
+        } else if (DxRules::isRun(task)) {
+            const QString a = DxRules::accOfTask(task);
+            const QString ak = a.isEmpty() ? QStringLiteral("acc:?") : "acc:" + a;
+            const QRgb c = DxC::acc(a);
+            b.edge(s, QStringLiteral("q:run"), 1, kCyan);
+            b.edge(QStringLiteral("q:run"), ak, 1, c);
+            const QString machine = dxStr(kjson::at(task, "machine"));
+            if (!machine.isEmpty()) {
+                const QString mk = "m:" + machine;
+                b.edge(ak, mk, 1, c);
+                b.edge(mk, QStringLiteral("r:run"), 1, c);
+            }
+        }
+    }
+    {
+        const QString ak = resAcc.isEmpty() ? QStringLiteral("acc:?") : "acc:" + resAcc;
+        const QRgb c = DxC::acc(resAcc);
+        for (int i = 0; i < nowCount; ++i) {
+            b.edge(QStringLiteral("src:reports"), QStringLiteral("q:run"), 1, kViolet);
+            b.edge(QStringLiteral("q:run"), ak, 1, c);
+            b.edge(ak, QStringLiteral("m:velia"), 1, c);
+            b.edge(QStringLiteral("m:velia"), QStringLiteral("r:run"), 1, kViolet);
+        }
+    }
+    if (queueCount > 0)
+        b.edge(QStringLiteral("src:reports"), QStringLiteral("q:wait"), queueCount, kViolet);
+    b.fixedEdge(QStringLiteral("r:run"), QStringLiteral("r:done"), kGreen);
+    b.fixedEdge(QStringLiteral("r:run"), QStringLiteral("r:fail"), kRed);
+    return std::move(b.flow);
+}
+
+bool DxFlow::anyLive() const
+{
+    return std::any_of(edges.begin(), edges.end(),
+                       [](const DxEdge &e) { return !e.fixed && e.count > 0; });
+}
+
+const DxNode *DxFlow::node(const QString &key) const
+{
+    const auto it = nodes.constFind(key);
+    return it == nodes.constEnd() ? nullptr : &*it;
+}
+
+const DxEdge *DxFlow::edge(const QString &from, const QString &to) const
+{
+    for (const DxEdge &e : edges) {
+        if (e.from == from && e.to == to)
+            return &e;
+    }
+    return nullptr;
+}

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+class QScrollArea;
+class QVBoxLayout;
+
+// The small pieces every panel of the operations dashboard is built from: its two text styles,
+// text lines, chips, section headings, empty-list lines, the panel card, the per-panel scroll
+// positions and the perspective tilt of the wall's side columns. UI thread.
+
+/// A text style: font and colour.
+struct DxStyle {
+    QFont font;
+    QColor color;
+    double lineHeight = 1.35;
+};
+
+/// The dashboard's proportional text style: `size` in pixels, colour (default the light
+/// text), letter spacing and weight, over the language's font families.
+[[nodiscard]] DxStyle dxTs(const QStringList &families, double size, QRgb color = 0xFFE7F0FF,
+                           double ls = 0, int weight = 400);
+/// The monospaced style with tabular figures: "Menlo", then "DejaVu Sans Mono", then the
+/// language's fallback list.
+[[nodiscard]] DxStyle dxMono(const QStringList &fallback, double size, QRgb color = 0xFFE7F0FF,
+                             int weight = 600);
+
+/// One line of plain text in a style, cut with an ellipsis when narrower than its text;
+/// optionally with a glow of `glow` (blur radius `blur`) behind it. Painted, so that no style
+/// sheet reaches it.
+class DxLine final : public QWidget {
+    Q_OBJECT
+public:
+    DxLine(const QString &text, DxStyle style, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    [[nodiscard]] const QString &text() const { return m_text; }
+    void setStyle(DxStyle style);
+    void setColor(const QColor &color);
+    void setAlignment(Qt::Alignment alignment);
+    void setGlow(const QColor &glow, double blur);
+    /// Whether the text is cut.
+    [[nodiscard]] bool isElided() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    DxStyle m_style;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor m_glow;
+    double m_blur = 0;
+};
+
+/// Plain-text runs of different styles in one paragraph that wraps at word boundaries (the
+/// subtitle and the read-only mark of the top bar).
+class DxRuns final : public QWidget {
+    Q_OBJECT
+public:
+    struct Run {
+        QString text;
+        DxStyle style;
+    };
+    explicit DxRuns(QList<Run> runs, QWidget *parent = nullptr);
+
+    [[nodiscard]] QString text() const;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    /// Lays the runs out in `width`, returning the height; with a painter, draws them.
+    double layout(double width, QPainter *painter) const;
+
+    QList<Run> m_runs;
+};
+
+/// A soft glow of `glow` around `text` drawn at `baseline`, `blur` wide.
+void dxGlowText(QPainter &p, QPointF baseline, const QFont &font, const QString &text,
+                const QColor &glow, double blur);
+
+/// Wrapping plain text in a style (a `QLabel` with its own palette).
+[[nodiscard]] QLabel *dxWrap(const QString &text, const DxStyle &style, QWidget *parent = nullptr);
+
+/// A pill holding `text` on one line: not solid, the colour at 10 % with a border and text in
+/// the colour; solid, the colour with dark text.
+class DxChip final : public QWidget {
+    Q_OBJECT
+public:
+    DxChip(const QString &text, QRgb color, bool solid, const QStringList &families,
+           QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QRgb m_color;
+    bool m_solid;
+    DxStyle m_style;
+};
+
+/// A section heading inside a panel (upper case, muted, 10 above and 6 below).
+[[nodiscard]] QWidget *dxH3(const QString &text, const QStringList &families,
+                            QWidget *parent = nullptr);
+/// The line of an empty list.
+[[nodiscard]] QWidget *dxEmpty(const QString &text, const QStringList &families,
+                               QWidget *parent = nullptr);
+
+/// The scroll positions of the dashboard's panels, one per panel key, kept for the screen's
+/// whole life so that a new snapshot (which rebuilds the panels) keeps each panel where it was.
+/// Owned by the screen; UI thread.
+class DxScrolls final {
+public:
+    /// `child` in a vertical scroll view with 4 on the right and a scroll bar, following the
+    /// position stored under `key`.
+    [[nodiscard]] QScrollArea *scroll(QWidget *child, const QString &key);
+    /// A list of `children` filling its space, 4 on the right, following `key`.
+    [[nodiscard]] QScrollArea *listFill(const QList<QWidget *> &children, const QString &key);
+    /// `children` in a list as tall as its content but at most `maxHeight`.
+    [[nodiscard]] QScrollArea *scrollBox(const QList<QWidget *> &children, int maxHeight);
+    [[nodiscard]] int position(const QString &key) const { return m_positions.value(key); }
+
+private:
+    QScrollArea *follow(QScrollArea *area, const QString &key);
+    QHash<QString, int> m_positions;
+};
+
+/// What a panel card shows around its content.
+struct DxPanelHead {
+    QString title;
+    std::optional<QString> count;
+    std::optional<QString> hint;
+    std::optional<QString> sub;
+    bool selfSized = false;
+};
+
+/// The glass card of one panel: header (title in upper case, count badge, sub-title, hint) and
+/// the content under it. In the wall layout the card takes the height it is given and its
+/// content scrolls inside it (unless self-sized); in the scrolling layout it takes its
+/// content's height. The view key is the panel's key.
+class DxPanel final : public QWidget {
+    Q_OBJECT
+public:
+    DxPanel(QWidget *child, const QString &key, const DxPanelHead &head, bool fixed,
+            DxScrolls &scrolls, const QStringList &families, QWidget *parent = nullptr);
+
+    static constexpr int kRadius = 14;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+/// Draws its one child with a perspective and a turn about the vertical axis by `degrees`,
+/// around `alignment` (when `on`); otherwise shows the child as it is. The child keeps taking
+/// input where it lies untransformed (a turn of about two degrees moves nothing by more than
+/// a few pixels).
+class DxTilt final : public QWidget {
+    Q_OBJECT
+public:
+    DxTilt(QWidget *child, Qt::Alignment alignment, bool on, double degrees,
+           QWidget *parent = nullptr);
+
+    [[nodiscard]] bool isOn() const { return m_on; }
+    /// The transform used to draw the child, in this widget's coordinates.
+    [[nodiscard]] QTransform transform() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watch(QObject *object);
+
+    QPointer<QWidget> m_child;
+    Qt::Alignment m_alignment;
+    bool m_on;
+    double m_degrees;
+    bool m_rendering = false;
+    bool m_updatePending = false;
+    bool m_inPass = false;
+};

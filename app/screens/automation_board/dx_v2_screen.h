@@ -1,0 +1,168 @@
+#pragma once
+
+#include "screens/automation_board/dx_v2_flow.h"
+#include "screens/automation_board/dx_v2_parts.h"
+#include "screens/automation_board/dx_v2_slots.h"
+#include "screens/automation_board/model/dx_v2_data.h"
+#include "screens/automation_board/model/dx_v2_page.h"
+#include "ui/runtime/screen.h"
+
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPointer>
+
+#include <chrono>
+#include <exception>
+#include <optional>
+
+class KAppLifecycle;
+class KScreenVisibility;
+class KTimer;
+class QBoxLayout;
+
+/// The operations dashboard: a read-only control room of the company's automated work queue.
+/// It polls one snapshot from the server (every `poll` after a success; 20 s, 40 s, then every
+/// 60 s after failures), keeps it whole with the flow graph built from it, and shows the dark
+/// top bar (title, read-only mark, live status pill, Japan-time clock, office button), the
+/// panels in a wall layout (from 1150 × 560) or a scrolling one, and the footer. A 403 shows
+/// the forbidden view and stops polling for good; a 401 stops it until the screen shows again.
+///
+/// Its poll, 1 s clock and 200 ms animation tick are `KTimers` timers and all stop while the
+/// screen is covered or hidden or the application is hidden or minimised; showing again loads
+/// at once. One snapshot request is in flight at a time (the load cycle's; a poll, a retry or an
+/// activation during a load is ignored), and its answer is dropped once the screen is gone or
+/// the language, account or workspace changed. Owned by its navigator page; UI thread.
+class DxV2Screen final : public KScreen {
+    Q_OBJECT
+public:
+    explicit DxV2Screen(std::chrono::seconds poll = std::chrono::seconds(10),
+                        QWidget *parent = nullptr);
+    ~DxV2Screen() override;
+
+    /// The arrangement for an available size.
+    struct Layout {
+        int side = 22;
+        int width = 0; ///< the inner width (available width less both sides)
+        bool fixed = false;
+        bool compact = false;
+        bool tilt = false;
+        bool narrowTop = false;
+        bool operator==(const Layout &) const = default;
+    };
+    [[nodiscard]] static Layout layoutFor(QSize size, bool reduced);
+
+    /// The status pill: its colour and information text.
+    struct Status {
+        QRgb color = 0;
+        QString info;
+        bool offline = false;
+        bool stale = false;
+    };
+    [[nodiscard]] static Status statusOf(qint64 now, qint64 generatedAt, int fails, const DxFmt &f);
+
+    // What every panel reads.
+    [[nodiscard]] const std::optional<DxV2Page> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<DxFlow> &flow() const { return m_flow; }
+    [[nodiscard]] QString lang() const;
+    [[nodiscard]] DxText t() const;
+    [[nodiscard]] DxRules r() const { return DxRules(t()); }
+    [[nodiscard]] DxFmt f() const { return DxFmt(lang(), t()); }
+    /// The font fallback list of the session's language.
+    [[nodiscard]] QStringList fb() const;
+    /// The text families: the theme's families for the session's language.
+    [[nodiscard]] QStringList families() const;
+    [[nodiscard]] bool reduced() const;
+    [[nodiscard]] bool active() const { return m_tickerOn && m_appOn; }
+    [[nodiscard]] qint64 now() const { return m_now; }
+    [[nodiscard]] int tick() const { return m_tick; }
+    [[nodiscard]] int rev() const { return m_rev; }
+    [[nodiscard]] int fails() const { return m_fails; }
+    [[nodiscard]] bool forbidden() const { return m_forbidden; }
+    [[nodiscard]] const QString &forbiddenCode() const { return m_forbiddenCode; }
+    [[nodiscard]] qint64 generatedAt() const { return m_generatedAt; }
+    [[nodiscard]] qint64 renderMs() const { return m_renderMs; }
+    [[nodiscard]] const Layout &currentLayout() const { return m_layout; }
+    [[nodiscard]] DxScrolls &scrolls() { return m_scrolls; }
+    [[nodiscard]] Status status() const;
+    /// The footer's text.
+    [[nodiscard]] QString footerText() const;
+
+    /// The card of one panel (`_panel`), laid out for the current arrangement.
+    [[nodiscard]] DxPanel *panel(QWidget *child, const QString &key, const DxPanelHead &head);
+
+    /// The three timers (for tests and the benchmark).
+    [[nodiscard]] KTimer *pollTimer() const { return m_pollTimer; }
+    [[nodiscard]] KTimer *clockTimer() const { return m_clockTimer; }
+    [[nodiscard]] KTimer *animTimer() const { return m_animTimer; }
+    /// Loads now unless a load runs or the screen is forbidden (poll, retry, F5, tab focus).
+    void requestLoad();
+    /// One second of the clock: repaints the clock and the status pill only.
+    void clockTick();
+
+Q_SIGNALS:
+    void nowChanged(qint64 now);
+    void tickChanged(int tick);
+    void revChanged(int rev);
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void reloadOnTabFocus() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void apply(DxV2Page page, const QString &lang);
+    void failed(std::exception_ptr error);
+    void schedule(std::chrono::milliseconds delay);
+    void syncAnim();
+    void startClock();
+    void activeChanged();
+    void setTickerOn(bool on);
+    void setAppOn(bool on);
+    void rebuild();
+    void relayout();
+    void refreshTopBar();
+    [[nodiscard]] bool canPop() const;
+    [[nodiscard]] QWidget *buildForbidden();
+    [[nodiscard]] QWidget *buildFirstLoad();
+    [[nodiscard]] QWidget *buildDashboard();
+    [[nodiscard]] QWidget *buildTop(int width, bool narrow);
+    [[nodiscard]] QWidget *buildGridFixed(int w, bool tilt);
+    [[nodiscard]] QWidget *buildGrid(int w);
+    [[nodiscard]] QWidget *slotOrSpace(DxSlot slot, const DxSlotArgs &args);
+
+    std::chrono::seconds m_poll;
+    std::optional<DxV2Page> m_page;
+    kjson::Object m_texts;
+    QString m_textsLang;
+    qint64 m_generatedAt = 0;
+    int m_fails = 0;
+    bool m_forbidden = false;
+    QString m_forbiddenCode;
+    std::exception_ptr m_error;
+    std::optional<DxFlow> m_flow;
+    qint64 m_renderMs = 0;
+    QElapsedTimer m_renderWatch;
+    bool m_measuring = false;
+    Layout m_layout;
+    bool m_built = false;
+    DxScrolls m_scrolls;
+    KTimer *m_pollTimer = nullptr;
+    KTimer *m_clockTimer = nullptr;
+    KTimer *m_animTimer = nullptr;
+    KScreenVisibility *m_visibility = nullptr;
+    KAppLifecycle *m_lifecycle = nullptr;
+    bool m_tickerOn = false;
+    bool m_appOn = true;
+    qint64 m_now = 0;
+    int m_tick = 0;
+    int m_rev = 0;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_pill;
+    QPointer<QWidget> m_clock;
+    QPointer<QWidget> m_leftColumn;
+    QPointer<QWidget> m_rightColumn;
+    QPixmap m_backdrop;
+    int m_pageScroll = 0;
+};

@@ -1,0 +1,48 @@
+#include "screens/automation_board/dx_v2_slots.h"
+
+#include "screens/automation_board/dx_v2_screen.h"
+
+QString dxSlotKey(DxSlot slot)
+{
+    switch (slot) {
+    case DxSlot::Alert:
+        return QStringLiteral("dx2-slot-alert");
+    case DxSlot::Kpis:
+        return QStringLiteral("dx2-slot-kpis");
+    case DxSlot::Flow:
+        return QStringLiteral("dx2-slot-flow");
+    case DxSlot::Accounts:
+        return QStringLiteral("dx2-slot-accounts");
+    case DxSlot::Now:
+        return QStringLiteral("dx2-slot-now");
+    case DxSlot::Engines:
+        return QStringLiteral("dx2-slot-engines");
+    case DxSlot::Machines:
+        return QStringLiteral("dx2-slot-machines");
+    case DxSlot::Resolver:
+        return QStringLiteral("dx2-slot-resolver");
+    case DxSlot::Crons:
+        return QStringLiteral("dx2-slot-crons");
+    }
+    return {};
+}
+
+QWidget *dxBuildSlot(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &args)
+{
+    Q_UNUSED(screen);
+    Q_UNUSED(args);
+    // Each panel joins here with its own builder; until then its slot stays empty.
+    switch (slot) {
+    case DxSlot::Alert:
+    case DxSlot::Kpis:
+    case DxSlot::Flow:
+    case DxSlot::Accounts:
+    case DxSlot::Now:
+    case DxSlot::Engines:
+    case DxSlot::Machines:
+    case DxSlot::Resolver:
+    case DxSlot::Crons:
+        return nullptr;
+    }
+    return nullptr;
+}

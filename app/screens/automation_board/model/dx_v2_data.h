@@ -1,0 +1,131 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The operations dashboard's reading rules, texts and formats: pure functions and small values,
+// without widgets. Every reader accepts any JSON value and never fails, so that one odd field
+// of a snapshot never hides the rest of the dashboard.
+
+/// The text form of any value: "" for null (and a missing value), texts as they stand, flags
+/// "true"/"false", integers in full, whole reals with ".0" ("1.0"), other reals in their
+/// shortest form, maps and lists as compact JSON in the server's order.
+[[nodiscard]] QString dxStr(const kjson::Value *v);
+[[nodiscard]] QString dxStr(const kjson::Value &v);
+/// A number truncated towards zero; a text (surrounding blanks ignored, optional sign, "0x"
+/// for hexadecimal) parsed as an integer; 0 for everything else, for texts such as "3.5",
+/// and for integers that do not fit 64 bits.
+[[nodiscard]] qint64 dxInt(const kjson::Value *v);
+[[nodiscard]] qint64 dxInt(const kjson::Value &v);
+/// True only for the flag true, the number 1 and the text "1".
+[[nodiscard]] bool dxBool(const kjson::Value *v);
+/// A number unchanged; none for null; else the text form parsed as an integer or a finite
+/// real number (none when it does not parse).
+[[nodiscard]] std::optional<double> dxNum(const kjson::Value *v);
+[[nodiscard]] std::optional<double> dxNum(const kjson::Value &v);
+/// A list read element by element as numbers (0 for what does not parse); else empty.
+[[nodiscard]] QList<double> dxNums(const kjson::Value *v);
+/// A map copied; anything else gives an empty map.
+[[nodiscard]] kjson::Object dxMap(const kjson::Value *v);
+/// The maps of a list, copied, other elements dropped; anything else gives an empty list.
+[[nodiscard]] QList<kjson::Object> dxList(const kjson::Value *v);
+/// Cuts `s` once its width passes `width` (CJK and full-width forms count 2, every other code
+/// point 1) and appends "…".
+[[nodiscard]] QString dxClip(const QString &s, int width);
+/// A task's progress in percent: `progress_pct` rounded when it reads as a number, else the
+/// share of the time from `started` to `eta_at` that has passed at `now` (at most 99; none
+/// without a usable pair).
+[[nodiscard]] std::optional<int> dxTaskPct(const kjson::Object &task, qint64 now);
+
+/// The dashboard's language for a session code: "jp", "pt", "en" or "tl".
+[[nodiscard]] QString dxLang(const QString &code);
+
+/// Values filled into a text's "{name}" placeholders, in order.
+using DxArgs = std::vector<std::pair<QString, kjson::Value>>;
+
+/// The dashboard's texts: the server's table when it holds the key, else one of the built-in
+/// frame texts of the language, else the key itself. Value; any thread.
+class DxText final {
+public:
+    DxText(QString lang, kjson::Object texts) : m_lang(std::move(lang)), m_texts(std::move(texts))
+    {
+    }
+
+    [[nodiscard]] const QString &lang() const { return m_lang; }
+    [[nodiscard]] const kjson::Object &texts() const { return m_texts; }
+    /// The text of `key` with its placeholders filled from `values`.
+    [[nodiscard]] QString operator()(std::string_view key, const DxArgs &values = {}) const;
+    /// The server's text of `key`, else `fallback` unchanged.
+    [[nodiscard]] QString opt(std::string_view key, const QString &fallback) const;
+    /// The built-in text of `key` in `lang` (English for another code), or none.
+    [[nodiscard]] static std::optional<QString> builtIn(std::string_view key, const QString &lang);
+
+private:
+    QString m_lang;
+    kjson::Object m_texts;
+};
+
+/// The dashboard's rules over tasks and names. Value; any thread.
+class DxRules final {
+public:
+    explicit DxRules(DxText t) : m_t(std::move(t)) {}
+
+    [[nodiscard]] static bool isRun(const kjson::Object &task);
+    [[nodiscard]] static bool isWait(const kjson::Object &task);
+    /// The account that runs a task: its `account`, else "Codex" for a Codex model, else "".
+    [[nodiscard]] static QString accOfTask(const kjson::Object &task);
+    [[nodiscard]] QString accLabel(const QString &name) const;
+    [[nodiscard]] QString roleLabel(const QString &role) const;
+    [[nodiscard]] QString reasonLabel(const QString &reason) const;
+    [[nodiscard]] QString poolLabel(const QString &pool) const;
+    [[nodiscard]] QString stateLabel(const QString &state) const;
+    [[nodiscard]] QString whyLabel(const QString &why) const;
+
+private:
+    DxText m_t;
+};
+
+/// Times, durations and numbers of the dashboard. Clock times are Japan time (UTC+9) whatever
+/// the device's zone; timestamps are whole epoch seconds. Value; UI thread (the clock).
+class DxFmt final {
+public:
+    using Clock = std::function<qint64()>;
+
+    DxFmt(QString lang, DxText t);
+
+    /// The current epoch second.
+    [[nodiscard]] static qint64 nowS();
+    /// Replaces the clock `nowS` reads (tests); an empty one restores the system clock.
+    static void setClock(Clock clock);
+    /// The instant `s` with its calendar fields reading Japan time.
+    [[nodiscard]] static QDateTime jst(qint64 s);
+    /// The locale name of a dashboard language: "ja", "pt_BR", "en_US" or "en_PH".
+    [[nodiscard]] static QString localeName(const QString &lang);
+
+    [[nodiscard]] const DxText &texts() const { return m_t; }
+    [[nodiscard]] QString clock(qint64 s) const;
+    [[nodiscard]] QString hm(qint64 s) const;
+    [[nodiscard]] QString date(qint64 s) const;
+    [[nodiscard]] QString when(qint64 s) const;
+    [[nodiscard]] QString dur(qint64 secs) const;
+    [[nodiscard]] QString ago(qint64 s) const;
+    [[nodiscard]] QString inT(qint64 s) const;
+    [[nodiscard]] QString n(const kjson::Value *v) const;
+    [[nodiscard]] QString pct(const kjson::Value *v) const;
+    [[nodiscard]] QString compact(const kjson::Value *v) const;
+    /// The compact form of a plain number.
+    [[nodiscard]] QString compactOf(double v) const;
+
+private:
+    QString m_lang;
+    DxText m_t;
+    QString m_locale;
+};

@@ -1,0 +1,72 @@
+// Any JSON read as a dashboard snapshot: the typed page, every reader over every value, the
+// flow graph and the formats never fail, and the graph keeps its shape (the eight fixed nodes,
+// the two fixed edges last, edges only between nodes that exist, no negative count).
+#include "screens/automation_board/dx_v2_flow.h"
+#include "screens/automation_board/model/dx_v2_data.h"
+#include "screens/automation_board/model/dx_v2_page.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void readAll(const kjson::Value &v, const DxFmt &f, int depth)
+{
+    (void)dxStr(v);
+    (void)dxInt(v);
+    (void)dxBool(&v);
+    (void)dxNum(v);
+    (void)dxNums(&v);
+    (void)dxMap(&v);
+    (void)dxList(&v);
+    (void)f.n(&v);
+    (void)f.pct(&v);
+    (void)f.compact(&v);
+    const qint64 s = dxInt(v);
+    (void)f.dur(s);
+    (void)f.ago(s);
+    (void)f.when(s);
+    (void)f.date(s);
+    (void)dxClip(dxStr(v), 8);
+    if (depth > 6)
+        return;
+    if (const kjson::Object *o = kjson::obj(&v)) {
+        (void)dxTaskPct(*o, 1'700'000'000);
+        for (const auto &entry : *o)
+            readAll(entry.value(), f, depth + 1);
+    } else if (const kjson::Array *a = kjson::arr(&v)) {
+        for (const kjson::Value &e : *a)
+            readAll(e, f, depth + 1);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const std::optional<kjson::Value> value = kjson::parse(bytes);
+    if (!value)
+        return 0;
+    const DxText t(dxLang(dxStr(kjson::at(*value, "lang"))), dxMap(kjson::at(*value, "t")));
+    const DxFmt f(t.lang(), t);
+    readAll(*value, f, 0);
+    if (!value->is_object())
+        return 0;
+    const DxV2Page page = DxV2Page::fromJson(value->as_object());
+    const DxFlow flow = DxFlow::build(page.raw, t, DxRules(t));
+    for (const char *key : {"src:people", "src:reports", "src:session", "q:wait", "q:run", "r:run",
+                            "r:done", "r:fail"}) {
+        if (!flow.node(QString::fromLatin1(key)))
+            __builtin_trap();
+    }
+    if (flow.edges.size() < 2 || !flow.edges.last().fixed || flow.order.size() != flow.nodes.size())
+        __builtin_trap();
+    for (const DxEdge &e : flow.edges) {
+        if (!flow.node(e.from) || !flow.node(e.to) || e.count < 0)
+            __builtin_trap();
+    }
+    if (flow.height < 36 + 56 * 3)
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,505 @@
+// The DX operations dashboard's snapshot: the automated work queue of the sample company on a
+// busy working day around the moment of the request.
+//   GET /api/mobile/brisel/v1/dx_v2_page.php?parte=snapshot[&t=1]
+//       every top-level key of a snapshot: tasks in all five waiting and running states, recent
+//       results, the day's figures and hourly series, the report resolver with reports in work
+//       and waiting, six engines (one of a hosted provider named as a domain, one exhausted),
+//       five machines ("velia" among them, one offline, one borrowed and idle), scheduled jobs
+//       (one failing, one running), quotas with trends, forecast, pools, models, probes and the
+//       assistant's slots; with t=1 the text table in pt, jp, en or tl (by ui_lang; other
+//       languages get English)
+//   GET …?parte=task&name=…  the task's record and a short log
+//   The workspace acme.brisel.test has no DX grant: 403 {"reason":"dx_grant_missing"}.
+#include "handlers/auth.h"
+#include "sample_server.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+
+namespace sampledx {
+
+void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+            const QJsonObject &body)
+{
+    kSampleJson(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+QString langOf(const KLocalHttpRequest &request)
+{
+    const QString lang = request.queryValue(QStringLiteral("ui_lang"));
+    if (lang == u"jp" || lang == u"pt" || lang == u"tl")
+        return lang;
+    return QStringLiteral("en");
+}
+
+struct Text {
+    const char *key;
+    const char *pt;
+    const char *jp;
+    const char *en;
+    const char *tl;
+};
+
+// The dashboard's words as the server writes them.
+constexpr Text kTexts[] = {
+    {"title", "DX v2 · Central de operações", "DX v2 · オペレーション・センター",
+     "DX v2 · Operations center", "DX v2 · Sentro ng operasyon"},
+    {"subtitle", "Fila, motores, máquinas e cotas ao vivo",
+     "キュー・エンジン・マシン・クォータをリアルタイムで",
+     "Queue, engines, machines and quotas, live", "Pila, engine, makina at quota — live"},
+    {"readonly", "só leitura", "閲覧専用", "read-only", "read-only"},
+    {"loading", "carregando…", "読み込み中…", "loading…", "naglo-load…"},
+    {"live", "AO VIVO", "ライブ", "LIVE", "LIVE"},
+    {"offline", "sem conexão — tentando de novo", "接続できません — 再試行中", "offline — retrying",
+     "walang koneksyon — sinusubukang muli"},
+    {"updated_ago", "atualizado há {t}", "{t}前に更新", "updated {t} ago",
+     "na-update {t} na ang nakalipas"},
+    {"foot", "Brisel DX · dados do servidor", "Brisel DX · サーバーデータ",
+     "Brisel DX · server data", "Brisel DX · data ng server"},
+    {"office", "Office (formato game)", "Office（ゲーム表示）", "Office (game view)",
+     "Office (game view)"},
+    {"u_s", "{n} s", "{n}秒", "{n} s", "{n} s"},
+    {"u_m", "{n} min", "{n}分", "{n} min", "{n} min"},
+    {"u_h", "{n} h", "{n}時間", "{n} h", "{n} h"},
+    {"u_hm", "{h} h {m} min", "{h}時間{m}分", "{h} h {m} min", "{h} h {m} min"},
+    {"u_d", "{n} dias", "{n}日", "{n} days", "{n} araw"},
+    {"just_now", "agora mesmo", "たった今", "just now", "ngayon lang"},
+    {"ago_t", "há {t}", "{t}前", "{t} ago", "{t} na ang nakalipas"},
+    {"in_t", "em {t}", "{t}後", "in {t}", "sa loob ng {t}"},
+    {"f_src_people", "Pessoas", "メンバー", "People", "Mga tao"},
+    {"f_src_reports", "Relatos", "報告", "Reports", "Mga ulat"},
+    {"f_src_session", "Sessão", "セッション", "Session", "Session"},
+    {"f_queue", "Fila", "キュー", "Queue", "Pila"},
+    {"f_waiting", "aguardando", "待機中", "waiting", "naghihintay"},
+    {"f_running", "Em execução", "実行中", "Running", "Tumatakbo"},
+    {"f_done", "Concluídas", "完了", "Done", "Tapos"},
+    {"f_failed", "Falhas", "失敗", "Failed", "Nabigo"},
+    {"f_unknown", "Sem conta", "アカウント不明", "No account", "Walang account"},
+    {"a_in_turn", "na vez", "担当中", "in turn", "nakatoka"},
+    {"a_out", "esgotada", "上限", "out", "ubos"},
+    {"a_free", "livre", "空き", "free", "bakante"},
+    {"acc_company", "Conta da empresa {n}", "会社アカウント {n}", "Company account {n}",
+     "Account ng kumpanya {n}"},
+    {"mc_running_build", "build em andamento", "ビルド中", "build running", "may build"},
+    {"mc_offline", "offline", "オフライン", "offline", "offline"},
+    {"mc_nodata", "sem dados", "データなし", "no data", "walang data"},
+    {"why_exhausted", "cota esgotada", "クォータ切れ", "quota used up", "ubos na ang quota"},
+    {"st_running", "executando", "実行中", "running", "tumatakbo"},
+    {"st_stale", "travada", "停滞", "stalled", "natigil"},
+    {"st_queue", "na fila", "待ち", "queued", "nakapila"},
+    {"st_quota", "aguardando cota", "クォータ待ち", "waiting for quota", "naghihintay ng quota"},
+    {"st_paused", "pausada", "一時停止", "paused", "naka-pause"},
+    {"st_done", "concluída", "完了", "done", "tapos"},
+    {"st_failed", "falhou", "失敗", "failed", "nabigo"},
+    {"role_build", "build", "ビルド", "build", "build"},
+    {"role_agents", "agentes", "エージェント", "agents", "agents"},
+    {"role_assistant", "assistente", "アシスタント", "assistant", "assistant"},
+    {"s_flow", "Fluxo do dia", "本日のフロー", "Today's flow", "Daloy ngayong araw"},
+    {"s_accounts", "Contas e cotas", "アカウントとクォータ", "Accounts and quotas",
+     "Mga account at quota"},
+    {"s_now", "Agora", "現在", "Now", "Ngayon"},
+    {"s_engines", "Motores", "エンジン", "Engines", "Mga engine"},
+    {"s_machines", "Máquinas", "マシン", "Machines", "Mga makina"},
+    {"s_resolver", "Resolvedor de relatos", "報告リゾルバー", "Report resolver",
+     "Resolver ng ulat"},
+    {"s_crons", "Rotinas agendadas", "定期ジョブ", "Scheduled jobs", "Mga naka-iskedyul na job"},
+    {"d_started", "iniciadas", "開始", "started", "sinimulan"},
+    {"d_done", "concluídas", "完了", "done", "tapos"},
+    {"d_failed", "falhas", "失敗", "failed", "nabigo"},
+    {"d_builds", "builds", "ビルド", "builds", "builds"},
+};
+
+QJsonObject textsFor(const QString &lang)
+{
+    QJsonObject t;
+    for (const Text &x : kTexts) {
+        const char *text = lang == u"jp"   ? x.jp
+                           : lang == u"pt" ? x.pt
+                           : lang == u"tl" ? x.tl
+                                           : x.en;
+        t[QLatin1String(x.key)] = QString::fromUtf8(text);
+    }
+    return t;
+}
+
+QJsonObject task(const char *name, const QString &title, const char *state, const char *who,
+                 const char *account, const char *machine, qint64 started, qint64 eta)
+{
+    QJsonObject o{{"name", name}, {"title", title}, {"state", state}};
+    if (*who)
+        o["who"] = who;
+    if (*account)
+        o["account"] = account;
+    if (*machine)
+        o["machine"] = machine;
+    if (started > 0)
+        o["started"] = started;
+    if (eta > 0)
+        o["eta_at"] = eta;
+    return o;
+}
+
+QJsonArray series(std::initializer_list<int> values, int upTo)
+{
+    QJsonArray out;
+    int i = 0;
+    for (const int v : values) {
+        out.append(i <= upTo ? v : 0);
+        ++i;
+    }
+    return out;
+}
+
+QJsonObject snapshot(const QString &lang, qint64 now)
+{
+    // The server's day begins at midnight in Japan.
+    const QDateTime jst = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).addSecs(9 * 3600);
+    const qint64 day0 = QDateTime(jst.date(), QTime(0, 0), Qt::UTC).toSecsSinceEpoch() - 9 * 3600;
+    const int hour = int((now - day0) / 3600);
+    const auto pick = [&lang](const char *pt, const char *jp, const char *en) {
+        return QString::fromUtf8(lang == u"jp" ? jp : lang == u"pt" ? pt : en);
+    };
+
+    QJsonArray tasks;
+    QJsonObject t1 = task("dx-4821",
+                          pick("Conferir pedidos de compra de dezembro", "12月の発注書を照合",
+                               "Check December purchase orders"),
+                          "running", "Ana Souza", "Contact", "m1", now - 1260, now + 540);
+    t1["progress"] =
+        pick("Lendo 38 de 52 pedidos", "52件中38件を確認中", "Reading 38 of 52 orders");
+    t1["progress_pct"] = 73;
+    t1["slot"] = 2;
+    t1["model"] = "claude-sonnet";
+    tasks.append(t1);
+    QJsonObject t2 =
+        task("dx-4822",
+             pick("Gerar etiquetas da linha 2", "2号ラインのラベル生成", "Make line 2 labels"),
+             "running", "Bruno Lima", "", "m2", now - 420, now + 900);
+    t2["model"] = "gpt-5-codex";
+    t2["now"] = pick("Compilando o layout", "レイアウトをビルド中", "Building the layout");
+    t2["slot"] = 1;
+    tasks.append(t2);
+    QJsonObject t3 = task("dx-4823",
+                          pick("Resumo das inspeções da semana", "今週の検査まとめ",
+                               "Summary of this week's inspections"),
+                          "running", "", "Tamsel", "m1", now - 180, now + 1200);
+    t3["slot"] = 3;
+    tasks.append(t3);
+    QJsonObject t4 = task(
+        "dx-4824",
+        pick("Atualizar custos do orçamento 771", "見積771の原価更新", "Update costs of quote 771"),
+        "stale", "Carla Mendes", "openrouter.ai", "m3", now - 5400, now - 600);
+    t4["now"] = pick("Sem resposta há 14 min", "14分間応答なし", "No answer for 14 min");
+    tasks.append(t4);
+    QJsonObject t5 = task(
+        "dx-4825",
+        pick("Traduzir manual da prensa", "プレス機マニュアルの翻訳", "Translate the press manual"),
+        "queue", "Kenji Sato", "", "", 0, 0);
+    t5["reason"] = "slots";
+    t5["queue_pos"] = 1;
+    t5["priority"] = true;
+    tasks.append(t5);
+    QJsonObject t6 = task(
+        "dx-4826",
+        pick("Classificar e-mails de fornecedores", "仕入先メールの分類", "Sort supplier e-mails"),
+        "queue", "", "", "", 0, 0);
+    t6["reason"] = "machine";
+    t6["queue_pos"] = 2;
+    tasks.append(t6);
+    QJsonObject t7 =
+        task("dx-4827",
+             pick("Revisar desenhos do portão", "ゲート図面のレビュー", "Review the gate drawings"),
+             "quota", "Maria Reyes", "Orlun", "", 0, 0);
+    t7["why"] = "cota esgotada";
+    tasks.append(t7);
+    QJsonObject t8 =
+        task("dx-4828",
+             pick("Conciliar extrato bancário", "銀行明細の照合", "Reconcile the bank statement"),
+             "paused", "Paulo Lima", "Contact", "", 0, 0);
+    tasks.append(t8);
+
+    QJsonArray recent;
+    const auto done = [&](const char *name, const QString &title, const char *outcome, qint64 ago) {
+        QJsonObject o =
+            task(name, title, outcome, "Ana Souza", "Contact", "m1", now - ago - 900, 0);
+        o["outcome"] = outcome;
+        o["ended"] = now - ago;
+        recent.append(o);
+    };
+    done("dx-4815", pick("Relatório de horas extras", "残業レポート", "Overtime report"), "done",
+         600);
+    done("dx-4816",
+         pick("Checklist de entrega 5512", "納品チェック5512", "Delivery checklist 5512"), "done",
+         1500);
+    done("dx-4817", pick("Importar notas fiscais", "請求書の取込", "Import invoices"), "failed",
+         2400);
+    done("dx-4818", pick("Agenda de manutenção", "保守スケジュール", "Maintenance schedule"),
+         "done", 3900);
+
+    const int doneToday = std::max(3, hour * 4 + 3);
+    const int failedToday = std::max(1, hour / 4);
+    const QJsonObject kpis{{"running", 1},
+                           {"queue", 2},
+                           {"quota_wait", 1},
+                           {"done_today", doneToday},
+                           {"failed_today", failedToday},
+                           {"success_pct", 100 * doneToday / (doneToday + failedToday)},
+                           {"reports_running", 1},
+                           {"reports_queue", 2},
+                           {"reports_awaiting", 5},
+                           {"reports_resolved_today", std::max(1, hour)},
+                           {"slots_used", 5},
+                           {"slots_total", 14},
+                           {"vagas_pct", 64},
+                           {"motor", "contact"},
+                           {"machines_online", 3},
+                           {"machines_known", 4},
+                           {"machines_total", 5}};
+
+    const QJsonObject report1{
+        {"id", 318},
+        {"title", pick("Vazamento na prensa 3", "3号プレスの油漏れ", "Leak on press 3")},
+        {"who", "Kenji Ito"},
+        {"started", now - 95}};
+    const QJsonObject resolver{
+        {"now", QJsonArray{report1}},
+        {"queue",
+         QJsonArray{
+             QJsonObject{{"id", 319},
+                         {"title", pick("Ruído no compressor", "コンプレッサーの異音",
+                                        "Noise in the compressor")},
+                         {"who", "Erika Nakamura"}},
+             QJsonObject{{"id", 320},
+                         {"title", pick("Sensor da porta 2", "2番ドアのセンサー", "Door 2 sensor")},
+                         {"who", "Diego Ito"}}}},
+        {"history", QJsonArray{QJsonObject{{"id", 317},
+                                           {"title", pick("Etiqueta ilegível", "ラベルが読めない",
+                                                          "Unreadable label")},
+                                           {"route", "light"},
+                                           {"ended", now - 1800}}}},
+        {"routing", QJsonObject{{"light", 9}, {"heavy", 3}, {"moved", 1}}},
+        {"awaiting_total", 5},
+        {"avg_secs", 412}};
+
+    const auto engine = [](const char *id, const char *label, int order, const char *model,
+                           bool inTurn, bool exhausted, bool active) {
+        QJsonObject o{{"id", id},
+                      {"label", label},
+                      {"order", order},
+                      {"model", model},
+                      {"active", active},
+                      {"in_turn", inTurn},
+                      {"exhausted", exhausted},
+                      {"essential", order == 10}};
+        if (exhausted)
+            o["cooldown_s"] = 5400;
+        return o;
+    };
+    const QJsonArray engines{
+        engine("contact", "Contact", 10, "claude-sonnet", true, false, true),
+        engine("tamsel", "Tamsel", 20, "claude-opus", false, false, true),
+        engine("orlun", "Orlun", 30, "claude-haiku", false, true, true),
+        engine("codex", "Codex", 40, "gpt-5-codex", false, false, true),
+        engine("openrouter", "openrouter.ai", 50, "qwen3-coder", false, false, true),
+        engine("velia", "VELIA", 60, "velia-local", false, false, false)};
+
+    const auto machine = [](const char *id, const char *name, const char *role) {
+        return QJsonObject{{"id", id}, {"name", name}, {"role", role}};
+    };
+    QJsonObject m1 = machine("m1", "Mac Studio 01", "agents");
+    m1["online"] = true;
+    m1["age_s"] = 4;
+    m1["agents"] = QJsonObject{{"used", 3}, {"total", 6}, {"blocked", QJsonArray{}}};
+    m1["build"] = QJsonObject{{"used", 0}, {"total", 1}, {"queue", 0}};
+    m1["cpu_pct"] = 48;
+    m1["mem_used_pct"] = 61;
+    m1["disk_free_gb"] = 412;
+    m1["disk_free_pct"] = 41;
+    QJsonObject m2 = machine("m2", "Mac mini build", "build");
+    m2["online"] = true;
+    m2["age_s"] = 7;
+    m2["agents"] = QJsonObject{{"used", 1}, {"total", 4}};
+    m2["build"] = QJsonObject{{"used", 1},
+                              {"total", 2},
+                              {"queue", 1},
+                              {"running", QJsonArray{QJsonObject{{"name", "brisel-desktop"}}}}};
+    m2["cpu_pct"] = 87;
+    m2["mem_used_pct"] = 74;
+    m2["disk_free_gb"] = 96;
+    m2["disk_free_pct"] = 19;
+    QJsonObject m3 = machine("m3", "Linux runner", "agents");
+    m3["online"] = false;
+    m3["age_s"] = 3720;
+    m3["agents"] = QJsonObject{{"used", 0}, {"total", 4}};
+    QJsonObject velia = machine("velia", "VELIA", "assistant");
+    velia["online"] = true;
+    velia["ja"] = QStringLiteral("アシスタント");
+    velia["agents"] = QJsonObject{{"used", 1}, {"total", 2}};
+    QJsonObject borrowed = machine("m5", "Notebook do Kenji", "agents");
+    borrowed["online"] = true;
+    borrowed["borrowed"] = true;
+    borrowed["agents"] = QJsonObject{{"used", 0}, {"total", 2}};
+    borrowed["build"] = QJsonObject{{"used", 0}, {"total", 0}};
+    const QJsonArray machines{m1, m2, m3, velia, borrowed};
+
+    const QJsonObject crons{
+        {"brisel",
+         QJsonArray{
+             QJsonObject{{"key", "mail_fetch"},
+                         {"enabled", true},
+                         {"running", false},
+                         {"started", now - 240},
+                         {"finished", now - 236},
+                         {"dur_s", 4},
+                         {"runs", 288},
+                         {"errors", 0}},
+             QJsonObject{{"key", "quota_sync"},
+                         {"enabled", true},
+                         {"running", true},
+                         {"started", now - 20},
+                         {"runs", 96},
+                         {"errors", 1}},
+             QJsonObject{{"key", "nfe_import"},
+                         {"enabled", true},
+                         {"failing", true},
+                         {"error", "SEFAZ timeout"},
+                         {"started", now - 2400},
+                         {"finished", now - 2340},
+                         {"dur_s", 60},
+                         {"runs", 24},
+                         {"errors", 3}},
+             QJsonObject{{"key", "backup_night"}, {"enabled", false}, {"runs", 1}, {"errors", 0}}}},
+        {"host", QJsonArray{QJsonObject{{"key", "certbot"},
+                                        {"label", "certbot renew"},
+                                        {"available", true},
+                                        {"line", "ok · 61 days left"},
+                                        {"at", now - 20000}},
+                            QJsonObject{{"key", "logrotate"},
+                                        {"label", "logrotate"},
+                                        {"available", true},
+                                        {"warn", true},
+                                        {"line", "disk 81 %"},
+                                        {"at", now - 9000}}}}};
+
+    const auto account = [now](int idx, const char *name, bool free, double s, double w) {
+        QJsonObject o{{"idx", idx},
+                      {"name", name},
+                      {"free", free},
+                      {"s", s},
+                      {"w", w},
+                      {"s_reset", now + 3 * 3600},
+                      {"w_reset", now + 3 * 86400},
+                      {"owner", idx == 0},
+                      {"spark", QJsonArray{w - 12, w - 9, w - 7, w - 4, w - 2, w}}};
+        if (!free)
+            o["why"] = "cota esgotada";
+        if (w > 60) {
+            o["w_eta_full"] = now + 30 * 3600;
+            o["w_rate_h"] = 1.4;
+        }
+        return o;
+    };
+    const QJsonObject quota{
+        {"ts", now - 60},
+        {"accounts",
+         QJsonArray{account(0, "Contact", true, 34, 58), account(1, "Tamsel", true, 12, 41),
+                    account(2, "Orlun", false, 100, 96), account(3, "company 7", true, 5, 22)}},
+        {"codex", QJsonObject{{"pct", 37}, {"reset", now + 2 * 86400}}},
+        {"trend", QJsonObject{{"c0", QJsonObject{{"d", 4}}}, {"codex", QJsonObject{{"d", 2}}}}}};
+
+    QJsonObject page{
+        {"generated_at", now},
+        {"build_ms", 38},
+        {"tasks", tasks},
+        {"recent", recent},
+        {"kpis", kpis},
+        {"resolver", resolver},
+        {"resolver_account", "Contact"},
+        {"engines", engines},
+        {"machines", machines},
+        {"crons", crons},
+        {"quota", quota},
+        {"forecast", QJsonObject{{"opus_proj", 88}, {"week_frac_pct", 43}}},
+        {"pools", QJsonArray{QJsonObject{{"pool", "office"}, {"accounts", QJsonArray{0, 1}}},
+                             QJsonObject{{"pool", "builds"}, {"accounts", QJsonArray{3}}}}},
+        {"models", QJsonArray{QJsonObject{{"model", "claude-sonnet"},
+                                          {"provider", "Anthropic"},
+                                          {"calls", 1284},
+                                          {"lat_ms_1h", 2140}},
+                              QJsonObject{{"model", "gpt-5-codex"},
+                                          {"provider", "OpenAI"},
+                                          {"calls", 312},
+                                          {"lat_ms_1h", 3380}},
+                              QJsonObject{{"model", "qwen3-coder"},
+                                          {"provider", "openrouter.ai"},
+                                          {"calls", 57},
+                                          {"lat_ms_1h", "1910"}}}},
+        {"probes",
+         QJsonArray{
+             QJsonObject{{"label", "Anthropic"}, {"enabled", true}, {"up", true}, {"ms", 182}},
+             QJsonObject{{"label", "OpenAI"}, {"enabled", true}, {"up", true}, {"ms", 240}},
+             QJsonObject{{"label", "openrouter.ai"}, {"enabled", true}, {"up", false}},
+             QJsonObject{{"label", "SEFAZ"}, {"enabled", false}}}},
+        {"velia", QJsonObject{{"slots", QJsonObject{{"total", 2}, {"chat_reserve", 1}}}}},
+        {"hours",
+         QJsonObject{
+             {"started",
+              series({0, 0, 0, 0, 0, 0, 1, 3, 9, 12, 10, 8, 5, 9, 11, 12, 10, 7, 4, 2, 1, 0, 0, 0},
+                     hour)},
+             {"done",
+              series({0, 0, 0, 0, 0, 0, 1, 2, 7, 10, 9, 8, 4, 7, 10, 11, 9, 6, 4, 2, 1, 0, 0, 0},
+                     hour)},
+             {"failed",
+              series({0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0},
+                     hour)},
+             {"builds_ok",
+              series({0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 2, 2, 1, 2, 3, 2, 2, 1, 1, 0, 0, 0, 0, 0},
+                     hour)},
+             {"builds_fail",
+              series({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+                     hour)}}},
+        {"day0", day0},
+        {"stale", QJsonObject{{"quota", false}, {"machines", false}}}};
+    return page;
+}
+
+const KSampleRoute kPage(
+    "GET", "/api/mobile/brisel/v1/dx_v2_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        if (request.host() == u"acme.brisel.test") {
+            answer(exchange, 403, {{"message", "sem_permissao"}, {"reason", "dx_grant_missing"}});
+            return;
+        }
+        const QString lang = langOf(request);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const QString parte = request.queryValue(QStringLiteral("parte"));
+        if (parte == u"task") {
+            const QString name = request.queryValue(QStringLiteral("name"));
+            for (const QJsonValue &t : snapshot(lang, now).value("tasks").toArray()) {
+                if (t.toObject().value("name").toString() != name)
+                    continue;
+                const QJsonArray log{QJsonObject{{"at", now - 300}, {"line", "started"}},
+                                     QJsonObject{{"at", now - 120}, {"line", "checkpoint saved"}}};
+                answer(exchange, 200, {{"task", t}, {"log", log}});
+                return;
+            }
+            answer(exchange, 404, {{"error", "not_found"}});
+            return;
+        }
+        if (parte != u"snapshot") {
+            answer(exchange, 400, {{"error", "unknown_part"}});
+            return;
+        }
+        QJsonObject page = snapshot(lang, now);
+        if (request.queryValue(QStringLiteral("t")) == u"1")
+            page["t"] = textsFor(lang);
+        answer(exchange, 200, page);
+    });
+
+} // namespace sampledx
