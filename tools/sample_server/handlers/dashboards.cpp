@@ -58,7 +58,7 @@ const Text kTexts[] = {
     {"profit", "Resultado", "利益", "Profit"},
     {"goals", "Metas", "目標", "Goals"},
     {"monthly_target", "Meta do mês", "月間目標", "Monthly target"},
-    {"rate", "Atingimento", "達成率", "Attainment"},
+    {"rate", "Percentual", "比率", "Rate"},
     {"margin", "Margem", "利益率", "Margin"},
     {"cash_in_ref", "Recebido no mês (ref.)", "当月入金（参考）", "Cash in (ref.)"},
     {"cash_out_ref", "Pago no mês (ref.)", "当月出金（参考）", "Cash out (ref.)"},
