@@ -18,6 +18,7 @@
 #include "screens/dadi_station/area.h"
 #include "screens/dadi_stock/area.h"
 #include "screens/dadi_ticket/area.h"
+#include "screens/finance/area.h"
 #include "screens/financial_receipts/area.h"
 #include "screens/home/area.h"
 #include "screens/hosts/area.h"
@@ -99,6 +100,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::purchasing::registerArea(registry);
     area::receivables::registerArea(registry);
     area::management::registerArea(registry);
+    area::finance::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
     for (const KAreaRegister add : extra)

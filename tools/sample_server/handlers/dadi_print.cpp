@@ -6,6 +6,7 @@
 // takes a multipart job for a registered office printer. printers.php lists the registry (three
 // named label printers, one of them stopped with its cover open, an office printer, another
 // tablet's USB printer) and takes the "report" and "save" actions.
+// kind=finance_monthly draws the monthly finance report of `month` on one A4 page.
 #include "handlers/auth.h"
 #include "multipart.h"
 #include "sample_server.h"
@@ -221,6 +222,15 @@ QByteArray printDocument(const KLocalHttpRequest &request)
               {QStringLiteral("Corte → Dobra → Solda"), QStringLiteral("Qtd. 12 · Prazo 20/12")},
               QStringLiteral("KB-") + ticket}},
             QSizeF(105, 148), QStringLiteral("kanban-") + ticket);
+    }
+    if (kind == QLatin1String("finance_monthly")) {
+        const QString month = request.queryValue(QStringLiteral("month"));
+        return printSheetsPdf(
+            {{QStringLiteral("Relatório financeiro mensal · ") + month,
+              {QStringLiteral("Base: vencimento"), QStringLiteral("Vendas, despesas e resultado"),
+               QStringLiteral("Tendências, composição e observações")},
+              QStringLiteral("FIN-") + month}},
+            landscape ? QSizeF(297, 210) : QSizeF(210, 297), QStringLiteral("finance-") + month);
     }
     if (kind == QLatin1String("logistics_58")) {
         const QString id = request.queryValue(QStringLiteral("ids"));

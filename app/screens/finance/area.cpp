@@ -1,0 +1,26 @@
+#include "screens/finance/area.h"
+
+#include "nav/area_registry.h"
+#include "nav/web_native_route.h"
+#include "screens/finance/finance.h"
+#include "screens/finance/finance_monthly_screen.h"
+
+void area::finance::registerArea(KAreaRegistry &registry)
+{
+    // The month's finance report: "month" is "YYYY-MM", or empty for the server's latest.
+    registry.addScreen("FinanceMonthlyScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new FinanceMonthlyScreen(kjson::str(values, "month"));
+                       });
+    registry.addRouteRow(kFinanceMonthlyRoute, "FinanceMonthlyScreen", "month=t:month");
+    // The web application's monthly report page, with or without its month.
+    registry.addWebRoute(
+        "/modules/financeiro/relatorio_mensal.php",
+        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (!q.only({"month"}))
+                return std::nullopt;
+            kjson::Object args;
+            args["month"] = kjson::jstr(q.value("month"));
+            return kWebRoute(kFinanceMonthlyRoute, 0, std::move(args));
+        });
+}

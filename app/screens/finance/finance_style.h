@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+/// The finance dashboards' palette: five tones that colour figures, tiles and status texts,
+/// and the greys and fills of the building blocks and the charts.
+namespace finance_style {
+
+/// Neutral figures, titles, non-negative bars, table headings; sales.
+inline constexpr QColor kBrandBlue{0x17, 0x4A, 0x8B};
+/// Costs, critical states, negative bars; profit and a failed status.
+inline constexpr QColor kRed{0xBD, 0x38, 0x43};
+/// Warnings and stale data.
+inline constexpr QColor kAmber{0xB8, 0x79, 0x14};
+/// Healthy states and favourable figures; expenses and a live status.
+inline constexpr QColor kGreen{0x16, 0x70, 0x5A};
+/// Secondary texts: subtitles, hints, a cost not linked yet.
+inline constexpr QColor kSlate = KTone::kSlate500;
+
+/// The hero banner's gradient, left to right, and its subtitle.
+inline constexpr QColor kHeroFrom = KTone::kBlue950;
+inline constexpr QColor kHeroTo = kBrandBlue;
+inline constexpr QColor kHeroSubtitle = KTone::kBlue100;
+inline constexpr QColor kOnHero = KTone::kWhite;
+
+/// The table's heading row.
+inline constexpr QColor kTableHead{0xEF, 0xF5, 0xFF};
+/// The track of a magnitude bar.
+inline constexpr QColor kBarTrack{0xE9, 0xEF, 0xF7};
+
+/// The trend chart's grid lines and zero line.
+inline constexpr QColor kChartGrid = KTone::kSlate200;
+inline constexpr QColor kChartZero = KTone::kSlate400;
+/// The donut's ring when there is nothing to share out, and its labels.
+inline constexpr QColor kDonutEmpty{0xE8, 0xED, 0xF4};
+inline constexpr QColor kDonutLabel = KTone::kWhite;
+
+} // namespace finance_style

@@ -1,0 +1,135 @@
+#include "screens/finance/model/finance_monthly_page.h"
+
+#include "screens/finance/model/dashboard_values.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace finance_monthly_page {
+
+const char *const kBasis = "due";
+
+} // namespace finance_monthly_page
+
+namespace area::finance {
+
+QString financePercent(double percent)
+{
+    // One decimal, rounded as the text form rounds; a figure that rounds to zero has no sign.
+    QString text = QString::number(percent, 'f', 1);
+    if (text == u"-0.0")
+        text = QStringLiteral("0.0");
+    return text + QStringLiteral("%");
+}
+
+QString financeChange(const kjson::Value *value)
+{
+    if (!value || value->is_null())
+        return QStringLiteral("—");
+    const double change = dn(value);
+    const QString text = financePercent(change);
+    return change > 0 ? QStringLiteral("+") + text : text;
+}
+
+QString FinanceMonthlyPage::t(std::string_view key) const
+{
+    return ds(kjson::at(texts, key));
+}
+
+const kjson::Value *FinanceMonthlyPage::kpi(std::string_view key) const
+{
+    return kjson::at(kpis, key);
+}
+
+QString FinanceMonthlyPage::fill(std::string_view key,
+                                 const QList<std::pair<QString, QString>> &values) const
+{
+    QString text = t(key);
+    for (const auto &[name, value] : values)
+        text.replace(QStringLiteral("{") + name + QStringLiteral("}"), value);
+    return text;
+}
+
+QStringList FinanceMonthlyPage::notes() const
+{
+    QStringList out;
+    out.append(fill("cash_note", {{QStringLiteral("inflow"), yen(kpi("cash_inflow"))},
+                                  {QStringLiteral("outflow"), yen(kpi("cash_outflow"))},
+                                  {QStringLiteral("net"), yen(kpi("cash_net"))}}));
+    const std::pair<const char *, const char *> cash[] = {
+        {"other_month_note", "due_cash_other_month"},
+        {"due_undated_note", "due_cash_undated"},
+    };
+    for (const auto &[note, prefix] : cash) {
+        const std::string in = std::string(prefix) + "_inflow";
+        const std::string outflow = std::string(prefix) + "_outflow";
+        const kjson::Value *inValue = kjson::at(quality, in);
+        const kjson::Value *outValue = kjson::at(quality, outflow);
+        if (dn(inValue) > 0 || dn(outValue) > 0)
+            out.append(fill(note, {{QStringLiteral("inflow"), yen(inValue)},
+                                   {QStringLiteral("outflow"), yen(outValue)}}));
+    }
+    const std::pair<const char *, const char *> records[] = {
+        {"missing_due_note", "missing_due_paid"},
+        {"missing_due_open_note", "missing_due_open"},
+        {"undated_note", "undated_paid"},
+    };
+    for (const auto &[note, prefix] : records) {
+        const kjson::Value *count = kjson::at(quality, std::string(prefix) + "_records");
+        if (dn(count) <= 0)
+            continue;
+        out.append(fill(note, {{QStringLiteral("count"), number(count)},
+                               {QStringLiteral("receivable"),
+                                yen(kjson::at(quality, std::string(prefix) + "_receivable"))},
+                               {QStringLiteral("payable"),
+                                yen(kjson::at(quality, std::string(prefix) + "_payable"))}}));
+    }
+    out.append(
+        fill("invoiced_note", {{QStringLiteral("sales"), yen(kpi("forecast_sales"))},
+                               {QStringLiteral("expenses"), yen(kpi("forecast_expenses"))}}));
+    if (dn(kjson::at(quality, "target_departments")) < dn(kjson::at(quality, "active_departments")))
+        out.append(t("partial_target"));
+    out.removeIf([](const QString &note) { return note.isEmpty(); });
+    return out;
+}
+
+double FinanceMonthlyPage::margin() const
+{
+    const double sales = dn(kpi("sales"));
+    if (sales == 0)
+        return 0;
+    return dn(kpi("profit")) / sales * 100.0;
+}
+
+FinanceMonthlyPage FinanceMonthlyPage::fromJson(const kjson::Object &answer)
+{
+    const kjson::Object data = dm(kjson::at(answer, "data"));
+    const kjson::Value *basis = kjson::at(data, "basis");
+    if (!basis || !basis->is_string() || basis->get_string() != finance_monthly_page::kBasis)
+        throw std::runtime_error("Unexpected report basis");
+    FinanceMonthlyPage page;
+    page.title = ds(kjson::at(answer, "title"));
+    page.texts = dm(kjson::at(answer, "texts"));
+    page.month = ds(kjson::at(data, "month"));
+    const kjson::Object period = dm(kjson::at(data, "period"));
+    page.periodStart = ds(kjson::at(period, "start"));
+    page.periodEnd = ds(kjson::at(period, "end"));
+    page.generatedAt = ds(kjson::at(data, "generated_at"));
+    page.kpis = dm(kjson::at(data, "kpis"));
+    page.trends = dl(kjson::at(data, "trends"));
+    page.salesBreakdown = dl(kjson::at(data, "sales_breakdown"));
+    page.expenseBreakdown = dl(kjson::at(data, "expense_breakdown"));
+    for (const kjson::Object &row : dl(kjson::at(data, "key_costs"))) {
+        FinanceKeyCost cost;
+        cost.label = ds(kjson::at(row, "label"));
+        if (const kjson::Value *amount = kjson::at(row, "amount"))
+            cost.amount = *amount;
+        cost.connected = kjson::isTrue(kjson::at(row, "connected"));
+        cost.hint = ds(kjson::at(row, "hint"));
+        page.keyCosts.append(std::move(cost));
+    }
+    page.quality = dm(kjson::at(data, "quality"));
+    return page;
+}
+
+} // namespace area::finance
