@@ -546,6 +546,9 @@ private Q_SLOTS:
         QVERIFY(adjust);
         QCOMPARE(adjust->value(), QStringLiteral("¥1,000"));
         QCOMPARE(adjust->label(), QStringLiteral("Ajuste"));
+        auto *value = adjust->findChild<QLabel *>(QStringLiteral("v19-field-value"));
+        QCOMPARE(value->textFormat(), Qt::PlainText);
+        QVERIFY(value->textInteractionFlags() & Qt::TextSelectableByMouse);
         QVERIFY(!child<V19Field>("invoice-field-tax"));
         QVERIFY(!child<V19Field>("invoice-field-due")); // blanks only
         QVERIFY(child<V19Field>("invoice-field-subtotal"));
