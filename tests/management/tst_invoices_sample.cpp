@@ -1,6 +1,8 @@
 #include "../support/screen_test_env.h"
 #include "sample_workspace.h"
 
+#include "handlers/invoices.h"
+
 #include "core/api.h"
 #include "core/api_error.h"
 #include "core/config.h"
@@ -8,6 +10,8 @@
 #include "screens/management/invoices_screen.h"
 #include "screens/management/v19_decision.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -124,6 +128,15 @@ private Q_SLOTS:
         QCOMPARE(other->page()->steps[1].state, V19StepState::Returned);
         QVERIFY(!other->page()->canDecide());
         QCOMPARE(extraCount(get(approvals), "extra"), 0);
+        // The hub's approval_extras follow the same count (the core workspace's hub lists it).
+        QCOMPARE(kSampleInvoicesAwaiting(*m_sample, QStringLiteral("acme.brisel.test")), 0);
+        const QJsonArray extras =
+            kSampleFollowInvoices(*m_sample, QStringLiteral("acme.brisel.test"),
+                                  QJsonArray{QJsonObject{{"key", "payments"}, {"count", 2}},
+                                             QJsonObject{{"key", "invoices"}, {"count", 2}}});
+        QCOMPARE(extras.at(0).toObject().value("count").toInt(), 2);
+        QCOMPARE(extras.at(1).toObject().value("count").toInt(), 0);
+        QCOMPARE(kSampleInvoicesAwaiting(*m_sample, QStringLiteral("core.brisel.test")), 2);
 
         // A step decided already is refused.
         kjson::Object body;
