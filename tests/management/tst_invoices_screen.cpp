@@ -129,6 +129,42 @@ private Q_SLOTS:
     void init() { m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860), QStringList{}, "pt"); }
     void cleanup() { m_env.reset(); }
 
+    void routes_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QByteArray>("args");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<qint64>("opened");
+        QTest::newRow("list") << "invoices" << qint64(0) << QByteArray("{}") << "InvoicesScreen"
+                              << qint64(0);
+        QTest::newRow("invoice by id")
+            << "invoice" << qint64(4) << QByteArray("{}") << "InvoiceDetailScreen" << qint64(4);
+        QTest::newRow("the argument first") << "invoice" << qint64(4) << QByteArray("{\"id\":9}")
+                                            << "InvoiceDetailScreen" << qint64(9);
+        QTest::newRow("no id: the list")
+            << "invoice" << qint64(0) << QByteArray("{}") << "InvoicesScreen" << qint64(0);
+        QTest::newRow("id 0 argument, id -2")
+            << "invoice" << qint64(-2) << QByteArray("{\"id\":0}") << "InvoicesScreen" << qint64(0);
+    }
+    void routes()
+    {
+        QFETCH(QString, route);
+        QFETCH(qint64, id);
+        QFETCH(QByteArray, args);
+        QFETCH(QString, screen);
+        QFETCH(qint64, opened);
+        m_env->recordScreens();
+        KOpenParams params;
+        params.id = id;
+        params.args = kjson::parse(args)->as_object();
+        kDetach(KNav::instance().open(route, params), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
+        QCOMPARE(m_env->made.last().className, screen);
+        if (opened > 0)
+            QCOMPARE(kjson::integer(m_env->made.last().values, "id"), opened);
+    }
+
     void firstLoadAndArrows()
     {
         Held held;
@@ -546,6 +582,9 @@ private Q_SLOTS:
         QVERIFY(adjust);
         QCOMPARE(adjust->value(), QStringLiteral("¥1,000"));
         QCOMPARE(adjust->label(), QStringLiteral("Ajuste"));
+        auto *value = adjust->findChild<QLabel *>(QStringLiteral("v19-field-value"));
+        QCOMPARE(value->textFormat(), Qt::PlainText);
+        QVERIFY(value->textInteractionFlags() & Qt::TextSelectableByMouse);
         QVERIFY(!child<V19Field>("invoice-field-tax"));
         QVERIFY(!child<V19Field>("invoice-field-due")); // blanks only
         QVERIFY(child<V19Field>("invoice-field-subtotal"));

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -124,6 +125,11 @@ private Q_SLOTS:
         kDrainEvents();
         QCOMPARE(field->height(), five);
         QVERIFY(five > three);
+        // Up to five lines show without scrolling; more scroll.
+        QVERIFY(field->verticalScrollBar()->isVisible());
+        field->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
+        kDrainEvents();
+        QVERIFY(!field->verticalScrollBar()->isVisible());
         // The whole sheet stays on screen, the button included.
         QWidget *confirm = sheet()->confirmButton();
         const QRect shown(confirm->mapTo(m_env->window.get(), QPoint()), confirm->size());

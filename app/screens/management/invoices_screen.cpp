@@ -54,6 +54,7 @@ QToolButton *arrow(const QString &icon, const QString &key, const QString &name,
     auto *button = new QToolButton(parent);
     button->setObjectName(key);
     button->setAccessibleName(name);
+    button->setToolTip(name.toHtmlEscaped());
     button->setIcon(KIcons::named(icon, pal::kStepper));
     button->setIconSize(QSize(kArrowIcon, kArrowIcon));
     button->setFixedSize(kArrowSide, kArrowSide);
@@ -160,12 +161,14 @@ QWidget *InvoicesScreen::buildPage()
     month->setObjectName(QStringLiteral("invoices-month"));
     auto *monthRow = new QHBoxLayout(month);
     monthRow->setContentsMargins(0, 0, 0, 0);
+    // Each arrow is named by the month it asks for.
+    const QDate today = QDate::currentDate();
     QToolButton *prev =
         invoices_screen::arrow(QStringLiteral("chevron_left"), QStringLiteral("invoices-prev"),
-                               QStringLiteral("-1"), month);
+                               v19shiftMonth(page.ym, -1, today), month);
     QToolButton *next =
         invoices_screen::arrow(QStringLiteral("chevron_right"), QStringLiteral("invoices-next"),
-                               QStringLiteral("+1"), month);
+                               v19shiftMonth(page.ym, 1, today), month);
     auto *ym = new KKitLabel(page.ym, invoices_screen::kMonthPx, QFont::Bold, pal::kMonthInk);
     ym->setObjectName(QStringLiteral("invoices-ym"));
     ym->setAlignment(Qt::AlignCenter);

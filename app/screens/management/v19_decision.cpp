@@ -116,9 +116,13 @@ void V19DecisionSheet::fitReason()
     if (lines == m_fittedLines)
         return;
     m_fittedLines = lines;
-    const int frame = 2 * (v19_decision::kFieldPadding + m_reason->frameWidth()) +
-                      int(document->documentMargin() * 2);
-    m_reason->setFixedHeight(lines * m_reason->fontMetrics().lineSpacing() + frame);
+    // The frame width holds the border and the padding of the field's style.
+    m_reason->ensurePolished();
+    const int frame = 2 * m_reason->frameWidth() + int(document->documentMargin() * 2);
+    // A pixel a line and two more of slack: the text's lines round up, and a field cut by a
+    // pixel would scroll at three lines.
+    const int line = m_reason->fontMetrics().lineSpacing() + 1;
+    m_reason->setFixedHeight(lines * line + frame + 2);
     if (isVisible())
         QTimer::singleShot(0, this, [this] { snapToContent(); });
 }

@@ -622,8 +622,9 @@ const KSampleRoute kModules(
         QJsonObject badges = hub.value(QStringLiteral("badges")).toObject();
         badges["notifications"] = unreadCount(server);
         hub["badges"] = badges;
-        hub["approval_extras"] = kSampleFollowInvoices(
-            server, request.host(), hub.value(QStringLiteral("approval_extras")).toArray());
+        if (hub.contains(QStringLiteral("approval_extras")))
+            hub["approval_extras"] = kSampleFollowInvoices(
+                server, request.host(), hub.value(QStringLiteral("approval_extras")).toArray());
         kSampleJson(exchange, 200, QJsonDocument(hub).toJson(QJsonDocument::Compact));
     });
 
