@@ -279,7 +279,8 @@ private Q_SLOTS:
                 ->as_object();
         const kjson::Object labels =
             kjson::parse(R"({"online":"Online","room":"Sala"})")->as_object();
-        auto *detail = new MeetingDetailScreen(entry, labels);
+        auto *detail =
+            new MeetingDetailScreen(MeetingRecord::fromJson(entry), meetingLabelsFromJson(labels));
         m_env->navigator->push(detail);
         const QColor tints[] = {QColor(0x16, 0xA3, 0x4A), QColor(0xD9, 0x77, 0x06),
                                 QColor(0xDC, 0x26, 0x26), QColor(0x47, 0x55, 0x69),
@@ -310,8 +311,9 @@ private Q_SLOTS:
                                                  "\"online_url\":\"https://meet.brisel.test/x\"}")
                                         ->as_object();
         KUrlRecorder urls;
-        auto *detail =
-            new MeetingDetailScreen(entry, kjson::parse(R"({"online":"Entrar"})")->as_object());
+        auto *detail = new MeetingDetailScreen(
+            MeetingRecord::fromJson(entry),
+            meetingLabelsFromJson(kjson::parse(R"({"online":"Entrar"})")->as_object()));
         m_env->navigator->push(detail);
         const QList<KActionButton *> actions =
             detail->findChild<KPageHero *>("md-hero")->findChildren<KActionButton *>();

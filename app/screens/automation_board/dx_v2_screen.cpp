@@ -248,7 +248,46 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
+        p.drawPixmap(0, 0, face());
+        // Only the age changes from one second to the next; the rest is the cached face.
+        const QFontMetricsF fm(m_info.font);
+        const double x = faceWidth();
+        const double room = width() - x - 12;
+        if (room > 4) {
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.setFont(m_info.font);
+            p.setPen(m_info.color);
+            const double baseline = (height() - fm.height()) / 2 + fm.ascent();
+            p.drawText(QPointF(x, baseline), fm.elidedText(m_text, Qt::ElideRight, room));
+        }
+    }
+
+private:
+    [[nodiscard]] double faceWidth() const
+    {
+        return 12 + 9 + 8 + QFontMetricsF(m_word.font).horizontalAdvance(m_liveWord) + 8;
+    }
+    /// The pill's ground, its dot with the glow and the word, for the current state.
+    const QPixmap &face()
+    {
+        const QString key = QStringLiteral("%1|%2|%3|%4x%5")
+                                .arg(m_color)
+                                .arg(m_blinkOff)
+                                .arg(m_liveWord)
+                                .arg(width())
+                                .arg(height());
+        auto it = m_faces.find(key);
+        if (it != m_faces.end())
+            return *it;
+        if (m_faces.size() > 8)
+            m_faces.clear();
+        const qreal dpr = devicePixelRatioF();
+        QPixmap pixmap(size() * dpr);
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setBrush(QColor::fromRgba(kCard));
         p.setPen(QPen(QColor::fromRgba(kLine), 1));
@@ -263,22 +302,15 @@ protected:
         p.drawEllipse(dot, 10, 10);
         p.setBrush(withOpacity(m_color, opacity));
         p.drawEllipse(dot, 4.5, 4.5);
-        double x = 12 + 9 + 8;
         p.setFont(m_word.font);
         p.setPen(QColor::fromRgba(m_color));
-        const double wordWidth = QFontMetricsF(m_word.font).horizontalAdvance(m_liveWord);
-        p.drawText(QRectF(x, 0, wordWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   m_liveWord);
-        x += wordWidth + 8;
-        p.setFont(m_info.font);
-        p.setPen(m_info.color);
-        const double room = width() - x - 12;
-        if (room > 4)
-            p.drawText(QRectF(x, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                       QFontMetricsF(m_info.font).elidedText(m_text, Qt::ElideRight, room));
+        const QFontMetricsF fm(m_word.font);
+        p.drawText(QPointF(12 + 9 + 8, (height() - fm.height()) / 2 + fm.ascent()), m_liveWord);
+        p.end();
+        return *m_faces.insert(key, pixmap);
     }
 
-private:
+    QHash<QString, QPixmap> m_faces;
     DxV2Screen *m_screen;
     DxStyle m_word;
     DxStyle m_info;
@@ -335,24 +367,54 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
         const QFontMetricsF big(m_clock.font);
-        const Qt::Alignment align = (m_narrow ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop;
-        const QRectF top(0, 0, width(), big.height());
-        p.setFont(m_clock.font);
-        const double textWidth = big.horizontalAdvance(m_clockText);
-        const double x = m_narrow ? 0 : width() - textWidth;
-        dxGlowText(p, QPointF(x, big.ascent()), m_clock.font, m_clockText, withOpacity(kCyan, 0.35),
-                   18);
-        p.setPen(m_clock.color);
-        p.drawText(top, int(align), m_clockText);
+        // The clock face from one glowing sprite per character, made once: a tick then costs a
+        // few pixmap copies instead of stroking the glow again.
+        double textWidth = 0;
+        for (const QChar c : m_clockText)
+            textWidth += big.horizontalAdvance(c);
+        double x = m_narrow ? 0 : width() - textWidth;
+        for (const QChar c : m_clockText) {
+            const QPixmap &sprite = spriteOf(c);
+            // Whole pixels: a copy at a fractional place takes the raster engine's slow path.
+            p.drawPixmap(QPoint(int(std::lround(x)) - kGlowPad, 0), sprite);
+            x += big.horizontalAdvance(c);
+        }
+        const QFontMetricsF small(m_date.font);
+        const double dateX = m_narrow ? 0 : width() - small.horizontalAdvance(m_dateText);
         p.setFont(m_date.font);
         p.setPen(m_date.color);
-        p.drawText(QRectF(0, big.height(), width(), height() - big.height()), int(align),
-                   m_dateText);
+        p.drawText(QPointF(dateX, big.height() + small.ascent()), m_dateText);
     }
 
 private:
+    static constexpr int kGlowPad = 10;
+
+    const QPixmap &spriteOf(QChar c)
+    {
+        auto it = m_sprites.find(c);
+        if (it != m_sprites.end())
+            return *it;
+        const QFontMetricsF fm(m_clock.font);
+        const qreal dpr = devicePixelRatioF();
+        const QSizeF size(fm.horizontalAdvance(c) + 2 * kGlowPad, fm.height());
+        QPixmap sprite((size * dpr).toSize());
+        sprite.setDevicePixelRatio(dpr);
+        sprite.fill(Qt::transparent);
+        QPainter p(&sprite);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        dxGlowText(p, QPointF(kGlowPad, fm.ascent()), m_clock.font, QString(c),
+                   withOpacity(kCyan, 0.35), 18);
+        p.setFont(m_clock.font);
+        p.setPen(m_clock.color);
+        p.drawText(QPointF(kGlowPad, fm.ascent()), QString(c));
+        p.end();
+        return *m_sprites.insert(c, sprite);
+    }
+
     DxV2Screen *m_screen;
     bool m_narrow;
+    QHash<QChar, QPixmap> m_sprites;
     DxStyle m_clock;
     DxStyle m_date;
     QString m_clockText;
@@ -701,7 +763,13 @@ void DxV2Screen::paintEvent(QPaintEvent *event)
         DxBackgroundPainter::paint(bp, QSizeF(size()));
     }
     QPainter p(this);
-    for (const QRect &r : event->region())
+    QRegion region = event->region();
+    if (p.hasClipping())
+        region &= p.clipRegion();
+    // Only the asked rectangles, unclipped: a clipped full-size copy would hand every row to
+    // the raster engine's thread pool.
+    p.setClipping(false);
+    for (const QRect &r : region)
         p.drawPixmap(r, m_backdrop,
                      QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toRect());
     if (m_measuring) {

@@ -51,10 +51,9 @@ void area::meetings::registerArea(KAreaRegistry &registry)
                        });
     registry.addScreen("MeetingDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           const kjson::Object *meeting = kjson::obj(kjson::at(values, "meeting"));
-                           const kjson::Object *labels = kjson::obj(kjson::at(values, "labels"));
-                           return new MeetingDetailScreen(meeting ? *meeting : kjson::Object(),
-                                                          labels ? *labels : kjson::Object());
+                           return new MeetingDetailScreen(
+                               MeetingRecord::fromJson(kjson::object(values, "meeting")),
+                               meetingLabelsFromJson(kjson::object(values, "labels")));
                        });
     registry.addRoute("schedule_poll", openSchedulePoll);
     registry.addRouteRow("meetings", "MeetingsScreen", "id=r:id");

@@ -33,10 +33,10 @@ QString rgba(QColor color, qreal alpha)
 
 // One participant: a small round photo (initials until it arrives) and the name, on the tint
 // of the answer.
-QWidget *personChip(const kjson::Object &person, int index)
+QWidget *personChip(const MeetingPerson &person, int index)
 {
-    const QString name = kjson::str(kjson::at(person, "name"));
-    const QString response = kjson::str(kjson::at(person, "response"));
+    const QString &name = person.name;
+    const QString &response = person.response;
     const QColor tint = MeetingDetailScreen::responseColor(response);
     const bool known = tint != mtg::kSlate;
     auto *chip = new QFrame;
@@ -49,8 +49,8 @@ QWidget *personChip(const kjson::Object &person, int index)
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(4, 3, 10, 3);
     row->setSpacing(6);
-    row->addWidget(new KPersonAvatar(kjson::str(kjson::at(person, "photo")), name, 20, tint,
-                                     KKitStyle::withAlpha(tint, 0.18)));
+    row->addWidget(
+        new KPersonAvatar(person.photo, name, 20, tint, KKitStyle::withAlpha(tint, 0.18)));
     auto *label = new KKitLabel(name, 13, QFont::Medium, KTheme::kText);
     label->setObjectName(QStringLiteral("md-person-name"));
     label->setTextFormat(Qt::PlainText);
@@ -60,7 +60,7 @@ QWidget *personChip(const kjson::Object &person, int index)
 
 } // namespace
 
-MeetingDetailScreen::MeetingDetailScreen(kjson::Object meeting, kjson::Object labels,
+MeetingDetailScreen::MeetingDetailScreen(MeetingRecord meeting, MeetingLabels labels,
                                          QWidget *parent)
     : KScreen(parent), m_meeting(std::move(meeting)), m_labels(std::move(labels))
 {
@@ -87,14 +87,9 @@ QCoro::Task<void> MeetingDetailScreen::load(KLoadTicket)
     co_return;
 }
 
-QString MeetingDetailScreen::text(std::string_view key) const
+QString MeetingDetailScreen::label(const QString &key) const
 {
-    return kjson::str(kjson::at(m_meeting, key));
-}
-
-QString MeetingDetailScreen::label(std::string_view key) const
-{
-    return kjson::str(kjson::at(m_labels, key));
+    return m_labels.value(key);
 }
 
 void MeetingDetailScreen::build()
@@ -121,7 +116,7 @@ void MeetingDetailScreen::build()
         column->addWidget(panel);
     if (QWidget *panel = needs())
         column->addWidget(panel);
-    const QString description = text("description");
+    const QString &description = m_meeting.description;
     if (!description.isEmpty()) {
         KPanelParams params;
         QLabel *body = mtg::note(description, KTheme::kText, 14);
@@ -131,7 +126,7 @@ void MeetingDetailScreen::build()
         panel->setObjectName(QStringLiteral("md-description"));
         column->addWidget(panel);
     }
-    auto *web = new KOpenWebButton(text("web_url"));
+    auto *web = new KOpenWebButton(m_meeting.webUrl);
     web->setObjectName(QStringLiteral("md-open-web"));
     column->addWidget(web);
     column->addStretch(1);
@@ -141,7 +136,7 @@ void MeetingDetailScreen::build()
 QWidget *MeetingDetailScreen::hero() const
 {
     QList<KMetaChipData> chips = mtg::meetingChips(m_meeting);
-    chips.insert(1, {text("date") + u' ' + text("time"),
+    chips.insert(1, {m_meeting.date + u' ' + m_meeting.time,
                      KIcons::named(QStringLiteral("schedule"), KTheme::kMuted), std::nullopt});
     QWidget *chipsRow = mtg::chipRow(chips);
     chipsRow->setObjectName(QStringLiteral("md-chips"));
@@ -150,11 +145,11 @@ QWidget *MeetingDetailScreen::hero() const
     params.icon = KIcons::named(QStringLiteral("handshake"), mtg::meetingColor(m_meeting));
     params.softIcon = true;
     params.accent = mtg::meetingColor(m_meeting);
-    params.title = text("title");
+    params.title = m_meeting.title;
     params.bottom = chipsRow;
-    const QString online = text("online_url");
+    const QString online = m_meeting.onlineUrl;
     if (!online.isEmpty())
-        params.actions.append({label("online"),
+        params.actions.append({label(QStringLiteral("online")),
                                KIcons::named(QStringLiteral("videocam"), Qt::white),
                                [online] { kOpenWeb(online); }, KActionKind::Primary});
     auto *head = new KPageHero(std::move(params));
@@ -165,20 +160,22 @@ QWidget *MeetingDetailScreen::hero() const
 QWidget *MeetingDetailScreen::facts() const
 {
     QList<KRecordRowData> rows;
-    const std::pair<const char *, const char *> keys[] = {
-        {"room", "meeting_room"}, {"client", "domain"}, {"responsible", "person"}};
-    for (const auto &[key, icon] : keys) {
-        const QString value = text(key);
+    const std::tuple<const char *, const char *, const QString *> keys[] = {
+        {"room", "meeting_room", &m_meeting.room},
+        {"client", "domain", &m_meeting.client},
+        {"responsible", "person", &m_meeting.responsible}};
+    for (const auto &[key, icon, field] : keys) {
+        const QString &value = *field;
         if (value.isEmpty())
             continue;
         KRecordRowData row;
         row.key = QLatin1String(key);
         row.title = value;
-        row.subtitle = label(key);
+        row.subtitle = label(row.key);
         row.leadingIcon = KIcons::named(QLatin1String(icon), mtg::kBlue);
         row.leadingColor = mtg::kBlue;
         if (row.key == u"responsible") {
-            row.leadingImage = text("responsible_photo");
+            row.leadingImage = m_meeting.responsiblePhoto;
             row.leadingRound = true;
         }
         rows.append(std::move(row));
@@ -192,16 +189,16 @@ QWidget *MeetingDetailScreen::facts() const
 
 QWidget *MeetingDetailScreen::people() const
 {
-    const QList<kjson::Object> people = kjson::objects(kjson::at(m_meeting, "people"));
+    const QList<MeetingPerson> &people = m_meeting.people;
     if (people.isEmpty())
         return nullptr;
     auto *host = new QWidget;
     auto *flow = new KFlowLayout(host, 6, 6);
     int index = 0;
-    for (const kjson::Object &person : people)
+    for (const MeetingPerson &person : people)
         flow->addWidget(personChip(person, index++));
     KPanelParams params;
-    params.title = label("participants");
+    params.title = label(QStringLiteral("participants"));
     params.icon = KIcons::named(QStringLiteral("group"), mtg::kBlue);
     params.child = host;
     auto *panel = new KPanel(std::move(params));
@@ -211,16 +208,15 @@ QWidget *MeetingDetailScreen::people() const
 
 QWidget *MeetingDetailScreen::needs() const
 {
-    const kjson::Array *list = kjson::arr(kjson::at(m_meeting, "needs"));
-    if (!list || list->empty())
+    if (m_meeting.needs.isEmpty())
         return nullptr;
     QList<KMetaChipData> chips;
-    for (const kjson::Value &entry : *list)
-        chips.append({mtg::entryText(entry), {}, mtg::kTeal});
+    for (const QString &entry : m_meeting.needs)
+        chips.append({entry, {}, mtg::kTeal});
     QWidget *row = mtg::chipRow(chips);
     row->setObjectName(QStringLiteral("md-needs-chips"));
     KPanelParams params;
-    params.title = label("supplies");
+    params.title = label(QStringLiteral("supplies"));
     params.icon = KIcons::named(QStringLiteral("local_cafe"), mtg::kTeal);
     params.child = row;
     auto *panel = new KPanel(std::move(params));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/meetings/model/meetings_page.h"
 #include "ui/runtime/screen.h"
 
 /// One meeting as its list page described it: status, date and time, countdown, room, client,
@@ -12,7 +12,7 @@
 class MeetingDetailScreen final : public KScreen {
     Q_OBJECT
 public:
-    MeetingDetailScreen(kjson::Object meeting, kjson::Object labels, QWidget *parent = nullptr);
+    MeetingDetailScreen(MeetingRecord meeting, MeetingLabels labels, QWidget *parent = nullptr);
     ~MeetingDetailScreen() override;
 
     /// The tint of a participant's answer: accepted green, tentative amber, declined red,
@@ -28,9 +28,8 @@ private:
     [[nodiscard]] QWidget *facts() const;
     [[nodiscard]] QWidget *people() const;
     [[nodiscard]] QWidget *needs() const;
-    [[nodiscard]] QString text(std::string_view key) const;
-    [[nodiscard]] QString label(std::string_view key) const;
+    [[nodiscard]] QString label(const QString &key) const;
 
-    kjson::Object m_meeting;
-    kjson::Object m_labels;
+    MeetingRecord m_meeting;
+    MeetingLabels m_labels;
 };

@@ -17,16 +17,15 @@ QColor mtg::rankColor(qint64 rank)
     return kSlate;
 }
 
-QColor mtg::meetingColor(const kjson::Object &meeting)
+QColor mtg::meetingColor(const MeetingRecord &meeting)
 {
-    return KTheme::fromCss(kjson::str(kjson::at(meeting, "status_color")), kBlue);
+    return KTheme::fromCss(meeting.statusColor, kBlue);
 }
 
-QList<KMetaChipData> mtg::meetingChips(const kjson::Object &meeting)
+QList<KMetaChipData> mtg::meetingChips(const MeetingRecord &meeting)
 {
-    QList<KMetaChipData> chips{
-        {kjson::str(kjson::at(meeting, "status_label")), {}, meetingColor(meeting)}};
-    const QString countdown = kjson::str(kjson::at(meeting, "countdown"));
+    QList<KMetaChipData> chips{{meeting.statusLabel, {}, meetingColor(meeting)}};
+    const QString &countdown = meeting.countdown;
     if (!countdown.isEmpty())
         chips.append({countdown, {}, kAmber});
     return chips;

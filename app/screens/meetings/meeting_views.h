@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/meetings/model/meetings_page.h"
 #include "ui/kit/chips.h"
 #include "ui/theme/roles.h"
 
@@ -34,9 +35,9 @@ inline constexpr int kReadingWidth = 980;
 [[nodiscard]] QColor rankColor(qint64 rank);
 
 /// A meeting's status colour: its CSS `status_color`, blue when unreadable.
-[[nodiscard]] QColor meetingColor(const kjson::Object &meeting);
+[[nodiscard]] QColor meetingColor(const MeetingRecord &meeting);
 /// A meeting's status chip, then its amber countdown chip when it has one.
-[[nodiscard]] QList<KMetaChipData> meetingChips(const kjson::Object &meeting);
+[[nodiscard]] QList<KMetaChipData> meetingChips(const MeetingRecord &meeting);
 
 /// A muted plain line of text.
 [[nodiscard]] QLabel *note(const QString &text, const QColor &color, qreal px = 13);

@@ -28,20 +28,12 @@ namespace {
 
 const QString kAllScope = QStringLiteral("all");
 
-QCoro::Task<kjson::Object> fetchMeetingsPage(kjson::Object query)
+QCoro::Task<MeetingsPage> fetchMeetingsPage(kjson::Object query)
 {
     const QString url = KConfig::meetingsPage();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
-    kjson::Object page = co_await std::move(pending);
-    co_return page;
-}
-
-QList<std::pair<QString, QString>> scopesOf(const kjson::Object &page)
-{
-    QList<std::pair<QString, QString>> out;
-    for (const kjson::Object &scope : kjson::objects(kjson::at(page, "scopes")))
-        out.append({kjson::str(kjson::at(scope, "value")), kjson::str(kjson::at(scope, "label"))});
-    return out;
+    const kjson::Object answer = co_await std::move(pending);
+    co_return MeetingsPage::fromJson(answer);
 }
 
 } // namespace
@@ -117,17 +109,14 @@ MeetingsScreen::~MeetingsScreen()
     m_searchTimer->stop();
 }
 
-QString MeetingsScreen::label(std::string_view key) const
+QString MeetingsScreen::label(const QString &key) const
 {
-    if (!m_page)
-        return {};
-    const kjson::Object labels = mtg::mapAt(*m_page, "labels");
-    return kjson::str(kjson::at(labels, key));
+    return m_page ? m_page->label(key) : QString();
 }
 
 QString MeetingsScreen::titleText() const
 {
-    const QString own = m_page ? kjson::str(kjson::at(*m_page, "title")) : QString();
+    const QString own = m_page ? m_page->title : QString();
     return own.isEmpty() ? S::t(QStringLiteral("mod_meetings")) : own;
 }
 
@@ -141,8 +130,8 @@ QCoro::Task<void> MeetingsScreen::load(KLoadTicket ticket)
     if (!search.isEmpty())
         query["search"] = kjson::jstr(search);
     m_searchTimer->stop();
-    QCoro::Task<kjson::Object> pending = fetchMeetingsPage(std::move(query));
-    kjson::Object page = co_await std::move(pending);
+    QCoro::Task<MeetingsPage> pending = fetchMeetingsPage(std::move(query));
+    MeetingsPage page = co_await std::move(pending);
     if (!ticket)
         co_return;
     m_page = std::move(page);
@@ -156,15 +145,8 @@ QCoro::Task<void> MeetingsScreen::maybeOpen()
         co_return;
     m_opened = true;
     const QString wanted = QString::number(m_meetingId);
-    const auto find = [&wanted](const kjson::Object &page) -> std::optional<kjson::Object> {
-        for (const kjson::Object &item : kjson::objects(kjson::at(page, "items"))) {
-            if (kjson::str(kjson::at(item, "id")) == wanted)
-                return item;
-        }
-        return std::nullopt;
-    };
-    const kjson::Object shown = *m_page;
-    if (std::optional<kjson::Object> found = find(shown)) {
+    const MeetingsPage shown = *m_page;
+    if (const MeetingRecord *found = shown.find(wanted)) {
         pushDetail(*found, shown);
         co_return;
     }
@@ -173,9 +155,9 @@ QCoro::Task<void> MeetingsScreen::maybeOpen()
     QPointer<MeetingsScreen> self(this);
     kjson::Object query;
     query["time_scope"] = kjson::jstr(kAllScope);
-    kjson::Object all;
+    MeetingsPage all;
     try {
-        QCoro::Task<kjson::Object> pending = fetchMeetingsPage(std::move(query));
+        QCoro::Task<MeetingsPage> pending = fetchMeetingsPage(std::move(query));
         all = co_await std::move(pending);
     } catch (...) {
         // Not finding the meeting opens nothing, whatever the reason.
@@ -183,17 +165,17 @@ QCoro::Task<void> MeetingsScreen::maybeOpen()
     }
     if (!self)
         co_return;
-    if (std::optional<kjson::Object> found = find(all))
+    if (const MeetingRecord *found = all.find(wanted))
         pushDetail(*found, all);
 }
 
 // ---- actions
 
-void MeetingsScreen::pushDetail(const kjson::Object &meeting, const kjson::Object &page)
+void MeetingsScreen::pushDetail(const MeetingRecord &meeting, const MeetingsPage &page)
 {
     kjson::Object values;
-    values["meeting"] = meeting;
-    values["labels"] = mtg::mapAt(page, "labels");
+    values["meeting"] = meeting.toJson();
+    values["labels"] = meetingLabelsToJson(page.labels);
     KNav::instance().push(KScreenRegistry::make(QStringLiteral("MeetingDetailScreen"), values));
 }
 
@@ -201,7 +183,7 @@ void MeetingsScreen::openMeeting(int index)
 {
     if (!m_page)
         return;
-    const QList<kjson::Object> items = kjson::objects(kjson::at(*m_page, "items"));
+    const QList<MeetingRecord> &items = m_page->items;
     if (index >= 0 && index < items.size())
         pushDetail(items.at(index), *m_page);
 }
@@ -222,7 +204,7 @@ void MeetingsScreen::openCalendar()
 void MeetingsScreen::openNew()
 {
     if (m_page)
-        kOpenWeb(kjson::str(kjson::at(*m_page, "web_url")));
+        kOpenWeb(m_page->webUrl);
 }
 
 // ---- view
@@ -235,7 +217,7 @@ void MeetingsScreen::render()
         return;
     }
     m_body->setCurrentWidget(m_scroll);
-    m_search->setPlaceholderText(label("search"));
+    m_search->setPlaceholderText(label(QStringLiteral("search")));
     renderHero();
     renderScopes();
     renderList();
@@ -248,13 +230,14 @@ void MeetingsScreen::renderHero()
     params.icon = KIcons::named(QStringLiteral("handshake"), mtg::kBlue);
     params.softIcon = true;
     params.accent = mtg::kBlue;
-    params.title = kjson::str(kjson::at(*m_page, "title"));
-    params.subtitle = kjson::str(kjson::at(*m_page, "subtitle"));
+    params.title = m_page->title;
+    params.subtitle = m_page->subtitle;
     params.actions.append({S::t(QStringLiteral("cal_title")),
                            KIcons::named(QStringLiteral("calendar_month"), KTheme::kPrimary),
                            [this] { openCalendar(); }, KActionKind::Outline});
-    if (kjson::isTrue(kjson::at(*m_page, "can_create")))
-        params.actions.append({label("new"), KIcons::named(QStringLiteral("add"), Qt::white),
+    if (m_page->canCreate)
+        params.actions.append({label(QStringLiteral("new")),
+                               KIcons::named(QStringLiteral("add"), Qt::white),
                                [this] { openNew(); }, KActionKind::Primary});
     m_hero = new KPageHero(std::move(params));
     m_hero->setObjectName(QStringLiteral("mt-hero"));
@@ -263,7 +246,7 @@ void MeetingsScreen::renderHero()
 
 void MeetingsScreen::renderScopes()
 {
-    const QList<std::pair<QString, QString>> scopes = scopesOf(*m_page);
+    const QList<std::pair<QString, QString>> &scopes = m_page->scopes;
     if (m_scopes && scopes == m_shownScopes) {
         m_scopes->setSelected(m_scope);
         return;
@@ -278,35 +261,34 @@ void MeetingsScreen::renderScopes()
 
 void MeetingsScreen::renderList()
 {
-    const QList<kjson::Object> items = kjson::objects(kjson::at(*m_page, "items"));
+    const QList<MeetingRecord> &items = m_page->items;
     QList<KRecordRowData> rows;
     int index = 0;
-    for (const kjson::Object &item : items) {
+    for (const MeetingRecord &item : items) {
         KRecordRowData row;
         row.key = QString::number(index++);
         row.stripe = mtg::meetingColor(item);
-        row.title = kjson::str(kjson::at(item, "title"));
+        row.title = item.title;
         QStringList second;
-        for (const char *key : {"room", "responsible"}) {
-            const QString part = kjson::str(kjson::at(item, key));
-            if (!part.isEmpty())
-                second.append(part);
+        for (const QString *part : {&item.room, &item.responsible}) {
+            if (!part->isEmpty())
+                second.append(*part);
         }
         row.subtitle = second.join(QStringLiteral(" · "));
         row.chips = mtg::meetingChips(item);
-        if (kjson::str(kjson::at(item, "mode")) == u"online")
-            row.chips.append({label("online"),
+        if (item.mode == u"online")
+            row.chips.append({label(QStringLiteral("online")),
                               KIcons::named(QStringLiteral("videocam"), mtg::kBlue), mtg::kBlue});
-        row.trailing = kjson::str(kjson::at(item, "date"));
+        row.trailing = item.date;
         row.trailingColor = KTheme::kText;
-        row.trailingSecond = kjson::str(kjson::at(item, "time"));
+        row.trailingSecond = item.time;
         row.tappable = true;
         rows.append(std::move(row));
     }
     m_list->setRows(std::move(rows));
     m_list->setVisible(!items.isEmpty());
 
-    QLabel *empty = mtg::note(label("empty"), KTheme::kMuted, 14);
+    QLabel *empty = mtg::note(label(QStringLiteral("empty")), KTheme::kMuted, 14);
     empty->setObjectName(QStringLiteral("mt-empty-text"));
     empty->setAlignment(Qt::AlignCenter);
     m_empty->setChild(empty);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/meetings/model/meetings_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -40,7 +40,7 @@ public:
     explicit MeetingsScreen(qint64 meetingId = 0, QWidget *parent = nullptr);
     ~MeetingsScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<MeetingsPage> &page() const { return m_page; }
     [[nodiscard]] QString timeScope() const { return m_scope; }
     [[nodiscard]] QString titleText() const;
 
@@ -55,16 +55,16 @@ protected:
 
 private:
     QCoro::Task<void> maybeOpen();
-    void pushDetail(const kjson::Object &meeting, const kjson::Object &page);
+    void pushDetail(const MeetingRecord &meeting, const MeetingsPage &page);
     void render();
     void renderHero();
     void renderScopes();
     void renderList();
-    [[nodiscard]] QString label(std::string_view key) const;
+    [[nodiscard]] QString label(const QString &key) const;
 
     qint64 m_meetingId;
     QString m_scope = QStringLiteral("upcoming");
-    std::optional<kjson::Object> m_page;
+    std::optional<MeetingsPage> m_page;
     bool m_opened = false;
     QList<std::pair<QString, QString>> m_shownScopes;
 

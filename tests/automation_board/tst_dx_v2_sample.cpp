@@ -1,0 +1,120 @@
+// The operations dashboard against the sample workspace server: the busy day of the core
+// workspace in every dashboard language, and the forbidden view of the company "acme".
+#include "sample_workspace.h"
+#include "screen_test_env.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/workspace.h"
+#include "screens/automation_board/dx_v2_screen.h"
+
+#include <QTest>
+
+class TstDxV2Sample : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    std::unique_ptr<KSampleServer> m_sample;
+
+    void useCore()
+    {
+        KHttpTransport::instance().setDevHosts("acme.brisel.test=" + m_sample->origin() + "," +
+                                               KWorkspace::core().host() + "=" +
+                                               m_sample->origin());
+        KWorkspaceStore::instance().applyEphemeral(KWorkspace::core());
+    }
+    static kjson::Object get(bool texts)
+    {
+        kjson::Object query;
+        query["parte"] = "snapshot";
+        if (texts)
+            query["t"] = 1;
+        return kAwait(KApi::instance().get(KConfig::dxV2Page(), std::move(query)));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
+    }
+    void cleanup()
+    {
+        m_env.reset();
+        m_sample.reset();
+    }
+
+    void acmeHasNoGrant()
+    {
+        auto *screen = new DxV2Screen;
+        m_env->navigator->push(screen);
+        QVERIFY(kWaitFor([&] { return screen->forbidden(); }));
+        QCOMPARE(screen->forbiddenCode(), QStringLiteral("dx_grant_missing"));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("dx2_forbidden")));
+    }
+
+    void busyDayInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("pt") << "pt"
+                            << "DX v2 · Central de operações";
+        QTest::newRow("jp") << "jp"
+                            << "DX v2 · オペレーション・センター";
+        QTest::newRow("en") << "en"
+                            << "DX v2 · Operations center";
+        QTest::newRow("tl") << "tl"
+                            << "DX v2 · Sentro ng operasyon";
+    }
+    void busyDayInEveryLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, title);
+        useCore();
+        kAwait(KSession::instance().setLang(lang));
+        const kjson::Object withTexts = get(true);
+        QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(withTexts, "t")), "title")), title);
+        const kjson::Object plain = get(false);
+        QVERIFY(!kjson::at(plain, "t"));
+        for (const char *key :
+             {"generated_at", "build_ms", "tasks", "recent", "kpis", "resolver", "resolver_account",
+              "engines", "machines", "crons", "quota", "forecast", "pools", "models", "probes",
+              "velia", "hours", "day0", "stale"})
+            QVERIFY2(kjson::at(plain, key), key);
+        QSet<QString> states;
+        for (const kjson::Object &task : dxList(kjson::at(plain, "tasks")))
+            states.insert(dxStr(kjson::at(task, "state")));
+        for (const char *state : {"running", "stale", "queue", "quota", "paused"})
+            QVERIFY2(states.contains(QString::fromLatin1(state)), state);
+        QCOMPARE(dxList(kjson::at(plain, "engines")).size(), 6);
+        QCOMPARE(dxList(kjson::at(plain, "machines")).size(), 5);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QVERIFY(qAbs(dxInt(kjson::at(plain, "generated_at")) - now) < 60);
+        const qint64 day0 = dxInt(kjson::at(plain, "day0"));
+        QVERIFY(day0 <= now && now - day0 < 86400);
+
+        const DxText t(dxLang(lang), *kjson::obj(kjson::at(withTexts, "t")));
+        const DxFlow flow = DxFlow::build(plain, t, DxRules(t));
+        QVERIFY(flow.node(QStringLiteral("m:velia")));
+        QCOMPARE(flow.node(QStringLiteral("m:m3"))->sub, t("mc_offline"));
+        // The borrowed machine without work is left out of the graph.
+        QVERIFY(!flow.node(QStringLiteral("m:m5")));
+        QVERIFY(flow.anyLive());
+        QCOMPARE(flow.node(QStringLiteral("acc:openrouter.ai"))->color, DxC::acc("openrouter.ai"));
+    }
+
+    void screenShowsTheDay()
+    {
+        useCore();
+        auto *screen = new DxV2Screen;
+        m_env->navigator->push(screen);
+        QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("dx2_fixed")));
+        QCOMPARE(screen->t()("updated_ago", {{QStringLiteral("t"), "5 s"}}),
+                 QStringLiteral("updated 5 s ago"));
+    }
+};
+
+QTEST_MAIN(TstDxV2Sample)
+#include "tst_dx_v2_sample.moc"
