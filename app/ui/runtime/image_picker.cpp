@@ -205,21 +205,7 @@ QCoro::Task<std::optional<QString>> KImagePicker::pick(QWidget *host, KImageSour
     if (!guard || !chosen)
         co_return std::nullopt;
     const QString folder = ensureFolder();
-    // Read and scaled in a worker, as `pickSeveral` does: a huge picture never stops the UI.
-    const QString file = *chosen;
-    QFuture<std::pair<QString, QString>> storing = QtConcurrent::run([file, folder, options] {
-        try {
-            return std::pair<QString, QString>(storeFile(file, folder, options), QString());
-        } catch (const KImagePickError &error) {
-            return std::pair<QString, QString>(QString(), error.text());
-        }
-    });
-    const std::pair<QString, QString> stored = co_await storing;
-    if (!guard)
-        co_return std::nullopt;
-    if (stored.first.isEmpty())
-        throw KImagePickError(stored.second.toStdString());
-    co_return std::optional<QString>(stored.first);
+    co_return std::optional<QString>(storeFile(*chosen, folder, options));
 }
 
 QCoro::Task<QStringList> KImagePicker::pickSeveral(int limit, KImagePickOptions options)

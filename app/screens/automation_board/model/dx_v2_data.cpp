@@ -334,6 +334,8 @@ QString dxLang(const QString &code)
     return QStringLiteral("en");
 }
 
+namespace automation_board {
+
 QString DxText::operator()(std::string_view key, const DxArgs &values) const
 {
     QString text;
@@ -363,6 +365,8 @@ std::optional<QString> DxText::builtIn(std::string_view key, const QString &lang
     }
     return std::nullopt;
 }
+
+} // namespace automation_board
 
 bool DxRules::isRun(const kjson::Object &task)
 {

@@ -51,8 +51,11 @@
 /// Values filled into a text's "{name}" placeholders, in order.
 using DxArgs = std::vector<std::pair<QString, kjson::Value>>;
 
+namespace automation_board {
+
 /// The dashboard's texts: the server's table when it holds the key, else one of the built-in
-/// frame texts of the language, else the key itself. Value; any thread.
+/// frame texts of the language, else the key itself. Value; any thread. In the area's
+/// namespace: the presentations' slide widget of the same name lives in the same library.
 class DxText final {
 public:
     DxText(QString lang, kjson::Object texts) : m_lang(std::move(lang)), m_texts(std::move(texts))
@@ -72,6 +75,10 @@ private:
     QString m_lang;
     kjson::Object m_texts;
 };
+
+} // namespace automation_board
+
+using automation_board::DxText;
 
 /// The dashboard's rules over tasks and names. Value; any thread.
 class DxRules final {
