@@ -22,6 +22,7 @@
 #include "screens/hosts/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
+#include "screens/management/area.h"
 #include "screens/media_studio/area.h"
 #include "screens/meetings/area.h"
 #include "screens/menus/area.h"
@@ -95,6 +96,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::hosts::registerArea(registry);
     area::purchasing::registerArea(registry);
     area::receivables::registerArea(registry);
+    area::management::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
     for (const KAreaRegister add : extra)

@@ -4,8 +4,10 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/session_expiry_bus.h"
 #include "screens/tv_hosts/tv_sources.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -244,6 +246,23 @@ private Q_SLOTS:
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer T"));
         for (const auto &[name, value] : request.headers)
             QVERIFY2(!name.toLower().startsWith("x-brisel"), name.constData());
+    }
+
+    void aFileRefusedFor401EndsTheSession()
+    {
+        m_env->server->on("GET", kSales, KScript::json(401, "{}"));
+        QSignalSpy expired(&KSessionExpiryBus::instance(), &KSessionExpiryBus::expiredSignalled);
+        DadiVaduSource source;
+        const std::exception_ptr error = kAwaitError(source.filePage(4512, 901, 2));
+        try {
+            std::rethrow_exception(error);
+        } catch (const KApiError &e) {
+            QCOMPARE(e.status(), 401);
+        } catch (...) {
+            QFAIL("not an API error");
+        }
+        QCOMPARE(expired.count(), 1);
+        QVERIFY(KSessionExpiryBus::instance().expired());
     }
 
     void fileTextAndModel()

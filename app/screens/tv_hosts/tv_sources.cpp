@@ -4,6 +4,8 @@
 #include "core/config.h"
 #include "core/http_transport.h"
 #include "core/media_cache.h"
+#include "core/session.h"
+#include "core/session_expiry_bus.h"
 #include "screens/tv_hosts/team_map_pokes.h"
 
 #include <QCoreApplication>
@@ -146,12 +148,24 @@ QCoro::Task<QByteArray> dadiTvFile(QString pageUrl, QList<std::pair<QString, QSt
     request.connectTimeout = 20s;
     request.receiveTimeout = 60s;
     request.maxBodyBytes = ds::kMaxFileBytes;
+    const bool carriesToken = std::any_of(request.headers.begin(), request.headers.end(),
+                                          [](const auto &h) { return h.first == "Authorization"; });
+    const QString sentToken =
+        carriesToken && KSession::hasInstance() ? KSession::instance().bearer() : QString();
     QCoro::Task<KHttpResponse> sent = KHttpTransport::instance().send(std::move(request));
     const KHttpResponse response = co_await std::move(sent);
     if (!response.ok())
         throw KApiError(response.errorText.isEmpty() ? QStringLiteral("network")
                                                      : response.errorText,
                         0, QStringLiteral("network"));
+    if (response.status == 401) {
+        // As every call of the client: the session this token belongs to has ended, so a wall
+        // screen stops asking with it.
+        if (!sentToken.isEmpty() && KSession::hasInstance() &&
+            KSession::instance().bearer() == sentToken && KSessionExpiryBus::hasInstance())
+            KSessionExpiryBus::instance().signalExpired(true);
+        throw KApiError(QStringLiteral("sessao_expirada"), 401, QStringLiteral("unauthenticated"));
+    }
     if (response.status < 200 || response.status > 299)
         throw KApiError(QStringLiteral("HTTP %1").arg(response.status), response.status,
                         QStringLiteral("http"));
