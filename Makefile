@@ -37,9 +37,9 @@ test: build
 	ctest --test-dir build/dev --output-on-failure -j $(JOBS)
 
 # make bench: every benchmark built optimised (Clang -O2, own folder build/bench), run
-# BENCH_REPEAT times (default 5) and reported in one table against bench/goals.json (median and
-# p95 of the repetitions, the comparison run in the same process, ratio, goal, pass), also
-# written to build/bench/report.json. BENCH=web_menu,scrub builds and runs only those.
+# BENCH_REPEAT times (default 5) and reported in one table against the goals beside each,
+# bench/<name>.goals.json (median and p95 of the repetitions, the comparison run in the same
+# process, ratio, goal, pass), also written to build/bench/report.json. BENCH=web_menu,scrub builds and runs only those.
 BENCH ?=
 BENCH_REPEAT ?= 5
 comma := ,

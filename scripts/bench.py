@@ -1,5 +1,12 @@
 #!/usr/bin/env python3
-"""Runs the benchmark executables of a build folder and reports every goal of bench/goals.json.
+"""Runs the benchmark executables of a build folder and reports every goal beside them.
+
+Each benchmark's goals sit beside its source: bench/<name>.goals.json, a list of rows, one per
+goal. case: the Google Benchmark case measured; measure: "time" (wall time, ms) or one of the
+case's counters (unit: its unit); stat: median or p95 of the repetitions, compared with the
+goal. A goal is either a bound (max, against: what the bound stands for) or a ratio to the
+comparison measured in the same run (vs: its case and what it is; ratio_max: figure median /
+comparison median at most). The first row of an executable is its headline figure.
 
 Each executable runs once with Google Benchmark's JSON output and N repetitions; each row of
 its goals takes one case's wall time (or one of its counters), the median and 95th percentile
@@ -196,18 +203,34 @@ def print_table(results, title):
         print("  ".join(c.ljust(w) for c, w in zip(l, widths)).rstrip())
 
 
+GOALS_SUFFIX = ".goals.json"
+
+
+def read_goals(folder):
+    """{benchmark name: its rows} from every <name>.goals.json of `folder`."""
+    goals = {}
+    for entry in sorted(os.listdir(folder)):
+        if entry.endswith(GOALS_SUFFIX):
+            with open(os.path.join(folder, entry), encoding="utf-8") as f:
+                rows = json.load(f)
+            if not isinstance(rows, list):
+                raise SystemExit("%s: not a list of goal rows" % entry)
+            goals[entry[:-len(GOALS_SUFFIX)]] = rows
+    return goals
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "bench"))
-    parser.add_argument("--goals", default=os.path.join(ROOT, "bench", "goals.json"))
+    parser.add_argument("--goals", default=os.path.join(ROOT, "bench"),
+                        help="folder of the <name>.goals.json files (default: bench/)")
     parser.add_argument("--bench", default="", help="executables to run, comma-separated")
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--timeout", type=int, default=1800, help="seconds per executable")
     parser.add_argument("--out", default=None, help="report file (default: <build>/report.json)")
     args = parser.parse_args()
 
-    with open(args.goals, encoding="utf-8") as f:
-        goals = json.load(f)["benches"]
+    goals = read_goals(args.goals)
     bench_dir = os.path.join(args.build, "bench")
     present = sorted(n for n in (os.listdir(bench_dir) if os.path.isdir(bench_dir) else [])
                      if os.path.isfile(os.path.join(bench_dir, n))
@@ -226,7 +249,7 @@ def main():
             results.append({"bench": name, "name": "-", "case": None, "measure": None,
                             "unit": "ms", "figure": None, "comparison": None, "ratio": None,
                             "goal": "no goal", "pass": None,
-                            "fault": "no row in bench/goals.json"})
+                            "fault": "no bench/%s.goals.json" % name})
             continue
         if name not in present:
             entries, error = [], "not built in " + bench_dir

@@ -27,9 +27,3 @@ void kAddPendingWebRoutes(KAreaRegistry &registry);
 /// How the QA run opens the route entries of those screens (part of
 /// `area::pending::registerArea`).
 void kAddPendingQaEntries(KAreaRegistry &registry);
-
-/// The route arguments of a QA entry "native_page:<page>[:logs|:<id>]" (the page a relative
-/// path with its query), or nothing when the entry is not one.
-[[nodiscard]] std::optional<kjson::Object> kQaNativePageArgs(const QString &entry);
-/// The same for "native_form:…", with "form" in place of "page".
-[[nodiscard]] std::optional<kjson::Object> kQaNativeFormArgs(const QString &entry);

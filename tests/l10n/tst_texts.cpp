@@ -32,7 +32,8 @@ const Files kAreaFiles = {
 };
 
 /// The data files the build packs, named by their paths below app/ as the packer names them:
-/// the shared catalogue and every folder's texts.json (a layer's, an area's or a kit's).
+/// the shared catalogue, every layer's and screen area's texts.json and every kit's
+/// l10n_texts.json (a kit's texts.json is its own).
 Files sourceDataFiles()
 {
     const QDir app(kSourceDir() + QStringLiteral("/app"));
@@ -40,10 +41,15 @@ Files sourceDataFiles()
     for (const QString &name : QDir(app.filePath(QStringLiteral("l10n/data")))
                                    .entryList({QStringLiteral("*.json")}, QDir::Files))
         names.append(QStringLiteral("l10n/data/") + name);
-    for (const QString &parent : {QString(), QStringLiteral("screens/"), QStringLiteral("kits/")}) {
+    const std::pair<QString, QString> places[] = {
+        {QString(), QStringLiteral("texts.json")},
+        {QStringLiteral("screens/"), QStringLiteral("texts.json")},
+        {QStringLiteral("kits/"), QStringLiteral("l10n_texts.json")},
+    };
+    for (const auto &[parent, fileName] : places) {
         const QDir folder(app.filePath(parent.isEmpty() ? QStringLiteral(".") : parent));
         for (const QString &child : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString name = parent + child + QStringLiteral("/texts.json");
+            const QString name = parent + child + QLatin1Char('/') + fileName;
             if (QFileInfo::exists(app.filePath(name)))
                 names.append(name);
         }
@@ -133,7 +139,7 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("common.json"), QStringLiteral("foundation.json")}));
         int areaTables = 0;
         for (const auto &[name, json] : sourceDataFiles())
-            areaTables += name.endsWith(QLatin1String("/texts.json")) ? 1 : 0;
+            areaTables += name.startsWith(QLatin1String("l10n/")) ? 0 : 1;
         QVERIFY(areaTables > 30);
     }
 

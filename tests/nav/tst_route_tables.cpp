@@ -10,6 +10,28 @@
 
 #include <memory>
 
+namespace route_tables_test {
+
+/// A class named by one of nav's shared tables of screens not built yet.
+struct TableClass {
+    const char *table;
+    const char *className;
+};
+
+constexpr TableClass kTableClasses[] = {
+#define K_MODULE(key, className, values, titleKey) {"module_table.inc", className},
+#include "nav/module_table.inc"
+#undef K_MODULE
+#define K_ROUTE(key, className, values) {"route_table.inc", className},
+#include "nav/route_table.inc"
+#undef K_ROUTE
+#define K_PENDING(className) {"pending_screens.inc", className},
+#include "nav/pending_screens.inc"
+#undef K_PENDING
+};
+
+} // namespace route_tables_test
+
 /// The route tables are data that every area adds to: each row must read strictly and name a
 /// screen that an area builds or that is listed as not built yet, and no key or class may be
 /// claimed twice.
@@ -97,6 +119,56 @@ private slots:
         }
         QVERIFY2(built.isEmpty(), qPrintable(built.join(u'\n')));
         QVERIFY(!kPendingRouteRows().isEmpty());
+    }
+
+    /// nav's shared tables (the module table, the route table and the list of screens not built
+    /// yet) name no class an area registers: the area that builds a screen adds its rows itself.
+    void sharedTablesNameNoRegisteredClass()
+    {
+        KTestRoot root;
+        const KAreaRegistry &areas = root.services().areas();
+        QStringList registered;
+        int named = 0;
+        for (const route_tables_test::TableClass &row : route_tables_test::kTableClasses) {
+            ++named;
+            const QString className = QString::fromLatin1(row.className);
+            if (areas.factory(className))
+                registered << QStringLiteral("%1: %2").arg(QLatin1String(row.table), className);
+        }
+        QVERIFY(named > 20);
+        QVERIFY2(registered.isEmpty(), qPrintable(registered.join(u'\n')));
+    }
+
+    /// The modules that left the shared table open from their areas' rows as before.
+    void builtModulesComeFromTheirAreas_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("values");
+        QTest::newRow("outsourced") << "outsourced"
+                                    << "OutsourcedScreen"
+                                    << "record=i:0;startNew=b:0";
+        QTest::newRow("quotes") << "quotes"
+                                << "QuotesScreen"
+                                << "";
+        QTest::newRow("finance") << "finance"
+                                 << "FinanceScreen"
+                                 << "";
+        QTest::newRow("office") << "office"
+                                << "OfficeScreen"
+                                << "";
+    }
+    void builtModulesComeFromTheirAreas()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, className);
+        QFETCH(QString, values);
+        KTestRoot root;
+        const KModuleRow *row = root.services().areas().moduleRow(key);
+        QVERIFY(row);
+        QCOMPARE(row->className, className);
+        QCOMPARE(row->values, values);
+        QVERIFY(row->titleKey.isEmpty());
     }
 
     /// Each composition root has its own registry: a recorder set in one root, and the areas'

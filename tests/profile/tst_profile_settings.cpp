@@ -11,9 +11,11 @@
 #include "ui/kit/record_list.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <ZXing/ReadBarcode.h>
@@ -46,6 +48,8 @@ class TestProfileSettings : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<KScreenTestEnv> m_env;
+    /// Where `pictures` leaves its pictures (BRISEL_PROFILE_SHOTS names another folder).
+    QTemporaryDir m_shots;
     int m_accountStatus = 200;
     QByteArray m_account;
 
@@ -291,7 +295,8 @@ private Q_SLOTS:
 
     void pictures()
     {
-        const QDir out(qEnvironmentVariable("BRISEL_PROFILE_SHOTS", QDir::currentPath()));
+        QVERIFY(m_shots.isValid());
+        const QDir out(qEnvironmentVariable("BRISEL_PROFILE_SHOTS", m_shots.path()));
         for (const int width : {420, 1440}) {
             m_env->window->resize(width, 900);
             m_env->navigator->resize(width, 900);
@@ -300,9 +305,10 @@ private Q_SLOTS:
             for (const char *tab : {"profile", "language", "notifications", "account", "about"}) {
                 choose(screen, tab);
                 kDrainEvents();
-                QVERIFY(m_env->window->grab().save(out.filePath(QStringLiteral("settings-%1-%2.png")
-                                                                    .arg(QString::fromLatin1(tab))
-                                                                    .arg(width))));
+                const QString path = out.filePath(
+                    QStringLiteral("settings-%1-%2.png").arg(QString::fromLatin1(tab)).arg(width));
+                QVERIFY(m_env->window->grab().save(path));
+                QVERIFY(QFileInfo::exists(path));
             }
             m_env->navigator->popToFirst();
             kDrainEvents();

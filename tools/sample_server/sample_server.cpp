@@ -1,5 +1,7 @@
 #include "sample_server.h"
 
+#include "area_menus.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,11 +81,17 @@ QByteArray KSampleServer::dataFile(const QString &host, const QString &path) con
     if (!host.isEmpty() && !host.contains(QLatin1Char('/')) && host != QLatin1String(".."))
         candidates << m_dataDir + QStringLiteral("/hosts/") + host + QLatin1Char('/') + relative;
     candidates << m_dataDir + QLatin1Char('/') + relative;
+    const QString shared = m_dataDir + QLatin1Char('/') + relative;
     for (const QString &base : std::as_const(candidates)) {
         for (const QString &file : {base + QStringLiteral(".json"), base}) {
             QFile f(file);
-            if (QFileInfo(file).isFile() && f.open(QIODevice::ReadOnly))
-                return f.readAll();
+            if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly))
+                continue;
+            // The shared menus take the areas' own entries; a workspace's own file stands alone.
+            if (base == shared)
+                return kSampleMergeAreaMenus(m_dataDir, file.mid(m_dataDir.size() + 1),
+                                             f.readAll());
+            return f.readAll();
         }
     }
     return {};

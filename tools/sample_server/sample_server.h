@@ -43,7 +43,9 @@ public:
     [[nodiscard]] QString origin() const { return m_http.origin(); }
     [[nodiscard]] const QString &dataDir() const { return m_dataDir; }
 
-    /// The data file for a host and path, or an empty array when there is none.
+    /// The data file for a host and path, or an empty array when there is none. The shared
+    /// menus (web menu, side rail, module hub) come with the areas' own entries merged in
+    /// (area_menus.h).
     [[nodiscard]] QByteArray dataFile(const QString &host, const QString &path) const;
     /// Answers with the data file for the request, or 404 JSON.
     void serveFile(const std::shared_ptr<KLocalHttpExchange> &exchange) const;

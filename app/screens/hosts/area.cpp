@@ -18,7 +18,8 @@ void area::hosts::registerArea(KAreaRegistry &registry)
         return new QrFailureScreen(kjson::str(values, "message"),
                                    actions.value(QStringLiteral("retry")));
     });
-    // The module "office" keeps its row in the module table; its route lives here.
+    // The module "office" and its route.
+    registry.addModuleRow("office", "OfficeScreen");
     registry.addRouteRow("office", "OfficeScreen", "");
     registry.addRouteRow("native_mail", "NativeMailScreen", "");
 

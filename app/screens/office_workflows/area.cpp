@@ -3,7 +3,7 @@
 #include "nav/area_registry.h"
 #include "nav/guided_form.h"
 #include "nav/nav.h"
-#include "nav/pending_routes.h"
+#include "nav/qa_route_args.h"
 #include "nav/screen_registry.h"
 #include "screens/office_workflows/dadi_events_screen.h"
 #include "screens/office_workflows/guided_form_screen.h"

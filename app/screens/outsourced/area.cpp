@@ -13,6 +13,7 @@ void area::outsourced::registerArea(KAreaRegistry &registry)
             return new OutsourcedScreen(kjson::integer(values, "record"),
                                         kjson::isTrue(kjson::at(values, "startNew")));
         });
+    registry.addModuleRow("outsourced", "OutsourcedScreen", "record=i:0;startNew=b:0");
     registry.addScreen("OutsourcedFormScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new OutsourcedFormScreen(

@@ -1,11 +1,14 @@
 #include "screens/pages/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/qa_route_args.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/pages/drive_screen.h"
 #include "screens/pages/native_page_screen.h"
+
+#include <stdexcept>
 
 void area::pages::registerArea(KAreaRegistry &registry)
 {
@@ -27,6 +30,15 @@ void area::pages::registerArea(KAreaRegistry &registry)
         values["query"] = std::move(query);
         return KRouteScreen::push(
             KScreenRegistry::make(QStringLiteral("NativePageScreen"), values));
+    });
+    // QA: native_page:<page with its query>[:logs|:<id>].
+    registry.addQaEntry("native_page", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        std::optional<kjson::Object> args = kQaNativePageArgs(p.join(QLatin1Char(':')));
+        if (!args)
+            throw std::runtime_error("INVALID_NATIVE_QA_ROUTE");
+        return KQaOpen::route(p[0], 0, std::move(*args));
     });
     // The company drive: the route's "workspace" ("drive" when empty) and first "path".
     registry.addScreen(

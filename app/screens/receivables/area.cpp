@@ -72,6 +72,7 @@ void area::receivables::registerArea(KAreaRegistry &registry)
     registry.addScreen("FinanceScreen", [](const kjson::Object &, const KScreenActions &) {
         return static_cast<QWidget *>(new FinanceScreen);
     });
+    registry.addModuleRow("finance", "FinanceScreen");
     registry.addRouteRow("receivable_detail", "ReceivablesScreen",
                          "tab=t:tab;record=id;kind=t:kind");
     registry.addRouteRow("receivables", "ReceivablesScreen", "record=i:0;kind=c:;tab=c:overview");

@@ -44,6 +44,7 @@ void area::sales::registerArea(KAreaRegistry &registry)
                                                         kjson::object(kjson::at(values, "labels")));
                        });
     registry.addRouteRow("quotes", "QuotesScreen");
+    registry.addModuleRow("quotes", "QuotesScreen");
     registry.addHabitPage(QStringLiteral("QuotesScreen"), QStringLiteral("quotes"));
     // The web's quote list opens natively where the hub offers the quotes module.
     registry.addWebLink([](const KWebLink &web) -> std::optional<KWebTarget> {

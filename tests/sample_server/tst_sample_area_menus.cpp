@@ -1,0 +1,167 @@
+// The sample server's shared menus (web menu, side rail, module hub) with the areas' own
+// entries merged in from data/areas/<area>/: placement, what an entry loses, a workspace's own
+// file, a broken fragment, and the real data answered over HTTP.
+#include "test_support.h"
+
+#include "area_menus.h"
+#include "handlers/auth.h"
+#include "sample_server.h"
+
+#include "core/json.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace sample_menus_test {
+
+constexpr const char *kWebMenu = "api/mobile/brisel/v1/web_menu.php";
+constexpr const char *kModules = "api/mobile/brisel/v1/modules.php";
+constexpr const char *kRail = "api/mobile/brisel/v1/rail_menu.php";
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+/// The ids (or keys, or labels) of a list's entries, in order.
+QStringList idsOf(const kjson::Value &list, const char *key)
+{
+    QStringList ids;
+    for (const kjson::Value &entry : list.as_array())
+        ids << kjson::str(entry.as_object(), key);
+    return ids;
+}
+
+kjson::Value parsed(const QByteArray &bytes)
+{
+    std::optional<kjson::Value> value = kjson::parse(bytes);
+    return value ? *value : kjson::Value();
+}
+
+} // namespace sample_menus_test
+
+class TestSampleAreaMenus : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void init()
+    {
+        using namespace sample_menus_test;
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).removeRecursively();
+        const QString data = m_dir.path();
+        write(
+            data + "/" + kWebMenu + ".json",
+            R"({"tree":true,"sections":[{"id":"a","label":"A","groups":[{"label":"g1","items":[]}]},)"
+            R"({"id":"c","label":"C","groups":[]}]})");
+        write(data + "/" + kModules + ".json",
+              R"({"modules":[{"key":"one"},{"key":"three"}],"badges":{"z":1,"a":2}})");
+        write(data + "/" + kRail + ".json", R"({"enabled":true,"modules":[{"id":"r1"}]})");
+        // Area "b" puts a section between a and c, a group behind g1 and a module row behind
+        // "one"; area "x" adds a row behind b's and one at the end; "y" is broken.
+        write(data + "/areas/b/web_menu.json",
+              R"({"sections":[{"after":"a","id":"b","label":"B","groups":[]}],)"
+              R"("groups":[{"section":"a","after":"g1","label":"g2","items":[{"url":"/u"}]},)"
+              R"({"section":"none","label":"lost"}]})");
+        write(data + "/areas/b/modules.json",
+              R"({"modules":[{"after":"one","key":"two","section":"work","icon":"i"}]})");
+        write(data + "/areas/x/modules.json",
+              R"({"modules":[{"after":"two","key":"two_b"},{"key":"last"}]})");
+        write(data + "/areas/x/rail_menu.json", R"({"modules":[{"id":"r2","after":"r1"}]})");
+        write(data + "/areas/y/web_menu.json", "{broken");
+        // A workspace's own file is its own: no area entries.
+        write(data + "/hosts/own.test/" + kModules + ".json", R"({"modules":[{"key":"own"}]})");
+    }
+
+    void entriesGoWhereTheyAsk()
+    {
+        using namespace sample_menus_test;
+        KSampleServer server(m_dir.path());
+        const kjson::Value web = parsed(server.dataFile({}, QStringLiteral("/") + kWebMenu));
+        QVERIFY(web.is_object());
+        const kjson::Object &menu = web.as_object();
+        QCOMPARE(idsOf(menu.at("sections"), "id"), QStringList({"a", "b", "c"}));
+        const kjson::Object &a = menu.at("sections").as_array().at(0).as_object();
+        QCOMPARE(idsOf(a.at("groups"), "label"), QStringList({"g1", "g2"}));
+        const kjson::Object &g2 = a.at("groups").as_array().at(1).as_object();
+        QVERIFY(!g2.contains("section"));
+        QVERIFY(!g2.contains("after"));
+        QCOMPARE(kjson::str(g2.at("items").as_array().at(0).as_object(), "url"), "/u");
+        const kjson::Object &b = menu.at("sections").as_array().at(1).as_object();
+        QVERIFY(!b.contains("after"));
+        QVERIFY(menu.at("tree").as_bool());
+
+        const kjson::Value modules = parsed(server.dataFile({}, QStringLiteral("/") + kModules));
+        QCOMPARE(idsOf(modules.as_object().at("modules"), "key"),
+                 QStringList({"one", "two", "two_b", "three", "last"}));
+        // Members keep their order, also in a placed entry.
+        QCOMPARE(QString::fromStdString(
+                     boost::json::serialize(modules.as_object().at("modules").as_array().at(1))),
+                 QStringLiteral(R"({"key":"two","section":"work","icon":"i"})"));
+        QCOMPARE(QString::fromStdString(boost::json::serialize(modules.as_object().at("badges"))),
+                 QStringLiteral(R"({"z":1,"a":2})"));
+        const kjson::Value rail = parsed(server.dataFile({}, QStringLiteral("/") + kRail));
+        QCOMPARE(idsOf(rail.as_object().at("modules"), "id"), QStringList({"r1", "r2"}));
+    }
+
+    void aWorkspacesOwnFileAndOtherFilesStayAsTheyAre()
+    {
+        using namespace sample_menus_test;
+        KSampleServer server(m_dir.path());
+        QCOMPARE(server.dataFile(QStringLiteral("own.test"), QStringLiteral("/") + kModules),
+                 QByteArray(R"({"modules":[{"key":"own"}]})"));
+        const QByteArray other = R"({"x": 1})";
+        QCOMPARE(kSampleMergeAreaMenus(m_dir.path(), QStringLiteral("other.json"), other), other);
+        QCOMPARE(kSampleMergeAreaMenus(m_dir.path(), QString::fromLatin1(kModules) + ".json",
+                                       "not json"),
+                 QByteArray("not json"));
+    }
+
+    /// The real data: every area's entries are in the answers once, where their "after" says,
+    /// and the answers carry no placement members.
+    void theSampleMenusOverHttp()
+    {
+        using namespace sample_menus_test;
+        KSampleServer server(kSampleDataDir());
+        QVERIFY(server.listen(0));
+        QNetworkAccessManager http;
+        const auto get = [&](const char *path) {
+            QNetworkRequest request(QUrl(server.origin() + "/" + path));
+            request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+            QNetworkReply *reply = http.get(request);
+            QEventLoop loop;
+            connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+            const QByteArray body = reply->readAll();
+            reply->deleteLater();
+            return body;
+        };
+        const QByteArray web = get(kWebMenu);
+        QVERIFY2(!web.contains("\"after\""), web.left(200).constData());
+        const kjson::Value menu = parsed(web);
+        QVERIFY(menu.is_object());
+        const QStringList sections = idsOf(menu.as_object().at("sections"), "id");
+        QCOMPARE(sections.count("prototype-tv"), 1);
+        QCOMPARE(sections.indexOf("prototype-tv"), sections.indexOf("prototype-logistics") + 1);
+        const kjson::Value modules = parsed(get(kModules));
+        QVERIFY(modules.is_object());
+        const QStringList keys = idsOf(modules.as_object().at("modules"), "key");
+        for (const char *key : {"attendance", "mfg_payments", "outsourced", "quotes", "office"})
+            QCOMPARE(keys.count(QString::fromLatin1(key)), 1);
+        QCOMPARE(keys.indexOf("attendance"), keys.indexOf("approvals") + 1);
+        QCOMPARE(keys.indexOf("office"), keys.indexOf("outsourced") + 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSampleAreaMenus)
+#include "tst_sample_area_menus.moc"
