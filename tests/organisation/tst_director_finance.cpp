@@ -7,6 +7,7 @@
 #include "ui/kit/panes.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -216,6 +217,20 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([screen] { return screen->showsFailure(); }));
         auto *bar = screen->findChild<KAppBar *>();
         QCOMPARE(bar->findChild<QLabel *>()->text(), QStringLiteral("B"));
+
+        // The retry clears the failure at once: the page held from before shows while it runs,
+        // and a failure brings the pane back.
+        QList<std::shared_ptr<KLocalHttpExchange>> retried;
+        m_env->server->onRaw("GET", kPath, [&retried](std::shared_ptr<KLocalHttpExchange> ex) {
+            retried.append(std::move(ex));
+        });
+        screen->reload();
+        QVERIFY(kWaitFor([&retried] { return retried.size() == 1; }));
+        kDrainEvents();
+        QVERIFY(!screen->showsFailure());
+        QVERIFY(screen->findChild<QScrollArea *>("director-finance-scroll")->isVisible());
+        retried[0]->respondJson(500, R"({"message":"Falhou"})");
+        QVERIFY(kWaitFor([screen] { return screen->showsFailure(); }));
     }
 };
 

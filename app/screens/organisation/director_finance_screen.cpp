@@ -461,6 +461,8 @@ DirectorFinanceScreen::DirectorFinanceScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("DirectorFinanceScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Pane);
+    // A retry shows the page held from before again while it runs.
+    loadCycle().setRetryShows(KRetryShows::HeldPage);
     m_frame = kScreenFrame(this, QStringLiteral("director-finance"));
     m_frame.loading->setObjectName(QStringLiteral("director-finance-loading"));
     render();

@@ -293,6 +293,8 @@ DirectorPeopleScreen::DirectorPeopleScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("DirectorPeopleScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Pane);
+    // A retry shows the page held from before again while it runs.
+    loadCycle().setRetryShows(KRetryShows::HeldPage);
     m_frame = kScreenFrame(this, QStringLiteral("director-people"));
     m_frame.loading->setObjectName(QStringLiteral("director-people-loading"));
     render();

@@ -257,6 +257,8 @@ RudazoScreen::RudazoScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("RudazoScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Pane);
+    // A retry shows the page held from before again while it runs.
+    loadCycle().setRetryShows(KRetryShows::HeldPage);
     m_frame = kScreenFrame(this, QStringLiteral("rudazo"));
     m_frame.bar->setTitle(S::t(QStringLiteral("mod_rudazo")));
     m_search = new KSearchField(S::t(QStringLiteral("gb_search_hint")), false);
