@@ -6,7 +6,11 @@
 // - 150,000 lines without the overlay: a frame zoomed ×8 (most paths out of view, not stroked)
 //   within 0.5× of the frame at the fit;
 // - a plate of 2,000 hole groups zoomed ×8 into one corner, most groups off the view: the
-//   overlay frame within 1.5× of the same plate cut to the holes about the view.
+//   overlay frame within 1.5× of the same plate cut to the holes about the view;
+// - a closed contour of 15,000 bulged edges (about 840 KB of DXF) panned at the fit after its
+//   first paint: a frame within 16 ms;
+// - 300,000 texts zoomed ×8: only those in view are laid out, the frame within 1.25× of the
+//   same view with the texts cut to those about it.
 // Run with `make bench BENCH=dxf_view`.
 #include "bench_support.h"
 #include "kit_samples.h"
@@ -18,6 +22,9 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -172,6 +179,74 @@ void BM_HolePlateInView(benchmark::State &state)
     state.counters["groups"] = double(loaded.drawing->circles().size());
 }
 BENCHMARK(BM_HolePlateInView)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+/// A closed contour of `vertices` bulged edges about a circle of radius 500.
+const KDxfLoaded &bulgedContour()
+{
+    static const KDxfLoaded loaded = [] {
+        ksamples::DxfWriter w;
+        QList<std::array<double, 3>> points;
+        constexpr int kVertices = 15'000;
+        for (int i = 0; i < kVertices; ++i) {
+            const double a = 2 * M_PI * i / kVertices;
+            const double r = 500 + 20 * std::sin(a * 40);
+            points.append({r * std::cos(a), r * std::sin(a), i % 2 ? 0.4 : -0.4});
+        }
+        w.lwpoly(points, true);
+        return dxfLoad(ksamples::dxfFile({}, w.body()));
+    }();
+    return loaded;
+}
+
+void BM_BulgedContourPan(benchmark::State &state)
+{
+    frames(state, bulgedContour(), false);
+    qsizetype points = 0;
+    for (const QPolygonF &path : bulgedContour().drawing->paths())
+        points += path.size();
+    state.counters["points"] = double(points);
+}
+BENCHMARK(BM_BulgedContourPan)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+/// 300,000 texts on a grid of 600 columns 10 apart, about 3 px high at the fit; `keep` leaves
+/// only those whose anchor lies in it, with two corner lines that keep the fit the same.
+KDxfLoaded gridTexts(const QRectF &keep)
+{
+    ksamples::DxfWriter w;
+    w.line(0, 0, 1, 0).line(5990, 4990, 5991, 4990);
+    for (int i = 0; i < 300'000; ++i) {
+        const QPointF at((i % 600) * 10.0, (i / 600) * 10.0);
+        if (keep.contains(at))
+            w.text(at.x(), at.y(), 20, "T" + QByteArray::number(i % 1000));
+    }
+    return dxfLoad(ksamples::dxfFile({}, w.body()));
+}
+
+void textFrames(benchmark::State &state, const KDxfLoaded &loaded)
+{
+    frames(state, loaded, false, zoomedAbout(QPointF(960, 540), 8));
+    state.counters["texts"] = double(loaded.drawing->texts().size());
+}
+
+void BM_ManyTextsZoomed(benchmark::State &state)
+{
+    static const KDxfLoaded loaded = gridTexts(QRectF(-1, -1, 1e6, 1e6));
+    textFrames(state, loaded);
+}
+BENCHMARK(BM_ManyTextsZoomed)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_ManyTextsInView(benchmark::State &state)
+{
+    // The drawing area the ×8 view shows, with a margin of a text's reach.
+    const KDxfFit fit = KDxfFit::of(QRectF(0, 0, 5991, 4990), QSizeF(kSize), 16);
+    const QTransform inverse = zoomedAbout(QPointF(960, 540), 8).inverted();
+    const QPointF a = fit.unmap(inverse.map(QPointF(0, 0)));
+    const QPointF b = fit.unmap(inverse.map(QPointF(kSize.width(), kSize.height())));
+    static const KDxfLoaded loaded =
+        gridTexts(QRectF(a, b).normalized().adjusted(-140, -140, 140, 140));
+    textFrames(state, loaded);
+}
+BENCHMARK(BM_ManyTextsInView)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
 

@@ -97,4 +97,12 @@ if [ ! -f "$out/done.txt" ]; then
     [ -f "$out/log.txt" ] && cat "$out/log.txt" >&2
     exit 1
 fi
+# The pictures are taken before the program quits: a run is only done once it also shut down
+# cleanly (a crash or an abort while quitting fails it, and its marker goes).
+if [ "$status" -ne 0 ]; then
+    rm -f "$out/done.txt"
+    echo "make qa: the run took its pictures but did not shut down cleanly (exit status $status)" >&2
+    [ -f "$out/log.txt" ] && cat "$out/log.txt" >&2
+    exit 1
+fi
 ls "$out"

@@ -180,9 +180,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("trimmed");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << "relatorio (1) [v2].pdf" << true << "relatorio (1) [v2].pdf";
-        QTest::newRow("paths") << "a/b\\日本語.pdf" << true << "___.pdf";
+        QTest::newRow("paths") << "a/b\\日本語.pdf" << true << "日本語.pdf";
         QTest::newRow("only outside characters") << "%$#@" << true << "____";
-        QTest::newRow("accents") << "Relatório.pdf" << true << "Relat_rio.pdf";
+        QTest::newRow("accents") << "Relatório.pdf" << true << "Relatório.pdf";
+        QTest::newRow("line breaks and tabs") << "a\nb\r\tc.pdf" << true << "a_b__c.pdf";
+        QTest::newRow("direction mark") << "fatura\u202Efdp.exe" << true << "fatura_fdp.exe";
+        QTest::newRow("long in another script")
+            << QString(100, QChar(0x65E5)) + ".pdf" << true << QString(65, QChar(0x65E5)) + ".pdf";
         QTest::newRow("trimmed") << "  nota.txt " << true << "nota.txt";
         QTest::newRow("untrimmed") << "  nota.txt " << false << "  nota.txt ";
         QTest::newRow("dot") << "." << true << "";
@@ -210,8 +214,10 @@ private Q_SLOTS:
         const QString text = write("notes.txt", "plain words\n");
         QVERIFY(!velmail::attachmentCanRunCode(text, "notes.txt", "text/plain"));
         QVERIFY(!velmail::attachmentCanRunCode(write("r.pdf", samplePdf()), "r.pdf", ""));
-        for (const char *name : {"convite.desktop", "fatura.pdf.exe", "Tool.AppImage", "a.sh",
-                                 "x.run", "x.bin", "x.jar", "setup.msi", "go.bat", "s.py", "s.pl"})
+        for (const char *name :
+             {"convite.desktop", "fatura.pdf.exe", "Tool.AppImage", "a.sh", "x.run", "x.bin",
+              "x.jar", "setup.msi", "go.bat", "s.py", "s.pl", "app.jnlp", "pkg.deb",
+              "app.flatpakref", "s.ps1", "page.html", "page.HTM"})
             QVERIFY2(velmail::attachmentCanRunCode(text, QString::fromUtf8(name), ""), name);
         QVERIFY(velmail::attachmentCanRunCode(write("script.txt", "#!/bin/sh\necho\n"),
                                               "script.txt", "text/plain"));
@@ -338,7 +344,9 @@ private Q_SLOTS:
         // Names the system could misread.
         env.delay = 0;
         for (const auto &[name, saved] :
-             {std::pair<QString, QString>{"a/b\\日本語.pdf", "7____.pdf"}, {"", "7_anexo_7"}}) {
+             {std::pair<QString, QString>{"a/b\\日本語.pdf", "7_日本語.pdf"},
+              {"a\nb.pdf", "7_a_b.pdf"},
+              {"", "7_anexo_7"}}) {
             env.tile(attachment("1", name, "application/pdf"))->download();
             QVERIFY(kWaitFor([&] { return opened.urls.last().fileName() == saved; }));
         }

@@ -66,6 +66,30 @@ private Q_SLOTS:
         QVERIFY(readText(serverLog).contains(
             "[sample] GET core.brisel.test/api/mobile/brisel/v1/qa_identity.php?ui_lang=en\n"));
     }
+
+    void quittingWithTheMailHomeOpenIsClean()
+    {
+        // The run ends with the program's own shutdown: its exit status is the run's, and its
+        // done marker stays only after a clean one.
+        QTemporaryDir tmp;
+        const QString out = tmp.filePath("qa");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROUTES", "mail_home");
+        env.insert("SIZE", "420x860");
+        env.insert("QA_LANG", "en");
+        env.insert("OUT", out);
+        env.insert("QA_BIN", qEnvironmentVariable("BRISEL_BIN_DIR"));
+        QProcess qa;
+        qa.setProcessEnvironment(env);
+        qa.setProcessChannelMode(QProcess::MergedChannels);
+        qa.start("bash", {kSourceDir() + "/scripts/qa.sh"});
+        QVERIFY(qa.waitForFinished(240'000));
+        const QByteArray said = qa.readAll();
+        QVERIFY2(qa.exitStatus() == QProcess::NormalExit && qa.exitCode() == 0, said.constData());
+        QVERIFY(!said.contains("did not shut down cleanly"));
+        QVERIFY(QFileInfo::exists(QDir(out).filePath("done.txt")));
+        QCOMPARE(QImage(QDir(out).filePath("01-mail_home.png")).size(), QSize(420, 860));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQaSmoke)

@@ -250,21 +250,26 @@ QString attachmentPreviewKind(const MailAttachment &attachment)
 
 QString attachmentSafeName(const QString &filename, bool trimmed)
 {
-    static const QRegularExpression unsafe(QStringLiteral("[^\\w\\s.\\-()\\[\\]]"));
-    static const QRegularExpression ascii(QStringLiteral("[^\\x{0000}-\\x{007F}]"));
+    // Letters and digits of any script, blanks, ".", "-", "()" and "[]"; every other character
+    // (line breaks and other controls, direction marks, path and shell marks) becomes "_".
+    static const QRegularExpression unsafe(QStringLiteral("[^\\w .\\-()\\[\\]]|[\\p{Cc}\\p{Cf}]"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
     QString name = attachments_detail::lastPart(filename);
     if (trimmed)
         name = name.trimmed();
-    // Letters and digits of the ASCII range only: every other character becomes "_".
-    name.replace(ascii, QStringLiteral("_"));
     name.replace(unsafe, QStringLiteral("_"));
     if (name == u"." || name == u"..")
         return {};
+    // At most this many bytes of UTF-8, the ending kept (a file name holds 255).
     constexpr qsizetype kMaxBytes = 200;
-    if (name.size() > kMaxBytes) {
+    if (name.toUtf8().size() > kMaxBytes) {
         const QString ext = attachments_detail::extensionOf(name);
-        const qsizetype tail = ext.isEmpty() ? 0 : ext.size() + 1;
-        name = name.left(kMaxBytes - tail) + name.right(tail);
+        const QString tail = ext.isEmpty() ? QString() : name.right(ext.size() + 1);
+        QString stem = name.left(name.size() - tail.size());
+        const qsizetype room = kMaxBytes - tail.toUtf8().size();
+        while (!stem.isEmpty() && stem.toUtf8().size() > room)
+            stem.chop(stem.size() >= 2 && stem.back().isLowSurrogate() ? 2 : 1);
+        name = stem + tail;
     }
     return name;
 }
@@ -277,8 +282,12 @@ QString attachmentDirectory()
 
 bool attachmentCanRunCode(const QString &path, const QString &name, const QString &mimeType)
 {
-    static const QStringList kRunnable = {"desktop", "sh",  "appimage", "run", "bin", "jar",
-                                          "exe",     "msi", "bat",      "py",  "pl"};
+    // Files that run code when opened, or install what does (packages, launch files), and
+    // pages that run their scripts from disk in a browser.
+    static const QStringList kRunnable = {
+        "desktop",     "sh",  "appimage", "run",  "bin", "jar",   "exe",  "msi",     "bat",
+        "cmd",         "py",  "pl",       "jnlp", "deb", "rpm",   "snap", "flatpak", "flatpakref",
+        "flatpakrepo", "ps1", "vbs",      "html", "htm", "xhtml", "svg",  "hta"};
     for (const QString &candidate : {name, QFileInfo(path).fileName()}) {
         const QString lower = attachments_detail::lastPart(candidate).trimmed().toLower();
         const qsizetype dot = lower.lastIndexOf(QLatin1Char('.'));

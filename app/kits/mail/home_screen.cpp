@@ -145,10 +145,13 @@ HomeScreen::~HomeScreen()
     if (home_detail::g_streamOwner != this)
         return;
     home_detail::g_streamOwner = nullptr;
-    Notifications &live = Notifications::instance();
-    live.onNew = nullptr;
-    live.onSync = nullptr;
-    live.stopStream();
+    // At quit the session (and its stream) may have gone first: nothing is made again for it.
+    Notifications *live = Notifications::existing();
+    if (!live)
+        return;
+    live->onNew = nullptr;
+    live->onSync = nullptr;
+    live->stopStream();
 }
 
 QString HomeScreen::folderLabel(const QString &path)

@@ -16,10 +16,25 @@ namespace notify_detail {
 const QString kPrefKey = QStringLiteral("notify_new_mail");
 } // namespace notify_detail
 
+namespace {
+
+QPointer<Notifications> &theOne()
+{
+    static QPointer<Notifications> one;
+    return one;
+}
+
+} // namespace
+
+Notifications *Notifications::existing()
+{
+    return theOne().data();
+}
+
 Notifications &Notifications::instance()
 {
     // Owned by the session: it goes with the kit, never after the application.
-    static QPointer<Notifications> one;
+    QPointer<Notifications> &one = theOne();
     if (!one) {
         one = new Notifications();
         one->setParent(&AppState::instance());

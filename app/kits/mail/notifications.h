@@ -40,6 +40,9 @@ public:
     using OnNew = std::function<void(const QList<MailRow> &rows, std::optional<qint64> unread)>;
 
     [[nodiscard]] static Notifications &instance();
+    /// The instance when there is one, never making it (null once the session that owns it
+    /// has gone, as at quit).
+    [[nodiscard]] static Notifications *existing();
 
     /// Connects to the platform notifier's clicks and restores the switch; once.
     void init();
