@@ -8,7 +8,18 @@
 #include "core/workspace.h"
 #include "screens/automation_board/dx_v2_screen.h"
 
+#include <QFile>
 #include <QTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("{}");
+}
+
+} // namespace
 
 class TstDxV2Sample : public QObject {
     Q_OBJECT
@@ -102,6 +113,32 @@ private Q_SLOTS:
         QVERIFY(!flow.node(QStringLiteral("m:m5")));
         QVERIFY(flow.anyLive());
         QCOMPARE(flow.node(QStringLiteral("acc:openrouter.ai"))->color, DxC::acc("openrouter.ai"));
+    }
+
+    void theWebMenuOpensIt()
+    {
+        const kjson::Value menu =
+            kjson::parse(readFile(kSampleDataDir() + "/api/mobile/brisel/v1/web_menu.php.json"))
+                .value();
+        QString url;
+        for (const kjson::Object &section : dxList(kjson::at(menu, "sections"))) {
+            for (const kjson::Object &group : dxList(kjson::at(section, "groups"))) {
+                if (dxStr(kjson::at(group, "label")) != u"DX")
+                    continue;
+                for (const kjson::Object &item : dxList(kjson::at(group, "items"))) {
+                    if (dxStr(kjson::at(item, "label")) == u"Central de operações")
+                        url = dxStr(kjson::at(item, "url"));
+                }
+            }
+        }
+        QCOMPARE(url, QStringLiteral("/modules/developer/dx_operations"));
+        m_env->recordScreens();
+        KOpenParams params;
+        params.webUrl = "https://acme.brisel.test" + url;
+        QCoro::Task<QVariant> opened = KNav::instance().openWeb(params);
+        QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
+        QCOMPARE(m_env->made.last().className, QStringLiteral("DxV2Screen"));
+        QCOMPARE(kjson::integer(m_env->made.last().values, "periodSeconds"), qint64(10));
     }
 
     void screenShowsTheDay()
