@@ -135,6 +135,11 @@ KPdfPreviewPage::~KPdfPreviewPage()
     m_view->setDocument(nullptr);
 }
 
+bool KPdfPreviewPage::isPdf(const QByteArray &bytes)
+{
+    return bytes.size() >= 5 && bytes.startsWith("%PDF-");
+}
+
 void KPdfPreviewPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

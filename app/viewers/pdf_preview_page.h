@@ -32,6 +32,10 @@ public:
                     QWidget *parent = nullptr);
     ~KPdfPreviewPage() override;
 
+    /// Whether `bytes` are a PDF document: at least five bytes beginning with "%PDF-". An answer
+    /// that is not one (an archive, a calendar, an error page) is never previewed or saved as one.
+    [[nodiscard]] static bool isPdf(const QByteArray &bytes);
+
     /// Shows a preview over `from`'s window and completes when it closes. The bar shows
     /// `title`, or the document's name when it is empty; a non-empty `hint` shows as a grey line
     /// under the bar.

@@ -769,6 +769,17 @@ private slots:
         QVERIFY(kWaitFor([&] { return !rig.view->isPrinting(); }));
         QCOMPARE(rig.snack(), QStringLiteral("x"));
         QVERIFY(!rig.window->findChild<KPdfPreviewPage *>());
+
+        // An answer that is no PDF (an archive, a calendar) is neither shown nor offered.
+        for (const QByteArray &body :
+             {QByteArray("PK\x03\x04 sheet", 10), QByteArray("BEGIN:VCALENDAR")}) {
+            rig.other = [body](const KLocalHttpRequest &) { return std::pair{200, body}; };
+            rig.click(QStringLiteral("finance-print"));
+            QVERIFY(kWaitFor([&] { return !rig.view->isPrinting(); }));
+            QVERIFY(kSettle());
+            QCOMPARE(rig.snack(), QStringLiteral("Could not open the file."));
+            QVERIFY(!rig.window->findChild<KPdfPreviewPage *>());
+        }
     }
 
     void dialogFromNineHundredPixels_data()

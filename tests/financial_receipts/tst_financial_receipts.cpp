@@ -4,6 +4,7 @@
 #include "screens/financial_receipts/receipt_widgets.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/save_bytes.h"
+#include "ui/runtime/snack_bar.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QBuffer>
@@ -444,6 +445,16 @@ private Q_SLOTS:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), kXlsx);
         QCOMPARE(m_env->snack(), QString()); // the save dialog's outcome says nothing
+
+        // A file that cannot be written says so in red.
+        m_target = QDir(QDir::tempPath()).filePath(QStringLiteral("no-such-folder/receipts.xlsx"));
+        QVERIFY(press(QStringLiteral("rc-xlsx")));
+        QVERIFY(kSettle());
+        QCOMPARE(m_offered.size(), 2);
+        QVERIFY(!QFile::exists(m_target));
+        QCOMPARE(m_env->snack(), QStringLiteral("Something went wrong."));
+        QCOMPARE(KSnackBar::current(m_env->window.get())->tone(), KSnackTone::Failure);
+        m_offered.removeLast();
 
         xlsxAnswer = kPdf;
         QVERIFY(press(QStringLiteral("rc-xlsx")));

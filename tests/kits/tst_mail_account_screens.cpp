@@ -343,6 +343,41 @@ private Q_SLOTS:
         QVERIFY(env.to("auth/logout").isEmpty());
     }
 
+    void closingThePageWhileDeletingStillSignsOut()
+    {
+        AccountEnv env;
+        QList<std::shared_ptr<KLocalHttpExchange>> held;
+        env.server->onRaw(
+            "POST", kApi + "account/delete",
+            [&](std::shared_ptr<KLocalHttpExchange> exchange) { held.append(exchange); });
+        auto *screen = env.open(new velmail::DeleteAccountScreen);
+        screen->findChild<QLineEdit *>("velmail-delete-word")->setText("delete");
+        screen->findChild<QPushButton *>("velmail-delete-submit")->click();
+        env.dialogButton("velmail-confirm-ok")->click();
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        QPointer<velmail::DeleteAccountScreen> guard(screen);
+        env.navigator->popToFirst();
+        QVERIFY(kWaitFor([&] { return !guard; }));
+        held.first()->respondJson(200, "{\"ok\":true}");
+        QVERIFY(kWaitFor([&] { return !env.state().token(); }));
+        QVERIFY(kSettle());
+        QVERIFY(!static_cast<KMemorySecureBackend &>(KSecureBox::instance().backend())
+                     .items()
+                     .contains("velmail_embed_token"));
+    }
+
+    void theReasonIsCutBetweenCharacters()
+    {
+        AccountEnv env;
+        auto *screen = env.open(new velmail::DeleteAccountScreen);
+        auto *reason = screen->findChild<QPlainTextEdit *>("velmail-delete-reason");
+        // A picture character (two UTF-16 units) across the 500th unit is left out whole.
+        reason->setPlainText(QString(499, u'a') + QStringLiteral("\U0001F600") + u'b');
+        QCOMPARE(reason->toPlainText(), QString(499, u'a'));
+        reason->setPlainText(QString(498, u'a') + QStringLiteral("\U0001F600b"));
+        QCOMPARE(reason->toPlainText(), QString(498, u'a') + QStringLiteral("\U0001F600"));
+    }
+
     void thePublicPageAndTheSignedOutScreen()
     {
         AccountEnv env;

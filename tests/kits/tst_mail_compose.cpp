@@ -657,6 +657,64 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(env.to("send").isEmpty());
         QVERIFY(velmail::SendJob::waiting().isEmpty());
+        QCOMPARE(snackText(env),
+                 QStringLiteral("Not sent: the session ended before the message went."));
+    }
+
+    void aSendDuringAReSignInWaitsForIt_data()
+    {
+        QTest::addColumn<bool>("pageOpenedAgain");
+        QTest::addColumn<bool>("signInWorks");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("after a 401") << false << true << QStringLiteral("Sent ✓");
+        QTest::newRow("the mail page opened again") << true << true << QStringLiteral("Sent ✓");
+        QTest::newRow("a re-sign-in that fails")
+            << false << false << QStringLiteral("Failed to send: ");
+    }
+    void aSendDuringAReSignInWaitsForIt()
+    {
+        QFETCH(bool, pageOpenedAgain);
+        QFETCH(bool, signInWorks);
+        QFETCH(QString, notice);
+        KManualClock clock;
+        MailEnv env(false);
+        env.server->on("POST", kApi + "send", KScript::json(200, "{}"));
+        env.server->on("POST", kApi + "auth/sso/exchange",
+                       KScript::json(200, "{\"token\":\"K1\"}"));
+        if (!signInWorks)
+            env.server->on("POST", kApi + "auth/sso/exchange",
+                           KScript::json(503, "{\"error\":\"down\",\"message\":\"try later\"}"));
+        env.server->on("GET", kApi + "me", KScript::json(200, "{\"email\":\"ana@velmar.test\"}"));
+        kAwait(env.state().startEmbedded(env.host));
+        QVERIFY(env.state().token());
+        velmail::ComposeInput input;
+        input.to = QStringLiteral("bob@souza.test");
+        input.subject = QStringLiteral("Through a sign-in");
+        pushed(env, input)->send();
+        clock.advance(5900ms);
+        if (pageOpenedAgain)
+            kDetach(env.state().startEmbedded(env.host), QStringLiteral("test"));
+        else
+            env.state().onUnauthorized();
+        QVERIFY(!env.state().token());
+        // The send moment falls inside the sign-in.
+        clock.advance(100ms);
+        QVERIFY(kWaitFor([&] { return velmail::SendJob::waiting().isEmpty(); }));
+        QVERIFY(kSettle());
+        QVERIFY2(kWaitFor([&] { return snackText(env).startsWith(notice); }),
+                 qPrintable(snackText(env) + QString::number(env.to("auth/sso/exchange").size()) +
+                            QString::number(env.to("send").size())));
+        QCOMPARE(env.to("auth/sso/exchange").size(), 2);
+        if (!signInWorks) {
+            QVERIFY2(env.to("send").isEmpty(), qPrintable(snackText(env)));
+            QCOMPARE(snackText(env), QStringLiteral("Failed to send: try later"));
+            QVERIFY(KSnackBar::current(env.window.get())->actionButton());
+            return;
+        }
+        QCOMPARE(env.to("send").size(), 1);
+        QCOMPARE(kSampleFormField(env.to("send").first(), "subject"),
+                 QStringLiteral("Through a sign-in"));
+        QCOMPARE(env.to("send").first().header("authorization"), QByteArray("Bearer K1"));
     }
 
     void quittingSendsWaitingMailAtOnce()

@@ -197,6 +197,35 @@ private Q_SLOTS:
         QCOMPARE(error.message(), QStringLiteral("Anexo removido"));
         QVERIFY(!QFile::exists(gone));
     }
+
+    void aDownloadThatIsNotA200WithABodyFails_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("a redirect's page") << 302 << QByteArray("<html>moved</html>");
+        QTest::newRow("another success") << 203 << QByteArray("partial");
+        QTest::newRow("an empty 200") << 200 << QByteArray();
+    }
+    void aDownloadThatIsNotA200WithABodyFails()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        MailEnv env;
+        env.server->on("GET", kApi + "attachment/9",
+                       KScript::raw(status, "text/html", body)
+                           .withHeader("Location", "https://elsewhere.test/x"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("9_x.pdf");
+        velmail::MailApi mail;
+        velmail::MailAttachment attachment;
+        attachment.part = "1";
+        attachment.filename = "x.pdf";
+        const velmail::ApiError error =
+            failureOf(kAwaitError(mail.downloadAttachment(9, attachment, "INBOX", path, false)));
+        QCOMPARE(error.status(), status);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
 };
 
 QTEST_MAIN(TestMailOperations)

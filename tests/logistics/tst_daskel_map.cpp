@@ -149,6 +149,29 @@ private Q_SLOTS:
         QVERIFY(!screen->refreshScheduled());
     }
 
+    void aWorkspaceSwitchTakesTheMapAwayAtOnce()
+    {
+        start();
+        DaskelMapScreen *screen = open();
+        QVERIFY(screen->payload());
+        QVERIFY(screen->refreshScheduled());
+        // A refresh on its way when the workspace changes: its answer is dropped.
+        m_hold = true;
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return m_held.size() == 1; }));
+        kAwait(KWorkspaceStore::instance().set(*KWorkspace::fromJson(
+            *kjson::parse("{\"key\":\"acme\",\"name\":\"Acme\",\"host\":\"acme.brisel.test\"}"))));
+        QVERIFY(!screen->payload());
+        QCOMPARE(message(screen), QStringLiteral("Unable to load map."));
+        QVERIFY(!screen->refreshScheduled());
+        m_held.first()->respondJson(200, m_answer);
+        QVERIFY(kSettle());
+        kDrainEvents();
+        QVERIFY(!screen->payload());
+        QCOMPARE(message(screen), QStringLiteral("Unable to load map."));
+        QCOMPARE(asked(), 2);
+    }
+
     void anAcceptedMapShowsItsValidPointsInTheirColours()
     {
         start();

@@ -539,6 +539,37 @@ private Q_SLOTS:
         QCOMPARE(gets().size(), before);
     }
 
+    void typedHeaderOutlivesANoteActionUntilSaved()
+    {
+        m_env->server->on("POST", kPath, KScript::json(200, "{\"message\":\"\"}"));
+        MdDetailPage *page = open("inv", 7);
+        QVERIFY(page);
+        QTest::keyClicks(find<QLineEdit>(QStringLiteral("md-adjust-amount")), "-500");
+        find<QPlainTextEdit>(QStringLiteral("md-remarks"))->setPlainText("call first");
+        auto *box = find<QComboBox>(QStringLiteral("md-send-method"));
+        box->setCurrentIndex(box->findData("fax"));
+        // Unlinking a note reloads the invoice; what was typed stays on screen and in the next
+        // save.
+        const int before = gets().size();
+        button(QStringLiteral("md-dn-unlink-101"))->click();
+        QVERIFY(answerConfirm(true));
+        QVERIFY(kWaitFor([&] { return posts().size() == 1 && !page->isBusy(); }));
+        QCOMPARE(gets().size(), before + 1);
+        QCOMPARE(find<QLineEdit>(QStringLiteral("md-adjust-amount"))->text(),
+                 QStringLiteral("-500"));
+        QCOMPARE(find<QPlainTextEdit>(QStringLiteral("md-remarks"))->toPlainText(),
+                 QStringLiteral("call first"));
+        QCOMPARE(find<QComboBox>(QStringLiteral("md-send-method"))->currentData().toString(),
+                 QStringLiteral("fax"));
+        button(QStringLiteral("md-save"))->click();
+        QVERIFY(kWaitFor([&] { return posts().size() == 2 && !page->isBusy(); }));
+        QVERIFY(posts()[1].contains("\"send_method\":\"fax\",\"adjustment_amount\":\"-500\""));
+        QVERIFY(posts()[1].contains("\"remarks\":\"call first\""));
+        // Saved: the reload shows the server's values again.
+        QCOMPARE(find<QLineEdit>(QStringLiteral("md-adjust-amount"))->text(), QString());
+        QCOMPARE(page->sendMethod(), QStringLiteral("portal"));
+    }
+
     void answersSwitchCloseOrFail()
     {
         m_docs.insert("dn:43", note21());

@@ -166,6 +166,12 @@ private Q_SLOTS:
         QTest::newRow("comma") << "1,200"
                                << "15"
                                << "¥18,000";
+        QTest::newRow("grouped price") << "2"
+                                       << "1,000"
+                                       << "¥2,000";
+        QTest::newRow("decimal comma") << "1,5"
+                                       << "2"
+                                       << "¥3";
         QTest::newRow("half up") << "2.5"
                                  << "3"
                                  << "¥8";

@@ -311,9 +311,9 @@ private Q_SLOTS:
             kBodyOf(posts().first()),
             QByteArray(R"({"action":"save_notes","notes":"Fechamento ok","month":"2025-03"})"));
         QCOMPARE(queries().size(), reloads ? 2 : 1);
-        // A reload builds every field from the new page; a refusal keeps what was typed.
-        QCOMPARE(edit(screen, "ov_out")->text(),
-                 reloads ? QStringLiteral("800000") : QStringLiteral("999"));
+        // A reload builds every field from the new page, but what was typed and not saved
+        // stays; a refusal keeps it too.
+        QCOMPARE(edit(screen, "ov_out")->text(), QStringLiteral("999"));
         QCOMPARE(edit(screen, "ov_sales")->text(),
                  reloads ? QStringLiteral("1500000") : QStringLiteral("1200000"));
         QVERIFY(!edit(screen, "ov_out")->isReadOnly());
@@ -357,6 +357,70 @@ private Q_SLOTS:
         QCOMPARE(posts().size(), 1);
         held.first()->respondJson(200, R"({"message":"Salvo"})");
         QVERIFY(kWaitFor([&] { return queries().size() == 2 && !screen->state().busy(); }));
+    }
+
+    void aReloadDuringAnActionKeepsItTheOnlyOne()
+    {
+        Held held;
+        m_env->server->on("GET", kPath, KScript::json(200, page("2025-03", kEditable)));
+        m_env->server->onRaw("POST", kPath, [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.append(exchange);
+        });
+        MonthlyReportScreen *screen = open();
+        kDetach(screen->state().saveOverride(), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        // A refresh lands while the save runs: still busy, and a second save or an upload
+        // sends nothing.
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return queries().size() == 2; }));
+        QVERIFY(kSettleHolding(1));
+        QVERIFY(screen->state().busy());
+        QVERIFY(edit(screen, "ov_out")->isReadOnly());
+        kAwait(screen->state().saveOverride());
+        KMultipartForm form;
+        form.addField(QStringLiteral("action"), QStringLiteral("upload_expense_doc"));
+        form.addFile(QStringLiteral("doc_file"), QStringLiteral("a.pdf"), "%PDF-1.4",
+                     "application/pdf");
+        kAwait(screen->state().upload(std::move(form)));
+        QVERIFY(kSettleHolding(1));
+        QCOMPARE(posts().size(), 1);
+        held.first()->respondJson(200, "{\"message\":\"Salvo\"}");
+        QVERIFY(kWaitFor([&] { return queries().size() == 3 && !screen->state().busy(); }));
+        QVERIFY(!edit(screen, "ov_out")->isReadOnly());
+    }
+
+    void typedFieldsOutliveAReloadUntilSaved()
+    {
+        int served = 0;
+        m_env->server->on("GET", kPath, [&](const KLocalHttpRequest &request) {
+            ++served;
+            const QByteArray month =
+                request.queryValue("month") == u"2025-04" ? "2025-04" : "2025-03";
+            QByteArray answer = page(month, kEditable);
+            answer.replace("\"1200000\"", "\"" + QByteArray::number(served) + "\"");
+            return KScript::json(200, answer);
+        });
+        m_env->server->on("POST", kPath, KScript::json(200, "{\"message\":\"Salvo\"}"));
+        MonthlyReportScreen *screen = open();
+        type(edit(screen, "ov_out"), QStringLiteral("999"));
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return queries().size() == 2 && !screen->state().busy(); }));
+        kDrainEvents();
+        QCOMPARE(edit(screen, "ov_sales")->text(), QStringLiteral("2"));
+        QCOMPARE(edit(screen, "ov_out")->text(), QStringLiteral("999"));
+        // Saved: the next page's value shows again.
+        kAwait(screen->state().saveOverride());
+        QVERIFY(kWaitFor([&] { return queries().size() == 3 && !screen->state().busy(); }));
+        kDrainEvents();
+        QVERIFY(kBodyOf(posts().first()).contains("\"override_out\":\"999\""));
+        QCOMPARE(edit(screen, "ov_out")->text(), QStringLiteral("800000"));
+        // Typed again, then another month: that month's values.
+        type(edit(screen, "ov_out"), QStringLiteral("5"));
+        screen->state().setMonth(QStringLiteral("2025-04"));
+        QVERIFY(kWaitFor(
+            [&] { return screen->state().month() == u"2025-04" && !screen->state().busy(); }));
+        kDrainEvents();
+        QCOMPARE(edit(screen, "ov_out")->text(), QStringLiteral("800000"));
     }
 
     void anUploadSendsTheCallersFormUnchanged()

@@ -1,6 +1,9 @@
+#include "sample_workspace.h"
 #include "screen_test_env.h"
 #include "url_recorder.h"
 
+#include "core/api.h"
+#include "core/config.h"
 #include "nav/hub.h"
 #include "screens/operations/factory_list_screen.h"
 #include "screens/operations/ops_widgets.h"
@@ -89,6 +92,32 @@ private:
 private Q_SLOTS:
     void init() { m_env = std::make_unique<KScreenTestEnv>(QSize(1000, 860)); }
     void cleanup() { m_env.reset(); }
+
+    void everySampleRowOpensItsOwnTicket()
+    {
+        // The sample workspace: each project row names the ticket it opens.
+        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
+        QVERIFY(sample);
+        int rows = 0;
+        for (int page = 1; page <= 3; ++page) {
+            kjson::Object query;
+            query["status"] = "all";
+            query["page"] = page;
+            const kjson::Object list =
+                kAwait(KApi::instance().get(KConfig::factoryListPage(), std::move(query)));
+            for (const kjson::Object &row : kjson::objects(list, "rows")) {
+                kjson::Object ask;
+                ask["id"] = kjson::integer(row, "id");
+                const kjson::Object answer =
+                    kAwait(KApi::instance().get(KConfig::tickets(), std::move(ask)));
+                const kjson::Object ticket = kjson::object(answer, "ticket");
+                QCOMPARE(kjson::integer(ticket, "id"), kjson::integer(row, "id"));
+                QCOMPARE(kjson::str(ticket, "title"), kjson::str(row, "title"));
+                ++rows;
+            }
+        }
+        QCOMPARE(rows, 45);
+    }
 
     void theRouteLoadsTheOpenProjects()
     {

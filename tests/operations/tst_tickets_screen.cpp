@@ -240,6 +240,41 @@ private Q_SLOTS:
         QVERIFY(!screen->isLoadingMore());
     }
 
+    void loadMoreWaitsForARunningFilterReload()
+    {
+        Held held;
+        m_env->server->onRaw("GET", kPath, [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            const KLocalHttpRequest &request = exchange->request();
+            const bool mfg = request.queryValue("section") == u"mfg";
+            const int n = request.queryValue("page").toInt();
+            if (mfg && n == 1) {
+                held.append(exchange);
+                return;
+            }
+            exchange->respondJson(200, page((mfg ? 500 : 1) + (n - 1) * 10, 2, n, 3));
+        });
+        TicketsScreen *screen = open();
+        screen->chooseSection("mfg");
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        // The old filter's rows still show; their next page is not asked for.
+        auto *more = screen->findChild<KOutlineButton *>("tks-more");
+        QVERIFY(more);
+        QTest::mouseClick(more, Qt::LeftButton);
+        screen->loadMore();
+        QVERIFY(kSettleHolding(1));
+        QCOMPARE(queries().size(), 2);
+        QVERIFY(!screen->isLoadingMore());
+        held.first()->respondJson(200, page(500, 2, 1, 3));
+        QVERIFY(kWaitFor([&] { return screen->list()->item(0).id == 500; }));
+        kDrainEvents();
+        QCOMPARE(screen->list()->count(), 2);
+        screen->loadMore();
+        QVERIFY(kWaitFor([&] { return screen->list()->count() == 4; }));
+        QCOMPARE(screen->list()->item(2).id, 510);
+        QVERIFY(queries().last().contains(QStringLiteral("section=mfg")));
+        QVERIFY(queries().last().endsWith(QStringLiteral("page=2")));
+    }
+
     void aFailedReloadKeepsTheList()
     {
         m_env->server->on("GET", kPath, KScript::json(200, page(1, 2)));

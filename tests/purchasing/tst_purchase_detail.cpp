@@ -100,6 +100,59 @@ private:
 private slots:
     void cleanup() { m_env.reset(); }
 
+    void correctionReadsGroupedAndDecimalCommas_data()
+    {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QByteArray>("posted");
+        QTest::newRow("thousands in the price")
+            << "2"
+            << "1,000"
+            << "Valor: ¥2,000"
+            << QByteArray(
+                   "{\"part_id\":31,\"quantity\":\"2\",\"unit_price\":\"1000\",\"note\":\"\"}");
+        QTest::newRow("a decimal comma in the quantity")
+            << "1,5"
+            << "1,200"
+            << "Valor: ¥1,800"
+            << QByteArray(
+                   "{\"part_id\":31,\"quantity\":\"1.5\",\"unit_price\":\"1200\",\"note\":\"\"}");
+        QTest::newRow("thousands in the quantity")
+            << "1,000"
+            << "3"
+            << "Valor: ¥3,000"
+            << QByteArray(
+                   "{\"part_id\":31,\"quantity\":\"1000\",\"unit_price\":\"3\",\"note\":\"\"}");
+        QTest::newRow("yen take no decimals")
+            << "2"
+            << "1,5"
+            << "Valor: ¥0"
+            << QByteArray(
+                   "{\"part_id\":31,\"quantity\":\"2\",\"unit_price\":\"1,5\",\"note\":\"\"}");
+    }
+    void correctionReadsGroupedAndDecimalCommas()
+    {
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        QFETCH(QByteArray, posted);
+        PurchaseDetailScreen *screen =
+            open("{\"ref\":\"PO-3\",\"items\":[{\"id\":31,\"name\":\"Chapa\","
+                 "\"qty\":\"2\",\"received_qty\":\"1\",\"unit_price\":\"¥900\","
+                 "\"can_edit_received\":true,\"edit_qty\":\"1\","
+                 "\"edit_price\":\"900\"}]}");
+        m_env->server->on("POST", kEdit, KScript::json(200, "{\"ok\":true}"));
+        QLineEdit *field = openCorrection(screen, 31);
+        QVERIFY(field);
+        field->setText(qty);
+        inWindow<QLineEdit>(QStringLiteral("received-edit-price"))->setText(price);
+        QCOMPARE(inWindow<QLabel>(QStringLiteral("received-edit-amount"))->text(), amount);
+        inWindow<QAbstractButton>(QStringLiteral("received-edit-save"))->click();
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kEdit).size() == 1; }));
+        QCOMPARE(kBodyOf(m_env->server->requestsTo(kEdit).first()), posted);
+    }
+
     void correctionPostsTheTypedValuesAndShowsThem()
     {
         PurchaseDetailScreen *screen = open(R"({"ref":"PO-3","items":[{"id":31,"name":"Chapa",

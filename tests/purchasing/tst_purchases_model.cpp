@@ -192,6 +192,10 @@ private slots:
         QTest::newRow("not a number") << "nan" << 0.0 << "0";
         QTest::newRow("infinity") << "inf" << 0.0 << "0";
         QTest::newRow("shortest form") << "0.1" << 0.1 << "0.1";
+        QTest::newRow("grouped thousands") << "1,000" << 1000.0 << "1000";
+        QTest::newRow("grouped with decimals") << "12,345.5" << 12345.5 << "12345.5";
+        QTest::newRow("a comma before two digits") << "1,50" << 1.5 << "1.5";
+        QTest::newRow("two decimal commas") << "1,5,5" << 0.0 << "0";
     }
     void typedNumbers()
     {
@@ -200,6 +204,28 @@ private slots:
         QFETCH(QString, written);
         QCOMPARE(purchasing::decimalOf(typed), value);
         QCOMPARE(purchasing::numberText(purchasing::decimalOf(typed)), written);
+    }
+
+    void typedYen_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("grouped") << " 1,000 " << 1000.0 << "1000";
+        QTest::newRow("plain") << "1500" << 1500.0 << "1500";
+        QTest::newRow("millions") << "1,234,567" << 1234567.0 << "1234567";
+        QTest::newRow("no decimals") << "1,5" << 0.0 << "1,5";
+        QTest::newRow("no decimal point") << "1.5" << 0.0 << "1.5";
+        QTest::newRow("bad grouping") << "1,00" << 0.0 << "1,00";
+        QTest::newRow("a sign") << "¥1000" << 0.0 << "¥1000";
+    }
+    void typedYen()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        QFETCH(QString, posted);
+        QCOMPARE(purchasing::decimalOf(typed, KAmountKind::Yen), value);
+        QCOMPARE(purchasing::postedText(typed, KAmountKind::Yen), posted);
     }
 
     void correctionWritesTheItem()

@@ -375,6 +375,13 @@ private slots:
         QCOMPARE(m_env->snack(), QStringLiteral("Recebido"));
         kDrainEvents();
         QCOMPARE(gets(), before + 1);
+
+        // An answer without a message still says it worked.
+        click(receiptFind<QPushButton>(m_env, QStringLiteral("receipt-arrival-504")));
+        QVERIFY(kWaitFor([this] { return !m_receive.isNull() && m_receive->isVisible(); }));
+        KOverlayHost::close(m_receive, QVariant::fromValue(kjson::parse("{}")->as_object()));
+        QVERIFY(kWaitFor([this, before] { return gets() == before + 2; }));
+        QCOMPARE(m_env->snack(), QStringLiteral("Done."));
     }
 
     // ---- cuts

@@ -352,7 +352,7 @@ private Q_SLOTS:
         ReceivablesScreen *screen = open();
         click(QStringLiteral("receivables-hero-0"));
         QVERIFY(kWaitFor([&] { return !screen->isBusy() && !m_env->snack().isEmpty(); }));
-        QCOMPARE(m_env->snack(), QStringLiteral("pdf_failed"));
+        QCOMPARE(m_env->snack(), QStringLiteral("Could not open the file."));
         QCOMPARE(KScreenTestEnv::ownQuery(gets(QStringLiteral("pdf"))[0]),
                  QStringLiteral("id=42&kind=manual&op=pdf"));
         QVERIFY(!m_env->window->findChild<KPdfPreviewPage *>());

@@ -380,6 +380,33 @@ private Q_SLOTS:
         QCOMPARE(find<QLineEdit>("fixed-label")->text().size(), 191);
     }
 
+    void typedFormsOutliveAReloadUntilSaved()
+    {
+        SalesRevenueScreen *screen = open();
+        SalesForm *settings = screen->settingsForm();
+        SalesForm *fixed = screen->fixedForm();
+        QTest::keyClicks(find<QLineEdit>("fixed-label"), "Aluguel");
+        // Another row's action reloads the page: the typed form stays, the other is made anew.
+        press("setting-deactivate-6");
+        QVERIFY(kWaitFor([&] { return find("sales-deactivate-ok") != nullptr; }));
+        press("sales-deactivate-ok");
+        QVERIFY(kWaitFor([&] { return !screen->isBusy() && calls("GET").size() == 2; }));
+        QCOMPARE(screen->fixedForm(), fixed);
+        QCOMPARE(find<QLineEdit>("fixed-label")->text(), QStringLiteral("Aluguel"));
+        QVERIFY(screen->settingsForm() != settings);
+        // A refresh too.
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return !screen->isBusy() && calls("GET").size() == 3; }));
+        QCOMPARE(find<QLineEdit>("fixed-label")->text(), QStringLiteral("Aluguel"));
+        // Saved: the reload starts the form afresh.
+        QTest::keyClicks(find<QLineEdit>("fixed-amount"), "1500");
+        press("save-fixed");
+        QVERIFY(kWaitFor([&] { return !screen->isBusy() && calls("GET").size() == 4; }));
+        QVERIFY(calls("POST").last().body.contains("Aluguel"));
+        QVERIFY(screen->fixedForm() != fixed);
+        QCOMPARE(find<QLineEdit>("fixed-label")->text(), QString());
+    }
+
     void theBodyFollowsThePage()
     {
         SalesRevenueScreen *screen = open();

@@ -196,7 +196,10 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget *parent) : QWidget(parent)
         const QString typed = m_reason->toPlainText();
         if (typed.size() > kReasonLimit) {
             const QSignalBlocker quiet(m_reason);
-            m_reason->setPlainText(typed.left(kReasonLimit));
+            // Never half of a surrogate pair at the cut.
+            const int keep =
+                typed.at(kReasonLimit - 1).isHighSurrogate() ? kReasonLimit - 1 : kReasonLimit;
+            m_reason->setPlainText(typed.left(keep));
             m_reason->moveCursor(QTextCursor::End);
         }
     });
@@ -313,9 +316,12 @@ QCoro::Task<void> DeleteAccountScreen::submit()
         MailApi api;
         QCoro::Task<kjson::Object> deleting = api.deleteAccount(m_reason->toPlainText().trimmed());
         co_await std::move(deleting);
-        if (!guard)
+        // The account is gone: the kit signs out whether or not this page still stands.
+        QPointer<KNavigator> navigator;
+        if (guard)
+            navigator = KNavigator::of(this);
+        if (!AppState::hasInstance())
             co_return;
-        QPointer<KNavigator> navigator(KNavigator::of(this));
         QCoro::Task<void> signing = AppState::instance().signOut(false);
         co_await std::move(signing);
         if (!guard)

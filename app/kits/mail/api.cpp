@@ -229,6 +229,7 @@ QCoro::Task<void> Api::download(QString path, std::optional<kjson::Object> query
     std::unique_ptr<KTimer> watch(KTimers::make(nullptr));
     watch->setSingleShot(true);
     bool timedOut = false;
+    qint64 received = 0;
     QObject::connect(watch.get(), &KTimer::timeout, reply, [&timedOut, reply] {
         timedOut = true;
         if (reply)
@@ -238,9 +239,10 @@ QCoro::Task<void> Api::download(QString path, std::optional<kjson::Object> query
     QObject::connect(reply, &QIODevice::readyRead, reply, [&, reply] {
         watch->start(kReceiveTimeout);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 400) // the error body is read at the end
+        if (status != 200) // only a 200 is the file; an error body is read at the end
             return;
         const QByteArray chunk = reply->readAll();
+        received += chunk.size();
         if (writable && file.write(chunk) != chunk.size())
             writable = false;
     });
@@ -275,9 +277,19 @@ QCoro::Task<void> Api::download(QString path, std::optional<kjson::Object> query
         }
         throw ApiError(status, QStringLiteral("http_") + QString::number(status), message);
     }
+    // A redirect or any other answer that is not a 200 with a body is no file.
+    if (status != 200) {
+        file.cancelWriting();
+        throw ApiError(status, QStringLiteral("http_") + QString::number(status));
+    }
     const QByteArray rest = reply->readAll();
+    received += rest.size();
     if (writable && file.write(rest) != rest.size())
         writable = false;
+    if (received == 0) {
+        file.cancelWriting();
+        throw ApiError(status, QStringLiteral("bad_response"));
+    }
     if (!writable || !file.commit())
         throw ApiError(0, QStringLiteral("write_failed"), file.errorString());
 }

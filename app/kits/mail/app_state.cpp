@@ -310,6 +310,7 @@ void AppState::onUnauthorized()
 
 QCoro::Task<void> AppState::signOut(bool callServer)
 {
+    ++m_sessionEndCount;
     QPointer<AppState> guard(this);
     if (callServer && m_token) {
         try {
@@ -342,6 +343,7 @@ QCoro::Task<void> AppState::wipeEmbedded()
     // A new generation before the store is wiped: a sign-in still on its way must not write
     // its token while (or after) the wipe runs.
     ++m_generation;
+    ++m_sessionEndCount;
     m_deviceId.reset();
     clearScanCache();
     QPointer<AppState> guard(this);

@@ -49,6 +49,9 @@ public:
     [[nodiscard]] bool signInRunning() const { return m_inFlight == m_generation; }
     [[nodiscard]] int changeCount() const { return m_changeCount; }
     [[nodiscard]] int signedOutCount() const { return m_signedOutCount; }
+    /// How many times a session ended here (a sign-out of any kind, or the host's wipe); a
+    /// re-sign-in of the same session (after a 401, or the page opened again) does not count.
+    [[nodiscard]] int sessionEndCount() const { return m_sessionEndCount; }
     [[nodiscard]] const std::optional<ApiError> &lastError() const { return m_lastError; }
     /// Signed in: a token and a profile, and no recorded failure.
     [[nodiscard]] bool signedIn() const { return !m_embedError && m_token && m_me; }
@@ -115,6 +118,7 @@ private:
     int m_inFlight = -1;
     int m_changeCount = 0;
     int m_signedOutCount = 0;
+    int m_sessionEndCount = 0;
     bool m_signingOut = false;
     std::optional<ApiError> m_lastError;
     std::optional<QString> m_deviceId;

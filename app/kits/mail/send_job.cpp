@@ -51,7 +51,9 @@ SendJob::SendJob(OutgoingMail mail, QList<ComposeAttachment> attachments, Compos
     : m_mail(std::move(mail)), m_atts(std::move(attachments)), m_reopen(std::move(reopen)),
       m_recipients(std::move(recipients)), m_navigator(navigator), m_host(host)
 {
-    m_signedOutCount = AppState::instance().signedOutCount();
+    const AppState &state = AppState::instance();
+    m_sessionEnds = state.sessionEndCount();
+    m_owner = state.host() ? state.host()->owner() : QString();
     m_timer = KTimers::make(this);
     m_timer->setSingleShot(true);
     m_timer->setInterval(std::chrono::milliseconds(kDelayMs));
@@ -119,6 +121,26 @@ void SendJob::reopen()
     kDetach(m_navigator->push(page), QStringLiteral("writing mail"));
 }
 
+bool SendJob::sessionEnded() const
+{
+    if (!AppState::hasInstance())
+        return true;
+    const AppState &state = AppState::instance();
+    const QString owner = state.host() ? state.host()->owner() : QString();
+    return state.sessionEndCount() != m_sessionEnds || owner != m_owner;
+}
+
+void SendJob::drop()
+{
+    if (m_host) {
+        KSnackBar::hide(m_host);
+        KSnackBar::show(m_host, L::app().t(QStringLiteral("kit_send_dropped")),
+                        palette::kToastError, kFailureMs);
+    }
+    Q_EMIT finished();
+    deleteLater();
+}
+
 QCoro::Task<void> SendJob::deliver()
 {
     QPointer<SendJob> self(this);
@@ -130,11 +152,9 @@ QCoro::Task<void> SendJob::deliver()
         m_host = nullptr;
     if (m_host)
         KSnackBar::hide(m_host);
-    AppState &state = AppState::instance();
     // Signed out in between: the message belonged to that session.
-    if (state.signedOutCount() != m_signedOutCount || !state.token()) {
-        Q_EMIT finished();
-        deleteLater();
+    if (sessionEnded()) {
+        drop();
         co_return;
     }
     QList<OutgoingFile> files;
@@ -143,7 +163,26 @@ QCoro::Task<void> SendJob::deliver()
     const L l = L::app();
     QPointer<QWidget> host = m_host;
     try {
-        MailApi api(state);
+        AppState &state = AppState::instance();
+        if (!state.token() && state.host()) {
+            // A re-sign-in of this session runs (after a 401, or the page opened again): the
+            // message goes once it ends.
+            QCoro::Task<bool> signingIn = state.embedSignIn();
+            co_await std::move(signingIn);
+            if (!self)
+                co_return;
+            if (sessionEnded()) {
+                drop();
+                co_return;
+            }
+        }
+        if (!AppState::instance().token()) {
+            if (const std::exception_ptr failure = AppState::instance().embedError())
+                std::rethrow_exception(failure);
+            throw ApiError(401, QStringLiteral("unauthorized"),
+                           l.t(QStringLiteral("kit_send_no_session")));
+        }
+        MailApi api(AppState::instance());
         QCoro::Task<kjson::Object> sending = api.send(m_mail, files);
         const kjson::Object answer = co_await std::move(sending);
         AppState::instance().bump();

@@ -26,8 +26,10 @@ namespace velmail {
 /// composer's content to open again, and the recipients to offer as a contact. Shows "Sending
 /// in 5 s…" with "Undo" in `host`'s window and sends 6 s after `start`; undo within that time
 /// sends nothing and opens the composer again; a failure offers "Open" for 12 s. A job whose
-/// kit session was wiped in between (the program signed out) sends nothing. Several jobs may
-/// wait at once. Deletes itself when done. UI thread.
+/// kit session ended in between (a sign-out, the host's wipe, another host account) sends
+/// nothing and says so; one whose send moment falls in a re-sign-in of the same session (after
+/// a 401, or the mail page opened again) waits for it and sends then, or fails with "Open".
+/// Several jobs may wait at once. Deletes itself when done. UI thread.
 class SendJob final : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +66,10 @@ Q_SIGNALS:
 
 private:
     void reopen();
+    /// The session the message was written in has ended.
+    [[nodiscard]] bool sessionEnded() const;
+    /// Drops the message of an ended session, with a notice.
+    void drop();
 
     OutgoingMail m_mail;
     QList<ComposeAttachment> m_atts;
@@ -72,7 +78,8 @@ private:
     QPointer<KNavigator> m_navigator;
     QPointer<QWidget> m_host;
     KTimer *m_timer = nullptr;
-    int m_signedOutCount = 0;
+    int m_sessionEnds = 0;
+    QString m_owner;
     bool m_cancelled = false;
     bool m_started = false;
 };

@@ -907,6 +907,8 @@ QCoro::Task<void> FinanceChart::print()
         const QByteArray pdf = co_await std::move(fetching);
         if (!guard)
             co_return;
+        if (!KPdfPreviewPage::isPdf(pdf))
+            throw KApiError(S::t(QStringLiteral("md_pdf_failed")), 0, {});
         QCoro::Task<void> previewing =
             KPdfPreviewPage::open(this, pdf, finance_chart::kPdfName, title);
         co_await std::move(previewing);

@@ -763,7 +763,11 @@ QCoro::Task<void> FinancialReceiptsScreen::exportFile(QString format)
             QCoro::Task<KSaveOutcome> saving = kSaveBytesAs(
                 this, QStringLiteral("rc-save"),
                 QStringLiteral("receipts_") + month + QStringLiteral(".xlsx"), std::move(bytes));
-            [[maybe_unused]] const KSaveOutcome saved = co_await std::move(saving);
+            const KSaveOutcome saved = co_await std::move(saving);
+            if (!guard)
+                co_return;
+            if (saved == KSaveOutcome::Failed)
+                KSnackBar::show(this, S::t(QStringLiteral("common_error")), KSnackTone::Failure);
         } else {
             if (!receiptIsPdf(bytes))
                 throw KApiError(QStringLiteral("export_failed"), 0, {});

@@ -82,6 +82,21 @@ DaskelMapScreen::DaskelMapScreen(qint64 operationId, QWidget *parent)
     connect(m_refresh, &KTimer::timeout, this, [this] { reload(); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &DaskelMapScreen::setApplicationState);
+    connect(&KSession::instance(), &KSession::changed, this, &DaskelMapScreen::scopeChanged);
+    connect(&KWorkspaceStore::instance(), &KWorkspaceStore::changed, this,
+            &DaskelMapScreen::scopeChanged);
+    rebuild();
+}
+
+void DaskelMapScreen::scopeChanged()
+{
+    if (scopeValid())
+        return;
+    ++m_generation;
+    m_refresh->stop();
+    m_payload.reset();
+    m_loading = false;
+    m_error = true;
     rebuild();
 }
 

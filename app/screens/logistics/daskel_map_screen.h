@@ -59,6 +59,9 @@ private:
     [[nodiscard]] QString t(const QString &key) const;
     void rebuild();
     void setApplicationState(Qt::ApplicationState state);
+    /// The sign-in or the workspace changed: out of its scope the map and any answer on its
+    /// way go at once.
+    void scopeChanged();
 
     qint64 m_operation;
     QString m_token;

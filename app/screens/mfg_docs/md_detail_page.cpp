@@ -11,6 +11,7 @@
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
 #include "ui/kit/date_picker.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -35,16 +36,8 @@ namespace mddetail {
 
 double itemAmount(const QString &qty, const QString &price)
 {
-    const auto read = [](QString text) -> std::optional<double> {
-        text.remove(u',');
-        bool ok = false;
-        const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-        if (!ok || !std::isfinite(value))
-            return std::nullopt;
-        return value;
-    };
-    const std::optional<double> q = read(qty);
-    const std::optional<double> p = read(price);
+    const std::optional<double> q = kReadAmount(qty, KAmountKind::Quantity);
+    const std::optional<double> p = kReadAmount(price, KAmountKind::Yen);
     if (!q || !p)
         return 0;
     const double product = *q * *p;
@@ -207,11 +200,13 @@ bool MdDetailPage::isEditable() const
 void MdDetailPage::setText(const QString &name, const QString &text)
 {
     m_texts.insert(name, text);
+    m_typedTexts.insert(name, text);
 }
 
 void MdDetailPage::setDate(const QString &key, const QString &value)
 {
     m_dates.insert(key, value);
+    m_typedDates.insert(key, value);
     if (QWidget *cell = m_dateCells.value(key)) {
         if (auto *shown = cell->findChild<QLabel *>(QStringLiteral("md-date-text"))) {
             const QString text = mdkit::date(value, S::lang());
@@ -223,6 +218,7 @@ void MdDetailPage::setDate(const QString &key, const QString &value)
 void MdDetailPage::setSendMethod(const QString &method)
 {
     m_sendMethod = method.isEmpty() ? QStringLiteral("portal") : method;
+    m_typedSendMethod = m_sendMethod;
 }
 
 kjson::Object MdDetailPage::invoiceHeader() const
@@ -259,11 +255,19 @@ QCoro::Task<void> MdDetailPage::load(KLoadTicket ticket)
     m_dates.clear();
     for (const char *key : {"issue_date", "delivery_date", "due_date"})
         m_dates.insert(QString::fromLatin1(key), mdkit::text(fields, key));
-    setSendMethod(mdkit::text(fields, "send_method"));
+    const QString method = mdkit::text(fields, "send_method");
+    m_sendMethod = method.isEmpty() ? QStringLiteral("portal") : method;
     const kjson::Object totalsMap = mdkit::map(data, "totals");
     m_texts.insert(QStringLiteral("remarks"), mdkit::text(data, "remarks"));
     m_texts.insert(QStringLiteral("adjustment_note"), mdkit::text(totalsMap, "adjustment_note"));
     m_texts.insert(QStringLiteral("adjustment_amount"), mdkit::text(totalsMap, "adjustment_input"));
+    // Changes not saved yet stay over the server's values.
+    for (auto typed = m_typedTexts.constBegin(); typed != m_typedTexts.constEnd(); ++typed)
+        m_texts.insert(typed.key(), typed.value());
+    for (auto typed = m_typedDates.constBegin(); typed != m_typedDates.constEnd(); ++typed)
+        m_dates.insert(typed.key(), typed.value());
+    if (m_typedSendMethod)
+        m_sendMethod = *m_typedSendMethod;
     m_rows.clear();
     if (!isInvoice()) {
         for (const kjson::Object &item : mdkit::list(data, "items"))
@@ -380,6 +384,7 @@ QCoro::Task<void> MdDetailPage::post(kjson::Object body)
     for (const auto &entry : body)
         request[entry.key()] = entry.value();
     const bool deleting = mdkit::text(body, "action") == QLatin1String("delete_invoice");
+    const bool savesDetails = body.contains("issue_date");
     try {
         QCoro::Task<kjson::Object> posting =
             KApi::instance().post(KConfig::mfgDocsPage(), kjson::Value(std::move(request)));
@@ -393,6 +398,11 @@ QCoro::Task<void> MdDetailPage::post(kjson::Object body)
             co_return;
         }
         const qint64 next = mdkit::integer(answer, "open");
+        if (savesDetails || (next > 0 && next != m_id)) {
+            m_typedTexts.clear();
+            m_typedDates.clear();
+            m_typedSendMethod.reset();
+        }
         if (next > 0 && next != m_id)
             m_id = next;
         QCoro::Task<void> reloading = reloadAndWait();

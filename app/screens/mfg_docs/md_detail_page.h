@@ -184,6 +184,11 @@ private:
     QHash<QString, QString> m_texts;
     QHash<QString, QString> m_dates;
     QString m_sendMethod = QStringLiteral("portal");
+    /// What the user changed in the editors since the details were last saved: it stays over
+    /// a reload (an added or unlinked note, a regeneration, a refresh).
+    QHash<QString, QString> m_typedTexts;
+    QHash<QString, QString> m_typedDates;
+    std::optional<QString> m_typedSendMethod;
     qint64 m_chosenDn = 0;
     QList<MdItemRow> m_rows;
     int m_savedRows = 0;

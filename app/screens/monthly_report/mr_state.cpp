@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "l10n/s.h"
+#include "viewers/pdf_preview_page.h"
 
 #include <QPointer>
 
@@ -77,12 +78,14 @@ QString KMonthlyReportState::fieldText(const QString &name, const QString &initi
 
 QString KMonthlyReportState::fieldText(const QString &name) const
 {
+    m_sent.insert(name);
     return m_fields.value(fieldKey(name));
 }
 
 void KMonthlyReportState::setFieldText(const QString &name, const QString &text)
 {
     m_fields.insert(fieldKey(name), text);
+    m_changed.insert(name, text);
 }
 
 void KMonthlyReportState::setBusy(bool busy)
@@ -116,7 +119,7 @@ QCoro::Task<void> KMonthlyReportState::load(KLoadTicket ticket)
         if (!ticket)
             co_return;
         m_error = std::current_exception();
-        setBusy(false);
+        setBusy(m_sending);
         throw;
     }
     if (!ticket)
@@ -126,7 +129,10 @@ QCoro::Task<void> KMonthlyReportState::load(KLoadTicket ticket)
 
 void KMonthlyReportState::apply(kjson::Object answer)
 {
-    m_month = kjson::str(answer, "month");
+    const QString month = kjson::str(answer, "month");
+    if (!m_data || month != kjson::str(*m_data, "month"))
+        m_changed.clear();
+    m_month = month;
     if (m_pdfLang.isEmpty())
         m_pdfLang = kjson::str(answer, "pdf_lang");
     const kjson::Object override = kjson::object(answer, "override");
@@ -140,9 +146,12 @@ void KMonthlyReportState::apply(kjson::Object answer)
     m_data = std::move(answer);
     ++m_gen;
     m_fields.clear();
-    m_busy = false;
+    // What was typed and not yet saved stays over the new page's values.
+    for (auto field = m_changed.constBegin(); field != m_changed.constEnd(); ++field)
+        m_fields.insert(fieldKey(field.key()), field.value());
+    m_busy = m_sending;
     Q_EMIT pageChanged();
-    Q_EMIT busyChanged(false);
+    Q_EMIT busyChanged(m_busy);
 }
 
 QString KMonthlyReportState::actionFailureText(std::exception_ptr error)
@@ -170,8 +179,13 @@ QCoro::Task<void> KMonthlyReportState::upload(KMultipartForm form)
 QCoro::Task<void> KMonthlyReportState::send(std::optional<kjson::Object> action,
                                             std::optional<KMultipartForm> form)
 {
-    if (m_busy)
+    const QSet<QString> read = std::exchange(m_sent, {});
+    if (m_busy || m_sending)
         co_return;
+    QHash<QString, QString> saving;
+    for (const QString &name : read)
+        saving.insert(name, m_fields.value(fieldKey(name)));
+    m_sending = true;
     setBusy(true);
     QPointer<KMonthlyReportState> guard(this);
     kjson::Object answer;
@@ -192,6 +206,7 @@ QCoro::Task<void> KMonthlyReportState::send(std::optional<kjson::Object> action,
     } catch (...) {
         if (!guard)
             co_return;
+        m_sending = false;
         setBusy(false);
         const QString text = actionFailureText(std::current_exception());
         if (!text.isEmpty())
@@ -200,6 +215,13 @@ QCoro::Task<void> KMonthlyReportState::send(std::optional<kjson::Object> action,
     }
     if (!guard)
         co_return;
+    m_sending = false;
+    // Saved: the server's values show from the next page on (unless typed over meanwhile).
+    for (auto field = saving.constBegin(); field != saving.constEnd(); ++field) {
+        const auto changed = m_changed.constFind(field.key());
+        if (changed != m_changed.constEnd() && *changed == field.value())
+            m_changed.remove(field.key());
+    }
     const QString message = kjson::str(answer, "message");
     if (!message.isEmpty())
         Q_EMIT snack(message);
@@ -232,7 +254,7 @@ QCoro::Task<std::optional<QByteArray>> KMonthlyReportState::fetchPdf(kjson::Obje
         QCoro::Task<QByteArray> fetching =
             KApi::instance().getBytes(KConfig::monthlyReportPage(), std::move(query), kPdfTimeout);
         bytes = co_await std::move(fetching);
-        if (!bytes.startsWith("%PDF-"))
+        if (!KPdfPreviewPage::isPdf(bytes))
             failure = S::t(QStringLiteral("md_pdf_failed"));
     } catch (const KApiError &error) {
         failure = error.message();

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -22,12 +23,14 @@
 ///
 /// The edit fields keep their texts here, keyed by the field generation and the field's name:
 /// every applied page raises the generation, so every field is built anew from the new page's
-/// values and what was typed but not saved is dropped. Values stay text; checking them is the
-/// server's.
+/// values, except a field the user changed since it was last saved, which keeps the typed text
+/// over a reload of the same month (an action saves the fields it reads with `fieldText(name)`;
+/// another month drops them all). Values stay text; checking them is the server's.
 ///
 /// Loads run under the owning screen's load tickets (`load`), so a superseded answer, or one
 /// that arrives after the screen closed, changes nothing. Actions (`post`, `upload`) run one
-/// at a time: while a load or another action runs they send nothing. Owned by its screen;
+/// at a time: while a load or another action runs they send nothing, and a load applied while
+/// an action runs leaves the busy flag set until the action ends. Owned by its screen;
 /// UI thread.
 class KMonthlyReportState final : public QObject {
     Q_OBJECT
@@ -66,7 +69,8 @@ public:
 
     /// The text of field `name` in the current generation, first set to `initial`.
     QString fieldText(const QString &name, const QString &initial);
-    /// The text of field `name` in the current generation; empty when it was not built.
+    /// The text of field `name` in the current generation, for an action to send; empty when
+    /// it was not built. The next action's success counts it as saved.
     [[nodiscard]] QString fieldText(const QString &name) const;
     void setFieldText(const QString &name, const QString &text);
 
@@ -121,6 +125,12 @@ private:
     QString m_month;
     QString m_pdfLang;
     QHash<QString, QString> m_fields;
+    /// The fields the user changed since they were last saved (name → text).
+    QHash<QString, QString> m_changed;
+    /// The fields read for the action being composed (cleared as it is sent).
+    mutable QSet<QString> m_sent;
+    /// A post or upload runs.
+    bool m_sending = false;
     bool m_overrideOpen = false;
     bool m_targetsOpen = false;
     bool m_laborOpen = false;

@@ -243,6 +243,7 @@ QCoro::Task<void> TicketsScreen::load(KLoadTicket ticket)
     m_searchTimer->stop();
     m_loading = !m_page;
     m_loadingMore = false;
+    m_reloading = true;
     render();
     QCoro::Task<void> fetched = fetch(std::move(ticket), 1, false);
     co_await std::move(fetched);
@@ -250,7 +251,7 @@ QCoro::Task<void> TicketsScreen::load(KLoadTicket ticket)
 
 void TicketsScreen::loadMore()
 {
-    if (!m_page || m_loadingMore)
+    if (!m_page || m_loadingMore || m_reloading)
         return;
     reloadWith([this](KLoadTicket ticket) { return runLoadMore(ticket); });
 }
@@ -276,6 +277,7 @@ QCoro::Task<void> TicketsScreen::fetch(KLoadTicket ticket, int page, bool append
             co_return;
         m_loading = false;
         m_loadingMore = false;
+        m_reloading = false;
         render();
         throw;
     }
@@ -288,6 +290,7 @@ QCoro::Task<void> TicketsScreen::fetch(KLoadTicket ticket, int page, bool append
     m_loadedPage = page;
     m_loading = false;
     m_loadingMore = false;
+    m_reloading = false;
     m_list->setLabels(kjson::object(*m_page, "labels"));
     m_list->setDrawingTexts(kjson::object(*m_page, "drawing_texts"));
     if (append)
@@ -453,6 +456,7 @@ void TicketsScreen::renderMore()
     } else {
         auto *button = new KOutlineButton(QIcon(), S::t(QStringLiteral("common_load_more")), false);
         button->setObjectName(QStringLiteral("tks-more"));
+        button->setEnabled(!m_reloading);
         connect(button, &KOutlineButton::clicked, this, &TicketsScreen::loadMore);
         view = button;
     }

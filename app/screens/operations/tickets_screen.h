@@ -89,6 +89,9 @@ private:
     int m_loadedPage = 1;
     bool m_loading = true;
     bool m_loadingMore = false;
+    /// A first page (a search, a filter, a refresh) is on its way: the shown rows are about to
+    /// go, so no next page of them is asked for.
+    bool m_reloading = false;
     std::optional<bool> m_shownWide;
 
     KAppBar *m_bar = nullptr;

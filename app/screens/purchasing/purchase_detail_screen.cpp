@@ -471,7 +471,8 @@ ReceivedEditDialog::ReceivedEditDialog(std::shared_ptr<kjson::Object> owner, kjs
 
 double ReceivedEditDialog::total() const
 {
-    return purchasing::decimalOf(m_qty->text()) * purchasing::decimalOf(m_price->text());
+    return purchasing::decimalOf(m_qty->text()) *
+           purchasing::decimalOf(m_price->text(), KAmountKind::Yen);
 }
 
 void ReceivedEditDialog::refresh()
@@ -503,7 +504,7 @@ QCoro::Task<void> ReceivedEditDialog::save()
     else
         body["part_id"] = nullptr;
     body["quantity"] = kjson::jstr(purchasing::postedText(quantity));
-    body["unit_price"] = kjson::jstr(purchasing::postedText(price));
+    body["unit_price"] = kjson::jstr(purchasing::postedText(price, KAmountKind::Yen));
     body["note"] = kjson::jstr(note);
     try {
         QCoro::Task<kjson::Object> posting =

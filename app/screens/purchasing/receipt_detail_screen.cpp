@@ -190,6 +190,14 @@ QCoro::Task<kjson::Object> compare(kjson::Object scope, kjson::Object values)
     co_return kjson::object(answer, "review");
 }
 
+/// The snack bar of an action that worked: the server's message, or the shared "done" when it
+/// sent none.
+QString doneText(const kjson::Object &answer)
+{
+    const QString message = kjson::str(answer, "message");
+    return message.isEmpty() ? S::t(QStringLiteral("common_saved")) : message;
+}
+
 } // namespace receipt_detail
 
 ReceiptDetailScreen::ReceiptDetailScreen(kjson::Object scope, QWidget *parent)
@@ -695,7 +703,7 @@ QCoro::Task<void> ReceiptDetailScreen::receive(std::optional<kjson::Object> item
     if (!guard || !result || !result->canConvert<kjson::Object>())
         co_return;
     const kjson::Object answer = result->value<kjson::Object>();
-    KSnackBar::show(this, kjson::str(answer, "message"), KSnackTone::Success);
+    KSnackBar::show(this, receipt_detail::doneText(answer), KSnackTone::Success);
     reload();
 }
 
@@ -845,7 +853,7 @@ QCoro::Task<void> ReceiptDetailScreen::pick(bool ocr)
                 co_return;
             m_pendingReview.reset();
         }
-        KSnackBar::show(this, kjson::str(answer, "message"), KSnackTone::Success);
+        KSnackBar::show(this, receipt_detail::doneText(answer), KSnackTone::Success);
     } catch (...) {
         if (!guard)
             co_return;

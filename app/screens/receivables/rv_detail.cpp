@@ -605,7 +605,7 @@ QCoro::Task<void> ReceivablesScreen::detailFile(std::optional<kjson::Object> att
             co_return;
         const bool pdf = rvfile::isPdf(bytes);
         if (!attachment && !pdf)
-            throw KApiError(QStringLiteral("pdf_failed"), 0, QString());
+            throw KApiError(S::t(QStringLiteral("md_pdf_failed")), 0, QString());
         if (download) {
             QCoro::Task<KSaveOutcome> saving = kSaveBytesAs(
                 this, QStringLiteral("receivable-save-dialog"), name, std::move(bytes));

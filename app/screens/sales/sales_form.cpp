@@ -174,6 +174,7 @@ QWidget *SalesForm::addField(const QString &key, const QString &label, bool date
         field.note = new QPlainTextEdit;
         field.note->setObjectName(prefix + key);
         field.note->setPlainText(initial);
+        connect(field.note, &QPlainTextEdit::textChanged, this, [this] { m_edited = true; });
         field.note->setTabChangesFocus(true);
         const int line = field.note->fontMetrics().lineSpacing();
         field.note->setFixedHeight(2 * line + 2 * KTheme::kSpaceS + 4);
@@ -202,6 +203,7 @@ QWidget *SalesForm::addField(const QString &key, const QString &label, bool date
         } else {
             field.line->setText(initial);
         }
+        connect(field.line, &QLineEdit::textEdited, this, [this] { m_edited = true; });
         row->addWidget(field.line, 1);
         if (date) {
             field.calendar = new QToolButton;
@@ -319,6 +321,7 @@ void SalesForm::refreshWorkers()
 
 void SalesForm::chooseService(const QString &key)
 {
+    m_edited = true;
     m_service = key;
     m_worker.clear();
     fillSelect(m_serviceBox, QStringLiteral("_service"), m_serviceChoices, m_service);
@@ -327,18 +330,21 @@ void SalesForm::chooseService(const QString &key)
 
 void SalesForm::chooseCalc(const QString &key)
 {
+    m_edited = true;
     m_calc = key;
     fillSelect(m_calcBox, QStringLiteral("_calc"), m_calcChoices, m_calc);
 }
 
 void SalesForm::chooseWorker(const QString &key)
 {
+    m_edited = true;
     m_worker = key;
     refreshWorkers();
 }
 
 void SalesForm::chooseStatus(const QString &key)
 {
+    m_edited = true;
     m_status = key;
     fillSelect(m_statusBox, QStringLiteral("_status"),
                {{QStringLiteral("active"), QStringLiteral("active")},
@@ -445,8 +451,10 @@ QCoro::Task<void> SalesForm::pickDate(QString key)
     if (!guard || !picked)
         co_return;
     const auto field = m_fields.constFind(key);
-    if (field != m_fields.constEnd() && field->line)
+    if (field != m_fields.constEnd() && field->line) {
         field->line->setText(picked->date.toString(QStringLiteral("yyyy-MM-dd")));
+        m_edited = true;
+    }
 }
 
 void SalesForm::place()

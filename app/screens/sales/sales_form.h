@@ -67,6 +67,11 @@ public:
     void chooseStatus(const QString &key);
     /// Checks the fields and posts; false when a field failed (nothing is posted).
     bool save();
+    /// The user changed a field or a choice since the form was made or last saved: a reload
+    /// of the screen keeps such a form as it is.
+    [[nodiscard]] bool isEdited() const { return m_edited; }
+    /// The screen took this form's post: the next reload makes it afresh.
+    void markSaved() { m_edited = false; }
 
     static constexpr int kTwoColumnsFrom = 600;
     static constexpr int kLabelLimit = 191;
@@ -120,4 +125,5 @@ private:
     KActionButton *m_save = nullptr;
     KActionButton *m_cancel = nullptr;
     bool m_filling = false;
+    bool m_edited = false;
 };

@@ -403,8 +403,8 @@ QWidget *SalesRevenueScreen::totalsBlock()
 SalesForm *SalesRevenueScreen::formFor(bool fixed)
 {
     QPointer<SalesForm> &slot = fixed ? m_fixedForm : m_settingsForm;
-    const QString identity =
-        (fixed ? QStringLiteral("f-") : QStringLiteral("s-")) + QString::number(m_generation);
+    const QString identity = (fixed ? QStringLiteral("f-") : QStringLiteral("s-")) +
+                             QString::number(fixed ? m_fixedGeneration : m_settingsGeneration);
     if (slot && slot->identity() == identity)
         return slot;
     delete slot.data();
@@ -415,9 +415,11 @@ SalesForm *SalesRevenueScreen::formFor(bool fixed)
     input.record =
         editing ? *editing : kjson::object(*m_page, fixed ? "fixed_defaults" : "defaults");
     input.t = [self](const QString &key) { return self ? self->t(key) : QString(); };
-    input.post = [self](kjson::Object body) {
-        if (self)
-            kDetach(self->post(std::move(body)), QStringLiteral("saving a sales form"));
+    input.post = [self, fixed](kjson::Object body) {
+        if (!self)
+            return;
+        self->m_postingForm = fixed ? self->m_fixedForm : self->m_settingsForm;
+        kDetach(self->post(std::move(body)), QStringLiteral("saving a sales form"));
     };
     input.fixed = fixed;
     if (editing)

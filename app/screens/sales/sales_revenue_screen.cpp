@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcSalesRevenue, "brisel.sales.revenue")
 
 namespace salesrevscreen {
@@ -238,13 +240,22 @@ QCoro::Task<void> SalesRevenueScreen::load(KLoadTicket ticket)
     // A page without a readable period keeps the one asked for.
     const qint64 year = salesrev::textInt(kjson::at(page, "year"));
     const qint64 month = salesrev::textInt(kjson::at(page, "month"));
+    const bool samePeriod = m_page && salesrev::textInt(kjson::at(*m_page, "year")) == year &&
+                            salesrev::textInt(kjson::at(*m_page, "month")) == month;
     if (year > 0)
         m_year = year;
     if (month >= 1 && month <= 12)
         m_month = month;
     m_page = std::move(page);
-    m_editingSetting.reset();
-    m_editingFixed.reset();
+    // A form the user changed and did not save yet stays as typed over a reload of its period.
+    if (!samePeriod || !m_settingsForm || !m_settingsForm->isEdited()) {
+        m_editingSetting.reset();
+        ++m_settingsGeneration;
+    }
+    if (!samePeriod || !m_fixedForm || !m_fixedForm->isEdited()) {
+        m_editingFixed.reset();
+        ++m_fixedGeneration;
+    }
     ++m_generation;
     m_loading = false;
     render();
@@ -281,6 +292,7 @@ void SalesRevenueScreen::edit(kjson::Object record, bool fixed)
         return;
     (fixed ? m_editingFixed : m_editingSetting) = std::move(record);
     ++m_generation;
+    ++(fixed ? m_fixedGeneration : m_settingsGeneration);
     render();
 }
 
@@ -290,6 +302,7 @@ void SalesRevenueScreen::cancelEdit(bool fixed)
         return;
     (fixed ? m_editingFixed : m_editingSetting).reset();
     ++m_generation;
+    ++(fixed ? m_fixedGeneration : m_settingsGeneration);
     render();
 }
 
@@ -330,6 +343,7 @@ QCoro::Task<void> SalesRevenueScreen::deactivate(kjson::Object record, bool fixe
 QCoro::Task<void> SalesRevenueScreen::post(kjson::Object body)
 {
     QPointer<SalesRevenueScreen> guard(this);
+    const QPointer<SalesForm> saving = std::exchange(m_postingForm, nullptr);
     if (isBusy() || !m_page)
         co_return;
     // Actions apply to the period shown, even when the selects moved without a search.
@@ -361,6 +375,8 @@ QCoro::Task<void> SalesRevenueScreen::post(kjson::Object body)
         co_return;
     }
     KSnackBar::show(this, message);
+    if (saving)
+        saving->markSaved();
     QCoro::Task<void> reloading = reloadAndWait();
     co_await std::move(reloading);
     if (!guard)

@@ -130,6 +130,12 @@ private:
     std::optional<kjson::Object> m_editingSetting;
     std::optional<kjson::Object> m_editingFixed;
     int m_generation = 0;
+    /// Each form's own generation: a form is made anew when its generation moves (a reload
+    /// moves it unless the user changed the form since its last save, in the same period).
+    int m_settingsGeneration = 0;
+    int m_fixedGeneration = 0;
+    /// The form whose save the next post is.
+    QPointer<SalesForm> m_postingForm;
     QSet<qint64> m_expanded;
 
     KAppBar *m_bar = nullptr;

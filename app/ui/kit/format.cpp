@@ -1,9 +1,30 @@
 #include "ui/kit/format.h"
 
 #include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdint>
+
+std::optional<double> kReadAmount(QStringView text, KAmountKind kind)
+{
+    static const QRegularExpression grouped(
+        QStringLiteral("^[+-]?\\d{1,3}(?:,\\d{3})+(?:\\.\\d+)?$"));
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+    QString plain = text.trimmed().toString();
+    if (grouped.match(plain).hasMatch())
+        plain.remove(u',');
+    else if (kind == KAmountKind::Quantity && plain.count(u',') == 1 && !plain.contains(u'.'))
+        plain.replace(u',', u'.');
+    if (kind == KAmountKind::Yen && !whole.match(plain).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(plain, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 
 QString kYen(double amount, KYenSign sign)
 {

@@ -1,9 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 /// Text formats shared by every screen: money in yen, durations in minutes, short dates.
 /// Pure functions, any thread.
+
+/// What a typed amount field holds.
+enum class KAmountKind {
+    Quantity, ///< a decimal number: "2.5", "2,5", "1,200.5"
+    Yen,      ///< a whole number of yen: "1500", "1,500"
+};
+
+/// A typed amount as a number, the one reader of the quantity and price fields: blanks around
+/// it ignored; commas each followed by exactly three digits group thousands ("1,000" is 1000,
+/// "12,345.5" is 12345.5); in a quantity a single other comma is the decimal point ("1,5" is
+/// 1.5) and an exponent is read ("1e3"); a yen amount takes no decimals and no exponent. None
+/// for any other text, and for what is not finite.
+[[nodiscard]] std::optional<double> kReadAmount(QStringView text, KAmountKind kind);
 
 /// Where the minus sign of a negative amount goes.
 enum class KYenSign {

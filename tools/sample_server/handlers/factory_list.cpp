@@ -143,11 +143,6 @@ const char *const kTitles[] = {
     "Machine cover, laser cut",
     "Pallet stops, galvanised",
     "Cable tray supports",
-    "Press brake tooling shelf",
-    "Loading dock bumpers",
-    "Welded table for assembly cell 2",
-    "Handrail for the paint booth",
-    "Bolted bracket set for silo B",
 };
 const char *const kClients[] = {"Acme Logistics", "Kobe Steel Works", "Nakamura Foods",
                                 "Velmar Parts", "—"};
@@ -175,9 +170,11 @@ const QList<Project> &projects()
             Project p;
             p.id = i == 0 ? 42 : i == 1 ? 43 : 100 + i;
             p.code = QStringLiteral("PJ-%1").arg(2401 + i);
-            p.title = QString::fromLatin1(kTitles[i % 15]);
-            if (i >= 15)
-                p.title += QStringLiteral(" · lot %1").arg(i / 15 + 1);
+            // A project is the work order of the same id (tickets.cpp): its title and client
+            // are that work order's, so a row opens the ticket it names.
+            p.title = QString::fromLatin1(kTitles[i % 10]);
+            if (i >= 10)
+                p.title += QStringLiteral(" #%1").arg(i / 10 + 1);
             p.client = QString::fromUtf8(kClients[i % 5]);
             p.status = (i * 7) % 6;
             p.priority = (i * 3) % 4;

@@ -116,11 +116,9 @@ QString yen(double amount)
     return kYen(std::isfinite(amount) ? amount : 0.0, KYenSign::AfterYen);
 }
 
-double decimalOf(const QString &text)
+double decimalOf(const QString &text, KAmountKind kind)
 {
-    bool ok = false;
-    const double value = postedText(text).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return kReadAmount(text, kind).value_or(0.0);
 }
 
 QString numberText(double value)
@@ -132,16 +130,17 @@ QString numberText(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString postedText(const QString &text)
+QString postedText(const QString &text, KAmountKind kind)
 {
-    return text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    const std::optional<double> value = kReadAmount(text, kind);
+    return value ? numberText(*value) : text.trimmed();
 }
 
 void applyCorrection(kjson::Object &item, const QString &quantity, const QString &price,
                      const QString &note, const QString &at, const QString &by)
 {
     const double q = decimalOf(quantity);
-    const double p = decimalOf(price);
+    const double p = decimalOf(price, KAmountKind::Yen);
     const boost::json::string qText = kjson::jstr(numberText(q));
     const boost::json::string pText = kjson::jstr(numberText(p));
     item["qty"] = qText;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "ui/kit/format.h"
 
 #include <QList>
 #include <QString>
@@ -65,14 +66,14 @@ struct BoardEntry {
 /// An amount in yen as the purchasing screens write it: rounded half away from zero, grouped
 /// by three, the minus after the sign ("¥-1,234,567"); a number that is not finite counts as 0.
 [[nodiscard]] QString yen(double amount);
-/// A typed quantity or price: blanks trimmed, "," read as ".", a decimal number; 0 when it is
-/// none or not finite.
-[[nodiscard]] double decimalOf(const QString &text);
+/// A typed quantity or price as `kReadAmount` reads it; 0 when it does not read.
+[[nodiscard]] double decimalOf(const QString &text, KAmountKind kind = KAmountKind::Quantity);
 /// A number as written back: a whole number without decimals ("3"), else its shortest form
 /// ("2.5").
 [[nodiscard]] QString numberText(double value);
-/// The text posted for a typed value: trimmed, "," replaced by ".".
-[[nodiscard]] QString postedText(const QString &text);
+/// The text posted for a typed value: the number text of what it reads as ("1,000" posts
+/// "1000", "2,5" posts "2.5"); a text that does not read goes trimmed, for the server to refuse.
+[[nodiscard]] QString postedText(const QString &text, KAmountKind kind = KAmountKind::Quantity);
 
 /// What a correction that the server took writes into the item: the quantities, the price and
 /// the amount, and a first history line (`at` "YYYY-MM-DD HH:MM", `by` the user's name).
