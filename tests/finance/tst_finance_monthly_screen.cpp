@@ -3,7 +3,9 @@
 
 #include "core/detach.h"
 #include "dadi/dadi_print_dialog.h"
+#include "nav/web_native_route.h"
 #include "screens/finance/dashboard_common.h"
+#include "screens/finance/finance.h"
 #include "screens/finance/finance_monthly_screen.h"
 #include "ui/kit/error_pane.h"
 
@@ -167,6 +169,29 @@ private slots:
         QCOMPARE(months(), (QStringList{QString(), QStringLiteral("2024-12")}));
         QVERIFY(kSettle());
         QCOMPARE(gets(), 2);
+    }
+
+    void opensFromItsFace()
+    {
+        // The typed arguments give the route row's spec and open the screen on their month.
+        QCOMPARE(kArgsSpec<fin::FinanceMonthlyArgs>(), QStringLiteral("month=t:month"));
+        fin::FinanceMonthlyArgs args;
+        args.month = QStringLiteral("2025-01");
+        kDetach(fin::openFinanceMonthly(args), QStringLiteral("test"));
+        QVERIFY(kWaitFor([this] { return gets() == 1; }));
+        QCOMPARE(months(), QStringList{QStringLiteral("2025-01")});
+        // The web page of the report maps to the route, with its month or without one.
+        const std::optional<WebNativeRoute> web = kWebNativeRoute(
+            QStringLiteral("/modules/financeiro/relatorio_mensal.php?month=2024-11"));
+        QVERIFY(web);
+        QCOMPARE(web->route, QStringLiteral("finance_monthly"));
+        QCOMPARE(kjson::str(web->args, "month"), QStringLiteral("2024-11"));
+        QVERIFY(kWebNativeRoute(QStringLiteral("/modules/financeiro/relatorio_mensal.php")));
+        QVERIFY(!kWebNativeRoute(QStringLiteral("/modules/financeiro/relatorio_mensal.php?x=1")));
+        QVERIFY(kWaitFor([this] {
+            auto *screen = m_env->window->findChild<fin::FinanceMonthlyScreen *>();
+            return screen && !screen->loadCycle().isLoading();
+        }));
     }
 
     void chevrons()

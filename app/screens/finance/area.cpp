@@ -5,17 +5,22 @@
 #include "screens/finance/finance.h"
 #include "screens/finance/finance_monthly_screen.h"
 
+QCoro::Task<QVariant> area::finance::openFinanceMonthly(FinanceMonthlyArgs args)
+{
+    return kPushScreen(args);
+}
+
 void area::finance::registerArea(KAreaRegistry &registry)
 {
     // The month's finance report: "month" is "YYYY-MM", or empty for the server's latest.
-    registry.addScreen("FinanceMonthlyScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new FinanceMonthlyScreen(kjson::str(values, "month"));
-                       });
-    registry.addRouteRow(kFinanceMonthlyRoute, "FinanceMonthlyScreen", "month=t:month");
-    // The web application's monthly report page, with or without its month.
+    registry.addScreen<FinanceMonthlyArgs>([](FinanceMonthlyArgs args) -> QWidget * {
+        return new FinanceMonthlyScreen(std::move(args.month));
+    });
+    registry.addRoute<FinanceMonthlyArgs>(kFinanceMonthlyRoute);
+    // The web application's monthly report page (relatorio_mensal.php), with or without its
+    // month.
     registry.addWebRoute(
-        "/modules/financeiro/relatorio_mensal.php",
+        "/modules/financeiro/relatorio_mensal",
         [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
             if (!q.only({"month"}))
                 return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include <QHelpEvent>
 #include <QPainterPath>
+#include <QRegion>
 #include <QToolTip>
 
 #include <algorithm>
@@ -259,9 +260,24 @@ void FinanceTrendChart::paintEvent(QPaintEvent *)
         // Narrow columns shrink the figure rather than cut it.
         const QString value = yenAmount(v, lang);
         p.setFont(fc::fitted(valueFont, value, column - 2));
+        const QRectF labelBox(x - fc::kBarInset, labelTop, column + 2 * fc::kBarInset, valueLine);
+        // Where the figure crosses its bar (a bar near the top or bottom edge) it is drawn
+        // light on the bar and dark beside it, so it stays readable on both.
+        QRegion beside(labelBox.toAlignedRect());
+        if (!bar.isEmpty())
+            beside -= QRegion(bar.toAlignedRect());
+        p.save();
+        p.setClipRegion(beside);
         p.setPen(KTheme::kText);
-        p.drawText(QRectF(x - fc::kBarInset, labelTop, column + 2 * fc::kBarInset, valueLine),
-                   Qt::AlignHCenter | Qt::AlignTop, value);
+        p.drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop, value);
+        p.restore();
+        if (!bar.isEmpty() && bar.intersects(labelBox)) {
+            p.save();
+            p.setClipRect(bar);
+            p.setPen(finance_style::kOnBar);
+            p.drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop, value);
+            p.restore();
+        }
         p.setFont(periodFont);
         p.setPen(finance_style::kSlate);
         const QString period = ds(kjson::at(m_points.at(i), "key"));

@@ -33,6 +33,8 @@ inline constexpr QColor kBarTrack{0xE9, 0xEF, 0xF7};
 /// The trend chart's grid lines and zero line.
 inline constexpr QColor kChartGrid = KTone::kSlate200;
 inline constexpr QColor kChartZero = KTone::kSlate400;
+/// A trend figure where it crosses its bar.
+inline constexpr QColor kOnBar = KTone::kWhite;
 /// The donut's ring when there is nothing to share out, and its labels.
 inline constexpr QColor kDonutEmpty{0xE8, 0xED, 0xF4};
 inline constexpr QColor kDonutLabel = KTone::kWhite;
