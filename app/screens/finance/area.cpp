@@ -1,6 +1,7 @@
 #include "screens/finance/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/screen_open.h"
 #include "nav/web_native_route.h"
 #include "screens/finance/finance.h"
 #include "screens/finance/finance_monthly_screen.h"
