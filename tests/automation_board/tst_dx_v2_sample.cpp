@@ -1,5 +1,6 @@
 // The operations dashboard against the sample workspace server: the busy day of the core
 // workspace in every dashboard language, and the forbidden view of the company "acme".
+#include "area_menus.h"
 #include "sample_workspace.h"
 #include "screen_test_env.h"
 
@@ -118,7 +119,10 @@ private Q_SLOTS:
     void theWebMenuOpensIt()
     {
         const kjson::Value menu =
-            kjson::parse(readFile(kSampleDataDir() + "/api/mobile/brisel/v1/web_menu.php.json"))
+            kjson::parse(
+                kSampleMergeAreaMenus(
+                    kSampleDataDir(), QStringLiteral("api/mobile/brisel/v1/web_menu.php.json"),
+                    readFile(kSampleDataDir() + "/api/mobile/brisel/v1/web_menu.php.json")))
                 .value();
         QString url;
         for (const kjson::Object &section : dxList(kjson::at(menu, "sections"))) {

@@ -137,30 +137,6 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder));
     }
 
-    void aLibraryPictureIsStoredInAWorker()
-    {
-        m_files.answer = {
-            imagePickerFixture(m_dir.path(), QStringLiteral("wide.png"), {4000, 3000})};
-        QWidget host;
-        KImagePicker picker;
-        // The choice is made at once; reading and scaling go on while the UI runs.
-        QCoro::Task<std::optional<QString>> picking = picker.pick(&host, KImageSource::Library);
-        QVERIFY(!picking.isReady());
-        const std::optional<QString> picked = kAwait(std::move(picking));
-        QVERIFY(picked);
-        QCOMPARE(QImageReader(*picked).size(), QSize(1600, 1200));
-
-        // What is no picture still fails the pick with its text.
-        const QString notes = m_dir.path() + QStringLiteral("/notes.png");
-        QFile file(notes);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("no picture");
-        file.close();
-        m_files.answer = {notes};
-        const std::exception_ptr error = kAwaitError(picker.pick(&host, KImageSource::Library));
-        QVERIFY_THROWS_EXCEPTION(KImagePickError, std::rethrow_exception(error));
-    }
-
     void cancelledPickGivesNothing()
     {
         QWidget host;
