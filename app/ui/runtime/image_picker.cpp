@@ -215,8 +215,13 @@ QCoro::Task<std::optional<QString>> KImagePicker::pick(QWidget *host, KImageSour
         }
     });
     const std::pair<QString, QString> stored = co_await storing;
-    if (!guard)
+    if (!guard) {
+        // The picker (and its folder) went while the worker stored: no copy stays behind.
+        if (!stored.first.isEmpty())
+            QFile::remove(stored.first);
+        QDir().rmdir(folder);
         co_return std::nullopt;
+    }
     if (stored.first.isEmpty())
         throw KImagePickError(stored.second.toStdString());
     co_return std::optional<QString>(stored.first);
@@ -249,8 +254,13 @@ QCoro::Task<QStringList> KImagePicker::pickSeveral(int limit, KImagePickOptions 
         return stored;
     });
     QStringList stored = co_await storing;
-    if (!guard)
+    if (!guard) {
+        // The picker (and its folder) went while the worker stored: no copy stays behind.
+        for (const QString &path : std::as_const(stored))
+            QFile::remove(path);
+        QDir().rmdir(folder);
         co_return QStringList();
+    }
     co_return stored;
 }
 
