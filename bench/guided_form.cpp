@@ -5,7 +5,7 @@
 // with `make bench`.
 #include "bench_support.h"
 
-#include "screens/dadi_next/guided_form_screen.h"
+#include "screens/office_workflows/guided_form_screen.h"
 
 #include <QCoreApplication>
 

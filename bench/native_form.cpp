@@ -4,7 +4,7 @@
 // tenth of building the form. Run with `make bench`.
 #include "bench_support.h"
 
-#include "screens/dadi_next/dadi_next.h"
+#include "screens/office_workflows/office_workflows.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -24,15 +24,65 @@ function(brisel_area_name folder out)
     set(${out} "${name}" PARENT_SCOPE)
 endfunction()
 
-# Fails the configuration when the peers (BRISEL_PEERS_<folder>) of `folders` form a cycle: an
+# Peers: the areas whose faces an area builds on. Each area names its own in <area>/area.cmake:
+#     brisel_area_peers(screens/requests screens/charts)
+# (folders relative to BRISEL_AREAS_ROOT). The peers are kept as global properties
+# BRISEL_PEERS_<folder>, so every function of the configuration reads the same.
+
+# Called from an area.cmake while brisel_read_area_peers reads it: adds the peers of that area.
+function(brisel_area_peers)
+    if(NOT BRISEL_AREA_READING)
+        message(FATAL_ERROR "brisel_area_peers() belongs in an <area>/area.cmake")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY BRISEL_PEERS_${BRISEL_AREA_READING} ${ARGN})
+endfunction()
+
+# Reads the area.cmake of every area of `folders` that has one, then the peers added for the
+# cycle check's test (BRISEL_EXTRA_PEERS, "area=peer;..."; never set in a real build).
+# A new area.cmake makes the next build configure again.
+function(brisel_read_area_peers)
+    file(GLOB declared CONFIGURE_DEPENDS ${BRISEL_AREAS_ROOT}/screens/*/area.cmake
+         ${BRISEL_AREAS_ROOT}/kits/*/area.cmake ${BRISEL_AREAS_ROOT}/dadi/area.cmake)
+    foreach(folder ${ARGN})
+        set_property(GLOBAL PROPERTY BRISEL_PEERS_${folder})
+        if(EXISTS ${BRISEL_AREAS_ROOT}/${folder}/area.cmake)
+            set(BRISEL_AREA_READING ${folder})
+            include(${BRISEL_AREAS_ROOT}/${folder}/area.cmake)
+            unset(BRISEL_AREA_READING)
+        endif()
+    endforeach()
+    foreach(extra ${BRISEL_EXTRA_PEERS})
+        string(REPLACE "=" ";" pair "${extra}")
+        list(GET pair 0 area_folder)
+        list(GET pair 1 peer_folder)
+        set_property(GLOBAL APPEND PROPERTY BRISEL_PEERS_${area_folder} ${peer_folder})
+    endforeach()
+endfunction()
+
+# The peers `folder` names (empty for a folder that names none).
+function(brisel_area_peers_of folder out)
+    get_property(peers GLOBAL PROPERTY BRISEL_PEERS_${folder})
+    set(${out} ${peers} PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when the peers of `folders` form a cycle: an
 # area that builds on another's screens cannot be built on by it. The message names the areas.
 function(brisel_check_peer_cycles)
+    set(reached)
     foreach(start ${ARGN})
-        # Breadth-first over peers, remembering through which folder each one was reached.
-        set(queue ${BRISEL_PEERS_${start}})
+        # Breadth-first over peers, remembering through which folder each one was reached
+        # (afresh for every start: a way found from an earlier one leads elsewhere).
+        foreach(folder ${reached})
+            unset(via_${folder})
+        endforeach()
+        set(reached)
+        brisel_area_peers_of(${start} queue)
         set(seen)
         foreach(peer ${queue})
-            set(via_${peer} ${start})
+            if(NOT DEFINED via_${peer})
+                set(via_${peer} ${start})
+                list(APPEND reached ${peer})
+            endif()
         endforeach()
         while(queue)
             list(POP_FRONT queue current)
@@ -56,9 +106,11 @@ function(brisel_check_peer_cycles)
                 continue()
             endif()
             list(APPEND seen ${current})
-            foreach(next ${BRISEL_PEERS_${current}})
+            brisel_area_peers_of(${current} nexts)
+            foreach(next ${nexts})
                 if(NOT DEFINED via_${next})
                     set(via_${next} ${current})
+                    list(APPEND reached ${next})
                 endif()
                 list(APPEND queue ${next})
             endforeach()

@@ -21,6 +21,8 @@ set(BRISEL_MAP_HOST "www.google.com" CACHE STRING "Host of the public map search
 set(BRISEL_MAP_TILE_URL "https://tiles.brisel.test/{z}/{x}/{y}.png" CACHE STRING "URL template ({z}, {x}, {y}) of the maps' base tiles")
 set(BRISEL_QA_USER_IDS "900001,900002,900003" CACHE STRING "User ids of the dedicated QA accounts")
 set(BRISEL_QA_WORK_HABITS_IDS "900001,900002" CACHE STRING "QA accounts that may run work-habit QA")
+set(BRISEL_APP_STORE_ID "" CACHE STRING "App Store id of the phone builds (the store-update prompt's App Store links)")
+set(BRISEL_APP_STORE_WEB_HOST "apps.apple.com" CACHE STRING "The App Store's web host, used in the store app's itms-apps links")
 set(BRISEL_DEMO_WORKSPACE_HOST "demo.brisel.test" CACHE STRING "Host of the demo workspace of store reviews")
 
 # The update key. A release build trusts only a configured public key and fails to configure

@@ -17,8 +17,9 @@ constexpr QColor kBannerAccent = KTone::kBrand;
 VelmarStoreUpdate &briselStoreUpdate()
 {
     static auto *controller = new VelmarStoreUpdate(VelmarStoreUpdateConfig{
-        QStringLiteral("brisel-android"), QStringLiteral("com.velmar.brisel"), QString(),
-        QString::fromUtf8(brisel::build::kCoreHost), 21'600, 86'400});
+        QStringLiteral("brisel-android"), QStringLiteral("com.velmar.brisel"),
+        QString::fromUtf8(brisel::build::kAppStoreId), QString::fromUtf8(brisel::build::kCoreHost),
+        21'600, 86'400});
     return *controller;
 }
 
@@ -35,7 +36,7 @@ void KStoreUpdateBanner::rebuild()
 {
     delete m_bar;
     m_bar = new VelmarStoreUpdateBar(&briselStoreUpdate(), KSession::instance().lang(),
-                                     kBannerBackground, kBannerAccent, false);
+                                     kBannerBackground, kBannerAccent);
     layout()->addWidget(m_bar);
     setVisible(!m_bar->isHidden());
 }

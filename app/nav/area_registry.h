@@ -5,6 +5,7 @@
 #include "core/single_instance.h"
 #include "nav/nav.h"
 #include "nav/route_values.h"
+#include "nav/screen_args.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 
@@ -213,6 +214,24 @@ public:
     void addRouteRow(const char *key, const char *className, const char *values = "")
     {
         addRouteRow(KRouteRowData{key, className, values}.row());
+    }
+    /// The screen of typed arguments `Args` (see nav/screen_args.h), made by `make` from the
+    /// arguments its values read as: `make(Args)` returns the new screen.
+    template <KScreenArgs Args, class Make>
+        requires std::is_invocable_r_v<QWidget *, const Make &, Args>
+    void addScreen(Make make)
+    {
+        addScreen(QString::fromLatin1(Args::kScreen),
+                  [make = std::move(make)](const kjson::Object &values, const KScreenActions &)
+                      -> QWidget * { return make(Args::fromValues(values)); });
+    }
+    /// The row `key` opening `Args::kScreen`, its value spec derived from the arguments'
+    /// fields (`kArgsSpec`); fields the row fixes take `preset`'s values.
+    template <KScreenArgs Args>
+    void addRoute(const char *key, const Args &preset = {})
+    {
+        addRouteRow(KRouteRow{
+            QString::fromLatin1(key), QString::fromLatin1(Args::kScreen), kArgsSpec(preset), {}});
     }
     /// Web-link handlers are asked in the order they were added; the first target wins.
     void addWebLink(WebHandler handler);

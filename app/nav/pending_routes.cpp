@@ -29,13 +29,6 @@ QWidget *pendingScreen(const char *className, kjson::Object values = {})
 
 void addSalesAndRecords(KAreaRegistry &r)
 {
-    r.addScreenRoute("invoice", [](const KRouteRequest &q) {
-        const KRouteInput in = q.input();
-        return KRouteScreen::push(
-            in.recordId("id") < 1
-                ? pendingScreen("InvoicesScreen")
-                : pendingScreen("InvoiceDetailScreen", kRouteValues("id=r:id", in)));
-    });
     r.addScreenRoute("events", [](const KRouteRequest &) {
         kjson::Object values;
         values["focus"] = nullptr;

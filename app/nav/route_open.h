@@ -33,6 +33,7 @@ public:
     [[nodiscard]] static bool isChatItem(const kjson::Object &item);
     /// Opens the chat product; true when something was opened. Never throws.
     static QCoro::Task<bool> open();
-    /// Whether the system names a handler for "velchat://" (asks xdg-mime, with a time-out).
-    static QCoro::Task<bool> canOpenScheme();
+    /// Whether the system names a handler for links of `scheme` ("velchat" by default; asks
+    /// xdg-mime, with a time-out).
+    static QCoro::Task<bool> canOpenScheme(QString scheme = QStringLiteral("velchat"));
 };

@@ -116,12 +116,12 @@ bool KVelchat::isChatItem(const kjson::Object &item)
     return chatPath.match(parsed.isValid() ? parsed.path() : url).hasMatch();
 }
 
-QCoro::Task<bool> KVelchat::canOpenScheme()
+QCoro::Task<bool> KVelchat::canOpenScheme(QString scheme)
 {
     auto process = std::make_unique<QProcess>();
     process->setProgram(QStringLiteral("xdg-mime"));
     process->setArguments({QStringLiteral("query"), QStringLiteral("default"),
-                           QStringLiteral("x-scheme-handler/velchat")});
+                           QStringLiteral("x-scheme-handler/") + scheme});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start();

@@ -13,9 +13,7 @@
 #include "screens/calendar/area.h"
 #include "screens/charts/area.h"
 #include "screens/common/area.h"
-#include "screens/dadi18/area.h"
 #include "screens/dadi_factory/area.h"
-#include "screens/dadi_next/area.h"
 #include "screens/dadi_station/area.h"
 #include "screens/dadi_stock/area.h"
 #include "screens/dadi_ticket/area.h"
@@ -24,12 +22,14 @@
 #include "screens/hosts/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
+#include "screens/management/area.h"
 #include "screens/media_studio/area.h"
 #include "screens/meetings/area.h"
 #include "screens/menus/area.h"
 #include "screens/mfg_docs/area.h"
 #include "screens/mfg_payments/area.h"
 #include "screens/monthly_report/area.h"
+#include "screens/office_workflows/area.h"
 #include "screens/operations/area.h"
 #include "screens/organisation/area.h"
 #include "screens/outsourced/area.h"
@@ -45,6 +45,7 @@
 #include "screens/search/area.h"
 #include "screens/stock/area.h"
 #include "screens/tasks/area.h"
+#include "screens/tv_hosts/area.h"
 #include "shell/area.h"
 
 void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
@@ -62,8 +63,8 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::dadi_factory::registerArea(registry);
     area::dadi_stock::registerArea(registry);
     area::tv_overlays::registerArea(registry);
-    area::dadi18::registerArea(registry);
-    area::dadi_next::registerArea(registry);
+    area::tv_hosts::registerArea(registry);
+    area::office_workflows::registerArea(registry);
     area::logistics::registerArea(registry);
     area::presentations::registerArea(registry);
     area::common_views::registerArea(registry);
@@ -95,6 +96,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::hosts::registerArea(registry);
     area::purchasing::registerArea(registry);
     area::receivables::registerArea(registry);
+    area::management::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
     for (const KAreaRegister add : extra)

@@ -136,17 +136,19 @@ private slots:
             held.push_back(std::move(exchange));
         });
         auto *page = new AnnouncementDetailScreen(
-            kjson::parse(R"({"id":7,"title":"Passed in"})")->as_object(), kjson::Object());
+            AnnouncementRecord::fromJson(
+                kjson::parse(R"({"id":7,"title":"Passed in"})")->as_object()),
+            AnnouncementLabels());
         kDetach(KNav::instance().push(page), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
         kAwait(KSession::instance().setLang(QStringLiteral("pt")));
         held[0]->respondJson(200, R"({"items":[{"id":7,"title":"In English"}]})");
         QVERIFY(kWaitFor([&] { return held.size() == 2; }));
         kDrainEvents();
-        QCOMPARE(kjson::str(page->item(), "title"), QStringLiteral("Passed in"));
+        QCOMPARE(page->item().title, QStringLiteral("Passed in"));
         held[1]->respondJson(200, R"({"items":[{"id":7,"title":"Em portugues"}]})");
         QVERIFY(kWaitFor([&] { return !page->loadCycle().isLoading(); }));
-        QCOMPARE(kjson::str(page->item(), "title"), QStringLiteral("Em portugues"));
+        QCOMPARE(page->item().title, QStringLiteral("Em portugues"));
     }
 
     void pullPastTheTopReloads()
@@ -218,7 +220,8 @@ private slots:
     {
         AnnouncementsScreen *screen = open();
         m_postDelay = 2000;
-        kDetach(screen->openRecord(kjson::parse(R"({"id":7,"read_by_me":false})")->as_object()),
+        kDetach(screen->openRecord(AnnouncementRecord::fromJson(
+                    kjson::parse(R"({"id":7,"read_by_me":false})")->as_object())),
                 QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
         QCOMPARE(kBodyOf(posts().first()), QByteArray(R"({"action":"mark_read","id":7})"));
@@ -230,7 +233,8 @@ private slots:
         QVERIFY(kWaitFor([&] { return gets().size() > before; }));
 
         // A read record posts nothing.
-        kDetach(screen->openRecord(kjson::parse(R"({"id":8,"read_by_me":true})")->as_object()),
+        kDetach(screen->openRecord(AnnouncementRecord::fromJson(
+                    kjson::parse(R"({"id":8,"read_by_me":true})")->as_object())),
                 QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return detail() != nullptr; }));
         QCOMPARE(posts().size(), 1);
@@ -277,10 +281,11 @@ private slots:
     {
         m_env = std::make_unique<KScreenTestEnv>();
         auto *page = new AnnouncementDetailScreen(
-            kjson::parse(R"({"id":0,"title":"T","attachment_name":"x.xlsx","attachment_url":"",
+            AnnouncementRecord::fromJson(
+                kjson::parse(R"({"id":0,"title":"T","attachment_name":"x.xlsx","attachment_url":"",
                             "blocks":[],"body":"b","body_original":"o"})")
-                ->as_object(),
-            kjson::Object());
+                    ->as_object()),
+            AnnouncementLabels());
         m_env->place(page);
         QVERIFY(!page->findChild<QWidget *>(QStringLiteral("ann_attachment")));
         QCOMPARE(page->findChild<QLabel *>(QStringLiteral("ann_detail_readers"))->text(),

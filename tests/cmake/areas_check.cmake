@@ -1,5 +1,6 @@
 # What the areas' link folders let through, proved on the real list files:
-#  1. configuring the program with a peer cycle added fails, naming both areas;
+#  1. configuring the program with a peer cycle added fails, naming both areas, and peers that
+#     two areas name in their own area.cmake files in a cycle fail the same way;
 #  2. in a small project laid out like app/, a file of one area builds against another area's
 #     face (and the public parts the face names) and does not build against any other header
 #     of it.
@@ -28,6 +29,32 @@ if(NOT flat MATCHES "Peer cycle between screens/(approvals|requests) and screens
     message(FATAL_ERROR "The configuration failed without naming the two areas:\n${output}")
 endif()
 message(STATUS "cycle refused: ${CMAKE_MATCH_0}")
+
+# The same cycle declared where areas declare their peers: each one's own area.cmake.
+set(declared ${WORK}/declared)
+file(WRITE ${declared}/app/screens/a/area.cmake "brisel_area_peers(screens/b)\n")
+file(WRITE ${declared}/app/screens/b/area.cmake "brisel_area_peers(screens/c)\n")
+file(WRITE ${declared}/app/screens/c/area.cmake "brisel_area_peers(screens/a)\n")
+file(WRITE ${declared}/app/screens/d/area.cmake "brisel_area_peers(screens/a)\n")
+file(WRITE ${declared}/CMakeLists.txt "
+cmake_minimum_required(VERSION 3.25)
+project(declared LANGUAGES NONE)
+set(BRISEL_AREAS_ROOT \${CMAKE_SOURCE_DIR}/app)
+include(${SOURCE}/cmake/BriselAreas.cmake)
+brisel_read_area_peers(screens/a screens/b screens/c screens/d)
+brisel_area_peers_of(screens/d peers)
+message(STATUS \"peers of d: \${peers}\")
+brisel_check_peer_cycles(screens/d screens/a screens/b screens/c)
+")
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${declared} -B ${declared}/build -G Ninja
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
+if(result EQUAL 0 OR NOT flat MATCHES "peers of d: screens/a"
+   OR NOT flat MATCHES "Peer cycle between screens/a and screens/b \\(screens/a -> screens/b -> screens/c -> screens/a\\)")
+    message(FATAL_ERROR "A cycle of the areas' own area.cmake files was not refused by name:\n${output}")
+endif()
+message(STATUS "declared cycle refused")
 
 # 2. Faces. Area "screens/b" shows its face b.h, which names a public part of its own (part.h,
 # which names another, deep/part2.h); "screens/a" includes the face, and once an inner header

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 class TestJson : public QObject {
     Q_OBJECT
@@ -226,6 +227,195 @@ private Q_SLOTS:
         const QByteArray written = kjson::serialize(*value);
         QCOMPARE(written, QByteArray("{\"n\":null,\"a\":[null,2.5E0]}"));
         QVERIFY(kjson::parse(written));
+    }
+
+    // The readers for what a page type reads from an answer: a text that may be absent, the
+    // blank shown as a dash, the tolerant number, a day, a moment and a colour, one value each.
+    void pageReaders_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("text");   // text(), "<none>" when none
+        QTest::addColumn<QString>("dashed"); // dashed()
+        QTest::addColumn<double>("real");    // real(value, -1)
+        QTest::addColumn<QString>("day");    // date() as yyyy-MM-dd, "" when none
+        QTest::addColumn<QString>("moment"); // dateTime() as yyyy-MM-ddTHH:mm:ss, "" when none
+        QTest::addColumn<QString>("colour"); // color() as #rrggbb, "" when none
+        const QString none = QStringLiteral("<none>");
+        const QString dash = QStringLiteral("\u2014");
+        QTest::newRow("missing") << QByteArray() << none << dash << -1.0 << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("null") << QByteArray("null") << none << dash << -1.0 << ""
+                              << ""
+                              << "";
+        QTest::newRow("empty text") << QByteArray(R"("")") << "" << dash << -1.0 << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("blank text") << QByteArray(R"("  ")") << "  " << dash << -1.0 << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("integer") << QByteArray("7") << "7"
+                                 << "7" << 7.0 << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("fraction") << QByteArray("2.5") << "2.5"
+                                  << "2.5" << 2.5 << ""
+                                  << ""
+                                  << "";
+        QTest::newRow("number text") << QByteArray(R"(" 1.25 ")") << " 1.25 "
+                                     << " 1.25 " << 1.25 << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("comma is no decimal") << QByteArray(R"("1,5")") << "1,5"
+                                             << "1,5" << -1.0 << ""
+                                             << ""
+                                             << "";
+        QTest::newRow("flag is no number") << QByteArray("true") << "true"
+                                           << "true" << -1.0 << ""
+                                           << ""
+                                           << "";
+        QTest::newRow("list") << QByteArray("[1]") << "" << dash << -1.0 << ""
+                              << ""
+                              << "";
+        QTest::newRow("day") << QByteArray(R"(" 2024-03-07 ")") << " 2024-03-07 "
+                             << " 2024-03-07 " << -1.0 << "2024-03-07"
+                             << "2024-03-07T00:00:00"
+                             << "";
+        QTest::newRow("moment with T")
+            << QByteArray(R"("2024-03-07T09:30:15")") << "2024-03-07T09:30:15"
+            << "2024-03-07T09:30:15" << -1.0 << "2024-03-07"
+            << "2024-03-07T09:30:15"
+            << "";
+        QTest::newRow("moment with space")
+            << QByteArray(R"("2024-03-07 09:30")") << "2024-03-07 09:30"
+            << "2024-03-07 09:30" << -1.0 << "2024-03-07"
+            << "2024-03-07T09:30:00"
+            << "";
+        QTest::newRow("moment with ms")
+            << QByteArray(R"("2024-03-07T09:30:15.250")") << "2024-03-07T09:30:15.250"
+            << "2024-03-07T09:30:15.250" << -1.0 << "2024-03-07"
+            << "2024-03-07T09:30:15"
+            << "";
+        QTest::newRow("impossible day") << QByteArray(R"("2024-02-30")") << "2024-02-30"
+                                        << "2024-02-30" << -1.0 << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("day with a tail") << QByteArray(R"("2024-03-07x")") << "2024-03-07x"
+                                         << "2024-03-07x" << -1.0 << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("slashed day") << QByteArray(R"("2024/03/07")") << "2024/03/07"
+                                     << "2024/03/07" << -1.0 << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("day as number") << QByteArray("20240307") << "20240307"
+                                       << "20240307" << 20240307.0 << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("colour") << QByteArray("\"#1A2b3C\"") << "#1A2b3C"
+                                << "#1A2b3C" << -1.0 << ""
+                                << ""
+                                << "#1a2b3c";
+        QTest::newRow("colour without hash") << QByteArray(R"(" ff8800 ")") << " ff8800 "
+                                             << " ff8800 " << -1.0 << ""
+                                             << ""
+                                             << "#ff8800";
+        QTest::newRow("short colour") << QByteArray("\"#abc\"") << "#abc"
+                                      << "#abc" << -1.0 << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("colour name") << QByteArray(R"("red")") << "red"
+                                     << "red" << -1.0 << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("not hex") << QByteArray("\"#12345g\"") << "#12345g"
+                                 << "#12345g" << -1.0 << ""
+                                 << ""
+                                 << "";
+    }
+    void pageReaders()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        QFETCH(QString, dashed);
+        QFETCH(double, real);
+        QFETCH(QString, day);
+        QFETCH(QString, moment);
+        QFETCH(QString, colour);
+        // Read both as a member of an answer (missing when `json` is empty) and as a value.
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        const kjson::Value *value = kjson::at(answer, "v");
+        const std::optional<QString> shown = kjson::text(answer, "v");
+        QCOMPARE(shown.value_or(QStringLiteral("<none>")), text);
+        QCOMPARE(kjson::text(value), shown);
+        QCOMPARE(kjson::textOr(answer, "v", QStringLiteral("<none>")), text);
+        QCOMPARE(kjson::dashed(answer, "v"), dashed);
+        QCOMPARE(kjson::dashed(value), dashed);
+        QCOMPARE(kjson::real(answer, "v", -1.0), real);
+        QCOMPARE(kjson::real(value, -1.0), real);
+        const std::optional<QDate> readDay = kjson::date(answer, "v");
+        QCOMPARE(readDay ? readDay->toString(QStringLiteral("yyyy-MM-dd")) : QString(), day);
+        const std::optional<QDateTime> readMoment = kjson::dateTime(answer, "v");
+        QCOMPARE(readMoment ? readMoment->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+                            : QString(),
+                 moment);
+        const std::optional<QColor> readColour = kjson::color(answer, "v");
+        QCOMPARE(readColour ? readColour->name() : QString(), colour);
+    }
+
+    void momentsWithAnOffsetAreGivenInLocalTime()
+    {
+        const std::optional<kjson::Value> value = kjson::parse(R"("2024-03-07T09:30:00Z")");
+        QVERIFY(value);
+        const std::optional<QDateTime> moment = kjson::dateTime(&*value);
+        QVERIFY(moment);
+        QCOMPARE(moment->timeSpec(), Qt::LocalTime);
+        QCOMPARE(moment->toUTC(), QDateTime(QDate(2024, 3, 7), QTime(9, 30), Qt::UTC));
+    }
+
+    void labelsFallBackToTheirKey_data()
+    {
+        QTest::addColumn<QByteArray>("texts");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << QByteArray(R"({"save":"Salvar"})") << "Salvar";
+        QTest::newRow("missing") << QByteArray(R"({"other":"x"})") << "save";
+        QTest::newRow("empty") << QByteArray(R"({"save":""})") << "save";
+        QTest::newRow("null") << QByteArray(R"({"save":null})") << "save";
+        QTest::newRow("number") << QByteArray(R"({"save":3})") << "3";
+        QTest::newRow("map") << QByteArray(R"({"save":{"a":1}})") << "save";
+    }
+    void labelsFallBackToTheirKey()
+    {
+        QFETCH(QByteArray, texts);
+        QFETCH(QString, shown);
+        const std::optional<kjson::Value> value = kjson::parse(texts);
+        QVERIFY(value && value->is_object());
+        QCOMPARE(kjson::label(value->get_object(), "save"), shown);
+    }
+
+    // The member forms give what the value forms give on the member.
+    void memberFormsMatchValueForms()
+    {
+        const std::optional<kjson::Value> value = kjson::parse(
+            R"({"n":"4.5","i":3,"t":true,"s":["a",1,"b"],"m":{"k":1},"l":[{"x":1},2]})");
+        QVERIFY(value && value->is_object());
+        const kjson::Object &o = value->get_object();
+        QCOMPARE(kjson::num(o, "n"), std::optional<double>(4.5));
+        QCOMPARE(kjson::finiteNum(o, "n"), std::optional<double>(4.5));
+        QCOMPARE(kjson::number(o, "n"), std::optional<double>());
+        QCOMPARE(kjson::number(o, "i"), std::optional<double>(3.0));
+        QVERIFY(kjson::isTrue(o, "t"));
+        QVERIFY(!kjson::isTrue(o, "i"));
+        QCOMPARE(kjson::strings(o, "s"), (QStringList{"a", "b"}));
+        QCOMPARE(kjson::textOrJson(o, "m"), QStringLiteral(R"({"k":1})"));
+        QCOMPARE(kjson::objectList(o, "l")->size(), 1);
+        QVERIFY(!kjson::objectList(o, "m"));
+        QVERIFY(kjson::objectList(o, "missing")->isEmpty());
     }
 };
 

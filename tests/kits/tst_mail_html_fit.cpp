@@ -55,16 +55,24 @@ private Q_SLOTS:
                  QString("<p class=\"a\" title=\"x&quot;&amp;y\">1 &lt; 2&nbsp;&amp; 3<br>"
                          "<img src=\"a.png\"></p><style>p > a { color: red }</style>"
                          "<!-- note -->"));
-        // Deep nesting neither overflows the stack nor loses a level.
-        QString deep;
-        for (int i = 0; i < 3000; ++i)
-            deep += "<span>";
-        deep += "x";
-        const auto nested = velmail::html::parseFragment(deep);
-        QCOMPARE(nested->descendants().size(), 3000);
-        const QString written = velmail::html::serialize(*nested);
-        QCOMPARE(written.count("</span>"), 3000);
-        QVERIFY(written.contains("<span>x</span></span>"));
+        // Deep nesting neither overflows the stack nor loses a level up to the parse depth;
+        // deeper levels are flattened into the deepest one, their text kept.
+        for (const int levels : {velmail::html::kMaxParseDepth, 3000}) {
+            QString deep;
+            for (int i = 0; i < levels; ++i)
+                deep += "<span>";
+            deep += "x";
+            for (int i = 0; i < levels; ++i)
+                deep += i % 2 ? "y</span>" : "</span>";
+            const int kept = std::min(levels, velmail::html::kMaxParseDepth);
+            const auto nested = velmail::html::parseFragment(deep);
+            QCOMPARE(nested->descendants().size(), kept);
+            const QString written = velmail::html::serialize(*nested);
+            QCOMPARE(written.count("</span>"), kept);
+            QVERIFY(written.contains("<span>x"));
+            QCOMPARE(written.count(u'y'), levels / 2);
+            QCOMPARE(velmail::html::nestingDepth(velmail::html::flattenDeep(deep, 7)), 7);
+        }
     }
 
     void selectorEngine_data()

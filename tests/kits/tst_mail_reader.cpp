@@ -7,6 +7,7 @@
 #include "kits/mail/reader_screen.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
@@ -463,6 +464,53 @@ private Q_SLOTS:
         QVERIFY(!clean.contains(u"srcset"));
         QVERIFY(clean.contains(u"href=\"tel:+5511\""));
         QVERIFY(!clean.contains(u"alert"));
+    }
+    void deepNestingNeverHoldsTheEventLoop()
+    {
+        // A mail of 1,000 nested <b> in a quote (3 KB) opens in the reader, laid out and
+        // painted, while a timer of the event loop never waits more than 100 ms.
+        ReaderEnv env;
+        const QByteArray html = "<blockquote>" + QByteArray("<b>").repeated(1000) + "Oi";
+        env.server->on("GET", kApi + "message/9", KScript::json(200, messageJson(9, html)));
+        env.server->on("GET", kApi + "message/8", KScript::json(200, messageJson(8, "<p>Oi</p>")));
+        velmail::ReaderInput warm;
+        warm.row = row(8, QStringLiteral("Oi"));
+        warm.folder = QStringLiteral("INBOX");
+        env.open(warm);
+        QVERIFY(kWaitFor([&] { return env.reader->bodyOf("INBOX::8")->fittings() > 0; }));
+        kDrainEvents();
+        delete env.reader;
+
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        const auto lap = [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        };
+        QTimer tick;
+        tick.setInterval(5);
+        connect(&tick, &QTimer::timeout, this, lap);
+        clock.start();
+        tick.start();
+        velmail::ReaderInput input;
+        input.row = row(9, QStringLiteral("Oi"));
+        input.folder = QStringLiteral("INBOX");
+        env.open(input);
+        QVERIFY(kWaitFor([&] {
+            const MailBodyView *body = env.reader->bodyOf("INBOX::9");
+            return body && body->fittings() > 0;
+        }));
+        lap();
+        auto *canvas = env.reader->bodyOf("INBOX::9")->findChild<QWidget *>("velmail-body-canvas");
+        QVERIFY(canvas);
+        const QImage shot = canvas->grab().toImage();
+        lap();
+        kDrainEvents();
+        tick.stop();
+        QVERIFY(!shot.isNull());
+        QVERIFY2(longest <= 100, qPrintable(QStringLiteral("%1 ms").arg(longest)));
     }
 };
 

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 using Files = QList<std::pair<QString, QByteArray>>;
 using Texts = QHash<QString, QString>;
@@ -27,6 +30,33 @@ const Files kAreaFiles = {
     {"b.json", R"({
         "tables": [{"table": 1, "tl": {"twice": "first"}, "jp": {"only_jp": "日本"}}]})"},
 };
+
+/// The data files the build packs, named by their paths below app/ as the packer names them:
+/// the shared catalogue and every folder's texts.json (a layer's, an area's or a kit's).
+Files sourceDataFiles()
+{
+    const QDir app(kSourceDir() + QStringLiteral("/app"));
+    QStringList names;
+    for (const QString &name : QDir(app.filePath(QStringLiteral("l10n/data")))
+                                   .entryList({QStringLiteral("*.json")}, QDir::Files))
+        names.append(QStringLiteral("l10n/data/") + name);
+    for (const QString &parent : {QString(), QStringLiteral("screens/"), QStringLiteral("kits/")}) {
+        const QDir folder(app.filePath(parent.isEmpty() ? QStringLiteral(".") : parent));
+        for (const QString &child : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString name = parent + child + QStringLiteral("/texts.json");
+            if (QFileInfo::exists(app.filePath(name)))
+                names.append(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    Files files;
+    for (const QString &name : std::as_const(names)) {
+        QFile file(app.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            files.append({name, file.readAll()});
+    }
+    return files;
+}
 
 } // namespace
 
@@ -80,15 +110,8 @@ private Q_SLOTS:
     // The program's tables are packed by the build: they hold what the data files hold now.
     void theProgramsTablesAreItsDataFiles()
     {
-        const QDir dir(kSourceDir() + QStringLiteral("/app/l10n/data"));
-        Files files;
-        for (const QString &name :
-             dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-            QFile file(dir.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            files.append({name, file.readAll()});
-        }
-        QVERIFY(!files.isEmpty());
+        const Files files = sourceDataFiles();
+        QVERIFY(files.size() > 2);
         const KTextTables &shipped = KTextTables::shared();
         const auto fresh = KTextTables::fromData(files);
         QCOMPARE(shipped.problems(), fresh->problems());
@@ -100,6 +123,18 @@ private Q_SLOTS:
                 QCOMPARE(shipped.extraKey(lang, it.key()), fresh->extraKey(lang, it.key()));
             }
         }
+    }
+
+    // app/l10n/data holds the shared catalogue only: an area's texts sit in its own folder.
+    void theSharedFolderHoldsTheCatalogueOnly()
+    {
+        const QDir dir(kSourceDir() + QStringLiteral("/app/l10n/data"));
+        QCOMPARE(dir.entryList({QStringLiteral("*")}, QDir::Files, QDir::Name),
+                 QStringList({QStringLiteral("common.json"), QStringLiteral("foundation.json")}));
+        int areaTables = 0;
+        for (const auto &[name, json] : sourceDataFiles())
+            areaTables += name.endsWith(QLatin1String("/texts.json")) ? 1 : 0;
+        QVERIFY(areaTables > 30);
     }
 
     // The texts handed out stay whole after the tables that gave them are gone.

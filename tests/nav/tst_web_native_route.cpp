@@ -2,10 +2,10 @@
 
 #include "nav/receipt_detail_scope.h"
 #include "nav/web_native_route.h"
-#include "screens/dadi18/tv_screens.h"
 #include "screens/logistics/daskel_private_asset.h"
 #include "screens/menus/model/web_menu.h"
 #include "screens/presentations/presentation_urls.h"
+#include "screens/tv_hosts/tv_screens.h"
 
 #include <QTest>
 #include <QUrlQuery>

@@ -8,15 +8,18 @@
 #include "screens/pages/native_page_table_model.h"
 #include "ui/blocks/page_correspondence.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/save_bytes.h"
 #include "ui/kit/shaped_line.h"
 #include "url_recorder.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 #include <QToolButton>
@@ -759,6 +762,60 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->server->requests().size() == 1; }));
         delete screen;
         QVERIFY(kSettle()); // the late answer reaches a screen that is gone
+    }
+    void aServerNameNeverPicksTheFolder_data()
+    {
+        QTest::addColumn<QString>("served");
+        QTest::addColumn<QString>("suggested");
+        QTest::newRow("up and over") << "../x/evil.desktop"
+                                     << "evil.desktop";
+        QTest::newRow("absolute") << "/etc/evil"
+                                  << "evil";
+        QTest::newRow("autostart") << "../.config/autostart/evil.desktop"
+                                   << "evil.desktop";
+        QTest::newRow("backslashes") << "..\\..\\evil.bat"
+                                     << "evil.bat";
+        QTest::newRow("hidden") << "..bashrc"
+                                << "bashrc";
+        QTest::newRow("a line and a direction mark")
+            << QString::fromUtf8("a\nb\xe2\x80\xaetxt.sh") << "abtxt.sh";
+        QTest::newRow("plain") << QString::fromUtf8("Relat\xc3\xb3rio 2026.xlsx")
+                               << QString::fromUtf8("Relat\xc3\xb3rio 2026.xlsx");
+    }
+    void aServerNameNeverPicksTheFolder()
+    {
+        QFETCH(QString, served);
+        QFETCH(QString, suggested);
+        // The dialog opens in the chosen folder with a plain name: Enter writes there only.
+        QTemporaryDir chosen;
+        QString asked;
+        kSetSaveTargetChooser(
+            [&](QWidget *, QString, QString suggestedName) -> QCoro::Task<QString> {
+                asked = suggestedName;
+                co_return chosen.filePath(suggestedName);
+            });
+        m_env->server->on("GET", kView, KScript::json(200, R"({"title":"T"})"));
+        m_env->server->on("GET", QStringLiteral("/files/f"),
+                          KScript::raw(200, "application/zip", "PK\x03\x04 bytes"));
+        NativePageScreen *screen = openPage(R"({"page":"x"})");
+        QVERIFY(kWaitFor([&] { return screen->state().model().has_value(); }));
+        kjson::Object action = obj(R"({"kind":"download","url":"/files/f"})");
+        action["filename"] = kjson::jstr(served);
+        kDetach(screen->act(action), "test");
+        const bool saved = kWaitFor([&] { return !asked.isEmpty(); });
+        QVERIFY(kSettle());
+        kSetSaveTargetChooser({});
+        QVERIFY2(saved, qPrintable(m_env->snack()));
+        QCOMPARE(asked, suggested);
+        QStringList written;
+        for (QDirIterator it(chosen.path(), QDir::Files | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            written.append(QDir(chosen.path()).relativeFilePath(it.next()));
+        QCOMPARE(written, QStringList{suggested});
+        QCOMPARE(kPlainFileName(QString(300, u'x') + ".desktop").toUtf8().size(), 255);
+        QVERIFY(kPlainFileName(QString(300, u'x') + ".desktop").endsWith(".desktop"));
+        QCOMPARE(kPlainFileName(QStringLiteral("../..")), QStringLiteral("download"));
     }
 };
 

@@ -3,7 +3,9 @@
 # a "#RRGGBB" or "#RGB" in a string, an rgba() in a style sheet, a named QColor{0x…} constant,
 # a QColor of decimal numbers, a QColor::fromRgb/fromRgba/fromRgbF or qRgba of numbers in a
 # screen file fails and is named with its line; comments, allowed paths, "#" texts that are no
-# colours and colours computed from variables pass.
+# colours and colours computed from variables pass. The theme, the TV design frames and an
+# area's palette and style headers pass by name without being listed; a palette header outside
+# an area does not.
 # Usage: check_colors_test.sh <path of scripts/check_colors.sh>
 set -euo pipefail
 check=${1:?path of check_colors.sh}
@@ -11,8 +13,10 @@ tree=$(mktemp -d "${TMPDIR:-/tmp}/check-colors.XXXXXX")
 trap 'rm -rf "$tree"' EXIT
 failures=0
 
-mkdir -p "$tree/app/screens/demo" "$tree/app/ui/theme" "$tree/app/kits/tv_presentation" "$tree/scripts"
-printf 'app/ui/theme\napp/kits/tv_presentation\napp/screens/demo/demo_style.h\n' >"$tree/scripts/color-check-allow.txt"
+mkdir -p "$tree/app/screens/demo/parts" "$tree/app/ui/theme" "$tree/app/kits/tv_presentation" \
+    "$tree/app/kits/tv_boards" "$tree/app/kits/demo_kit" "$tree/app/dadi" "$tree/app/kits/login" \
+    "$tree/app/ui/blocks" "$tree/scripts"
+printf '# exceptions\napp/kits/login/marks.cpp\n' >"$tree/scripts/color-check-allow.txt"
 cat >"$tree/app/screens/demo/demo.cpp" <<'CPP'
 #include "ui/theme/roles.h"
 // A comment may name #123456 and QColor(0x123456).
@@ -33,6 +37,11 @@ cat >"$tree/app/ui/theme/roles.h" <<'CPP'
 CPP
 echo 'const QColor k = QColor(0x123456);' >"$tree/app/kits/tv_presentation/frame.cpp"
 echo 'constexpr QColor kDemoInk{0x12, 0x34, 0x56};' >"$tree/app/screens/demo/demo_style.h"
+echo 'constexpr QColor kPartInk{0x12, 0x34, 0x56};' >"$tree/app/screens/demo/parts/demo_palette.h"
+echo 'constexpr QColor kKitInk{0x12, 0x34, 0x56};' >"$tree/app/kits/demo_kit/kit_palette.h"
+echo 'constexpr QColor kFloorInk{0x12, 0x34, 0x56};' >"$tree/app/dadi/floor_style.h"
+echo 'const QColor k = QColor(0x123456);' >"$tree/app/kits/tv_boards/board.cpp"
+echo 'const QColor k = QColor(0x123456);' >"$tree/app/kits/login/marks.cpp"
 
 expect() { # expect <pass|fail> <what> [text that the output must hold]
     local want=$1 what=$2 needle=${3:-} out rc=0
@@ -69,5 +78,14 @@ for case in 'p.fillRect(r, QColor(0x123456));|QColor(0x123456' \
 done
 cp "$tree/clean.cpp" "$tree/app/screens/demo/demo.cpp"
 expect pass "restored"
+
+# The names pass in an area folder only, and only as headers of those names.
+for path in app/ui/blocks/loose_palette.h app/screens/demo/demo_palette.cpp \
+            app/screens/demo/palette.h app/loose_style.h; do
+    echo 'constexpr QColor kInk{0x12, 0x34, 0x56};' >"$tree/$path"
+    expect fail "literal in $path" "$path:1: colour literal"
+    rm "$tree/$path"
+done
+expect pass "restored again"
 
 [ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

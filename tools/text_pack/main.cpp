@@ -1,9 +1,12 @@
-// brisel-text-pack OUTPUT.cpp DATA.json…: merges the interface texts' data files in file-name
-// order and writes a C++ source holding their packed form (`KTextPack`), which the library
-// compiles in. A problem in the data is printed here and kept in the packed form, so the program
-// reports it as well; an unreadable file stops the build.
+// brisel-text-pack OUTPUT.cpp ROOT DATA.json…: merges the interface texts' data files (the
+// shared catalogue in l10n/data and each folder's texts.json) in the order of their paths
+// relative to ROOT, which also name them in problems, and writes a C++ source holding their
+// packed form (`KTextPack`), which the library compiles in. A problem in the data is printed here
+// and kept in the packed form, so the program reports it as well; an unreadable file stops the
+// build.
 #include "l10n/text_pack.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -31,16 +34,17 @@ QByteArray numbers(const Value *values, size_t count, size_t perLine, const char
 
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: brisel-text-pack OUTPUT.cpp DATA.json…\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: brisel-text-pack OUTPUT.cpp ROOT DATA.json…\n");
         return 2;
     }
+    const QDir root(QString::fromLocal8Bit(argv[2]));
     QStringList paths;
-    for (int i = 2; i < argc; ++i)
+    for (int i = 3; i < argc; ++i)
         paths.append(QString::fromLocal8Bit(argv[i]));
-    // The data files merge in the order of their names.
-    std::sort(paths.begin(), paths.end(), [](const QString &a, const QString &b) {
-        return QFileInfo(a).fileName() < QFileInfo(b).fileName();
+    // The data files merge in the order of their names: their paths below the root.
+    std::sort(paths.begin(), paths.end(), [&root](const QString &a, const QString &b) {
+        return root.relativeFilePath(a) < root.relativeFilePath(b);
     });
     if (paths.isEmpty())
         std::fprintf(stderr, "brisel-text-pack: warning: no data files\n");
@@ -51,7 +55,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "brisel-text-pack: cannot read %s\n", qPrintable(path));
             return 1;
         }
-        files.append({QFileInfo(path).fileName(), file.readAll()});
+        files.append({root.relativeFilePath(path), file.readAll()});
     }
 
     const KTextPack::Packed packed = KTextPack::pack(files);

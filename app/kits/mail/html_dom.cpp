@@ -285,21 +285,30 @@ std::unique_ptr<Node> Node::textNode(const QString &text)
     return node;
 }
 
-int nestingDepth(const QString &html)
+namespace dom_detail {
+
+bool selfEnding(const QString &tag)
 {
-    static const QSet<QString> selfEnding = {
-        "p",  "li", "dt", "dd",  "tr",    "td",    "th",    "option",   "optgroup",
-        "rb", "rt", "rp", "rtc", "tbody", "thead", "tfoot", "colgroup", "caption"};
-    int depth = 0;
-    int deepest = 0;
+    static const QSet<QString> tags = {"p",   "li",     "dt",       "dd",    "tr",       "td",
+                                       "th",  "option", "optgroup", "rb",    "rt",       "rp",
+                                       "rtc", "tbody",  "thead",    "tfoot", "colgroup", "caption"};
+    return tags.contains(tag);
+}
+
+/// One walk over the tags as `nestingDepth` reads them. `tag` is called for each start or end
+/// tag that opens or closes a level, with where the tag begins and ends (one past its '>'),
+/// and answers whether the walk goes on; the walk stops at a tag that never ends.
+template <typename OnTag>
+void walkLevels(const QString &html, OnTag tag)
+{
     const qsizetype n = html.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (html[i] != u'<' || i + 1 >= n)
             continue;
-        if (html.mid(i + 1, 3) == QLatin1String("!--")) {
+        if (QStringView(html).mid(i + 1, 3) == QLatin1String("!--")) {
             const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
             if (end < 0)
-                break;
+                return;
             i = end + 2;
             continue;
         }
@@ -310,31 +319,81 @@ int nestingDepth(const QString &html)
             ++at;
         if (at == nameStart || !html[nameStart].isLetter())
             continue;
-        const QString tag = html.mid(nameStart, at - nameStart).toLower();
-        if (dom_detail::isVoid(tag) || selfEnding.contains(tag))
+        const QString name = html.mid(nameStart, at - nameStart).toLower();
+        if (isVoid(name) || selfEnding(name))
             continue;
-        if (closing) {
-            depth = std::max(0, depth - 1);
-            continue;
-        }
         const qsizetype close = html.indexOf(u'>', at);
         if (close < 0)
-            break;
-        if (html[close - 1] == u'/')
+            return;
+        if (!closing && html[close - 1] == u'/')
             continue;
-        deepest = std::max(deepest, ++depth);
+        tag(closing, i, close + 1);
         i = close;
     }
+}
+
+} // namespace dom_detail
+
+bool isVoidTag(const QString &tag)
+{
+    return dom_detail::isVoid(tag);
+}
+
+int nestingDepth(const QString &html)
+{
+    int depth = 0;
+    int deepest = 0;
+    dom_detail::walkLevels(html, [&](bool closing, qsizetype, qsizetype) {
+        depth = closing ? std::max(0, depth - 1) : depth + 1;
+        deepest = std::max(deepest, depth);
+    });
     return deepest;
+}
+
+QString flattenDeep(const QString &html, int maxDepth)
+{
+    QString out;
+    out.reserve(html.size());
+    int depth = 0;
+    // Levels opened past the bound and not yet closed: their end tags go with them.
+    int dropped = 0;
+    qsizetype copied = 0;
+    dom_detail::walkLevels(html, [&](bool closing, qsizetype begin, qsizetype end) {
+        bool keep = true;
+        if (closing) {
+            if (dropped > 0) {
+                --dropped;
+                keep = false;
+            } else {
+                depth = std::max(0, depth - 1);
+            }
+        } else if (depth >= maxDepth) {
+            ++dropped;
+            keep = false;
+        } else {
+            ++depth;
+        }
+        if (keep)
+            return;
+        out += QStringView(html).mid(copied, begin - copied);
+        copied = end;
+    });
+    out += QStringView(html).mid(copied);
+    return out;
 }
 
 std::unique_ptr<Node> parseFragment(const QString &html)
 {
     auto root = std::make_unique<Node>();
     root->kind = Node::Kind::Fragment;
-    const QByteArray utf8 = html.toUtf8();
+    // The parser's time grows much faster than the text with the depth of its open elements,
+    // and each of its error records copies them: deeper text is flattened first, and no error
+    // is recorded.
+    const QByteArray utf8 =
+        (nestingDepth(html) > kMaxParseDepth ? flattenDeep(html, kMaxParseDepth) : html).toUtf8();
     GumboOptions options = kGumboDefaultOptions;
     options.fragment_context = GUMBO_TAG_DIV;
+    options.max_errors = 0;
     GumboOutput *output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     if (!output)
         return root;

@@ -58,7 +58,19 @@ struct Node {
 /// is slow on very deep nesting, so callers refuse such text before parsing it.
 [[nodiscard]] int nestingDepth(const QString &html);
 
-/// The body as an HTML5 fragment parsed in a `div` (gumbo), copied into the kit's tree.
+/// Whether `tag` is an HTML void element (written without an end tag).
+[[nodiscard]] bool isVoidTag(const QString &tag);
+
+/// How deeply a parsed body's elements may nest (`nestingDepth`): real mail stays far below.
+inline constexpr int kMaxParseDepth = 1024;
+
+/// `html` with every start tag that would open a level past `maxDepth` (as `nestingDepth`
+/// counts them) left out, and the end tag that closes it too; the text and the other tags
+/// stay. One pass.
+[[nodiscard]] QString flattenDeep(const QString &html, int maxDepth);
+
+/// The body as an HTML5 fragment parsed in a `div` (gumbo), copied into the kit's tree; text
+/// nested deeper than `kMaxParseDepth` is flattened to that depth first.
 [[nodiscard]] std::unique_ptr<Node> parseFragment(const QString &html);
 /// The children of `root` written as HTML5 writes them: void elements without an end tag,
 /// raw-text elements' text as it is, other text with "&", "<", ">" and no-break spaces

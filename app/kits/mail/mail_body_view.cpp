@@ -39,6 +39,9 @@ namespace velmail {
 
 namespace body_detail {
 
+/// Where the view lets a long word break: a zero-width space, taken out again on copying.
+constexpr char16_t kSoftBreak = 0x200B;
+
 const QSet<QString> &droppedTags()
 {
     static const QSet<QString> tags = {
@@ -69,34 +72,220 @@ const QRegularExpression &remoteSrc()
     return re;
 }
 
+/// A remote CSS address up to its closing quote and bracket when they follow; the address
+/// stops at a quote, bracket or tag mark, so that every match ends where it starts looking
+/// (a text of many unclosed "url(" is read once).
 const QRegularExpression &remoteCss()
 {
-    static const QRegularExpression re(QStringLiteral("url\\(\\s*(['\"]?)\\s*https?:[^)]*\\)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral("url\\(\\s*(['\"]?)\\s*https?:[^)\"'<>]*\\1?\\s*\\)?"),
+        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
-/// What a fitting gives the view: the HTML to show and its natural width.
-struct Fit {
-    QString html;
-    double natural = 0.0;
-};
-
-/// Off the UI thread: fit, clean, and the renderer's adjustments (no inherited font family,
-/// `pre` as a block of lines).
-Fit fitBody(const QString &html, double width)
+/// Whether some "<img" tag of `html` names a remote source: each tag is read up to its own
+/// ">" (a tag without one ends the search, as no later one has one either).
+bool remotePicture(const QString &html)
 {
-    Fit out;
-    QString fitted = sanitizeMailHtml(MailHtmlFit::relayout(html, width));
+    static const QRegularExpression start(QStringLiteral("<img\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression source(QStringLiteral("\\ssrc\\s*=\\s*['\"]?\\s*https?:"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    qsizetype from = 0;
+    while (true) {
+        const QRegularExpressionMatch m = start.match(html, from);
+        if (!m.hasMatch())
+            return false;
+        const qsizetype close = html.indexOf(QLatin1Char('>'), m.capturedEnd());
+        if (close < 0)
+            return false;
+        if (source.match(QStringView(html).mid(m.capturedEnd(), close - m.capturedEnd()))
+                .hasMatch())
+            return true;
+        from = close + 1;
+    }
+}
+
+void sanitizeTree(html::Node &root);
+
+/// A run of letters without a break longer than this gets a place to break (a zero-width
+/// space) every so many letters: the layout of one long word costs far more than its length.
+constexpr qsizetype kLongWord = 400;
+
+/// `text` with a zero-width space after every `kLongWord` letters of a run without blanks.
+QString breakLongWords(const QString &text)
+{
+    qsizetype run = 0;
+    bool longRun = false;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongWord) {
+            longRun = true;
+            break;
+        }
+    }
+    if (!longRun)
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / kLongWord + 1);
+    run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace() || c == QChar(kSoftBreak)) {
+            run = 0;
+        } else if (++run > kLongWord) {
+            out += QChar(kSoftBreak);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
+/// Replaces what `element` holds by the texts and void elements below it, in order: the
+/// elements between go, each block among them leaving a line break.
+void flattenBelow(html::Node &element)
+{
+    static const QSet<QString> blocks = {"p",  "div", "li", "tr", "table",  "blockquote", "pre",
+                                         "h1", "h2",  "h3", "h4", "h5",     "h6",         "ul",
+                                         "ol", "dl",  "dt", "dd", "center", "section"};
+    std::vector<std::unique_ptr<html::Node>> leaves;
+    struct Step {
+        std::unique_ptr<html::Node> node;
+        bool closing = false;
+    };
+    std::vector<Step> work;
+    for (auto it = element.children.rbegin(); it != element.children.rend(); ++it)
+        work.push_back({std::move(*it)});
+    element.children.clear();
+    while (!work.empty()) {
+        Step step = std::move(work.back());
+        work.pop_back();
+        if (step.closing) {
+            leaves.push_back(html::Node::element(QStringLiteral("br")));
+            continue;
+        }
+        std::unique_ptr<html::Node> node = std::move(step.node);
+        if (!node->isElement() || node->children.empty()) {
+            if (node->kind == html::Node::Kind::Text || html::isVoidTag(node->tag))
+                leaves.push_back(std::move(node));
+            continue;
+        }
+        if (blocks.contains(node->tag))
+            work.push_back({nullptr, true});
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+            work.push_back({std::move(*it)});
+    }
+    for (std::unique_ptr<html::Node> &leaf : leaves)
+        element.append(std::move(leaf));
+}
+
+/// The view's own marks on the cleaned tree, in one walk in document order: each element in
+/// a quote carries its depth (up to `kQuoteDepths`) as the block mark the rules are drawn from
+/// (-1 inside a table cell of a quote, whose rule would fall inside the cell), elements deeper
+/// than `kMaxViewDepth` are flattened (the document's layout slows down much faster than the
+/// depth grows), long words get places to break, and the body ends where its text passes
+/// `kMaxShownText` letters or its elements `kMaxShownElements` (gives whether it did). A body's own
+/// block marks are gone before (the cleaner drops them).
+bool markForView(html::Node &root)
+{
+    struct Step {
+        html::Node *node;
+        int quotes;
+        bool inCell;
+        int depth;
+    };
+    std::vector<Step> work;
+    for (auto it = root.children.rbegin(); it != root.children.rend(); ++it)
+        work.push_back({it->get(), 0, false, 1});
+    qsizetype letters = 0;
+    qsizetype elements = 0;
+    html::Node *last = nullptr;
+    while (!work.empty()) {
+        const Step step = work.back();
+        work.pop_back();
+        html::Node &node = *step.node;
+        if (node.kind == html::Node::Kind::Text) {
+            const qsizetype room = MailBodyView::kMaxShownText - letters;
+            if (node.text.size() > room) {
+                node.text.truncate(std::max<qsizetype>(room, 0));
+                node.text = breakLongWords(node.text);
+                last = &node;
+                break;
+            }
+            letters += node.text.size();
+            node.text = breakLongWords(node.text);
+            continue;
+        }
+        if (!node.isElement())
+            continue;
+        if (++elements > MailBodyView::kMaxShownElements) {
+            last = &node;
+            break;
+        }
+        int quotes = step.quotes;
+        bool inCell = step.inCell;
+        if (node.tag == u"blockquote") {
+            ++quotes;
+            inCell = false;
+        } else if (quotes > 0 && (node.tag == u"td" || node.tag == u"th")) {
+            inCell = true;
+        }
+        if (quotes > 0) {
+            const int mark = inCell ? -1 : std::min(quotes, int(MailBodyView::kQuoteDepths));
+            QString style = node.attr(QStringLiteral("style")).trimmed();
+            if (!style.isEmpty() && !style.endsWith(QLatin1Char(';')))
+                style += QLatin1Char(';');
+            node.setAttr(QStringLiteral("style"),
+                         style + QStringLiteral("-qt-user-state:%1").arg(mark));
+        }
+        if (step.depth == MailBodyView::kMaxViewDepth)
+            flattenBelow(node);
+        for (auto it = node.children.rbegin(); it != node.children.rend(); ++it)
+            work.push_back({it->get(), quotes, inCell, step.depth + 1});
+    }
+    if (!last)
+        return false;
+    // Everything after the last text kept goes; an element past the count goes itself.
+    const auto eraseAfter = [](html::Node *at, bool withIt) {
+        auto &siblings = at->parent->children;
+        const auto found = std::find_if(siblings.begin(), siblings.end(),
+                                        [at](const auto &child) { return child.get() == at; });
+        siblings.erase(withIt ? found : found + 1, siblings.end());
+    };
+    html::Node *parent = last->parent;
+    eraseAfter(last, last->isElement());
+    for (html::Node *at = parent; at && at->parent; at = at->parent)
+        eraseAfter(at, false);
+    return true;
+}
+
+} // namespace body_detail
+
+/// Fit, clean, mark, and the renderer's adjustments (no inherited font family, `pre` as a
+/// block of lines).
+MailBodyFit prepareMailBody(const QString &html, double width, const QString &cutNote)
+{
+    MailBodyFit out;
+    QString fitted;
+    {
+        std::unique_ptr<html::Node> root = html::parseFragment(MailHtmlFit::relayout(html, width));
+        body_detail::sanitizeTree(*root);
+        out.cut = body_detail::markForView(*root);
+        if (out.cut) {
+            auto note = html::Node::element(QStringLiteral("p"));
+            note->setAttr(QStringLiteral("data-kcut"), QStringLiteral("1"));
+            auto words = html::Node::element(QStringLiteral("i"));
+            words->append(html::Node::textNode(cutNote));
+            note->append(std::move(words));
+            root->append(std::move(note));
+        }
+        fitted = html::serialize(*root);
+    }
     static const QRegularExpression inherit(QStringLiteral("font-family\\s*:\\s*inherit\\s*;?"),
                                             QRegularExpression::CaseInsensitiveOption);
     fitted.remove(inherit);
     // The quote's rule and indent are the view's own (the document draws no per-side border
-    // and no block padding): a quote's inline margin, padding and border give way to them, and
-    // no body sets the block marks the rule is drawn from.
-    static const QRegularExpression userState(QStringLiteral("-qt-user-state\\s*:[^;\"]*;?"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    fitted.remove(userState);
+    // and no block padding): a quote's inline margin, padding and border give way to them.
     static const QRegularExpression quoteTag(
         QStringLiteral("<blockquote\\b[^>]*\\bstyle=\"[^\"]*\""),
         QRegularExpression::CaseInsensitiveOption);
@@ -134,32 +323,69 @@ Fit fitBody(const QString &html, double width)
     return out;
 }
 
-/// The default style sheet's quote rules: each level indented by the rule's offset, width and
-/// gap, and its blocks marked with their depth (the block's user state) for the view to draw the
-/// rules from. Blocks of a table inside a quote carry no mark (their rule would fall inside the
-/// cell).
+namespace body_detail {
+
+/// The default style sheet's quote rule: each level indented by the rule's offset, width and
+/// gap. Only a type selector: rules that look at ancestors make the document's layout grow
+/// much faster than the body (the levels are marked on the elements instead).
 QString quoteSheet()
 {
-    static const QString sheet = [] {
-        const int indent = int(MailBodyView::kQuoteRuleOffset + MailBodyView::kQuoteRuleWidth +
-                               MailBodyView::kQuoteGap);
-        QString out = QStringLiteral("blockquote { margin: 0 0 0 %1px; } ").arg(indent);
-        QString outer;
-        for (int depth = 1; depth <= MailBodyView::kQuoteDepths; ++depth) {
-            outer += QStringLiteral("blockquote ");
-            const QString selector = outer.trimmed();
-            out += QStringLiteral("%1, %1 * { -qt-user-state: %2; } ").arg(selector).arg(depth);
-        }
-        out += QStringLiteral("blockquote td, blockquote th, blockquote td *, blockquote th * { "
-                              "-qt-user-state: -1; }");
-        return out;
-    }();
-    return sheet;
+    const int indent = int(MailBodyView::kQuoteRuleOffset + MailBodyView::kQuoteRuleWidth +
+                           MailBodyView::kQuoteGap);
+    return QStringLiteral("blockquote { margin: 0 0 0 %1px; }").arg(indent);
 }
 
 QString hex6(const QColor &color)
 {
     return color.name(QColor::HexRgb).mid(1).toUpper();
+}
+
+} // namespace body_detail
+
+namespace body_detail {
+
+/// The cleaner's walk: comments and dropped elements go, and of the attributes those that run
+/// (`on…`, form actions), picture sets, links of other schemes and the document's own block
+/// marks (`-qt-user-state`, which only the view sets).
+void sanitizeTree(html::Node &root)
+{
+    static const QRegularExpression userState(QStringLiteral("-qt-user-state\\s*:[^;]*;?"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    // Iterative: the tree may be deep.
+    std::vector<html::Node *> stack{&root};
+    while (!stack.empty()) {
+        html::Node *node = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < node->children.size();) {
+            html::Node *child = node->children[i].get();
+            if (child->kind == html::Node::Kind::Comment ||
+                (child->isElement() && droppedTags().contains(child->tag))) {
+                node->children.erase(node->children.begin() + qsizetype(i));
+                continue;
+            }
+            if (child->isElement()) {
+                QList<std::pair<QString, QString>> kept;
+                for (const auto &[name, value] : child->attrs) {
+                    const QString lower = name.toLower();
+                    if (lower.startsWith(u"on") || lower == u"srcset" || lower == u"formaction" ||
+                        lower == u"action")
+                        continue;
+                    if ((lower == u"href" || lower == u"xlink:href") && !linkAllowed(value))
+                        continue;
+                    if (lower == u"style" && value.contains(u"user-state", Qt::CaseInsensitive)) {
+                        QString style = value;
+                        style.remove(userState);
+                        kept.append({name, style});
+                        continue;
+                    }
+                    kept.append({name, value});
+                }
+                child->attrs = std::move(kept);
+                stack.push_back(child);
+            }
+            ++i;
+        }
+    }
 }
 
 } // namespace body_detail
@@ -171,36 +397,7 @@ QString sanitizeMailHtml(const QString &html)
     std::unique_ptr<html::Node> root = html::parseFragment(html);
     if (!root)
         return {};
-    // Iterative: the tree may be deep.
-    std::vector<html::Node *> stack{root.get()};
-    while (!stack.empty()) {
-        html::Node *node = stack.back();
-        stack.pop_back();
-        for (std::size_t i = 0; i < node->children.size();) {
-            html::Node *child = node->children[i].get();
-            if (child->kind == html::Node::Kind::Comment ||
-                (child->isElement() && body_detail::droppedTags().contains(child->tag))) {
-                node->children.erase(node->children.begin() + qsizetype(i));
-                continue;
-            }
-            if (child->isElement()) {
-                QList<std::pair<QString, QString>> kept;
-                for (const auto &[name, value] : child->attrs) {
-                    const QString lower = name.toLower();
-                    if (lower.startsWith(u"on") || lower == u"srcset" || lower == u"formaction" ||
-                        lower == u"action")
-                        continue;
-                    if ((lower == u"href" || lower == u"xlink:href") &&
-                        !body_detail::linkAllowed(value))
-                        continue;
-                    kept.append({name, value});
-                }
-                child->attrs = std::move(kept);
-                stack.push_back(child);
-            }
-            ++i;
-        }
-    }
+    body_detail::sanitizeTree(*root);
     return html::serialize(*root);
 }
 
@@ -411,8 +608,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->matches(QKeySequence::Copy) && cursor.hasSelection()) {
-            QApplication::clipboard()->setText(
-                cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+            QApplication::clipboard()->setText(m_view->selectedText());
             return;
         }
         if (event->matches(QKeySequence::SelectAll)) {
@@ -490,8 +686,7 @@ MailBodyView::~MailBodyView() = default;
 
 bool MailBodyView::hasRemote(const QString &html)
 {
-    return body_detail::remoteSrc().match(html).hasMatch() ||
-           body_detail::remoteCss().match(html).hasMatch();
+    return body_detail::remotePicture(html) || body_detail::remoteCss().match(html).hasMatch();
 }
 
 QString MailBodyView::blockRemote(const QString &html)
@@ -598,16 +793,19 @@ void MailBodyView::refit()
     }
     const int gen = ++m_fitGen;
     kDetach(
-        [](QPointer<MailBodyView> self, QString html, double at, int ticket) -> QCoro::Task<void> {
-            QFuture<body_detail::Fit> fitting =
-                QtConcurrent::run([html, at] { return body_detail::fitBody(html, at); });
-            const body_detail::Fit fit = co_await fitting;
+        [](QPointer<MailBodyView> self, QString html, double at, int ticket,
+           QString cutNote) -> QCoro::Task<void> {
+            QFuture<MailBodyFit> fitting = QtConcurrent::run(
+                [html, at, cutNote] { return prepareMailBody(html, at, cutNote); });
+            const MailBodyFit fit = co_await fitting;
             // Only while the view still shows this body at this width.
             if (!self || self->m_fitGen != ticket || std::abs(self->m_width - at) > 1.0)
                 co_return;
             self->m_natural = fit.natural;
+            self->m_cut = fit.cut;
             self->applyFit(fit.html, at);
-        }(QPointer<MailBodyView>(this), m_html, width, gen),
+        }(QPointer<MailBodyView>(this), m_html, width, gen,
+                            L::app().t(QStringLiteral("kit_body_cut"))),
         QStringLiteral("fitting a mail body"));
 }
 
@@ -739,7 +937,10 @@ QString MailBodyView::selectedText() const
     if (m_plain)
         return m_plainLabel->selectedText();
     const QTextCursor &cursor = static_cast<MailBodyCanvas *>(m_canvas)->cursor;
-    return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    // The places to break a long word that the view added are not the mail's.
+    return cursor.selectedText()
+        .replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+        .remove(QChar(body_detail::kSoftBreak));
 }
 
 void MailBodyView::openLink(const QString &url)

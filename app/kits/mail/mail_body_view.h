@@ -28,6 +28,19 @@ namespace velmail {
 /// Pure; any thread.
 [[nodiscard]] QString sanitizeMailHtml(const QString &html);
 
+/// A body as the view shows it at one width: fitted, cleaned, marked for the quotes' rules,
+/// with places to break long words, and cut at the view's bounds; `natural` the width a wide
+/// table keeps (0 for none).
+struct MailBodyFit {
+    QString html;
+    double natural = 0.0;
+    bool cut = false;
+};
+/// What the view lays out for `html` in a column `width` wide; `cutNote` ends a body cut at
+/// the view's bounds. Pure; any thread (the view runs it off the UI thread).
+[[nodiscard]] MailBodyFit prepareMailBody(const QString &html, double width,
+                                          const QString &cutNote);
+
 /// A message's document: every resource it names comes through `loadResource`, which hands out
 /// `data:image/*` pictures up to 1 MiB and, once the view allowed remote content, the pictures
 /// fetched for it; it refuses everything else (network before consent, "file:", "qrc:",
@@ -84,6 +97,12 @@ public:
     static constexpr double kQuoteRuleWidth = 3.0;
     static constexpr double kQuoteGap = 12.0;
     static constexpr int kQuoteDepths = 4;
+    /// The most a body shows: its letters and its elements (the rest is left out, with a line
+    /// that says so). A long newsletter has a tenth of either.
+    static constexpr qsizetype kMaxShownText = 200'000;
+    static constexpr qsizetype kMaxShownElements = 20'000;
+    /// Elements nest this deep at most in the document; what lies deeper is shown flattened.
+    static constexpr int kMaxViewDepth = 100;
 
     MailBodyView(QString html, QString text, std::function<void(const QString &)> onMailto = {},
                  QWidget *parent = nullptr);
@@ -107,6 +126,8 @@ public:
     /// How many fittings ran (the cache's test).
     [[nodiscard]] int fittings() const { return m_fittings; }
     [[nodiscard]] MailBodyDocument *document() const { return m_doc; }
+    /// Whether the body was cut at `kMaxShownText` or `kMaxShownElements`.
+    [[nodiscard]] bool cut() const { return m_cut; }
     /// The quotes' rules as the document is laid out (document coordinates, before the scale).
     [[nodiscard]] const QList<QRectF> &quoteRules() const { return m_quoteRules; }
     /// The selected text.
@@ -137,6 +158,7 @@ private:
     std::function<void(const QString &)> m_onMailto;
     bool m_plain = false;
     bool m_allow = false;
+    bool m_cut = false;
     double m_width = -1;
     double m_forcedWidth = -1;
     QString m_fitHtml;

@@ -12,16 +12,14 @@ namespace velmail {
 
 namespace fit_css {
 
-const QRegularExpression &cssComment()
-{
-    static const QRegularExpression re(QStringLiteral("/\\*[\\s\\S]*?\\*/"));
-    return re;
-}
-
 const QRegularExpression &cssAtLine()
 {
-    static const QRegularExpression re(QStringLiteral("@(?:import|charset|namespace)[^;{]*;"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    // Up to its ";", or to the block that follows (whose empty prelude is then skipped), or to
+    // the end: every match ends where it starts looking, so a sheet of many unfinished lines
+    // is read once.
+    static const QRegularExpression re(
+        QStringLiteral("@(?:import|charset|namespace)[^;{]*(?:;|(?=\\{)|$)"),
+        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
@@ -119,37 +117,44 @@ bool MailHtmlFit::mediaMatches(const QString &query, double width)
     return any;
 }
 
-void MailHtmlFit::parseCss(const QString &css, bool active, QList<Rule> &rules, double width)
+namespace fit_css {
+
+/// The rules of `css` between `from` and `to`, media blocks read in place (no copies of their
+/// text); a media block nested deeper than `kMaxMediaDepth` is skipped with what it holds.
+void parseRange(const QString &css, qsizetype from, qsizetype to, bool active,
+                QList<MailHtmlFit::Rule> &rules, double width, int depth)
 {
     static const QRegularExpression importantMark(QStringLiteral("\\s*!\\s*important"),
                                                   QRegularExpression::CaseInsensitiveOption);
-    qsizetype pos = 0;
-    while (pos < css.size()) {
+    const QStringView text(css);
+    qsizetype pos = from;
+    while (pos < to) {
         const qsizetype open = css.indexOf(QLatin1Char('{'), pos);
-        if (open < 0)
+        if (open < 0 || open >= to)
             break;
-        const QString prelude = css.mid(pos, open - pos).trimmed();
-        qsizetype depth = 1;
+        const QStringView prelude = text.mid(pos, open - pos).trimmed();
+        qsizetype level = 1;
         qsizetype i = open + 1;
-        for (; i < css.size() && depth > 0; ++i) {
-            if (css[i] == u'{')
-                ++depth;
-            else if (css[i] == u'}')
-                --depth;
+        for (; i < to && level > 0; ++i) {
+            if (text[i] == u'{')
+                ++level;
+            else if (text[i] == u'}')
+                --level;
         }
-        const qsizetype bodyEnd = depth == 0 ? i - 1 : css.size();
-        const QString body = css.mid(open + 1, bodyEnd - open - 1);
-        pos = depth == 0 ? i : css.size();
+        const qsizetype bodyEnd = level == 0 ? i - 1 : to;
+        pos = level == 0 ? i : to;
         if (prelude.startsWith(QLatin1Char('@'))) {
-            if (prelude.toLower().startsWith(QLatin1String("@media"))) {
-                const bool matches = mediaMatches(prelude.mid(6), width);
-                parseCss(body, active && matches, rules, width);
+            if (prelude.left(6).compare(QLatin1String("@media"), Qt::CaseInsensitive) == 0 &&
+                depth < MailHtmlFit::kMaxMediaDepth) {
+                const bool matches = MailHtmlFit::mediaMatches(prelude.mid(6).toString(), width);
+                parseRange(css, open + 1, bodyEnd, active && matches, rules, width, depth + 1);
             }
             continue;
         }
         if (prelude.isEmpty() || !active)
             continue;
-        Rule rule{prelude, {}};
+        MailHtmlFit::Rule rule{prelude.toString(), {}};
+        const QString body = css.mid(open + 1, bodyEnd - open - 1);
         for (const QString &piece : body.split(QLatin1Char(';'))) {
             const qsizetype colon = piece.indexOf(QLatin1Char(':'));
             if (colon <= 0)
@@ -165,6 +170,34 @@ void MailHtmlFit::parseCss(const QString &css, bool active, QList<Rule> &rules, 
         if (!rule.decls.isEmpty())
             rules.append(rule);
     }
+}
+
+/// `css` without its comments; an unclosed comment runs to the end.
+QString withoutComments(const QString &css)
+{
+    QString out;
+    out.reserve(css.size());
+    qsizetype pos = 0;
+    while (pos < css.size()) {
+        const qsizetype open = css.indexOf(QLatin1String("/*"), pos);
+        if (open < 0) {
+            out += QStringView(css).mid(pos);
+            break;
+        }
+        out += QStringView(css).mid(pos, open - pos);
+        const qsizetype close = css.indexOf(QLatin1String("*/"), open + 2);
+        if (close < 0)
+            break;
+        pos = close + 2;
+    }
+    return out;
+}
+
+} // namespace fit_css
+
+void MailHtmlFit::parseCss(const QString &css, bool active, QList<Rule> &rules, double width)
+{
+    fit_css::parseRange(css, 0, css.size(), active, rules, width, 0);
 }
 
 int MailHtmlFit::specificity(const QString &selector)
@@ -204,7 +237,7 @@ void MailHtmlFit::inlineCss(html::Node &fragment, double width, html::WorkBudget
     for (html::Node *style : styles)
         style->detach();
     QString sheet = sheets.join(QLatin1Char('\n'));
-    sheet.replace(fit_css::cssComment(), QString());
+    sheet = fit_css::withoutComments(sheet);
     sheet.remove(QStringLiteral("<!--"));
     sheet.remove(QStringLiteral("-->"));
     sheet.replace(fit_css::cssAtLine(), QString());
@@ -326,12 +359,37 @@ namespace fit_tables {
 
 using html::Node;
 
-const QRegularExpression &headJunk()
+/// `html` without its head tags: "<title", "<meta", "<link" and "<base" up to their ">", each
+/// with a following "</…>" of the same name when only text comes between. One pass: a tag left
+/// without its ">" ends the search (no later one has one either).
+QString withoutHeadTags(const QString &html)
 {
-    static const QRegularExpression re(
-        QStringLiteral("<(title|meta|link|base)\\b[^>]*>(?:[^<]*</\\1>)?"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re;
+    static const QRegularExpression start(QStringLiteral("<(title|meta|link|base)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype copied = 0;
+    qsizetype from = 0;
+    while (true) {
+        const QRegularExpressionMatch m = start.match(html, from);
+        if (!m.hasMatch())
+            break;
+        const qsizetype close = html.indexOf(QLatin1Char('>'), m.capturedEnd());
+        if (close < 0)
+            break;
+        qsizetype end = close + 1;
+        const qsizetype next = html.indexOf(QLatin1Char('<'), end);
+        const QString endTag = QStringLiteral("</") + m.captured(1) + QLatin1Char('>');
+        if (next >= 0 &&
+            QStringView(html).mid(next, endTag.size()).compare(endTag, Qt::CaseInsensitive) == 0)
+            end = next + endTag.size();
+        out += QStringView(html).mid(copied, m.capturedStart() - copied);
+        copied = end;
+        from = end;
+    }
+    if (copied == 0)
+        return html;
+    out += QStringView(html).mid(copied);
+    return out;
 }
 
 /// A plain or "px" length; none for anything else.
@@ -693,8 +751,7 @@ void fitTables(Node &fragment, int passes, html::WorkBudget &budget)
 
 QString MailHtmlFit::relayout(const QString &html, double width)
 {
-    QString cleaned = html;
-    cleaned.remove(fit_tables::headJunk());
+    QString cleaned = fit_tables::withoutHeadTags(html);
     const QString lower = cleaned.toLower();
     const bool hasStyle = lower.contains(QLatin1String("<style"));
     if (!hasStyle && !lower.contains(QLatin1String("<table")))

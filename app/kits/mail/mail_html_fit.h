@@ -44,6 +44,8 @@ public:
     static constexpr int kTablePasses = 400;
     /// Deeper nesting (`html::nestingDepth`) is not parsed: such a body is shown unfitted.
     static constexpr int kMaxNesting = 1000;
+    /// Media blocks nested deeper than this are skipped with their rules (real sheets nest two).
+    static constexpr int kMaxMediaDepth = 8;
 
     /// The body fitted for a column `width` logical pixels wide (the width only picks the
     /// media queries). A body with neither "<style" nor "<table" is only cleaned of its head

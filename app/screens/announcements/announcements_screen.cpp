@@ -140,18 +140,11 @@ void annReplace(QVBoxLayout *layout, QPointer<QWidget> &slot, QWidget *content)
     layout->addWidget(content);
 }
 
-QString readersLine(const kjson::Object &record)
-{
-    return QStringLiteral("%1/%2")
-        .arg(kjson::integer(record, "readers"))
-        .arg(kjson::integer(record, "audience"));
-}
-
-QList<KSegmented::Segment> segmentsOf(const kjson::Object &filters, std::string_view key)
+QList<KSegmented::Segment> segmentsOf(const QList<AnnouncementFilterOption> &options)
 {
     QList<KSegmented::Segment> segments;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(filters, key)))
-        segments.append({kjson::str(entry, "value"), kjson::str(entry, "label")});
+    for (const AnnouncementFilterOption &option : options)
+        segments.append({option.value, option.label});
     return segments;
 }
 
@@ -187,9 +180,9 @@ AnnouncementsScreen::AnnouncementsScreen(qint64 initialId, QWidget *parent)
     m_pull = KPullRefresh::onScreen(this);
 }
 
-QColor AnnouncementsScreen::accentOf(const kjson::Object &record)
+QColor AnnouncementsScreen::accentOf(const AnnouncementRecord &record)
 {
-    return kjson::isTrue(kjson::at(record, "individual")) ? KTone::kIndigo500 : KTone::kSky500;
+    return record.individual ? KTone::kIndigo500 : KTone::kSky500;
 }
 
 void AnnouncementsScreen::setScope(const QString &scope)
@@ -217,24 +210,18 @@ QCoro::Task<void> AnnouncementsScreen::load(KLoadTicket ticket)
         query["q"] = kjson::jstr(q);
     // A failed reload over shown cards stays quiet (the screen's reload-failure choice).
     QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::announcementsPage(), query);
-    kjson::Object page = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    m_read = kjson::str(page, "read");
+    AnnouncementsPage page = AnnouncementsPage::fromJson(answer);
+    m_read = page.read;
     m_page = std::move(page);
     rebuild();
-    bool waiting = false;
-    for (const kjson::Object &record : kjson::objects(kjson::at(*m_page, "items")))
-        waiting = waiting || kjson::isTrue(kjson::at(record, "translation_pending"));
-    m_translations->watch(waiting);
+    m_translations->watch(m_page->translationPending());
     if (!m_initialOpened && m_initialId > 0) {
         m_initialOpened = true;
-        for (const kjson::Object &record : kjson::objects(kjson::at(*m_page, "items"))) {
-            if (kjson::integer(record, "id") == m_initialId) {
-                kDetach(openRecord(record), QStringLiteral("opening an announcement"));
-                break;
-            }
-        }
+        if (const AnnouncementRecord *record = m_page->find(m_initialId))
+            kDetach(openRecord(*record), QStringLiteral("opening an announcement"));
     }
 }
 
@@ -244,13 +231,13 @@ QCoro::Task<void> AnnouncementsScreen::refreshTranslations()
     co_await std::move(reloading);
 }
 
-QCoro::Task<void> AnnouncementsScreen::openRecord(kjson::Object record)
+QCoro::Task<void> AnnouncementsScreen::openRecord(AnnouncementRecord record)
 {
     QPointer<AnnouncementsScreen> guard(this);
-    if (!kjson::isTrue(kjson::at(record, "read_by_me"))) {
+    if (!record.readByMe) {
         kjson::Object body;
         body["action"] = "mark_read";
-        body["id"] = kjson::integer(record, "id");
+        body["id"] = record.id;
         try {
             QCoro::Task<kjson::Object> marking =
                 KApi::instance().post(KConfig::announcementsPage(), body);
@@ -261,10 +248,8 @@ QCoro::Task<void> AnnouncementsScreen::openRecord(kjson::Object record)
     }
     if (!guard)
         co_return;
-    const kjson::Object *labels = kjson::obj(kjson::at(*m_page, "labels"));
-    QWidget *detail = KScreenRegistry::make(
-        QStringLiteral("AnnouncementDetailScreen"),
-        kjson::Object{{"item", record}, {"labels", labels ? *labels : kjson::Object()}});
+    AnnouncementLabels labels = m_page ? m_page->labels : AnnouncementLabels();
+    QWidget *detail = new AnnouncementDetailScreen(std::move(record), std::move(labels));
     QCoro::Task<QVariant> shown = KNav::instance().push(detail);
     co_await std::move(shown);
     if (guard)
@@ -273,29 +258,24 @@ QCoro::Task<void> AnnouncementsScreen::openRecord(kjson::Object record)
 
 void AnnouncementsScreen::rebuild()
 {
-    const kjson::Object &page = *m_page;
-    const kjson::Object *labelsObject = kjson::obj(kjson::at(page, "labels"));
-    const kjson::Object labels = labelsObject ? *labelsObject : kjson::Object();
-    const kjson::Object *filtersObject = kjson::obj(kjson::at(page, "filters"));
-    const kjson::Object filters = filtersObject ? *filtersObject : kjson::Object();
-    const kjson::Object *filterLabelsObject = kjson::obj(kjson::at(filters, "labels"));
-    const kjson::Object filterLabels = filterLabelsObject ? *filterLabelsObject : kjson::Object();
+    const AnnouncementsPage &page = *m_page;
+    const AnnouncementLabels &labels = page.labels;
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 32);
     column->setSpacing(KTheme::kSpaceS);
 
-    const QString title = kjson::str(page, "title");
+    const QString title = page.title;
     m_bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("mod_announcements")) : title);
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("campaign"), KRole::kAccentStrong);
     hero.title = title.isEmpty() ? S::t(QStringLiteral("mod_announcements")) : title;
-    hero.subtitle = kjson::str(page, "subtitle");
+    hero.subtitle = page.subtitle;
     hero.accent = KRole::kAccentStrong;
     hero.softIcon = true;
-    if (kjson::isTrue(kjson::at(page, "is_admin"))) {
-        const QString web = kjson::str(page, "web_url");
+    if (page.isAdmin) {
+        const QString web = page.webUrl;
         hero.actions.append({S::t(QStringLiteral("ann_new_web")),
                              KIcons::named(QStringLiteral("add"), Qt::white),
                              [web] { kOpenWeb(web); }});
@@ -310,7 +290,7 @@ void AnnouncementsScreen::rebuild()
     filterColumn->setContentsMargins(0, 0, 0, 0);
     filterColumn->setSpacing(KTheme::kSpaceS);
     if (!m_field) {
-        m_field = new KSearchField(kjson::str(filterLabels, "search"));
+        m_field = new KSearchField(page.searchLabel);
         m_field->setObjectName(QStringLiteral("ann_search"));
         connect(m_field, &KSearchField::changed, this, [this] { m_searchDelay->start(); });
         connect(m_field, &KSearchField::submitted, this, [this] {
@@ -318,15 +298,15 @@ void AnnouncementsScreen::rebuild()
             reload();
         });
     }
-    m_field->setPlaceholderText(kjson::str(filterLabels, "search"));
+    m_field->setPlaceholderText(page.searchLabel);
     filterColumn->addWidget(m_field);
-    filterColumn->addWidget(new KFieldLabel(kjson::str(filterLabels, "scope")));
-    auto *scope = new KSegmented(segmentsOf(filters, "scope"), m_scope);
+    filterColumn->addWidget(new KFieldLabel(page.scopeLabel));
+    auto *scope = new KSegmented(segmentsOf(page.scopes), m_scope);
     scope->setObjectName(QStringLiteral("ann_scope"));
     connect(scope, &KSegmented::changed, this, &AnnouncementsScreen::setScope);
     filterColumn->addWidget(scope);
-    filterColumn->addWidget(new KFieldLabel(kjson::str(filterLabels, "read")));
-    auto *read = new KSegmented(segmentsOf(filters, "read"), m_read.value_or(QString()));
+    filterColumn->addWidget(new KFieldLabel(page.readLabel));
+    auto *read = new KSegmented(segmentsOf(page.reads), m_read.value_or(QString()));
     read->setObjectName(QStringLiteral("ann_read"));
     connect(read, &KSegmented::changed, this, &AnnouncementsScreen::setReadFilter);
     filterColumn->addWidget(read);
@@ -334,14 +314,14 @@ void AnnouncementsScreen::rebuild()
     panel.child = filterBody;
     column->addWidget(new KPanel(std::move(panel)));
 
-    const QList<kjson::Object> items = kjson::objects(kjson::at(page, "items"));
+    const QList<AnnouncementRecord> &items = page.items;
     if (items.isEmpty()) {
-        QLabel *empty = annLabel(kjson::str(labels, "empty"), KRole::kTextMuted, 14, 500);
+        QLabel *empty = annLabel(labels.empty, KRole::kTextMuted, 14, 500);
         empty->setAlignment(Qt::AlignCenter);
         empty->setObjectName(QStringLiteral("ann_empty"));
         column->addWidget(new KCard(empty, QMargins(28, 28, 28, 28)));
     }
-    for (const kjson::Object &record : items)
+    for (const AnnouncementRecord &record : items)
         column->addWidget(card(record, labels));
     column->addStretch(1);
 
@@ -356,10 +336,11 @@ void AnnouncementsScreen::rebuild()
     BriselWorkHabits::instance().ready(HabitPage::announcements);
 }
 
-QWidget *AnnouncementsScreen::card(const kjson::Object &record, const kjson::Object &labels)
+QWidget *AnnouncementsScreen::card(const AnnouncementRecord &record,
+                                   const AnnouncementLabels &labels)
 {
     const QColor accent = accentOf(record);
-    const bool read = kjson::isTrue(kjson::at(record, "read_by_me"));
+    const bool read = record.readByMe;
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -369,30 +350,29 @@ QWidget *AnnouncementsScreen::card(const kjson::Object &record, const kjson::Obj
     head->setSpacing(KTheme::kSpaceS);
     QColor soft = accent;
     soft.setAlphaF(0.1f);
-    head->addWidget(
-        annPill(kjson::str(record, "scope_label"), soft, accent, QStringLiteral("ann_scope_pill")));
-    head->addWidget(annLabel(kjson::str(record, "created_at"), KRole::kTextMuted, 12, 400, false));
+    head->addWidget(annPill(record.scopeLabel, soft, accent, QStringLiteral("ann_scope_pill")));
+    head->addWidget(annLabel(record.createdAt, KRole::kTextMuted, 12, 400, false));
     head->addStretch(1);
     if (!read)
-        head->addWidget(annPill(kjson::str(labels, "unread"), KRole::kDanger, Qt::white,
-                                QStringLiteral("ann_unread")));
+        head->addWidget(
+            annPill(labels.unread, KRole::kDanger, Qt::white, QStringLiteral("ann_unread")));
     column->addLayout(head);
 
     auto *texts = new KReaderTranslationRow(
-        record, {QStringLiteral("title"), QStringLiteral("body")},
+        record.readerTexts, {QStringLiteral("title"), QStringLiteral("body")},
         [record, read](bool original) -> QWidget * {
-            const auto text = [&](const char *key) {
-                const QString originalText = kjson::str(record, std::string(key) + "_original");
-                return original && !originalText.isEmpty() ? originalText : kjson::str(record, key);
+            const auto text = [&](const QString &shown, const QString &written) {
+                return original && !written.isEmpty() ? written : shown;
             };
             auto *box = new QWidget;
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(3);
-            QLabel *title = annLabel(text("title"), KRole::kText, 15, read ? 700 : 900);
+            QLabel *title = annLabel(text(record.title, record.titleOriginal), KRole::kText, 15,
+                                     read ? 700 : 900);
             title->setObjectName(QStringLiteral("ann_card_title"));
             lines->addWidget(title);
-            const QString body = text("body");
+            const QString body = text(record.body, record.bodyOriginal);
             if (!body.isEmpty()) {
                 QLabel *preview = annLabel(body, KRole::kTextMuted, 12.5, 400);
                 preview->setMaximumHeight(preview->fontMetrics().lineSpacing() * 3 + 2);
@@ -404,17 +384,17 @@ QWidget *AnnouncementsScreen::card(const kjson::Object &record, const kjson::Obj
 
     auto *foot = new QHBoxLayout;
     foot->setSpacing(KTheme::kSpaceS);
-    foot->addWidget(annAvatar(kjson::str(record, "creator_photo"), 11));
-    QLabel *creator = annLabel(kjson::str(record, "creator"), KRole::kTextMuted, 12, 500, false);
+    foot->addWidget(annAvatar(record.creatorPhoto, 11));
+    QLabel *creator = annLabel(record.creator, KRole::kTextMuted, 12, 500, false);
     creator->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     foot->addWidget(creator, 1);
     auto *eye = new QLabel;
     eye->setPixmap(KIcons::named(QStringLiteral("visibility"), KRole::kTextMuted).pixmap(14, 14));
     foot->addWidget(eye);
-    QLabel *readers = annLabel(readersLine(record), KRole::kTextMuted, 12, 600, false);
+    QLabel *readers = annLabel(record.readersLine(), KRole::kTextMuted, 12, 600, false);
     readers->setObjectName(QStringLiteral("ann_readers"));
     foot->addWidget(readers);
-    if (!kjson::str(record, "attachment_name").isEmpty()) {
+    if (!record.attachmentName.isEmpty()) {
         auto *clip = new KLucide(QStringLiteral("paperclip"), 14, KRole::kTextMuted);
         clip->setObjectName(QStringLiteral("ann_clip"));
         foot->addWidget(clip);
@@ -426,16 +406,16 @@ QWidget *AnnouncementsScreen::card(const kjson::Object &record, const kjson::Obj
         if (self)
             kDetach(self->openRecord(record), QStringLiteral("opening an announcement"));
     });
-    surface->setAccessibleName(kjson::str(record, "title"));
+    surface->setAccessibleName(record.title);
     auto *card = new KAccentCard(surface, accent, QMargins(12, 12, 12, 12));
-    card->setObjectName(QStringLiteral("ann_card_%1").arg(kjson::integer(record, "id")));
+    card->setObjectName(QStringLiteral("ann_card_%1").arg(record.id));
     return card;
 }
 
 // ---- AnnouncementDetailScreen
 
-AnnouncementDetailScreen::AnnouncementDetailScreen(kjson::Object item, kjson::Object labels,
-                                                   QWidget *parent)
+AnnouncementDetailScreen::AnnouncementDetailScreen(AnnouncementRecord item,
+                                                   AnnouncementLabels labels, QWidget *parent)
     : KScreen(parent), m_item(std::move(item)), m_labels(std::move(labels)),
       m_translations(new KReaderTranslationRefresh(this, [this] { return refreshTranslations(); }))
 {
@@ -450,9 +430,8 @@ AnnouncementDetailScreen::AnnouncementDetailScreen(kjson::Object item, kjson::Ob
     loadCycle().setHasContent(true);
     rebuild();
     // Whether the record still waits for its translation, after every load, worked or not.
-    connect(&loadCycle(), &KLoadCycle::finished, this, [this] {
-        m_translations->watch(kjson::isTrue(kjson::at(m_item, "translation_pending")));
-    });
+    connect(&loadCycle(), &KLoadCycle::finished, this,
+            [this] { m_translations->watch(m_item.translationPending); });
 }
 
 void AnnouncementDetailScreen::setShowOriginal(bool on)
@@ -463,7 +442,7 @@ void AnnouncementDetailScreen::setShowOriginal(bool on)
 
 QCoro::Task<void> AnnouncementDetailScreen::load(KLoadTicket ticket)
 {
-    const qint64 id = kjson::integer(m_item, "id");
+    const qint64 id = m_item.id;
     if (id <= 0)
         co_return;
     kjson::Object query;
@@ -474,12 +453,10 @@ QCoro::Task<void> AnnouncementDetailScreen::load(KLoadTicket ticket)
     const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    for (const kjson::Object &record : kjson::objects(kjson::at(answer, "items"))) {
-        if (kjson::integer(record, "id") == id) {
-            m_item = record;
-            rebuild();
-            break;
-        }
+    const AnnouncementsPage page = AnnouncementsPage::fromJson(answer);
+    if (const AnnouncementRecord *record = page.find(id)) {
+        m_item = *record;
+        rebuild();
     }
 }
 
@@ -501,19 +478,18 @@ QWidget *AnnouncementDetailScreen::body()
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         return label;
     };
-    const QList<kjson::Object> blocks =
-        kjson::objects(kjson::at(m_item, m_showOriginal ? "blocks_original" : "blocks"));
+    const QList<AnnouncementBlock> &blocks = m_showOriginal ? m_item.blocksOriginal : m_item.blocks;
     if (blocks.isEmpty()) {
-        const QString original = kjson::str(m_item, "body_original");
-        column->addWidget(textBlock(
-            m_showOriginal && !original.isEmpty() ? original : kjson::str(m_item, "body")));
+        const QString &original = m_item.bodyOriginal;
+        column->addWidget(
+            textBlock(m_showOriginal && !original.isEmpty() ? original : m_item.body));
         return box;
     }
-    for (const kjson::Object &block : blocks) {
-        const QString type = kjson::str(block, "type");
-        if (type == u"image" && !kjson::str(block, "url").isEmpty()) {
+    for (const AnnouncementBlock &block : blocks) {
+        const QString &type = block.type;
+        if (type == u"image" && !block.url.isEmpty()) {
             KImage::Options options;
-            options.url = kjson::str(block, "url");
+            options.url = block.url;
             options.fit = KImage::Fit::Contain;
             options.background = KRole::kSurfaceMuted;
             options.fallback = new QWidget;
@@ -524,7 +500,7 @@ QWidget *AnnouncementDetailScreen::body()
             column->addWidget(image);
             column->addSpacing(KTheme::kSpaceXs);
         } else if (type == u"text") {
-            column->addWidget(textBlock(kjson::str(block, "text")));
+            column->addWidget(textBlock(block.text));
         }
     }
     return box;
@@ -538,31 +514,27 @@ void AnnouncementDetailScreen::rebuild()
     column->setContentsMargins(12, 12, 12, 32);
     column->setSpacing(10);
 
-    const QString titleOriginal = kjson::str(m_item, "title_original");
-    const QString bodyOriginal = kjson::str(m_item, "body_original");
-    const bool translated =
-        (!titleOriginal.isEmpty() && titleOriginal != kjson::str(m_item, "title")) ||
-        (!bodyOriginal.isEmpty() && bodyOriginal != kjson::str(m_item, "body"));
+    const QString &titleOriginal = m_item.titleOriginal;
+    const bool translated = m_item.translated();
 
     auto *chips = new QWidget;
     auto *chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(6);
-    chipRow->addWidget(new KMetaChip({kjson::str(m_item, "scope_label"), QIcon(), accent}));
+    chipRow->addWidget(new KMetaChip({m_item.scopeLabel, QIcon(), accent}));
     chipRow->addWidget(
-        new KMetaChip({kjson::str(m_item, "created_at"),
-                       KIcons::named(QStringLiteral("schedule"), KTheme::kMuted), std::nullopt}));
-    const QString expires = kjson::str(m_item, "expires_at");
+        new KMetaChip({m_item.createdAt, KIcons::named(QStringLiteral("schedule"), KTheme::kMuted),
+                       std::nullopt}));
+    const QString &expires = m_item.expiresAt;
     if (!expires.isEmpty())
         chipRow->addWidget(new KMetaChip(
-            {kjson::str(m_labels, "expires") + QStringLiteral(": ") + expires,
+            {m_labels.expires + QStringLiteral(": ") + expires,
              KIcons::named(QStringLiteral("event_busy"), KTheme::kMuted), std::nullopt}));
     chipRow->addStretch(1);
 
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("campaign"), accent);
-    hero.title =
-        m_showOriginal && !titleOriginal.isEmpty() ? titleOriginal : kjson::str(m_item, "title");
+    hero.title = m_showOriginal && !titleOriginal.isEmpty() ? titleOriginal : m_item.title;
     hero.accent = accent;
     hero.stripe = true;
     hero.bottom = chips;
@@ -585,10 +557,10 @@ void AnnouncementDetailScreen::rebuild()
     bodyPanel.child = body();
     column->addWidget(new KPanel(std::move(bodyPanel)));
 
-    const QString attachment = kjson::str(m_item, "attachment_url");
+    const QString &attachment = m_item.attachmentUrl;
     if (!attachment.isEmpty()) {
-        const bool isImage = kjson::isTrue(kjson::at(m_item, "attachment_is_image"));
-        const bool native = kjson::isTrue(kjson::at(m_item, "native_attachment"));
+        const bool isImage = m_item.attachmentIsImage;
+        const bool native = m_item.nativeAttachment;
         if (isImage) {
             KImage::Options options;
             options.url = attachment;
@@ -608,11 +580,10 @@ void AnnouncementDetailScreen::rebuild()
             line->addWidget(new KLucide(QStringLiteral("paperclip"), 20, KTone::kChosen));
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            const QString name = kjson::str(m_item, "attachment_name");
-            texts->addWidget(annLabel(name.isEmpty() ? kjson::str(m_labels, "attachment") : name,
-                                      KRole::kText, 14, 700));
+            const QString &name = m_item.attachmentName;
             texts->addWidget(
-                annLabel(kjson::str(m_labels, "attachment"), KRole::kTextMuted, 12, 400));
+                annLabel(name.isEmpty() ? m_labels.attachment : name, KRole::kText, 14, 700));
+            texts->addWidget(annLabel(m_labels.attachment, KRole::kTextMuted, 12, 400));
             line->addLayout(texts, 1);
             auto *card = new KCard(row, QMargins(14, 12, 14, 12), true);
             card->setObjectName(QStringLiteral("ann_attachment"));
@@ -629,18 +600,18 @@ void AnnouncementDetailScreen::rebuild()
     auto *authorRow = new QHBoxLayout(author);
     authorRow->setContentsMargins(0, 0, 0, 0);
     authorRow->setSpacing(10);
-    authorRow->addWidget(annAvatar(kjson::str(m_item, "creator_photo"), 16));
+    authorRow->addWidget(annAvatar(m_item.creatorPhoto, 16));
     auto *who = new QVBoxLayout;
     who->setSpacing(0);
-    who->addWidget(annLabel(kjson::str(m_labels, "created_by"), KRole::kTextMuted, 11, 400));
-    who->addWidget(annLabel(kjson::str(m_item, "creator"), KRole::kText, 14, 800));
+    who->addWidget(annLabel(m_labels.createdBy, KRole::kTextMuted, 11, 400));
+    who->addWidget(annLabel(m_item.creator, KRole::kText, 14, 800));
     authorRow->addLayout(who, 1);
     auto *count = new QVBoxLayout;
     count->setSpacing(0);
-    QLabel *readersLabel = annLabel(kjson::str(m_labels, "readers"), KRole::kTextMuted, 11, 400);
+    QLabel *readersLabel = annLabel(m_labels.readers, KRole::kTextMuted, 11, 400);
     readersLabel->setAlignment(Qt::AlignRight);
     count->addWidget(readersLabel);
-    QLabel *readers = annLabel(readersLine(m_item), KRole::kText, 14, 800);
+    QLabel *readers = annLabel(m_item.readersLine(), KRole::kText, 14, 800);
     readers->setAlignment(Qt::AlignRight);
     readers->setObjectName(QStringLiteral("ann_detail_readers"));
     count->addWidget(readers);
@@ -648,16 +619,16 @@ void AnnouncementDetailScreen::rebuild()
     KPanelParams authorPanel;
     authorPanel.child = author;
     column->addWidget(new KPanel(std::move(authorPanel)));
-    column->addWidget(new KOpenWebButton(kjson::str(m_item, "web_url")));
+    column->addWidget(new KOpenWebButton(m_item.webUrl));
     column->addStretch(1);
     annReplace(m_column, m_content, annScroll(content, QStringLiteral("ann_detail")));
 }
 
 QCoro::Task<void> AnnouncementDetailScreen::openAttachment()
 {
-    const QString url = kjson::str(m_item, "attachment_url");
-    const qint64 id = kjson::integer(m_item, "id");
-    if (!kjson::isTrue(kjson::at(m_item, "native_attachment")) || id <= 0) {
+    const QString url = m_item.attachmentUrl;
+    const qint64 id = m_item.id;
+    if (!m_item.nativeAttachment || id <= 0) {
         kOpenWeb(url);
         co_return;
     }
@@ -668,11 +639,11 @@ QCoro::Task<void> AnnouncementDetailScreen::openAttachment()
     query.addQueryItem(QStringLiteral("attachment"), QStringLiteral("1"));
     address.setQuery(query);
     const QString fetchUrl = KConfig::withTenant(address.toString(QUrl::FullyEncoded));
-    const QString name = kjson::str(m_item, "attachment_name");
-    const bool isImage = kjson::isTrue(kjson::at(m_item, "attachment_is_image"));
+    const QString name = m_item.attachmentName;
+    const bool isImage = m_item.attachmentIsImage;
     const QString fallback = kIsTrustedWebUrl(url) ? url : QString();
     KViewerItemOptions options;
-    options.size = kjson::integer(m_item, "attachment_size");
+    options.size = m_item.attachmentSize;
     options.prepare = [isImage, fallback]() -> QCoro::Task<KViewerPlan> {
         KViewerPlan plan;
         if (isImage)
@@ -681,8 +652,7 @@ QCoro::Task<void> AnnouncementDetailScreen::openAttachment()
         co_return plan;
     };
     KViewerItem item([fetchUrl]() { return viewerFetchUrl(fetchUrl); },
-                     name.isEmpty() ? kjson::str(m_labels, "attachment") : name,
-                     std::move(options));
+                     name.isEmpty() ? m_labels.attachment : name, std::move(options));
     QWidget *viewer = new KFileViewerScreen({item}, 0, std::nullopt, QString());
     QCoro::Task<QVariant> shown = KNav::instance().push(viewer);
     co_await std::move(shown);

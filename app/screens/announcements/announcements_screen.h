@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/announcements/model/announcements_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -23,16 +23,16 @@ class AnnouncementsScreen final : public KScreen {
 public:
     explicit AnnouncementsScreen(qint64 initialId = 0, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<AnnouncementsPage> &page() const { return m_page; }
     [[nodiscard]] const QString &scope() const { return m_scope; }
     [[nodiscard]] const std::optional<QString> &readFilter() const { return m_read; }
     void setScope(const QString &scope);
     void setReadFilter(const QString &read);
     /// Opens one announcement: marks it read when unread, shows the detail, reloads after.
-    QCoro::Task<void> openRecord(kjson::Object record);
+    QCoro::Task<void> openRecord(AnnouncementRecord record);
 
     /// The accent of a record: indigo for an individual one, sky blue otherwise.
-    [[nodiscard]] static QColor accentOf(const kjson::Object &record);
+    [[nodiscard]] static QColor accentOf(const AnnouncementRecord &record);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -40,11 +40,11 @@ protected:
 private:
     QCoro::Task<void> refreshTranslations();
     void rebuild();
-    QWidget *card(const kjson::Object &record, const kjson::Object &labels);
+    QWidget *card(const AnnouncementRecord &record, const AnnouncementLabels &labels);
 
     qint64 m_initialId;
     bool m_initialOpened = false;
-    std::optional<kjson::Object> m_page;
+    std::optional<AnnouncementsPage> m_page;
     std::optional<QString> m_read;
     QString m_scope;
     KAppBar *m_bar = nullptr;
@@ -62,9 +62,10 @@ private:
 class AnnouncementDetailScreen final : public KScreen {
     Q_OBJECT
 public:
-    AnnouncementDetailScreen(kjson::Object item, kjson::Object labels, QWidget *parent = nullptr);
+    AnnouncementDetailScreen(AnnouncementRecord item, AnnouncementLabels labels,
+                             QWidget *parent = nullptr);
 
-    [[nodiscard]] const kjson::Object &item() const { return m_item; }
+    [[nodiscard]] const AnnouncementRecord &item() const { return m_item; }
     [[nodiscard]] bool showOriginal() const { return m_showOriginal; }
     void setShowOriginal(bool on);
     /// Opens the attachment: the document viewer for a native one, else the browser.
@@ -78,8 +79,8 @@ private:
     void rebuild();
     QWidget *body();
 
-    kjson::Object m_item;
-    kjson::Object m_labels;
+    AnnouncementRecord m_item;
+    AnnouncementLabels m_labels;
     bool m_showOriginal = false;
     QVBoxLayout *m_column;
     QPointer<QWidget> m_content;

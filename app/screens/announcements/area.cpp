@@ -15,10 +15,9 @@ void area::announcements::registerArea(KAreaRegistry &registry)
                        });
     registry.addScreen("AnnouncementDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           const kjson::Object *item = kjson::obj(kjson::at(values, "item"));
-                           const kjson::Object *labels = kjson::obj(kjson::at(values, "labels"));
-                           return new AnnouncementDetailScreen(item ? *item : kjson::Object(),
-                                                               labels ? *labels : kjson::Object());
+                           return new AnnouncementDetailScreen(
+                               AnnouncementRecord::fromJson(kjson::object(values, "item")),
+                               AnnouncementLabels::fromJson(kjson::object(values, "labels")));
                        });
     // "announcements" with an id, or "announcements:<id>", opens the list on that announcement.
     registry.addScreenRoute("announcements", [](const KRouteRequest &request) {

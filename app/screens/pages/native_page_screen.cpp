@@ -377,9 +377,9 @@ QCoro::Task<void> NativePageScreen::download(kjson::Object action)
         }
         if (!guard)
             co_return;
-        QString name = pageText(kjson::at(action, "filename"));
-        if (name.isEmpty())
-            name = QStringLiteral("BRISEL.pdf");
+        // The server's name only names the file: it never picks the folder.
+        const QString name =
+            kPlainFileName(pageText(kjson::at(action, "filename")), QStringLiteral("BRISEL.pdf"));
         m_state->setBusy(false);
         m_frame->showState(*m_state);
         if (name.toLower().endsWith(QLatin1String(".pdf"))) {

@@ -7,6 +7,8 @@
 
 #include <QCoro/QCoroSignal>
 
+#include <algorithm>
+
 namespace {
 
 bool writeWhole(const QString &path, const QByteArray &bytes)
@@ -47,6 +49,36 @@ QCoro::Task<QString> chooseInDialog(QWidget *parent, QString dialogName, QString
 
 } // namespace
 
+QString kPlainFileName(const QString &name, const QString &fallback)
+{
+    constexpr qsizetype kMaxNameBytes = 255;
+    const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    QString plain = name.mid(cut + 1);
+    plain.removeIf([](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Other_Control || category == QChar::Other_Format;
+    });
+    plain = plain.trimmed();
+    qsizetype dots = 0;
+    while (dots < plain.size() && plain[dots] == u'.')
+        ++dots;
+    plain = plain.mid(dots).trimmed();
+    if (plain.isEmpty())
+        return fallback;
+    if (plain.toUtf8().size() <= kMaxNameBytes)
+        return plain;
+    // Too long: the stem is shortened and a short ending kept.
+    const qsizetype dot = plain.lastIndexOf(u'.');
+    QString ending = dot > 0 ? plain.mid(dot) : QString();
+    if (ending.toUtf8().size() > 32)
+        ending.clear();
+    QString stem = ending.isEmpty() ? plain : plain.left(dot);
+    const qsizetype room = kMaxNameBytes - ending.toUtf8().size();
+    while (!stem.isEmpty() && stem.toUtf8().size() > room)
+        stem.chop(stem.size() >= 2 && stem.back().isLowSurrogate() ? 2 : 1);
+    return stem + ending;
+}
+
 QCoro::Task<KSaveOutcome> kSaveBytesAs(QWidget *parent, QString dialogName, QString suggestedName,
                                        QByteArray bytes)
 {
@@ -60,7 +92,8 @@ QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QStri
 {
     const KSaveTargetChooser choose =
         saveTargetChooser() ? saveTargetChooser() : KSaveTargetChooser(chooseInDialog);
-    const QString path = co_await choose(parent, std::move(dialogName), std::move(suggestedName));
+    const QString plain = kPlainFileName(suggestedName);
+    const QString path = co_await choose(parent, std::move(dialogName), plain);
     if (path.isEmpty())
         co_return KSaveResult{};
     co_return KSaveResult{writeWhole(path, bytes) ? KSaveOutcome::Saved : KSaveOutcome::Failed,

@@ -18,10 +18,20 @@ enum class KSaveOutcome {
 
 /// Offers `bytes` for saving: a Qt save-file dialog over `parent`'s window (view key
 /// `dialogName`), opened with `open()` and awaited, in the downloads folder with
-/// `suggestedName`; the chosen file is written whole through `QSaveFile` or not at all. The
-/// bytes are never opened. UI thread; `parent` may be gone when it completes.
+/// `suggestedName` reduced by `kPlainFileName`; the chosen file is written whole through
+/// `QSaveFile` or not at all. The bytes are never opened. UI thread; `parent` may be gone when it
+/// completes.
 QCoro::Task<KSaveOutcome> kSaveBytesAs(QWidget *parent, QString dialogName, QString suggestedName,
                                        QByteArray bytes);
+
+/// A name that came with the bytes (a server's file name) reduced to a plain file name for the
+/// save dialog: the last part after any "/" or "\\", without control and format characters
+/// (no direction marks that hide the real ending), trimmed, without leading dots (no hidden
+/// file, no ".."), at most 255 bytes of UTF-8 with its ending kept; `fallback` when nothing
+/// is left. The dialog opens in the user's downloads folder with this name, so a name never
+/// picks the folder.
+[[nodiscard]] QString kPlainFileName(const QString &name,
+                                     const QString &fallback = QStringLiteral("download"));
 
 /// `kSaveBytesAs` that also tells where the file went ("" when cancelled).
 struct KSaveResult {

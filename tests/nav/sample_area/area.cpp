@@ -20,8 +20,24 @@ QStringList &KSampleAreaService::events()
     return list;
 }
 
+QCoro::Task<QVariant> openSampleDetail(SampleDetailArgs args)
+{
+    return kPushScreen(args);
+}
+
 void area::sample::registerArea(KAreaRegistry &registry)
 {
+    registry.addScreen<SampleDetailArgs>([](SampleDetailArgs args) -> QWidget * {
+        auto *page = new QWidget;
+        page->setObjectName(QStringLiteral("SampleDetailScreen"));
+        sampleDetailOpened() = std::move(args);
+        return page;
+    });
+    registry.addRoute<SampleDetailArgs>("sample-detail");
+    SampleDetailArgs pinned;
+    pinned.kind = QStringLiteral("pinned");
+    pinned.pinned = true;
+    registry.addRoute("sample-pinned", pinned);
     registry.provide<KSampleAreaService>();
     registry.addScreen("SampleAreaScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

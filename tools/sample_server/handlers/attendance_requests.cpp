@@ -9,6 +9,7 @@
 //   GET/POST pending_approvals.php   the approval panel's tasks, and their decisions
 // The inbox starts from data/requests/approvals.json and pending_approvals.json and keeps
 // its changes as long as the server runs, per workspace host.
+#include "handlers/invoices.h"
 #include "sample_server.h"
 
 #include <QFile>
@@ -163,11 +164,13 @@ void serveApprovals(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         const QString itemKind = item.toObject().value(QStringLiteral("kind")).toString();
         counts.insert(itemKind, counts.value(itemKind).toInt() + 1);
     }
-    kSampleJson(exchange, 200,
-                compact({{"kinds", data.value(QStringLiteral("kinds"))},
-                         {"counts", counts},
-                         {"extra", data.value(QStringLiteral("extra"))},
-                         {"labels", data.value(QStringLiteral("labels"))}}));
+    kSampleJson(
+        exchange, 200,
+        compact({{"kinds", data.value(QStringLiteral("kinds"))},
+                 {"counts", counts},
+                 {"extra", kSampleFollowInvoices(server, request.host(),
+                                                 data.value(QStringLiteral("extra")).toArray())},
+                 {"labels", data.value(QStringLiteral("labels"))}}));
 }
 
 void servePanel(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)

@@ -8,6 +8,7 @@
 // event sent on the realtime stream (POST /rt/emit) translates them. Read marks live as long
 // as the server runs.
 #include "handlers/auth.h"
+#include "handlers/invoices.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -621,6 +622,8 @@ const KSampleRoute kModules(
         QJsonObject badges = hub.value(QStringLiteral("badges")).toObject();
         badges["notifications"] = unreadCount(server);
         hub["badges"] = badges;
+        hub["approval_extras"] = kSampleFollowInvoices(
+            server, request.host(), hub.value(QStringLiteral("approval_extras")).toArray());
         kSampleJson(exchange, 200, QJsonDocument(hub).toJson(QJsonDocument::Compact));
     });
 

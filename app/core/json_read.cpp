@@ -1,0 +1,96 @@
+#include "core/json_read.h"
+
+namespace kjson {
+
+std::optional<QString> text(const Value *value)
+{
+    if (!value || value->is_null())
+        return std::nullopt;
+    return str(value);
+}
+
+QString textOr(const Value *value, const QString &fallback)
+{
+    return text(value).value_or(fallback);
+}
+
+QString dashed(const Value *value)
+{
+    QString shown = str(value);
+    if (shown.trimmed().isEmpty())
+        return QStringLiteral("\u2014");
+    return shown;
+}
+
+double real(const Value *value, double fallback)
+{
+    return finiteNum(value).value_or(fallback);
+}
+
+std::optional<QDate> date(const Value *value)
+{
+    if (!value || !value->is_string())
+        return std::nullopt;
+    const QString all = trimmed(value);
+    if (all.size() < 10)
+        return std::nullopt;
+    if (all.size() > 10 && all.at(10) != u'T' && all.at(10) != u' ')
+        return std::nullopt;
+    const QDate day = QDate::fromString(all.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
+}
+
+std::optional<QDateTime> dateTime(const Value *value)
+{
+    if (!value || !value->is_string())
+        return std::nullopt;
+    QString all = trimmed(value);
+    if (all.size() == 10) {
+        const std::optional<QDate> day = date(value);
+        if (!day)
+            return std::nullopt;
+        return QDateTime(*day, QTime(0, 0));
+    }
+    if (all.size() > 10 && all.at(10) == u' ')
+        all[10] = u'T';
+    QDateTime moment = QDateTime::fromString(all, Qt::ISODateWithMs);
+    if (!moment.isValid())
+        moment = QDateTime::fromString(all, Qt::ISODate);
+    if (!moment.isValid())
+        return std::nullopt;
+    if (moment.timeSpec() == Qt::LocalTime)
+        return moment;
+    return moment.toLocalTime();
+}
+
+std::optional<QColor> color(const Value *value)
+{
+    if (!value || !value->is_string())
+        return std::nullopt;
+    QString hex = trimmed(value);
+    if (hex.startsWith(u'#'))
+        hex.remove(0, 1);
+    if (hex.size() != 6)
+        return std::nullopt;
+    for (const QChar c : hex) {
+        const char16_t u = c.unicode();
+        const bool digit =
+            (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+        if (!digit)
+            return std::nullopt;
+    }
+    const uint rgb = hex.toUInt(nullptr, 16);
+    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+}
+
+QString label(const Object &texts, std::string_view key)
+{
+    const QString shown = str(texts, key);
+    if (!shown.isEmpty())
+        return shown;
+    return QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+} // namespace kjson

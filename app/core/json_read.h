@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+/// The readers a page type's `fromJson` uses beside core/json.h's, each on a value and on a
+/// member of an object: a text that may be absent, the blank shown as "—", the tolerant
+/// number, a day, a moment, a colour, and a label from a texts map. Like those, none of them
+/// throws; what does not read gives none or the fallback. Pure; any thread.
+namespace kjson {
+
+/// The text of a value that is there: `str` for a present value other than null; none for a
+/// missing member or null (an empty text stays an empty text).
+[[nodiscard]] std::optional<QString> text(const Value *value);
+/// `text`, or `fallback` for a missing member or null.
+[[nodiscard]] QString textOr(const Value *value, const QString &fallback);
+/// The text shown for a field that may be blank: `str`, or "—" when that is empty or only
+/// blanks.
+[[nodiscard]] QString dashed(const Value *value);
+/// The tolerant number: `finiteNum` (a JSON number, or a text that parses as one, finite), else
+/// `fallback`. Booleans, lists and maps give `fallback`.
+[[nodiscard]] double real(const Value *value, double fallback = 0.0);
+/// A day: a text "yyyy-MM-dd", or the day of a date-time text that starts with one
+/// ("2024-03-07T09:30:00", "2024-03-07 09:30"), blanks around ignored. None for anything else,
+/// an impossible day ("2024-02-30") included.
+[[nodiscard]] std::optional<QDate> date(const Value *value);
+/// A moment: an ISO 8601 date-time text, with or without milliseconds and offset, a space
+/// allowed for the "T" ("2024-03-07 09:30:00"); a bare day reads as its midnight. A moment with
+/// an offset is given in local time, one without stays as written. None for anything else.
+[[nodiscard]] std::optional<QDateTime> dateTime(const Value *value);
+/// A colour: a text "#rrggbb" or "rrggbb" (hexadecimal, either case, blanks around ignored);
+/// none for anything else (names, "#rgb", alpha forms).
+[[nodiscard]] std::optional<QColor> color(const Value *value);
+
+[[nodiscard]] inline std::optional<double> num(const Object &object, std::string_view key)
+{
+    return num(at(object, key));
+}
+[[nodiscard]] inline std::optional<double> finiteNum(const Object &object, std::string_view key)
+{
+    return finiteNum(at(object, key));
+}
+[[nodiscard]] inline std::optional<double> number(const Object &object, std::string_view key)
+{
+    return number(at(object, key));
+}
+[[nodiscard]] inline double real(const Object &object, std::string_view key, double fallback = 0.0)
+{
+    return real(at(object, key), fallback);
+}
+[[nodiscard]] inline bool isTrue(const Object &object, std::string_view key)
+{
+    return isTrue(at(object, key));
+}
+[[nodiscard]] inline QStringList strings(const Object &object, std::string_view key)
+{
+    return strings(at(object, key));
+}
+[[nodiscard]] inline QString textOrJson(const Object &object, std::string_view key)
+{
+    return textOrJson(at(object, key));
+}
+[[nodiscard]] inline std::optional<QList<Object>> objectList(const Object &object,
+                                                             std::string_view key)
+{
+    return objectList(at(object, key));
+}
+[[nodiscard]] inline std::optional<QString> text(const Object &object, std::string_view key)
+{
+    return text(at(object, key));
+}
+[[nodiscard]] inline QString textOr(const Object &object, std::string_view key,
+                                    const QString &fallback)
+{
+    return textOr(at(object, key), fallback);
+}
+[[nodiscard]] inline QString dashed(const Object &object, std::string_view key)
+{
+    return dashed(at(object, key));
+}
+[[nodiscard]] inline std::optional<QDate> date(const Object &object, std::string_view key)
+{
+    return date(at(object, key));
+}
+[[nodiscard]] inline std::optional<QDateTime> dateTime(const Object &object, std::string_view key)
+{
+    return dateTime(at(object, key));
+}
+[[nodiscard]] inline std::optional<QColor> color(const Object &object, std::string_view key)
+{
+    return color(at(object, key));
+}
+/// The text of a texts map under `key`, or the key itself when the map has no text for it (a
+/// missing, null or empty member): the label tables the server sends beside a page.
+[[nodiscard]] QString label(const Object &texts, std::string_view key);
+
+} // namespace kjson

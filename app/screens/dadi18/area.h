@@ -1,8 +1,0 @@
-#pragma once
-
-class KAreaRegistry;
-
-/// The TV host screens: every TV route opens its full-window screen with its data source.
-namespace area::dadi18 {
-void registerArea(KAreaRegistry &registry);
-}

@@ -1,9 +1,0 @@
-#pragma once
-
-class KAreaRegistry;
-
-/// The office workflows of the floor module: the events list and editor on the shared
-/// workflow layer (server-described form fields, signature pad, page frame).
-namespace area::dadi_next {
-void registerArea(KAreaRegistry &registry);
-}

@@ -1,0 +1,78 @@
+#include "screens/field_pages/model/field_values.h"
+
+#include "core/api_error.h"
+#include "core/multipart_form.h"
+#include "l10n/s.h"
+
+#include <cmath>
+
+QString v18s(const kjson::Value *value)
+{
+    return kjson::str(value);
+}
+
+qint64 v18i(const kjson::Value *value)
+{
+    if (!value)
+        return 0;
+    if (value->is_int64())
+        return value->get_int64();
+    if (value->is_uint64())
+        return qint64(value->get_uint64());
+    if (value->is_double()) {
+        const double d = value->get_double();
+        return std::isfinite(d) && std::abs(d) < 9.2e18 ? qint64(std::trunc(d)) : 0;
+    }
+    bool ok = false;
+    const qint64 out = v18s(value).toLongLong(&ok, 10);
+    return ok ? out : 0;
+}
+
+kjson::Object v18m(const kjson::Value *value)
+{
+    const kjson::Object *map = kjson::obj(value);
+    return map ? *map : kjson::Object();
+}
+
+QList<kjson::Object> v18l(const kjson::Value *value)
+{
+    if (!value || value->is_null())
+        return {};
+    if (!value->is_array())
+        throw V18TypeError("a list was expected");
+    return kjson::objects(value);
+}
+
+QString v18err(std::exception_ptr error)
+{
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const KApiError &apiError) {
+            if (!apiError.message().isEmpty())
+                return apiError.message();
+        } catch (...) {
+        }
+    }
+    return S::t(QStringLiteral("common_error"));
+}
+
+QColor v18color(const QString &text, QColor fallback)
+{
+    QString hex = text;
+    if (const qsizetype at = hex.indexOf(u'#'); at >= 0)
+        hex.remove(at, 1);
+    if (hex.size() != 6)
+        return fallback;
+    bool ok = false;
+    const uint rgb = hex.toUInt(&ok, 16);
+    // toUInt takes a sign or blanks: only six plain digits pass.
+    for (const QChar c : hex)
+        ok = ok && (c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f'));
+    return ok ? QColor::fromRgb(QRgb(0xFF000000u | rgb)) : fallback;
+}
+
+void v18file(KMultipartForm &form, const QString &field, const QString &path)
+{
+    form.addFilePath(field, path, path.mid(path.lastIndexOf(u'/') + 1));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The management pages' meanings on the theme's roles and tones, and the few colours of their
+// own. Approval tones: green approves and stamps, amber waits for the user, the strong red
+// returns and fails, the red marks returned steps and notes, slate is every other state.
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+namespace management_palette {
+
+inline constexpr QColor kApproved = KRole::kSuccess;
+inline constexpr QColor kWaiting = KRole::kWarning;
+inline constexpr QColor kReturnAction = KRole::kDangerStrong;
+inline constexpr QColor kReturned = KRole::kDanger;
+inline constexpr QColor kNeutral = KRole::kTextMuted;
+/// Titles and values of the pages.
+inline constexpr QColor kInk = KRole::kText;
+/// The request pages' accent (the invoices' hero).
+inline constexpr QColor kRequestAccent = KTone::kViolet600;
+
+/// The month stepper: its arrows, its frame, its figure and its ground.
+inline constexpr QColor kStepper = QColor(0x1E, 0x5D, 0xC8);
+inline constexpr QColor kFieldLine = QColor(0xC8, 0xCD, 0xD8);
+inline constexpr QColor kMonthInk = QColor(0x1A, 0x2C, 0x4E);
+inline constexpr QColor kStepperGround = QColor(0xEF, 0xF4, 0xFD);
+
+} // namespace management_palette

@@ -1,0 +1,132 @@
+#include "screens/management/model/v19_values.h"
+
+#include "core/api_error.h"
+#include "l10n/s.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+QString v19s(const kjson::Value *value)
+{
+    if (!value || value->is_null() || value->is_object() || value->is_array())
+        return {};
+    return kjson::str(value);
+}
+
+qint64 v19i(const kjson::Value *value)
+{
+    if (!value)
+        return 0;
+    if (value->is_int64())
+        return value->as_int64();
+    if (value->is_uint64()) {
+        const std::uint64_t n = value->as_uint64();
+        return n > std::uint64_t(std::numeric_limits<qint64>::max()) ? 0 : qint64(n);
+    }
+    if (value->is_double()) {
+        const double d = std::trunc(value->as_double());
+        // 2^63 is the first double past the range; the lowest double in it is -2^63.
+        if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
+            return 0;
+        return qint64(d);
+    }
+    bool ok = false;
+    const qint64 n = v19s(value).trimmed().toLongLong(&ok, 10);
+    return ok ? n : 0;
+}
+
+kjson::Object v19m(const kjson::Value *value)
+{
+    const kjson::Object *object = kjson::obj(value);
+    return object ? *object : kjson::Object();
+}
+
+QList<kjson::Object> v19l(const kjson::Value *value)
+{
+    return kjson::objects(value);
+}
+
+QColor v19color(const kjson::Value *value, QColor fallback)
+{
+    QString text = v19s(value);
+    const qsizetype hash = text.indexOf(u'#');
+    if (hash >= 0)
+        text.remove(hash, 1);
+    if (text.size() != 6)
+        return fallback;
+    bool ok = false;
+    const uint rgb = text.toUInt(&ok, 16);
+    // toUInt takes a sign or blanks; six hexadecimal digits alone are a colour.
+    for (const QChar c : std::as_const(text)) {
+        if (!c.isDigit() && !(c.toLower() >= u'a' && c.toLower() <= u'f'))
+            return fallback;
+    }
+    if (!ok)
+        return fallback;
+    return QColor::fromRgb(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+}
+
+QString v19err(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const KApiError &api) {
+        if (!api.message().isEmpty())
+            return api.message();
+    } catch (...) {
+    }
+    return S::t(QStringLiteral("common_error"));
+}
+
+QString V19Step::text() const
+{
+    return name.isEmpty() ? stageLabel : stageLabel + QStringLiteral(" · ") + name;
+}
+
+V19Step V19Step::fromJson(const kjson::Object &step)
+{
+    V19Step out;
+    const QString status = v19s(step, "status");
+    if (status == u"approved")
+        out.state = V19StepState::Approved;
+    else if (status == u"pending")
+        out.state = V19StepState::Pending;
+    else if (status == u"returned")
+        out.state = V19StepState::Returned;
+    out.stageLabel = v19s(step, "stage_label");
+    out.name = v19s(step, "name");
+    return out;
+}
+
+QString v19shiftMonth(const QString &ym, int delta, QDate today)
+{
+    int year = today.year();
+    int month = today.month();
+    const QStringList parts = ym.split(u'-');
+    if (parts.size() == 2) {
+        const auto digits = [](const QString &part) {
+            if (part.isEmpty() || part.size() > 4)
+                return false;
+            for (const QChar c : part) {
+                if (c < u'0' || c > u'9')
+                    return false;
+            }
+            return true;
+        };
+        if (digits(parts[0]) && digits(parts[1])) {
+            const int y = parts[0].toInt();
+            const int m = parts[1].toInt();
+            if (y >= 1 && m >= 1 && m <= 12) {
+                year = y;
+                month = m;
+            }
+        }
+    }
+    const int index = year * 12 + (month - 1) + delta;
+    const int outYear = index / 12;
+    const int outMonth = index % 12 + 1;
+    return QString::number(outYear) + u'-' + QStringLiteral("%1").arg(outMonth, 2, 10, QChar(u'0'));
+}

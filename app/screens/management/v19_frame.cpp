@@ -1,0 +1,266 @@
+#include "screens/management/v19_frame.h"
+
+#include "core/api.h"
+#include "screens/management/management_palette.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace v19_frame {
+
+constexpr qreal kStampFontPx = 12;
+constexpr int kStampPadX = 8;
+constexpr int kStampPadY = 4;
+constexpr int kStampIconGap = 5;
+constexpr double kStampFill = 0.09;
+constexpr double kStampLine = 0.35;
+
+constexpr qreal kFieldLabelPx = 12.5;
+constexpr qreal kFieldValuePx = 13.5;
+constexpr int kFieldGap = 8;
+
+} // namespace v19_frame
+
+// ---- loader
+
+V19Data::V19Data(const QString &key, const QString &title, QString path, kjson::Object query,
+                 QWidget *parent)
+    : KScreen(parent), m_path(std::move(path)), m_query(std::move(query))
+{
+    setAutoFillBackground(true);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
+    m_frame = kScreenFrame(this, key);
+    m_frame.bar->setTitle(title);
+}
+
+void V19Data::setQuery(kjson::Object query)
+{
+    const bool changed = kjson::serialize(query) != kjson::serialize(m_query);
+    m_query = std::move(query);
+    if (changed)
+        reload();
+}
+
+void V19Data::restart()
+{
+    loadCycle().setHasContent(false);
+    m_frame.showLoading();
+    reload();
+}
+
+void V19Data::restartWith(kjson::Object query)
+{
+    m_query = std::move(query);
+    restart();
+}
+
+void V19Data::showPage()
+{
+    m_frame.showContent(buildPage());
+}
+
+QCoro::Task<void> V19Data::load(KLoadTicket ticket)
+{
+    if (!loadCycle().hasContent()) {
+        // A retry from the failed-load pane shows the loading view again, not the old failure.
+        loadCycle().hideFailurePane();
+        m_frame.showLoading();
+    }
+    const QString url = m_path;
+    const kjson::Object query = m_query;
+    QCoro::Task<kjson::Object> request = KApi::instance().get(url, query);
+    const kjson::Object answer = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    readPage(answer);
+    showPage();
+}
+
+// ---- field
+
+V19Field *V19Field::make(const QString &label, const QString &value, QWidget *parent)
+{
+    if (value.trimmed().isEmpty())
+        return nullptr;
+    return new V19Field(label, value, parent);
+}
+
+V19Field::V19Field(const QString &label, const QString &value, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("v19-field"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(v19_frame::kFieldGap);
+    auto *caption = new KKitLabel(label, v19_frame::kFieldLabelPx, QFont::DemiBold,
+                                  management_palette::kNeutral);
+    caption->setObjectName(QStringLiteral("v19-field-label"));
+    caption->setWordWrap(true);
+    caption->setFixedWidth(kLabelWidth);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(caption, 0, Qt::AlignTop);
+    auto *shown =
+        new KKitLabel(value, v19_frame::kFieldValuePx, QFont::Normal, management_palette::kInk);
+    shown->setObjectName(QStringLiteral("v19-field-value"));
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(shown, 1, Qt::AlignTop);
+}
+
+QString V19Field::label() const
+{
+    return findChild<QLabel *>(QStringLiteral("v19-field-label"))->text();
+}
+
+QString V19Field::value() const
+{
+    return findChild<QLabel *>(QStringLiteral("v19-field-value"))->text();
+}
+
+// ---- stamp chain
+
+V19StampChip::V19StampChip(V19Step step, QWidget *parent) : QWidget(parent), m_step(std::move(step))
+{
+    setObjectName(QStringLiteral("v19-stamp"));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(m_step.text());
+}
+
+QColor V19StampChip::colorOf(V19StepState state)
+{
+    switch (state) {
+    case V19StepState::Approved:
+        return management_palette::kApproved;
+    case V19StepState::Pending:
+        return management_palette::kWaiting;
+    case V19StepState::Returned:
+        return management_palette::kReturned;
+    case V19StepState::Other:
+        break;
+    }
+    return management_palette::kNeutral;
+}
+
+QString V19StampChip::iconOf(V19StepState state)
+{
+    switch (state) {
+    case V19StepState::Approved:
+        return QStringLiteral("verified");
+    case V19StepState::Pending:
+        return QStringLiteral("hourglass_empty");
+    case V19StepState::Returned:
+        return QStringLiteral("undo");
+    case V19StepState::Other:
+        break;
+    }
+    return QStringLiteral("radio_button_unchecked");
+}
+
+QColor V19StampChip::color() const
+{
+    return colorOf(m_step.state);
+}
+
+QString V19StampChip::iconName() const
+{
+    return iconOf(m_step.state);
+}
+
+QFont V19StampChip::chipFont() const
+{
+    return KKitStyle::font(v19_frame::kStampFontPx, QFont::Bold);
+}
+
+QSize V19StampChip::sizeHint() const
+{
+    const QFontMetrics metrics(chipFont());
+    const int textHeight = std::max(metrics.height(), kIconSide);
+    // The text's exact width rounded up (and a pixel of slack), so that it is never cut
+    // where it fits.
+    const int text = int(std::ceil(QFontMetricsF(chipFont()).horizontalAdvance(m_step.text()))) + 1;
+    return {2 * v19_frame::kStampPadX + kIconSide + v19_frame::kStampIconGap + text,
+            2 * v19_frame::kStampPadY + textHeight};
+}
+
+QSize V19StampChip::minimumSizeHint() const
+{
+    // A long stage name is cut rather than pushing the page wider.
+    const QSize hint = sizeHint();
+    return {std::min(hint.width(), 2 * v19_frame::kStampPadX + kIconSide + 40), hint.height()};
+}
+
+void V19StampChip::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
+}
+
+void V19StampChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor tone = color();
+    QColor fill = tone;
+    fill.setAlphaF(v19_frame::kStampFill);
+    QColor line = tone;
+    line.setAlphaF(v19_frame::kStampLine);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(line, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(box, kRadius, kRadius);
+    const int iconY = (height() - kIconSide) / 2;
+    KIcons::named(iconName(), tone)
+        .paint(&p, QRect(v19_frame::kStampPadX, iconY, kIconSide, kIconSide));
+    const int textX = v19_frame::kStampPadX + kIconSide + v19_frame::kStampIconGap;
+    const QRect textBox(textX, 0, std::max(0, width() - textX - v19_frame::kStampPadX), height());
+    p.setFont(chipFont());
+    p.setPen(tone);
+    p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(chipFont()).elidedText(m_step.text(), Qt::ElideRight, textBox.width()));
+}
+
+V19StampChain *V19StampChain::make(const QList<V19Step> &steps, QWidget *parent)
+{
+    if (steps.isEmpty())
+        return nullptr;
+    return new V19StampChain(steps, parent);
+}
+
+V19StampChain::V19StampChain(const QList<V19Step> &steps, QWidget *parent)
+    : QWidget(parent), m_flow(new KFlowLayout(this, kGap, kGap))
+{
+    setObjectName(QStringLiteral("v19-stamp-chain"));
+    for (const V19Step &step : steps)
+        m_flow->addWidget(new V19StampChip(step, this));
+}
+
+QList<V19StampChip *> V19StampChain::chips() const
+{
+    return findChildren<V19StampChip *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+int V19StampChain::heightForWidth(int width) const
+{
+    return m_flow->heightForWidth(width);
+}
+
+// ---- feedback
+
+void v19snack(QWidget *context, const QString &text, bool ok)
+{
+    if (!context)
+        return;
+    KSnackBar::show(context, text,
+                    ok ? management_palette::kApproved : management_palette::kReturnAction);
+}

@@ -1,0 +1,91 @@
+#include "screens/office_workflows/area.h"
+
+#include "nav/area_registry.h"
+#include "nav/guided_form.h"
+#include "nav/nav.h"
+#include "nav/pending_routes.h"
+#include "nav/screen_registry.h"
+#include "screens/office_workflows/dadi_events_screen.h"
+#include "screens/office_workflows/guided_form_screen.h"
+
+#include <stdexcept>
+
+namespace office_workflows_area {
+
+/// A whole number of 1 or more under `key`, else none.
+std::optional<qint64> idOf(const kjson::Object &values, std::string_view key)
+{
+    const qint64 id = kjson::integer(values, key);
+    return id >= 1 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+/// Pushes the guided form a screen asks for and completes with whether it closed after an
+/// accepted submit.
+QCoro::Task<bool> openGuidedForm(KGuidedFormRequest request)
+{
+    auto *screen = new GuidedFormScreen(request.path, request.query, std::move(request.loadData),
+                                        std::move(request.submitData));
+    QCoro::Task<QVariant> pushing = KNav::instance().push(screen);
+    const QVariant result = co_await std::move(pushing);
+    co_return result.typeId() == QMetaType::Bool &&result.toBool();
+}
+
+} // namespace office_workflows_area
+
+void area::office_workflows::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen(
+        "DadiEventsScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            return new DadiEventsScreen(office_workflows_area::idOf(values, "event"));
+        });
+    registry.addScreen("DadiEventEditScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new DadiEventEditScreen(
+                               office_workflows_area::idOf(values, "id"));
+                       });
+    // "dadi_events" with `id` ≥ 1 in its arguments opens the list on that event.
+    registry.addScreenRoute("dadi_events", [](const KRouteRequest &request) {
+        const qint64 id = request.input().number("id");
+        kjson::Object values;
+        values["event"] = id >= 1 ? kjson::Value(id) : kjson::Value(nullptr);
+        return KRouteScreen::push(
+            KScreenRegistry::make(QStringLiteral("DadiEventsScreen"), values));
+    });
+
+    // The server-described guided form: its routes, the seam other areas open it through, and
+    // "native_form:<form>[:<id>]" for QA runs.
+    registry.addScreen("GuidedFormScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           QString path = kjson::str(values, "endpoint");
+                           if (path.isEmpty())
+                               path = kjson::str(values, "path");
+                           const kjson::Object *query = kjson::obj(kjson::at(values, "query"));
+                           return new GuidedFormScreen(path, query ? *query : kjson::Object());
+                       });
+    registry.addRouteRow("discovery", "GuidedFormScreen",
+                         "endpoint=c:/api/mobile/brisel/v1/discovery_page.php;query=args");
+    registry.addRouteRow("logistics_employee", "GuidedFormScreen",
+                         "endpoint=c:/api/mobile/brisel/v1/logistics_employee_page.php;query=o:");
+    registry.addRouteRow("public_invoice", "GuidedFormScreen",
+                         "endpoint=c:/api/mobile/brisel/v1/public_invoice_page.php;query=o:");
+    registry.addRouteRow("user_registration", "GuidedFormScreen",
+                         "endpoint=c:/api/mobile/brisel/v1/user_registration_page.php;query=args");
+    // "native_form": the route's arguments, with `id` when the call's id is 1 or more.
+    registry.addScreenRoute("native_form", [](const KRouteRequest &request) {
+        kjson::Object query = request.params.args;
+        if (request.params.id >= 1)
+            query["id"] = request.params.id;
+        return KRouteScreen::push(
+            new GuidedFormScreen(QStringLiteral("/api/mobile/brisel/v1/form_view.php"), query));
+    });
+    registry.addQaEntry("native_form", [](const QStringList &parts) -> std::optional<KQaOpen> {
+        if (parts.size() < 2)
+            return std::nullopt;
+        std::optional<kjson::Object> args = kQaNativeFormArgs(parts.join(QLatin1Char(':')));
+        if (!args)
+            throw std::runtime_error("INVALID_NATIVE_FORM_QA_ROUTE");
+        return KQaOpen::route(parts[0], parts.size() >= 3 ? KQaOpen::number(parts[2]) : 0,
+                              std::move(*args));
+    });
+    registry.fill<KGuidedFormHook>(office_workflows_area::openGuidedForm);
+}

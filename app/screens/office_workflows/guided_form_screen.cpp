@@ -1,0 +1,662 @@
+#include "screens/office_workflows/guided_form_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/file_picker.h"
+#include "core/multipart_form.h"
+#include "desktop/file_drop.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/field_values.h"
+#include "screens/office_workflows/guided_form_fields.h"
+#include "screens/office_workflows/guided_form_model.h"
+#include "ui/runtime/image_picker.h"
+#include "ui/runtime/navigator.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace guided_screen {
+
+/// How long the final submission may take to answer.
+constexpr std::chrono::milliseconds kSubmitTimeout{180'000};
+
+QString commonText(const char *key)
+{
+    return S::t(QString::fromLatin1(key));
+}
+
+} // namespace guided_screen
+
+namespace gss = guided_screen;
+
+GuidedFormScreen::GuidedFormScreen(QString path, kjson::Object query, LoadData loadData,
+                                   SubmitData submitData, QWidget *parent)
+    : KScreen(parent), m_path(std::move(path)), m_query(std::move(query)),
+      m_loadData(std::move(loadData)), m_submitData(std::move(submitData)),
+      m_parking(new QWidget(this)), m_imagePicker(new KImagePicker(this))
+{
+    setObjectName(QStringLiteral("GuidedFormScreen"));
+    m_parking->hide();
+    m_frame = kScreenFrame(this, QStringLiteral("guided-form"));
+    m_frame.showLoading();
+}
+
+GuidedFormScreen::~GuidedFormScreen()
+{
+    if (KFileDrop::hasInstance())
+        KFileDrop::instance().remove(this);
+}
+
+const kjson::Object &GuidedFormScreen::data() const
+{
+    static const kjson::Object empty;
+    return m_data ? *m_data : empty;
+}
+
+QString GuidedFormScreen::errorText() const
+{
+    return m_error ? v18err(m_error) : QString();
+}
+
+QString GuidedFormScreen::url() const
+{
+    return KConfig::baseUrl() + m_path;
+}
+
+QString GuidedFormScreen::protocol() const
+{
+    return v18s(kjson::at(data(), "protocol"));
+}
+
+bool GuidedFormScreen::discovery() const
+{
+    return protocol() == u"discovery";
+}
+
+QString GuidedFormScreen::label(const char *key, const QString &fallback) const
+{
+    const kjson::Object labels = v18m(kjson::at(data(), "labels"));
+    const kjson::Value *text = kjson::at(labels, key);
+    return text && text->is_string() && !text->get_string().empty() ? v18s(text) : fallback;
+}
+
+void GuidedFormScreen::setModel(kjson::Object model)
+{
+    QList<kjson::Object> sections = guided_form::sectionsOf(model);
+    QList<QList<kjson::Object>> fields;
+    for (const kjson::Object &section : sections)
+        fields << guided_form::fieldsOf(section);
+    m_data = std::move(model);
+    m_sections = std::move(sections);
+    m_sectionFields = std::move(fields);
+    ++m_generation;
+}
+
+QList<int> GuidedFormScreen::visibleIndexes() const
+{
+    return guided_form::visibleSections(m_sections, m_answers);
+}
+
+int GuidedFormScreen::currentIndex() const
+{
+    const QList<int> visible = visibleIndexes();
+    return m_section >= 0 && m_section < visible.size() ? visible.at(m_section) : -1;
+}
+
+const QList<kjson::Object> &GuidedFormScreen::fieldsAt(int index) const
+{
+    static const QList<kjson::Object> none;
+    return index >= 0 && index < m_sectionFields.size() ? m_sectionFields.at(index) : none;
+}
+
+QList<kjson::Object> GuidedFormScreen::visibleSections() const
+{
+    QList<kjson::Object> out;
+    for (int index : visibleIndexes())
+        out << m_sections.at(index);
+    return out;
+}
+
+kjson::Object GuidedFormScreen::currentSection() const
+{
+    const int index = currentIndex();
+    return index >= 0 ? m_sections.at(index) : kjson::Object();
+}
+
+bool GuidedFormScreen::showsSidebar() const
+{
+    return protocol() == u"logistics_employee" && width() >= kSidebarFrom;
+}
+
+const kjson::Value *GuidedFormScreen::answer(const QString &name) const
+{
+    return kjson::at(m_answers, name.toStdString());
+}
+
+kjson::Object GuidedFormScreen::field(const QString &name) const
+{
+    for (const QList<kjson::Object> &fields : m_sectionFields)
+        for (const kjson::Object &field : fields)
+            if (v18s(kjson::at(field, "name")) == name)
+                return field;
+    return {};
+}
+
+bool GuidedFormScreen::editable() const
+{
+    const kjson::Value *canEdit = kjson::at(data(), "can_edit");
+    return !(canEdit && canEdit->is_bool() && !canEdit->get_bool());
+}
+
+QString GuidedFormScreen::requiredMessage() const
+{
+    return label("error_required", gss::commonText("common_error"));
+}
+
+GuidedFieldBox *GuidedFormScreen::boxOf(const QString &name) const
+{
+    return m_boxes.value(name);
+}
+
+QWidget *GuidedFormScreen::inputOf(const QString &name) const
+{
+    GuidedFieldBox *box = m_boxes.value(name);
+    return box ? box->input() : nullptr;
+}
+
+void GuidedFormScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    render();
+}
+
+void GuidedFormScreen::setToolsBusy(bool busy)
+{
+    m_toolsBusy = busy;
+    render();
+}
+
+void GuidedFormScreen::fail(std::exception_ptr error)
+{
+    m_error = std::move(error);
+    render();
+}
+
+// ---- Loading
+
+QCoro::Task<void> GuidedFormScreen::load(KLoadTicket ticket)
+{
+    QPointer<GuidedFormScreen> guard(this);
+    kjson::Object model;
+    try {
+        if (m_loadData) {
+            QCoro::Task<kjson::Object> loading = m_loadData();
+            model = co_await std::move(loading);
+        } else {
+            QCoro::Task<kjson::Object> getting =
+                KApi::instance().get(url(), guided_form::loadQuery(m_query));
+            model = co_await std::move(getting);
+        }
+        if (!guard || !ticket)
+            co_return;
+        kjson::Object answers = m_answers;
+        guided_form::seedAnswers(answers, model); // refuses `sections` that is no list
+        m_answers = std::move(answers);
+    } catch (...) {
+        if (!guard || !ticket)
+            co_return;
+        m_error = std::current_exception();
+        if (!m_data)
+            throw; // the failed-load pane, with its retry
+        render();
+        co_return;
+    }
+    m_draftId = v18i(kjson::at(model, "draft_id"));
+    m_analysis = v18m(kjson::at(model, "analysis"));
+    m_completed = v18m(kjson::at(model, "completed"));
+    setModel(std::move(model));
+    m_error = nullptr;
+    loadCycle().setHasContent(true);
+    render();
+    registerFileDrop();
+}
+
+void GuidedFormScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_data && showsSidebar() != m_sidebarShown)
+        render();
+}
+
+// ---- Answers and sections
+
+void GuidedFormScreen::change(const QString &name, kjson::Value value)
+{
+    const QList<int> before = visibleIndexes();
+    m_answers[name.toStdString()] = std::move(value);
+    const QList<int> after = visibleIndexes();
+    m_section = guided_form::followSection(before, m_section, after);
+    render();
+    registerFileDrop();
+}
+
+void GuidedFormScreen::typed(const QString &name, const QString &text)
+{
+    m_answers[name.toStdString()] = kjson::jstr(text);
+    // A typed counterpart is no longer the supplier the lookup chose.
+    if (name == u"counterpart_name")
+        m_answers["supplier_id"] = 0;
+}
+
+bool GuidedFormScreen::validate()
+{
+    if (m_review || !m_data)
+        return true;
+    bool passes = true;
+    for (const kjson::Object &field : fieldsAt(currentIndex())) {
+        if (!guided_form::isVisible(field, m_answers))
+            continue;
+        if (GuidedFieldBox *box = m_boxes.value(v18s(kjson::at(field, "name"))))
+            passes = box->check() && passes;
+    }
+    return passes;
+}
+
+void GuidedFormScreen::navigate(int index, bool review)
+{
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    m_section = index;
+    m_review = review;
+    render();
+    scrollToTop();
+}
+
+void GuidedFormScreen::back()
+{
+    if (m_busy || m_toolsBusy)
+        return;
+    if (m_review)
+        navigate(m_section);
+    else if (m_section > 0)
+        navigate(m_section - 1);
+}
+
+QCoro::Task<void> GuidedFormScreen::advance()
+{
+    if (m_busy || m_toolsBusy || !m_data)
+        co_return;
+    if (m_review) {
+        if (validate()) {
+            QCoro::Task<void> sending = send();
+            co_await std::move(sending);
+        }
+        co_return;
+    }
+    if (!validate())
+        co_return;
+    const int count = int(visibleIndexes().size());
+    if (m_section < count - 1) {
+        navigate(m_section + 1);
+        co_return;
+    }
+    if (!discovery()) {
+        navigate(m_section, true);
+        co_return;
+    }
+    QPointer<GuidedFormScreen> guard(this);
+    m_error = nullptr;
+    setBusy(true);
+    try {
+        QCoro::Task<kjson::Object> saving = discoveryAction(QStringLiteral("save"));
+        co_await std::move(saving);
+        if (!guard)
+            co_return;
+        kjson::Object extra;
+        extra["step"] = 8;
+        QCoro::Task<kjson::Object> analysing =
+            discoveryAction(QStringLiteral("analyze"), std::move(extra));
+        const kjson::Object analysed = co_await std::move(analysing);
+        if (!guard)
+            co_return;
+        m_analysis = v18m(kjson::at(analysed, "analysis"));
+        m_busy = false;
+        navigate(m_section, true);
+    } catch (...) {
+        if (!guard)
+            co_return;
+        m_error = std::current_exception();
+    }
+    setBusy(false);
+}
+
+// ---- Discovery drafts
+
+QCoro::Task<kjson::Object> GuidedFormScreen::discoveryAction(QString action, kjson::Object extra)
+{
+    QPointer<GuidedFormScreen> guard(this);
+    const kjson::Object body =
+        guided_form::discoveryBody(action, m_answers, guided_form::stepOf(m_section, m_review),
+                                   m_draftId, m_conversation, extra);
+    QCoro::Task<kjson::Object> posting = KApi::instance().post(url(), body);
+    kjson::Object answer = co_await std::move(posting);
+    if (guard) {
+        if (const kjson::Value *draft = kjson::at(answer, "draft_id"); draft && !draft->is_null())
+            m_draftId = v18i(draft);
+    }
+    co_return answer;
+}
+
+QCoro::Task<void> GuidedFormScreen::saveDraft()
+{
+    if (m_busy || m_toolsBusy)
+        co_return;
+    QPointer<GuidedFormScreen> guard(this);
+    setBusy(true);
+    try {
+        QCoro::Task<kjson::Object> saving = discoveryAction(QStringLiteral("save"));
+        co_await std::move(saving);
+        if (!guard)
+            co_return;
+        v18snack(this, label("saved", gss::commonText("common_ok")));
+    } catch (...) {
+        if (!guard)
+            co_return;
+        m_error = std::current_exception();
+    }
+    setBusy(false);
+}
+
+void GuidedFormScreen::openDraft(qint64 id)
+{
+    kjson::Object query;
+    query["draft"] = id;
+    auto *screen = new GuidedFormScreen(m_path, std::move(query));
+    kDetach(KNav::instance().push(screen), QStringLiteral("opening a draft"));
+}
+
+// ---- Submission
+
+QCoro::Task<void> GuidedFormScreen::send()
+{
+    if (m_busy || m_toolsBusy || !m_data)
+        co_return;
+    QPointer<GuidedFormScreen> guard(this);
+    m_error = nullptr;
+    setBusy(true);
+    try {
+        const kjson::Object model = data();
+        const QStringList uploads = guided_form::uploadNames(visibleSections());
+        // Files of upload fields go first, one by one; those already sent stay sent.
+        for (const QString &name : uploads) {
+            const QStringList paths = m_files.value(name);
+            for (const QString &path : paths) {
+                if (m_uploaded.contains(path))
+                    continue;
+                KMultipartForm form;
+                form.addField(QStringLiteral("action"), QStringLiteral("upload"));
+                form.addField(QStringLiteral("form_nonce"), v18s(kjson::at(model, "form_nonce")));
+                form.addField(QStringLiteral("draft_token"), v18s(kjson::at(model, "draft_token")));
+                RPickedFile::fromPath(path).addTo(form, QStringLiteral("file"));
+                QCoro::Task<kjson::Object> uploading =
+                    KApi::instance().postMultipart(url(), std::move(form));
+                const kjson::Object sent = co_await std::move(uploading);
+                if (!guard)
+                    co_return;
+                m_uploaded.insert(path, v18i(kjson::at(sent, "id")));
+            }
+        }
+        kjson::Object answer;
+        if (m_submitData) {
+            QCoro::Task<kjson::Object> submitting = m_submitData(m_answers);
+            answer = co_await std::move(submitting);
+        } else if (discovery()) {
+            kjson::Object extra;
+            extra["review"] = m_analysis;
+            QCoro::Task<kjson::Object> creating =
+                discoveryAction(QStringLiteral("create"), std::move(extra));
+            answer = co_await std::move(creating);
+        } else {
+            KMultipartForm form;
+            for (const guided_form::Part &part :
+                 guided_form::submissionParts(m_query, m_answers, model))
+                form.addField(part.name, part.value);
+            QStringList names = m_files.keys();
+            names.sort();
+            for (const QString &name : names) {
+                if (uploads.contains(name))
+                    continue;
+                const QStringList paths = m_files.value(name);
+                const QString part = paths.size() >= 2 ? name + QStringLiteral("[]") : name;
+                for (const QString &path : paths)
+                    RPickedFile::fromPath(path).addTo(form, part);
+            }
+            QCoro::Task<kjson::Object> posting =
+                KApi::instance().postMultipart(url(), std::move(form), gss::kSubmitTimeout);
+            answer = co_await std::move(posting);
+        }
+        if (!guard)
+            co_return;
+        if (const kjson::Object *confirmation =
+                kjson::at(answer, "confirmation_form")
+                    ? kjson::at(answer, "confirmation_form")->if_object()
+                    : nullptr) {
+            if (!guided_form::validConfirmation(*confirmation))
+                throw std::runtime_error("Invalid confirmation form");
+            m_busy = false;
+            takeConfirmation(*confirmation);
+            co_return;
+        }
+        if (discovery()) {
+            m_completed = answer;
+            setBusy(false);
+            QCoro::Task<void> sharing = shareAction(QStringLiteral("share_info"));
+            co_await std::move(sharing);
+            co_return;
+        }
+        setBusy(false);
+        QCoro::Task<void> showing = showSuccess(std::move(answer));
+        co_await std::move(showing);
+        co_return;
+    } catch (...) {
+        if (!guard)
+            co_return;
+        m_error = std::current_exception();
+    }
+    setBusy(false);
+}
+
+void GuidedFormScreen::takeConfirmation(const kjson::Object &form)
+{
+    m_answers = guided_form::confirmationAnswers(form);
+    m_files.clear();
+    m_uploaded.clear();
+    setModel(form);
+    m_section = 0;
+    m_review = false;
+    m_error = nullptr;
+    // A kept input of a reused name shows its new answer, so what is shown is what is sent.
+    for (GuidedFieldBox *box : std::as_const(m_boxes)) {
+        box->setMessage({});
+        if (GuidedFieldBox::isTextKind(box->kind()))
+            box->setText(v18s(answer(box->name())));
+    }
+    render();
+    scrollToTop();
+}
+
+QCoro::Task<void> GuidedFormScreen::shareAction(QString action, QString channel)
+{
+    if (m_busy)
+        co_return;
+    QPointer<GuidedFormScreen> guard(this);
+    m_shareStatus.clear();
+    setBusy(true);
+    try {
+        kjson::Object extra;
+        if (!channel.isEmpty())
+            extra["channel"] = kjson::jstr(channel);
+        QCoro::Task<kjson::Object> posting = discoveryAction(action, std::move(extra));
+        const kjson::Object answer = co_await std::move(posting);
+        if (!guard)
+            co_return;
+        const kjson::Object share = v18m(kjson::at(answer, "share"));
+        const bool sent = v18s(kjson::at(share, "status")) == u"sent";
+        if (action != u"send_link") {
+            m_share = share;
+        } else {
+            const QString fallback = gss::commonText("common_error");
+            m_shareStatus = sent ? label("share_sent", fallback) : label("share_failed", fallback);
+            if (sent) {
+                kjson::Object delivery = v18m(kjson::at(m_share, "delivery"));
+                kjson::Object status;
+                status["status"] = "sent";
+                delivery[channel.toStdString()] = std::move(status);
+                m_share["delivery"] = std::move(delivery);
+            }
+        }
+    } catch (...) {
+        if (!guard)
+            co_return;
+        m_error = std::current_exception();
+    }
+    setBusy(false);
+}
+
+// ---- Files
+
+QCoro::Task<void> GuidedFormScreen::pick(QString name, bool camera)
+{
+    if (m_busy)
+        co_return;
+    QPointer<GuidedFormScreen> guard(this);
+    const kjson::Object spec = field(name);
+    QStringList paths;
+    if (camera) {
+        KImagePickOptions options;
+        options.maxWidth = 2400;
+        options.quality = 85;
+        std::optional<QString> photo;
+        try {
+            QCoro::Task<std::optional<QString>> taking =
+                m_imagePicker->pick(this, KImageSource::Camera, options);
+            photo = co_await std::move(taking);
+        } catch (const KImagePickError &) {
+            photo.reset(); // a capture that failed adds nothing
+        }
+        if (photo)
+            paths << *photo;
+    } else {
+        KPickOptions options;
+        options.kind = KPickOptions::Kind::Files;
+        options.multiple = true;
+        QStringList patterns;
+        for (const QString &extension : guided_form::extensionsOf(spec))
+            patterns << QStringLiteral("*.") + extension;
+        options.filters = {patterns.join(u' ').toUpper() + QStringLiteral(" (") +
+                           patterns.join(u' ') + u')'};
+        QCoro::Task<KPickResult> picking = KFilePicker::pick(std::move(options));
+        const KPickResult picked = co_await std::move(picking);
+        paths = picked.files;
+    }
+    if (!guard || paths.isEmpty())
+        co_return;
+    if (kjson::isTrue(kjson::at(spec, "multiple")))
+        m_files[name] += paths;
+    else
+        m_files[name] = QStringList{paths.first()};
+    render();
+}
+
+QCoro::Task<void> GuidedFormScreen::removeFile(QString name, QString path)
+{
+    if (m_busy || m_toolsBusy)
+        co_return;
+    QPointer<GuidedFormScreen> guard(this);
+    if (m_uploaded.contains(path)) {
+        setBusy(true);
+        try {
+            const kjson::Value *nonce = kjson::at(data(), "form_nonce");
+            kjson::Object body =
+                guided_form::deleteAttachmentBody(v18s(nonce), m_uploaded.value(path));
+            if (!nonce || nonce->is_null())
+                body["form_nonce"] = nullptr;
+            QCoro::Task<kjson::Object> removing = KApi::instance().post(url(), std::move(body));
+            co_await std::move(removing);
+            if (!guard)
+                co_return;
+            m_uploaded.remove(path);
+            m_busy = false;
+        } catch (...) {
+            if (!guard)
+                co_return;
+            m_error = std::current_exception();
+            setBusy(false);
+            co_return;
+        }
+    }
+    if (!guard)
+        co_return;
+    m_files[name].removeOne(path);
+    render();
+}
+
+void GuidedFormScreen::registerFileDrop()
+{
+    if (!KFileDrop::hasInstance())
+        return;
+    KFileDrop::instance().remove(this);
+    QStringList candidates;
+    for (int index : visibleIndexes())
+        for (const kjson::Object &spec : fieldsAt(index))
+            if (v18s(kjson::at(spec, "type")) == u"file" && guided_form::isVisible(spec, m_answers))
+                candidates << v18s(kjson::at(spec, "name"));
+    m_dropField = candidates.size() == 1 ? candidates.first() : QString();
+    if (m_dropField.isEmpty())
+        return;
+    QPointer<GuidedFormScreen> guard(this);
+    KFileDrop::instance().add(this, [guard](const QList<RPickedFile> &files) {
+        if (guard)
+            guard->dropFiles(files);
+    });
+}
+
+void GuidedFormScreen::dropFiles(const QList<RPickedFile> &files)
+{
+    if (m_busy || m_toolsBusy || m_dropField.isEmpty())
+        return;
+    const kjson::Object spec = field(m_dropField);
+    QStringList names;
+    for (const RPickedFile &file : files)
+        names << file.name;
+    const QList<int> accepted = guided_form::acceptedDrops(spec, names);
+    if (accepted.isEmpty()) {
+        v18snack(this, gss::commonText("common_error"));
+        return;
+    }
+    if (kjson::isTrue(kjson::at(spec, "multiple"))) {
+        QStringList &list = m_files[m_dropField];
+        for (int index : accepted)
+            if (!list.contains(files.at(index).path))
+                list << files.at(index).path;
+    } else {
+        m_files[m_dropField] = QStringList{files.at(accepted.first()).path};
+    }
+    render();
+}
+
+bool GuidedFormScreen::openLink(const QString &url)
+{
+    const QUrl address(url.trimmed(), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        return false;
+    return QDesktopServices::openUrl(address);
+}

@@ -1,0 +1,78 @@
+#include "screens/tv_hosts/tv_views.h"
+
+#include "core/prefs.h"
+#include "kits/tv_boards/tv_boards.h"
+#include "kits/tv_presentation/tv_presentation.h"
+#include "nav/screen_registry.h"
+
+#include <QVBoxLayout>
+
+namespace dadi_tv_views {
+
+using Builder = std::function<QWidget *(const DadiTvViewInput &input, QWidget *parent)>;
+
+struct Row {
+    const char *viewClass;
+    Builder build;
+};
+
+QWidget *salesDesign(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduSalesDesignView(input.vadu, input.lang, input.host, parent);
+}
+
+QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
+{
+    QHash<QString, QString> texts;
+    texts.insert(QStringLiteral("loading"), kjson::str(input.args, "loading"));
+    texts.insert(QStringLiteral("offline"), kjson::str(input.args, "offline"));
+    return new TvBoardView(kjson::str(input.args, "key"), input.board, input.lang, input.boardHost,
+                           texts, parent);
+}
+
+/// The views whose kits the program has. The others show as placeholders until their kits
+/// land: FactoryV3View, OpsV2View, FactoryV2View, PeopleV2View, LiveMapView, ZvrFenloView,
+/// TeamMapView, VuridudGalaxyView, VuridudGraphView, AiOpsMapView, AiOfficeV2View.
+const QList<Row> &rows()
+{
+    static const QList<Row> table{
+        {"SalesDesignTvView", salesDesign},
+        {"TvBoardView", tvBoard},
+    };
+    return table;
+}
+
+QWidget *placeholder(const DadiTvViewInput &input, QWidget *parent)
+{
+    kjson::Object values;
+    values["lang"] = kjson::jstr(input.lang);
+    for (const auto &entry : input.args)
+        values[entry.key()] = entry.value();
+    auto *page = new KPlaceholderPage(input.viewClass, values);
+    page->setParent(parent);
+    return page;
+}
+
+} // namespace dadi_tv_views
+
+QWidget *dadiTvBuildView(const DadiTvViewInput &input, QWidget *parent)
+{
+    for (const dadi_tv_views::Row &row : dadi_tv_views::rows()) {
+        if (input.viewClass == QLatin1String(row.viewClass))
+            return row.build(input, parent);
+    }
+    return dadi_tv_views::placeholder(input, parent);
+}
+
+std::optional<QString> DadiTvStore::load() const
+{
+    if (!KPrefs::hasInstance())
+        return std::nullopt;
+    return KPrefs::instance().getString(m_key);
+}
+
+void DadiTvStore::save(const QString &text) const
+{
+    if (KPrefs::hasInstance())
+        KPrefs::instance().setString(m_key, text);
+}

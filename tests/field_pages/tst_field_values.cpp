@@ -1,0 +1,154 @@
+#include "screen_test_env.h"
+
+#include "core/api_error.h"
+#include "core/multipart_form.h"
+#include "l10n/s.h"
+#include "screens/field_pages/field_pages.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTest>
+
+class TstFieldValues : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("integer");
+        QTest::newRow("null") << QByteArray("null") << QString() << qint64(0);
+        QTest::newRow("text kept as it is") << QByteArray("\" 7 \"") << " 7 " << qint64(7);
+        QTest::newRow("digits") << QByteArray("\"42\"") << "42" << qint64(42);
+        QTest::newRow("decimal text") << QByteArray("\"4.5\"") << "4.5" << qint64(0);
+        QTest::newRow("number truncated") << QByteArray("-4.9") << "-4.9" << qint64(-4);
+        QTest::newRow("large") << QByteArray("1e300") << "1e+300" << qint64(0);
+        QTest::newRow("flag") << QByteArray("true") << "true" << qint64(0);
+        QTest::newRow("letters") << QByteArray("\"x1\"") << "x1" << qint64(0);
+    }
+    void readers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        QFETCH(qint64, integer);
+        const kjson::Value value = kjson::parse(json).value();
+        if (!QByteArray(QTest::currentDataTag()).startsWith("large"))
+            QCOMPARE(v18s(&value), text);
+        QCOMPARE(v18i(&value), integer);
+        QCOMPARE(v18s(nullptr), QString());
+        QCOMPARE(v18i(nullptr), 0);
+    }
+
+    void mapsAndLists()
+    {
+        const kjson::Value mixed = kjson::parse("[{\"a\":1},2,null,{\"b\":2}]").value();
+        QCOMPARE(v18l(&mixed).size(), 2);
+        const kjson::Value null = kjson::parse("null").value();
+        QVERIFY(v18l(&null).isEmpty());
+        QVERIFY(v18l(nullptr).isEmpty());
+        const kjson::Value map = kjson::parse("{\"a\":1}").value();
+        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)v18l(&map));
+        QCOMPARE(v18m(&map).size(), 1u);
+        QVERIFY(v18m(&mixed).empty());
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        const QColor grey(0x6C, 0x75, 0x7D);
+        QTest::newRow("hash") << "#1A2B3C" << QColor(0x1A, 0x2B, 0x3C);
+        QTest::newRow("no hash") << "ff8800" << QColor(0xFF, 0x88, 0x00);
+        QTest::newRow("three digits") << "#fff" << grey;
+        QTest::newRow("eight digits") << "#ff112233" << grey;
+        QTest::newRow("sign") << "+12345" << grey;
+        QTest::newRow("letters") << "#12345g" << grey;
+        QTest::newRow("empty") << "" << grey;
+    }
+    void colours()
+    {
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        QCOMPARE(v18color(text), colour);
+        QCOMPARE(v18color(QStringLiteral("x"), Qt::red), QColor(Qt::red));
+    }
+
+    void errorsAndFiles()
+    {
+        KScreenTestEnv env;
+        QCOMPARE(v18err(std::make_exception_ptr(
+                     KApiError(QStringLiteral("sem_permissao"), 403, QStringLiteral("forbidden")))),
+                 QStringLiteral("sem_permissao"));
+        const QString common = S::t(QStringLiteral("common_error"));
+        QCOMPARE(v18err(std::make_exception_ptr(KApiError(QString(), 500, QString()))), common);
+        QCOMPARE(v18err(std::make_exception_ptr(std::runtime_error("x"))), common);
+        KMultipartForm form;
+        v18file(form, QStringLiteral("file"), QStringLiteral("/tmp/a/scan.pdf"));
+        QCOMPARE(form.parts().size(), 1);
+        QCOMPARE(form.parts().first().fileName, QStringLiteral("scan.pdf"));
+        QCOMPARE(form.parts().first().path, QStringLiteral("/tmp/a/scan.pdf"));
+        QVERIFY(form.parts().first().file);
+
+        V18Chip chip(QStringLiteral("Pago"), QColor(0x16, 0xA3, 0x4A));
+        QVERIFY(chip.sizeHint().width() > 20);
+        V18Chip none(QString(), Qt::red);
+        QCOMPARE(none.sizeHint(), QSize(0, 0));
+        v18snack(env.navigator, QStringLiteral("Falhou"), false);
+        QCOMPARE(env.snack(), QStringLiteral("Falhou"));
+        QCOMPARE(env.snackColour(), QColor(0xB9, 0x1C, 0x1C));
+    }
+
+    void chipPaintsAsOneFill_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("height");
+        QTest::newRow("short") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 0;
+        QTest::newRow("long") << "12. Seção de documentos do fornecedor" << QColor(0x25, 0x63, 0xEB)
+                              << 0;
+        QTest::newRow("japanese") << "支払い済み" << QColor(0xB9, 0x1C, 0x1C) << 0;
+        QTest::newRow("odd height") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 25;
+        QTest::newRow("one row") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 1;
+    }
+    void chipPaintsAsOneFill()
+    {
+        // The chip fills its pill in halves; the picture is that of one fill.
+        QFETCH(QString, label);
+        QFETCH(QColor, colour);
+        QFETCH(int, height);
+        V18Chip chip(label, colour);
+        QSize size = chip.sizeHint();
+        if (height)
+            size.setHeight(height);
+        chip.setFixedSize(size);
+        const QImage shown = chip.grab().toImage();
+        QWidget ground;
+        ground.setFixedSize(size);
+        QImage expected = ground.grab().toImage();
+        QCOMPARE(expected.format(), shown.format());
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath pill;
+            pill.addRoundedRect(QRectF(QRect(QPoint(), size)).adjusted(0.5, 0.5, -0.5, -0.5),
+                                size.height() / 2.0, size.height() / 2.0);
+            QColor fill = colour;
+            fill.setAlphaF(0.12);
+            painter.fillPath(pill, fill);
+            QColor line = colour;
+            line.setAlphaF(0.35);
+            painter.setPen(QPen(line, 1));
+            painter.drawPath(pill);
+            painter.setPen(colour);
+            QFont font = chip.font();
+            font.setPixelSize(12);
+            font.setWeight(QFont::DemiBold);
+            painter.setFont(font);
+            painter.drawText(QRect(QPoint(), size), Qt::AlignCenter, label);
+        }
+        QCOMPARE(shown, expected);
+    }
+};
+
+QTEST_MAIN(TstFieldValues)
+#include "tst_field_values.moc"

@@ -1,0 +1,181 @@
+// Hostile mail bodies at the sizes that once took gigabytes or minutes (the recipes of
+// tests/fixtures/hostile/make_hostile_mail.py, whose smaller siblings sit in the fuzz corpora):
+// the fitting, the cleaner and the view's preparation each answer within the hostile bounds,
+// and what they give stays bounded for the layout on the UI thread.
+#include "hostile_meter.h"
+#include "test_support.h"
+
+#include "kits/mail/html_dom.h"
+#include "kits/mail/mail_body_view.h"
+#include "kits/mail/mail_html_fit.h"
+
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QString times(const QString &piece, int n)
+{
+    return piece.repeated(n);
+}
+
+/// The full sizes of the generator's recipes.
+struct Recipe {
+    const char *name;
+    std::function<QString()> make;
+};
+
+QList<Recipe> recipes()
+{
+    return {
+        {"nested_bold", [] { return times("<b>", 100'000) + "x"; }},
+        {"unclosed_pre", [] { return times("<pre>", 20'000) + "x"; }},
+        {"stray_end_tags", [] { return times("<div>", 999) + times("</i>", 250'000) + "x"; }},
+        {"nested_inline", [] { return "<blockquote>" + times("<b>", 1'000) + "x"; }},
+        {"nested_div", [] { return "<blockquote>" + times("<div>", 1'000) + "x"; }},
+        {"nested_media",
+         [] {
+             return "<style>" + times("@media all{", 50'000) + "p{color:red}" + times("}", 50'000) +
+                    "</style><table><tr><td>x</td></tr></table>";
+         }},
+        {"open_meta", [] { return "<p>x</p>" + times("<meta a", 150'000); }},
+        {"long_word", [] { return "<p>" + times("a", 1'350'000) + "</p>"; }},
+        {"open_css_comments",
+         [] {
+             return "<style>p{color:red}" + times("/*", 300'000) +
+                    "</style><table><tr><td>x</td></tr></table>";
+         }},
+        {"open_css_urls",
+         [] { return "<p style=\"background:" + times("url(https:", 100'000) + "\">x</p>"; }},
+        {"open_images", [] { return "<p>x</p>" + times("<img a", 150'000); }},
+        {"many_spans", [] { return times("<span>x</span>", 100'000); }},
+    };
+}
+
+} // namespace
+
+class TestMailHostile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void eachBodyIsAnsweredWithinTheBounds_data()
+    {
+        QTest::addColumn<QString>("html");
+        for (const Recipe &recipe : recipes())
+            QTest::newRow(recipe.name) << recipe.make();
+    }
+    void eachBodyIsAnsweredWithinTheBounds()
+    {
+        QFETCH(QString, html);
+        QString why;
+        {
+            const KHostileMeter meter;
+            (void)velmail::MailHtmlFit::relayout(html, 600);
+            QVERIFY2(meter.withinBounds(&why), qPrintable("fitting: " + why));
+        }
+        {
+            const KHostileMeter meter;
+            (void)velmail::sanitizeMailHtml(html);
+            QVERIFY2(meter.withinBounds(&why), qPrintable("cleaning: " + why));
+        }
+        {
+            const KHostileMeter meter;
+            (void)velmail::MailBodyView::hasRemote(html);
+            (void)velmail::MailBodyView::blockRemote(html);
+            QVERIFY2(meter.withinBounds(&why), qPrintable("remote checks: " + why));
+        }
+        const KHostileMeter meter;
+        const velmail::MailBodyFit fit = velmail::prepareMailBody(html, 600, "cut");
+        QVERIFY2(meter.withinBounds(&why), qPrintable("preparing: " + why));
+        // What the UI thread then lays out: bounded depth, letters and elements.
+        const auto root = velmail::html::parseFragment(fit.html);
+        QVERIFY(velmail::html::nestingDepth(fit.html) <= velmail::MailBodyView::kMaxViewDepth);
+        QVERIFY(root->textContent().remove(QChar(0x200B)).size() <=
+                velmail::MailBodyView::kMaxShownText + 3);
+        QVERIFY(root->descendants().size() <= velmail::MailBodyView::kMaxShownElements + 2);
+    }
+
+    void aLongBodyIsCutWithANote()
+    {
+        const QString words = times("palavra ", 30'000);
+        const velmail::MailBodyFit fit =
+            velmail::prepareMailBody("<p>" + words + "</p><p>fim</p>", 600, "(cut)");
+        QVERIFY(fit.cut);
+        QVERIFY(fit.html.endsWith("<p data-kcut=\"1\"><i>(cut)</i></p>"));
+        QVERIFY(!fit.html.contains("fim"));
+        const auto root = velmail::html::parseFragment(fit.html);
+        QCOMPARE(root->textContent().size(), velmail::MailBodyView::kMaxShownText + 5);
+
+        // Past the elements: the first ones stay, the rest goes with the note after them.
+        const velmail::MailBodyFit spans = velmail::prepareMailBody(
+            "<div>" + times("<span>x</span>", 30'000) + "</div>", 600, "(cut)");
+        QVERIFY(spans.cut);
+        QCOMPARE(spans.html.count("<span>"), velmail::MailBodyView::kMaxShownElements - 1);
+
+        const velmail::MailBodyFit shortOne = velmail::prepareMailBody("<p>Oi</p>", 600, "(cut)");
+        QVERIFY(!shortOne.cut);
+        QCOMPARE(shortOne.html, QStringLiteral("<p>Oi</p>"));
+    }
+
+    void deepElementsAreFlattenedForTheView()
+    {
+        // Past the view's depth the texts stay in order, blocks leaving a line break.
+        const int deep = velmail::MailBodyView::kMaxViewDepth;
+        const QString html = times("<div>", deep) + "<p>a<b>b</b></p><p>c<br>d</p><img>" +
+                             times("</div>", deep) + "<p>e</p>";
+        const velmail::MailBodyFit fit = velmail::prepareMailBody(html, 600, {});
+        QVERIFY2(fit.html.contains("<div>ab<br>c<br>d<br><img></div>"), qPrintable(fit.html));
+        QVERIFY(fit.html.endsWith("</div><p>e</p>"));
+        QCOMPARE(velmail::html::nestingDepth(fit.html), deep);
+    }
+
+    void longWordsGetPlacesToBreak()
+    {
+        const velmail::MailBodyFit fit =
+            velmail::prepareMailBody("<p>" + times("a", 1000) + " b</p>", 600, {});
+        const QChar soft(0x200B);
+        QCOMPARE(fit.html.count(soft), 2);
+        QVERIFY(fit.html.contains(times("a", 400) + soft + times("a", 400) + soft +
+                                  times("a", 200) + " b"));
+    }
+
+    void quotesAreMarkedOnTheirElements()
+    {
+        // Each element of a quote carries its depth (up to four); a table cell in a quote -1; a
+        // body's own marks are gone.
+        const velmail::MailBodyFit fit = velmail::prepareMailBody(
+            "<p style=\"-qt-user-state: 3\">a</p><blockquote><p>b</p><blockquote><div>c</div>"
+            "</blockquote><table><tr><td>d</td><td>e</td></tr></table></blockquote>",
+            600, {});
+        QVERIFY2(fit.html.startsWith("<p style=\"\">a</p>"), qPrintable(fit.html));
+        QVERIFY(fit.html.contains("<blockquote style=\"-qt-user-state:1\"><p "
+                                  "style=\"-qt-user-state:1\">b</p>"));
+        QVERIFY(fit.html.contains("<div style=\"-qt-user-state:2\">c</div>"));
+        QVERIFY2(fit.html.contains("<td style=\"-qt-user-state:-1\">d</td>"), qPrintable(fit.html));
+    }
+
+    void headTagsAndSheets()
+    {
+        // The head tags go in one pass, the same as before for closed ones.
+        QCOMPARE(velmail::MailHtmlFit::relayout(
+                     "<TITLE>t</title><meta charset=utf-8><p>x</p><link rel=a><base href=b>", 600),
+                 QStringLiteral("<p>x</p>"));
+        QCOMPARE(velmail::MailHtmlFit::relayout("<p>x</p><meta a", 600),
+                 QStringLiteral("<p>x</p><meta a"));
+        // Media blocks nested past the bound are skipped; those within it apply.
+        QList<velmail::MailHtmlFit::Rule> rules;
+        velmail::MailHtmlFit::parseCss(
+            times("@media all{", velmail::MailHtmlFit::kMaxMediaDepth) + "p{color:red}" +
+                times("}", velmail::MailHtmlFit::kMaxMediaDepth) + "/* x */ b{color:blue}" +
+                times("@media all{", velmail::MailHtmlFit::kMaxMediaDepth + 1) + "i{color:red}" +
+                times("}", velmail::MailHtmlFit::kMaxMediaDepth + 1) + "u{color:red} /* open",
+            true, rules, 600);
+        QStringList selectors;
+        for (const auto &rule : rules)
+            selectors.append(rule.selector);
+        QCOMPARE(selectors, (QStringList{"p", "/* x */ b", "u"}));
+    }
+};
+
+QTEST_MAIN(TestMailHostile)
+#include "tst_mail_hostile.moc"

@@ -1,0 +1,221 @@
+// The TV host screens against the sample workspace server: the TV board page, the staff
+// location page with its stream token, the AI screens' page, the web menu's TV section, and
+// the department board route showing the sample map.
+#include "../support/screen_test_env.h"
+#include "sample_workspace.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/media_cache.h"
+#include "kits/tv_boards/tv_boards.h"
+#include "nav/nav.h"
+#include "screens/tv_hosts/tv_screens.h"
+#include "screens/tv_hosts/tv_sources.h"
+
+#include <QTest>
+
+class TstTvSample : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    std::unique_ptr<KSampleServer> m_sample;
+
+    static int status(const QString &url, kjson::Object query)
+    {
+        try {
+            kAwait(KApi::instance().get(url, std::move(query)));
+        } catch (const KApiError &error) {
+            return error.status();
+        }
+        return 200;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1920, 1080));
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
+    }
+    void cleanup()
+    {
+        m_env.reset();
+        m_sample.reset();
+    }
+
+    void departmentBoardPage()
+    {
+        DadiBoardSource source;
+        for (const char *lang : {"pt", "jp", "en"}) {
+            const kjson::Object board = kAwait(source.board(QStringLiteral("department_tasks_tv"),
+                                                            QString::fromLatin1(lang), QString()));
+            QCOMPARE(kjson::str(board, "kind"), QString("department"));
+            QCOMPARE(kjson::integer(board, "refresh_ms"), 30000);
+            QCOMPARE(kjson::str(board, "lang"), QString::fromLatin1(lang));
+            QVERIFY(!kjson::str(kjson::object(board, "copy"), "title").isEmpty());
+            const QList<kjson::Object> departments =
+                kjson::objects(kjson::object(board, "payload"), "departments");
+            QCOMPARE(departments.size(), 5);
+            int empty = 0;
+            int most = 0;
+            for (const kjson::Object &department : departments) {
+                empty += kjson::integer(department, "count") == 0 ? 1 : 0;
+                most = std::max(most, int(kjson::objects(department, "tasks").size()));
+            }
+            QCOMPARE(empty, 1);
+            QCOMPARE(most, 23);
+            const QString sig = kjson::str(board, "sig");
+            QVERIFY(!sig.isEmpty());
+            const kjson::Object same = kAwait(source.board(QStringLiteral("department_tasks_tv"),
+                                                           QString::fromLatin1(lang), sig));
+            QVERIFY(kjson::isTrue(kjson::at(same, "same")));
+        }
+        QCOMPARE(status(KConfig::tvBoardPage(), {{"key", "nope"}, {"screen_lang", "en"}}), 404);
+    }
+
+    void operationsFixture()
+    {
+        m_sample->state().insert(QStringLiteral("tv_boards/fixture"), QStringLiteral("operations"));
+        DadiBoardSource source;
+        const kjson::Object board = kAwait(
+            source.board(QStringLiteral("department_tasks_tv"), QStringLiteral("jp"), QString()));
+        QCOMPARE(kjson::str(board, "kind"), QString("operations"));
+        const kjson::Object data = kjson::object(board, "data");
+        QCOMPARE(kjson::str(data, "lang"), QString("jp"));
+        QVERIFY(!kjson::str(kjson::object(data, "labels"), "overview").isEmpty());
+        QVERIFY(!kjson::str(kjson::object(board, "copy"), "os_flash_title").isEmpty());
+        QStringList ids;
+        for (const kjson::Object &domain : kjson::objects(data, "domains"))
+            ids << kjson::str(domain, "id");
+        for (const char *id :
+             {"factory", "cleaning", "people", "agents", "ai-usage", "finance-month", "tasks",
+              "time-task", "zangyo-limit", "reports", "calendar", "announcements"})
+            QVERIFY2(ids.contains(QString::fromLatin1(id)), id);
+        // The first order is made at the current five-minute mark (Japan time).
+        const QList<kjson::Object> orders = kjson::objects(board, "os");
+        QCOMPARE(orders.size(), 5);
+        const QDateTime mark = QDateTime::fromSecsSinceEpoch(
+            (QDateTime::currentSecsSinceEpoch() + 9 * 3600) / 300 * 300, Qt::UTC);
+        const QString first = kjson::str(orders.first(), "created_at");
+        QVERIFY2(first == mark.toString("yyyy-MM-dd HH:mm:ss") ||
+                     first == mark.addSecs(-300).toString("yyyy-MM-dd HH:mm:ss"),
+                 qPrintable(first));
+        QVERIFY(first > kjson::str(orders[1], "created_at"));
+    }
+
+    void groupsFixtures_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("variant");
+        for (const char *name : {"rudazo", "calendar", "meeting", "staff", "services"})
+            QTest::newRow(name) << QStringLiteral("groups_%1").arg(QLatin1String(name))
+                                << QString::fromLatin1(name);
+        QTest::newRow("maintenance") << "groups_maintenance"
+                                     << "staff";
+    }
+    void groupsFixtures()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, variant);
+        m_sample->state().insert(QStringLiteral("tv_boards/fixture"), fixture);
+        DadiBoardSource source;
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const kjson::Object board = kAwait(
+            source.board(QStringLiteral("department_tasks_tv"), QStringLiteral("pt"), QString()));
+        QCOMPARE(kjson::str(board, "kind"), QString("groups"));
+        QCOMPARE(kjson::str(board, "variant"), variant);
+        QVERIFY(!kjson::str(kjson::object(board, "header"), "title").isEmpty());
+        // Running orders and work periods began a fixed time before now.
+        int running = 0;
+        for (const kjson::Object &group : kjson::objects(board, "groups")) {
+            for (const kjson::Object &card : kjson::objects(group, "cards")) {
+                QVERIFY(!card.contains("started_ago_s") && !card.contains("worked_open_ago_s"));
+                for (const char *key : {"started_ts", "worked_open_ts"}) {
+                    if (!card.contains(key))
+                        continue;
+                    const qint64 ts = kjson::integer(card, key);
+                    QVERIFY(ts < before + 2 && ts > before - 86400);
+                    ++running;
+                }
+            }
+        }
+        QCOMPARE(running > 0, variant == u"services" || fixture == u"groups_staff");
+        if (fixture == u"groups_services") {
+            const kjson::Object urgent = kjson::object(board, "urgent");
+            QCOMPARE(kjson::integer(urgent, "display_ms"), 8000);
+            QCOMPARE(kjson::integer(urgent, "interval_ms"), 60000);
+        }
+        if (fixture == u"groups_maintenance")
+            QVERIFY(!kjson::object(board, "maintenance").empty());
+    }
+
+    void teamLocationAndAiPages()
+    {
+        DadiTeamMapSource team;
+        const kjson::Object page = kAwait(team.page(QStringLiteral("pt")));
+        QVERIFY(kjson::objects(page, "people").size() >= 5);
+        QVERIFY(!kAwait(team.sig()).isEmpty());
+        const kjson::Object rt =
+            kAwait(KApi::instance().get(dadiTeamLocationPage(), {{"sig", "1"}, {"rt", "1"}}));
+        QVERIFY(!kjson::str(kjson::object(rt, "rt"), "token").isEmpty());
+        DadiAiSource ai;
+        kjson::Object extra;
+        extra["window"] = "15m";
+        const kjson::Object echoed = kAwait(
+            ai.get(QStringLiteral("opsmap"), QStringLiteral("live"), QStringLiteral("en"), extra));
+        QCOMPARE(kjson::str(kjson::object(echoed, "query"), "window"), QString("15m"));
+        QCOMPARE(kjson::str(echoed, "screen"), QString("opsmap"));
+    }
+
+    void webMenuListsEveryTvRoute()
+    {
+        const kjson::Object menu =
+            kAwait(KApi::instance().get(KConfig::baseUrl() + "/api/mobile/brisel/v1/web_menu.php"));
+        QStringList routes;
+        for (const kjson::Object &section : kjson::objects(menu, "sections")) {
+            if (kjson::str(section, "label") != u"TV")
+                continue;
+            for (const kjson::Object &group : kjson::objects(section, "groups")) {
+                for (const kjson::Object &item : kjson::objects(group, "items"))
+                    routes << kjson::str(item, "route");
+            }
+        }
+        for (const char *route : {"sales_design_tv", "operations_v2_tv", "factory_v2_tv",
+                                  "factory_v3_tv", "people_v2_tv", "live_map_tv", "tv_board",
+                                  "zvr_fenlo_tv", "team_map_tv", "ai_screen_tv"})
+            QVERIFY2(routes.contains(QString::fromLatin1(route)), route);
+    }
+
+    void departmentRouteShowsTheSampleMap()
+    {
+        KOpenParams params;
+        params.args["key"] = "department_tasks_tv";
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("tv_board"), params);
+        auto *screen = qobject_cast<TvBoardTvScreen *>(m_env->top());
+        QVERIFY(screen);
+        auto *board = qobject_cast<TvBoardView *>(screen->view());
+        QVERIFY(board);
+        QVERIFY(kWaitFor([board] { return board->data() != nullptr; }));
+        QCOMPARE(kjson::str(*board->data(), "kind"), QString("department"));
+        QVERIFY(board->error().isEmpty());
+        QVERIFY(board->board());
+        QCOMPARE(board->board()->objectName(), QString("tv-board-department"));
+    }
+
+    void boardPicturesArePublic()
+    {
+        for (const char *path : {"/media/uploads/brand/logo.png", "/media/uploads/people/7.jpg",
+                                 "/media/uploads/records/pallet.jpg"}) {
+            // Boards send no credentials with their pictures.
+            const KCachedImage picture(KConfig::baseUrl() + QString::fromLatin1(path), {}, 82);
+            QCoro::Task<QImage> loading = picture.load();
+            const QImage image = kAwait(std::move(loading));
+            QVERIFY2(!image.isNull(), path);
+        }
+        QCOMPARE(status(KConfig::baseUrl() + "/media/uploads/records/nope.jpg", {}), 404);
+    }
+};
+
+QTEST_MAIN(TstTvSample)
+#include "tst_tv_sample.moc"

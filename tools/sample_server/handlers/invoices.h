@@ -1,0 +1,14 @@
+#pragma once
+
+#include "sample_server.h"
+
+#include <QJsonArray>
+#include <QString>
+
+/// How many invoices of the workspace at `host` wait for the signed-in user's stamp now (the
+/// hub's and the approvals inbox's "invoices" count follow the decisions).
+int kSampleInvoicesAwaiting(KSampleServer &server, const QString &host);
+
+/// `extras` (the hub's `approval_extras` or the inbox's `extra`) with the "invoices" entry's
+/// count set to `kSampleInvoicesAwaiting`.
+QJsonArray kSampleFollowInvoices(KSampleServer &server, const QString &host, QJsonArray extras);
