@@ -290,6 +290,9 @@ QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString n
                                         QColor barGround, QColor barInk)
 {
     KOverlayHost *host = KOverlayHost::of(from);
+    // Nowhere to show it (the window went, or never had overlays): nothing to preview.
+    if (!host)
+        co_return;
     auto *page = new KPdfPreviewPage(std::move(pdf), std::move(name));
     page->setTitle(title);
     page->setBarColors(barGround, barInk);
@@ -304,6 +307,8 @@ QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString n
                                         QString hint)
 {
     KOverlayHost *host = KOverlayHost::of(from);
+    if (!host)
+        co_return;
     auto *page = new KPdfPreviewPage(std::move(pdf), std::move(name));
     page->setTitle(title);
     page->setHint(hint);

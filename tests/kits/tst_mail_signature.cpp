@@ -7,6 +7,7 @@
 #include "kits/mail/mail_body_view.h"
 #include "kits/mail/signature_screen.h"
 #include "kits/mail/strings.h"
+#include "ui/theme/mono_font.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -135,6 +136,15 @@ private Q_SLOTS:
         button(env, "velmail-confirm-ok")->click();
         QVERIFY(kWaitFor([&] { return screen->templateIndex() == 0; }));
         QCOMPARE(screen->text(), screen->templates().at(0).html);
+    }
+
+    void theSourceModeWritesInTheFixedPitchFont()
+    {
+        MailEnv env;
+        velmail::SignatureScreen *screen = pushed(env, QStringLiteral("a word"));
+        screen->setSourceMode(true);
+        QCOMPARE(screen->editor()->font().family(), KMonoFont::ofPointSize(12.5).family());
+        QCOMPARE(screen->editor()->font().pointSizeF(), 12.5);
     }
 
     void toolbarEditsTheSelection()

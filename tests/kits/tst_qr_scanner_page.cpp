@@ -10,10 +10,12 @@
 #include "screens/attendance/qr_scan_button.h"
 #include "ui/kit/kit_label.h"
 #include "ui/scan/camera_source.h"
+#include "ui/theme/mono_font.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -259,6 +261,9 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([this] { return sheet() != nullptr; }));
         QCOMPARE(sheet()->notes(),
                  QStringList{VelmarQrStrings::forLanguage(QStringLiteral("en")).unsafeNote()});
+        // The raw text in the program's fixed-pitch font, whatever the machine has.
+        QCOMPARE(sheet()->findChild<QPlainTextEdit *>("qr-raw")->font().family(),
+                 KMonoFont::ofPixelSize(13).family());
         QVERIFY(!sheet()->findChild<QPushButton *>("qr-open"));
         sheet()->findChild<QPushButton *>("qr-copy")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("mailto:x@y.test"));

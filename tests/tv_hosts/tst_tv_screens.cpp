@@ -235,6 +235,14 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(shown);
         QCOMPARE(screen->view(), shown.data());
+        // Asked from inside the view (its own language button): it stays, hidden, until that
+        // handler has returned.
+        screen->setLang(QStringLiteral("en"));
+        QVERIFY(shown);
+        QVERIFY(shown->isHidden());
+        QVERIFY(screen->view() != shown.data());
+        kDrainEvents();
+        QVERIFY(!shown);
     }
 
     void chromeWakesAndSleeps()

@@ -4,6 +4,7 @@
 #include "viewers/pdf_preview_page.h"
 #include "viewers/platform_print.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
 #include <QPainter>
@@ -110,6 +111,17 @@ private Q_SLOTS:
         page->findChild<QToolButton *>(QStringLiteral("pdf-preview-close"))->click();
         kAwait(std::move(shown));
         QVERIFY(kWaitFor([&] { return !QFile::exists(handed); }));
+    }
+
+    void withoutAWindowForItNothingShows()
+    {
+        // Asked from a page that has gone (no widget, so no overlays): no preview, no crash.
+        const int before = int(QApplication::topLevelWidgets().size());
+        kAwait(KPdfPreviewPage::open(nullptr, previewPdf(1), QStringLiteral("a.pdf")));
+        kAwait(KPdfPreviewPage::open(nullptr, previewPdf(1), QStringLiteral("a.pdf"),
+                                     QStringLiteral("A"), QColor(Qt::black), QColor(Qt::white)));
+        kDrainEvents();
+        QCOMPARE(int(QApplication::topLevelWidgets().size()), before);
     }
 
     void unsafeNamesStayInTheFolder()

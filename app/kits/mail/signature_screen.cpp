@@ -15,6 +15,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/screen_frame.h"
+#include "ui/theme/mono_font.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -514,10 +515,8 @@ void SignatureScreen::refreshMode()
     }
     m_toolbar->setVisible(!m_source);
     m_modeHint->setVisible(!m_source);
-    QFont field = m_source ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : font();
-    if (m_source)
-        field.setPointSizeF(12.5);
-    else
+    QFont field = m_source ? KMonoFont::ofPointSize(12.5) : font();
+    if (!m_source)
         field.setPixelSize(14);
     m_editor->setFont(field);
     m_editor->setProperty("velmail-source-mode", m_source);

@@ -7,6 +7,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/scan/hid_scanner.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/mono_font.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -92,8 +93,7 @@ VelmarQrResultSheet::VelmarQrResultSheet(VelmarQrAction action, VelmarQrStrings 
     raw->setObjectName(QStringLiteral("qr-raw"));
     raw->setReadOnly(true);
     raw->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(13);
+    const QFont mono = KMonoFont::ofPixelSize(13);
     raw->setFont(mono);
     raw->setFrameShape(QFrame::NoFrame);
     raw->setStyleSheet(

@@ -23,8 +23,12 @@ QCoro::Task<void> showGenericChart(QWidget *context, QString key, QString title)
         KOverlayOptions options;
         options.maxWidth = 980;
         options.objectName = QStringLiteral("generic-chart-dialog");
-        QCoro::Task<std::optional<QVariant>> shown =
-            KOverlayHost::of(context)->showDialog(view, options);
+        KOverlayHost *host = KOverlayHost::of(context);
+        if (!host) {
+            delete view;
+            co_return;
+        }
+        QCoro::Task<std::optional<QVariant>> shown = host->showDialog(view, options);
         co_await std::move(shown);
         co_return;
     }
@@ -44,8 +48,12 @@ QCoro::Task<void> showFinanceChart(QWidget *context, QString title)
         options.maxWidth = 1080;
         options.objectName = QStringLiteral("finance-chart-dialog");
         options.scrimObjectName = QStringLiteral("finance-chart-scrim");
-        QCoro::Task<std::optional<QVariant>> shown =
-            KOverlayHost::of(context)->showDialog(view, options);
+        KOverlayHost *host = KOverlayHost::of(context);
+        if (!host) {
+            delete view;
+            co_return;
+        }
+        QCoro::Task<std::optional<QVariant>> shown = host->showDialog(view, options);
         co_await std::move(shown);
         co_return;
     }

@@ -832,9 +832,22 @@ QCoro::Task<void> FleetEnrollScreen::reject(kjson::Object request)
     KOverlayOptions options;
     options.objectName = QStringLiteral("fleet-reject");
     options.maxWidth = 440;
-    QCoro::Task<std::optional<QVariant>> showing =
-        KOverlayHost::of(this)->showDialog(content, options);
-    const std::optional<QVariant> result = co_await std::move(showing);
+    KOverlayHost *host = KOverlayHost::of(this);
+    if (!host) {
+        delete content;
+        m_dialogOpen = false;
+        co_return;
+    }
+    std::optional<QVariant> result;
+    try {
+        QCoro::Task<std::optional<QVariant>> showing = host->showDialog(content, options);
+        result = co_await std::move(showing);
+    } catch (...) {
+        // A dialog that failed to show leaves the refresh running.
+        if (guard)
+            m_dialogOpen = false;
+        throw;
+    }
     if (!guard)
         co_return;
     m_dialogOpen = false;
@@ -870,9 +883,20 @@ QCoro::Task<void> FleetEnrollScreen::approve(kjson::Object request)
     KOverlayOptions options;
     options.objectName = QStringLiteral("fleet-approve");
     options.maxWidth = 460 + 44;
-    QCoro::Task<std::optional<QVariant>> showing =
-        KOverlayHost::of(this)->showDialog(dialog, options);
-    co_await std::move(showing);
+    KOverlayHost *host = KOverlayHost::of(this);
+    if (!host) {
+        delete dialog;
+        m_dialogOpen = false;
+        co_return;
+    }
+    try {
+        QCoro::Task<std::optional<QVariant>> showing = host->showDialog(dialog, options);
+        co_await std::move(showing);
+    } catch (...) {
+        if (guard)
+            m_dialogOpen = false;
+        throw;
+    }
     if (!guard)
         co_return;
     m_dialogOpen = false;

@@ -69,9 +69,11 @@ DxPresentationMedia::~DxPresentationMedia()
 void DxPresentationMedia::close()
 {
     m_closed = true;
-    const QSet<QNetworkReply *> transfers = std::exchange(m_transfers, {});
-    for (QNetworkReply *reply : transfers)
-        reply->abort();
+    const QList<QPointer<QNetworkReply>> transfers = std::exchange(m_transfers, {});
+    for (const QPointer<QNetworkReply> &reply : transfers) {
+        if (reply)
+            reply->abort();
+    }
 }
 
 QCoro::Task<QByteArray> DxPresentationMedia::bytes(QString address)
@@ -102,7 +104,8 @@ QCoro::Task<QByteArray> DxPresentationMedia::bytes(QString address)
     QPointer<QNetworkReply> reply = KHttpTransport::instance().start(request);
     if (!reply)
         throw DxMediaError("Only local presentation assets are allowed");
-    m_transfers.insert(reply.get());
+    m_transfers.removeAll(QPointer<QNetworkReply>());
+    m_transfers.append(reply);
     QByteArray body;
     bool tooLarge = false;
     bool timedOut = false;
@@ -128,10 +131,12 @@ QCoro::Task<QByteArray> DxPresentationMedia::bytes(QString address)
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), take);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
     co_await qCoro(reply.get()).waitForFinished();
-    if (!reply)
+    if (!reply) {
+        m_transfers.removeAll(QPointer<QNetworkReply>());
         throw DxMediaError("presentation_media_closed");
+    }
     take();
-    m_transfers.remove(reply.get());
+    m_transfers.removeAll(reply);
     reply->disconnect();
     reply->deleteLater();
     if (tooLarge)

@@ -62,7 +62,8 @@ public:
     [[nodiscard]] bool closed() const { return m_closed; }
 
 private:
-    QSet<QNetworkReply *> m_transfers;
+    /// The transfers running; a reply freed elsewhere reads as null here.
+    QList<QPointer<QNetworkReply>> m_transfers;
     bool m_closed = false;
 };
 

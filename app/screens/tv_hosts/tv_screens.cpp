@@ -117,8 +117,11 @@ void DadiTvScreen::rebuild()
 {
     m_input = makeInput();
     if (m_view) {
+        // Asked from the old view's own control (its language button): it goes on the next
+        // turn, once that handler has returned.
         m_layout->removeWidget(m_view);
-        delete m_view;
+        m_view->hide();
+        m_view->deleteLater();
     }
     m_view = dadiTvBuildView(m_input, this);
     m_layout->addWidget(m_view);
@@ -128,6 +131,10 @@ void DadiTvScreen::rebuild()
 void DadiTvScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A view whose frame took the focus for the remote keeps it; else the screen takes it.
+    const QWidget *inner = focusWidget();
+    if (inner && inner != this && isAncestorOf(inner))
+        return;
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -205,7 +205,7 @@ QToolButton *kBackButton(QWidget *page, const QString &objectName, QWidget *pare
     back->setIcon(KIcons::named(QStringLiteral("arrow_back")));
     back->setIconSize(QSize(22, 22));
     back->setAutoRaise(true);
-    back->setAccessibleName(S::t(QStringLiteral("common_close")));
+    back->setAccessibleName(S::t(QStringLiteral("common_back")));
     QObject::connect(back, &QToolButton::clicked, page, [page] {
         if (KNavigator *navigator = KNavigator::of(page))
             navigator->back();

@@ -235,8 +235,13 @@ QCoro::Task<QStringList> KImagePicker::pickSeveral(int limit, KImagePickOptions 
         return stored;
     });
     QStringList stored = co_await storing;
-    if (!guard)
+    if (!guard) {
+        // The picker (and its folder) went while the worker stored: no copy stays behind.
+        for (const QString &path : std::as_const(stored))
+            QFile::remove(path);
+        QDir().rmdir(folder);
         co_return QStringList();
+    }
     co_return stored;
 }
 

@@ -18,8 +18,10 @@
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 /// Receives what the program hands to the desktop's URL handlers.
@@ -45,6 +47,28 @@ private slots:
     void init()
     {
         m_recorder.urls.clear();
+        S::setLang(QStringLiteral("en"));
+    }
+
+    void theBackButtonIsAnnouncedAsBack_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("en") << "en"
+                            << "Back";
+        QTest::newRow("pt") << "pt"
+                            << "Voltar";
+        QTest::newRow("jp") << "jp"
+                            << "戻る";
+    }
+    void theBackButtonIsAnnouncedAsBack()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, name);
+        S::setLang(lang);
+        QWidget page;
+        QToolButton *back = kBackButton(&page, QStringLiteral("x-back"), &page);
+        QCOMPARE(back->accessibleName(), name);
         S::setLang(QStringLiteral("en"));
     }
 

@@ -137,6 +137,20 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder));
     }
 
+    void aPickerGoneWhileStoringLeavesNoCopy()
+    {
+        m_files.answer = {
+            imagePickerFixture(m_dir.path(), QStringLiteral("one.png"), {3000, 2000}),
+            imagePickerFixture(m_dir.path(), QStringLiteral("two.png"), {3000, 2000})};
+        auto *picker = new KImagePicker;
+        QCoro::Task<QStringList> picking = picker->pickSeveral(2, {});
+        const QString folder = picker->folder();
+        QVERIFY(!folder.isEmpty());
+        delete picker;
+        QCOMPARE(kAwait(std::move(picking)), QStringList());
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
     void cancelledPickGivesNothing()
     {
         QWidget host;
