@@ -68,7 +68,7 @@ inline constexpr bool kIsValueType =
     std::is_same_v<T, double> || std::is_same_v<T, kjson::Object> ||
     std::is_same_v<T, std::optional<QString>> || std::is_same_v<T, std::optional<qint64>>;
 
-/// A role or argument key a value spec can hold: not empty, none of the marks that part its entries.
+/// A role or argument key a value spec can hold: not empty, none of the marks parting its entries.
 consteval bool plainName(std::string_view name, bool mayBeEmpty = false)
 {
     if (name.empty())
