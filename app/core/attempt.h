@@ -7,6 +7,22 @@
 #include <type_traits>
 #include <utility>
 
+/// The failure held by `failure` as an `E` (a `KApiError` with the server's message), or null
+/// when there is none or it is another kind. The exception object lives as long as `failure`.
+template <typename E>
+[[nodiscard]] const E *kFailureAs(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return nullptr;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const E &error) {
+        return &error;
+    } catch (...) {
+    }
+    return nullptr;
+}
+
 /// What a task ended with: its value, or the failure it threw. Code that must go on after a
 /// failure (restore a button, show a snack bar, keep the old page) awaits `kAttempt(task)` and
 /// decides on the outcome in plain code, so no `catch` block decides anything. Value; any
@@ -49,16 +65,7 @@ public:
     template <typename E>
     [[nodiscard]] const E *failureAs() const
     {
-        if (!m_failure)
-            return nullptr;
-        try {
-            std::rethrow_exception(m_failure);
-        } catch (const E &error) {
-            // The stored exception object outlives this call: the outcome holds it.
-            return &error;
-        } catch (...) {
-        }
-        return nullptr;
+        return kFailureAs<E>(m_failure);
     }
 
 private:
@@ -91,15 +98,7 @@ public:
     template <typename E>
     [[nodiscard]] const E *failureAs() const
     {
-        if (!m_failure)
-            return nullptr;
-        try {
-            std::rethrow_exception(m_failure);
-        } catch (const E &error) {
-            return &error;
-        } catch (...) {
-        }
-        return nullptr;
+        return kFailureAs<E>(m_failure);
     }
 
 private:
