@@ -21,6 +21,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -198,6 +199,16 @@ protected:
     }
 };
 
+/// The text with every digit written as "0": what the width of a counting text is kept to.
+QString dxDigitShape(QString text)
+{
+    for (QChar &c : text) {
+        if (c.isDigit())
+            c = u'0';
+    }
+    return text;
+}
+
 /// The live status pill: a blinking dot, the word "live" in the state's colour and the age of
 /// the data. Repainted every second from the screen's clock.
 class StatusPill final : public QWidget {
@@ -217,30 +228,38 @@ public:
         const bool blinkOff = !m_screen->reduced() && (m_screen->now() % 2) != 0;
         const bool changed =
             s.color != m_color || s.info != m_text || word != m_liveWord || blinkOff != m_blinkOff;
-        const bool resize = s.info != m_text || word != m_liveWord;
+        if (!changed)
+            return;
+        if (s.color != m_color)
+            setProperty("color", QColor::fromRgba(s.color).name());
+        if (s.info != m_text)
+            setProperty("info", s.info);
+        if (word != m_liveWord)
+            setProperty("word", word);
+        // The age counts up every second: the pill keeps the width of the widest text of the
+        // same shape, so the bar does not shift as the digits change.
+        const bool resize = dxDigitShape(s.info) != dxDigitShape(m_text) || word != m_liveWord;
         m_color = s.color;
         m_text = s.info;
         m_liveWord = word;
         m_blinkOff = blinkOff;
-        setProperty("color", QColor::fromRgba(m_color).name());
-        setProperty("info", m_text);
-        setProperty("word", m_liveWord);
         setAccessibleName(m_liveWord + QStringLiteral(" · ") + m_text);
-        if (resize)
+        if (resize) {
+            m_wordWidth = QFontMetricsF(m_word.font).horizontalAdvance(m_liveWord);
+            m_infoWidth = QFontMetricsF(m_info.font).horizontalAdvance(dxDigitShape(m_text));
             updateGeometry();
-        if (changed)
-            update();
+        }
+        update();
     }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const double w = 12 + 9 + 8 + QFontMetricsF(m_word.font).horizontalAdvance(m_liveWord) + 8 +
-                         QFontMetricsF(m_info.font).horizontalAdvance(m_text) + 12;
+        const double w = 12 + 9 + 8 + m_wordWidth + 8 + m_infoWidth + 12;
         return QSize(int(std::ceil(w)) + 2,
                      int(std::ceil(QFontMetricsF(m_info.font).height())) + 14 + 2);
     }
     [[nodiscard]] QSize minimumSizeHint() const override
     {
-        const double w = 12 + 9 + 8 + QFontMetricsF(m_word.font).horizontalAdvance(m_liveWord) + 12;
+        const double w = 12 + 9 + 8 + m_wordWidth + 12;
         return QSize(int(std::ceil(w)) + 2, sizeHint().height());
     }
 
@@ -258,15 +277,15 @@ protected:
             p.setFont(m_info.font);
             p.setPen(m_info.color);
             const double baseline = (height() - fm.height()) / 2 + fm.ascent();
-            p.drawText(QPointF(x, baseline), fm.elidedText(m_text, Qt::ElideRight, room));
+            // The width is the widest text of this shape, so the age fits but for a narrow bar.
+            const bool fits = width() >= sizeHint().width();
+            p.drawText(QPointF(x, baseline),
+                       fits ? m_text : fm.elidedText(m_text, Qt::ElideRight, room));
         }
     }
 
 private:
-    [[nodiscard]] double faceWidth() const
-    {
-        return 12 + 9 + 8 + QFontMetricsF(m_word.font).horizontalAdvance(m_liveWord) + 8;
-    }
+    [[nodiscard]] double faceWidth() const { return 12 + 9 + 8 + m_wordWidth + 8; }
     /// The pill's ground, its dot with the glow and the word, for the current state.
     const QPixmap &face()
     {
@@ -317,6 +336,8 @@ private:
     QRgb m_color = 0;
     QString m_text;
     QString m_liveWord;
+    double m_wordWidth = 0;
+    double m_infoWidth = 0;
     bool m_blinkOff = false;
 };
 
@@ -342,10 +363,18 @@ public:
         if (clock == m_clockText && date == m_dateText)
             return;
         const bool resize = date.size() != m_dateText.size();
-        m_clockText = clock;
-        m_dateText = date;
-        setProperty("text", m_clockText);
-        setProperty("date", m_dateText);
+        if (clock != m_clockText) {
+            m_clockText = clock;
+            setProperty("text", m_clockText);
+        }
+        if (date != m_dateText) {
+            // The date changes once a day: laid out once, drawn from its glyphs every second.
+            m_dateText = date;
+            m_dateLine.setText(m_dateText);
+            m_dateLine.setTextFormat(Qt::PlainText);
+            m_dateLine.prepare(QTransform(), m_date.font);
+            setProperty("date", m_dateText);
+        }
         setAccessibleName(m_clockText + u' ' + m_dateText);
         if (resize)
             updateGeometry();
@@ -366,37 +395,42 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
-        const QFontMetricsF big(m_clock.font);
         // The clock face from one glowing sprite per character, made once: a tick then costs a
         // few pixmap copies instead of stroking the glow again.
         double textWidth = 0;
         for (const QChar c : m_clockText)
-            textWidth += big.horizontalAdvance(c);
+            textWidth += spriteOf(c).advance;
         double x = m_narrow ? 0 : width() - textWidth;
         for (const QChar c : m_clockText) {
-            const QPixmap &sprite = spriteOf(c);
+            const Sprite &sprite = spriteOf(c);
             // Whole pixels: a copy at a fractional place takes the raster engine's slow path.
-            p.drawPixmap(QPoint(int(std::lround(x)) - kGlowPad, 0), sprite);
-            x += big.horizontalAdvance(c);
+            p.drawPixmap(QPoint(int(std::lround(x)) - kGlowPad, 0), sprite.pixmap);
+            x += sprite.advance;
         }
-        const QFontMetricsF small(m_date.font);
-        const double dateX = m_narrow ? 0 : width() - small.horizontalAdvance(m_dateText);
+        const double dateX = m_narrow ? 0 : width() - m_dateLine.size().width();
         p.setFont(m_date.font);
         p.setPen(m_date.color);
-        p.drawText(QPointF(dateX, big.height() + small.ascent()), m_dateText);
+        p.drawStaticText(QPointF(dateX, QFontMetricsF(m_clock.font).height()), m_dateLine);
     }
 
 private:
     static constexpr int kGlowPad = 10;
 
-    const QPixmap &spriteOf(QChar c)
+    /// One character of the clock face, glow included, and how far it moves the pen.
+    struct Sprite {
+        QPixmap pixmap;
+        double advance = 0;
+    };
+
+    const Sprite &spriteOf(QChar c)
     {
         auto it = m_sprites.find(c);
         if (it != m_sprites.end())
             return *it;
         const QFontMetricsF fm(m_clock.font);
         const qreal dpr = devicePixelRatioF();
-        const QSizeF size(fm.horizontalAdvance(c) + 2 * kGlowPad, fm.height());
+        const double advance = fm.horizontalAdvance(c);
+        const QSizeF size(advance + 2 * kGlowPad, fm.height());
         QPixmap sprite((size * dpr).toSize());
         sprite.setDevicePixelRatio(dpr);
         sprite.fill(Qt::transparent);
@@ -409,16 +443,17 @@ private:
         p.setPen(m_clock.color);
         p.drawText(QPointF(kGlowPad, fm.ascent()), QString(c));
         p.end();
-        return *m_sprites.insert(c, sprite);
+        return *m_sprites.insert(c, Sprite{sprite, advance});
     }
 
     DxV2Screen *m_screen;
     bool m_narrow;
-    QHash<QChar, QPixmap> m_sprites;
+    QHash<QChar, Sprite> m_sprites;
     DxStyle m_clock;
     DxStyle m_date;
     QString m_clockText;
     QString m_dateText;
+    QStaticText m_dateLine;
 };
 
 /// A transparent column whose rows take shares of its height.
