@@ -15,7 +15,18 @@ QString urlOf(const KConfig::Endpoint &endpoint)
            QLatin1String(endpoint.path);
 }
 
+QList<KConfig::Endpoint> &areaEndpoints()
+{
+    static QList<KConfig::Endpoint> table;
+    return table;
+}
+
 } // namespace
+
+QString KConfig::Endpoint::url() const
+{
+    return urlOf(*this);
+}
 
 QString KConfig::coreBaseUrl()
 {
@@ -62,7 +73,7 @@ KHttpHeaders KConfig::credentialHeaders(const QUrl &url)
     return {{"Authorization", "Bearer " + token.toUtf8()}};
 }
 
-const QList<KConfig::Endpoint> &KConfig::endpoints()
+const QList<KConfig::Endpoint> &KConfig::sharedEndpoints()
 {
     static const QList<Endpoint> table = {
 #define K_ENDPOINT(name, path, coreOnly) Endpoint{#name, path, coreOnly},
@@ -72,13 +83,26 @@ const QList<KConfig::Endpoint> &KConfig::endpoints()
     return table;
 }
 
+QList<KConfig::Endpoint> KConfig::endpoints()
+{
+    return sharedEndpoints() + areaEndpoints();
+}
+
 QString KConfig::endpoint(QStringView name)
 {
-    for (const Endpoint &endpoint : endpoints()) {
-        if (name == QLatin1String(endpoint.name))
-            return urlOf(endpoint);
+    const QList<Endpoint> &areas = areaEndpoints();
+    for (const QList<Endpoint> *table : {&sharedEndpoints(), &areas}) {
+        for (const Endpoint &endpoint : *table) {
+            if (name == QLatin1String(endpoint.name))
+                return urlOf(endpoint);
+        }
     }
     return {};
+}
+
+void KConfig::setAreaEndpoints(QList<Endpoint> rows)
+{
+    areaEndpoints() = std::move(rows);
 }
 
 #define K_ENDPOINT(name, path, coreOnly)                                                           \

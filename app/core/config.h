@@ -28,6 +28,9 @@ public:
         const char *name;
         const char *path;
         bool coreHostOnly; ///< always on the core host, whatever the workspace
+
+        /// The full https URL of the row for the current workspace.
+        [[nodiscard]] QString url() const;
     };
 
     /// "https://" + the workspace host when the host rule accepts it, else the core host; no
@@ -44,10 +47,17 @@ public:
     /// and someone is signed in, else nothing. The header provider handed to kits.
     [[nodiscard]] static KHttpHeaders credentialHeaders(const QUrl &url);
 
-    /// Every endpoint, in catalogue order.
-    [[nodiscard]] static const QList<Endpoint> &endpoints();
-    /// The URL of an endpoint by getter name; empty for an unknown name.
+    /// Every endpoint: the shared rows below in catalogue order, then the areas' own rows in
+    /// the order the areas were registered.
+    [[nodiscard]] static QList<Endpoint> endpoints();
+    /// The shared rows only (core/endpoints.inc).
+    [[nodiscard]] static const QList<Endpoint> &sharedEndpoints();
+    /// The URL of an endpoint by getter name, shared or an area's; empty for an unknown name.
     [[nodiscard]] static QString endpoint(QStringView name);
+    /// The areas' own rows (each area declares them in its model part and hands them to its
+    /// registry), replacing those of an earlier start. Rows are static data: only the pointers
+    /// are kept.
+    static void setAreaEndpoints(QList<Endpoint> rows);
 
 #define K_ENDPOINT(name, path, coreOnly) [[nodiscard]] static QString name();
 #include "core/endpoints.inc"

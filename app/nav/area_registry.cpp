@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace {
 
 /// Pushes what a plain route handler decided; unknown or refused requests open the
@@ -231,6 +233,22 @@ void KAreaRegistry::addQrTarget(const QString &type, QrTarget target)
         return;
     }
     m_qrTargets.insert(type, std::move(target));
+}
+
+void KAreaRegistry::addEndpoints(std::initializer_list<KConfig::Endpoint> rows)
+{
+    for (const KConfig::Endpoint &row : rows) {
+        const QLatin1String name(row.name);
+        const auto same = [name](const KConfig::Endpoint &e) { return name == e.name; };
+        if (std::any_of(KConfig::sharedEndpoints().cbegin(), KConfig::sharedEndpoints().cend(),
+                        same) ||
+            std::any_of(m_endpoints.cbegin(), m_endpoints.cend(), same)) {
+            m_conflicts.append(QStringLiteral("endpoint registered twice: ") + name);
+            qWarning().noquote() << m_conflicts.constLast();
+            continue;
+        }
+        m_endpoints.append(row);
+    }
 }
 
 const KAreaRegistry::QrTarget *KAreaRegistry::qrTarget(const QString &type) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config.h"
 #include "core/json.h"
 #include "core/session.h"
 #include "core/single_instance.h"
@@ -257,6 +258,9 @@ public:
     void addQaEntry(const QString &key, QaEntry entry);
     /// What a scanned code the server identified as `type` opens. One target per type.
     void addQrTarget(const QString &type, QrTarget target);
+    /// The area's own server endpoints (declared in its model part), so that the catalogue
+    /// lists them beside the shared ones. A name the catalogue already holds is refused.
+    void addEndpoints(std::initializer_list<KConfig::Endpoint> rows);
     /// A step the area adds to every sign-out (the composition root hands them to `KSession`).
     void addSignOutStep(KSession::SignOutStage stage, KSession::SignOutStep step);
     /// Work that must end before the program quits (mail waiting to go out): the composition
@@ -326,6 +330,7 @@ public:
     [[nodiscard]] QStringList qaKeys() const { return m_qaEntries.keys(); }
     [[nodiscard]] QStringList qrTypes() const { return m_qrTargets.keys(); }
     [[nodiscard]] const QList<SignOutStep> &signOutSteps() const { return m_signOutSteps; }
+    [[nodiscard]] const QList<KConfig::Endpoint> &endpoints() const { return m_endpoints; }
     [[nodiscard]] const QList<QuitStep> &quitSteps() const { return m_quitSteps; }
     /// One line per refused registration (a key or class registered twice, a malformed row).
     [[nodiscard]] const QStringList &conflicts() const { return m_conflicts; }
@@ -349,6 +354,7 @@ private:
     QHash<QString, QaEntry> m_qaEntries;
     QHash<QString, QrTarget> m_qrTargets;
     QList<SignOutStep> m_signOutSteps;
+    QList<KConfig::Endpoint> m_endpoints;
     QList<QuitStep> m_quitSteps;
     std::unordered_map<std::type_index, std::any> m_hooks;
     std::vector<std::shared_ptr<void>> m_services;

@@ -1,6 +1,7 @@
 #include "shell/services.h"
 
 #include "core/api.h"
+#include "core/config.h"
 #include "core/detach.h"
 #include "core/http_transport.h"
 #include "core/lang.h"
@@ -104,6 +105,7 @@ KServices::KServices(Options options)
     // The areas' screens, routes and hooks, and the services they own (made here, after the
     // root's own, and destroyed before them).
     kRegisterAreas(areas, std::move(options.extraAreas));
+    KConfig::setAreaEndpoints(areas.endpoints());
     for (const KAreaRegistry::SignOutStep &step : areas.signOutSteps())
         session.addSignOutStep(step.stage, step.run);
     // A sign-out leaves no pictures of the previous user on disk.

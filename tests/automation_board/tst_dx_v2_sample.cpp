@@ -1,13 +1,14 @@
-// The operations dashboard against the sample workspace server: the busy day of the core
 // workspace in every dashboard language, and the forbidden view of the company "acme".
 #include "area_menus.h"
 #include "sample_workspace.h"
 #include "screen_test_env.h"
+#include "screens/automation_board/model/endpoints.h"
 
 #include "core/api.h"
 #include "core/config.h"
 #include "core/workspace.h"
 #include "screens/automation_board/dx_v2_screen.h"
+// The operations dashboard against the sample workspace server: the busy day of the core
 
 #include <QFile>
 #include <QTest>
@@ -41,7 +42,8 @@ private:
         query["parte"] = "snapshot";
         if (texts)
             query["t"] = 1;
-        return kAwait(KApi::instance().get(KConfig::dxV2Page(), std::move(query)));
+        return kAwait(KApi::instance().get(area::automation_board::endpoints::kDxV2Page.url(),
+                                           std::move(query)));
     }
 
 private Q_SLOTS:

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "screens/finance/finance_monthly_screen.h"
+#include "screens/finance/model/endpoints.h"
 #include "screens/finance/model/finance_monthly_page.h"
 
 #include <QFile>
@@ -26,8 +27,8 @@ private:
         kjson::Object query;
         query["report"] = "finance";
         query["month"] = kjson::jstr(month);
-        const kjson::Object answer =
-            kAwait(KApi::instance().get(KConfig::dadiDashboards(), std::move(query)));
+        const kjson::Object answer = kAwait(KApi::instance().get(
+            area::finance::endpoints::kDadiDashboards.url(), std::move(query)));
         return fin::FinanceMonthlyPage::fromJson(answer);
     }
 

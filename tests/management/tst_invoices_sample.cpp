@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "screens/management/invoices_screen.h"
+#include "screens/management/model/endpoints.h"
 #include "screens/management/v19_decision.h"
 
 #include <QJsonArray>
@@ -144,8 +145,8 @@ private Q_SLOTS:
         body["approval_id"] = 1112;
         body["id"] = 111;
         body["comment"] = "";
-        const std::exception_ptr refused =
-            kAwaitError(KApi::instance().post(KConfig::invoicesPage(), body));
+        const std::exception_ptr refused = kAwaitError(
+            KApi::instance().post(area::management::endpoints::kInvoicesPage.url(), body));
         QVERIFY(refused);
         try {
             std::rethrow_exception(refused);

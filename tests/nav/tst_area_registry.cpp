@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "core/config.h"
 #include "core/session.h"
 #include "desktop/qa_shot.h"
 #include "desktop/work_habits_catalog.h"
@@ -71,6 +72,12 @@ private slots:
                                       kRouteValues("id=id", KRouteInput{7, {}, {}, {}, {}})));
             QCOMPARE(page->property("sampleId").toLongLong(), 7);
 
+            // Its own endpoint is in the catalogue, after the shared ones.
+            QCOMPARE(KConfig::endpoint(u"sampleAreaPage"),
+                     KConfig::baseUrl() + "/api/mobile/brisel/v1/sample_area_page.php");
+            QCOMPARE(QLatin1String(KConfig::endpoints().constLast().name),
+                     QLatin1String("sampleAreaPage"));
+
             // The QA run reads the area's entry without naming the area.
             const KQaNavigation nav = KQaShot::navigationFor(QStringLiteral("sample:7"));
             QCOMPARE(int(nav.kind), int(KQaNavigation::Kind::Open));
@@ -92,6 +99,8 @@ private slots:
         // The program's own root knows nothing of it.
         KTestRoot plain;
         QVERIFY(!plain.services().areas().route(QStringLiteral("sample")));
+        QVERIFY(KConfig::endpoint(u"sampleAreaPage").isEmpty());
+        QVERIFY(!KConfig::endpoint(u"dxV2Page").isEmpty()); // an area of the program's own
         QVERIFY(!KSampleAreaService::hasInstance());
         QCOMPARE(KQaShot::navigationFor(QStringLiteral("sample:7")).key,
                  QStringLiteral("sample:7"));
@@ -134,7 +143,15 @@ private slots:
         QCOMPARE(registry.qrTypes(), QStringList{"t"});
         QVERIFY(kAwait((*registry.qrTarget(QStringLiteral("t")))(KQrScan{})));
         QVERIFY(!registry.qrTarget(QStringLiteral("u")));
-        QCOMPARE(registry.conflicts().size(), 5);
+
+        // An endpoint name is claimed once, and never over a shared one.
+        registry.addEndpoints({{"areaPage", "/api/a.php", false},
+                               {"areaPage", "/api/b.php", false},
+                               {"account", "/api/mine.php", false}});
+        QCOMPARE(registry.endpoints().size(), 1);
+        QCOMPARE(QLatin1String(registry.endpoints().constFirst().path),
+                 QLatin1String("/api/a.php"));
+        QCOMPARE(registry.conflicts().size(), 7);
     }
 
     /// A route key's work-habits page is registry data: the screen the key opens carries it,

@@ -2,6 +2,7 @@
 
 #include "nav/area_registry.h"
 #include "screens/automation_board/dx_v2_screen.h"
+#include "screens/automation_board/model/endpoints.h"
 
 #include <QRegularExpression>
 
@@ -26,6 +27,7 @@ std::optional<KWebTarget> dashboardLink(const KWebLink &web)
 
 void area::automation_board::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kDxV2Page});
     registry.addScreen("DxV2Screen", [](const kjson::Object &values, const KScreenActions &) {
         qint64 period =
             kjson::integer(values, "periodSeconds", automation_board_area::kPollSeconds);

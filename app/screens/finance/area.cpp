@@ -5,6 +5,7 @@
 #include "nav/web_native_route.h"
 #include "screens/finance/finance.h"
 #include "screens/finance/finance_monthly_screen.h"
+#include "screens/finance/model/endpoints.h"
 
 QCoro::Task<QVariant> area::finance::openFinanceMonthly(FinanceMonthlyArgs args)
 {
@@ -13,6 +14,7 @@ QCoro::Task<QVariant> area::finance::openFinanceMonthly(FinanceMonthlyArgs args)
 
 void area::finance::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kDadiDashboards});
     // The month's finance report: "month" is "YYYY-MM", or empty for the server's latest.
     registry.addScreen<FinanceMonthlyArgs>([](FinanceMonthlyArgs args) -> QWidget * {
         return new FinanceMonthlyScreen(std::move(args.month));

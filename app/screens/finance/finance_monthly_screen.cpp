@@ -8,6 +8,7 @@
 #include "screens/finance/dashboard_common.h"
 #include "screens/finance/finance_charts.h"
 #include "screens/finance/finance_style.h"
+#include "screens/finance/model/endpoints.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -355,7 +356,7 @@ QCoro::Task<void> FinanceMonthlyScreen::load(KLoadTicket ticket)
     query["report"] = "finance";
     query["month"] = kjson::jstr(m_month);
     QCoro::Task<kjson::Object> request =
-        KApi::instance().get(KConfig::dadiDashboards(), std::move(query));
+        KApi::instance().get(area::finance::endpoints::kDadiDashboards.url(), std::move(query));
     const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;

@@ -3,9 +3,11 @@
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "screens/management/invoices_screen.h"
+#include "screens/management/model/endpoints.h"
 
 void area::management::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kInvoicesPage});
     // The month's invoices: the route, the module tile and the approvals' extra chip.
     registry.addScreen("InvoicesScreen", [](const kjson::Object &, const KScreenActions &) {
         return static_cast<QWidget *>(new InvoicesScreen);

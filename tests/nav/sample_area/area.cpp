@@ -40,6 +40,8 @@ void area::sample::registerArea(KAreaRegistry &registry)
     pinned.pinned = true;
     registry.addRoute("sample-pinned", pinned);
     registry.provide<KSampleAreaService>();
+    registry.addEndpoints(
+        {{"sampleAreaPage", "/api/mobile/brisel/v1/sample_area_page.php", false}});
     registry.addScreen("SampleAreaScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            auto *page = new QWidget;

@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "screens/automation_board/model/dx_v2_data.h"
+#include "screens/automation_board/model/endpoints.h"
 
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
 {
@@ -22,7 +23,7 @@ QCoro::Task<DxV2Page> fetchDxV2Snapshot(bool withTexts)
     query["parte"] = "snapshot";
     if (withTexts)
         query["t"] = 1;
-    const QString url = KConfig::dxV2Page();
+    const QString url = area::automation_board::endpoints::kDxV2Page.url();
     QCoro::Task<kjson::Object> call = KApi::instance().get(url, std::move(query));
     const kjson::Object answer = co_await std::move(call);
     co_return DxV2Page::fromJson(answer);

@@ -1,6 +1,7 @@
 #include "screens/management/model/invoices_page.h"
 
 #include "core/config.h"
+#include "screens/management/model/endpoints.h"
 
 #include <QStringList>
 
@@ -20,7 +21,7 @@ QString joined(const QStringList &parts)
 
 QString invoicesEndpoint()
 {
-    return KConfig::invoicesPage();
+    return area::management::endpoints::kInvoicesPage.url();
 }
 
 InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
