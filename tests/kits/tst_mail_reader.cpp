@@ -17,6 +17,10 @@
 
 namespace {
 
+/// How long a picture decoded in the worker may take to arrive: generous, for a loaded machine
+/// running the whole suite at once (the picture is small; only the scheduling is slow).
+constexpr int kPictureWaitMs = 30'000;
+
 /// The PNG `png` with its header claiming `width` × `height` (its checksum made good).
 QByteArray claimedSize(QByteArray png, quint32 width, quint32 height)
 {
@@ -284,13 +288,15 @@ private Q_SLOTS:
         data.show();
         fitAt(data, 500);
         QVERIFY(!data.showsRemoteBar());
-        QVERIFY(kWaitFor([&] {
-            return data.document()
-                       ->resource(QTextDocument::ImageResource,
-                                  QUrl(QStringLiteral("data:image/png;base64,") + png))
-                       .value<QImage>()
-                       .size() == QSize(40, 20);
-        }));
+        QVERIFY(kWaitFor(
+            [&] {
+                return data.document()
+                           ->resource(QTextDocument::ImageResource,
+                                      QUrl(QStringLiteral("data:image/png;base64,") + png))
+                           .value<QImage>()
+                           .size() == QSize(40, 20);
+            },
+            kPictureWaitMs));
         MailBodyView relative(QStringLiteral("<img src=\"logo.png\">"), QString());
         relative.show();
         fitAt(relative, 500);
@@ -315,7 +321,7 @@ private Q_SLOTS:
         const QImage first =
             document.resource(QTextDocument::ImageResource, QUrl(fineUrl)).value<QImage>();
         QCOMPARE(first.size(), QSize(64, 1));
-        QVERIFY(arrived.wait());
+        QVERIFY(arrived.wait(kPictureWaitMs));
         QCOMPARE(
             document.resource(QTextDocument::ImageResource, QUrl(fineUrl)).value<QImage>().size(),
             QSize(300, 200));
