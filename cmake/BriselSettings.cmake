@@ -15,7 +15,7 @@ set(BRISEL_QR_CHAT_ALIAS_HOST "chat.brisel-apps.test" CACHE STRING "The chat pro
 set(BRISEL_QR_PRADEL_ALIAS_HOST "pradel.brisel-apps.test" CACHE STRING "The station product's own host for printed QR links")
 set(BRISEL_MAIL_HOST "mail.brisel.test" CACHE STRING "Host of the company mail service that the embedded mail kit signs in to")
 set(BRISEL_MAIL_WEB_URL "https://webmail.brisel.test" CACHE STRING "Base address (https) of the mail service's web client, where the mail kit opens a message or the settings in the browser")
-set(BRISEL_MAP_HOST "www.google.com" CACHE STRING "Host of the public map search and directions pages")
+set(BRISEL_MAP_HOST "maps.brisel.test" CACHE STRING "Host of the map search and directions pages (release builds: the public one, CMakePresets.json)")
 # Raster tiles of the maps' base layer: the sample server's drawn tiles for tests and demos;
 # release builds take the public OpenStreetMap tiles (CMakePresets.json).
 set(BRISEL_MAP_TILE_URL "https://tiles.brisel.test/{z}/{x}/{y}.png" CACHE STRING "URL template ({z}, {x}, {y}) of the maps' base tiles")

@@ -204,9 +204,11 @@ QCoro::Task<void> KDesktopUpdater::installNow(bool relaunch, bool fromCheck)
 
 QCoro::Task<void> KDesktopUpdater::acknowledgeLaunch(QStringList arguments, bool clearAttempt)
 {
-    if (!arguments.contains(QStringLiteral("--brisel-update-ack")))
-        co_return;
     const Environment env = hasInstance() ? instance().m_env : defaultEnvironment();
+    if (!arguments.contains(QStringLiteral("--brisel-update-ack"))) {
+        rollBackUnacknowledged(env, arguments);
+        co_return;
+    }
     const QString version = env.version;
     const qint64 build = parseBuild(env.build);
     const bool done = KUpdateTransaction::acknowledge(
@@ -225,6 +227,44 @@ QCoro::Task<void> KDesktopUpdater::acknowledgeLaunch(QStringList arguments, bool
             env.quit();
     }
     co_return;
+}
+
+void KDesktopUpdater::rollBackUnacknowledged(const Environment &env, const QStringList &arguments)
+{
+    // Only an installed tree ("<root>/bin/BRISEL", the root named "BRISEL"), and the home
+    // folder's, where an install goes when the program's own folder is not writable.
+    const QFileInfo exe(QFileInfo(env.executable).canonicalFilePath());
+    const QString root = QFileInfo(exe.absolutePath()).absolutePath();
+    QStringList roots;
+    if (exe.fileName() == u"BRISEL" && exe.absoluteDir().dirName() == u"bin" &&
+        QFileInfo(root).fileName() == u"BRISEL")
+        roots << root;
+    const QString home = env.home.isEmpty() ? QString() : QFileInfo(env.home).canonicalFilePath();
+    if (!home.isEmpty() &&
+        !roots.contains(QDir(home).filePath(QStringLiteral("Applications/BRISEL"))))
+        roots << QDir(home).filePath(QStringLiteral("Applications/BRISEL"));
+    bool restarted = false;
+    QStringList leftovers;
+    for (const QString &tree : std::as_const(roots)) {
+        if (!QFileInfo(tree).absoluteDir().exists())
+            continue;
+        const kupdate::Recovery recovery = kupdate::recoverUnacknowledged(tree);
+        leftovers << recovery.leftovers;
+        if (!recovery.rolledBack || tree != root || restarted)
+            continue;
+        // This program is the version that never acknowledged: the restored one takes over.
+        restarted = true;
+        QProcess::startDetached(QDir(root).filePath(QStringLiteral("bin/BRISEL")),
+                                arguments.mid(1));
+        if (env.quit)
+            env.quit();
+    }
+    if (!leftovers.isEmpty()) {
+        (void)QtConcurrent::run([leftovers] {
+            for (const QString &folder : leftovers)
+                QDir(folder).removeRecursively();
+        });
+    }
 }
 
 // ----- pure rules ----------------------------------------------------------------------------

@@ -77,7 +77,11 @@ public:
     /// After the first frame: completes a self-update's hand-over when the arguments carry
     /// "--brisel-update-ack"; `clearAttempt` forgets the installed archive's attempt record.
     /// A start with "--brisel-update-probe" (the script's unseen start after an install at
-    /// window close) then ends the program.
+    /// window close) then ends the program. Any other start rolls back an install whose script
+    /// ended before the new version acknowledged (`kupdate::recoverUnacknowledged`, for the
+    /// running tree and the home folder's): when that was the running program, the restored
+    /// one is started with the same arguments and this one ends; the folders of finished
+    /// installs go in a worker.
     static QCoro::Task<void> acknowledgeLaunch(QStringList arguments, bool clearAttempt);
 
     /// Sign of (versionA, buildA) against (versionB, buildB); "1.2.3-beta" reads 1.2.3.
@@ -105,6 +109,7 @@ private:
     /// Checks the archive again, records the attempt and hands over to the install script.
     QCoro::Task<void> prepareInstall(QString path, kjson::Object readyStatus, bool relaunch);
     QCoro::Task<void> handOver(QString archive, kjson::Object status, bool relaunch);
+    static void rollBackUnacknowledged(const Environment &env, const QStringList &arguments);
     void publish(std::optional<kjson::Object> status);
     void dropDownload();
     [[nodiscard]] QByteArray userAgent() const;

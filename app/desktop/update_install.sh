@@ -80,6 +80,7 @@ rollback() {
         mv -- "$APP" "$WORK/failed" || { echo "Cannot retain failed tree; backup: $WORK"; return 1; }
     fi
     mv -- "$WORK/previous" "$APP" || { echo "Cannot restore previous tree; backup: $WORK"; return 1; }
+    rm -f -- "$WORK/swap"
     SWAPPED=0
     if [ "$REOPEN" != 0 ]; then launch @ARGS@; fi
     return 0
@@ -208,6 +209,13 @@ while kill -0 "$PID" 2>/dev/null; do
     sleep 0.5
 done
 
+# The swap's record beside the backup, until the new version acknowledges: a later start that
+# finds it while this script no longer runs (killed, logged out, powered off) puts the backup
+# back. Lines: this script's process, the boot, this script's path, the install tree.
+BOOT=$(cat /proc/sys/kernel/random/boot_id 2>/dev/null)
+printf '%s\n%s\n%s\n%s\n' "$$" "$BOOT" "$0" "$APP" >"$WORK/swap.tmp" || fail swap
+mv -f -- "$WORK/swap.tmp" "$WORK/swap" || fail swap
+
 SWAPPED=1
 if [ -e "$APP" ]; then
     mv -- "$APP" "$WORK/previous" || { SWAPPED=0; fail swap; }
@@ -215,6 +223,7 @@ fi
 if ! mv -- "$NEW" "$APP"; then
     if [ -d "$WORK/previous" ]; then mv -- "$WORK/previous" "$APP"; fi
     [ -d "$WORK/previous" ] && WORK=
+    [ -n "$WORK" ] && rm -f -- "$WORK/swap"
     SWAPPED=0
     fail swap
 fi
@@ -237,6 +246,7 @@ while [ ! -e "$STATE.launched" ]; do
     sleep 0.5
 done
 [ "$(cat -- "$STATE.launched")" = "$NONCE" ] || fail "$NOT_STARTED"
+rm -f -- "$WORK/swap" || fail "$NOT_STARTED"
 
 set_state DONE "$VERSION ($BUILD): $APP"
 printf 'DONE %s (%s): %s\n' "$VERSION" "$BUILD" "$APP"

@@ -4,6 +4,7 @@
 #include "desktop/update_signature.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +114,98 @@ bool publishOnce(const QString &path, const QByteArray &text)
         return false;
     return ::rename(QFile::encodeName(pending).constData(), QFile::encodeName(path).constData()) ==
            0;
+}
+
+} // namespace kupdate
+
+namespace {
+
+QString bootId()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed()
+                                          : QString();
+}
+
+/// Whether the install script of a swap record still runs: this boot, a live process, and that
+/// process is the script the record names.
+bool scriptRuns(const QStringList &record)
+{
+    bool ok = false;
+    const qint64 pid = record.value(0).toLongLong(&ok);
+    if (!ok || pid <= 1 || record.value(1) != bootId())
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+        return false;
+    if (exitedUnreaped(pid))
+        return false;
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!cmdline.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> words = cmdline.readAll().split('\0');
+    return !record.value(2).isEmpty() && words.contains(QFile::encodeName(record.value(2)));
+}
+
+/// A folder of ours that is no link.
+bool ownFolder(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid();
+}
+
+bool renamed(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+namespace kupdate {
+
+Recovery recoverUnacknowledged(const QString &root)
+{
+    Recovery out;
+    const QFileInfo tree(root);
+    const QString parent = tree.absolutePath();
+    const QString wanted = QDir::cleanPath(tree.absoluteFilePath());
+    static const QRegularExpression name(QStringLiteral("^\\.brisel-update\\.[A-Za-z0-9]+$"));
+    const QStringList folders =
+        QDir(parent).entryList({QStringLiteral(".brisel-update.*")},
+                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString &folderName : folders) {
+        const QString folder = QDir(parent).filePath(folderName);
+        if (!name.match(folderName).hasMatch() || !ownFolder(folder))
+            continue;
+        const QString previous = QDir(folder).filePath(QStringLiteral("previous"));
+        const QString failed = QDir(folder).filePath(QStringLiteral("failed"));
+        const QString recordPath = QDir(folder).filePath(QStringLiteral("swap"));
+        QFile recordFile(recordPath);
+        const bool hasRecord = regularFile(recordPath) && recordFile.open(QIODevice::ReadOnly);
+        const QStringList record =
+            hasRecord ? QString::fromUtf8(recordFile.read(64 * 1024)).split(u'\n') : QStringList();
+        const bool hasBackup = ownFolder(previous);
+        if (!hasRecord) {
+            // Acknowledged (the record goes first), or rolled back by the script: done with.
+            if (hasBackup ||
+                (ownFolder(failed) && !lexists(QDir(folder).filePath(QStringLiteral("BRISEL")))))
+                out.leftovers.append(folder);
+            continue;
+        }
+        if (!hasBackup || QDir::cleanPath(record.value(3)) != wanted || scriptRuns(record))
+            continue;
+        if (lexists(root) && (lexists(failed) || !renamed(root, failed)))
+            continue;
+        if (!renamed(previous, root)) {
+            renamed(failed, root); // as it was
+            continue;
+        }
+        QFile::remove(recordPath);
+        out.rolledBack = true;
+        qWarning().noquote() << "brisel-desktop updater: an unacknowledged update was rolled back:"
+                             << root;
+    }
+    return out;
 }
 
 } // namespace kupdate

@@ -36,6 +36,25 @@ namespace kupdate {
 /// Writes `text` to `path` at most once, ever, and only whole ("<path>.claim" is never
 /// removed, so a second publication fails also in another process or after a crash).
 [[nodiscard]] bool publishOnce(const QString &path, const QByteArray &text);
+
+/// What a start found beside its install tree of an install that was never acknowledged.
+struct Recovery {
+    /// The backup went back in the tree's place: the running program is the unacknowledged
+    /// version and makes way for the one restored.
+    bool rolledBack = false;
+    /// Folders of finished installs ("<parent>/.brisel-update.*") for the caller to remove
+    /// off the UI thread.
+    QStringList leftovers;
+};
+/// The start's half of the install script's rollback, for the install tree `root`
+/// ("…/BRISEL"): a backup "<parent>/.brisel-update.*/previous" whose swap record ("swap", which
+/// the script writes before the swap and removes at the acknowledgement) names `root`, while
+/// the script that wrote it no longer runs (another boot, an ended process or another
+/// program), goes back in `root`'s place, the unacknowledged tree into the folder as "failed".
+/// A folder whose record is gone with the backup still in it (acknowledged) or that holds only
+/// a failed tree is a leftover. Folders that are links, another user's or still in a running
+/// script's hands are left alone. Plain renames; any thread.
+[[nodiscard]] Recovery recoverUnacknowledged(const QString &root);
 } // namespace kupdate
 
 /// One hand-over to the install script: a private directory "brisel-update-*" in the system

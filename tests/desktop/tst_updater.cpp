@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -737,6 +738,80 @@ private Q_SLOTS:
         QCOMPARE(readText(target() + "/share/brisel/release.json"),
                  QString::fromUtf8(releaseJson("1.2.3", 45)));
         QCOMPARE(readText(target() + "/bin/BRISEL"), QString::fromUtf8(kProgram));
+    }
+
+    void scriptEndedBeforeTheAcknowledgementIsRolledBackAtTheNextStart()
+    {
+        // The real script, waiting long for an acknowledgement that never comes, is killed
+        // between the swap and the acknowledgement (a log-out, a power cut).
+        KDesktopUpdater::Environment env = KDesktopUpdater::instance().environment();
+        env.ackPolls = 600;
+        KDesktopUpdater::instance().setEnvironment(env);
+        offer(m_lab.archive(QStringLiteral("1.2.4"), 46, QStringLiteral("silent")));
+        waitReady();
+        kAwait(KDesktopUpdater::installNow(false));
+        QCOMPARE(m_quits, 1);
+        const QString parent = base("o'brien");
+        QString record;
+        QVERIFY(kWaitFor(
+            [&] {
+                const QStringList folders = QDir(parent).entryList(
+                    {QStringLiteral(".brisel-update.*")}, QDir::Dirs | QDir::Hidden);
+                record = folders.isEmpty() ? QString() : parent + "/" + folders.first() + "/swap";
+                return QFile::exists(record) &&
+                       readText(target() + "/share/brisel/release.json").contains("1.2.4");
+            },
+            30000));
+        const QString folder = QFileInfo(record).absolutePath();
+        const qint64 script = readText(record).split(u'\n').value(0).toLongLong();
+        QVERIFY(script > 1);
+        QCOMPARE(readText(record).split(u'\n').value(3), target());
+
+        // A start while the script still waits leaves its install alone.
+        KDesktopUpdater::Environment started = KDesktopUpdater::instance().environment();
+        started.executable = target() + "/bin/BRISEL";
+        started.version = "1.2.4";
+        started.build = "46";
+        KDesktopUpdater::instance().setEnvironment(started);
+        kAwait(KDesktopUpdater::acknowledgeLaunch({"BRISEL"}, true));
+        QCOMPARE(m_quits, 1);
+        QVERIFY(readText(target() + "/share/brisel/release.json").contains("1.2.4"));
+        QVERIFY(QFile::exists(folder + "/previous/bin/BRISEL"));
+
+        QVERIFY(::kill(pid_t(script), SIGKILL) == 0);
+        QVERIFY(kWaitFor([&] {
+            const QString stat = readText(QStringLiteral("/proc/%1/stat").arg(script));
+            return stat.isEmpty() || stat.section(u')', -1).trimmed().startsWith(u'Z');
+        }));
+        QCOMPARE(readText(target() + "/share/brisel/release.json"),
+                 QString::fromUtf8(releaseJson("1.2.4", 46)));
+
+        // The next start finds the unacknowledged install, puts the backup back and makes way
+        // for it.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("an unacknowledged update was rolled back"));
+        kAwait(KDesktopUpdater::acknowledgeLaunch({"BRISEL"}, true));
+        QCOMPARE(m_quits, 2);
+        QCOMPARE(readText(target() + "/share/brisel/release.json"),
+                 QString::fromUtf8(releaseJson("1.2.3", 45)));
+        QCOMPARE(readText(target() + "/bin/BRISEL"), QString::fromUtf8(kProgram));
+        QVERIFY(!QFile::exists(record));
+        QVERIFY(!QFile::exists(folder + "/previous"));
+        QCOMPARE(readText(folder + "/failed/share/brisel/release.json"),
+                 QString::fromUtf8(releaseJson("1.2.4", 46)));
+
+        // The restored version's start removes what is left; nothing else changes.
+        started.version = "1.2.3";
+        started.build = "45";
+        KDesktopUpdater::instance().setEnvironment(started);
+        kAwait(KDesktopUpdater::acknowledgeLaunch({"BRISEL"}, true));
+        QCOMPARE(m_quits, 2);
+        QVERIFY(kWaitFor([&] {
+            return QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) ==
+                   QStringList{"BRISEL"};
+        }));
+        QCOMPARE(readText(target() + "/share/brisel/release.json"),
+                 QString::fromUtf8(releaseJson("1.2.3", 45)));
     }
 
     void installFailuresKeepTheOldTree_data()

@@ -10,6 +10,7 @@
 #include "kits/mail/mail_html_fit.h"
 
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -152,6 +153,124 @@ private Q_SLOTS:
                                   "style=\"-qt-user-state:1\">b</p>"));
         QVERIFY(fit.html.contains("<div style=\"-qt-user-state:2\">c</div>"));
         QVERIFY2(fit.html.contains("<td style=\"-qt-user-state:-1\">d</td>"), qPrintable(fit.html));
+    }
+
+    void hiddenTextIsLeftOut_data()
+    {
+        // Each body shows "seen" and never "gone".
+        QTest::addColumn<QString>("html");
+        QTest::newRow("display none, no sheet")
+            << "<p>seen</p><div style=\"display:none\">gone</div>";
+        QTest::newRow("important") << "<p>seen</p><p style=\"DISPLAY: none !important\">gone</p>";
+        QTest::newRow("hidden attribute") << "<p>seen</p><div hidden>gone</div>";
+        QTest::newRow("visibility") << "<div style=\"visibility:hidden\">gone<img src=\"a.png\">"
+                                       "<p style=\"visibility:visible\">seen</p></div>";
+        QTest::newRow("sheet") << "<style>.x{visibility:hidden}</style><p class=\"x\">gone</p>"
+                                  "<p>seen</p>";
+        QTest::newRow("no font") << "<div style=\"font-size:0\">gone<span "
+                                    "style=\"font-size:14px\">seen</span><b "
+                                    "style=\"font-size:200%\">gone</b></div>";
+        QTest::newRow("one pixel font") << "<p>seen</p><p style=\"font-size:1px\">gone</p>";
+        QTest::newRow("transparent") << "<p>seen</p><p style=\"color:transparent\">gone</p>";
+        QTest::newRow("clear rgba") << "<p>seen</p><p style=\"color:rgba(0, 0, 0, 0)\">gone</p>";
+        QTest::newRow("clear hex") << "<p>seen</p><p style=\"color:#ffffff00\">gone</p>";
+        QTest::newRow("ground colour")
+            << "<div style=\"background:#ffffff\"><p style=\"color:#fefefe\">gone</p>"
+               "<p style=\"color:#333\">seen</p><a href=\"https://a.test\">seen</a></div>";
+        QTest::newRow("ground attribute")
+            << "<div bgcolor=\"#000000\"><font color=\"black\">gone</font></div><p>seen</p>";
+        QTest::newRow("opacity") << "<p>seen</p><p style=\"opacity:0.0\">gone</p>";
+        QTest::newRow("no height")
+            << "<p>seen</p><div style=\"max-height:0;overflow:hidden\">gone</div>";
+        QTest::newRow("zero height") << "<p>seen</p><div style=\"height:0px; overflow-y: "
+                                        "hidden\">gone</div>";
+        QTest::newRow("off the page left")
+            << "<p>seen</p><div style=\"position:absolute;left:-9999px\">gone</div>";
+        QTest::newRow("off the page top")
+            << "<p>seen</p><div style=\"position:fixed;top:-100em\">gone</div>";
+        QTest::newRow("indent") << "<p>seen</p><p style=\"text-indent:-9999px\">gone</p>";
+    }
+    void hiddenTextIsLeftOut()
+    {
+        QFETCH(QString, html);
+        const velmail::MailBodyFit fit = velmail::prepareMailBody(html, 600, {});
+        QVERIFY2(fit.html.contains("seen"), qPrintable(fit.html));
+        QVERIFY2(!fit.html.contains("gone"), qPrintable(fit.html));
+        QVERIFY2(!fit.html.contains("a.png"), qPrintable(fit.html));
+    }
+    void visibleTextStays_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("white on an unknown ground") << "<p style=\"color:#ffffff\">seen</p>";
+        QTest::newRow("white on dark") << "<div style=\"background-color:#111\"><p "
+                                          "style=\"color:#fff\">seen</p></div>";
+        QTest::newRow("ground picture")
+            << "<div style=\"background:#fff url(data:image/png;base64,AA)\"><p "
+               "style=\"color:#fff\">seen</p></div>";
+        QTest::newRow("height without clipping") << "<div style=\"height:0\">seen</div>";
+        QTest::newRow("small font") << "<p style=\"font-size:10px\">seen</p>";
+        QTest::newRow("half opacity") << "<p style=\"opacity:.5\">seen</p>";
+        QTest::newRow("near left") << "<p style=\"position:relative;left:-20px\">seen</p>";
+    }
+    void visibleTextStays()
+    {
+        QFETCH(QString, html);
+        const velmail::MailBodyFit fit = velmail::prepareMailBody(html, 600, {});
+        QVERIFY2(fit.html.contains("seen"), qPrintable(fit.html));
+    }
+
+    void linksShowTheSiteTheyOpen_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named"); // "" when the text names no other site
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("address of another site") << "https://evil.example/login"
+                                                 << "https://www.bank.example/login"
+                                                 << "www.bank.example"
+                                                 << "evil.example";
+        QTest::newRow("bare name") << "http://login.evil.example"
+                                   << "bank.example"
+                                   << "bank.example"
+                                   << "login.evil.example";
+        QTest::newRow("letters of another script")
+            << "https://b\u0430nk.example/"
+            << "bank.example"
+            << "bank.example" << QString::fromLatin1(QUrl::toAce("b\u0430nk.example"));
+        QTest::newRow("same site") << "https://www.bank.example/x"
+                                   << "bank.example"
+                                   << ""
+                                   << "";
+        QTest::newRow("a subdomain") << "https://mail.bank.example/x"
+                                     << "www.bank.example"
+                                     << ""
+                                     << "";
+        QTest::newRow("words") << "https://evil.example"
+                               << "Click here"
+                               << ""
+                               << "";
+        QTest::newRow("a file name") << "https://files.example/r.pdf"
+                                     << "report.pdf"
+                                     << ""
+                                     << "";
+    }
+    void linksShowTheSiteTheyOpen()
+    {
+        QFETCH(QString, href);
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        QFETCH(QString, shown);
+        const velmail::MailBodyFit fit = velmail::prepareMailBody(
+            "<p><a href=\"" + href + "\">" + text + "</a> fim</p>", 600, {});
+        if (named.isEmpty()) {
+            QVERIFY(fit.misleading.isEmpty());
+            QVERIFY2(!fit.html.contains("["), qPrintable(fit.html));
+            return;
+        }
+        QCOMPARE(fit.misleading.value(href), named);
+        // The real site follows the link as plain text, outside it.
+        QVERIFY2(fit.html.contains("</a><span data-ktarget=\"1\"> [" + shown + "]</span> fim"),
+                 qPrintable(fit.html));
     }
 
     void headTagsAndSheets()

@@ -459,6 +459,31 @@ private Q_SLOTS:
         view.openLink(QStringLiteral("https://www.velmar.test/a"));
         QCOMPARE(mailed, QStringList{"x@y.test"});
         QCOMPARE(recorder.urls, (QList<QUrl>{QUrl("https://www.velmar.test/a")}));
+        // A link whose text names another site asks first, naming the site it opens.
+        const QString lure = QStringLiteral("https://evil.example/login");
+        auto *lured = new MailBodyView(QStringLiteral("<p><a href=\"") + lure +
+                                           QStringLiteral("\">www.velmar.test</a></p>"),
+                                       QString());
+        env.place(lured);
+        fitAt(*lured, 400);
+        QCOMPARE(lured->misleadingLinks().value(lure), QStringLiteral("www.velmar.test"));
+        for (const char *answer : {"velmail-confirm-cancel", "velmail-confirm-ok"}) {
+            lured->openLink(lure);
+            QPushButton *button = nullptr;
+            QVERIFY(kWaitFor([&] {
+                return (button = env.window->findChild<QPushButton *>(answer)) != nullptr;
+            }));
+            auto *dialog = env.window->findChild<QWidget *>("velmail-confirm");
+            QStringList texts;
+            for (const QLabel *label : dialog->findChildren<QLabel *>())
+                texts.append(label->text());
+            QVERIFY2(texts.join(' ').contains("www.velmar.test, but it opens evil.example"),
+                     qPrintable(texts.join(' ')));
+            button->click();
+            QVERIFY(kWaitFor([&] { return env.overlays()->count() == 0; }));
+            QVERIFY(kSettle());
+        }
+        QCOMPARE(recorder.urls, (QList<QUrl>{QUrl("https://www.velmar.test/a"), QUrl(lure)}));
         // The cleaner keeps only links of the four schemes and drops what runs.
         const QString clean = velmail::sanitizeMailHtml(QStringLiteral(
             "<a href=\" java\tscript:alert(1)\">a</a><a href=\"tel:+5511\">b</a>"

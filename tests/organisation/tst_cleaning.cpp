@@ -321,6 +321,8 @@ private Q_SLOTS:
             QVERIFY(photo.startsWith(open->photoFolder()));
         QCOMPARE(kUnnamedControls(open), QStringList());
         // Removing one brings them back.
+        QVERIFY2(shown<QAbstractButton>(open, QStringLiteral("cleaning-photo-2")),
+                 "cleaning-photo-2");
         shown<QAbstractButton>(open, QStringLiteral("cleaning-photo-2"))->click();
         kDrainEvents();
         QCOMPARE(open->photos().size(), 5);
@@ -330,13 +332,20 @@ private Q_SLOTS:
         // Without a camera the camera chip asks the file dialog for one picture.
         m_files.answer = {five.first()};
         const qsizetype asked = m_files.asked.size();
+        QVERIFY2(shown<QAbstractButton>(open, QStringLiteral("cleaning-camera")),
+                 "cleaning-camera");
         shown<QAbstractButton>(open, QStringLiteral("cleaning-camera"))->click();
+        // The picture is stored in a worker: its chip shows once the pick has come back.
         QVERIFY(kWaitFor([&] { return open->photos().size() == 6; }));
+        kDrainEvents();
+        QVERIFY(shown(open, QStringLiteral("cleaning-photo-5")));
         QCOMPARE(m_files.asked.size(), asked + 1);
         QVERIFY(!m_files.asked.last().multiple);
 
         // A picked file that is no picture is left out without a message; the next one counts.
         for (int i = 0; i < 2; ++i) {
+            QVERIFY2(shown<QAbstractButton>(open, QStringLiteral("cleaning-photo-0")),
+                     "cleaning-photo-0");
             shown<QAbstractButton>(open, QStringLiteral("cleaning-photo-0"))->click();
             kDrainEvents();
         }
@@ -345,6 +354,8 @@ private Q_SLOTS:
         junk.write("not a picture");
         junk.close();
         m_files.answer = {junk.fileName(), five.last()};
+        QVERIFY2(shown<QAbstractButton>(open, QStringLiteral("cleaning-gallery")),
+                 "cleaning-gallery");
         shown<QAbstractButton>(open, QStringLiteral("cleaning-gallery"))->click();
         QVERIFY(kWaitFor([&] { return open->photos().size() == 5; }));
         kDrainEvents();

@@ -373,6 +373,65 @@ private Q_SLOTS:
         QCOMPARE(deckCalls, 1);
     }
 
+    void theFolderKeepsUnderItsCap()
+    {
+        // Decks of one picture of their own (10,000 bytes) and one they share.
+        StoreEnv env;
+        const QByteArray picture = kPicture + QByteArray(10'000 - kPicture.size(), 'x');
+        env.server.on("GET", kPage, [](const KLocalHttpRequest &request) {
+            const QByteArray slug = request.queryValue("deck").toUtf8();
+            return KScript::json(200, "{\"ok\":true,\"presentation\":{\"slides\":[{\"media\":"
+                                      "\"/assets/" +
+                                          slug + ".png\"},{\"media\":\"/assets/shared.png\"}]}}");
+        });
+        for (const char *name : {"a", "b", "c", "shared"})
+            env.server.on("GET", QStringLiteral("/assets/%1.png").arg(name),
+                          KScript::raw(200, "image/png", picture));
+        PresentationStore &store = PresentationStore::instance();
+        // Room for two decks and the shared picture, not for three.
+        store.setCapBytes(35'000);
+        const auto open = [&](const QString &slug) {
+            const kjson::Object answer = kAwait(store.deck(slug));
+            kjson::Object deck = answer.at("presentation").as_object();
+            kAwait(store.prefetchAssets(slug, deck)); // the running one, to its end
+            QVERIFY(kSettle());
+        };
+        const auto kept = [&] {
+            QStringList out;
+            for (const char *name : {"a", "b", "c"}) {
+                // A deck goes with its own picture.
+                const bool json = QFile::exists(env.folder() + "/deck-" + name + ".json");
+                const bool asset =
+                    QFile::exists(env.assetFile(QStringLiteral("/assets/%1.png").arg(name)));
+                if (json != asset)
+                    out.append(QStringLiteral("half of ") + name);
+                else if (json)
+                    out.append(name);
+            }
+            return out;
+        };
+        // A stray picture no deck names goes first.
+        env.write(env.assetFile("/assets/old.png"), QByteArray(20'000, 'o'));
+        open("a");
+        QVERIFY(!QFile::exists(env.assetFile("/assets/old.png")));
+        open("b");
+        QCOMPARE(kept(), (QStringList{"a", "b"}));
+        // The least recently opened deck goes; what another deck names stays.
+        open("c");
+        QCOMPARE(kept(), (QStringList{"b", "c"}));
+        QVERIFY(QFile::exists(env.assetFile("/assets/shared.png")));
+        QVERIFY(s_log.contains("[presentations] evicted a"));
+        open("a");
+        QCOMPARE(kept(), (QStringList{"a", "c"}));
+        QCOMPARE(store.localPath("/assets/b.png"), std::optional<QString>());
+        // The deck being opened stays even past the cap by itself.
+        store.setCapBytes(5'000);
+        open("b");
+        QCOMPARE(kept(), (QStringList{"b"}));
+        QVERIFY(QFile::exists(env.assetFile("/assets/shared.png")));
+        store.setCapBytes(PresentationStore::kMaxStoreBytes);
+    }
+
     void workspacesKeepTheirOwnCopies()
     {
         StoreEnv acme;

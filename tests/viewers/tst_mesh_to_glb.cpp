@@ -67,6 +67,23 @@ class TstMeshToGlb : public QObject {
     Q_OBJECT
 
 private slots:
+    void objFanPastTheLimitIsRefusedBeforeItIsBuilt()
+    {
+        // First of the tests, so that the process's peak is still its own. One face of ten
+        // million corners (20 MB): refused once its corners pass the limit,
+        // before its fan (120 MB of corners) is made.
+        QByteArray text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf";
+        const QByteArray corners = QByteArray(" 1 2 3").repeated(3'333'334);
+        text += corners + "\n";
+        KHostileMeter meter;
+        QCOMPARE(failureOf([&] { (void)parseObj(text); }), QStringLiteral("mesh:too_big"));
+        QVERIFY2(meter.peakGrowthMiB() < 64, qPrintable(QString::number(meter.peakGrowthMiB())));
+        // Up to the limit a fan stays whole.
+        QByteArray most = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf";
+        most += QByteArray(" 1 2 3").repeated(qsizetype(kMeshMaxTriangles + 2) / 3) + "\n";
+        QCOMPARE(parseObj(most).indices.size(), (kMeshMaxTriangles + 2) / 3 * 3 * 3 - 6);
+    }
+
     void extensions_data()
     {
         QTest::addColumn<QString>("name");
@@ -185,6 +202,70 @@ private slots:
         if (floats == 0 && failure.isEmpty())
             QCOMPARE(failureOf([&] { (void)modelToGlb(QStringLiteral("x.stl"), bytes); }),
                      QStringLiteral("mesh:empty"));
+    }
+
+    void binaryWithASolidHeaderAndATail()
+    {
+        // Some writers pad a binary file: one byte or a few past the last triangle still read
+        // as binary when the header is no text, whatever its first word.
+        const QByteArray binary = ksamples::stlBinary(ksamples::cubeMesh(), "solid cube");
+        for (const QByteArray &tail : {QByteArray(1, '\0'), QByteArray(49, ' ')}) {
+            KUnsetList<float> positions;
+            QCOMPARE(failureOf([&] { positions = parseStl(binary + tail); }), QString());
+            QCOMPARE(positions.size(), std::size_t(12 * 9));
+            QVERIFY(modelToGlb(QStringLiteral("x.stl"), binary + tail).startsWith("glTF"));
+        }
+        // A whole record more is no tail; text is never binary.
+        QCOMPARE(failureOf([&] { (void)parseStl(binary + QByteArray(50, ' ')); }), QString());
+        QCOMPARE(parseStl(binary + QByteArray(50, ' ')).size(), std::size_t(0));
+        const QByteArray text = ksamples::stlAscii(ksamples::cubeMesh());
+        QCOMPARE(parseStl(text + " ").size(), std::size_t(12 * 9));
+    }
+
+    void meshesWithNothingToShowAreRefused()
+    {
+        // 1,500,000 triangles at one point (75 MB): refused with the reader's error before
+        // the GLB is written and analysed.
+        QByteArray bytes(84 + 50 * qsizetype(kMeshMaxTriangles), '\0');
+        qToLittleEndian<quint32>(quint32(kMeshMaxTriangles), bytes.data() + 80);
+        for (qsizetype t = 0; t < qsizetype(kMeshMaxTriangles); ++t) {
+            for (int k = 0; k < 9; ++k)
+                qToLittleEndian<float>(2.5f, bytes.data() + 84 + 50 * t + 12 + 4 * k);
+        }
+        {
+            KHostileMeter meter;
+            QCOMPARE(failureOf([&] { (void)loadCadModelNow(QStringLiteral("a.stl"), bytes); }),
+                     QStringLiteral("mesh:degenerate"));
+            QString why;
+            QVERIFY2(meter.withinBounds(&why), qPrintable(why));
+        }
+        // Every triangle on a line is no better; one with an area is enough.
+        Mesh line;
+        for (int i = 0; i < 10; ++i)
+            line.triangle(line.vertex(i, 0, 0), line.vertex(i + 1, 0, 0), line.vertex(i + 2, 0, 0));
+        QCOMPARE(failureOf(
+                     [&] { (void)modelToGlb(QStringLiteral("l.stl"), ksamples::stlBinary(line)); }),
+                 QStringLiteral("mesh:degenerate"));
+        QCOMPARE(
+            failureOf([&] { (void)modelToGlb(QStringLiteral("l.stl"), ksamples::stlAscii(line)); }),
+            QStringLiteral("mesh:degenerate"));
+        line.triangle(line.vertex(0, 0, 0), line.vertex(1, 0, 0), line.vertex(0, 1, 0));
+        QVERIFY(modelToGlb(QStringLiteral("l.stl"), ksamples::stlBinary(line)).startsWith("glTF"));
+        QCOMPARE(failureOf([&] {
+                     (void)modelToGlb(QStringLiteral("p.obj"), "v 1 1 1\nv 1 1 1\nv 1 1 1\n"
+                                                               "f 1 2 3\nf 3 2 1\n");
+                 }),
+                 QStringLiteral("mesh:degenerate"));
+        // A GLB of such triangles ends before the analysis.
+        Mesh point;
+        for (int i = 0; i < 100; ++i)
+            point.triangle(point.vertex(1, 1, 1), point.vertex(1, 1, 1), point.vertex(1, 1, 1));
+        QCOMPARE(failureOf([&] {
+                     (void)loadCadModelNow(QStringLiteral("x.glb"),
+                                           ksamples::meshNodes({point}).glb());
+                 }),
+                 QStringLiteral("model:degenerate"));
+        QVERIFY(cadMeshDegenerate({}));
     }
 
     void stlAxesAndValues()

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -135,9 +136,12 @@ void KTileLoader::setFolder(const QString &folder)
     m_cache.setFolder(folder);
 }
 
-QByteArray KTileLoader::userAgent()
+QByteArray KTileLoader::userAgent(const QString &package)
 {
-    return "BRISEL/" + brisel::build::version().toUtf8() + " (com.velmar.brisel)";
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]{1,128}$"));
+    const QString name =
+        plain.match(package).hasMatch() ? package : QStringLiteral("com.velmar.brisel");
+    return "BRISEL/" + brisel::build::version().toUtf8() + " (" + name.toLatin1() + ")";
 }
 
 QImage KTileLoader::decode(const QByteArray &bytes)
@@ -243,7 +247,7 @@ QCoro::Task<void> KTileLoader::fetch(Job job)
     const QString host = tile_loader::hostOf(job.tile.url);
     KHttpRequest request;
     request.url = QUrl(job.tile.url);
-    request.headers.append({"User-Agent", userAgent()});
+    request.headers.append({"User-Agent", userAgent(job.tile.userAgentPackage)});
     if (job.revalidate && !job.etag.isEmpty())
         request.headers.append({"If-None-Match", job.etag});
     if (job.revalidate && !job.lastModified.isEmpty())

@@ -34,6 +34,7 @@ struct KTileKey {
 struct KTileWant {
     KTileKey key;
     QString url;
+    QString userAgentPackage; ///< its layer's (`KTileLayer::userAgentPackage`)
 };
 
 /// How long a tile answer may be kept, from its Cache-Control and Expires headers: `no-store`
@@ -81,8 +82,10 @@ public:
     /// Blocks until the disk writes asked so far have run (tests).
     void waitForWrites() { m_cache.waitForWrites(); }
 
-    /// The User-Agent of tile requests: "BRISEL/<version> (com.velmar.brisel)".
-    [[nodiscard]] static QByteArray userAgent();
+    /// The User-Agent of tile requests: "BRISEL/<version> (<package>)", the layer's package
+    /// name ("com.velmar.brisel" when it has none or it holds more than letters, digits, ".",
+    /// "_" and "-").
+    [[nodiscard]] static QByteArray userAgent(const QString &package = {});
     /// Decodes tile bytes; counts a decode that runs on the UI thread. Thread-safe.
     [[nodiscard]] static QImage decode(const QByteArray &bytes);
     /// How many tile decodes ran on the UI thread in this run (benchmarks expect 0).

@@ -9,6 +9,7 @@
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_html_fit.h"
 #include "kits/mail/strings.h"
+#include "kits/mail/util.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -107,6 +108,11 @@ bool remotePicture(const QString &html)
 }
 
 void sanitizeTree(html::Node &root);
+/// Takes out of the cleaned tree what its styles hide from the reader (see `hidden_text`).
+void dropHidden(html::Node &root);
+/// Writes the real site in plain text after each http(s) link whose whole text names another
+/// site; gives those links' addresses with the site their text names.
+QHash<QString, QString> showLinkTargets(html::Node &root);
 
 /// A run of letters without a break longer than this gets a place to break (a zero-width
 /// space) every so many letters: the layout of one long word costs far more than its length.
@@ -259,6 +265,426 @@ bool markForView(html::Node &root)
     return true;
 }
 
+/// What a mail hides from its reader is left out of the view: senders hide words for filters
+/// and previews that the reader never sees. An element goes with all it holds when nothing
+/// inside can show again (display none, the hidden attribute, no opacity, a box of no height
+/// or width that clips, a place far off the page); texts go one by one where a child may
+/// undo its parent's hiding (visibility, a font too small to read, a colour that cannot be
+/// told from its ground).
+namespace hidden_text {
+
+/// The value of `name` in an element's style, "" without one.
+QString entryIn(const MailHtmlFit::Style &style, QLatin1String name)
+{
+    for (const auto &[key, value] : style) {
+        if (key == name)
+            return value;
+    }
+    return {};
+}
+
+/// A length past this far to the left or top is off the page (the usual hiding uses -9999px).
+constexpr double kOffPage = -500.0;
+/// A font this small (in pixels) cannot be read.
+constexpr double kTinyFont = 1.0;
+/// Opacity at or under this shows nothing.
+constexpr double kClearOpacity = 0.01;
+/// Colour channels this close to the ground's cannot be told from it.
+constexpr int kSameColour = 8;
+
+/// `value` lower case, without "!important" and outer blanks.
+QString plain(QString value)
+{
+    value = value.toLower();
+    value.remove(QStringLiteral("!important"));
+    return value.trimmed();
+}
+
+struct Length {
+    double px = 0;
+    bool relative = false; ///< em or %: a share of the parent's size
+    bool share = false;    ///< %, vw or vh: no length of its own
+};
+
+/// A CSS length in pixels ("0" reads 0 in any unit); none for what does not read.
+std::optional<Length> lengthOf(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))\\s*(px|pt|em|rem|ex|ch|%|cm|mm|in|pc|q|vw|vh)?$"));
+    const QRegularExpressionMatch m = re.match(plain(text));
+    if (!m.hasMatch())
+        return std::nullopt;
+    const double number = m.captured(1).toDouble();
+    const QString unit = m.captured(2);
+    Length out;
+    if (unit.isEmpty() || unit == u"px")
+        out.px = number;
+    else if (unit == u"pt")
+        out.px = number * 4.0 / 3.0;
+    else if (unit == u"pc")
+        out.px = number * 16.0;
+    else if (unit == u"rem")
+        out.px = number * 16.0;
+    else if (unit == u"in")
+        out.px = number * 96.0;
+    else if (unit == u"cm")
+        out.px = number * 96.0 / 2.54;
+    else if (unit == u"mm")
+        out.px = number * 96.0 / 25.4;
+    else if (unit == u"q")
+        out.px = number * 96.0 / 101.6;
+    else if (unit == u"em" || unit == u"ex" || unit == u"ch") {
+        out.px = number * 16.0;
+        out.relative = true;
+    } else {
+        out.px = number; // %, vw, vh: only a zero counts
+        out.relative = true;
+        out.share = true;
+    }
+    return out;
+}
+
+int channel(const QString &text, int scale)
+{
+    const QString t = text.trimmed();
+    if (t.endsWith(QLatin1Char('%')))
+        return std::clamp(int(std::lround(t.chopped(1).toDouble() * scale / 100.0)), 0, scale);
+    return std::clamp(int(std::lround(t.toDouble())), 0, scale);
+}
+
+double alphaOf(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.endsWith(QLatin1Char('%')))
+        return std::clamp(t.chopped(1).toDouble() / 100.0, 0.0, 1.0);
+    return std::clamp(t.toDouble(), 0.0, 1.0);
+}
+
+/// A CSS colour: names, "transparent", "#rgb[a]", "#rrggbb[aa]", rgb[a]() and hsl[a]() with
+/// commas or blanks; none for anything else (inherit, currentColor, what does not read).
+std::optional<QColor> colourOf(const QString &text)
+{
+    const QString value = plain(text);
+    if (value.isEmpty() || value.size() > 64)
+        return std::nullopt;
+    if (value == u"transparent")
+        return QColor(Qt::transparent);
+    if (value.startsWith(QLatin1Char('#'))) {
+        const QString digits = value.mid(1);
+        bool ok = false;
+        const uint number = digits.toUInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        const auto twice = [](uint nibble) { return int(nibble * 17); };
+        switch (digits.size()) {
+        case 3:
+            return QColor(twice(number >> 8 & 0xF), twice(number >> 4 & 0xF), twice(number & 0xF));
+        case 4:
+            return QColor(twice(number >> 12 & 0xF), twice(number >> 8 & 0xF),
+                          twice(number >> 4 & 0xF), twice(number & 0xF));
+        case 6:
+            return QColor(int(number >> 16 & 0xFF), int(number >> 8 & 0xFF), int(number & 0xFF));
+        case 8:
+            return QColor(int(number >> 24 & 0xFF), int(number >> 16 & 0xFF),
+                          int(number >> 8 & 0xFF), int(number & 0xFF));
+        default:
+            return std::nullopt;
+        }
+    }
+    static const QRegularExpression function(QStringLiteral("^(rgba?|hsla?)\\(([^()]*)\\)$"));
+    const QRegularExpressionMatch m = function.match(value);
+    if (m.hasMatch()) {
+        static const QRegularExpression separators(QStringLiteral("[\\s,/]+"));
+        const QStringList parts = m.captured(2).split(separators, Qt::SkipEmptyParts);
+        if (parts.size() < 3 || parts.size() > 4)
+            return std::nullopt;
+        const double alpha = parts.size() == 4 ? alphaOf(parts[3]) : 1.0;
+        QColor colour;
+        if (m.captured(1).startsWith(u"rgb")) {
+            colour = QColor(channel(parts[0], 255), channel(parts[1], 255), channel(parts[2], 255));
+        } else {
+            QString hue = parts[0];
+            hue.remove(QStringLiteral("deg"));
+            const int h =
+                int(std::lround(std::fmod(std::fmod(hue.toDouble(), 360.0) + 360.0, 360.0)));
+            colour = QColor::fromHsl(h, channel(parts[1], 255), channel(parts[2], 255));
+        }
+        colour.setAlphaF(float(alpha));
+        return colour;
+    }
+    if (!QColor::isValidColorName(value))
+        return std::nullopt;
+    return QColor::fromString(value);
+}
+
+/// The colour a `background` shorthand paints, when it names one and no picture.
+std::optional<QColor> groundOf(const QString &shorthand, bool *picture)
+{
+    const QString value = plain(shorthand);
+    if (value.contains(u"url(") || value.contains(u"gradient(")) {
+        *picture = true;
+        return std::nullopt;
+    }
+    static const QRegularExpression function(QStringLiteral("(?:rgba?|hsla?)\\([^()]*\\)"));
+    const QRegularExpressionMatch m = function.match(value);
+    if (m.hasMatch())
+        return colourOf(m.captured(0));
+    for (const QString &token : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (std::optional<QColor> colour = colourOf(token))
+            return colour;
+    }
+    return std::nullopt;
+}
+
+/// Whether one style's declarations hide the element and everything in it.
+bool hidesAll(const html::Node &element, const MailHtmlFit::Style &style)
+{
+    if (element.has(QStringLiteral("hidden")))
+        return true;
+    const auto value = [&style](const char *name) {
+        return plain(entryIn(style, QLatin1String(name)));
+    };
+    if (value("display") == u"none")
+        return true;
+    if (const QString opacity = value("opacity"); !opacity.isEmpty()) {
+        bool ok = false;
+        double number = opacity.endsWith(QLatin1Char('%')) ? opacity.chopped(1).toDouble(&ok) / 100
+                                                           : opacity.toDouble(&ok);
+        if (ok && number <= kClearOpacity)
+            return true;
+    }
+    const auto clips = [&value](const char *axis) {
+        for (const QString &overflow : {value("overflow"), value(axis)}) {
+            if (overflow.startsWith(u"hidden") || overflow.startsWith(u"clip"))
+                return true;
+        }
+        return false;
+    };
+    const auto zero = [&value](const char *name) {
+        const std::optional<Length> length = lengthOf(value(name));
+        return length && length->px <= 0;
+    };
+    if ((zero("height") || zero("max-height")) && clips("overflow-y"))
+        return true;
+    if ((zero("width") || zero("max-width")) && clips("overflow-x"))
+        return true;
+    const auto farOff = [&value](const char *name) {
+        const std::optional<Length> length = lengthOf(value(name));
+        return length && !length->share && length->px <= kOffPage;
+    };
+    const QString position = value("position");
+    const bool placed = position == u"absolute" || position == u"fixed" || position == u"relative";
+    if (placed && (farOff("left") || farOff("top")))
+        return true;
+    if (farOff("text-indent") || farOff("margin-left") || farOff("margin-top"))
+        return true;
+    static const QRegularExpression noScale(QStringLiteral("scale[xy]?\\(\\s*0*\\.?0*\\s*[,)]"));
+    if (noScale.match(value("transform")).hasMatch())
+        return true;
+    if (placed || position == u"sticky") {
+        QString clip = value("clip");
+        static const QRegularExpression zeros(QStringLiteral("[\\s,0]|px"));
+        if (clip.startsWith(u"rect(") && clip.endsWith(u")") &&
+            clip.mid(5, clip.size() - 6).remove(zeros).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+/// What an element hands down that may hide its texts.
+struct Seen {
+    bool tiny = false;
+    bool invisible = false;
+    std::optional<QColor> ink;    ///< the text colour when known
+    std::optional<QColor> ground; ///< the painted ground behind the text when known
+};
+
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= kSameColour &&
+           std::abs(a.green() - b.green()) <= kSameColour &&
+           std::abs(a.blue() - b.blue()) <= kSameColour;
+}
+
+bool hidesText(const Seen &seen)
+{
+    if (seen.tiny || seen.invisible)
+        return true;
+    if (!seen.ink)
+        return false;
+    if (seen.ink->alpha() == 0)
+        return true;
+    return seen.ground && seen.ink->alpha() == 255 && sameColour(*seen.ink, *seen.ground);
+}
+
+/// What `element` hands down, from what its parent handed down.
+Seen seenIn(const html::Node &element, const MailHtmlFit::Style &style, Seen seen)
+{
+    const auto value = [&style](const char *name) {
+        return plain(entryIn(style, QLatin1String(name)));
+    };
+    const QString visibility = value("visibility");
+    if (visibility == u"hidden" || visibility == u"collapse")
+        seen.invisible = true;
+    else if (visibility == u"visible")
+        seen.invisible = false;
+    if (const QString size = value("font-size"); !size.isEmpty()) {
+        if (const std::optional<Length> length = lengthOf(size))
+            seen.tiny = length->px <= 0 || (length->relative ? seen.tiny : length->px <= kTinyFont);
+        else
+            seen.tiny = false; // a keyword ("small") reads
+    }
+    // A link takes the view's own link colour unless it has one of its own.
+    if (element.tag == u"a")
+        seen.ink.reset();
+    std::optional<QColor> ink;
+    if (const QString colour = value("color"); !colour.isEmpty())
+        ink = colourOf(colour);
+    else if (element.tag == u"font" && element.has(QStringLiteral("color")))
+        ink = colourOf(element.attr(QStringLiteral("color")));
+    if (ink || !value("color").isEmpty() || element.has(QStringLiteral("color")))
+        seen.ink = ink;
+    bool picture = !value("background-image").isEmpty() && value("background-image") != u"none";
+    std::optional<QColor> ground;
+    if (const QString colour = value("background-color"); !colour.isEmpty())
+        ground = colourOf(colour);
+    else if (const QString shorthand = value("background"); !shorthand.isEmpty())
+        ground = groundOf(shorthand, &picture);
+    else if (element.has(QStringLiteral("bgcolor")))
+        ground = colourOf(element.attr(QStringLiteral("bgcolor")));
+    if (element.has(QStringLiteral("background")))
+        picture = true;
+    if (picture)
+        seen.ground.reset();
+    else if (ground && ground->alpha() == 255)
+        seen.ground = ground;
+    else if (ground && ground->alpha() != 0)
+        seen.ground.reset(); // a ground seen through: not known
+    return seen;
+}
+
+} // namespace hidden_text
+
+void dropHidden(html::Node &root)
+{
+    using namespace hidden_text;
+    struct Step {
+        html::Node *node;
+        Seen seen;
+    };
+    std::vector<Step> work{{&root, Seen{}}};
+    while (!work.empty()) {
+        const Step step = std::move(work.back());
+        work.pop_back();
+        auto &children = step.node->children;
+        for (std::size_t i = 0; i < children.size();) {
+            html::Node *child = children[i].get();
+            bool drop = false;
+            if (child->kind == html::Node::Kind::Text) {
+                drop = !child->text.trimmed().isEmpty() && hidesText(step.seen);
+            } else if (child->isElement()) {
+                const MailHtmlFit::Style style = MailHtmlFit::styleOf(*child);
+                drop = hidesAll(*child, style) || (child->tag == u"img" && step.seen.invisible);
+                if (!drop)
+                    work.push_back({child, seenIn(*child, style, step.seen)});
+            }
+            if (drop)
+                children.erase(children.begin() + qsizetype(i));
+            else
+                ++i;
+        }
+    }
+}
+
+namespace link_targets {
+
+/// Link texts longer than this are not read for a site's name.
+constexpr qsizetype kLongestText = 300;
+
+/// A host as the view compares and shows it: lower case, in its ASCII form, no "www.".
+QString siteOf(const QString &host)
+{
+    QString ascii = QString::fromLatin1(QUrl::toAce(host.trimmed().toLower()));
+    if (ascii.endsWith(QLatin1Char('.')))
+        ascii.chop(1);
+    return ascii;
+}
+
+bool sameSite(QString a, QString b)
+{
+    const auto bare = [](QString &host) {
+        if (host.startsWith(u"www."))
+            host = host.mid(4);
+    };
+    bare(a);
+    bare(b);
+    return a == b || a.endsWith(QLatin1Char('.') + b) || b.endsWith(QLatin1Char('.') + a);
+}
+
+/// The site a link's whole text names ("https://bank.example/login", "www.bank.example",
+/// "bank.example"); none for ordinary words. A bare name ending like a file's ("report.pdf")
+/// is no site.
+QString siteNamed(const QString &text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(https?://)?((?:[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?\\.)+"
+                       "[\\p{L}][\\p{L}\\p{N}-]*[\\p{L}\\p{N}])\\.?(?:[:/?#]\\S*)?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QSet<QString> files = {"pdf",  "doc", "docx", "xls", "xlsx", "ppt", "pptx", "txt",
+                                        "csv",  "jpg", "jpeg", "png", "gif",  "htm", "html", "xml",
+                                        "json", "odt", "ods",  "rtf", "eml",  "ics", "vcf",  "mp4"};
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() > kLongestText)
+        return {};
+    const QRegularExpressionMatch m = re.match(trimmed);
+    if (!m.hasMatch())
+        return {};
+    const QString host = m.captured(2).toLower();
+    const bool plainName = m.captured(1).isEmpty() && !host.startsWith(u"www.");
+    if (plainName && files.contains(host.section(QLatin1Char('.'), -1)))
+        return {};
+    return siteOf(host);
+}
+
+} // namespace link_targets
+
+QHash<QString, QString> showLinkTargets(html::Node &root)
+{
+    QHash<QString, QString> misleading;
+    std::vector<html::Node *> work{&root};
+    while (!work.empty()) {
+        html::Node *node = work.back();
+        work.pop_back();
+        for (std::size_t i = 0; i < node->children.size(); ++i) {
+            html::Node *child = node->children[i].get();
+            if (!child->isElement())
+                continue;
+            if (child->tag != u"a" || !child->has(QStringLiteral("href"))) {
+                work.push_back(child);
+                continue;
+            }
+            const QString href = child->attr(QStringLiteral("href")).trimmed();
+            const QUrl target(href);
+            const QString scheme = target.scheme().toLower();
+            if (scheme != u"http" && scheme != u"https")
+                continue;
+            const QString named = link_targets::siteNamed(child->textContent().simplified());
+            const QString real = link_targets::siteOf(target.host());
+            if (named.isEmpty() || real.isEmpty() || link_targets::sameSite(named, real))
+                continue;
+            misleading.insert(href, named);
+            // The real site in plain text beside the link.
+            auto note = html::Node::element(QStringLiteral("span"));
+            note->setAttr(QStringLiteral("data-ktarget"), QStringLiteral("1"));
+            note->append(html::Node::textNode(QStringLiteral(" [") + real + QLatin1Char(']')));
+            note->parent = node;
+            node->children.insert(node->children.begin() + qsizetype(i) + 1, std::move(note));
+            ++i;
+        }
+    }
+    return misleading;
+}
+
 } // namespace body_detail
 
 /// Fit, clean, mark, and the renderer's adjustments (no inherited font family, `pre` as a
@@ -270,6 +696,8 @@ MailBodyFit prepareMailBody(const QString &html, double width, const QString &cu
     {
         std::unique_ptr<html::Node> root = html::parseFragment(MailHtmlFit::relayout(html, width));
         body_detail::sanitizeTree(*root);
+        body_detail::dropHidden(*root);
+        out.misleading = body_detail::showLinkTargets(*root);
         out.cut = body_detail::markForView(*root);
         if (out.cut) {
             auto note = html::Node::element(QStringLiteral("p"));
@@ -803,6 +1231,7 @@ void MailBodyView::refit()
                 co_return;
             self->m_natural = fit.natural;
             self->m_cut = fit.cut;
+            self->m_misleading = fit.misleading;
             self->applyFit(fit.html, at);
         }(QPointer<MailBodyView>(this), m_html, width, gen,
                             L::app().t(QStringLiteral("kit_body_cut"))),
@@ -959,8 +1388,28 @@ void MailBodyView::openLink(const QString &url)
     const bool known = lower.startsWith(u"http://") || lower.startsWith(u"https://") ||
                        lower.startsWith(u"mailto:") || lower.startsWith(u"tel:");
     const QUrl parsed(url.trimmed(), QUrl::StrictMode);
-    if (known && parsed.isValid())
+    if (!known || !parsed.isValid())
+        return;
+    const auto named = m_misleading.constFind(url.trimmed());
+    if (named == m_misleading.constEnd()) {
         QDesktopServices::openUrl(parsed);
+        return;
+    }
+    // The text named another site: the question names the one the link really opens.
+    const L l = L::app();
+    const QString real = body_detail::link_targets::siteOf(parsed.host());
+    const QString message =
+        l.t(QStringLiteral("kit_link_other_m"), {{"named", *named}, {"real", real}});
+    kDetach(
+        [](QPointer<MailBodyView> self, QUrl address, QString text, QString label,
+           QString title) -> QCoro::Task<void> {
+            QCoro::Task<bool> asking = confirm(self, text, label, title, true);
+            const bool yes = co_await std::move(asking);
+            if (yes && self)
+                QDesktopServices::openUrl(address);
+        }(QPointer<MailBodyView>(this), parsed, message, l.t(QStringLiteral("kit_link_open")),
+                          l.t(QStringLiteral("kit_link_other_t"))),
+        QStringLiteral("opening a mail link"));
 }
 
 } // namespace velmail

@@ -28,13 +28,16 @@ namespace velmail {
 /// Pure; any thread.
 [[nodiscard]] QString sanitizeMailHtml(const QString &html);
 
-/// A body as the view shows it at one width: fitted, cleaned, marked for the quotes' rules,
-/// with places to break long words, and cut at the view's bounds; `natural` the width a wide
-/// table keeps (0 for none).
+/// A body as the view shows it at one width: fitted, cleaned, without what its styles hide
+/// from the reader, each link whose text names another site followed by its real site,
+/// marked for the quotes' rules, with places to break long words, and cut at the view's
+/// bounds; `natural` the width a wide table keeps (0 for none); `misleading` the addresses of
+/// the links whose text names another site, with the site their text names.
 struct MailBodyFit {
     QString html;
     double natural = 0.0;
     bool cut = false;
+    QHash<QString, QString> misleading;
 };
 /// What the view lays out for `html` in a column `width` wide; `cutNote` ends a body cut at
 /// the view's bounds. Pure; any thread (the view runs it off the UI thread).
@@ -85,7 +88,9 @@ private:
 /// scaled down to the column ("mail-zoom") when a table stays wider, at half size at most (then
 /// in a box that scrolls sideways). Remote pictures and backgrounds stay away until "Show
 /// images" is pressed for this view. Text is selectable and copyable; a link opens outside
-/// (http, https, tel), a mail address through `onMailto` when given, anything else not at all.
+/// (http, https, tel), a mail address through `onMailto` when given, anything else not at all;
+/// a link whose text names another site than its address opens only after a question that
+/// names both ("velmail-confirm-ok").
 /// Blank HTML shows the text; both blank "(no content)" in italics. Owned by its parent; UI
 /// thread.
 class MailBodyView final : public QWidget {
@@ -134,6 +139,8 @@ public:
     [[nodiscard]] QString selectedText() const;
     /// Opens a link as the view does.
     void openLink(const QString &url);
+    /// The shown links whose text names another site, with that site (after a fitting).
+    [[nodiscard]] const QHash<QString, QString> &misleadingLinks() const { return m_misleading; }
     /// The width fitting and scaling work with; the layout's width by default (tests set it).
     void setBodyWidth(double width);
 
@@ -173,6 +180,7 @@ private:
     QScrollArea *m_sideways = nullptr;
     QLabel *m_plainLabel = nullptr;
     QList<QRectF> m_quoteRules;
+    QHash<QString, QString> m_misleading;
 };
 
 } // namespace velmail

@@ -13,6 +13,7 @@
 #include "screens/presentations/presentation_urls.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -254,6 +256,8 @@ QCoro::Task<kjson::Object> PresentationStore::deck(QString slug, bool prefetch)
     const QString safe = safeSlug(slug);
     if (safe.isEmpty())
         throw std::invalid_argument("deck");
+    if (prefetch)
+        markOpened(folder(), safe);
     kjson::Object query;
     query["deck"] = kjson::jstr(safe);
     QCoro::Task<kjson::Object> reading = read(std::move(query), QStringLiteral("deck-") + safe);
@@ -385,6 +389,125 @@ QCoro::Task<void> PresentationStore::runPrefetch(std::shared_ptr<Folder> here, Q
         publish(*here, key, double(i + 1) / double(assets.size()));
     }
     publish(*here, key, std::nullopt);
+    trim(*here, key);
+}
+
+void PresentationStore::markOpened(Folder &here, const QString &slug)
+{
+    const QString path = ensureDir(here) + QStringLiteral("/opened.json");
+    kjson::Object times;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        if (const std::optional<kjson::Value> stored = kjson::parse(file.read(1 << 20));
+            stored && stored->is_object())
+            times = stored->as_object();
+        file.close();
+    }
+    // Later than every time noted (a clock set back still orders the opens).
+    qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const auto &entry : times) {
+        if (entry.value().is_int64())
+            now = std::max<qint64>(now, entry.value().get_int64() + 1);
+    }
+    times[slug.toStdString()] = now;
+    save(path, times);
+}
+
+void PresentationStore::trim(Folder &here, const QString &keep)
+{
+    if (!here.touched)
+        return;
+    const QDir dir(here.path);
+    const QDir assetsDir(here.path + QStringLiteral("/assets"));
+    qint64 total = 0;
+    QHash<QString, qint64> sizes; // asset file names (with their ".meta") to bytes
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden))
+        total += info.size();
+    for (const QFileInfo &info : assetsDir.entryInfoList(QDir::Files | QDir::Hidden)) {
+        total += info.size();
+        QString name = info.fileName();
+        if (name.endsWith(QLatin1String(".meta")))
+            name.chop(5);
+        sizes[name] += info.size();
+    }
+    if (total <= m_cap)
+        return;
+
+    const auto readJson = [](const QString &path) {
+        QFile file(path);
+        std::optional<kjson::Value> value =
+            file.open(QIODevice::ReadOnly) ? kjson::parse(file.readAll()) : std::nullopt;
+        return value && value->is_object() ? value->as_object() : kjson::Object();
+    };
+    // Never evicted: the list's previews, the deck kept and those downloading.
+    QSet<QString> held;
+    for (const kjson::Object &summary :
+         kjson::objects(kjson::at(readJson(dir.filePath(QStringLiteral("_list.json"))), "decks")))
+        held.insert(fileName(kjson::str(kjson::at(summary, "preview_image"))));
+    QSet<QString> busy{keep};
+    for (auto it = here.running.cbegin(); it != here.running.cend(); ++it) {
+        if (it.value() && !it.value()->done())
+            busy.insert(it.key());
+    }
+    for (auto it = here.downloads.cbegin(); it != here.downloads.cend(); ++it)
+        held.insert(QFileInfo(it.key()).fileName());
+    const kjson::Object opened = readJson(dir.filePath(QStringLiteral("opened.json")));
+
+    struct Deck {
+        QString slug;
+        QString file;
+        QSet<QString> assets;
+        qint64 opened = 0;
+        QDateTime stored;
+    };
+    QList<Deck> decks;
+    QHash<QString, int> users; // asset file name to the decks naming it
+    for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("deck-*.json")}, QDir::Files)) {
+        Deck deck;
+        deck.slug = info.completeBaseName().mid(5);
+        deck.file = info.filePath();
+        deck.stored = info.lastModified();
+        const kjson::Value *time = kjson::at(opened, deck.slug.toStdString());
+        deck.opened = time && time->is_int64() ? time->get_int64() : 0;
+        for (const QString &address : assetsOf(deckOf(readJson(info.filePath()))))
+            deck.assets.insert(fileName(address));
+        for (const QString &name : std::as_const(deck.assets))
+            ++users[name];
+        decks.append(deck);
+    }
+    const auto drop = [&](const QString &name) {
+        const QString target = assetsDir.filePath(name);
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral(".meta"));
+        here.knownLocal.remove(target);
+        total -= sizes.value(name);
+        sizes.remove(name);
+    };
+    // Assets no deck names go first.
+    for (const QString &name : sizes.keys()) {
+        if (!users.contains(name) && !held.contains(name) && !name.endsWith(u".part"))
+            drop(name);
+    }
+    std::stable_sort(decks.begin(), decks.end(), [](const Deck &a, const Deck &b) {
+        return a.opened != b.opened ? a.opened < b.opened : a.stored < b.stored;
+    });
+    QStringList evicted;
+    for (const Deck &deck : std::as_const(decks)) {
+        if (total <= m_cap)
+            break;
+        if (busy.contains(deck.slug))
+            continue;
+        total -= QFileInfo(deck.file).size();
+        QFile::remove(deck.file);
+        for (const QString &name : deck.assets) {
+            if (--users[name] == 0 && !held.contains(name))
+                drop(name);
+        }
+        evicted.append(deck.slug);
+    }
+    if (!evicted.isEmpty())
+        qCInfo(lcPresentations).noquote()
+            << "[presentations] evicted " + evicted.join(QStringLiteral(", "));
 }
 
 QCoro::Task<void> PresentationStore::download(std::shared_ptr<Folder> here, QString url,

@@ -27,9 +27,14 @@ class KLoadJoin;
 ///
 /// Each workspace has its own folder ("<support>/presentations/<workspace>") and its own state
 /// (known files, revalidations, running prefetches, progress): a list stored for one company
-/// is never served in another. The store deletes nothing but the ".part" files of failed
-/// downloads. Prefetches are single-flight per key, downloads per target file, and there is one
-/// prefetch-of-all-decks run at a time. Process-wide; UI thread.
+/// is never served in another. A folder keeps at most `kMaxStoreBytes` (`capBytes`): after each
+/// prefetch, past the cap, whole decks go with the assets no other deck names, those nobody
+/// names first, then the least recently opened deck (opened: asked for with `prefetch`, the
+/// times in "opened.json"; a deck only prefetched counts as never opened, the older copy
+/// first), never the deck being opened, one whose assets are downloading, or the list's
+/// previews. Otherwise it deletes only the ".part" files of failed downloads. Prefetches are
+/// single-flight per key, downloads per target file, and there is one prefetch-of-all-decks
+/// run at a time. Process-wide; UI thread.
 class PresentationStore final : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +45,8 @@ public:
     static constexpr qint64 kMaxAssetBytes = 80LL * 1024 * 1024;
     /// Bytes of a downloaded body read back for `validAsset`.
     static constexpr qint64 kHeadBytes = 4096;
+    /// The most one workspace's folder keeps.
+    static constexpr qint64 kMaxStoreBytes = 2LL * 1024 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kDeckTimeout{60'000};
     static constexpr std::chrono::milliseconds kAssetTimeout{240'000};
 
@@ -78,6 +85,9 @@ public:
     /// Tests: the server call and the folder under which the workspaces' folders lie.
     void setFetch(Fetch fetch);
     void setRoot(QString root);
+    /// Tests: the cap of a folder (`kMaxStoreBytes` unless set).
+    void setCapBytes(qint64 bytes) { m_cap = bytes; }
+    [[nodiscard]] qint64 capBytes() const { return m_cap; }
     /// Tests: forgets every workspace's state (as a new run of the program would).
     void forget();
 
@@ -103,8 +113,13 @@ private:
                                bool revalidate);
     QCoro::Task<void> transfer(QString url, QString target, bool revalidate);
     void publish(Folder &folder, const QString &key, std::optional<double> value);
+    /// Notes that the deck `slug` was opened now ("opened.json").
+    void markOpened(Folder &folder, const QString &slug);
+    /// Brings the folder under the cap (see the class), never touching the deck `keep`.
+    void trim(Folder &folder, const QString &keep);
 
     Fetch m_fetch;
     QString m_root;
+    qint64 m_cap = kMaxStoreBytes;
     QHash<QString, std::shared_ptr<Folder>> m_folders;
 };

@@ -140,7 +140,9 @@ QList<KTileWant> KMapCore::wantedTiles() const
                     continue;
                 const double dx = x + 0.5 - centre.x();
                 const double dy = y + 0.5 - centre.y();
-                ranked.append({dx * dx + dy * dy, i, {key, tileUrl(key)}});
+                ranked.append({dx * dx + dy * dy,
+                               i,
+                               {key, tileUrl(key), m_layers[i].layer.userAgentPackage}});
             }
         }
     }

@@ -190,6 +190,8 @@ QCoro::Task<std::optional<QString>> KImagePicker::pick(QWidget *host, KImageSour
                                                        KImagePickOptions options)
 {
     QPointer<KImagePicker> guard(this);
+    QString file;    // a chosen file, or
+    QImage captured; // a picture taken
     if (source == KImageSource::Camera && hasCamera()) {
         const Capture capture = imagePickerTestCamera().capture;
         QCoro::Task<std::optional<QImage>> taking =
@@ -197,15 +199,38 @@ QCoro::Task<std::optional<QString>> KImagePicker::pick(QWidget *host, KImageSour
         std::optional<QImage> taken = co_await std::move(taking);
         if (!guard || !taken)
             co_return std::nullopt;
-        const QString folder = ensureFolder();
-        co_return std::optional<QString>(storeImage(std::move(*taken), folder, options));
+        captured = std::move(*taken);
+    } else {
+        QCoro::Task<std::optional<QString>> choosing = chooseFile();
+        const std::optional<QString> chosen = co_await std::move(choosing);
+        if (!guard || !chosen)
+            co_return std::nullopt;
+        file = *chosen;
     }
-    QCoro::Task<std::optional<QString>> choosing = chooseFile();
-    const std::optional<QString> chosen = co_await std::move(choosing);
-    if (!guard || !chosen)
-        co_return std::nullopt;
     const QString folder = ensureFolder();
-    co_return std::optional<QString>(storeFile(*chosen, folder, options));
+    // Read, scaled and written in a worker, as `pickSeveral` does: a huge picture never stops
+    // the UI.
+    QFuture<std::pair<QString, QString>> storing =
+        QtConcurrent::run([file, captured, folder, options] {
+            try {
+                const QString path = file.isEmpty() ? storeImage(captured, folder, options)
+                                                    : storeFile(file, folder, options);
+                return std::pair<QString, QString>(path, QString());
+            } catch (const KImagePickError &error) {
+                return std::pair<QString, QString>(QString(), error.text());
+            }
+        });
+    const std::pair<QString, QString> stored = co_await storing;
+    if (!guard) {
+        // The picker (and its folder) went while the worker stored: no copy stays behind.
+        if (!stored.first.isEmpty())
+            QFile::remove(stored.first);
+        QDir().rmdir(folder);
+        co_return std::nullopt;
+    }
+    if (stored.first.isEmpty())
+        throw KImagePickError(stored.second.toStdString());
+    co_return std::optional<QString>(stored.first);
 }
 
 QCoro::Task<QStringList> KImagePicker::pickSeveral(int limit, KImagePickOptions options)
@@ -279,6 +304,12 @@ QString KImagePicker::storeFile(const QString &source, const QString &folder,
 {
     QImageReader reader(source);
     reader.setAutoTransform(true);
+    // A small file may claim a huge canvas: past this many pixels (as the program's other
+    // pictures) nothing is decoded.
+    constexpr qint64 kMaxPixels = 100'000'000;
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
+        throw imagePickFailure("image_pick_unreadable");
     QImage image = reader.read();
     if (image.isNull())
         throw imagePickFailure("image_pick_unreadable");

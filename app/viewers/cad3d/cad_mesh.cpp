@@ -1079,6 +1079,30 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
 
 } // namespace cad_detail
 
+bool cadMeshDegenerate(std::span<const float> positions, std::span<const uint32_t> indices)
+{
+    const std::size_t vertices = positions.size() / 3;
+    const std::size_t triangles = indices.empty() ? vertices / 3 : indices.size() / 3;
+    const auto point = [&](std::size_t t, std::size_t c) -> const float * {
+        const std::size_t v = indices.empty() ? t * 3 + c : std::size_t(indices[t * 3 + c]);
+        return v < vertices ? positions.data() + v * 3 : nullptr;
+    };
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const float *a = point(t, 0);
+        const float *b = point(t, 1);
+        const float *c = point(t, 2);
+        if (!a || !b || !c)
+            continue;
+        const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+        const double w[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+        const double cross[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                                 u[0] * w[1] - u[1] * w[0]};
+        if (cross[0] != 0 || cross[1] != 0 || cross[2] != 0)
+            return false;
+    }
+    return true;
+}
+
 CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
                         KUnsetList<uint32_t> indices, int rangeVertexCount,
                         const std::optional<std::vector<CadPartRange>> &ranges)
@@ -1778,6 +1802,10 @@ CadModel cadModelFromGlb(const QByteArray &bytes, bool metres)
         sum > 0 && sum <= std::int64_t(vertices) ? sum : std::int64_t(vertices);
     if (!ranges || ranges->size() < 2 || sum != rangeVertices)
         ranges.reset();
+    // A file with nothing to show (every triangle at one point or on a line) would cost the
+    // whole analysis for an empty view: it ends here.
+    if (!read.indices.empty() && cadMeshDegenerate(read.positions, read.indices))
+        throw CadModelError(QStringLiteral("degenerate"));
     return analyzeCadMesh(std::move(read.positions), std::move(read.normals),
                           std::move(read.indices), int(rangeVertices), ranges);
 }

@@ -103,7 +103,8 @@ public:
 };
 
 /// The failure of the analysis: "empty" (no complete triangle), "not_finite" (a coordinate that
-/// is not a finite number), "index_range" (a corner beyond the vertices).
+/// is not a finite number), "index_range" (a corner beyond the vertices); of a file's read
+/// (`cadModelFromGlb`) also "degenerate" (no triangle with an area: nothing to show).
 class CadModelError final : public std::runtime_error {
 public:
     explicit CadModelError(const QString &code)
@@ -116,6 +117,13 @@ public:
 private:
     QString m_code;
 };
+
+/// Whether no triangle of the mesh has an area (all its points at one place, or every triangle
+/// on a line): nothing of it would show. Without `indices` every three vertices make a
+/// triangle; corners beyond the vertices are not looked at. Ends at the first triangle with an
+/// area. Pure; any thread.
+[[nodiscard]] bool cadMeshDegenerate(std::span<const float> positions,
+                                     std::span<const uint32_t> indices = {});
 
 /// Analyses a triangle mesh into a model. The arrays are taken over (the winding of inside-out
 /// parts is reversed in `indices` itself); `normals` should match `positions` in length (zero
@@ -131,7 +139,8 @@ private:
 [[nodiscard]] std::optional<std::vector<CadPartRange>> cadGlbPartRanges(const QByteArray &bytes);
 
 /// Reads a GLB (with the file's own triangles) and analyses it. `metres` tells that the file
-/// came as glTF, so that a model under 20 units is scaled to millimetres. Throws `Vadu3dError`
+/// came as glTF, so that a model under 20 units is scaled to millimetres. A file without a
+/// triangle of any area is refused before the analysis ("degenerate"). Throws `Vadu3dError`
 /// and `CadModelError`.
 [[nodiscard]] CadModel cadModelFromGlb(const QByteArray &bytes, bool metres);
 

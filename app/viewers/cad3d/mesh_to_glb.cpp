@@ -275,7 +275,14 @@ KUnsetList<float> parseStl(const QByteArray &bytes)
     const auto size = std::uint64_t(bytes.size());
     if (size >= 84) {
         const std::uint64_t count = mesh_to_glb_impl::word(bytes.constData() + 80);
-        if (84 + 50 * count == size) {
+        // Binary by its size: 84 bytes and 50 a triangle, with at most a short tail (some
+        // writers pad) when the first 84 bytes are no text ("solid" may start either form;
+        // a count below 2^24 ends in a zero byte, which text never holds).
+        const std::uint64_t records = 84 + 50 * count;
+        const bool binary =
+            records == size || (records < size && size - records < 50 &&
+                                std::memchr(bytes.constData(), '\0', 84) != nullptr);
+        if (binary) {
             if (count > kMeshMaxTriangles)
                 mesh_to_glb_impl::fail("too_big");
             // Left unset: every number is written below.
@@ -320,7 +327,8 @@ ObjMesh parseObj(QByteArrayView text)
         return 0;
     };
     std::vector<std::pair<const char *, const char *>> fields;
-    const auto split = [&](const char *from, const char *to) {
+    // The fields of a line, at most `most` (false past them: nothing more is read).
+    const auto split = [&](const char *from, const char *to, std::size_t most) {
         fields.clear();
         while (from < to) {
             while (from < to && spaceAt(from))
@@ -328,9 +336,13 @@ ObjMesh parseObj(QByteArrayView text)
             const char *start = from;
             while (from < to && !spaceAt(from))
                 ++from;
-            if (from > start)
+            if (from > start) {
+                if (fields.size() == most)
+                    return false;
                 fields.emplace_back(start, from);
+            }
         }
+        return true;
     };
     std::vector<uint32_t> corners;
     while (p < end) {
@@ -347,7 +359,7 @@ ObjMesh parseObj(QByteArrayView text)
         if (lineEnd - line < 2 || line[1] != ' ')
             continue;
         if (line[0] == 'v') {
-            split(line + 2, lineEnd);
+            (void)split(line + 2, lineEnd, std::numeric_limits<std::size_t>::max());
             if (fields.size() < 3)
                 fail("bad_file");
             for (int i = 0; i < 3; ++i) {
@@ -360,7 +372,11 @@ ObjMesh parseObj(QByteArrayView text)
             if (out.positions.size() / 3 > kMeshMaxVertices)
                 fail("too_big");
         } else if (line[0] == 'f') {
-            split(line + 2, lineEnd);
+            // A fan of n corners makes n - 2 triangles: one past the limit is refused before
+            // its corners are read.
+            const std::size_t room = kMeshMaxTriangles - out.indices.size() / 3;
+            if (!split(line + 2, lineEnd, room + 2))
+                fail("too_big");
             const std::int64_t vertices = std::int64_t(out.positions.size() / 3);
             corners.clear();
             for (const auto &[from, to] : fields) {
@@ -706,10 +722,17 @@ QByteArray modelToGlb(const QString &name, const QByteArray &bytes)
         return bytes;
     if (bytes.size() > kMeshMaxFileBytes)
         mesh_to_glb_impl::fail("too_big");
-    if (extension == QLatin1String("stl"))
-        return glbFromTriangles(parseStl(bytes));
+    // A mesh with nothing to show is refused before it is written and analysed.
+    if (extension == QLatin1String("stl")) {
+        const KUnsetList<float> positions = parseStl(bytes);
+        if (positions.size() >= 9 && cadMeshDegenerate(positions))
+            mesh_to_glb_impl::fail("degenerate");
+        return glbFromTriangles(positions);
+    }
     if (extension == QLatin1String("obj")) {
         const ObjMesh mesh = parseObj(bytes);
+        if (cadMeshDegenerate(mesh.positions, mesh.indices))
+            mesh_to_glb_impl::fail("degenerate");
         return glbFromTriangles(mesh.positions, &mesh.indices);
     }
     if (!gltfExternalUris(bytes).isEmpty())

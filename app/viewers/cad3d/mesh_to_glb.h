@@ -24,7 +24,8 @@
 #include <stdexcept>
 #include <vector>
 
-/// The failure of a conversion: "too_big", "bad_file", "empty" or "external_buffer".
+/// The failure of a conversion: "too_big", "bad_file", "empty", "degenerate" (no triangle with
+/// an area) or "external_buffer".
 class MeshModelError final : public std::runtime_error {
 public:
     explicit MeshModelError(const QString &code)

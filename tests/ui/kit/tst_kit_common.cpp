@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(m_recorder.urls.at(0).toString(), QStringLiteral("tel:+81312345678"));
         QCOMPARE(m_recorder.urls.at(1).toString(), QStringLiteral("mailto:ana@example.test"));
         QCOMPARE(m_recorder.urls.at(2).toString(QUrl::FullyEncoded),
-                 QStringLiteral("https://www.google.com/maps/search/"
+                 QStringLiteral("https://maps.brisel.test/maps/search/"
                                 "?api=1&query=1-2%20Chiyoda%2C%20Tokyo"));
         // The buttons share the row equally.
         QVERIFY(qAbs(buttons.at(0)->width() - buttons.at(2)->width()) <= 1);

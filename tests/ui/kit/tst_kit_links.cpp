@@ -121,11 +121,11 @@ private slots:
                                          << "";
         QTest::newRow("map") << "map"
                              << " 1-2 Chiyoda, Tokyo "
-                             << "https://www.google.com/maps/search/"
+                             << "https://maps.brisel.test/maps/search/"
                                 "?api=1&query=1-2%20Chiyoda%2C%20Tokyo";
         QTest::newRow("map with field marks") << "map"
                                               << "a&b=c#d"
-                                              << "https://www.google.com/maps/search/"
+                                              << "https://maps.brisel.test/maps/search/"
                                                  "?api=1&query=a%26b%3Dc%23d";
         QTest::newRow("map blank") << "map"
                                    << "   "

@@ -226,6 +226,26 @@ private Q_SLOTS:
         QCOMPARE(frame().pixelColor(300, 300), QColor(Qt::red));
     }
 
+    void eachLayerNamesItsPackage()
+    {
+        // The tile host learns which package of the program asks, layer by layer.
+        start();
+        KTileLayer fleet = baseLayer();
+        fleet.urlTemplate = QStringLiteral("https://tiles.brisel.test/fleet/{z}/{x}/{y}.png");
+        fleet.userAgentPackage = QStringLiteral("com.velmar.brisel.fleet");
+        auto map = view(11, {baseLayer(), fleet});
+        QVERIFY(settled(map.get()));
+        int fleetTiles = 0;
+        for (const KLocalHttpRequest &r : std::as_const(m_tileRequests)) {
+            const bool ofFleet = r.path.startsWith(u"/fleet/");
+            fleetTiles += ofFleet ? 1 : 0;
+            QCOMPARE(r.header("User-Agent"),
+                     "BRISEL/" + KTileLoader::userAgent().mid(7).split(' ').first() +
+                         (ofFleet ? " (com.velmar.brisel.fleet)" : " (com.velmar.brisel)"));
+        }
+        QVERIFY(fleetTiles > 0);
+    }
+
     void tilesAreAskedNearestFirstWithTheProgramsNameAndKept()
     {
         start();
@@ -242,6 +262,8 @@ private Q_SLOTS:
         }
         QVERIFY2(m_mostOpen <= 2, qPrintable(QString::number(m_mostOpen)));
         QCOMPARE(map->loader()->mostOpen(), 2);
+        QCOMPARE(KTileLoader::userAgent("com.velmar.brisel\r\nX-Evil: 1"),
+                 KTileLoader::userAgent());
         QVERIFY(map->core().holds({0, 11, 1805, 812}));
         QCOMPARE(KTileLoader::uiThreadDecodes(), 0);
 

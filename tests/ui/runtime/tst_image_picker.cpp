@@ -151,6 +151,36 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder));
     }
 
+    void aSinglePickStoresInAWorker()
+    {
+        // Chosen and then stored off the UI thread, as a pick of several is: the pick is still
+        // running when the choice is made, and a picker gone meanwhile leaves no copy.
+        m_files.answer = {
+            imagePickerFixture(m_dir.path(), QStringLiteral("one.png"), {3000, 2000})};
+        QWidget host;
+        auto *picker = new KImagePicker;
+        QCoro::Task<std::optional<QString>> picking = picker->pick(&host, KImageSource::Library);
+        QVERIFY(!picking.isReady());
+        const QString folder = picker->folder();
+        QVERIFY(!folder.isEmpty());
+        delete picker;
+        QCOMPARE(kAwait(std::move(picking)), std::optional<QString>());
+        QVERIFY(!QFileInfo::exists(folder));
+
+        // A picture taken is written in the worker too.
+        KImagePicker::setTestCamera(true, [](QWidget *) -> QCoro::Task<std::optional<QImage>> {
+            QImage taken(2000, 1000, QImage::Format_RGB32);
+            taken.fill(Qt::gray);
+            co_return taken;
+        });
+        KImagePicker camera;
+        QCoro::Task<std::optional<QString>> taking = camera.pick(&host, KImageSource::Camera);
+        QVERIFY(!taking.isReady());
+        const std::optional<QString> stored = kAwait(std::move(taking));
+        QVERIFY(stored);
+        QCOMPARE(QImageReader(*stored).size(), QSize(1600, 800));
+    }
+
     void cancelledPickGivesNothing()
     {
         QWidget host;
