@@ -546,6 +546,9 @@ QWidget *AiUsageScreen::buildOverview()
     scroll->setWidgetResizable(false);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     scroll->setWidget(new AiDailyBars(page.daily, t("tokens"), t("calls")));
+    // The band shows the panel's own ground.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
     scroll->setFixedHeight(AiDailyBars::kHeight + 14);
     auto *daily = new DashboardPanel(t("daily_title"), t("daily_hint"), scroll);
 

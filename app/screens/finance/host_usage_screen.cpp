@@ -217,6 +217,9 @@ QWidget *HostUsageScreen::buildContent()
         13, QFont::DemiBold, KTheme::kText, QStringLiteral("host-usage-counts")));
     flow->addWidget(hus::text(page.t("live"), 13, QFont::Bold, finance_style::kGreen,
                               QStringLiteral("host-usage-live")));
+    // Short items: each keeps its line, the row wraps between them.
+    for (KKitLabel *label : status->findChildren<KKitLabel *>())
+        label->setWordWrap(false);
     layout->addWidget(status);
 
     auto *errors = new QWidget(content);

@@ -105,35 +105,59 @@ bool inPeriod(const kjson::Object &row, const QString &from, const QString &to)
     return from <= date && date <= to;
 }
 
-QString pagePath(const QString &address)
+/// The path of a page address, parsed as a URI reference (scheme, host, query and fragment
+/// dropped), a leading "/system" taken off. The query and fragment are cut before the parse, so
+/// one page asked with many queries is parsed once (`cache`); an address whose rest does not
+/// parse keeps that rest as it is.
+QString pagePath(const QString &address, QHash<QString, QString> &cache)
 {
+    qsizetype cut = address.size();
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const QChar c = address.at(i);
+        if (c == u'?' || c == u'#') {
+            cut = i;
+            break;
+        }
+    }
+    const QString head = address.left(cut);
+    const auto known = cache.constFind(head);
+    if (known != cache.constEnd())
+        return *known;
     QString path;
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url(head, QUrl::StrictMode);
     if (url.isValid())
         path = url.path();
     else
-        path = address.section(QLatin1Char('?'), 0, 0);
+        path = head;
     if (path.startsWith(QLatin1String("/system/")))
         path = path.mid(7);
+    cache.insert(head, path);
     return path;
 }
 
-QString pageTitle(const kjson::Object &row, const QString &path)
+/// The page's title: `pt` trimmed, else the last piece of the path without its extension (one
+/// per path, `cache`), else "—"; then cut.
+QString pageTitle(const kjson::Object &row, const QString &path, QHash<QString, QString> &cache)
 {
     QString title = trimmedText(row, "pt");
-    if (title.isEmpty()) {
-        const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (pieces.isEmpty()) {
-            title = kNoName;
-        } else {
-            title = pieces.last();
-            const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
-            // A final extension: a dot followed by one or more characters, none a dot.
-            if (dot >= 0 && dot < title.size() - 1)
-                title.truncate(dot);
-        }
+    if (!title.isEmpty())
+        return area::finance::aiReportTitleCut(title);
+    const auto known = cache.constFind(path);
+    if (known != cache.constEnd())
+        return *known;
+    const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (pieces.isEmpty()) {
+        title = kNoName;
+    } else {
+        title = pieces.last();
+        const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
+        // A final extension: a dot followed by one or more characters, none a dot.
+        if (dot >= 0 && dot < title.size() - 1)
+            title.truncate(dot);
     }
-    return area::finance::aiReportTitleCut(title);
+    title = area::finance::aiReportTitleCut(title);
+    cache.insert(path, title);
+    return title;
 }
 
 void count(double &total, double &open, double &done, bool isResolved)
@@ -186,11 +210,21 @@ kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows, const kj
     const QString from = ds(kjson::at(range, "from"));
     const QString to = ds(kjson::at(range, "to"));
 
+    // Each row's department id and system, read once for both passes.
+    std::vector<QString> ids;
+    std::vector<QString> named;
+    ids.reserve(size_t(rows.size()));
+    named.reserve(size_t(rows.size()));
+    for (const kjson::Object &row : rows) {
+        ids.push_back(adr::departmentId(row));
+        named.push_back(adr::trimmedText(row, "os"));
+    }
+
     // The history: every row with a department id and a system, in the period or not.
     QHash<QString, adr::History> history;
-    for (const kjson::Object &row : rows) {
-        const QString id = adr::departmentId(row);
-        const QString system = adr::trimmedText(row, "os");
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QString &id = ids[size_t(r)];
+        const QString &system = named[size_t(r)];
         if (id == u"0" || system.isEmpty())
             continue;
         adr::History &entry = history[id];
@@ -209,10 +243,13 @@ kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows, const kj
     double overallMeasured = 0;
     double considered = 0;
     double classified = 0;
-    for (const kjson::Object &row : rows) {
+    QHash<QString, QString> paths;
+    QHash<QString, QString> titles;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const kjson::Object &row = rows.at(r);
         if (!adr::inPeriod(row, from, to))
             continue;
-        const QString id = adr::departmentId(row);
+        const QString &id = ids[size_t(r)];
         QString name = adr::trimmedText(row, "odn");
         if (name.isEmpty())
             name = adr::kNoName;
@@ -230,12 +267,12 @@ kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows, const kj
         const double minutes = std::max(0.0, dn(kjson::at(row, "rm")));
         adr::count(department.total, department.open, department.resolved, isResolved);
 
-        const QString path = adr::pagePath(ds(kjson::at(row, "pu")));
-        const QString title = adr::pageTitle(row, path);
+        const QString path = adr::pagePath(ds(kjson::at(row, "pu")), paths);
+        const QString title = adr::pageTitle(row, path, titles);
         const QString pageKey =
             path.isEmpty() || path == u"/" ? QStringLiteral("title:") + title : path;
 
-        QString system = adr::trimmedText(row, "os");
+        QString system = named[size_t(r)];
         if (system.isEmpty())
             system = adr::trimmedText(row, "og");
         if (system.isEmpty())
