@@ -4,18 +4,27 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "screens/finance/ai_usage_screen.h"
 #include "screens/finance/finance_monthly_screen.h"
+#include "screens/finance/host_usage_screen.h"
+#include "screens/finance/model/ai_department_report.h"
+#include "screens/finance/model/ai_usage_page.h"
+#include "screens/finance/model/dashboard_values.h"
 #include "screens/finance/model/endpoints.h"
 #include "screens/finance/model/finance_monthly_page.h"
+#include "screens/finance/model/host_usage_page.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QTest>
 
 namespace fin = area::finance;
 
-/// The monthly finance report against the sample workspace server: the months it has, the
-/// texts in each language (every template with its placeholders), and the screen on the
-/// latest month with the web menu's entry.
+/// The finance dashboards against the sample workspace server: the monthly report's months,
+/// its texts in each language (every template with its placeholders) and the screen on the
+/// latest month with the web menu's entry; the AI usage report, its departments' rows and the
+/// hosting report in each language, their shapes and their menu entries.
 class TstFinanceSample : public QObject {
     Q_OBJECT
 private:
@@ -30,6 +39,32 @@ private:
         const kjson::Object answer = kAwait(KApi::instance().get(
             area::finance::endpoints::kDadiDashboards.url(), std::move(query)));
         return fin::FinanceMonthlyPage::fromJson(answer);
+    }
+    kjson::Object usage(const char *kind)
+    {
+        kjson::Object query;
+        query["report"] = kind;
+        return kAwait(KApi::instance().get(area::finance::endpoints::kDadiDashboards.url(),
+                                           std::move(query)));
+    }
+    /// The label of the "Diretoria" entry that opens `route` in the sample web menu.
+    static QString directorsEntry(const QString &route)
+    {
+        QFile file(kSampleDataDir() + QStringLiteral("/api/mobile/brisel/v1/web_menu.php.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const kjson::Object menu = kjson::parse(file.readAll())->as_object();
+        for (const kjson::Object &section : kjson::objects(menu, "sections")) {
+            for (const kjson::Object &group : kjson::objects(section, "groups")) {
+                if (kjson::str(group, "label") != u"Diretoria")
+                    continue;
+                for (const kjson::Object &item : kjson::objects(group, "items")) {
+                    if (kjson::str(item, "route") == route)
+                        return kjson::str(item, "label");
+                }
+            }
+        }
+        return {};
     }
 
 private slots:
@@ -125,6 +160,135 @@ private slots:
             }
         }
         QCOMPARE(found, QStringLiteral("Relatório financeiro mensal"));
+    }
+
+    void usageLanguages_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("calls");
+        QTest::addColumn<QString>("shared");
+        QTest::newRow("pt") << QStringLiteral("pt") << QStringLiteral("Chamadas")
+                            << QStringLiteral("Compartilhada");
+        QTest::newRow("jp") << QStringLiteral("jp") << QStringLiteral("呼び出し")
+                            << QStringLiteral("共有");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Calls")
+                            << QStringLiteral("Shared");
+    }
+    void usageLanguages()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, calls);
+        QFETCH(QString, shared);
+        kAwait(KSession::instance().setLang(lang));
+        const fin::AiUsagePage ai = fin::AiUsagePage::fromJson(usage("ai"));
+        QCOMPARE(ai.t("calls"), calls);
+        for (const char *key :
+             {"cost", "per_call", "tab_overview", "tab_people", "tab_departments", "tab_models",
+              "tab_sources", "audit_note", "ranking", "by_value", "no_results", "most_impacted",
+              "forecast_cost", "estimate_note", "identified_badge", "legacy_badge", "close"})
+            QVERIFY2(!ai.t(key).isEmpty(), key);
+        const fin::HostUsagePage host = fin::HostUsagePage::fromJson(usage("host"));
+        QCOMPARE(host.t("shared"), shared);
+        for (const char *key :
+             {"print", "updated", "systems_count", "containers_online", "live", "sync_not_capacity",
+              "clients", "clients_sub", "ram_now", "host_ram_share", "ram_capacity", "cpu_now",
+              "disk_now", "external_gpu", "infra_cost_note", "mirror", "last_sync", "no_data"})
+            QVERIFY2(!host.t(key).isEmpty(), key);
+    }
+
+    void aiReportShape()
+    {
+        const fin::AiUsagePage ai = fin::AiUsagePage::fromJson(usage("ai"));
+        QCOMPARE(ai.people.size(), 25);
+        QCOMPARE(ai.daily.size(), 31);
+        QCOMPARE(kjson::str(ai.daily.first(), "label"), QStringLiteral("01/01"));
+        QCOMPARE(fin::dn(ai.top("fx_rate")), 150.0);
+        int withoutInitials = 0;
+        int withPhoto = 0;
+        int withoutCost = 0;
+        int withoutSummary = 0;
+        for (const kjson::Object &person : ai.people) {
+            withoutInitials += kjson::str(person, "initials").isEmpty() ? 1 : 0;
+            withPhoto += kjson::str(person, "photo_url").isEmpty() ? 0 : 1;
+            withoutCost += kjson::at(person, "cost_jpy") ? 0 : 1;
+            withoutSummary += ai.summaryOf(person).empty() ? 1 : 0;
+        }
+        QVERIFY(withoutInitials >= 2);
+        QVERIFY(withPhoto >= 5);
+        QCOMPARE(withoutCost, 1);
+        QCOMPARE(withoutSummary, 1);
+        int unnamed = 0;
+        for (const kjson::Object &model : ai.models)
+            unnamed += kjson::at(model, "model_name") ? 0 : 1;
+        QCOMPARE(unnamed, 1);
+        QVERIFY(!ai.subdepartments.isEmpty() && !ai.sources.isEmpty());
+        QCOMPARE(kjson::str(ai.range, "from"), QStringLiteral("2025-01-01"));
+    }
+
+    void aiDepartmentRows()
+    {
+        const fin::AiUsagePage ai = fin::AiUsagePage::fromJson(usage("ai"));
+        const kjson::Object answer = usage("ai_departments");
+        const QList<kjson::Object> rows = fin::dl(kjson::at(answer, "rows"));
+        QVERIFY(rows.size() >= 250);
+        QSet<QString> words;
+        int withoutId = 0;
+        QHash<QString, QSet<QString>> namesById;
+        for (const kjson::Object &row : rows) {
+            words.insert(kjson::str(row, "st").trimmed().toLower());
+            if (!kjson::at(row, "odid"))
+                ++withoutId;
+            else
+                namesById[fin::ds(kjson::at(row, "odid"))].insert(kjson::str(row, "odn"));
+        }
+        for (const char *word : {"done", "completed", "closed", "approved", "accepted",
+                                 "implemented", "declined", "refused", "open", "pending"})
+            QVERIFY2(words.contains(QString::fromLatin1(word)), word);
+        QVERIFY(withoutId >= 1);
+        QCOMPARE(namesById.value(QStringLiteral("3")).size(), 2);
+        const kjson::Object labor = fin::dm(kjson::at(answer, "labor"));
+        QCOMPARE(fin::dn(kjson::at(labor, "hour_rate")), 4200.0);
+        QCOMPARE(kjson::str(labor, "source"), QStringLiteral("Folha 2025"));
+        const kjson::Object report = fin::buildAiDepartmentReport(rows, labor, ai.range);
+        QVERIFY(fin::dl(kjson::at(report, "departments")).size() >= 8);
+        QVERIFY(fin::dn(kjson::at(fin::dm(kjson::at(report, "totals")), "forecast_cost")) > 0);
+    }
+
+    void hostReportShape()
+    {
+        const fin::HostUsagePage host = fin::HostUsagePage::fromJson(usage("host"));
+        QCOMPARE(host.statusKey, QStringLiteral("warning"));
+        QVERIFY(host.available);
+        for (const char *key : {"capacity", "systems", "special", "docker_detail"})
+            QVERIFY2(host.sectionsOf({key}).size() == 1, key);
+        QCOMPARE(host.sectionsOf({"capacity", "systems", "special", "docker_detail"}).size(),
+                 host.sections.size() - 1);
+        QStringList capacities;
+        for (const kjson::Object &service : host.services)
+            capacities.append(fin::HostServiceCard::of(service, host).ramCapacity);
+        QVERIFY(capacities.contains(host.t("shared")));
+        QVERIFY(capacities.contains(QStringLiteral("4.0 GiB")));
+    }
+
+    void usageScreens()
+    {
+        QCOMPARE(directorsEntry(QStringLiteral("ai_usage")), QStringLiteral("Uso de IA"));
+        QCOMPARE(directorsEntry(QStringLiteral("host_usage")), QStringLiteral("Uso da hospedagem"));
+        kDetach(KNav::instance().open(QStringLiteral("ai_usage")), QStringLiteral("test"));
+        fin::AiUsageScreen *ai = nullptr;
+        QVERIFY(kWaitFor([&] {
+            ai = m_env->window->findChild<fin::AiUsageScreen *>();
+            return ai && ai->page().has_value();
+        }));
+        ai->setTab(QStringLiteral("departments"));
+        QVERIFY(kWaitFor([&] { return ai->departments().has_value(); }));
+        kDetach(KNav::instance().open(QStringLiteral("host_usage")), QStringLiteral("test"));
+        fin::HostUsageScreen *host = nullptr;
+        QVERIFY(kWaitFor([&] {
+            host = m_env->window->findChild<fin::HostUsageScreen *>();
+            return host && host->page().has_value();
+        }));
+        QVERIFY(!host->hasFailure());
     }
 
     void screen()

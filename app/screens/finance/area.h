@@ -2,8 +2,8 @@
 
 class KAreaRegistry;
 
-/// Finance dashboards: the monthly finance report and the building blocks of the finance and
-/// usage dashboards.
+/// Finance dashboards: the monthly finance report, the AI and hosting usage dashboards and the
+/// building blocks they share.
 namespace area::finance {
 void registerArea(KAreaRegistry &registry);
 }

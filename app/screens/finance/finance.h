@@ -6,14 +6,19 @@
 
 #include <tuple>
 
-// The face of the finance area: the monthly finance report and the dashboard building blocks
-// the finance and usage dashboards share. Peers open the report with `openFinanceMonthly` or the
-// route "finance_monthly"; the report's reading rules and the dashboards' readers and formatters
+// The face of the finance area: the monthly finance report, the AI and hosting usage dashboards
+// and the dashboard building blocks they share. Peers open the report with `openFinanceMonthly`
+// or the route "finance_monthly", the dashboards with the routes "ai_usage" and "host_usage";
+// the report's reading rules and the dashboards' readers and formatters
 // are the widget-free model part (screens/finance/model/finance_monthly_page.h,
 // screens/finance/model/dashboard_values.h).
 
 /// The route key of the monthly finance report.
 inline constexpr const char *kFinanceMonthlyRoute = "finance_monthly";
+/// The route key of the AI usage dashboard (no arguments).
+inline constexpr const char *kAiUsageRoute = "ai_usage";
+/// The route key of the hosting usage dashboard (no arguments).
+inline constexpr const char *kHostUsageRoute = "host_usage";
 
 namespace area::finance {
 
@@ -36,5 +41,23 @@ struct FinanceMonthlyArgs {
 
 /// Pushes the monthly finance report; completes when it is closed.
 QCoro::Task<QVariant> openFinanceMonthly(FinanceMonthlyArgs args);
+
+/// The AI usage dashboard takes no arguments.
+struct AiUsageArgs {
+    static constexpr const char *kScreen = "AiUsageScreen";
+
+    static constexpr auto fields() { return std::tuple<>{}; }
+    [[nodiscard]] static AiUsageArgs fromValues(const kjson::Object &) { return {}; }
+    [[nodiscard]] kjson::Object toValues() const { return {}; }
+};
+
+/// The hosting usage dashboard takes no arguments.
+struct HostUsageArgs {
+    static constexpr const char *kScreen = "HostUsageScreen";
+
+    static constexpr auto fields() { return std::tuple<>{}; }
+    [[nodiscard]] static HostUsageArgs fromValues(const kjson::Object &) { return {}; }
+    [[nodiscard]] kjson::Object toValues() const { return {}; }
+};
 
 } // namespace area::finance

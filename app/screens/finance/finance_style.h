@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-/// The finance dashboards' palette: five tones that colour figures, tiles and status texts,
+/// The finance dashboards' palette: six tones that colour figures, tiles and status texts,
 /// and the greys and fills of the building blocks and the charts.
 namespace finance_style {
 
@@ -16,6 +16,8 @@ inline constexpr QColor kRed{0xBD, 0x38, 0x43};
 inline constexpr QColor kAmber{0xB8, 0x79, 0x14};
 /// Healthy states and favourable figures; expenses and a live status.
 inline constexpr QColor kGreen{0x16, 0x70, 0x5A};
+/// Tokens on the AI usage dashboard.
+inline constexpr QColor kPurple{0x69, 0x41, 0xA5};
 /// Secondary texts: subtitles, hints, a cost not linked yet.
 inline constexpr QColor kSlate = KTone::kSlate500;
 

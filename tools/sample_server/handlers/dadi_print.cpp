@@ -6,7 +6,8 @@
 // takes a multipart job for a registered office printer. printers.php lists the registry (three
 // named label printers, one of them stopped with its cover open, an office printer, another
 // tablet's USB printer) and takes the "report" and "save" actions.
-// kind=finance_monthly draws the monthly finance report of `month` on one A4 page.
+// kind=finance_monthly draws the monthly finance report of `month` on one A4 page, kind=host_usage
+// the hosting usage report.
 #include "handlers/auth.h"
 #include "multipart.h"
 #include "sample_server.h"
@@ -231,6 +232,14 @@ QByteArray printDocument(const KLocalHttpRequest &request)
                QStringLiteral("Tendências, composição e observações")},
               QStringLiteral("FIN-") + month}},
             landscape ? QSizeF(297, 210) : QSizeF(210, 297), QStringLiteral("finance-") + month);
+    }
+    if (kind == QLatin1String("host_usage")) {
+        return printSheetsPdf(
+            {{QStringLiteral("Uso da hospedagem · brisel-01"),
+              {QStringLiteral("Situação: atenção"), QStringLiteral("Capacidade e sistemas"),
+               QStringLiteral("Serviços hospedados")},
+              QStringLiteral("HOST-2025-01-20")}},
+            landscape ? QSizeF(297, 210) : QSizeF(210, 297), QStringLiteral("host-usage"));
     }
     if (kind == QLatin1String("logistics_58")) {
         const QString id = request.queryValue(QStringLiteral("ids"));

@@ -7,6 +7,16 @@
 //       digits (one half-transparent) with a share below 2 %; connected and pending major
 //       costs; in January quality figures that raise every note (fewer departments with a
 //       target than active ones), in October none.
+//   GET dadi_dashboards.php?report=ai   the AI usage of January 2025: a month of daily entries
+//       ("01/01" …), 25 people of the sample company (photos from the sample media, one that
+//       fails, a few without initials, one without a cost), subdepartments with their members,
+//       models (one without "model_name"), sources, summaries for all but one person, fx_rate
+//       150, the period 2025-01-01 to 2025-01-31.
+//   GET dadi_dashboards.php?report=ai_departments   about 300 raw report rows from December
+//       2024 to January 2025 (every status word, absolute, relative and empty addresses, blank
+//       titles, one row without "odid", one id under two names) and the labour rate.
+//   GET dadi_dashboards.php?report=host   the hosting server's report: status "warning", every
+//       table kind plus one the client does not know, limited and shared services.
 //   Any other report answers 400.
 #include "handlers/auth.h"
 #include "sample_server.h"
@@ -15,9 +25,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace sample_dashboards {
 
@@ -312,6 +325,544 @@ QJsonObject report(Lang lang, const QString &value)
     };
 }
 
+// ---- AI usage
+
+const Text kAiTexts[] = {
+    {"current_month", "Período", "対象期間", "Period"},
+    {"cost", "Custo", "コスト", "Cost"},
+    {"per_call", "por chamada", "／回", "per call"},
+    {"calls", "Chamadas", "呼び出し", "Calls"},
+    {"traceable", "rastreáveis", "追跡可能", "traceable"},
+    {"users", "Usuários", "利用者", "Users"},
+    {"identified", "identificadas", "特定済み", "identified"},
+    {"tokens", "tokens", "トークン", "tokens"},
+    {"time", "Tempo", "処理時間", "Time"},
+    {"tab_overview", "Visão geral", "概要", "Overview"},
+    {"tab_people", "Pessoas", "利用者", "People"},
+    {"tab_departments", "Departamentos", "部門", "Departments"},
+    {"tab_models", "Modelos", "モデル", "Models"},
+    {"tab_sources", "Origens", "利用元", "Sources"},
+    {"audit_note", "Números do registro do gateway de IA; custos em ienes ao câmbio do mês.",
+     "AIゲートウェイのログより集計。費用は当月の為替で円換算しています。",
+     "Figures from the AI gateway's log; costs in yen at the month's exchange rate."},
+    {"overview_title", "Visão geral", "概要", "Overview"},
+    {"overview_hint", "Como a empresa usou IA no mês", "今月のAI利用状況",
+     "How the company used AI this month"},
+    {"dx_department", "Departamento DX", "DX推進部", "DX department"},
+    {"dx_consumption_hint", "Consumo por equipe", "チーム別の利用量", "Consumption by team"},
+    {"daily_title", "Uso diário", "日別利用", "Daily use"},
+    {"daily_hint", "Tokens por dia", "1日あたりのトークン", "Tokens per day"},
+    {"executive_summary", "Resumo executivo", "エグゼクティブサマリー", "Executive summary"},
+    {"top_user", "Quem mais usou", "最多利用者", "Top user"},
+    {"top_subdepartment", "Equipe que mais usou", "最多利用チーム", "Top team"},
+    {"top_model", "Modelo mais usado", "最多利用モデル", "Top model"},
+    {"top_source", "Origem principal", "主な利用元", "Top source"},
+    {"top3_concentration", "Concentração nos 3 maiores", "上位3名の集中度", "Top 3 share"},
+    {"token_mix", "Composição dos tokens", "トークン内訳", "Token mix"},
+    {"subdepartments", "Equipes", "チーム", "Teams"},
+    {"unit_share", "da equipe", "（チーム内）", "of the team"},
+    {"ranking", "Ranking", "ランキング", "Ranking"},
+    {"ranking_hint", "Quem mais usou IA no mês", "今月AIを多く使った人", "Who used AI most"},
+    {"search", "Buscar pessoa ou departamento", "氏名・部門で検索", "Search person or department"},
+    {"by_tokens", "Tokens", "トークン", "Tokens"},
+    {"by_value", "Custo", "コスト", "Cost"},
+    {"by_calls", "Chamadas", "呼び出し", "Calls"},
+    {"no_results", "Ninguém encontrado", "該当者なし", "Nobody matches"},
+    {"departments_title", "Relatos sobre o sistema", "システムへの報告", "Reports on the system"},
+    {"departments_hint", "Pendências, correções e tempo declarado por departamento",
+     "部門別の未対応・修正・申告時間", "Backlog, corrections and declared time by department"},
+    {"most_impacted", "Mais relatos", "最多報告部門", "Most reports"},
+    {"reports", "relatos", "件", "reports"},
+    {"current_backlog", "Pendências", "未対応", "Backlog"},
+    {"forecast_cost", "Custo previsto", "予測コスト", "Forecast cost"},
+    {"classified_origin", "Origem classificada", "原因分類済み", "Classified origin"},
+    {"no_data", "Sem dados no período", "期間内のデータがありません", "No data in the period"},
+    {"open_reports", "abertos", "未対応", "open"},
+    {"corrected", "corrigidos", "修正済み", "corrected"},
+    {"pages", "Páginas", "ページ", "Pages"},
+    {"all_history", "no histórico", "累計", "in all"},
+    {"correction_rate", "Correção", "修正率", "Corrected"},
+    {"declared_time", "Tempo declarado", "申告時間", "Declared time"},
+    {"estimate_note", "Estimativa: tempo declarado e pendências ao valor-hora da folha.",
+     "見積り：申告時間と未対応分を給与の時間単価で換算しています。",
+     "An estimate: declared time and the backlog at the payroll's hourly rate."},
+    {"models_title", "Modelos", "モデル", "Models"},
+    {"models_hint", "Consumo por modelo", "モデル別の利用量", "Use by model"},
+    {"sources_title", "Origens", "利用元", "Sources"},
+    {"sources_hint", "Consumo por origem", "利用元別の利用量", "Use by source"},
+    {"cache", "Cache", "キャッシュ", "Cache"},
+    {"routes", "Rotas", "ルート", "Routes"},
+    {"identified_badge", "identificado", "特定済み", "identified"},
+    {"legacy_badge", "legado", "旧方式", "legacy"},
+    {"close", "Fechar", "閉じる", "Close"},
+    {"models", "Modelos", "モデル", "Models"},
+};
+
+QJsonObject textsOf(Lang lang, const Text *begin, const Text *end)
+{
+    QJsonObject out;
+    for (const Text *text = begin; text != end; ++text)
+        out[QString::fromLatin1(text->key)] = pick(lang, text->pt, text->ja, text->en);
+    return out;
+}
+
+struct AiPerson {
+    int id;
+    const char *name;
+    const char *department;
+    const char *team;
+    int photo; ///< the sample photo's number, 0 for none, -1 for one that fails
+    bool initials;
+};
+// The sample company's people (the directors' people page), by their use this month.
+const AiPerson kAiPeople[] = {
+    {1, "Ana Lima", "Comercial", "Vendas internas", 1, true},
+    {2, "Bruno Souza", "Produção", "Corte e dobra", 0, true},
+    {3, "Carla Tanaka", "Engenharia", "Projetos", 0, true},
+    {4, "Daniel Oliveira", "Logística", "Expedição", 0, true},
+    {5, "Eduarda Sato", "Qualidade", "Inspeção", 5, true},
+    {6, "Felipe Costa", "Comercial", "Canal de revendas", -1, true},
+    {7, "Gabriela Yamamoto", "Administração", "Financeiro", 0, false},
+    {8, "Hiroshi Pereira", "Produção", "Solda", 0, true},
+    {9, "Isabela Suzuki", "Engenharia", "Projetos", 9, true},
+    {10, "João Almeida", "Manutenção", "Manutenção", 0, true},
+    {11, "Kenji Ito", "Produção", "Corte e dobra", 0, true},
+    {12, "Larissa Rocha", "Comercial", "Vendas internas", 0, false},
+    {13, "Marcos Nakamura", "Logística", "Expedição", 1, true},
+    {14, "Natália Gomes", "Administração", "RH", 0, true},
+    {15, "Otávio Lima", "Qualidade", "Inspeção", 0, true},
+    {16, "Paula Souza", "Administração", "Financeiro", 0, true},
+    {17, "Rafael Tanaka", "Engenharia", "Automação", 5, true},
+    {18, "Sakura Oliveira", "Comercial", "Canal de revendas", 0, true},
+    {19, "Thiago Sato", "Produção", "Solda", 0, false},
+    {20, "Ursula Costa", "Administração", "RH", 0, true},
+    {21, "Vinícius Yamamoto", "Engenharia", "Automação", 9, true},
+    {22, "Wagner Pereira", "Manutenção", "Manutenção", 0, true},
+    {23, "Yumi Suzuki", "Logística", "Almoxarifado", 0, true},
+    {24, "Zeca Almeida", "Produção", "Pintura", 0, true},
+    {25, "Aline Ito", "Qualidade", "Metrologia", 1, true},
+};
+constexpr double kFxRate = 150;
+
+QString initialsOf(const QString &name)
+{
+    QString out;
+    for (const QString &part : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        out += part.left(1).toUpper();
+        if (out.size() == 2)
+            break;
+    }
+    return out;
+}
+
+QJsonObject aiReport(Lang lang)
+{
+    constexpr int kPeople = int(std::size(kAiPeople));
+    // Tokens fall with the rank; calls, time and cost follow from them.
+    QJsonArray people;
+    QJsonObject summaries;
+    double tokensAll = 0;
+    double costAll = 0;
+    double callsAll = 0;
+    double timeAll = 0;
+    QList<double> tokensOf;
+    for (int i = 0; i < kPeople; ++i) {
+        const double tokens = std::round(1'450'000.0 * std::pow(0.86, i) / 100.0) * 100.0;
+        tokensOf.append(tokens);
+        tokensAll += tokens;
+    }
+    QMap<QString, QJsonArray> teams;
+    QMap<QString, double> teamTokens;
+    QMap<QString, double> teamCost;
+    QStringList teamOrder;
+    for (int i = 0; i < kPeople; ++i) {
+        const AiPerson &p = kAiPeople[i];
+        const QString name = QString::fromUtf8(p.name);
+        const double tokens = tokensOf.at(i);
+        const double calls = std::round(tokens / (1800.0 + 140.0 * (i % 5)));
+        const double time = calls * (5200.0 + 310.0 * (i % 7));
+        const double cost = std::round(tokens * 0.0062);
+        callsAll += calls;
+        timeAll += time;
+        costAll += cost;
+        QJsonObject person{{"user_id", QString::number(p.id)},
+                           {"name", name},
+                           {"department", QString::fromUtf8(p.department)},
+                           {"initials", p.initials ? initialsOf(name) : QString()},
+                           {"tokens_total", tokens},
+                           {"calls", calls},
+                           {"duration_ms", time},
+                           {"share", std::round(tokens * 1000.0 / tokensAll) / 10.0}};
+        if (p.photo > 0)
+            person["photo_url"] = QStringLiteral("/uploads/people/%1.jpg").arg(p.photo);
+        else if (p.photo < 0)
+            person["photo_url"] = QStringLiteral("/uploads/people/missing.jpg");
+        // One person's cost is not known yet (a model without a price).
+        if (i != 7)
+            person["cost_jpy"] = cost;
+        people.append(person);
+        const QString team = QString::fromUtf8(p.team);
+        if (!teams.contains(team))
+            teamOrder.append(team);
+        teams[team].append(QJsonObject{
+            {"user_id", QString::number(p.id)}, {"name", name}, {"tokens_total", tokens}});
+        teamTokens[team] += tokens;
+        teamCost[team] += cost;
+        // Every person but the last has a summary.
+        if (i == kPeople - 1)
+            continue;
+        const double usd = cost / kFxRate;
+        QJsonArray models{
+            QJsonObject{{"model_name", "Claude Sonnet"},
+                        {"calls", std::round(calls * 0.6)},
+                        {"tokens_total", std::round(tokens * 0.7)},
+                        {"cost_usd", std::round(usd * 0.78 * 100.0) / 100.0}},
+            QJsonObject{{"model_name", "GPT-4o mini"},
+                        {"calls", calls - std::round(calls * 0.6)},
+                        {"tokens_total", tokens - std::round(tokens * 0.7)},
+                        {"cost_usd", std::round(usd * 0.22 * 100.0) / 100.0}},
+        };
+        QJsonObject summary{{"name", name},
+                            {"department", QString::fromUtf8(p.department)},
+                            {"calls", calls},
+                            {"tokens", tokens},
+                            {"cache", std::round(tokens * 0.18)},
+                            {"duration", time},
+                            {"share", std::round(tokens * 1000.0 / tokensAll) / 10.0},
+                            {"models", models}};
+        if (i != 7)
+            summary["cost_jpy"] = cost;
+        summaries[QString::number(p.id)] = summary;
+    }
+    QJsonArray subdepartments;
+    std::sort(teamOrder.begin(), teamOrder.end(), [&](const QString &a, const QString &b) {
+        return teamTokens.value(a) > teamTokens.value(b);
+    });
+    for (const QString &team : teamOrder) {
+        QJsonArray members;
+        for (const QJsonValue &member : teams.value(team)) {
+            QJsonObject m = member.toObject();
+            m["unit_share"] =
+                std::round(m["tokens_total"].toDouble() * 1000.0 / teamTokens.value(team)) / 10.0;
+            members.append(m);
+        }
+        subdepartments.append(
+            QJsonObject{{"name", team},
+                        {"tokens_total", teamTokens.value(team)},
+                        {"cost_jpy", teamCost.value(team)},
+                        {"share", std::round(teamTokens.value(team) * 1000.0 / tokensAll) / 10.0},
+                        {"members", members}});
+    }
+    QJsonArray daily;
+    const int weekly[] = {92, 100, 97, 88, 81, 24, 12};
+    for (int day = 1; day <= 31; ++day) {
+        const QDate date(2025, 1, day);
+        const double weight = weekly[date.dayOfWeek() - 1] * (0.9 + 0.01 * (day % 9));
+        const double tokens = std::round(tokensAll / 31.0 * weight / 80.0 / 100.0) * 100.0;
+        daily.append(QJsonObject{{"label", date.toString(QStringLiteral("dd/MM"))},
+                                 {"bar", std::round(weight)},
+                                 {"tokens_total", tokens},
+                                 {"calls", std::round(tokens / 2100.0)}});
+    }
+    const auto share = [&](double part) { return std::round(part * 1000.0 / tokensAll) / 10.0; };
+    const double top3 = tokensOf.at(0) + tokensOf.at(1) + tokensOf.at(2);
+    QJsonArray models{
+        QJsonObject{{"model_name", "Claude Sonnet"},
+                    {"model_id", "claude-sonnet"},
+                    {"model_key", "anthropic/sonnet"},
+                    {"provider", "Anthropic"},
+                    {"tokens_total", std::round(tokensAll * 0.58)},
+                    {"cost_jpy", std::round(costAll * 0.71)},
+                    {"share", 58.0},
+                    {"calls", std::round(callsAll * 0.52)},
+                    {"duration_ms", std::round(timeAll * 0.6)},
+                    {"cache_read", std::round(tokensAll * 0.11)},
+                    {"routes", QJsonArray{"chat", "ocr", "mail"}},
+                    {"identified", true}},
+        QJsonObject{{"model_name", "GPT-4o mini"},
+                    {"model_id", "gpt-4o-mini"},
+                    {"provider", "OpenAI"},
+                    {"tokens_total", std::round(tokensAll * 0.27)},
+                    {"cost_jpy", std::round(costAll * 0.19)},
+                    {"share", 27.0},
+                    {"calls", std::round(callsAll * 0.33)},
+                    {"duration_ms", std::round(timeAll * 0.25)},
+                    {"cache_read", std::round(tokensAll * 0.04)},
+                    {"routes", QJsonArray{"chat", "search"}},
+                    {"identified", true}},
+        // The gateway has no name for this one: the key names it.
+        QJsonObject{{"model_key", "local/whisper-large"},
+                    {"provider", pick(lang, "Servidor interno", "社内サーバー", "In-house server")},
+                    {"tokens_total", std::round(tokensAll * 0.1)},
+                    {"cost_jpy", std::round(costAll * 0.04)},
+                    {"share", 10.0},
+                    {"calls", std::round(callsAll * 0.1)},
+                    {"duration_ms", std::round(timeAll * 0.1)},
+                    {"cache_read", 0},
+                    {"routes", QJsonArray{"audio"}},
+                    {"identified", false}},
+        QJsonObject{{"model_name", "Gemini Flash"},
+                    {"model_id", "gemini-flash"},
+                    {"provider", "Google"},
+                    {"tokens_total", std::round(tokensAll * 0.05)},
+                    {"cost_jpy", std::round(costAll * 0.06)},
+                    {"share", 5.0},
+                    {"calls", std::round(callsAll * 0.05)},
+                    {"duration_ms", std::round(timeAll * 0.05)},
+                    {"cache_read", std::round(tokensAll * 0.01)},
+                    {"routes", QJsonArray()},
+                    {"identified", false}},
+    };
+    const auto source = [&](const char *pt, const char *ja, const char *en, double part) {
+        return QJsonObject{{"source", pick(lang, pt, ja, en)},
+                           {"tokens_total", std::round(tokensAll * part)},
+                           {"cost_jpy", std::round(costAll * part)},
+                           {"share", std::round(part * 1000.0) / 10.0},
+                           {"calls", std::round(callsAll * part)},
+                           {"duration_ms", std::round(timeAll * part)},
+                           {"cache_read", std::round(tokensAll * part * 0.1)}};
+    };
+    QJsonArray sources{
+        source("Assistente do portal", "ポータルアシスタント", "Portal assistant", 0.46),
+        source("Leitura de documentos (OCR)", "書類読取（OCR）", "Document reading (OCR)", 0.31),
+        source("Correio", "メール", "Mail", 0.15),
+        source("Relatos de problemas", "不具合報告", "Issue reports", 0.08),
+    };
+    return QJsonObject{
+        {"title", pick(lang, "Uso de IA", "AI利用状況", "AI usage")},
+        {"subtitle", pick(lang, "Custos, chamadas e tokens de janeiro",
+                          "1月のコスト・呼び出し・トークン", "January's costs, calls and tokens")},
+        {"month", "2025-01"},
+        {"texts", textsOf(lang, std::begin(kAiTexts), std::end(kAiTexts))},
+        {"totals", QJsonObject{{"cost_jpy", costAll},
+                               {"calls", callsAll},
+                               {"users", kPeople},
+                               {"resolved_calls", std::round(callsAll * 0.94)},
+                               {"tokens_total", tokensAll},
+                               {"duration_ms", timeAll}}},
+        {"average_cost", std::round(costAll / callsAll * 100.0) / 100.0},
+        {"identified_percent", 94.2},
+        {"average_tokens", std::round(tokensAll / callsAll)},
+        {"average_duration", std::round(timeAll / callsAll)},
+        {"daily", daily},
+        {"top_three_share", share(top3)},
+        {"token_parts",
+         QJsonArray{QJsonObject{{"label", pick(lang, "Entrada", "入力", "Input")},
+                                {"value", std::round(tokensAll * 0.63)}},
+                    QJsonObject{{"label", pick(lang, "Saída", "出力", "Output")},
+                                {"value", std::round(tokensAll * 0.26)}},
+                    QJsonObject{{"label", pick(lang, "Cache", "キャッシュ", "Cache")},
+                                {"value", std::round(tokensAll * 0.11)}}}},
+        {"people", people},
+        {"subdepartments", subdepartments},
+        {"models", models},
+        {"sources", sources},
+        {"summaries", summaries},
+        {"fx_rate", kFxRate},
+        {"range", QJsonObject{{"from", "2025-01-01"}, {"to", "2025-01-31"}}},
+    };
+}
+
+QJsonObject aiDepartments()
+{
+    struct Department {
+        QJsonValue id;
+        const char *name;
+    };
+    // Produção reports under two names (before and after its rename); the gate's tablet sends
+    // no department id.
+    const Department departments[] = {
+        {3, "Produção"},
+        {3, "Produção / Fábrica 2"},
+        {5, "Logística"},
+        {7, "Qualidade"},
+        {2, "Comercial"},
+        {9, "Administração"},
+        {11, "Engenharia"},
+        {12, "Manutenção"},
+        {QJsonValue(), "Portaria"},
+    };
+    const char *const systems[] = {
+        "Estoque", "Ordens de produção", "Financeiro", "Compras", "Ponto", "", "Expedição"};
+    const char *const areas[] = {"Almoxarifado", "Fábrica", "Escritório", "", "Pátio"};
+    const char *const statuses[] = {"open",        "pending",  "done",        "Done ",
+                                    "completed",   "closed",   "approved",    "accepted",
+                                    "IMPLEMENTED", "declined", "refused",     "corrected",
+                                    "adapted",     "rejected", "in_progress", "open"};
+    struct Page {
+        const char *address;
+        const char *title;
+    };
+    const Page pages[] = {
+        {"https://brisel.example/system/stock/list.php?cat=4", ""},
+        {"/system/production/orders.php", "Ordens de produção"},
+        {"/modules/financeiro/relatorio_mensal.php?month=2025-01", ""},
+        {"/modules/compras/pedidos.php", "Pedidos de compra"},
+        {"", "Início"},
+        {"/", ""},
+        {"/modules/ponto/monthly.list.php", ""},
+        {"https://brisel.example/modules/expedicao/romaneio.php#itens", ""},
+        {"/modules/qualidade/inspecoes.php",
+         "Inspeções de recebimento com laudos pendentes de assinatura do fornecedor"},
+        {"relatorios/vendas.php?ano=2024", ""},
+    };
+    QJsonArray rows;
+    for (int i = 0; i < 300; ++i) {
+        const Department &department = departments[i % 17 == 0 ? 8 : (i * 5 + i / 7) % 8];
+        const Page &page = pages[(i * 3 + i / 11) % int(std::size(pages))];
+        // The first fifth lies in December, outside January's period.
+        const QDate created = i < 60 ? QDate(2024, 12, 1 + i % 31) : QDate(2025, 1, 1 + i % 31);
+        QJsonObject row{
+            {"odn", QString::fromUtf8(department.name)},
+            {"os", QString::fromUtf8(systems[(i + i / 5) % int(std::size(systems))])},
+            {"og", QString::fromUtf8(areas[i % int(std::size(areas))])},
+            {"pu", QString::fromUtf8(page.address)},
+            {"pt", QString::fromUtf8(page.title)},
+            {"rm", i % 6 == 0 ? QJsonValue(QString::number(15 + i % 50))
+                              : QJsonValue(i % 4 == 0 ? 0 : 10 + (i * 7) % 80)},
+            {"oc", i % 3 == 0 ? QJsonValue("1") : QJsonValue(i % 5 == 0 ? 2 : 0)},
+            {"st", QString::fromLatin1(statuses[i % int(std::size(statuses))])},
+            {"ra", i % 13 == 0 ? "corrigido no lote 14" : ""},
+            {"ca", created.toString(Qt::ISODate) +
+                       (i % 2 ? QStringLiteral(" 14:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))
+                              : QString())}};
+        if (!department.id.isNull())
+            row["odid"] =
+                i % 9 == 0 ? QJsonValue(QString::number(department.id.toInt())) : department.id;
+        rows.append(row);
+    }
+    return QJsonObject{{"rows", rows},
+                       {"labor", QJsonObject{{"hour_rate", 4200}, {"source", "Folha 2025"}}}};
+}
+
+// ---- hosting usage
+
+const Text kHostTexts[] = {
+    {"print", "Imprimir", "印刷", "Print"},
+    {"updated", "Atualizado", "更新", "Updated"},
+    {"systems_count", "sistemas", "システム", "systems"},
+    {"containers_online", "contêineres ativos", "稼働中のコンテナ", "containers running"},
+    {"live", "Ao vivo", "ライブ", "Live"},
+    {"sync_not_capacity", "A sincronização do espelho não conta como capacidade do servidor.",
+     "ミラー同期はサーバー容量に含まれません。",
+     "The mirror's synchronisation does not count as server capacity."},
+    {"clients", "Serviços hospedados", "ホスト中のサービス", "Hosted services"},
+    {"clients_sub", "Memória, processador e disco de cada serviço",
+     "サービスごとのメモリ・CPU・ディスク", "Memory, processor and disk of each service"},
+    {"ram_now", "Memória agora", "現在のメモリ", "Memory now"},
+    {"host_ram_share", "da memória do servidor", "（サーバー全体比）", "of the server's memory"},
+    {"ram_capacity", "Limite de memória", "メモリ上限", "Memory limit"},
+    {"shared", "Compartilhada", "共有", "Shared"},
+    {"cpu_now", "Processador agora", "現在のCPU", "Processor now"},
+    {"disk_now", "Disco", "ディスク", "Disk"},
+    {"external_gpu", "Tarefas de GPU rodam fora deste servidor.",
+     "GPU処理はこのサーバー外で実行されます。", "GPU work runs outside this server."},
+    {"infra_cost_note", "O custo do servidor é dividido entre os serviços pela memória.",
+     "サーバー費用はメモリ使用量で各サービスに按分しています。",
+     "The server's cost is shared among the services by memory."},
+    {"mirror", "Espelho", "ミラー", "Mirror"},
+    {"last_sync", "última sincronização", "最終同期", "last synchronisation"},
+    {"no_data", "Ainda não há medições do servidor.", "サーバーの計測値はまだありません。",
+     "No measurements of the server yet."},
+    {"svc_erp", "Sistema de gestão", "基幹システム", "Management system"},
+    {"svc_portal", "Portal de clientes", "顧客ポータル", "Customer portal"},
+    {"svc_mail", "Correio", "メール", "Mail"},
+    {"svc_ai", "Gateway de IA", "AIゲートウェイ", "AI gateway"},
+};
+
+QJsonObject hostReport(Lang lang)
+{
+    const auto gib = [](double n) { return n * 1024.0 * 1024.0 * 1024.0; };
+    const auto section = [](const char *key, const QString &title, const QString &hint,
+                            QJsonArray columns, QJsonArray rows) {
+        return QJsonObject{
+            {"key", key}, {"title", title}, {"hint", hint}, {"columns", columns}, {"rows", rows}};
+    };
+    QJsonArray sections{
+        section(
+            "capacity", pick(lang, "Capacidade", "容量", "Capacity"),
+            pick(lang, "Servidor brisel-01 agora", "brisel-01 の現在値", "Server brisel-01 now"),
+            {pick(lang, "Recurso", "項目", "Resource"), pick(lang, "Em uso", "使用中", "In use"),
+             pick(lang, "Total", "合計", "Total"), pick(lang, "Uso", "使用率", "Use")},
+            {QJsonArray{pick(lang, "Memória", "メモリ", "Memory"), "26.4 GiB", "32.0 GiB", "82.5%"},
+             QJsonArray{pick(lang, "Processador", "CPU", "Processor"), "3.1", "8 vCPU", "38.8%"},
+             QJsonArray{pick(lang, "Disco", "ディスク", "Disk"), "412 GiB", "1.0 TiB", "40.2%"}}),
+        section(
+            "systems", pick(lang, "Sistemas", "システム", "Systems"),
+            pick(lang, "O que roda no servidor", "サーバー上のシステム", "What runs on the server"),
+            {pick(lang, "Sistema", "システム", "System"),
+             pick(lang, "Contêineres", "コンテナ", "Containers"),
+             pick(lang, "Situação", "状態", "State")},
+            {QJsonArray{"ERP", 5, pick(lang, "No ar", "稼働中", "Up")},
+             QJsonArray{pick(lang, "Portal", "ポータル", "Portal"), 3,
+                        pick(lang, "No ar", "稼働中", "Up")},
+             QJsonArray{pick(lang, "Correio", "メール", "Mail"), 2,
+                        pick(lang, "No ar", "稼働中", "Up")},
+             QJsonArray{pick(lang, "Gateway de IA", "AIゲートウェイ", "AI gateway"), 2,
+                        pick(lang, "Memória alta", "メモリ高", "High memory")},
+             QJsonArray{"Backup", 1, pick(lang, "Agendado", "予定", "Scheduled")},
+             QJsonArray{pick(lang, "Espelho", "ミラー", "Mirror"), 1,
+                        pick(lang, "Atrasado", "遅延", "Behind")}}),
+        section("special", pick(lang, "Tarefas especiais", "特別なジョブ", "Special jobs"),
+                pick(lang, "Fora do horário comercial", "業務時間外", "Outside office hours"),
+                {pick(lang, "Tarefa", "ジョブ", "Job"), pick(lang, "Última", "前回", "Last"),
+                 pick(lang, "Duração", "所要時間", "Took")},
+                {QJsonArray{pick(lang, "Backup noturno", "夜間バックアップ", "Nightly backup"),
+                            "2025-01-20 02:00", "38 min"},
+                 QJsonArray{pick(lang, "Reindexação da busca", "検索の再索引", "Search reindex"),
+                            "2025-01-19 03:10", "12 min"}}),
+        section("docker_detail", pick(lang, "Contêineres", "コンテナ", "Containers"),
+                pick(lang, "Os mais pesados", "負荷の高い順", "Heaviest first"),
+                {pick(lang, "Contêiner", "コンテナ", "Container"), "CPU",
+                 pick(lang, "Memória", "メモリ", "Memory")},
+                {QJsonArray{"erp-web", "7.50%", "4.0 GiB"},
+                 QJsonArray{"ai-gateway", "12.10%", "6.2 GiB"},
+                 QJsonArray{"portal-web", "2.30%", "1.1 GiB"},
+                 QJsonArray{"mail-imap", "0.90%", "812.0 MiB"}}),
+        // A table of a kind this client does not know: left out.
+        section("gpu_queue", "GPU", "", {"Job"}, {QJsonArray{"render-44"}}),
+    };
+    const auto service = [&](const char *name, const char *note, const char *scale, double used,
+                             double pct, QJsonValue limited, double limit, double cpu,
+                             double disk) {
+        return QJsonObject{{"name", QString::fromUtf8(name)},
+                           {"note", note},
+                           {"scale", QString::fromUtf8(scale)},
+                           {"used", used},
+                           {"ram_host_pct", pct},
+                           {"limited", limited},
+                           {"limit", limit},
+                           {"cpu", cpu},
+                           {"disk", disk}};
+    };
+    QJsonArray services{
+        service("ERP", "svc_erp", "4 vCPU", gib(4), 12.5, true, gib(6), 7.5, gib(96.4)),
+        service("Portal", "svc_portal", "2 vCPU", gib(1.1), 3.44, true, gib(2), 2.3, gib(18.2)),
+        service("Mail", "svc_mail", "1 vCPU", gib(0.79), 2.47, false, 0, 0.9, gib(141.7)),
+        service("AI gateway", "svc_ai", "2 vCPU", gib(6.2), 19.38, true, 4294967296.0, 12.1,
+                734003200),
+        // A service the texts have no note for.
+        service("Backup", "svc_backup", "1 vCPU", 536870912, 1.56, "true", gib(1), 0.2, gib(388)),
+    };
+    return QJsonObject{
+        {"title", pick(lang, "Uso da hospedagem", "ホスティング利用状況", "Hosting usage")},
+        {"subtitle", pick(lang, "Servidor brisel-01 · Tóquio", "サーバー brisel-01・東京",
+                          "Server brisel-01 · Tokyo")},
+        {"texts", textsOf(lang, std::begin(kHostTexts), std::end(kHostTexts))},
+        {"status", pick(lang, "Atenção", "注意", "Attention")},
+        {"status_key", "warning"},
+        {"generated_at", "2025-01-20 09:00"},
+        {"counts", QJsonObject{{"systems", 6}, {"containers", 14}}},
+        {"health_note", pick(lang, "Memória em 82%: o gateway de IA passou do seu limite.",
+                             "メモリ使用率82%：AIゲートウェイが上限を超えています。",
+                             "Memory at 82%: the AI gateway went past its limit.")},
+        {"available", true},
+        {"sections", sections},
+        {"services", services},
+        {"last_sync", "2025-01-20 08:55"},
+    };
+}
+
 const KSampleRoute dashboardsRoute(
     "GET", "/api/mobile/brisel/v1/dadi_dashboards.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -319,7 +870,15 @@ const KSampleRoute dashboardsRoute(
             return;
         const KLocalHttpRequest &request = exchange->request();
         const Lang lang = langOf(request.queryValue(QStringLiteral("ui_lang")));
-        if (request.queryValue(QStringLiteral("report")) != u"finance") {
+        const QString kind = request.queryValue(QStringLiteral("report"));
+        if (kind == u"ai" || kind == u"ai_departments" || kind == u"host") {
+            const QJsonObject answer = kind == u"ai"               ? aiReport(lang)
+                                       : kind == u"ai_departments" ? aiDepartments()
+                                                                   : hostReport(lang);
+            kSampleJson(exchange, 200, QJsonDocument(answer).toJson());
+            return;
+        }
+        if (kind != u"finance") {
             kSampleJson(exchange, 400,
                         QJsonDocument(QJsonObject{{"message", "unknown report"}}).toJson());
             return;

@@ -3,7 +3,6 @@
 #include "core/session.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -14,12 +13,57 @@ QString sessionLang()
     return KSession::hasInstance() ? KSession::instance().lang() : QStringLiteral("pt");
 }
 
-/// A decimal floating-point literal and nothing else (no hexadecimal, no "inf", no "nan").
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+/// A decimal floating-point literal and nothing else (no hexadecimal, no "inf", no "nan"):
+/// blanks, an optional sign, digits with an optional point (or a point and digits), an optional
+/// exponent, blanks. Read by hand: the builders read thousands of these per answer.
 bool isDecimalLiteral(const QString &text)
 {
-    static const QRegularExpression literal(
-        QStringLiteral("^\\s*[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?\\s*$"));
-    return literal.match(text).hasMatch();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text.at(i)))
+        ++i;
+    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    qsizetype whole = 0;
+    while (i < n && isDigit(text.at(i))) {
+        ++i;
+        ++whole;
+    }
+    qsizetype fraction = 0;
+    if (i < n && text.at(i) == u'.') {
+        ++i;
+        while (i < n && isDigit(text.at(i))) {
+            ++i;
+            ++fraction;
+        }
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
+        ++i;
+        if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
+            ++i;
+        qsizetype exponent = 0;
+        while (i < n && isDigit(text.at(i))) {
+            ++i;
+            ++exponent;
+        }
+        if (exponent == 0)
+            return false;
+    }
+    while (i < n && isBlank(text.at(i)))
+        ++i;
+    return i == n;
 }
 
 } // namespace dashboard_values

@@ -1,0 +1,321 @@
+#include "screens/finance/host_usage_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "dadi/dadi.h"
+#include "l10n/s.h"
+#include "screens/finance/dashboard_common.h"
+#include "screens/finance/dashboard_failure.h"
+#include "screens/finance/finance_style.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/pull_refresh.h"
+#include "ui/theme/chip_style.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "ui/timers/screen_periodic.h"
+
+#include <QPainter>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace host_usage_screen {
+
+constexpr int kContentMargin = 16;
+constexpr int kContentGap = 14;
+constexpr int kCardGap = 12;
+constexpr int kStatusGap = 10;
+constexpr int kIconSize = 22;
+constexpr qreal kGroundAlpha = 0.12;
+constexpr int kNamePx = 17;
+
+KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
+                const QString &name = {})
+{
+    auto *label = new KKitLabel(value, px, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+QToolButton *barButton(const QString &name, const QString &icon, const QString &tip)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(KIcons::named(icon, KTheme::kText));
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setToolTip(tip.toHtmlEscaped());
+    button->setAccessibleName(tip);
+    return button;
+}
+
+/// A thin line between a card's title and its figures.
+class Divider final : public QWidget {
+public:
+    Divider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), KTheme::kCardBorder);
+    }
+};
+
+/// A column of widgets, `gap` apart, sized by its height for a width.
+QWidget *column(const QList<QWidget *> &children, int gap, const QString &name = {})
+{
+    auto *host = new QWidget;
+    if (!name.isEmpty())
+        host->setObjectName(name);
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(gap);
+    for (QWidget *child : children)
+        layout->addWidget(child);
+    return host;
+}
+
+} // namespace host_usage_screen
+
+namespace area::finance {
+
+namespace hus = host_usage_screen;
+
+QColor hostStatusTone(const QString &statusKey)
+{
+    if (statusKey == u"critical")
+        return finance_style::kRed;
+    if (statusKey == u"warning" || statusKey == u"stale")
+        return finance_style::kAmber;
+    if (statusKey == u"healthy")
+        return finance_style::kGreen;
+    return finance_style::kBrandBlue;
+}
+
+HostUsageScreen::HostUsageScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("HostUsageScreen"));
+    loadCycle().setHostShowsFailure(true);
+    m_frame = kScreenFrame(this, QStringLiteral("host-usage"));
+    // The frame's pull reloads at once; this screen's pull waits for the load that runs.
+    for (KPullRefresh *pull : findChildren<KPullRefresh *>(QString(), Qt::FindDirectChildrenOnly))
+        delete pull;
+    KPullRefresh::onScreen(this, m_frame.scroll, [this] { refresh(); });
+
+    m_refresh = hus::barButton(QStringLiteral("host-usage-refresh"), QStringLiteral("refresh"),
+                               S::t(QStringLiteral("common_retry")));
+    m_print = hus::barButton(QStringLiteral("host-usage-print"), QStringLiteral("print"), {});
+    m_frame.bar->addTrailing(m_refresh);
+    m_frame.bar->addTrailing(m_print);
+    connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
+    connect(m_print, &QToolButton::clicked, this,
+            [this] { kDetach(print(), QStringLiteral("host usage print")); });
+
+    m_failures = std::make_unique<DashboardFailures>(&m_frame, QStringLiteral("host-usage"),
+                                                     [this] { refresh(); });
+    connect(this, &KScreen::loadingChanged, this, [this] { updateState(); });
+    connect(&loadCycle(), &KLoadCycle::finished, this, [this] { updateState(); });
+    m_timer = screenPeriodic(this, kRefreshPeriod, [this](KScreenTimer *) { refresh(); });
+    updateState();
+}
+
+HostUsageScreen::~HostUsageScreen()
+{
+    if (m_timer)
+        m_timer->cancel();
+}
+
+bool HostUsageScreen::hasFailure() const
+{
+    return loadCycle().failure() != nullptr;
+}
+
+void HostUsageScreen::refresh()
+{
+    if (loadCycle().isLoading())
+        return;
+    reload();
+}
+
+QCoro::Task<void> HostUsageScreen::load(KLoadTicket ticket)
+{
+    // A load clears the failure when it starts; only its own end records one.
+    loadCycle().clearFailure();
+    updateState();
+    kjson::Object query;
+    query["report"] = "host";
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::finance::endpoints::kDadiDashboards.url(), std::move(query));
+    const kjson::Object answer = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    m_page = HostUsagePage::fromJson(answer);
+    render();
+}
+
+void HostUsageScreen::render()
+{
+    if (!m_page)
+        return;
+    m_frame.bar->setTitle(m_page->title);
+    m_failures->contentRebuilt();
+    m_frame.showContent(buildContent());
+    updateState();
+}
+
+void HostUsageScreen::updateState()
+{
+    const bool loading = loadCycle().isLoading();
+    const bool shown = m_page.has_value();
+    m_refresh->setEnabled(!loading);
+    m_print->setVisible(shown);
+    const QString tip = shown ? m_page->t("print") : QString();
+    m_print->setToolTip(tip.toHtmlEscaped());
+    m_print->setAccessibleName(tip);
+    if (!shown) {
+        m_frame.bar->setTitle(S::t(QStringLiteral("common_loading")));
+        m_failures->showWithoutContent(loadCycle().failure(), loading);
+        return;
+    }
+    m_failures->showWithContent(m_errorHolder, loadCycle().failure());
+}
+
+QWidget *HostUsageScreen::buildContent()
+{
+    const HostUsagePage &page = *m_page;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("host-usage-content"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(hus::kContentMargin, hus::kContentMargin, hus::kContentMargin,
+                               hus::kContentMargin);
+    layout->setSpacing(hus::kContentGap);
+    layout->addWidget(new DashboardHero(
+        page.title, page.subtitle, KIcons::named(QStringLiteral("dns"), finance_style::kOnHero)));
+
+    // The status line: chip, when it was measured, the counts, the live mark.
+    auto *status = new QWidget(content);
+    status->setObjectName(QStringLiteral("host-usage-status"));
+    auto *flow = new KFlowLayout(status, hus::kStatusGap, 6);
+    auto *chip = new KChipLabel(page.status,
+                                kChip.tinted(hostStatusTone(page.statusKey), hus::kGroundAlpha));
+    chip->setObjectName(QStringLiteral("host-usage-status-chip"));
+    flow->addWidget(chip);
+    flow->addWidget(hus::text(page.t("updated") + QStringLiteral(": ") + page.generatedAt, 13,
+                              QFont::Normal, finance_style::kSlate,
+                              QStringLiteral("host-usage-updated")));
+    flow->addWidget(hus::text(
+        number(kjson::at(page.counts, "systems")) + QLatin1Char(' ') + page.t("systems_count") +
+            QStringLiteral(" · ") + number(kjson::at(page.counts, "containers")) +
+            QLatin1Char(' ') + page.t("containers_online"),
+        13, QFont::DemiBold, KTheme::kText, QStringLiteral("host-usage-counts")));
+    flow->addWidget(hus::text(page.t("live"), 13, QFont::Bold, finance_style::kGreen,
+                              QStringLiteral("host-usage-live")));
+    // Short items: each keeps its line, the row wraps between them.
+    for (KKitLabel *label : status->findChildren<KKitLabel *>())
+        label->setWordWrap(false);
+    layout->addWidget(status);
+
+    auto *errors = new QWidget(content);
+    errors->setObjectName(QStringLiteral("host-usage-errors"));
+    m_errorHolder = new QVBoxLayout(errors);
+    m_errorHolder->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(errors);
+
+    auto *health = new KCard(hus::column(
+        {hus::text(page.healthNote, 15, QFont::Bold, hostStatusTone(page.statusKey),
+                   QStringLiteral("host-usage-health")),
+         hus::text(page.t("sync_not_capacity"), 13, QFont::Normal, finance_style::kSlate)},
+        6));
+    health->setObjectName(QStringLiteral("host-usage-health-card"));
+    layout->addWidget(health);
+
+    if (!page.available) {
+        auto *none = new KCard(hus::text(page.t("no_data"), 14, QFont::DemiBold, KTheme::kText,
+                                         QStringLiteral("host-usage-no-data")));
+        none->setObjectName(QStringLiteral("host-usage-no-data-card"));
+        layout->addWidget(none);
+        layout->addStretch(1);
+        return content;
+    }
+    for (const HostSection &section : page.sectionsOf({"capacity"}))
+        layout->addWidget(buildTable(section));
+    QList<QWidget *> middle;
+    for (const HostSection &section : page.sectionsOf({"systems"}))
+        middle.append(buildTable(section));
+    middle.append(buildServices());
+    auto *middleColumns = new DashboardColumns(middle);
+    middleColumns->setObjectName(QStringLiteral("host-usage-middle"));
+    layout->addWidget(middleColumns);
+    QList<QWidget *> lower;
+    for (const HostSection &section : page.sectionsOf({"special", "docker_detail"}))
+        lower.append(buildTable(section));
+    auto *lowerColumns = new DashboardColumns(lower);
+    lowerColumns->setObjectName(QStringLiteral("host-usage-lower"));
+    layout->addWidget(lowerColumns);
+    layout->addWidget(hus::text(page.t("mirror") + QStringLiteral(" · ") + page.t("last_sync") +
+                                    QLatin1Char(' ') + page.lastSync,
+                                13, QFont::Normal, finance_style::kSlate,
+                                QStringLiteral("host-usage-mirror")));
+    layout->addStretch(1);
+    return content;
+}
+
+QWidget *HostUsageScreen::buildTable(const HostSection &section) const
+{
+    auto *table = new DashboardTable(section.columns, section.rows);
+    auto *panel = new DashboardPanel(section.title, section.hint, table);
+    panel->setObjectName(QStringLiteral("host-usage-section"));
+    panel->setProperty("sectionKey", section.key);
+    return panel;
+}
+
+QWidget *HostUsageScreen::buildServices() const
+{
+    const HostUsagePage &page = *m_page;
+    QList<QWidget *> cards;
+    for (const kjson::Object &service : page.services) {
+        const HostServiceCard figures = HostServiceCard::of(service, page);
+        const QColor blue = finance_style::kBrandBlue;
+        auto *tiles = new DashboardMetrics({
+            {blue, figures.ramHint, page.t("ram_now"), figures.ramNow},
+            {blue, QString(), page.t("ram_capacity"), figures.ramCapacity},
+            {blue, QString(), page.t("cpu_now"), figures.cpu},
+            {blue, QString(), page.t("disk_now"), figures.disk},
+        });
+        tiles->setObjectName(QStringLiteral("host-usage-service-tiles"));
+        auto *card = new KCard(hus::column(
+            {hus::text(figures.name, hus::kNamePx, QFont::ExtraBold, KTheme::kText,
+                       QStringLiteral("host-usage-service-name")),
+             hus::text(figures.line, 13, QFont::Normal, finance_style::kSlate,
+                       QStringLiteral("host-usage-service-line")),
+             new hus::Divider, tiles,
+             hus::text(page.t("external_gpu"), 12, QFont::Normal, finance_style::kSlate)},
+            8));
+        card->setObjectName(QStringLiteral("host-usage-service"));
+        cards.append(card);
+    }
+    cards.append(hus::text(page.t("infra_cost_note"), 12, QFont::Normal, finance_style::kSlate,
+                           QStringLiteral("host-usage-infra-note")));
+    auto *panel = new DashboardPanel(page.t("clients"), page.t("clients_sub"),
+                                     hus::column(cards, hus::kCardGap));
+    panel->setObjectName(QStringLiteral("host-usage-services"));
+    return panel;
+}
+
+QCoro::Task<void> HostUsageScreen::print()
+{
+    if (!m_page)
+        co_return;
+    QCoro::Task<bool> printing =
+        DadiPrint::dialog(this, QStringLiteral("host_usage"), {}, m_page->title);
+    co_await std::move(printing);
+}
+
+} // namespace area::finance
