@@ -54,8 +54,8 @@ QJsonObject withoutList(QJsonObject object, const char *list)
 /// The rail's module catalogue holds the whole web menu, as the portal's does: each section of
 /// the menu (the areas' entries merged in) with every group and item, marked hidden as the
 /// user's hidden list says. The rail file's own entries join their section and group behind
-/// the menu's (an item the menu has already keeps the menu's form, but not its hidden mark);
-/// its sections the menu lacks come last.
+/// the menu's (an item whose link or label the group has already is left out); its sections the
+/// menu lacks come last.
 QJsonArray railCatalogue(const KSampleServer &server, const QString &host, const QJsonObject &rail)
 {
     const QJsonObject web =
@@ -87,12 +87,16 @@ QJsonArray railCatalogue(const KSampleServer &server, const QString &host, const
         for (const QJsonValue &groupValue : section.value(QLatin1String("groups")).toArray()) {
             const QJsonObject group = groupValue.toObject();
             QJsonArray items = group.value(QLatin1String("items")).toArray();
-            QSet<QString> urls;
-            for (const QJsonValue &item : items)
-                urls << item.toObject().value(QLatin1String("url")).toString();
+            QSet<QString> known;
+            for (const QJsonValue &item : items) {
+                known << item.toObject().value(QLatin1String("url")).toString()
+                      << item.toObject().value(QLatin1String("label")).toString();
+            }
             const QString label = group.value(QLatin1String("label")).toString();
             for (const QJsonValue &item : ownItems.take(label)) {
-                if (!urls.contains(item.toObject().value(QLatin1String("url")).toString()))
+                const QJsonObject own = item.toObject();
+                if (!known.contains(own.value(QLatin1String("url")).toString()) &&
+                    !known.contains(own.value(QLatin1String("label")).toString()))
                     items.append(item);
             }
             QJsonObject out = withoutList(group, "items");
