@@ -262,16 +262,30 @@ Identity Identity::fromUser(const kjson::Object &user)
     return identity;
 }
 
+QString searchFold(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    // Only the Latin accents go (U+0300 to U+036F): the kana's voicing marks stay, so "ガ"
+    // does not find "カ".
+    for (const QChar c : decomposed) {
+        if (c.unicode() < 0x0300 || c.unicode() > 0x036F)
+            folded.append(c);
+    }
+    return folded.toCaseFolded();
+}
+
 bool PaletteEntry::matches(const QString &query) const
 {
-    return label.toLower().contains(query) || subtitle.toLower().contains(query) ||
-           keywords.toLower().contains(query);
+    return searchFold(label).contains(query) || searchFold(subtitle).contains(query) ||
+           searchFold(keywords).contains(query);
 }
 
 QList<int> paletteHits(const QList<PaletteEntry> &pages, const QList<PaletteEntry> &commands,
                        const QString &query)
 {
-    const QString q = query.trimmed().toLower();
+    const QString q = searchFold(query.trimmed());
     QList<int> hits;
     const int n = int(pages.size());
     if (q.isEmpty()) {
@@ -286,7 +300,7 @@ QList<int> paletteHits(const QList<PaletteEntry> &pages, const QList<PaletteEntr
     for (int i = 0; i < n; ++i) {
         if (!pages[i].matches(q))
             continue;
-        (pages[i].label.toLower().startsWith(q) ? starts : contains) << i;
+        (searchFold(pages[i].label).startsWith(q) ? starts : contains) << i;
     }
     hits = starts + contains;
     if (hits.size() > 40)

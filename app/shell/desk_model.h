@@ -86,6 +86,10 @@ struct Identity {
     [[nodiscard]] static QString first(std::initializer_list<const kjson::Value *> values);
 };
 
+/// `text` as the palette compares it: compatibility-decomposed, without its Latin accents,
+/// case-folded ("Relatório" and "RELATORIO" both give "relatorio").
+[[nodiscard]] QString searchFold(const QString &text);
+
 /// One row of the command palette.
 struct PaletteEntry {
     QString label;
@@ -95,12 +99,14 @@ struct PaletteEntry {
     QIcon icon;
     bool canOpenInNewTab = false;
     std::function<void(bool newTab)> run;
-    /// `query` is trimmed and lower-cased.
+    /// Whether the label, subtitle or keywords hold `query`, which is trimmed and folded
+    /// (`searchFold`); the entry's texts are folded the same way.
     [[nodiscard]] bool matches(const QString &query) const;
 };
 /// The rows for a query: with a blank query all commands then the first 12 pages; else the
 /// matching pages (labels starting with the query first, at most 40), then the matching
-/// commands. Indexes into the two lists: pages are 0.., commands follow as pages.size()+i.
+/// commands, case and accents ignored (`searchFold`). Indexes into the two lists: pages are
+/// 0.., commands follow as pages.size()+i.
 [[nodiscard]] QList<int> paletteHits(const QList<PaletteEntry> &pages,
                                      const QList<PaletteEntry> &commands, const QString &query);
 

@@ -47,6 +47,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -1243,9 +1244,11 @@ QList<kdesk::PaletteEntry> KDesktopShell::palettePages()
 {
     QList<kdesk::PaletteEntry> pages;
     QPointer<KDesktopShell> self(this);
-    auto page = [&](const QString &route, const char *icon, const QString &label) {
+    auto page = [&](const QString &route, const char *icon, const QString &label,
+                    const QString &keywords = {}) {
         kdesk::PaletteEntry entry;
         entry.label = label;
+        entry.keywords = keywords;
         entry.icon = KIcons::of(QString::fromLatin1(icon));
         entry.canOpenInNewTab = true;
         entry.run = [self, route](bool newTab) {
@@ -1263,9 +1266,26 @@ QList<kdesk::PaletteEntry> KDesktopShell::palettePages()
     page(QStringLiteral("notifications_center"), "notifications",
          S::t(QStringLiteral("notif_title")));
     page(QStringLiteral("profile"), "account_circle", S::t(QStringLiteral("profile_title")));
+    // A module is found by its key and by its name in the languages of the sample company's
+    // menus, whatever the interface language ("terceirizados" and "outsourced" alike).
+    auto modulePage = [&](const QString &key) {
+        const QString text = QStringLiteral("mod_") + key;
+        const QStringList keywords{key, S::tIn(QStringLiteral("pt"), text),
+                                   S::tIn(QStringLiteral("en"), text),
+                                   S::tIn(QStringLiteral("jp"), text)};
+        const QByteArray icon = kdesk::moduleIcon(key).toLatin1();
+        page(key, icon.constData(), S::t(text), keywords.join(u' '));
+    };
     const KWebMenu &menu = KWebMenu::instance();
     if (menu.tree()) {
+        // The modules a menu item opens are found through the item.
+        QSet<QString> inMenu;
         for (const KWebMenu::Record &record : menu.allItems()) {
+            const QString route = kjson::str(kjson::at(record.item, "route"));
+            inMenu << route;
+            const kjson::Object *args = kjson::obj(kjson::at(record.item, "args"));
+            if (route == u"module" && args)
+                inMenu << kjson::str(*args, "key");
             kdesk::PaletteEntry entry;
             entry.label = kjson::str(kjson::at(record.item, "label"));
             entry.icon = KIcons::of(kjson::str(kjson::at(record.item, "icon")), KTheme::kText,
@@ -1288,13 +1308,16 @@ QList<kdesk::PaletteEntry> KDesktopShell::palettePages()
             };
             pages << entry;
         }
+        for (const kjson::Object &module : hub.modules()) {
+            const QString key = kjson::str(kjson::at(module, "key"));
+            if (key != u"attendance" && key != u"notifications" && !inMenu.contains(key))
+                modulePage(key);
+        }
     } else {
         for (const kjson::Object &module : hub.modules()) {
             const QString key = kjson::str(kjson::at(module, "key"));
-            if (key == u"attendance" || key == u"notifications")
-                continue;
-            const QByteArray icon = kdesk::moduleIcon(key).toLatin1();
-            page(key, icon.constData(), S::t(QStringLiteral("mod_") + key));
+            if (key != u"attendance" && key != u"notifications")
+                modulePage(key);
         }
     }
     return pages;

@@ -9,6 +9,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QTest>
 
@@ -96,6 +97,32 @@ private slots:
         QVERIFY(!screen->findChild<KLoading *>());
         QVERIFY(kWaitFor([&] { return m_env->window->focusWidget() == screen->field(); }));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("search_hero")));
+    }
+
+    /// The line under the field asks for two characters only while fewer are typed (blanks
+    /// do not count), whether they were typed, given at the start or cleared.
+    void theMinimumLineGoesOnceEnoughIsTyped()
+    {
+        const auto hint = [](SearchScreen *screen) { return boxText(screen, "search_min_hint"); };
+        SearchScreen *screen = open();
+        QCOMPARE(hint(screen), QStringLiteral("Type at least 2 characters."));
+        QTest::keyClick(screen->field(), Qt::Key_Space);
+        QTest::keyClick(screen->field(), Qt::Key_A);
+        QCOMPARE(hint(screen), QStringLiteral("Type at least 2 characters."));
+        QTest::keyClick(screen->field(), Qt::Key_B);
+        QCOMPARE(hint(screen), QString());
+        QVERIFY(kWaitFor([&] { return !screen->groups().isEmpty(); }));
+        QCOMPARE(hint(screen), QString());
+        QCOMPARE(boxText(screen, "search_min_box"), QString());
+        QTest::keyClick(screen->field(), Qt::Key_Backspace);
+        QCOMPARE(hint(screen), QStringLiteral("Type at least 2 characters."));
+
+        m_env.reset();
+        SearchScreen *given = open(QStringLiteral("pedido"));
+        QVERIFY(kWaitFor([&] { return !given->groups().isEmpty(); }));
+        QCOMPARE(hint(given), QString());
+        given->field()->clearAction()->trigger();
+        QCOMPARE(hint(given), QStringLiteral("Type at least 2 characters."));
     }
 
     void typingWaitsForTheLastKey()

@@ -436,6 +436,49 @@ private slots:
         QCOMPARE(shell->tabTitle(0), QStringLiteral("Home"));
     }
 
+    /// A menu link that names no route but that an area opens natively (the quote list) is a
+    /// screen of the program like a routed item: its tab carries the item's title, its row is
+    /// chosen, it is no browser link and opens in a new tab from the palette.
+    void aLinkAnAreaOpensCarriesItsTitleAndRow()
+    {
+        const char *url = "/system/modules/tickets/gyoumu/quote_list.php";
+        const QByteArray menu =
+            "{\"tree\":true,\"sections\":[{\"id\":\"sales\",\"label\":\"Sales\","
+            "\"groups\":[{\"label\":\"\",\"items\":["
+            "{\"label\":\"Orçamentos\",\"url\":\"/system/modules/tickets/gyoumu/quote_list.php\"},"
+            "{\"label\":\"Stock\",\"url\":\"/modules/stock/list.php\"}]}]}]}";
+        DeskEnv env("{\"modules\":[{\"key\":\"quotes\",\"section\":\"work\"}]}", menu);
+        KUrlRecorder browser;
+        KDesktopShell *shell = env.make();
+        QTest::keyRelease(env.window.get(), Qt::Key_Control);
+        kDrainEvents();
+        kjson::Object quotes;
+        quotes["label"] = "Orçamentos";
+        quotes["url"] = url;
+        QVERIFY(KWebMenu::isNative(quotes));
+        kjson::Object stock;
+        stock["label"] = "Stock";
+        stock["url"] = "/modules/stock/list.php";
+        QVERIFY(!KWebMenu::isNative(stock));
+
+        click(DeskEnv::named(shell, "wm_sec_sales"));
+        QWidget *row = DeskEnv::named(shell, QStringLiteral("wm_item_") + url);
+        QVERIFY(row);
+        QVERIFY(!row->property("selected").toBool());
+        click(row);
+        QVERIFY(kWaitFor([&] {
+            return shell->tabNavigator(0)->depth() == 2 && !env.made.isEmpty() &&
+                   env.made.last().className == u"QuotesScreen";
+        }));
+        QVERIFY(browser.urls.isEmpty());
+        QCOMPARE(shell->tabTitle(0), QStringLiteral("Orçamentos"));
+        QCOMPARE(shell->selection(), QStringLiteral("wm:") + url);
+        QVERIFY(kWaitFor([&] {
+            QWidget *chosen = DeskEnv::named(shell, QStringLiteral("wm_item_") + url);
+            return chosen && chosen->property("selected").toBool();
+        }));
+    }
+
     // ---- frame ---------------------------------------------------------------------------
 
     void topBarSearchAndNotificationBadge_data()
@@ -986,6 +1029,59 @@ private slots:
         // The palette opens again once closed.
         env.key(QKeySequence(Qt::CTRL | Qt::Key_K));
         QVERIFY(kWaitFor([&] { return env.window->findChild<KCommandPalette *>() != nullptr; }));
+    }
+
+    /// With the web menu as a tree, the palette finds its items and every module of the hub
+    /// that no item opens, of any section; case and accents do not count, and a module is
+    /// found by its key and by its name in Portuguese, English and Japanese.
+    void paletteFindsEveryModuleAnyHowSpelt_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("labels");
+        const QString deliveries = QStringLiteral("Relatório de entregas");
+        QTest::newRow("no accents") << "relatorio de entregas" << QStringList{deliveries};
+        QTest::newRow("capitals and accents") << "RELATÓRIO DE" << QStringList{deliveries};
+        QTest::newRow("blanks around") << "  relatorio " << QStringList{deliveries};
+        // The path of an item counts too.
+        QTest::newRow("group") << "entregas" << QStringList{deliveries, "Orçamentos"};
+        QTest::newRow("portuguese name")
+            << "controle" << QStringList{"Attendance control (勤怠管理)"};
+        QTest::newRow("module key") << "outsourced" << QStringList{"Outsourced staff (外注)"};
+        QTest::newRow("other language")
+            << "terceirizados" << QStringList{"Outsourced staff (外注)"};
+        QTest::newRow("japanese name") << "外注" << QStringList{"Outsourced staff (外注)"};
+        QTest::newRow("library") << "Biblioteca" << QStringList{"Project library"};
+        // The quotes module is the menu's "Orçamentos" item: found once, through the item.
+        QTest::newRow("module of an item") << "orcamento" << QStringList{"Orçamentos"};
+        QTest::newRow("quotes key") << "quotes" << QStringList{};
+    }
+    void paletteFindsEveryModuleAnyHowSpelt()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, labels);
+        const QByteArray menu =
+            "{\"tree\":true,\"sections\":[{\"id\":\"log\",\"label\":\"Logística\","
+            "\"groups\":[{\"label\":\"Entregas\",\"items\":["
+            "{\"label\":\"Relatório de entregas\",\"url\":\"/modules/gyoumu/report.php\","
+            "\"route\":\"delivery_report\"},"
+            "{\"label\":\"Orçamentos\",\"url\":\"/modules/q.php\",\"route\":\"quotes\"}]}]}]}";
+        DeskEnv env("{\"modules\":[{\"key\":\"attendance_control\",\"section\":\"daily\"},"
+                    "{\"key\":\"quotes\",\"section\":\"work\"},"
+                    "{\"key\":\"outsourced\",\"section\":\"work\"},"
+                    "{\"key\":\"project_library\",\"section\":\"work\"}]}",
+                    menu);
+        KDesktopShell *shell = env.make();
+        Q_UNUSED(shell);
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_K));
+        KCommandPalette *palette = nullptr;
+        QVERIFY(kWaitFor(
+            [&] { return (palette = env.window->findChild<KCommandPalette *>()) != nullptr; }));
+        palette->setQuery(query);
+        QStringList rows;
+        // The last row searches the whole workspace.
+        for (int i = 0; i + 1 < palette->total(); ++i)
+            rows << palette->rowLabel(i);
+        QCOMPARE(rows, labels);
     }
 
     void paletteRankingRules()

@@ -10,7 +10,10 @@
 void area::menus::registerArea(KAreaRegistry &registry)
 {
     // The workspace's web menu, and the side rail built on it.
-    registry.provide<KWebMenu>();
+    // Its links that an area opens natively count as screens of the program; the menu goes
+    // before the registry.
+    registry.provide<KWebMenu>().setNativeLink(
+        [&registry](const QString &url) { return registry.webTarget(url).has_value(); });
     registry.provide<KRailMenu>();
     // The rail draws the Lucide icon set: its licence is listed.
     KLucide::registerLicence();

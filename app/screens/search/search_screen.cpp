@@ -147,8 +147,11 @@ SearchScreen::SearchScreen(QString initialQuery, QWidget *parent)
     m_field->setObjectName(QStringLiteral("search_field"));
     m_field->setText(m_initialQuery);
     panelColumn->addWidget(m_field);
-    QLabel *min = searchLabel(S::t(QStringLiteral("search_min")), KTheme::kHint, 12, 400);
-    panelColumn->addWidget(min);
+    // The line under the field says how much to type while that is not typed yet.
+    m_minHint = searchLabel(S::t(QStringLiteral("search_min")), KTheme::kHint, 12, 400);
+    m_minHint->setObjectName(QStringLiteral("search_min_hint"));
+    m_minHint->setVisible(m_initialQuery.trimmed().size() < kMinQuery);
+    panelColumn->addWidget(m_minHint);
     m_scopeBox = new QWidget;
     m_scopeBox->setObjectName(QStringLiteral("search_scope"));
     auto *scopeLayout = new QVBoxLayout(m_scopeBox);
@@ -173,10 +176,12 @@ SearchScreen::SearchScreen(QString initialQuery, QWidget *parent)
     m_delay->setInterval(450ms);
     connect(m_delay, &KTimer::timeout, this, [this] { startSearch(m_pending, false); });
     connect(m_field, &KSearchField::changed, this, [this](const QString &text) {
+        m_minHint->setVisible(text.trimmed().size() < kMinQuery);
         m_pending = text;
         m_delay->start();
     });
     connect(m_field, &KSearchField::submitted, this, [this](const QString &text) {
+        m_minHint->setVisible(text.trimmed().size() < kMinQuery);
         m_delay->stop();
         m_lastQuery.clear();
         startSearch(text, false);
@@ -229,7 +234,7 @@ QCoro::Task<void> SearchScreen::search(KLoadTicket ticket, QString text, bool fo
     if (query == m_lastQuery && !force)
         co_return;
     m_lastQuery = query;
-    const bool isShort = query.size() < 2;
+    const bool isShort = query.size() < kMinQuery;
     if (!isShort)
         BriselWorkHabits::instance().collector().action(HabitAction::globalSearch);
     if (isShort && !m_labels.empty()) {
@@ -340,7 +345,7 @@ QWidget *SearchScreen::results(const QString &query)
                 self->startSearch(self->m_field->text(), true);
         });
     }
-    if (query.size() < 2)
+    if (query.size() < kMinQuery)
         return searchBox(QStringLiteral("search"), S::t(QStringLiteral("search_min")),
                          QStringLiteral("search_min_box"));
     if (m_groups.isEmpty()) {

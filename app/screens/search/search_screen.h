@@ -24,6 +24,9 @@ class SearchScreen final : public KScreen {
 public:
     explicit SearchScreen(QString initialQuery = {}, QWidget *parent = nullptr);
 
+    /// The shortest query that is searched.
+    static constexpr int kMinQuery = 2;
+
     [[nodiscard]] KSearchField *field() const { return m_field; }
     [[nodiscard]] const QList<kjson::Object> &groups() const { return m_groups; }
     [[nodiscard]] const QString &scopeKey() const { return m_scopeKey; }
@@ -46,6 +49,7 @@ private:
 
     QString m_initialQuery;
     KSearchField *m_field;
+    QLabel *m_minHint = nullptr;
     KTimer *m_delay;
     QString m_pending;
     KPageHero *m_hero = nullptr;

@@ -622,7 +622,19 @@ bool KWebMenu::isNative(const kjson::Object &item)
 {
     const kjson::Value *route = kjson::at(item, "route");
     const QString key = route ? kjson::str(route) : QStringLiteral("web");
-    return key != u"web" && key != u"browser" && key != u"none";
+    if (key == u"web") {
+        // A link an area opens itself (the quote list, the presentations) is a screen of the
+        // program like a routed one: its tab carries the item's title and its row is chosen.
+        const QString url = kjson::str(kjson::at(item, "url"));
+        return !url.isEmpty() && hasInstance() && instance().m_nativeLink &&
+               instance().m_nativeLink(url);
+    }
+    return key != u"browser" && key != u"none";
+}
+
+void KWebMenu::setNativeLink(NativeLink check)
+{
+    m_nativeLink = std::move(check);
 }
 
 bool KWebMenu::foldsGroups(const kjson::Value *groups)

@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -100,8 +101,14 @@ public:
     [[nodiscard]] static QList<kjson::Object> sectionItems(const kjson::Object &section);
     /// Whether an item's link equals `url` or has its non-empty dedupe key.
     [[nodiscard]] static bool containsUrl(const QList<kjson::Object> &items, const QString &url);
-    /// The item's route ("web" when absent) is none of "web", "browser", "none".
+    /// Whether the item opens a screen of the program: its route ("web" when absent) is none of
+    /// "web", "browser", "none", or it is "web" and the live menu's `setNativeLink` check takes
+    /// its link.
     [[nodiscard]] static bool isNative(const kjson::Object &item);
+    /// Whether an area opens a web link natively (the menus area hands in the registry's
+    /// web-link handlers).
+    using NativeLink = std::function<bool(const QString &url)>;
+    void setNativeLink(NativeLink check);
     /// 9 or more items and at least 2 labelled groups: the views fold the groups.
     [[nodiscard]] static bool foldsGroups(const kjson::Value *groups);
     /// Path without "/system/", ".php", "/index" and a trailing "/", sorted decoded query and
@@ -139,6 +146,7 @@ private:
     [[nodiscard]] bool contextHolds() const;
 
     bool m_loaded = false;
+    NativeLink m_nativeLink;
     bool m_readingStored = false;
     bool m_following = false; ///< asked for once: reloads when the session changes
     bool m_treeMode = false;
