@@ -2,6 +2,7 @@
 #include "sample_workspace.h"
 
 #include "handlers/invoices.h"
+#include "handlers/payments.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -131,11 +132,14 @@ private Q_SLOTS:
         QCOMPARE(extraCount(get(approvals), "extra"), 0);
         // The hub's approval_extras follow the same count (the core workspace's hub lists it).
         QCOMPARE(kSampleInvoicesAwaiting(*m_sample, QStringLiteral("acme.brisel.test")), 0);
+        // Every management page's entry follows its own decisions.
         const QJsonArray extras =
-            kSampleFollowInvoices(*m_sample, QStringLiteral("acme.brisel.test"),
-                                  QJsonArray{QJsonObject{{"key", "payments"}, {"count", 2}},
-                                             QJsonObject{{"key", "invoices"}, {"count", 2}}});
-        QCOMPARE(extras.at(0).toObject().value("count").toInt(), 2);
+            kSampleFollowApprovals(*m_sample, QStringLiteral("acme.brisel.test"),
+                                   QJsonArray{QJsonObject{{"key", "payments"}, {"count", 2}},
+                                              QJsonObject{{"key", "invoices"}, {"count", 2}}});
+        QCOMPARE(extras.at(0).toObject().value("count").toInt(),
+                 kSamplePaymentsAwaiting(*m_sample, QStringLiteral("acme.brisel.test")));
+        QCOMPARE(extras.at(0).toObject().value("count").toInt(), 3);
         QCOMPARE(extras.at(1).toObject().value("count").toInt(), 0);
         QCOMPARE(kSampleInvoicesAwaiting(*m_sample, QStringLiteral("core.brisel.test")), 2);
 

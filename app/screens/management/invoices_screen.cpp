@@ -1,16 +1,13 @@
 #include "screens/management/invoices_screen.h"
 
-#include "core/api.h"
 #include "core/detach.h"
 #include "l10n/s.h"
-#include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/management/management_palette.h"
 #include "screens/management/v19_decision.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
-#include "ui/kit/format.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/page_hero.h"
@@ -22,72 +19,16 @@
 
 #include <QDate>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace invoices_screen {
 
-namespace pal = management_palette;
-
-constexpr qreal kMonthPx = 16;
 constexpr qreal kTotalPx = 26;
-constexpr int kArrowSide = 36;
-constexpr int kArrowIcon = 22;
-constexpr int kDecisionHeight = 48;
 const QString kRowPrefix = QStringLiteral("inv-row-");
 const QString kMinePrefix = QStringLiteral("inv-mine-");
-
-QVBoxLayout *pageColumn(QWidget *content)
-{
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
-    column->setSpacing(KTheme::kSpaceM);
-    return column;
-}
-
-QToolButton *arrow(const QString &icon, const QString &key, const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setAccessibleName(name);
-    button->setToolTip(name.toHtmlEscaped());
-    button->setIcon(KIcons::named(icon, pal::kStepper));
-    button->setIconSize(QSize(kArrowIcon, kArrowIcon));
-    button->setFixedSize(kArrowSide, kArrowSide);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton{background:%1;border:1px solid %2;"
-                                         "border-radius:%3px;}"
-                                         "QToolButton:hover{border-color:%4;}")
-                              .arg(pal::kStepperGround.name(), pal::kFieldLine.name())
-                              .arg(KTheme::kRadiusControl)
-                              .arg(pal::kStepper.name()));
-    return button;
-}
-
-QPushButton *decisionButton(const QString &text, const QString &icon, bool filled,
-                            const QColor &tone, const QString &key)
-{
-    const QColor ink = filled ? KTheme::kSurface : tone;
-    auto *button = new QPushButton(kPlainButtonText(text));
-    button->setObjectName(key);
-    button->setIcon(KIcons::named(icon, ink));
-    button->setMinimumHeight(kDecisionHeight);
-    button->setCursor(Qt::PointingHandCursor);
-    // Two buttons share the row equally, whatever their captions.
-    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;border-radius:%4px;"
-                       "padding:6px 12px;font-weight:700;}"
-                       "QPushButton:disabled{background:%5;color:%6;border-color:%5;}")
-            .arg((filled ? tone : KTheme::kSurface).name(), ink.name(), tone.name())
-            .arg(KTheme::kRadiusControl)
-            .arg(KTheme::kLine.name(), KTheme::kMuted.name()));
-    return button;
-}
 
 } // namespace invoices_screen
 
@@ -120,7 +61,7 @@ QWidget *InvoicesScreen::buildPage()
     const InvoicesPage page = m_page.value_or(InvoicesPage());
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("invoices-content"));
-    QVBoxLayout *column = invoices_screen::pageColumn(content);
+    QVBoxLayout *column = v19PageColumn(content);
 
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("request_page"), KTheme::kSurface);
@@ -157,26 +98,8 @@ QWidget *InvoicesScreen::buildPage()
         column->addWidget(mine);
     }
 
-    auto *month = new QWidget;
-    month->setObjectName(QStringLiteral("invoices-month"));
-    auto *monthRow = new QHBoxLayout(month);
-    monthRow->setContentsMargins(0, 0, 0, 0);
-    // Each arrow is named by the month it asks for.
-    const QDate today = QDate::currentDate();
-    QToolButton *prev =
-        invoices_screen::arrow(QStringLiteral("chevron_left"), QStringLiteral("invoices-prev"),
-                               v19shiftMonth(page.ym, -1, today), month);
-    QToolButton *next =
-        invoices_screen::arrow(QStringLiteral("chevron_right"), QStringLiteral("invoices-next"),
-                               v19shiftMonth(page.ym, 1, today), month);
-    auto *ym = new KKitLabel(page.ym, invoices_screen::kMonthPx, QFont::Bold, pal::kMonthInk);
-    ym->setObjectName(QStringLiteral("invoices-ym"));
-    ym->setAlignment(Qt::AlignCenter);
-    monthRow->addWidget(prev);
-    monthRow->addWidget(ym, 1);
-    monthRow->addWidget(next);
-    connect(prev, &QToolButton::clicked, this, [this] { stepMonth(-1); });
-    connect(next, &QToolButton::clicked, this, [this] { stepMonth(1); });
+    auto *month = new V19MonthRow(QStringLiteral("invoices"), page.ym);
+    connect(month, &V19MonthRow::stepped, this, &InvoicesScreen::stepMonth);
     column->addWidget(month);
 
     if (page.items.isEmpty()) {
@@ -291,7 +214,7 @@ QWidget *InvoiceDetailScreen::buildPage()
     const InvoiceDetailPage page = m_page.value_or(InvoiceDetailPage());
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("invoice-content"));
-    QVBoxLayout *column = invoices_screen::pageColumn(content);
+    QVBoxLayout *column = v19PageColumn(content);
 
     auto *body = new QWidget;
     auto *inner = new QVBoxLayout(body);
@@ -345,26 +268,16 @@ QWidget *InvoiceDetailScreen::buildPage()
     column->addWidget(card);
 
     if (page.canDecide()) {
-        auto *row = new QWidget;
-        row->setObjectName(QStringLiteral("invoice-decisions"));
-        auto *buttons = new QHBoxLayout(row);
-        buttons->setContentsMargins(0, 0, 0, 0);
-        buttons->setSpacing(KTheme::kSpaceM);
-        m_returnButton =
-            invoices_screen::decisionButton(page.labels["return"], QStringLiteral("undo"), false,
-                                            pal::kReturnAction, QStringLiteral("invoice-return"));
-        m_approveButton = invoices_screen::decisionButton(
-            page.labels["approve"], QStringLiteral("verified"), true, pal::kApproved,
-            QStringLiteral("invoice-approve"));
-        buttons->addWidget(m_returnButton, 1);
-        buttons->addWidget(m_approveButton, 1);
-        connect(m_returnButton, &QPushButton::clicked, this, [this] { decide(false); });
-        connect(m_approveButton, &QPushButton::clicked, this, [this] { decide(true); });
-        column->addWidget(row);
+        m_decisions = new V19DecisionRow(
+            {QStringLiteral("invoice-return"), page.labels["return"], QStringLiteral("undo")},
+            {QStringLiteral("invoice-approve"), page.labels["approve"],
+             QStringLiteral("verified")});
+        m_decisions->setObjectName(QStringLiteral("invoice-decisions"));
+        connect(m_decisions, &V19DecisionRow::chosen, this, &InvoiceDetailScreen::decide);
+        column->addWidget(m_decisions);
         setDeciding(m_deciding);
     } else {
-        m_returnButton = nullptr;
-        m_approveButton = nullptr;
+        m_decisions = nullptr;
     }
 
     if (!page.lines.isEmpty()) {
@@ -407,10 +320,8 @@ void InvoiceDetailScreen::decide(bool approve)
 void InvoiceDetailScreen::setDeciding(bool deciding)
 {
     m_deciding = deciding;
-    for (QPushButton *button : {m_returnButton.data(), m_approveButton.data()}) {
-        if (button)
-            button->setEnabled(!deciding);
-    }
+    if (m_decisions)
+        m_decisions->setBusy(deciding);
 }
 
 QCoro::Task<void> InvoiceDetailScreen::act(bool approve)
@@ -439,27 +350,12 @@ QCoro::Task<void> InvoiceDetailScreen::act(bool approve)
     decision.comment = *reason;
     const QString url = path();
     const kjson::Object body = decision.toJson();
-    std::exception_ptr failure;
-    kjson::Object answer;
-    try {
-        QCoro::Task<kjson::Object> posting = KApi::instance().post(url, body);
-        answer = co_await std::move(posting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<bool> posting = v19PostDecision(this, url, body);
+    const bool done = co_await std::move(posting);
     // Closed meanwhile: nothing shows and nothing loads.
     if (!guard)
         co_return;
     setDeciding(false);
-    if (failure) {
-        v19snack(this, v19err(failure), false);
-        co_return;
-    }
-    QString message = v19s(answer, "message");
-    // A success without words still says that it worked.
-    if (message.trimmed().isEmpty())
-        message = S::t(QStringLiteral("appr_done"));
-    v19snack(this, message, true);
-    restart();
-    kDetach(KHub::instance().refresh(), QStringLiteral("invoice-hub"));
+    if (done)
+        restart();
 }

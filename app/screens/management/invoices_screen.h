@@ -8,7 +8,6 @@
 #include <optional>
 
 class KRecordListView;
-class QPushButton;
 
 /// One month of the company's invoices: the invoices waiting for the user's stamp in a panel
 /// above, the month between two arrows, the month's invoices and the page on the web. The
@@ -71,6 +70,5 @@ private:
     qint64 m_id;
     std::optional<InvoiceDetailPage> m_page;
     bool m_deciding = false;
-    QPointer<QPushButton> m_returnButton;
-    QPointer<QPushButton> m_approveButton;
+    QPointer<V19DecisionRow> m_decisions;
 };

@@ -20,6 +20,13 @@ inline constexpr QColor kInk = KRole::kText;
 /// The request pages' accent (the invoices' hero).
 inline constexpr QColor kRequestAccent = KTone::kViolet600;
 
+/// The payments' accent: the hero, the month's total and a loan that is in place.
+inline constexpr QColor kPaymentsAccent = QColor(0x0D, 0x94, 0x88);
+/// The registrations' kind chip and their information alerts.
+inline constexpr QColor kRegistrationInfo = QColor(0x1E, 0x5D, 0xC8);
+/// The documents chip of a registration.
+inline constexpr QColor kDocuments = QColor(0x47, 0x55, 0x69);
+
 /// The month stepper: its arrows, its frame, its figure and its ground.
 inline constexpr QColor kStepper = QColor(0x1E, 0x5D, 0xC8);
 inline constexpr QColor kFieldLine = QColor(0xC8, 0xCD, 0xD8);

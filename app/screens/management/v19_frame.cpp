@@ -1,8 +1,13 @@
 #include "screens/management/v19_frame.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/hub.h"
 #include "screens/management/management_palette.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -10,9 +15,13 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
+#include <QDate>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -28,6 +37,47 @@ constexpr double kStampLine = 0.35;
 constexpr qreal kFieldLabelPx = 12.5;
 constexpr qreal kFieldValuePx = 13.5;
 constexpr int kFieldGap = 8;
+
+QToolButton *arrow(const QString &icon, const QString &key, const QString &name, QWidget *parent)
+{
+    namespace pal = management_palette;
+    auto *button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setAccessibleName(name);
+    button->setToolTip(name.toHtmlEscaped());
+    button->setIcon(KIcons::named(icon, pal::kStepper));
+    button->setIconSize(QSize(V19MonthRow::kArrowIcon, V19MonthRow::kArrowIcon));
+    button->setFixedSize(V19MonthRow::kArrowSide, V19MonthRow::kArrowSide);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton{background:%1;border:1px solid %2;"
+                                         "border-radius:%3px;}"
+                                         "QToolButton:hover{border-color:%4;}")
+                              .arg(pal::kStepperGround.name(), pal::kFieldLine.name())
+                              .arg(KTheme::kRadiusControl)
+                              .arg(pal::kStepper.name()));
+    return button;
+}
+
+QPushButton *decisionButton(const V19DecisionRow::Choice &choice, bool filled, const QColor &tone,
+                            QWidget *parent)
+{
+    const QColor ink = filled ? KTheme::kSurface : tone;
+    auto *button = new QPushButton(kPlainButtonText(choice.text), parent);
+    button->setObjectName(choice.key);
+    button->setIcon(KIcons::named(choice.icon, ink));
+    button->setMinimumHeight(V19DecisionRow::kHeight);
+    button->setCursor(Qt::PointingHandCursor);
+    // Two buttons share the row equally, whatever their captions.
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;border-radius:%4px;"
+                       "padding:6px 12px;font-weight:700;}"
+                       "QPushButton:disabled{background:%5;color:%6;border-color:%5;}")
+            .arg((filled ? tone : KTheme::kSurface).name(), ink.name(), tone.name())
+            .arg(KTheme::kRadiusControl)
+            .arg(KTheme::kLine.name(), KTheme::kMuted.name()));
+    return button;
+}
 
 } // namespace v19_frame
 
@@ -263,4 +313,78 @@ void v19snack(QWidget *context, const QString &text, bool ok)
         return;
     KSnackBar::show(context, text,
                     ok ? management_palette::kApproved : management_palette::kReturnAction);
+}
+
+// ---- page parts
+
+QVBoxLayout *v19PageColumn(QWidget *content)
+{
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+    return column;
+}
+
+V19MonthRow::V19MonthRow(const QString &key, const QString &month, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(key + QStringLiteral("-month"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    const QDate today = QDate::currentDate();
+    QToolButton *prev =
+        v19_frame::arrow(QStringLiteral("chevron_left"), key + QStringLiteral("-prev"),
+                         v19shiftMonth(month, -1, today), this);
+    QToolButton *next =
+        v19_frame::arrow(QStringLiteral("chevron_right"), key + QStringLiteral("-next"),
+                         v19shiftMonth(month, 1, today), this);
+    auto *shown = new KKitLabel(month, kMonthPx, QFont::Bold, management_palette::kMonthInk, this);
+    shown->setObjectName(key + QStringLiteral("-ym"));
+    shown->setAlignment(Qt::AlignCenter);
+    row->addWidget(prev);
+    row->addWidget(shown, 1);
+    row->addWidget(next);
+    connect(prev, &QToolButton::clicked, this, [this] { Q_EMIT stepped(-1); });
+    connect(next, &QToolButton::clicked, this, [this] { Q_EMIT stepped(1); });
+}
+
+V19DecisionRow::V19DecisionRow(const Choice &decline, const Choice &accept, QWidget *parent)
+    : QWidget(parent),
+      m_decline(v19_frame::decisionButton(decline, false, management_palette::kReturnAction, this)),
+      m_accept(v19_frame::decisionButton(accept, true, management_palette::kApproved, this))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceM);
+    row->addWidget(m_decline, 1);
+    row->addWidget(m_accept, 1);
+    connect(m_decline, &QPushButton::clicked, this, [this] { Q_EMIT chosen(false); });
+    connect(m_accept, &QPushButton::clicked, this, [this] { Q_EMIT chosen(true); });
+}
+
+void V19DecisionRow::setBusy(bool busy)
+{
+    m_decline->setEnabled(!busy);
+    m_accept->setEnabled(!busy);
+}
+
+QCoro::Task<bool> v19PostDecision(QPointer<QWidget> owner, QString url, kjson::Object body)
+{
+    QCoro::Task<kjson::Object> posting = KApi::instance().post(url, body);
+    QCoro::Task<KOutcome<kjson::Object>> attempt = kAttempt(std::move(posting));
+    KOutcome<kjson::Object> answer = co_await std::move(attempt);
+    // Closed meanwhile: nothing shows.
+    if (!owner)
+        co_return false;
+    if (!answer) {
+        v19snack(owner, v19err(answer.failure()), false);
+        co_return false;
+    }
+    QString message = v19s(answer.value(), "message");
+    // A success without words still says that it worked.
+    if (message.trimmed().isEmpty())
+        message = S::t(QStringLiteral("appr_done"));
+    v19snack(owner, message, true);
+    kDetach(KHub::instance().refresh(), QStringLiteral("v19-decision-hub"));
+    co_return true;
 }

@@ -6,10 +6,17 @@
 #include "ui/runtime/screen_frame.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 class KFlowLayout;
+class KKitLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
 
 /// The base of every management page: one server page model fetched from one endpoint with the
 /// screen's query and shown in the page frame (`kScreenFrame`: bar, loading view, scroll with
@@ -129,3 +136,62 @@ private:
 
 /// A snack bar in the window of `context`: green for `ok`, strong red otherwise.
 void v19snack(QWidget *context, const QString &text, bool ok = true);
+
+/// The column a management page's content is laid out in: the page's margins and gaps.
+[[nodiscard]] QVBoxLayout *v19PageColumn(QWidget *content);
+
+/// The month row of a month page: an arrow back, the month shown, centred and bold, and an
+/// arrow forward, each arrow named by the month it asks for. Views "<key>-month" (the row),
+/// "<key>-prev", "<key>-ym", "<key>-next". Owned by its page; UI thread.
+class V19MonthRow final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kArrowSide = 36;
+    static constexpr int kArrowIcon = 22;
+    static constexpr qreal kMonthPx = 16;
+
+    /// `month` is the page's month; the arrows' names step from it (from today's month when it
+    /// does not read as one).
+    V19MonthRow(const QString &key, const QString &month, QWidget *parent = nullptr);
+
+signals:
+    /// An arrow was pressed: -1 back, +1 forward.
+    void stepped(int delta);
+};
+
+/// The two decision buttons of a detail, equally wide and 48 px high: the declining one
+/// (return, reject) outlined in the strong red, the accepting one (approve, stamp) filled green.
+/// `setBusy` disables both while a decision runs. Owned by its page; UI thread.
+class V19DecisionRow final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 48;
+
+    /// One button: its view key, caption and icon name.
+    struct Choice {
+        QString key;
+        QString text;
+        QString icon;
+    };
+
+    V19DecisionRow(const Choice &decline, const Choice &accept, QWidget *parent = nullptr);
+    [[nodiscard]] QPushButton *declineButton() const { return m_decline; }
+    [[nodiscard]] QPushButton *acceptButton() const { return m_accept; }
+    void setBusy(bool busy);
+
+signals:
+    /// A button was pressed: true for the accepting one.
+    void chosen(bool accept);
+
+private:
+    QPushButton *m_decline;
+    QPushButton *m_accept;
+};
+
+/// Posts a decision `body` to `url` and shows how it went: the answer's message in a green
+/// snack bar (the shared "appr_done" text when it has none) and a refresh of the hub's counts,
+/// not awaited; or the failure's text (`v19err`) in a red one. Completes with true when the
+/// server accepted the decision; false when it failed, or when `owner` was closed meanwhile
+/// (then nothing shows and the hub is left alone). UI thread.
+[[nodiscard]] QCoro::Task<bool> v19PostDecision(QPointer<QWidget> owner, QString url,
+                                                kjson::Object body);

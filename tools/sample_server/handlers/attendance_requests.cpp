@@ -168,8 +168,8 @@ void serveApprovals(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         exchange, 200,
         compact({{"kinds", data.value(QStringLiteral("kinds"))},
                  {"counts", counts},
-                 {"extra", kSampleFollowInvoices(server, request.host(),
-                                                 data.value(QStringLiteral("extra")).toArray())},
+                 {"extra", kSampleFollowApprovals(server, request.host(),
+                                                  data.value(QStringLiteral("extra")).toArray())},
                  {"labels", data.value(QStringLiteral("labels"))}}));
 }
 

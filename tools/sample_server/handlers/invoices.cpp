@@ -14,6 +14,8 @@
 #include "handlers/invoices.h"
 
 #include "handlers/auth.h"
+#include "handlers/payments.h"
+#include "handlers/registrations.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -550,14 +552,20 @@ int kSampleInvoicesAwaiting(KSampleServer &server, const QString &host)
     return count;
 }
 
-QJsonArray kSampleFollowInvoices(KSampleServer &server, const QString &host, QJsonArray extras)
+QJsonArray kSampleFollowApprovals(KSampleServer &server, const QString &host, QJsonArray extras)
 {
     for (qsizetype i = 0; i < extras.size(); ++i) {
         QJsonObject extra = extras.at(i).toObject();
-        if (extra.value(QStringLiteral("key")).toString() == u"invoices") {
+        const QString key = extra.value(QStringLiteral("key")).toString();
+        if (key == u"invoices")
             extra[QStringLiteral("count")] = kSampleInvoicesAwaiting(server, host);
-            extras[i] = extra;
-        }
+        else if (key == u"payments")
+            extra[QStringLiteral("count")] = kSamplePaymentsAwaiting(server, host);
+        else if (key == u"registrations")
+            extra[QStringLiteral("count")] = kSampleRegistrationsPending(server, host);
+        else
+            continue;
+        extras[i] = extra;
     }
     return extras;
 }

@@ -9,6 +9,7 @@
 /// hub's and the approvals inbox's "invoices" count follow the decisions).
 int kSampleInvoicesAwaiting(KSampleServer &server, const QString &host);
 
-/// `extras` (the hub's `approval_extras` or the inbox's `extra`) with the "invoices" entry's
-/// count set to `kSampleInvoicesAwaiting`.
-QJsonArray kSampleFollowInvoices(KSampleServer &server, const QString &host, QJsonArray extras);
+/// `extras` (the hub's `approval_extras` or the inbox's `extra`) with the counts of the
+/// management pages' entries following their decisions: "invoices" (`kSampleInvoicesAwaiting`),
+/// "payments" (`kSamplePaymentsAwaiting`) and "registrations" (`kSampleRegistrationsPending`).
+QJsonArray kSampleFollowApprovals(KSampleServer &server, const QString &host, QJsonArray extras);

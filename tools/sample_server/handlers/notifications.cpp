@@ -623,7 +623,7 @@ const KSampleRoute kModules(
         badges["notifications"] = unreadCount(server);
         hub["badges"] = badges;
         if (hub.contains(QStringLiteral("approval_extras")))
-            hub["approval_extras"] = kSampleFollowInvoices(
+            hub["approval_extras"] = kSampleFollowApprovals(
                 server, request.host(), hub.value(QStringLiteral("approval_extras")).toArray());
         kSampleJson(exchange, 200, QJsonDocument(hub).toJson(QJsonDocument::Compact));
     });

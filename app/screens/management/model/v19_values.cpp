@@ -37,6 +37,11 @@ qint64 v19i(const kjson::Value *value)
     return ok ? n : 0;
 }
 
+bool v19true(const kjson::Value *value)
+{
+    return value && value->is_bool() && value->as_bool();
+}
+
 kjson::Object v19m(const kjson::Value *value)
 {
     const kjson::Object *object = kjson::obj(value);

@@ -21,6 +21,8 @@
 /// A whole number: a number truncated towards zero, else the text form parsed as a decimal
 /// integer. A text that does not parse, and a number beyond the 64-bit range, give 0.
 [[nodiscard]] qint64 v19i(const kjson::Value *value);
+/// True only for the flag true (a text "true" or the number 1 is false).
+[[nodiscard]] bool v19true(const kjson::Value *value);
 /// A copy of a map, else an empty map.
 [[nodiscard]] kjson::Object v19m(const kjson::Value *value);
 /// The maps of a list, copied, in order; other elements are skipped, and a value that is no

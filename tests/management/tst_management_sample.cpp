@@ -1,0 +1,278 @@
+#include "../support/screen_test_env.h"
+#include "sample_workspace.h"
+
+#include "handlers/invoices.h"
+#include "handlers/payments.h"
+#include "handlers/registrations.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "screens/management/model/endpoints.h"
+#include "screens/management/payments_screen.h"
+#include "screens/management/registrations_screen.h"
+#include "screens/management/v19_decision.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace area::management;
+
+namespace {
+
+qint64 extraCount(const kjson::Object &answer, std::string_view list, const char *key)
+{
+    for (const kjson::Object &extra : kjson::objects(answer, list)) {
+        if (kjson::str(extra, "key") == QLatin1String(key))
+            return kjson::integer(extra, "count");
+    }
+    return -1;
+}
+
+} // namespace
+
+/// The payments and the registrations against the sample workspace server, in its three
+/// languages: its months and people, a decision of each kind, and the counts of the approvals
+/// inbox that follow them.
+class TstManagementSample : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    std::unique_ptr<KSampleServer> m_sample;
+
+    template <class Screen>
+    Screen *open(const char *route, const QByteArray &args = "{}")
+    {
+        KOpenParams params;
+        params.args = kjson::parse(args)->as_object();
+        kDetach(KNav::instance().open(QString::fromLatin1(route), params), QStringLiteral("test"));
+        Screen *screen = nullptr;
+        kWaitFor([&] {
+            screen = qobject_cast<Screen *>(KScreen::within(m_env->navigator->pageAt(1)));
+            return screen && screen->page().has_value();
+        });
+        kDrainEvents();
+        return screen;
+    }
+    [[nodiscard]] kjson::Object get(const QString &url) const
+    {
+        return kAwait(KApi::instance().get(url, {}));
+    }
+    [[nodiscard]] QString approvals() const
+    {
+        return KConfig::baseUrl() + "/api/mobile/brisel/v1/approvals.php";
+    }
+    void confirmSheet(const QString &reason = {})
+    {
+        V19DecisionSheet *sheet = nullptr;
+        QVERIFY(kWaitFor([&] { return (sheet = m_env->window->findChild<V19DecisionSheet *>()); }));
+        if (!reason.isEmpty())
+            sheet->reasonField()->setPlainText(reason);
+        sheet->confirmButton()->click();
+    }
+    void startIn(const char *lang)
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860), QStringList{}, lang);
+        m_sample = kSampleWorkspace();
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        m_env.reset();
+        m_sample.reset();
+    }
+
+    void languages_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("payments");
+        QTest::addColumn<QString>("registrations");
+        QTest::newRow("pt") << QByteArray("pt") << "Extratos de pagamento"
+                            << "Novos cadastros";
+        QTest::newRow("jp") << QByteArray("jp") << "支払明細"
+                            << "新規登録の承認";
+        QTest::newRow("en") << QByteArray("en") << "Payment statements"
+                            << "New registrations";
+    }
+    void languages()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, payments);
+        QFETCH(QString, registrations);
+        startIn(lang.constData());
+        QVERIFY(m_sample);
+        auto *list = open<PaymentsScreen>("payments");
+        QVERIFY(list);
+        QCOMPARE(list->page()->title, payments);
+        QVERIFY(!list->page()->labels["stamp"].isEmpty());
+        QVERIFY(m_env->navigator->pop());
+        auto *people = open<RegistrationsScreen>("registrations");
+        QVERIFY(people);
+        QCOMPARE(people->page()->title, registrations);
+        QVERIFY(!people->page()->labels["approve"].isEmpty());
+    }
+
+    void paymentMonths()
+    {
+        startIn("en");
+        auto *list = open<PaymentsScreen>("payments");
+        QVERIFY(list);
+        QCOMPARE(list->page()->month, QStringLiteral("2024-06"));
+        QCOMPARE(list->page()->items.size(), 3);
+        QCOMPARE(list->page()->inbox.size(), 3); // of 2024-04, 2024-05 and 2024-06
+        list->stepMonth(-1);
+        QVERIFY(kWaitFor([&] { return list->page() && list->page()->month == u"2024-05"; }));
+        const PaymentsPage &may = *list->page();
+        QCOMPARE(may.items.size(), 4);
+        QCOMPARE(may.total, 4);
+        QStringList states;
+        bool vehicleMissing = false;
+        bool comment = false;
+        for (const PaymentStatement &item : may.items) {
+            states << QString::number(int(item.paState));
+            for (const PaymentLoan &loan : item.loans)
+                vehicleMissing = vehicleMissing || (loan.vehicle && loan.missing);
+            comment = comment || !item.comments.isEmpty();
+        }
+        // Every state: pending, returned, approved (on to the CEO), a draft.
+        QVERIFY(states.contains(QString::number(int(PaymentState::Pending))));
+        QVERIFY(states.contains(QString::number(int(PaymentState::Returned))));
+        QVERIFY(states.contains(QString::number(int(PaymentState::Other))));
+        QVERIFY(vehicleMissing);
+        QVERIFY(comment);
+        // The entry of April shows on May's page.
+        bool april = false;
+        for (const PaymentWaiting &entry : may.inbox)
+            april = april || entry.month == u"2024-04";
+        QVERIFY(april);
+    }
+
+    void stampAndReturnMoveTheCounts()
+    {
+        startIn("en");
+        const QString host = QStringLiteral("acme.brisel.test");
+        QCOMPARE(kSamplePaymentsAwaiting(*m_sample, host), 3);
+        QCOMPARE(extraCount(get(approvals()), "extra", "payments"), 3);
+        auto *list = open<PaymentsScreen>("payments", R"({"month":"2024-05","view":51})");
+        QVERIFY(list);
+        QCOMPARE(list->page()->month, QStringLiteral("2024-05"));
+        QVERIFY(list->page()->statement(51));
+        PaymentDetailScreen *detail = nullptr;
+        QVERIFY(
+            kWaitFor([&] { return (detail = qobject_cast<PaymentDetailScreen *>(m_env->top())); }));
+        kDrainEvents();
+        m_env->window->findChild<QPushButton *>("payment-stamp")->click();
+        confirmSheet();
+        QVERIFY(kWaitFor([&] { return m_env->snack() == u"Statement stamped"; }));
+        QVERIFY(kWaitFor([&] { return m_env->top() == m_env->navigator->pageAt(1); }));
+        QVERIFY(kWaitFor([&] { return list->page() && !list->loadCycle().isLoading(); }));
+        QCOMPARE(extraCount(get(approvals()), "extra", "payments"), 2);
+        const PaymentStatement *stamped = list->page()->statement(51);
+        QVERIFY(stamped);
+        QVERIFY(!stamped->canDecide());
+        QCOMPARE(stamped->steps[2].state, V19StepState::Pending);
+
+        // The inbox entry of June on May's page switches the month; there it opens.
+        qsizetype june = -1;
+        for (qsizetype i = 0; i < list->page()->inbox.size(); ++i) {
+            if (list->page()->inbox[i].month == u"2024-06")
+                june = i;
+        }
+        QVERIFY(june >= 0);
+        list->openInbox(june);
+        QVERIFY(kWaitFor([&] { return list->page() && list->page()->month == u"2024-06"; }));
+        kDrainEvents();
+        // The same entry on its own month opens the statement.
+        for (qsizetype i = 0; i < list->page()->inbox.size(); ++i) {
+            if (list->page()->inbox[i].month == u"2024-06")
+                june = i;
+        }
+        list->openInbox(june);
+        QVERIFY(
+            kWaitFor([&] { return (detail = qobject_cast<PaymentDetailScreen *>(m_env->top())); }));
+        kDrainEvents();
+        m_env->window->findChild<QPushButton *>("payment-return")->click();
+        confirmSheet(QStringLiteral("Missing the ETC receipt"));
+        QVERIFY(kWaitFor([&] { return m_env->snack() == u"Statement returned"; }));
+        QVERIFY(kWaitFor([&] { return list->page() && !list->loadCycle().isLoading(); }));
+        QCOMPARE(kSamplePaymentsAwaiting(*m_sample, host), 1);
+        const PaymentStatement *returned = list->page()->statement(62);
+        QVERIFY(returned);
+        QCOMPARE(returned->paState, PaymentState::Returned);
+        QCOMPARE(returned->comments.size(), 1);
+        QCOMPARE(returned->comments[0].comment, QStringLiteral("Missing the ETC receipt"));
+        QCOMPARE(kSamplePaymentsAwaiting(*m_sample, QStringLiteral("core.brisel.test")), 3);
+
+        // A step stamped already is refused.
+        kjson::Object body;
+        body["action"] = "approve";
+        body["approval_id"] = 512;
+        body["reason"] = "";
+        body["month"] = "2024-05";
+        const std::exception_ptr refused = kAwaitError(
+            KApi::instance().post(area::management::endpoints::kPaymentsPage.url(), body));
+        QVERIFY(refused);
+        try {
+            std::rethrow_exception(refused);
+        } catch (const KApiError &error) {
+            QCOMPARE(error.status(), 422);
+            QCOMPARE(error.message(), QStringLiteral("This step was already stamped"));
+        }
+    }
+
+    void registrationsDecided()
+    {
+        startIn("en");
+        const QString host = QStringLiteral("acme.brisel.test");
+        QCOMPARE(extraCount(get(approvals()), "extra", "registrations"), 3);
+        auto *list = open<RegistrationsScreen>("registrations");
+        QVERIFY(list);
+        const RegistrationsPage &page = *list->page();
+        QCOMPARE(page.items.size(), 3);
+        QVERIFY(page.canEdit);
+        QCOMPARE(page.pending, 3);
+        QVERIFY(!page.kinds.isEmpty() && !page.departments.isEmpty());
+        QVERIFY(page.items[1].id.is_string());
+        QVERIFY(!page.items[1].dupRoster.isEmpty());
+        QVERIFY(!page.items[0].subtitle.isEmpty());
+        const qint64 approvedBefore = page.approved;
+
+        // Approve the one with the text id.
+        list->openRegistration(1);
+        QVERIFY(kWaitFor([&] { return qobject_cast<RegistrationDetailScreen *>(m_env->top()); }));
+        kDrainEvents();
+        m_env->window->findChild<QPushButton *>("registration-approve")->click();
+        RegistrationApproveSheet *sheet = nullptr;
+        QVERIFY(kWaitFor(
+            [&] { return (sheet = m_env->window->findChild<RegistrationApproveSheet *>()); }));
+        QCOMPARE(sheet->kindBox()->currentData().toString(), QStringLiteral("outsourced_driver"));
+        sheet->departmentBox()->setCurrentIndex(0);
+        sheet->approveButton()->click();
+        QVERIFY(kWaitFor([&] { return m_env->snack().startsWith(u"Registration approved"); }));
+        QVERIFY(kWaitFor([&] { return list->page() && !list->loadCycle().isLoading(); }));
+        QVERIFY(kWaitFor([&] { return list->page()->items.size() == 2; }));
+        QCOMPARE(list->page()->approved, approvedBefore + 1);
+        QCOMPARE(list->page()->pending, 2);
+        QCOMPARE(kSampleRegistrationsPending(*m_sample, host), 2);
+
+        // Reject the next one.
+        list->openRegistration(0);
+        QVERIFY(kWaitFor([&] { return qobject_cast<RegistrationDetailScreen *>(m_env->top()); }));
+        kDrainEvents();
+        m_env->window->findChild<QPushButton *>("registration-reject")->click();
+        confirmSheet(QStringLiteral("Duplicate of an old sign-up"));
+        QVERIFY(kWaitFor([&] { return m_env->snack().startsWith(u"Registration rejected"); }));
+        QVERIFY(kWaitFor([&] { return list->page() && list->page()->items.size() == 1; }));
+        QCOMPARE(extraCount(get(approvals()), "extra", "registrations"), 1);
+        QCOMPARE(kSampleRegistrationsPending(*m_sample, QStringLiteral("core.brisel.test")), 3);
+    }
+};
+
+QTEST_MAIN(TstManagementSample)
+#include "tst_management_sample.moc"
