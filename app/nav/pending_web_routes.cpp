@@ -41,7 +41,6 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
         });
 
     // The developer area.
-    registry.addWebRoute("/modules/developer/downloads", kWebFixedRow("downloads"));
     registry.addWebRoute(
         "/modules/developer/servicos/financeiro",
         [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {

@@ -18,6 +18,7 @@
 #include "screens/dadi_station/area.h"
 #include "screens/dadi_stock/area.h"
 #include "screens/dadi_ticket/area.h"
+#include "screens/field_pages/area.h"
 #include "screens/finance/area.h"
 #include "screens/financial_receipts/area.h"
 #include "screens/home/area.h"
@@ -66,6 +67,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::dadi_stock::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::tv_hosts::registerArea(registry);
+    area::field_pages::registerArea(registry);
     area::office_workflows::registerArea(registry);
     area::logistics::registerArea(registry);
     area::presentations::registerArea(registry);

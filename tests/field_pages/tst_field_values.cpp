@@ -25,6 +25,21 @@ private Q_SLOTS:
         QTest::newRow("large") << QByteArray("1e300") << "1e+300" << qint64(0);
         QTest::newRow("flag") << QByteArray("true") << "true" << qint64(0);
         QTest::newRow("letters") << QByteArray("\"x1\"") << "x1" << qint64(0);
+        QTest::newRow("word") << QByteArray("\"abc\"") << "abc" << qint64(0);
+        QTest::newRow("hexadecimal") << QByteArray("\"0x1F\"") << "0x1F" << qint64(31);
+        QTest::newRow("negative hexadecimal") << QByteArray("\"-0X10\"") << "-0X10" << qint64(-16);
+        QTest::newRow("hexadecimal with blanks")
+            << QByteArray("\" 0x0a \"") << " 0x0a " << qint64(10);
+        QTest::newRow("bare prefix") << QByteArray("\"0x\"") << "0x" << qint64(0);
+        QTest::newRow("decimal point") << QByteArray("\"12.5\"") << "12.5" << qint64(0);
+        QTest::newRow("text beyond 64 bits")
+            << QByteArray("\"99999999999999999999\"") << "99999999999999999999" << qint64(0);
+        QTest::newRow("integer beyond 64 bits")
+            << QByteArray("18446744073709551615") << "18446744073709551615" << qint64(0);
+        QTest::newRow("largest integer") << QByteArray("9223372036854775807")
+                                         << "9223372036854775807" << qint64(9223372036854775807);
+        QTest::newRow("negative truncated") << QByteArray("-2.5") << "-2.5" << qint64(-2);
+        QTest::newRow("float three") << QByteArray("3.0") << "3.0" << qint64(3);
     }
     void readers()
     {
@@ -37,6 +52,25 @@ private Q_SLOTS:
         QCOMPARE(v18i(&value), integer);
         QCOMPARE(v18s(nullptr), QString());
         QCOMPARE(v18i(nullptr), 0);
+    }
+
+    void dashIfEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("null") << QByteArray("null") << "—";
+        QTest::newRow("empty") << QByteArray("\"\"") << "—";
+        QTest::newRow("blanks") << QByteArray("\"  \"") << "—";
+        QTest::newRow("zero") << QByteArray("0") << "0";
+        QTest::newRow("trimmed") << QByteArray("\" Doca 2 \"") << "Doca 2";
+    }
+    void dashIfEmpty()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, shown);
+        const kjson::Value value = kjson::parse(json).value();
+        QCOMPARE(kDashIfEmpty(&value), shown);
+        QCOMPARE(kDashIfEmpty(static_cast<const kjson::Value *>(nullptr)), QStringLiteral("—"));
     }
 
     void mapsAndLists()
@@ -112,7 +146,7 @@ private Q_SLOTS:
     }
     void chipPaintsAsOneFill()
     {
-        // The chip fills its pill in halves; the picture is that of one fill.
+        // The chip fills its pill in halves; the picture is that of one fill (no outline).
         QFETCH(QString, label);
         QFETCH(QColor, colour);
         QFETCH(int, height);
@@ -135,16 +169,14 @@ private Q_SLOTS:
             QColor fill = colour;
             fill.setAlphaF(0.12);
             painter.fillPath(pill, fill);
-            QColor line = colour;
-            line.setAlphaF(0.35);
-            painter.setPen(QPen(line, 1));
-            painter.drawPath(pill);
             painter.setPen(colour);
             QFont font = chip.font();
             font.setPixelSize(12);
-            font.setWeight(QFont::DemiBold);
+            font.setWeight(QFont::Bold);
             painter.setFont(font);
-            painter.drawText(QRect(QPoint(), size), Qt::AlignCenter, label);
+            const QRect text(V18Chip::kPadX, 0, size.width() - 2 * V18Chip::kPadX, size.height());
+            painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                             QFontMetrics(font).elidedText(label, Qt::ElideRight, text.width()));
         }
         QCOMPARE(shown, expected);
     }

@@ -1,44 +1,143 @@
 #include "screens/field_pages/field_pages.h"
 
+#include "ui/image/image.h"
+#include "ui/kit/format.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <QVBoxLayout>
 
-namespace field_pages_views {
+#include <cmath>
 
-constexpr int kPadX = 10;
-constexpr int kHeight = 24;
+namespace area::field_pages {
 
-QFont chipFont(QFont font)
+/// The light grey tile of a thumbnail without a picture: `icon` centred at 0.45 of the side.
+class ThumbTile final : public QWidget {
+public:
+    ThumbTile(int size, QString icon, QWidget *parent = nullptr)
+        : QWidget(parent), m_icon(std::move(icon))
+    {
+        setObjectName(QStringLiteral("v18-thumb-tile"));
+        setFixedSize(size, size);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath tile;
+        tile.addRoundedRect(QRectF(rect()), V18Thumb::kRadius, V18Thumb::kRadius);
+        p.fillPath(tile, KTone::kPageGrey);
+        const int side = int(std::lround(width() * V18Thumb::kIconShare));
+        const QRect box((width() - side) / 2, (height() - side) / 2, side, side);
+        KIcons::named(m_icon, KTone::kSteelGrey).paint(&p, box);
+    }
+
+private:
+    QString m_icon;
+};
+
+/// The plain ground of a thumbnail while its picture loads.
+class ThumbGround final : public QWidget {
+public:
+    explicit ThumbGround(int size, QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setFixedSize(size, size);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath tile;
+        tile.addRoundedRect(QRectF(rect()), V18Thumb::kRadius, V18Thumb::kRadius);
+        p.fillPath(tile, KTone::kSlate100);
+    }
+};
+
+} // namespace area::field_pages
+
+namespace fpv = area::field_pages;
+
+QString kDashIfEmpty(const kjson::Value *value)
 {
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return kDashIfEmpty(v18s(value));
 }
 
-} // namespace field_pages_views
+// ---- chip
 
-namespace dfv = field_pages_views;
-
-V18Chip::V18Chip(const QString &label, const QColor &color, QWidget *parent)
-    : QWidget(parent), m_label(label), m_color(color)
+V18Chip::V18Chip(const QString &label, const QColor &color, const QString &icon, QWidget *parent)
+    : QWidget(parent), m_label(label), m_color(color), m_icon(icon)
 {
     setObjectName(QStringLiteral("v18-chip"));
     setAccessibleName(label);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (label.isEmpty())
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    if (label.isEmpty()) {
         setFixedSize(0, 0);
+        QWidget::setVisible(false);
+    }
+}
+
+void V18Chip::setVisible(bool visible)
+{
+    // An empty chip stays out of its layout: no room, no spacing of its own.
+    QWidget::setVisible(visible && !m_label.isEmpty());
+}
+
+QFont V18Chip::chipFont() const
+{
+    QFont shown = font();
+    shown.setPixelSize(int(kFontPx));
+    shown.setWeight(QFont::Bold);
+    return shown;
+}
+
+int V18Chip::leading() const
+{
+    return kPadX + (m_icon.isEmpty() ? 0 : kIconSide + kIconGap);
 }
 
 QSize V18Chip::sizeHint() const
 {
     if (m_label.isEmpty())
         return QSize(0, 0);
-    const QFontMetrics metrics(dfv::chipFont(font()));
-    return QSize(metrics.horizontalAdvance(m_label) + 2 * dfv::kPadX, dfv::kHeight);
+    const QFontMetrics metrics(chipFont());
+    const int text = int(std::ceil(QFontMetricsF(chipFont()).horizontalAdvance(m_label)));
+    const int line = std::max(metrics.height(), m_icon.isEmpty() ? 0 : kIconSide);
+    return QSize(leading() + text + kPadX, line + 2 * kPadY);
+}
+
+QSize V18Chip::minimumSizeHint() const
+{
+    if (m_label.isEmpty())
+        return QSize(0, 0);
+    // Narrower than the text: the label ends in "…".
+    const QFontMetrics metrics(chipFont());
+    const int least = leading() + metrics.horizontalAdvance(QStringLiteral("…")) + kPadX;
+    return QSize(std::min(least, sizeHint().width()), sizeHint().height());
+}
+
+QString V18Chip::shownLabel() const
+{
+    const int room = std::max(0, width() - leading() - kPadX);
+    return QFontMetrics(chipFont()).elidedText(m_label, Qt::ElideRight, room);
+}
+
+void V18Chip::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
 }
 
 void V18Chip::paintEvent(QPaintEvent *)
@@ -51,7 +150,7 @@ void V18Chip::paintEvent(QPaintEvent *)
     pill.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0,
                         height() / 2.0);
     QColor fill = m_color;
-    fill.setAlphaF(0.12);
+    fill.setAlphaF(kFill);
     // Filled in two halves: Qt's raster engine hands a fill of 96 spans or more to the thread
     // pool and waits for it, and a smoothed pill has about 110 (a half under 60). Each half is
     // the same fill clipped, so the pixels are the same.
@@ -62,14 +161,163 @@ void V18Chip::paintEvent(QPaintEvent *)
     painter.setClipRect(QRect(0, half, width(), height() - half));
     painter.fillPath(pill, fill);
     painter.restore();
-    QColor line = m_color;
-    line.setAlphaF(0.35);
-    painter.setPen(QPen(line, 1));
-    painter.drawPath(pill);
+    if (!m_icon.isEmpty()) {
+        const QRect box(kPadX, (height() - kIconSide) / 2, kIconSide, kIconSide);
+        KIcons::named(m_icon, m_color).paint(&painter, box);
+    }
     painter.setPen(m_color);
-    painter.setFont(dfv::chipFont(font()));
-    painter.drawText(rect(), Qt::AlignCenter, m_label);
+    painter.setFont(chipFont());
+    const QRect text(leading(), 0, std::max(0, width() - leading() - kPadX), height());
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shownLabel());
 }
+
+// ---- stat
+
+V18Stat::V18Stat(const QString &value, const QString &label, const QColor &color,
+                 std::function<void()> onTap, bool selected, QWidget *parent)
+    : KTappable(parent), m_value(value), m_label(label), m_color(color), m_onTap(std::move(onTap)),
+      m_selected(selected)
+{
+    setObjectName(QStringLiteral("v18-stat"));
+    setAccessibleName(value + QLatin1Char(' ') + label);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHorizontalStretch(1);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setTappable(bool(m_onTap));
+    if (m_onTap)
+        connect(this, &QAbstractButton::clicked, this, [this] { m_onTap(); });
+}
+
+QFont V18Stat::valueFont() const
+{
+    QFont shown = font();
+    shown.setPixelSize(int(kValuePx));
+    shown.setWeight(QFont::ExtraBold);
+    return shown;
+}
+
+QFont V18Stat::labelFont() const
+{
+    QFont shown = font();
+    shown.setPixelSize(int(kLabelPx));
+    shown.setWeight(QFont::Normal);
+    return shown;
+}
+
+QStringList V18Stat::labelLines(int width) const
+{
+    const int room = std::max(1, width - 2 * kPadX);
+    const QFontMetrics metrics(labelFont());
+    QStringList lines;
+    QTextLayout layout(m_label, labelFont());
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(room);
+        if (lines.size() == kLabelLines - 1) {
+            // The last line shown takes the rest, cut with "…".
+            const QString rest = m_label.mid(line.textStart()).simplified();
+            lines << metrics.elidedText(rest, Qt::ElideRight, room);
+            break;
+        }
+        lines << m_label.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int V18Stat::heightForWidth(int width) const
+{
+    const int lines = std::max<qsizetype>(1, labelLines(width).size());
+    return 2 * kPadY + QFontMetrics(valueFont()).height() + kGap +
+           int(lines) * QFontMetrics(labelFont()).lineSpacing();
+}
+
+QSize V18Stat::sizeHint() const
+{
+    const int text = std::max(QFontMetrics(valueFont()).horizontalAdvance(m_value),
+                              std::min(QFontMetrics(labelFont()).horizontalAdvance(m_label), 120));
+    const int w = text + 2 * kPadX;
+    return QSize(w, heightForWidth(w));
+}
+
+QSize V18Stat::minimumSizeHint() const
+{
+    const int w = 2 * kPadX + QFontMetrics(valueFont()).horizontalAdvance(m_value);
+    return QSize(w, heightForWidth(w));
+}
+
+QPainterPath V18Stat::tapShape() const
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    return shape;
+}
+
+void V18Stat::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fill = m_color;
+    fill.setAlphaF(V18Chip::kFill);
+    p.setPen(QPen(m_selected ? m_color : KTone::kLineGrey, 1));
+    p.setBrush(m_selected ? fill : QColor(Qt::white));
+    p.drawRoundedRect(box, kRadius, kRadius);
+    if (isTappable())
+        paintFeedback(p);
+    const QFontMetrics valueMetrics(valueFont());
+    p.setFont(valueFont());
+    p.setPen(m_color);
+    const QRect valueBox(kPadX, kPadY, width() - 2 * kPadX, valueMetrics.height());
+    p.drawText(valueBox, Qt::AlignCenter,
+               valueMetrics.elidedText(m_value, Qt::ElideRight, valueBox.width()));
+    p.setFont(labelFont());
+    p.setPen(KTone::kSteelGrey);
+    const int lineHeight = QFontMetrics(labelFont()).lineSpacing();
+    int y = valueBox.bottom() + 1 + kGap;
+    for (const QString &line : labelLines(width())) {
+        p.drawText(QRect(kPadX, y, width() - 2 * kPadX, lineHeight), Qt::AlignCenter, line);
+        y += lineHeight;
+    }
+}
+
+// ---- thumb
+
+V18Thumb::V18Thumb(const QString &url, int size, const QString &icon, KMediaHeaders headers,
+                   QWidget *parent)
+    : QWidget(parent), m_url(url)
+{
+    setObjectName(QStringLiteral("v18-thumb"));
+    setFixedSize(size, size);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (url.isEmpty()) {
+        layout->addWidget(new fpv::ThumbTile(size, icon, this));
+        return;
+    }
+    KImage::Options options;
+    options.url = url;
+    options.width = size;
+    options.height = size;
+    options.fit = KImage::Fit::Cover;
+    options.radius = kRadius;
+    options.placeholder = new fpv::ThumbGround(size);
+    options.fallback = new fpv::ThumbTile(size, icon);
+    options.resize = true;
+    options.headers = std::move(headers);
+    m_image = new KImage(std::move(options), this);
+    m_image->setObjectName(QStringLiteral("v18-thumb-image"));
+    layout->addWidget(m_image);
+}
+
+// ---- messages
 
 void v18snack(QWidget *context, const QString &text, bool ok)
 {

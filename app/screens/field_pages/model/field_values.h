@@ -18,8 +18,9 @@ class KMultipartForm;
 
 /// Text of a value: "" for none or null, else its plain form (no trimming).
 [[nodiscard]] QString v18s(const kjson::Value *value);
-/// An integer: a number truncated towards zero, else the text parsed as a decimal integer, 0
-/// when it does not read.
+/// An integer: a number truncated towards zero, else the text parsed as an integer (decimal, or
+/// hexadecimal after "0x"; a sign and blanks around allowed), 0 when it does not read or does
+/// not fit in 64 bits.
 [[nodiscard]] qint64 v18i(const kjson::Value *value);
 /// A copy of a map's entries, else an empty map.
 [[nodiscard]] kjson::Object v18m(const kjson::Value *value);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace area::field_pages {
+
+/// The base of every field page: one server page fetched with GET from one endpoint with the
+/// page's query, in the page frame (`kScreenFrame`: "<key>-app-bar", pull-to-refresh, F5 and
+/// Ctrl+R). Until a page has loaded it shows the loading view, and the failed-load pane with its
+/// retry when that first load fails; a failed reload keeps the page shown and says nothing. A
+/// newer load supersedes one still in flight, whose answer is dropped, so the newest load's
+/// answer is the one shown.
+///
+/// Subclasses give the endpoint and query, read the answer into their typed page (`readPage`,
+/// which throws for an answer it cannot read: a failed load) and build the content for it
+/// (`buildPage`). Owned by its navigator page; UI thread. Closing the page drops the load in
+/// flight.
+class FieldPage : public KScreen {
+    Q_OBJECT
+public:
+    [[nodiscard]] const QString &path() const { return m_path; }
+    [[nodiscard]] const kjson::Object &query() const { return m_query; }
+    [[nodiscard]] const KScreenFrame &frame() const { return m_frame; }
+    /// Whether a page has been read (the content shows).
+    [[nodiscard]] bool hasPage() const { return m_hasPage; }
+
+protected:
+    FieldPage(const QString &key, const QString &title, QString path, kjson::Object query,
+              QWidget *parent = nullptr);
+
+    /// The query of the next load (the shown page stays until it answers).
+    void setQuery(kjson::Object query) { m_query = std::move(query); }
+    /// Reads the answer into the page. Throws for an answer it cannot read.
+    virtual void readPage(const kjson::Object &answer) = 0;
+    /// The content for the page read last.
+    [[nodiscard]] virtual QWidget *buildPage() = 0;
+    /// Shows the page read last again (after a change of the page's own state).
+    void showPage();
+
+private:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+
+    QString m_path;
+    kjson::Object m_query;
+    KScreenFrame m_frame;
+    bool m_hasPage = false;
+};
+
+/// The page's column: `kMargin` around, `kSpacing` between its parts.
+inline constexpr int kPageMargin = 16;
+inline constexpr int kPageSpacing = 8;
+
+} // namespace area::field_pages

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+
+/// The field pages' own colours, those the theme's tones do not have (the colour check passes
+/// them by name).
+namespace field_style {
+
+/// A zone's label on the location plan.
+inline constexpr QColor kPlanLabel = QColor(0x14, 0x25, 0x44);
+/// The outline of the zone a location page is about.
+inline constexpr QColor kPlanCurrent = QColor(0x0F, 0x76, 0x6E);
+/// The outline of the other zones.
+inline constexpr QColor kPlanEdge = QColor(0x94, 0xA3, 0xB8);
+/// The light red ground of a late or failed item.
+inline constexpr QColor kAlertSoft = QColor(0xFE, 0xCA, 0xCA);
+
+} // namespace field_style

@@ -1,0 +1,198 @@
+#include "screens/field_pages/model/field_pages_model.h"
+
+#include "screens/field_pages/model/field_values.h"
+
+namespace area::field_pages {
+
+namespace {
+
+constexpr int kShaShown = 16;
+constexpr int kMonogramLength = 2;
+
+QString text(const kjson::Object &object, std::string_view key)
+{
+    return v18s(kjson::at(object, key));
+}
+
+DownloadBuild buildOf(const kjson::Object &object)
+{
+    DownloadBuild build;
+    build.version = text(object, "version");
+    build.platform = text(object, "platform");
+    build.size = text(object, "size");
+    build.url = text(object, "url");
+    build.file = text(object, "file");
+    build.date = text(object, "date");
+    build.sha256 = text(object, "sha256");
+    return build;
+}
+
+bool monogramChar(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+           c == QChar(0x0100) || c == QChar(0x014C);
+}
+
+} // namespace
+
+QString DownloadBuild::subtitle() const
+{
+    return version + QStringLiteral(" · ") + platform + QStringLiteral(" · ") + size;
+}
+
+QString DownloadBuild::detail() const
+{
+    if (sha256.isEmpty())
+        return date;
+    const QString shown =
+        sha256.size() > kShaShown ? sha256.left(kShaShown) + QStringLiteral("…") : sha256;
+    return date + QLatin1Char('\n') + QStringLiteral("SHA-256 ") + shown;
+}
+
+QString DownloadApp::monogram() const
+{
+    if (!mono.isEmpty())
+        return mono;
+    QString kept;
+    for (const QChar c : name) {
+        if (monogramChar(c))
+            kept.append(c);
+        if (kept.size() == kMonogramLength)
+            break;
+    }
+    return kept.toUpper();
+}
+
+bool DownloadApp::showsIcon() const
+{
+    if (icon.isEmpty())
+        return false;
+    const QString path = icon.left(icon.indexOf(u'?')).toLower();
+    return !path.endsWith(QStringLiteral(".svg"));
+}
+
+DownloadsPage DownloadsPage::fromJson(const kjson::Object &answer)
+{
+    DownloadsPage page;
+    page.title = text(answer, "title");
+    page.downloadLabel = text(v18m(kjson::at(answer, "labels")), "download");
+    for (const kjson::Object &row : v18l(kjson::at(answer, "apps"))) {
+        DownloadApp app;
+        app.name = text(row, "name");
+        app.icon = text(row, "icon");
+        app.mono = text(row, "mono");
+        app.note = text(row, "note");
+        app.latest = buildOf(v18m(kjson::at(row, "latest")));
+        for (const kjson::Object &older : v18l(kjson::at(row, "older")))
+            app.older.append(buildOf(older));
+        page.apps.append(std::move(app));
+    }
+    return page;
+}
+
+QString PreviewItem::searchText() const
+{
+    return QStringList{name, originalName, creatorName, linkLabel}.join(u' ').toLower();
+}
+
+QString PreviewItem::meta() const
+{
+    QStringList parts;
+    for (const QString &part : {creatorName, fileSizeLabel, createdAtLabel}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+bool PreviewItem::passes(const QString &filter, const QString &query) const
+{
+    bool kept = true;
+    if (filter == u"active")
+        kept = isActive && !isExpired;
+    else if (filter == u"expired")
+        kept = isExpired;
+    else if (filter == u"password")
+        kept = hasPassword;
+    else if (filter == u"linked")
+        kept = hasLink;
+    return kept && (query.isEmpty() || searchText().contains(query.toLower()));
+}
+
+const QStringList &Preview3dListPage::filters()
+{
+    static const QStringList keys{QStringLiteral("all"), QStringLiteral("active"),
+                                  QStringLiteral("expired"), QStringLiteral("password"),
+                                  QStringLiteral("linked")};
+    return keys;
+}
+
+QString Preview3dListPage::label(std::string_view key, const QString &fallback) const
+{
+    const QString given = text(labels, key);
+    return given.isEmpty() ? fallback : given;
+}
+
+qint64 Preview3dListPage::count(const QString &filter) const
+{
+    const QByteArray key = filter == u"all" ? QByteArray("total") : filter.toUtf8();
+    return v18i(kjson::at(stats, std::string_view(key.constData(), size_t(key.size()))));
+}
+
+QList<PreviewItem> Preview3dListPage::filtered(const QString &filter, const QString &query) const
+{
+    QList<PreviewItem> kept;
+    for (const PreviewItem &item : items) {
+        if (item.passes(filter, query))
+            kept.append(item);
+    }
+    return kept;
+}
+
+Preview3dListPage Preview3dListPage::fromJson(const kjson::Object &answer)
+{
+    Preview3dListPage page;
+    page.title = text(answer, "title");
+    page.subtitle = text(answer, "subtitle");
+    page.labels = v18m(kjson::at(answer, "labels"));
+    page.stats = v18m(kjson::at(answer, "stats"));
+    for (const kjson::Object &row : v18l(kjson::at(answer, "items"))) {
+        PreviewItem item;
+        item.name = text(row, "name");
+        item.originalName = text(row, "original_name");
+        item.creatorName = text(row, "creator_name");
+        item.fileSizeLabel = text(row, "file_size_label");
+        item.createdAtLabel = text(row, "created_at_label");
+        item.linkLabel = text(row, "link_label");
+        item.thumbnailUrl = text(row, "thumbnail_url");
+        item.openUrl = text(row, "open_url");
+        item.isImage = kjson::isTrue(kjson::at(row, "is_image"));
+        item.isActive = kjson::isTrue(kjson::at(row, "is_active"));
+        item.isExpired = kjson::isTrue(kjson::at(row, "is_expired"));
+        item.hasPassword = kjson::isTrue(kjson::at(row, "has_password"));
+        item.hasLink = kjson::isTrue(kjson::at(row, "has_link"));
+        page.items.append(std::move(item));
+    }
+    return page;
+}
+
+const QStringList &ShippingPage::filters()
+{
+    static const QStringList keys{QStringLiteral("open"), QStringLiteral("pending"),
+                                  QStringLiteral("accepted"), QStringLiteral("delivered"),
+                                  QStringLiteral("all")};
+    return keys;
+}
+
+ShippingPage ShippingPage::fromJson(const kjson::Object &answer)
+{
+    ShippingPage page;
+    page.payload = answer;
+    page.title = text(answer, "title");
+    page.selectedCode = text(v18m(kjson::at(answer, "selected")), "code");
+    // The queue is read by its view; a queue that is no list is an unreadable answer.
+    (void)v18l(kjson::at(answer, "queue"));
+    return page;
+}
+
+} // namespace area::field_pages

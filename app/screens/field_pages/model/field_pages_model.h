@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// The typed pages of the downloads page, the 3D / 2D list and the shipping page, read from
+// their answers with the field pages' tolerant readers (field_values.h): a missing field reads
+// as an empty text, map or list, and a list field that holds anything but a list or null makes
+// the answer unreadable (`V18TypeError`, a failed load). Widget-free; any thread.
+
+namespace area::field_pages {
+
+/// One build of an application: display texts as the server sends them.
+struct DownloadBuild {
+    QString version;
+    QString platform;
+    QString size;
+    QString url;
+    QString file;
+    QString date;
+    QString sha256;
+
+    /// "<version> · <platform> · <size>", both separators always there.
+    [[nodiscard]] QString subtitle() const;
+    /// The date, then, with a digest, a line "SHA-256 " and its first 16 characters with "…"
+    /// (a shorter digest whole, without "…").
+    [[nodiscard]] QString detail() const;
+};
+
+/// One application offered for download.
+struct DownloadApp {
+    QString name;
+    QString icon;
+    QString mono;
+    QString note;
+    DownloadBuild latest;
+    /// Older builds in the server's order (version, size, date and url only).
+    QList<DownloadBuild> older;
+
+    /// `mono` when given, else the first two Latin letters or digits of the name (Ā and Ō
+    /// count), in capitals; empty when the name has none.
+    [[nodiscard]] QString monogram() const;
+    /// Whether the icon is shown as a picture: given and, before any "?", not ending in ".svg"
+    /// in any case.
+    [[nodiscard]] bool showsIcon() const;
+};
+
+/// The answer of downloads_page.php.
+struct DownloadsPage {
+    QString title;
+    /// The download buttons' tooltip (`labels.download`).
+    QString downloadLabel;
+    QList<DownloadApp> apps;
+
+    [[nodiscard]] static DownloadsPage fromJson(const kjson::Object &answer);
+};
+
+/// One shared 3D / 2D preview.
+struct PreviewItem {
+    QString name;
+    QString originalName;
+    QString creatorName;
+    QString fileSizeLabel;
+    QString createdAtLabel;
+    QString linkLabel;
+    QString thumbnailUrl;
+    QString openUrl;
+    // Only the JSON value true counts.
+    bool isImage = false;
+    bool isActive = false;
+    bool isExpired = false;
+    bool hasPassword = false;
+    bool hasLink = false;
+
+    /// Name, original name, creator and link label joined by blanks, in lower case.
+    [[nodiscard]] QString searchText() const;
+    /// Creator, size and date, the non-empty ones joined by " · ".
+    [[nodiscard]] QString meta() const;
+    /// Whether the item passes the filter ("all", "active", "expired", "password", "linked")
+    /// and contains `query` (already trimmed; matched in lower case; empty matches all).
+    [[nodiscard]] bool passes(const QString &filter, const QString &query) const;
+};
+
+/// The answer of preview3d_list_page.php.
+struct Preview3dListPage {
+    /// The filter keys in the order of their chips.
+    static const QStringList &filters();
+
+    QString title;
+    QString subtitle;
+    kjson::Object labels;
+    kjson::Object stats;
+    QList<PreviewItem> items;
+
+    /// `labels[key]` when not empty, else `fallback`.
+    [[nodiscard]] QString label(std::string_view key, const QString &fallback) const;
+    /// The server's count for a filter key ("all" is `stats.total`).
+    [[nodiscard]] qint64 count(const QString &filter) const;
+    [[nodiscard]] QList<PreviewItem> filtered(const QString &filter, const QString &query) const;
+
+    [[nodiscard]] static Preview3dListPage fromJson(const kjson::Object &answer);
+};
+
+/// The answer of shipping_page.php: kept whole for the queue and the detail views, with what
+/// the page itself reads.
+struct ShippingPage {
+    /// The status filters the queue offers, in order.
+    static const QStringList &filters();
+
+    kjson::Object payload;
+    QString title;
+    /// `selected.code`: the title of one delivery.
+    QString selectedCode;
+
+    [[nodiscard]] static ShippingPage fromJson(const kjson::Object &answer);
+};
+
+} // namespace area::field_pages

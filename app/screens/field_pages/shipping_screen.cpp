@@ -1,0 +1,75 @@
+#include "screens/field_pages/shipping_screen.h"
+
+#include "core/config.h"
+#include "l10n/s.h"
+#include "nav/screen_registry.h"
+
+#include <QVBoxLayout>
+
+namespace area::field_pages {
+
+ShippingScreen::ShippingScreen(qint64 shipmentId, QWidget *parent)
+    : FieldPage(QStringLiteral("shipping"), S::t(QStringLiteral("mod_shipping")),
+                KConfig::shippingPage(), {}, parent),
+      m_shipmentId(shipmentId),
+      m_statusFilter(shipmentId > 0 ? QStringLiteral("all") : QStringLiteral("open"))
+{
+    setObjectName(QStringLiteral("ShippingScreen"));
+    setQuery(queryFor());
+}
+
+kjson::Object ShippingScreen::queryFor() const
+{
+    kjson::Object query;
+    query["status_filter"] = kjson::jstr(m_statusFilter);
+    if (m_shipmentId > 0)
+        query["shipment"] = m_shipmentId;
+    return query;
+}
+
+void ShippingScreen::setStatusFilter(const QString &filter)
+{
+    if (!ShippingPage::filters().contains(filter))
+        return;
+    m_statusFilter = filter;
+    setQuery(queryFor());
+    reload();
+}
+
+void ShippingScreen::readPage(const kjson::Object &answer)
+{
+    m_page = ShippingPage::fromJson(answer);
+    frame().bar->setTitle(m_shipmentId > 0 ? m_page->selectedCode : m_page->title);
+}
+
+QWidget *ShippingScreen::buildPage()
+{
+    kjson::Object values;
+    values["payload"] = m_page->payload;
+    values["status_filter"] = kjson::jstr(m_statusFilter);
+    KScreenActions actions;
+    QPointer<ShippingScreen> self(this);
+    actions.insert(QStringLiteral("reload"), [self] {
+        if (self)
+            self->reload();
+    });
+    for (const QString &filter : ShippingPage::filters()) {
+        actions.insert(QStringLiteral("filter_") + filter, [self, filter] {
+            if (self)
+                self->setStatusFilter(filter);
+        });
+    }
+    const QString body =
+        QString::fromLatin1(m_shipmentId > 0 ? kShippingDetailBody : kShippingListBody);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("shipping-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_body = KScreenRegistry::make(body, values, actions, content);
+    if (m_body->parent() != content)
+        m_body->setParent(content);
+    column->addWidget(m_body);
+    return content;
+}
+
+} // namespace area::field_pages
