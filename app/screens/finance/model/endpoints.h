@@ -2,7 +2,7 @@
 
 #include "core/config.h"
 
-/// The finance reports's own server endpoints; the registry lists them in the catalogue.
+/// The finance reports' own server endpoints; the registry lists them in the catalogue.
 namespace area::finance::endpoints {
 
 /// The dashboards of the finance reports (`report=finance` and the others).
