@@ -187,6 +187,8 @@ public:
         setAutoFillBackground(false);
         viewport()->setAutoFillBackground(false);
         setWidget(graph);
+        // A scroll area fills its widget with the window colour; the panel shows through.
+        graph->setAutoFillBackground(false);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         fit(kMinGraphWidth);
     }
