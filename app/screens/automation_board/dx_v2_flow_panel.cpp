@@ -74,7 +74,7 @@ public:
         if (fixedHeight) {
             setFixedHeight(kWallDayHeight);
         } else {
-            QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
             policy.setHeightForWidth(true);
             setSizePolicy(policy);
         }
@@ -89,7 +89,8 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override
     {
-        return QSize(400, hasHeightForWidth() ? heightForWidth(400) : kWallDayHeight);
+        const int w = width() > 0 ? width() : 400;
+        return QSize(w, hasHeightForWidth() ? heightForWidth(w) : kWallDayHeight);
     }
 
 protected:
@@ -113,7 +114,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         for (const LegendEntry &e : kLegend)
             m_entries.append({t(e.key), e.color});
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         QStringList words;
@@ -126,8 +127,15 @@ public:
     {
         return int(std::ceil(layout(width, nullptr)));
     }
-    [[nodiscard]] QSize sizeHint() const override { return QSize(300, heightForWidth(300)); }
-    [[nodiscard]] QSize minimumSizeHint() const override { return QSize(60, heightForWidth(60)); }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int w = width() > 0 ? width() : 300;
+        return QSize(w, heightForWidth(w));
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return QSize(60, int(std::ceil(layout(1e6, nullptr))));
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -349,7 +349,8 @@ void DxNowList::init(DxV2Screen &screen)
 {
     m_families = screen.families();
     m_fallback = screen.fb();
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Preferred, not fixed: a fixed height would be the size hint's, taken at another width.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     const qsizetype n = m_isCards ? m_cards.size() : m_rows.size();
@@ -465,7 +466,7 @@ int DxNowList::heightForWidth(int width) const
 QSize DxNowList::sizeHint() const
 {
     constexpr int kHintWidth = 300;
-    return QSize(kHintWidth, heightForWidth(kHintWidth));
+    return QSize(kHintWidth, heightForWidth(width() > 0 ? width() : kHintWidth));
 }
 
 QSize DxNowList::minimumSizeHint() const
