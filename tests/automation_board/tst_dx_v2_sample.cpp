@@ -5,6 +5,8 @@
 #include "screens/automation_board/model/endpoints.h"
 
 #include "core/api.h"
+#include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/workspace.h"
 #include "screens/automation_board/dx_v2_screen.h"
@@ -145,6 +147,66 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
         QCOMPARE(m_env->made.last().className, QStringLiteral("DxV2Screen"));
         QCOMPARE(kjson::integer(m_env->made.last().values, "periodSeconds"), qint64(10));
+    }
+
+    void everySampleTaskHasItsLog()
+    {
+        useCore();
+        kAwait(KSession::instance().setLang(QStringLiteral("pt")));
+        const kjson::Object plain = get(false);
+        QList<kjson::Object> all = dxList(kjson::at(plain, "tasks"));
+        all += dxList(kjson::at(plain, "recent"));
+        QVERIFY(all.size() >= 10);
+        const QSet<QString> kinds{"plan", "tool", "build", "note"};
+        for (const kjson::Object &task : all) {
+            const QString name = dxStr(kjson::at(task, "name"));
+            kjson::Object query;
+            query["parte"] = "task";
+            query["name"] = kjson::jstr(name);
+            const kjson::Object answer = kAwait(KApi::instance().get(
+                area::automation_board::endpoints::kDxV2Page.url(), std::move(query)));
+            QCOMPARE(dxStr(kjson::at(*kjson::obj(kjson::at(answer, "task")), "name")), name);
+            const QList<kjson::Object> log = dxList(kjson::at(answer, "log"));
+            QVERIFY2(log.size() >= 12 && log.size() <= 40, qPrintable(name));
+            for (const kjson::Object &entry : log) {
+                QVERIFY2(kinds.contains(dxStr(kjson::at(entry, "kind"))), qPrintable(name));
+                QVERIFY(!dxStr(kjson::at(entry, "text")).isEmpty());
+            }
+        }
+        kjson::Object query;
+        query["parte"] = "task";
+        query["name"] = "dx-0000";
+        const std::exception_ptr failure = kAwaitError(KApi::instance().get(
+            area::automation_board::endpoints::kDxV2Page.url(), std::move(query)));
+        const KApiError *error = kFailureAs<KApiError>(failure);
+        QVERIFY(error);
+        QCOMPARE(error->status(), 404);
+        QCOMPARE(error->message(), QStringLiteral("not found"));
+    }
+
+    void panelTextsInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char *lang : {"pt", "jp", "en", "tl"})
+            QTest::newRow(lang) << QString::fromLatin1(lang);
+    }
+    void panelTextsInEveryLanguage()
+    {
+        QFETCH(QString, lang);
+        useCore();
+        kAwait(KSession::instance().setLang(lang));
+        const kjson::Object answer = get(true);
+        const kjson::Object *t = kjson::obj(kjson::at(answer, "t"));
+        QVERIFY(t);
+        for (const char *key :
+             {"f_request",  "f_queue",   "f_account", "f_machine",     "f_result",    "s_flow",
+              "s_flow_sub", "f_hint",    "s_day",     "d_started",     "d_done",      "d_failed",
+              "d_builds",   "s_now",     "s_queue",   "empty_running", "empty_queue", "t_eta",
+              "close",      "t_name",    "t_who",     "t_account",     "t_model",     "t_machine",
+              "t_slot",     "t_started", "t_ended",   "t_progress",    "t_now",       "t_project",
+              "t_files",    "t_reason",  "t_pos",     "t_priority",    "t_log",       "t_nolog",
+              "r_slots",    "r_machine"})
+            QVERIFY2(!kjson::str(kjson::at(*t, key)).isEmpty(), key);
     }
 
     void screenShowsTheDay()

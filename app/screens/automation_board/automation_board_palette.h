@@ -44,6 +44,18 @@ inline constexpr QRgb kGlassViolet = 0x38A98BFF;
 inline constexpr QRgb kHourBand = 0x123EE6FF;
 inline constexpr QRgb kBaseline = 0x4078AAFF;
 
+// Flow graph: the node body (#111B32 at 0xF2) and an idle node's border (#78AAFF at 0x4D).
+inline constexpr QRgb kNodeBody = 0xF2111B32;
+inline constexpr QRgb kIdleBorder = 0x4D78AAFF;
+// Now panel: the task card's ground (#111B32 at 72 %), the queue row's (white at 2.4 %) and
+// the progress bar's track (white at 7 %).
+inline constexpr QRgb kTaskCard = 0xB8111B32;
+inline constexpr QRgb kQueueRow = 0x06FFFFFF;
+inline constexpr QRgb kBarTrack = 0x12FFFFFF;
+// Detail drawer: its ground and the log box's.
+inline constexpr QRgb kDrawer = 0xFF0A1120;
+inline constexpr QRgb kLogGround = 0xFF060B16;
+
 /// `c` with its alpha replaced by `opacity` (0..1).
 [[nodiscard]] inline QColor withOpacity(QRgb c, double opacity)
 {

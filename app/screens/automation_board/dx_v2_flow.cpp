@@ -340,6 +340,19 @@ const DxNode *DxFlow::node(const QString &key) const
     return it == nodes.constEnd() ? nullptr : &*it;
 }
 
+const DxNode *DxFlow::hit(double px, double py) const
+{
+    for (const QString &key : order) {
+        const auto it = nodes.constFind(key);
+        if (it == nodes.constEnd())
+            continue;
+        const DxNode &n = *it;
+        if (n.x <= px && px <= n.x + kNodeWidth && n.y <= py && py <= n.y + kNodeHeight)
+            return &n;
+    }
+    return nullptr;
+}
+
 const DxEdge *DxFlow::edge(const QString &from, const QString &to) const
 {
     for (const DxEdge &e : edges) {

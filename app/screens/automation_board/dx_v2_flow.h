@@ -56,11 +56,19 @@ struct DxFlow {
 
     /// The layout width of every graph.
     static constexpr double kWidth = 1000;
+    /// A node's box, from its `x`, `y`.
+    static constexpr double kNodeWidth = 164;
+    static constexpr double kNodeHeight = 46;
+    /// The height of a graph before its first snapshot.
+    static constexpr double kEmptyHeight = 200;
 
     [[nodiscard]] static DxFlow build(const kjson::Object &snapshot, const DxText &t,
                                       const DxRules &r);
     /// Some edge carries tasks.
     [[nodiscard]] bool anyLive() const;
     [[nodiscard]] const DxNode *node(const QString &key) const;
+    /// The first node, in node order, whose box holds the point (layout units, sides included),
+    /// or null.
+    [[nodiscard]] const DxNode *hit(double px, double py) const;
     [[nodiscard]] const DxEdge *edge(const QString &from, const QString &to) const;
 };

@@ -1,12 +1,15 @@
 #include "screens/automation_board/dx_v2_screen.h"
 
 #include "core/api_error.h"
+#include "core/attempt.h"
+#include "core/detach.h"
 #include "core/session.h"
 #include "core/timers.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/automation_board/automation_board_palette.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
 #include "ui/timers/app_lifecycle.h"
@@ -647,6 +650,63 @@ void DxV2Screen::apply(DxV2Page page, const QString &lang)
     Q_EMIT revChanged(m_rev);
     syncAnim();
     schedule(m_poll);
+}
+
+void DxV2Screen::bumpRev()
+{
+    ++m_rev;
+    Q_EMIT revChanged(m_rev);
+}
+
+void DxV2Screen::openDetail(const QString &id)
+{
+    using area::automation_board::DxDrawer;
+    if (!m_page)
+        return;
+    const area::automation_board::DxDetailId detail = area::automation_board::DxDetailId::parse(id);
+    if (detail.kind == u"task")
+        fetchTaskLog(detail.key);
+    auto *drawer = new DxDrawer(*this, detail.kind, detail.key);
+    KOverlayOptions options;
+    options.scrimOpacity = DxDrawer::kScrim;
+    options.scrimAccessibleName = t()("close");
+    options.objectName = QStringLiteral("dx2_drawer");
+    options.surface = QColor::fromRgba(dx_palette::kDrawer);
+    KOverlayHost *host = KOverlayHost::of(this);
+    const int windowWidth = window() ? window()->width() : width();
+    if (windowWidth >= DxDrawer::kSideFrom) {
+        options.width = DxDrawer::kSideWidth;
+        options.radius = 0;
+        kDetach(host->showSidePanel(drawer, options), QStringLiteral("the dashboard's drawer"));
+    } else {
+        options.heightFactor = DxDrawer::kSheetHeight;
+        options.maxHeightFactor = DxDrawer::kSheetHeight;
+        options.radius = DxDrawer::kSheetRadius;
+        kDetach(host->showSheet(drawer, options), QStringLiteral("the dashboard's drawer"));
+    }
+}
+
+void DxV2Screen::fetchTaskLog(const QString &name)
+{
+    m_taskLogs.begin(name);
+    kDetach(runTaskLog(loadCycle().side(QStringLiteral("task:") + name), name),
+            QStringLiteral("a task log of the dashboard"));
+}
+
+QCoro::Task<void> DxV2Screen::runTaskLog(KLoadTicket ticket, QString name)
+{
+    QCoro::Task<area::automation_board::DxTaskLogPage> call =
+        area::automation_board::fetchDxTaskLog(name);
+    KOutcome<area::automation_board::DxTaskLogPage> answer = co_await kAttempt(std::move(call));
+    // A closed screen, or a newer fetch of the same task: this answer is not wanted. (The log
+    // does not depend on the language, so a language change keeps it.)
+    if (!ticket.newest())
+        co_return;
+    if (answer)
+        m_taskLogs.finish(name, std::move(answer.value().log), std::move(answer.value().task));
+    else
+        m_taskLogs.fail(name);
+    bumpRev();
 }
 
 void DxV2Screen::failed(std::exception_ptr error)

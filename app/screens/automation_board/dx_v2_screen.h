@@ -1,10 +1,13 @@
 #pragma once
 
+#include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_flow.h"
+#include "screens/automation_board/dx_v2_flow_panel.h"
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
 #include "screens/automation_board/model/dx_v2_page.h"
+#include "screens/automation_board/model/dx_v2_task.h"
 #include "ui/runtime/screen.h"
 
 #include <QElapsedTimer>
@@ -87,6 +90,18 @@ public:
     /// The footer's text.
     [[nodiscard]] QString footerText() const;
 
+    /// The flow panel's hover, pan and zoom, kept across rebuilds.
+    [[nodiscard]] area::automation_board::DxFlowState &flowState() { return m_flowState; }
+    /// The task logs fetched so far (never cleared while the screen lives).
+    [[nodiscard]] const area::automation_board::DxTaskLogs &taskLogs() const { return m_taskLogs; }
+    /// Opens the detail `id` ("task:<name>", "node:<key>" …) in a drawer over the window: a side
+    /// panel from a window width of 740, else a bottom sheet; a task's log is fetched anew.
+    /// Nothing happens before the first snapshot. The drawer follows every later revision.
+    void openDetail(const QString &id);
+    /// Fetches the log of the task `name` (the entry shows as loading until the answer); a
+    /// later fetch for the same task supersedes an earlier one. Never fails.
+    void fetchTaskLog(const QString &name);
+
     /// The card of one panel (`_panel`), laid out for the current arrangement.
     [[nodiscard]] DxPanel *panel(QWidget *child, const QString &key, const DxPanelHead &head);
 
@@ -113,6 +128,8 @@ protected:
 
 private:
     void apply(DxV2Page page, const QString &lang);
+    QCoro::Task<void> runTaskLog(KLoadTicket ticket, QString name);
+    void bumpRev();
     void failed(std::exception_ptr error);
     void schedule(std::chrono::milliseconds delay);
     void syncAnim();
@@ -165,4 +182,6 @@ private:
     QPointer<QWidget> m_rightColumn;
     QPixmap m_backdrop;
     int m_pageScroll = 0;
+    area::automation_board::DxFlowState m_flowState;
+    area::automation_board::DxTaskLogs m_taskLogs;
 };

@@ -1,5 +1,7 @@
 #include "screens/automation_board/dx_v2_slots.h"
 
+#include "screens/automation_board/dx_v2_flow_panel.h"
+#include "screens/automation_board/dx_v2_now.h"
 #include "screens/automation_board/dx_v2_screen.h"
 
 QString dxSlotKey(DxSlot slot)
@@ -29,15 +31,15 @@ QString dxSlotKey(DxSlot slot)
 
 QWidget *dxBuildSlot(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &args)
 {
-    Q_UNUSED(screen);
-    Q_UNUSED(args);
     // Each panel joins here with its own builder; until then its slot stays empty.
     switch (slot) {
+    case DxSlot::Flow:
+        return area::automation_board::dxFlowPanel(screen, args);
+    case DxSlot::Now:
+        return area::automation_board::dxNowPanel(screen, args);
     case DxSlot::Alert:
     case DxSlot::Kpis:
-    case DxSlot::Flow:
     case DxSlot::Accounts:
-    case DxSlot::Now:
     case DxSlot::Engines:
     case DxSlot::Machines:
     case DxSlot::Resolver:

@@ -8,7 +8,8 @@
 //       (one failing, one running), quotas with trends, forecast, pools, models, probes and the
 //       assistant's slots; with t=1 the text table in pt, jp, en or tl (by ui_lang; other
 //       languages get English)
-//   GET …?parte=task&name=…  the task's record and a short log
+//   GET …?parte=task&name=…  the record of a task (running, waiting or recent) and its log of
+//       12 to 40 lines ("plan", "tool", "build", "note"); an unknown name gives 404
 //   The workspace acme.brisel.test has no DX grant: 403 {"reason":"dx_grant_missing"}.
 #include "handlers/auth.h"
 #include "sample_server.h"
@@ -18,6 +19,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
+
+#include <algorithm>
+#include <iterator>
 
 namespace sampledx {
 
@@ -110,6 +114,45 @@ constexpr Text kTexts[] = {
     {"d_done", "concluídas", "完了", "done", "tapos"},
     {"d_failed", "falhas", "失敗", "failed", "nabigo"},
     {"d_builds", "builds", "ビルド", "builds", "builds"},
+    {"f_request", "Origem", "依頼元", "Origin", "Pinagmulan"},
+    {"f_account", "Conta", "アカウント", "Account", "Account"},
+    {"f_machine", "Máquina", "マシン", "Machine", "Makina"},
+    {"f_result", "Resultado", "結果", "Result", "Resulta"},
+    {"s_flow_sub", "da origem ao resultado", "依頼から結果まで", "from request to result",
+     "mula hiling hanggang resulta"},
+    {"f_hint", "toque num nó para ver o detalhe", "ノードをタップして詳細を表示",
+     "tap a node for its detail", "i-tap ang node para sa detalye"},
+    {"s_day", "Tarefas por hora", "時間別タスク", "Tasks by hour", "Mga gawain bawat oras"},
+    {"s_queue", "Fila", "待ち行列", "Queue", "Pila"},
+    {"empty_running", "Nenhuma tarefa em execução", "実行中のタスクはありません",
+     "No task is running", "Walang tumatakbong gawain"},
+    {"empty_queue", "Fila vazia", "待ちタスクはありません", "The queue is empty",
+     "Walang nakapila"},
+    {"t_eta", "previsto {t}", "完了予定 {t}", "due {t}", "inaasahan {t}"},
+    {"r_slots", "sem vaga de agente", "エージェント枠待ち", "no agent slot free",
+     "walang bakanteng agent slot"},
+    {"r_machine", "aguardando máquina", "マシン待ち", "waiting for a machine",
+     "naghihintay ng makina"},
+    {"pool_office", "escritório", "オフィス", "office", "opisina"},
+    {"pool_builds", "builds", "ビルド", "builds", "builds"},
+    {"close", "Fechar", "閉じる", "Close", "Isara"},
+    {"t_name", "Identificador", "識別子", "Identifier", "Identifier"},
+    {"t_who", "Pedido por", "依頼者", "Requested by", "Hiniling ni"},
+    {"t_account", "Conta", "アカウント", "Account", "Account"},
+    {"t_model", "Modelo", "モデル", "Model", "Modelo"},
+    {"t_machine", "Máquina", "マシン", "Machine", "Makina"},
+    {"t_slot", "vaga", "枠", "slot", "slot"},
+    {"t_started", "Início", "開始", "Started", "Sinimulan"},
+    {"t_ended", "Fim", "終了", "Ended", "Natapos"},
+    {"t_progress", "Progresso", "進捗", "Progress", "Progreso"},
+    {"t_now", "Agora", "現在の作業", "Now", "Ngayon"},
+    {"t_project", "Projeto", "プロジェクト", "Project", "Proyekto"},
+    {"t_files", "{n} arquivos", "ファイル {n} 件", "{n} files", "{n} file"},
+    {"t_reason", "Motivo da espera", "待機理由", "Waiting because", "Dahilan ng paghihintay"},
+    {"t_pos", "posição {n}", "{n}番目", "position {n}", "posisyon {n}"},
+    {"t_priority", "prioridade", "優先", "priority", "priyoridad"},
+    {"t_log", "Registro", "ログ", "Log", "Log"},
+    {"t_nolog", "Sem registro", "ログはありません", "No log", "Walang log"},
 };
 
 QJsonObject textsFor(const QString &lang)
@@ -173,6 +216,9 @@ QJsonObject snapshot(const QString &lang, qint64 now)
     t1["progress_pct"] = 73;
     t1["slot"] = 2;
     t1["model"] = "claude-sonnet";
+    t1["pool"] = "office";
+    t1["project"] = "compras-2025";
+    t1["files"] = 52;
     tasks.append(t1);
     QJsonObject t2 =
         task("dx-4822",
@@ -187,6 +233,9 @@ QJsonObject snapshot(const QString &lang, qint64 now)
                                "Summary of this week's inspections"),
                           "running", "", "Tamsel", "m1", now - 180, now + 1200);
     t3["slot"] = 3;
+    t3["model"] = "claude-opus";
+    t3["progress_pct"] = 12;
+    t3["project"] = "qualidade";
     tasks.append(t3);
     QJsonObject t4 = task(
         "dx-4824",
@@ -207,6 +256,7 @@ QJsonObject snapshot(const QString &lang, qint64 now)
         pick("Classificar e-mails de fornecedores", "仕入先メールの分類", "Sort supplier e-mails"),
         "queue", "", "", "", 0, 0);
     t6["reason"] = "machine";
+    t6["reason_arg"] = "Mac mini build";
     t6["queue_pos"] = 2;
     tasks.append(t6);
     QJsonObject t7 =
@@ -466,6 +516,53 @@ QJsonObject snapshot(const QString &lang, qint64 now)
     return page;
 }
 
+/// A task's log as an agent writes it: plans, tool calls, builds and notes, 12 to 40 lines
+/// (more the longer the task has run).
+QJsonArray logOf(const QJsonObject &task, const QString &lang)
+{
+    const auto pick = [&lang](const char *pt, const char *jp, const char *en) {
+        return QString::fromUtf8(lang == u"jp" ? jp : lang == u"pt" ? pt : en);
+    };
+    struct Line {
+        const char *kind;
+        const char *pt;
+        const char *jp;
+        const char *en;
+    };
+    static constexpr Line kLines[] = {
+        {"plan", "Ler o pedido e separar as etapas", "依頼を読み、手順に分ける",
+         "Read the request and split it into steps"},
+        {"tool", "abrir pasta do projeto", "プロジェクトフォルダを開く", "open the project folder"},
+        {"tool", "listar arquivos: 52 encontrados", "ファイル一覧: 52件", "list files: 52 found"},
+        {"plan", "Comparar cada pedido com a nota fiscal", "各発注書を請求書と照合",
+         "Compare each order with its invoice"},
+        {"tool", "ler pedido 4410.pdf", "発注書 4410.pdf を読む", "read order 4410.pdf"},
+        {"note", "Pedido 4410: quantidade confere", "発注 4410: 数量一致",
+         "Order 4410: quantity matches"},
+        {"tool", "ler pedido 4411.pdf", "発注書 4411.pdf を読む", "read order 4411.pdf"},
+        {"note", "Pedido 4411: preço unitário diverge em 3 %", "発注 4411: 単価が3%相違",
+         "Order 4411: unit price differs by 3 %"},
+        {"build", "gerar planilha de conferência", "照合シートを生成", "build the check sheet"},
+        {"build", "planilha gerada: conferencia.xlsx (48 KB)",
+         "シート生成: conferencia.xlsx (48 KB)", "sheet built: conferencia.xlsx (48 KB)"},
+        {"tool", "ler pedido 4412.pdf", "発注書 4412.pdf を読む", "read order 4412.pdf"},
+        {"note", "Pedido 4412: fornecedor sem CNPJ no cadastro", "発注 4412: 仕入先の登録番号なし",
+         "Order 4412: supplier has no tax id on file"},
+        {"plan", "Marcar divergências para o comprador", "相違点を購買担当に示す",
+         "Flag the differences for the buyer"},
+        {"tool", "salvar checkpoint", "チェックポイント保存", "save checkpoint"},
+    };
+    const qint64 started = task.value("started").toInteger();
+    const qint64 ran = started > 0 ? QDateTime::currentSecsSinceEpoch() - started : 0;
+    const qsizetype count = std::clamp<qint64>(12 + ran / 180, 12, 40);
+    QJsonArray log;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Line &l = kLines[std::size_t(i) % std::size(kLines)];
+        log.append(QJsonObject{{"kind", l.kind}, {"text", pick(l.pt, l.jp, l.en)}});
+    }
+    return log;
+}
+
 const KSampleRoute kPage(
     "GET", "/api/mobile/brisel/v1/dx_v2_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -481,15 +578,16 @@ const KSampleRoute kPage(
         const QString parte = request.queryValue(QStringLiteral("parte"));
         if (parte == u"task") {
             const QString name = request.queryValue(QStringLiteral("name"));
-            for (const QJsonValue &t : snapshot(lang, now).value("tasks").toArray()) {
-                if (t.toObject().value("name").toString() != name)
-                    continue;
-                const QJsonArray log{QJsonObject{{"at", now - 300}, {"line", "started"}},
-                                     QJsonObject{{"at", now - 120}, {"line", "checkpoint saved"}}};
-                answer(exchange, 200, {{"task", t}, {"log", log}});
-                return;
+            const QJsonObject page = snapshot(lang, now);
+            for (const char *list : {"tasks", "recent"}) {
+                for (const QJsonValue &t : page.value(QLatin1String(list)).toArray()) {
+                    if (t.toObject().value("name").toString() != name)
+                        continue;
+                    answer(exchange, 200, {{"task", t}, {"log", logOf(t.toObject(), lang)}});
+                    return;
+                }
             }
-            answer(exchange, 404, {{"error", "not_found"}});
+            answer(exchange, 404, {{"message", "not found"}});
             return;
         }
         if (parte != u"snapshot") {

@@ -1,0 +1,667 @@
+#include "screens/automation_board/dx_v2_now.h"
+
+#include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/dx_v2_drawer.h"
+#include "screens/automation_board/dx_v2_flow.h"
+#include "screens/automation_board/dx_v2_screen.h"
+#include "ui/theme/icons.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace area::automation_board {
+
+namespace {
+
+using namespace dx_palette;
+
+constexpr double kAccentWidth = 3;
+constexpr double kCardPadLeft = 11;
+constexpr double kCardPadRight = 12;
+constexpr double kCardPadY = 10;
+constexpr double kChipGap = 5;
+constexpr double kChipLineGap = 4;
+constexpr double kBarHeight = 4;
+constexpr double kPosCell = 26;
+constexpr double kRowPad = 8;
+constexpr int kUnplaced = 999;
+
+struct Mark {
+    char32_t mark;
+    const char *icon;
+};
+constexpr Mark kMarks[] = {{U'\u21BB', "autorenew"},
+                           {U'\u2713', "check"},
+                           {U'\u2717', "close"},
+                           {U'\u2699', "settings"},
+                           {U'\u2605', "star"}};
+
+QString iconOf(const QString &cluster)
+{
+    const QList<uint> codes = cluster.toUcs4();
+    if (codes.size() != 1)
+        return {};
+    for (const Mark &m : kMarks) {
+        if (codes.front() == m.mark)
+            return QString::fromLatin1(m.icon);
+    }
+    return {};
+}
+
+bool hasMark(const QString &text)
+{
+    for (const Mark &m : kMarks) {
+        if (text.contains(QString::fromUcs4(&m.mark, 1)))
+            return true;
+    }
+    return false;
+}
+
+DxStyle titleStyle(const QStringList &fam)
+{
+    return dxTs(fam, 13, kText, 0, 600);
+}
+DxStyle chipStyle(const QStringList &fam)
+{
+    return dxTs(fam, 10.5, kText, 0, 600);
+}
+DxStyle timeStyle(const QStringList &fallback)
+{
+    return dxMono(fallback, 10.5, kMuted, 500);
+}
+DxStyle progressStyle(const QStringList &fam)
+{
+    return dxTs(fam, 11.5, kMuted);
+}
+DxStyle rowStyle(const QStringList &fam)
+{
+    return dxTs(fam, 12.5, kText);
+}
+DxStyle posStyle(const QStringList &fallback, QRgb color)
+{
+    return dxMono(fallback, 11.5, color, 700);
+}
+
+/// The first two lines of `text` wrapped at `width`, the second cut with an ellipsis.
+QStringList twoLines(const QString &text, const QFont &font, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList out;
+    while (out.size() < 2) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (out.size() == 1) {
+            const QString rest = text.mid(line.textStart());
+            out.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
+        } else {
+            out.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        }
+    }
+    layout.endLayout();
+    if (out.isEmpty())
+        out.append(QString());
+    return out;
+}
+
+} // namespace
+
+// --- glyph text ------------------------------------------------------------------------------
+
+QList<DxGlyphRun> dxGlyphRuns(const QString &text)
+{
+    QList<DxGlyphRun> runs;
+    if (!hasMark(text)) {
+        if (!text.isEmpty())
+            runs.append({text, {}});
+        return runs;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    QString pending;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype end = finder.position();
+        const QString cluster = text.mid(start, end - start);
+        start = end;
+        const QString icon = iconOf(cluster);
+        if (icon.isEmpty()) {
+            pending += cluster;
+            continue;
+        }
+        if (!pending.isEmpty())
+            runs.append({std::exchange(pending, QString()), {}});
+        runs.append({{}, icon});
+    }
+    if (!pending.isEmpty())
+        runs.append({pending, {}});
+    return runs;
+}
+
+void dxPaintGlyphText(QPainter &p, const QRectF &box, const QString &text, const DxStyle &style)
+{
+    const QFontMetricsF fm(style.font);
+    const double baseline = box.top() + (box.height() - fm.height()) / 2 + fm.ascent();
+    const int size = (style.font.pixelSize() > 0 ? style.font.pixelSize() : 12) + 1;
+    const double ellipsis = fm.horizontalAdvance(QStringLiteral("…"));
+    p.setFont(style.font);
+    p.setPen(style.color);
+    double x = box.left();
+    const QList<DxGlyphRun> runs = dxGlyphRuns(text);
+    for (const DxGlyphRun &run : runs) {
+        const double room = box.right() - x;
+        if (!run.icon.isEmpty()) {
+            if (size > room) {
+                if (room >= ellipsis)
+                    p.drawText(QPointF(x, baseline), QStringLiteral("…"));
+                return;
+            }
+            const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+            const QPixmap icon = KIcons::pixmap(run.icon, size, style.color, dpr);
+            p.drawPixmap(QRectF(x, box.top() + (box.height() - size) / 2, size, size), icon,
+                         QRectF(icon.rect()));
+            x += size;
+            continue;
+        }
+        const double w = fm.horizontalAdvance(run.text);
+        if (w > room) {
+            p.drawText(QPointF(x, baseline), fm.elidedText(run.text, Qt::ElideRight, room));
+            return;
+        }
+        p.drawText(QPointF(x, baseline), run.text);
+        x += w;
+    }
+}
+
+DxGlyphLine::DxGlyphLine(const QString &text, DxStyle style, QWidget *parent)
+    : QWidget(parent), m_text(text), m_style(std::move(style))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(text);
+}
+
+QSize DxGlyphLine::sizeHint() const
+{
+    const QFontMetricsF fm(m_style.font);
+    return QSize(int(std::ceil(fm.horizontalAdvance(m_text))) + 4,
+                 int(std::ceil(std::max(fm.height(), m_style.font.pixelSize() * 1.35))));
+}
+
+QSize DxGlyphLine::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
+}
+
+void DxGlyphLine::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    dxPaintGlyphText(p, QRectF(rect()), m_text, m_style);
+}
+
+// --- chips -----------------------------------------------------------------------------------
+
+QSizeF dxChipSize(const QString &text, const QStringList &families)
+{
+    const QFontMetricsF fm(chipStyle(families).font);
+    return QSizeF(std::ceil(fm.horizontalAdvance(text)) + 16, std::ceil(fm.height()) + 4);
+}
+
+void dxPaintChip(QPainter &p, const QRectF &box, const QString &text, QRgb color,
+                 const QStringList &families)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = box.adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(QColor::fromRgba(color), 1));
+    p.setBrush(withOpacity(color, 0.10));
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    const DxStyle style = chipStyle(families);
+    p.setFont(style.font);
+    p.setPen(QColor::fromRgba(color));
+    const QRectF inner = box.adjusted(7, 1, -7, -1);
+    p.drawText(inner, Qt::AlignCenter,
+               QFontMetricsF(style.font).elidedText(text, Qt::ElideRight, inner.width()));
+    p.restore();
+}
+
+// --- task lists ------------------------------------------------------------------------------
+
+QList<kjson::Object> dxRunningTasks(const kjson::Object &snapshot)
+{
+    QList<kjson::Object> out;
+    for (const kjson::Object &task : dxList(kjson::at(snapshot, "tasks"))) {
+        if (DxRules::isRun(task))
+            out.append(task);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const kjson::Object &a, const kjson::Object &b) {
+        return dxInt(kjson::at(a, "started")) > dxInt(kjson::at(b, "started"));
+    });
+    return out;
+}
+
+QList<kjson::Object> dxWaitingTasks(const kjson::Object &snapshot)
+{
+    QList<kjson::Object> out;
+    for (const kjson::Object &task : dxList(kjson::at(snapshot, "tasks"))) {
+        if (DxRules::isWait(task))
+            out.append(task);
+    }
+    const auto place = [](const kjson::Object &task) {
+        const qint64 pos = dxInt(kjson::at(task, "queue_pos"));
+        return pos == 0 ? qint64(kUnplaced) : pos;
+    };
+    std::stable_sort(
+        out.begin(), out.end(),
+        [&place](const kjson::Object &a, const kjson::Object &b) { return place(a) < place(b); });
+    return out;
+}
+
+DxCardFace DxCardFace::of(const kjson::Object &task, const kjson::Object &snapshot, const DxText &t,
+                          const DxRules &r, const DxFmt &f, qint64 now)
+{
+    const auto str = [&task](const char *key) { return dxStr(kjson::at(task, key)); };
+    DxCardFace face;
+    face.id = QStringLiteral("task:") + str("name");
+    face.title = str("title").isEmpty() ? str("name") : str("title");
+    const QString state = str("state");
+    const QString account = DxRules::accOfTask(task);
+    face.accent = account.isEmpty() ? DxC::state(state) : DxC::acc(account);
+    if (!account.isEmpty())
+        face.chips.emplaceBack(r.accLabel(account), face.accent);
+    QString model = str("model");
+    if (model.startsWith(u"claude-"))
+        model = model.mid(7);
+    if (model.isEmpty())
+        model = str("model_tag");
+    if (!model.isEmpty())
+        face.chips.emplaceBack(model, kMuted);
+    const QString machine = str("machine");
+    if (!machine.isEmpty()) {
+        QString label = dxMachineName(snapshot, machine);
+        const qint64 slot = dxInt(kjson::at(task, "slot"));
+        if (slot >= 1)
+            label += u'-' + QString::number(slot);
+        face.chips.emplaceBack(label, kBlue);
+    }
+    if (state != u"running")
+        face.chips.emplaceBack(r.stateLabel(state), DxC::state(state));
+    const qint64 started = dxInt(kjson::at(task, "started"));
+    if (started >= 1)
+        face.time = f.dur(now - started);
+    const qint64 eta = dxInt(kjson::at(task, "eta_at"));
+    if (now < eta)
+        face.time +=
+            QStringLiteral(" · ") + t("t_eta", {{QStringLiteral("t"), kjson::jstr(f.when(eta))}});
+    face.progress = str("progress").isEmpty() ? str("now") : str("progress");
+    face.pct = dxTaskPct(task, now);
+    return face;
+}
+
+DxRowFace DxRowFace::ofTask(const kjson::Object &task, const DxRules &r)
+{
+    const auto str = [&task](const char *key) { return dxStr(kjson::at(task, key)); };
+    DxRowFace row;
+    row.id = QStringLiteral("task:") + str("name");
+    const qint64 pos = dxInt(kjson::at(task, "queue_pos"));
+    row.pos = pos >= 1 ? QString::number(pos) : QStringLiteral("·");
+    const QString title = str("title").isEmpty() ? str("name") : str("title");
+    row.text = (dxBool(kjson::at(task, "priority")) ? QStringLiteral("★ ") : QString()) + title;
+    const QString state = str("state");
+    const QString label = state == u"queue" ? r.reasonLabel(str("reason")) : r.stateLabel(state);
+    if (!label.isEmpty())
+        row.trailing = std::pair{label, DxC::state(state)};
+    return row;
+}
+
+DxNowList::DxNowList(DxV2Screen &screen, QList<DxCardFace> cards, QWidget *parent)
+    : QWidget(parent), m_cards(std::move(cards)), m_isCards(true)
+{
+    setObjectName(QStringLiteral("dx2_now_cards"));
+    init(screen);
+}
+
+DxNowList::DxNowList(DxV2Screen &screen, QList<DxRowFace> rows, QWidget *parent)
+    : QWidget(parent), m_rows(std::move(rows)), m_isCards(false)
+{
+    setObjectName(QStringLiteral("dx2_now_rows"));
+    init(screen);
+}
+
+void DxNowList::init(DxV2Screen &screen)
+{
+    m_families = screen.families();
+    m_fallback = screen.fb();
+    // Preferred, not fixed: a fixed height would be the size hint's, taken at another width.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    const qsizetype n = m_isCards ? m_cards.size() : m_rows.size();
+    m_taps.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString id = m_isCards ? m_cards[i].id : m_rows[i].id;
+        const QString title = m_isCards ? m_cards[i].title : m_rows[i].text;
+        m_taps.append(new DxTap(screen, id, title, m_isCards ? kCardRadius : kRowRadius, this));
+    }
+    relayout();
+}
+
+QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
+{
+    QList<DxNowItem> items;
+    double y = 0;
+    const double w = std::max(40, width);
+    if (m_isCards) {
+        const DxStyle title = titleStyle(m_families);
+        const QFontMetricsF titleFm(title.font);
+        const DxStyle time = timeStyle(m_fallback);
+        const QFontMetricsF timeFm(time.font);
+        const QFontMetricsF progressFm(progressStyle(m_families).font);
+        const double left = kAccentWidth + kCardPadLeft;
+        const double inner = std::max(10.0, w - left - kCardPadRight);
+        items.reserve(m_cards.size());
+        for (const DxCardFace &face : m_cards) {
+            DxNowItem item;
+            item.id = face.id;
+            item.title = face.title;
+            item.accent = face.accent;
+            double cy = y + kCardPadY;
+            item.titleLines = twoLines(face.title, title.font, inner);
+            cy += titleFm.lineSpacing() * double(item.titleLines.size()) + 6;
+            double cx = 0;
+            double lineTop = cy;
+            double lineHeight = 0;
+            const auto place = [&](QSizeF size) {
+                size.setWidth(std::min(size.width(), inner));
+                if (cx > 0 && cx + size.width() > inner) {
+                    cx = 0;
+                    lineTop += lineHeight + kChipLineGap;
+                    lineHeight = 0;
+                }
+                const QRectF r(QPointF(left + cx, lineTop), size);
+                cx += size.width() + kChipGap;
+                lineHeight = std::max(lineHeight, size.height());
+                return r;
+            };
+            for (const auto &[text, color] : face.chips) {
+                const QSizeF size = dxChipSize(text, m_families);
+                item.chips.append(DxNowItem::Chip{place(size), text, color});
+            }
+            if (!face.time.isEmpty()) {
+                const double chipHeight = dxChipSize(QStringLiteral("0"), m_families).height();
+                item.time = face.time;
+                item.timeRect =
+                    place(QSizeF(std::ceil(timeFm.horizontalAdvance(face.time)) + 2, chipHeight));
+            }
+            if (lineHeight > 0)
+                cy = lineTop + lineHeight + 6;
+            if (!face.progress.isEmpty()) {
+                item.progress = face.progress;
+                item.progressRect = QRectF(left, cy, inner, std::ceil(progressFm.height()));
+                cy += item.progressRect.height() + 4;
+            }
+            if (face.pct) {
+                item.pct = face.pct;
+                cy += 2;
+                item.barRect = QRectF(left, cy, inner, kBarHeight);
+                cy += kBarHeight + 2;
+            }
+            cy += kCardPadY - 4;
+            item.rect = QRectF(0, y, w, cy - y);
+            y = cy + kCardGap;
+            items.append(std::move(item));
+        }
+    } else {
+        items.reserve(m_rows.size());
+        for (const DxRowFace &face : m_rows) {
+            DxNowItem item;
+            item.id = face.id;
+            item.title = face.text;
+            item.rect = QRectF(0, y, w, kRowHeight);
+            item.pos = face.pos;
+            item.posColor = face.posColor;
+            item.text = face.text;
+            if (face.trailing) {
+                const QSizeF size = dxChipSize(face.trailing->first, m_families);
+                const double cw = std::min(size.width(), w / 2);
+                item.trailing =
+                    DxNowItem::Chip{QRectF(w - kRowPad - cw, y + (kRowHeight - size.height()) / 2,
+                                           cw, size.height()),
+                                    face.trailing->first, face.trailing->second};
+            }
+            y += kRowHeight + kRowGap;
+            items.append(std::move(item));
+        }
+    }
+    if (height)
+        *height = items.isEmpty() ? 0 : y - (m_isCards ? kCardGap : kRowGap);
+    return items;
+}
+
+int DxNowList::heightForWidth(int width) const
+{
+    double h = 0;
+    const QList<DxNowItem> items = layoutAt(width, &h);
+    Q_UNUSED(items);
+    return int(std::ceil(h));
+}
+
+QSize DxNowList::sizeHint() const
+{
+    constexpr int kHintWidth = 300;
+    return QSize(kHintWidth, heightForWidth(width() > 0 ? width() : kHintWidth));
+}
+
+QSize DxNowList::minimumSizeHint() const
+{
+    return QSize(80, heightForWidth(std::max(80, width())));
+}
+
+void DxNowList::relayout()
+{
+    m_items = layoutAt(width());
+    for (qsizetype i = 0; i < m_items.size() && i < m_taps.size(); ++i)
+        m_taps[i]->setGeometry(m_items[i].rect.toAlignedRect());
+}
+
+void DxNowList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void DxNowList::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF dirty(event->rect());
+    for (const DxNowItem &item : m_items) {
+        if (!item.rect.intersects(dirty))
+            continue;
+        if (m_isCards)
+            paintCard(p, item);
+        else
+            paintRow(p, item);
+    }
+}
+
+void DxNowList::paintCard(QPainter &p, const DxNowItem &item) const
+{
+    p.save();
+    QPainterPath clip;
+    clip.addRoundedRect(item.rect, kCardRadius, kCardRadius);
+    p.setClipPath(clip);
+    p.fillRect(item.rect, QColor::fromRgba(kTaskCard));
+    p.setPen(QPen(QColor::fromRgba(kLine), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(item.rect.adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+    p.fillRect(QRectF(item.rect.left(), item.rect.top(), kAccentWidth, item.rect.height()),
+               QColor::fromRgba(item.accent));
+    p.restore();
+
+    const double left = kAccentWidth + kCardPadLeft;
+    const DxStyle title = titleStyle(m_families);
+    const QFontMetricsF titleFm(title.font);
+    p.setFont(title.font);
+    p.setPen(title.color);
+    double baseline = item.rect.top() + kCardPadY + titleFm.ascent();
+    for (const QString &line : item.titleLines) {
+        p.drawText(QPointF(left, baseline), line);
+        baseline += titleFm.lineSpacing();
+    }
+    for (const DxNowItem::Chip &chip : item.chips)
+        dxPaintChip(p, chip.rect, chip.text, chip.color, m_families);
+    if (!item.time.isEmpty()) {
+        const DxStyle time = timeStyle(m_fallback);
+        p.setFont(time.font);
+        p.setPen(time.color);
+        p.drawText(
+            item.timeRect, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(time.font).elidedText(item.time, Qt::ElideRight, item.timeRect.width()));
+    }
+    if (!item.progress.isEmpty()) {
+        const DxStyle progress = progressStyle(m_families);
+        p.setFont(progress.font);
+        p.setPen(progress.color);
+        p.drawText(item.progressRect, Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(progress.font)
+                       .elidedText(item.progress, Qt::ElideRight, item.progressRect.width()));
+    }
+    if (item.pct) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(kBarTrack));
+        p.drawRoundedRect(item.barRect, 3, 3);
+        const double share = barShare(*item.pct);
+        const QRectF fill(item.barRect.topLeft(),
+                          QSizeF(item.barRect.width() * share, item.barRect.height()));
+        // The glow: a few wider, fainter bars of the accent under the fill.
+        for (int ring = 3; ring >= 1; --ring) {
+            p.setBrush(withOpacity(item.accent, 0.10));
+            const double grow = ring * 1.5;
+            p.drawRoundedRect(fill.adjusted(-grow, -grow, grow, grow), 3 + grow, 3 + grow);
+        }
+        p.setBrush(QColor::fromRgba(item.accent));
+        p.drawRoundedRect(fill, 3, 3);
+    }
+}
+
+void DxNowList::paintRow(QPainter &p, const DxNowItem &item) const
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(kQueueRow));
+    p.drawRoundedRect(item.rect, kRowRadius, kRowRadius);
+    const QRectF posBox(item.rect.left() + kRowPad, item.rect.top(), kPosCell, item.rect.height());
+    dxPaintGlyphText(p, posBox, item.pos, posStyle(m_fallback, item.posColor));
+    const double textRight =
+        item.trailing ? item.trailing->rect.left() - kRowPad : item.rect.right() - kRowPad;
+    const QRectF textBox(posBox.right(), item.rect.top(), std::max(0.0, textRight - posBox.right()),
+                         item.rect.height());
+    dxPaintGlyphText(p, textBox, item.text, rowStyle(m_families));
+    if (item.trailing)
+        dxPaintChip(p, item.trailing->rect, item.trailing->text, item.trailing->color, m_families);
+}
+
+// --- panel -----------------------------------------------------------------------------------
+
+QWidget *dxTaskCard(DxV2Screen &screen, const kjson::Object &task)
+{
+    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    return new DxNowList(screen,
+                         QList<DxCardFace>{DxCardFace::of(task, snapshot, screen.t(), screen.r(),
+                                                          screen.f(), DxFmt::nowS())});
+}
+
+QWidget *dxQRow(DxV2Screen &screen, const DxRowFace &row)
+{
+    return new DxNowList(screen, QList<DxRowFace>{row});
+}
+
+QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
+{
+    Q_UNUSED(args);
+    const DxText t = screen.t();
+    const DxRules r = screen.r();
+    const DxFmt f = screen.f();
+    const QStringList fam = screen.families();
+    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const bool fixed = screen.currentLayout().fixed;
+    const qint64 now = DxFmt::nowS();
+
+    const QList<kjson::Object> running = dxRunningTasks(snapshot);
+    const QList<kjson::Object> waiting = dxWaitingTasks(snapshot);
+    QWidget *runPart = nullptr;
+    if (running.isEmpty()) {
+        runPart = dxEmpty(t("empty_running"), fam);
+        runPart->setObjectName(QStringLiteral("dx2_now_empty"));
+    } else {
+        QList<DxCardFace> cards;
+        cards.reserve(running.size());
+        for (const kjson::Object &task : running)
+            cards.append(DxCardFace::of(task, snapshot, t, r, f, now));
+        runPart = new DxNowList(screen, std::move(cards));
+    }
+    QWidget *waitPart = nullptr;
+    if (waiting.isEmpty()) {
+        waitPart = dxEmpty(t("empty_queue"), fam);
+        waitPart->setObjectName(QStringLiteral("dx2_queue_empty"));
+    } else {
+        QList<DxRowFace> rows;
+        rows.reserve(waiting.size());
+        for (const kjson::Object &task : waiting)
+            rows.append(DxRowFace::ofTask(task, r));
+        waitPart = new DxNowList(screen, std::move(rows));
+    }
+
+    auto *heading = new QWidget;
+    heading->setObjectName(QStringLiteral("dx2_queue_head"));
+    auto *headRow = new QHBoxLayout(heading);
+    headRow->setContentsMargins(0, 12, 0, 8);
+    headRow->setSpacing(8);
+    auto *title = new DxLine(t("s_queue").toUpper(), dxTs(fam, 11.5, kCyan, 1.6, 700));
+    title->setObjectName(QStringLiteral("dx2_queue_title"));
+    headRow->addWidget(title, 0, Qt::AlignBottom);
+    auto *badge = new DxChip(QString::number(waiting.size()), kCyan, false, fam);
+    badge->setObjectName(QStringLiteral("dx2_queue-count"));
+    headRow->addWidget(badge, 0, Qt::AlignBottom);
+    headRow->addStretch(1);
+
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    if (fixed) {
+        col->addWidget(screen.scrolls().listFill({runPart}, QStringLiteral("now")), 2);
+        col->addWidget(heading);
+        col->addWidget(screen.scrolls().listFill({waitPart}, QStringLiteral("queue")), 1);
+    } else {
+        col->addWidget(runPart);
+        col->addWidget(heading);
+        col->addWidget(waitPart);
+    }
+    DxPanelHead head;
+    head.title = t("s_now");
+    head.count = QString::number(running.size());
+    head.selfSized = true;
+    return screen.panel(content, QStringLiteral("dx2_now"), head);
+}
+
+} // namespace area::automation_board
