@@ -1,6 +1,7 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
+#include "core/media_cache.h"
 #include "screens/finance/ai_usage_screen.h"
 #include "screens/finance/dashboard_common.h"
 #include "screens/finance/model/ai_usage_page.h"
@@ -287,6 +288,9 @@ private slots:
 
     void photosAndCredentials()
     {
+        // Earlier functions may have left the photos in the run's disk cache: they must be
+        // fetched here.
+        kAwait(KCachedImage::clearDisk());
         fin::AiUsageScreen *screen = shown();
         QVERIFY(screen);
         screen->setTab(QStringLiteral("people"));
