@@ -259,8 +259,9 @@ private Q_SLOTS:
         QVERIFY(graph);
         QVERIFY(graph->live().animate());
         QVERIFY(screen->animTimer()->isActive());
-        const int renders = graph->staticRenders();
+        // The first grab may be the graph's first paint, which makes the static layer.
         const QImage before = graph->grab().toImage();
+        const int renders = graph->staticRenders();
         const int tick = screen->tick();
         env.pass(std::chrono::milliseconds(200));
         kDrainEvents();
