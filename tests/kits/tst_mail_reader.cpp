@@ -335,6 +335,29 @@ private Q_SLOTS:
         QVERIFY2(meter.withinBounds(&why), qPrintable(why));
     }
 
+    /// A picture decoded while the view was narrow is decoded again once it is wider.
+    void embeddedPicturesFollowTheWidth()
+    {
+        MailEnv env(false);
+        const QUrl url(QStringLiteral("data:image/png;base64,") +
+                       QString::fromLatin1(kPng(Qt::blue, {300, 200}).toBase64()));
+        velmail::MailBodyDocument document;
+        QSignalSpy arrived(&document, &velmail::MailBodyDocument::imageArrived);
+        document.setImageWidth(30);
+        document.setHtml(QStringLiteral("<img src='%1'>").arg(url.toString()));
+        (void)document.resource(QTextDocument::ImageResource, url);
+        QVERIFY(arrived.wait(kPictureWaitMs));
+        QCOMPARE(document.resource(QTextDocument::ImageResource, url).value<QImage>().size(),
+                 QSize(30, 20));
+        document.setImageWidth(1200);
+        document.setHtml(QStringLiteral("<img src='%1'>").arg(url.toString()));
+        QCOMPARE(document.resource(QTextDocument::ImageResource, url).value<QImage>().size(),
+                 QSize(64, 1)); // the stand-in while it decodes again
+        QVERIFY(arrived.wait(kPictureWaitMs));
+        QCOMPARE(document.resource(QTextDocument::ImageResource, url).value<QImage>().size(),
+                 QSize(300, 200));
+    }
+
     void blankBodies_data()
     {
         QTest::addColumn<QString>("html");

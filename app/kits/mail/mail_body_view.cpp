@@ -853,6 +853,19 @@ QVariant nothing(int type)
 
 } // namespace body_detail
 
+void MailBodyDocument::setImageWidth(int width)
+{
+    if (width == m_imageWidth)
+        return;
+    m_imageWidth = width;
+    for (auto it = m_images.begin(); it != m_images.end();) {
+        if (it.key().startsWith(u"data#"))
+            it = m_images.erase(it);
+        else
+            ++it;
+    }
+}
+
 QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
 {
     const QVariant none = body_detail::nothing(type);
@@ -875,7 +888,7 @@ QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
             return known->isNull() ? none : QVariant(*known);
         m_images.insert(key, QImage());
         kDetach(
-            [](QPointer<MailBodyDocument> self, QUrl address, QString name, QByteArray encoded,
+            [](QPointer<MailBodyDocument> self, QString name, QByteArray encoded,
                int width) -> QCoro::Task<void> {
                 QFuture<QImage> decoding = QtConcurrent::run([encoded, width] {
                     const QByteArray bytes =
@@ -885,16 +898,16 @@ QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
                     return KCachedImage::decode(bytes, width);
                 });
                 const QImage image = co_await decoding;
-                if (!self)
+                // Decoded for a width the document no longer lays out at: its layout asks
+                // for the picture again at the new one.
+                if (!self || self->m_imageWidth != width)
                     co_return;
                 self->m_images.insert(name, image);
                 if (image.isNull())
                     co_return;
-                self->addResource(ImageResource, address, image);
-                self->markContentsDirty(0, self->characterCount());
-                Q_EMIT self->imageArrived();
-            }(QPointer<MailBodyDocument>(this), name, key, text.mid(comma + 1).toLatin1(),
-                          m_imageWidth),
+                // The next layout reads the picture from `m_images` (through loadResource).
+                self->m_relayout.request();
+            }(QPointer<MailBodyDocument>(this), key, text.mid(comma + 1).toLatin1(), m_imageWidth),
             QStringLiteral("decoding a mail picture"));
         return none;
     }

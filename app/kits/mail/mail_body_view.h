@@ -3,6 +3,8 @@
 // The body of one message: its HTML cleaned, fitted to the column and drawn by a text document
 // that loads nothing on its own, or its plain text.
 
+#include "core/queued_call.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -59,8 +61,9 @@ public:
     void setAllowRemote(bool allow) { m_allow = allow; }
     [[nodiscard]] bool allowRemote() const { return m_allow; }
     [[nodiscard]] bool refusedRemote() const { return m_refusedRemote; }
-    /// The width pictures are decoded at, at most.
-    void setImageWidth(int width) { m_imageWidth = width; }
+    /// The width pictures are decoded at, at most. Another width forgets the embedded
+    /// pictures decoded for the old one: the next layout decodes them again.
+    void setImageWidth(int width);
     /// Addresses asked for so far (tests; never logged).
     [[nodiscard]] const QSet<QString> &fetched() const { return m_fetched; }
 
@@ -81,6 +84,12 @@ private:
     int m_imageWidth = 1200;
     QSet<QString> m_fetched;
     QHash<QString, QImage> m_images;
+    /// Lays the document out again for the pictures that arrived, on the next turn of the
+    /// event loop: a picture decoded at once arrives while the layout that asked for it runs.
+    KQueuedCall m_relayout{this, [this] {
+                               markContentsDirty(0, characterCount());
+                               Q_EMIT imageArrived();
+                           }};
 };
 
 /// Shows one message's body. HTML (after cleaning) is fitted to the view's width off the UI
