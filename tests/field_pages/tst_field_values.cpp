@@ -138,6 +138,7 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<int>("height");
         QTest::newRow("short") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 0;
+        QTest::newRow("in transit") << "Em trânsito" << QColor(0x0E, 0xA5, 0xE9) << 0;
         QTest::newRow("long") << "12. Seção de documentos do fornecedor" << QColor(0x25, 0x63, 0xEB)
                               << 0;
         QTest::newRow("japanese") << "支払い済み" << QColor(0xB9, 0x1C, 0x1C) << 0;
