@@ -19,6 +19,12 @@ public:
 
     [[nodiscard]] double cpuSeconds() const { return cpuNow() - m_cpu; }
     [[nodiscard]] long peakGrowthMiB() const { return (peakKiB() - m_peak) / 1024; }
+    /// A test's own peak bound for this build: AddressSanitizer keeps freed blocks in its
+    /// quarantine and adds red zones, so the same read peaks several times higher there.
+    [[nodiscard]] static constexpr long peakBoundMiB(long releaseMiB)
+    {
+        return kSanitized ? releaseMiB * kSlowBuildFactorInt : releaseMiB;
+    }
     /// Whether both bounds held; `why` gets the measures.
     [[nodiscard]] bool withinBounds(QString *why = nullptr) const
     {
@@ -30,10 +36,23 @@ public:
     }
 
 private:
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr bool kSanitized = true;
+#else
+    static constexpr bool kSanitized = false;
+#endif
+#else
+    static constexpr bool kSanitized = false;
+#endif
+    static constexpr long kSlowBuildFactorInt = 4;
+
     static double factor()
     {
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-        return 1.0;
+#if defined(NDEBUG)
+        return kSanitized ? kSlowBuildFactor : 1.0;
 #else
         return kSlowBuildFactor;
 #endif

@@ -77,7 +77,8 @@ private slots:
         text += corners + "\n";
         KHostileMeter meter;
         QCOMPARE(failureOf([&] { (void)parseObj(text); }), QStringLiteral("mesh:too_big"));
-        QVERIFY2(meter.peakGrowthMiB() < 64, qPrintable(QString::number(meter.peakGrowthMiB())));
+        QVERIFY2(meter.peakGrowthMiB() < KHostileMeter::peakBoundMiB(64),
+                 qPrintable(QString::number(meter.peakGrowthMiB())));
         // Up to the limit a fan stays whole.
         QByteArray most = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf";
         most += QByteArray(" 1 2 3").repeated(qsizetype(kMeshMaxTriangles + 2) / 3) + "\n";
