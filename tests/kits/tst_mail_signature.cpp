@@ -260,11 +260,15 @@ private Q_SLOTS:
         QVERIFY(bold.charFormat().fontWeight() >= QFont::Bold);
         QVERIFY(!view->showsRemoteBar());
 
+        // The preview is remade once the typing pause has passed. The new view may take the
+        // old one's address, so the old one is watched, not compared.
+        const QPointer<velmail::MailBodyView> first(view);
         screen->editor()->setPlainText(
             QStringLiteral("Ana<img src=\"https://cdn.brisel.test/logo.png\">"));
         clock.advance(std::chrono::milliseconds(velmail::SignatureScreen::kPreviewDelayMs));
+        QVERIFY(first.isNull());
         velmail::MailBodyView *next = screen->previewView();
-        QVERIFY(next && next != view);
+        QVERIFY(next);
         QVERIFY(kWaitFor([next] { return next->fittings() > 0; }));
         QVERIFY(next->showsRemoteBar());
         QVERIFY(next->document()->fetched().isEmpty());
