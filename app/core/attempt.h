@@ -23,12 +23,35 @@ template <typename E>
     return nullptr;
 }
 
+/// The failure half that both kinds of outcome share.
+class KOutcomeFailure {
+public:
+    /// The failure (null when the task ended well), for a failure text or a report.
+    [[nodiscard]] std::exception_ptr failure() const { return m_failure; }
+    /// Throws the failure again (a load that lets its cycle show it); nothing without one.
+    void rethrow() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+    /// The failure as an `E` (a `KApiError` with the server's message), or null when it is
+    /// none or another kind.
+    template <typename E>
+    [[nodiscard]] const E *failureAs() const
+    {
+        return kFailureAs<E>(m_failure);
+    }
+
+protected:
+    std::exception_ptr m_failure;
+};
+
 /// What a task ended with: its value, or the failure it threw. Code that must go on after a
 /// failure (restore a button, show a snack bar, keep the old page) awaits `kAttempt(task)` and
 /// decides on the outcome in plain code, so no `catch` block decides anything. Value; any
 /// thread (it only holds what the task gave).
 template <typename T>
-class KOutcome final {
+class KOutcome final : public KOutcomeFailure {
 public:
     /// The outcome of a task that gave `value`.
     static KOutcome of(T value)
@@ -52,32 +75,16 @@ public:
     [[nodiscard]] const T &value() const { return *m_value; }
     /// Moves the value out; only when `ok()`.
     [[nodiscard]] T take() { return std::move(*m_value); }
-    /// The failure (null when `ok()`), for a failure text or a report.
-    [[nodiscard]] std::exception_ptr failure() const { return m_failure; }
-    /// Throws the failure again (a load that lets its cycle show it); nothing when `ok()`.
-    void rethrow() const
-    {
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-    }
-    /// The failure as an `E` (a `KApiError` with the server's message), or null when it is
-    /// none or another kind.
-    template <typename E>
-    [[nodiscard]] const E *failureAs() const
-    {
-        return kFailureAs<E>(m_failure);
-    }
 
 private:
     KOutcome() = default;
 
     std::optional<T> m_value;
-    std::exception_ptr m_failure;
 };
 
 /// The outcome of a task without a value.
 template <>
-class KOutcome<void> final {
+class KOutcome<void> final : public KOutcomeFailure {
 public:
     static KOutcome done() { return KOutcome(); }
     static KOutcome failed(std::exception_ptr failure)
@@ -89,22 +96,9 @@ public:
 
     [[nodiscard]] bool ok() const { return !m_failure; }
     explicit operator bool() const { return ok(); }
-    [[nodiscard]] std::exception_ptr failure() const { return m_failure; }
-    void rethrow() const
-    {
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-    }
-    template <typename E>
-    [[nodiscard]] const E *failureAs() const
-    {
-        return kFailureAs<E>(m_failure);
-    }
 
 private:
     KOutcome() = default;
-
-    std::exception_ptr m_failure;
 };
 
 namespace kattempt_detail {
