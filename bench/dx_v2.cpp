@@ -7,6 +7,7 @@
 #include "screen_test_env.h"
 
 #include "screens/automation_board/dx_v2_flow.h"
+#include "screens/automation_board/dx_v2_flow_panel.h"
 #include "screens/automation_board/dx_v2_screen.h"
 
 #include <QImage>
@@ -139,10 +140,22 @@ void BM_DxFullRepaint(benchmark::State &state)
         state.SkipWithError("the dashboard did not load");
         return;
     }
+    const auto staticRenders = [&shown] {
+        int n = 0;
+        for (const auto *graph :
+             shown.screen->findChildren<area::automation_board::DxFlowGraph *>())
+            n += graph->staticRenders();
+        return n;
+    };
+    const int before = staticRenders();
     for (auto _ : state) {
         shown.screen->render(&shown.image);
         benchmark::DoNotOptimize(shown.image.constBits());
     }
+    // How often a repaint renders the graph's static layer again (a repaint that changes
+    // nothing it shows should not, after the first).
+    state.counters["static_renders"] =
+        benchmark::Counter(double(staticRenders() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DxFullRepaint)->Unit(benchmark::kMillisecond);
 

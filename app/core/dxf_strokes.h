@@ -18,6 +18,6 @@ struct KDxfStroke {
 inline constexpr qsizetype kDxfStrokeRun = 2048;
 
 /// Appends `path` to `out` as strokes of at most `kDxfStrokeRun` points that share their end
-/// points, with the points closer than `merge` to the last kept one left out (the path's ends
-/// always kept). Any thread.
+/// points, simplified so that the strokes pass within `merge` of every point left out (the
+/// path's ends always kept; a `merge` of 0 keeps every point). Any thread.
 void kDxfStrokesOf(const QPolygonF &path, double merge, QList<KDxfStroke> &out);

@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,9 +94,25 @@ DxStyle posStyle(const QStringList &fallback, QRgb color)
     return dxMono(fallback, 11.5, color, 700);
 }
 
-/// The first two lines of `text` wrapped at `width`, the second cut with an ellipsis.
-QStringList twoLines(const QString &text, const QFont &font, double width)
+/// Whether a text lays out on one line as its plain width says: no line or paragraph
+/// separators, tabs, controls or objects.
+bool isPlainLine(const QString &text)
 {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 || u == 0xFFFC)
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+/// The first two lines of `text` wrapped at `width`, the second cut with an ellipsis.
+/// `oneLine`: the text's width on one line when it is plain (else negative); a text that fits
+/// with room to spare for a glyph's overhang is its one line without shaping it again.
+QStringList twoLines(const QString &text, const QFont &font, double width, double oneLine)
+{
+    if (oneLine >= 0 && oneLine + QFontMetricsF(font).height() / 2 <= width)
+        return {text.trimmed()};
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -360,7 +377,50 @@ void DxNowList::init(DxV2Screen &screen)
         const QString title = m_isCards ? m_cards[i].title : m_rows[i].text;
         m_taps.append(new DxTap(screen, id, title, m_isCards ? kCardRadius : kRowRadius, this));
     }
+    measure();
     relayout();
+}
+
+void DxNowList::measure()
+{
+    // Chips and times repeat across a list (accounts, models, machines, states): each text is
+    // measured once.
+    QHash<QString, QSizeF> chipSizes;
+    const auto chipSize = [&](const QString &text) {
+        auto found = chipSizes.constFind(text);
+        if (found == chipSizes.constEnd())
+            found = chipSizes.insert(text, dxChipSize(text, m_families));
+        return *found;
+    };
+    m_measures.clear();
+    if (m_isCards) {
+        const QFontMetricsF titleFm(titleStyle(m_families).font);
+        const QFontMetricsF timeFm(timeStyle(m_fallback).font);
+        QHash<QString, double> timeWidths;
+        m_timeHeight = chipSize(QStringLiteral("0")).height();
+        m_measures.reserve(m_cards.size());
+        for (const DxCardFace &face : m_cards) {
+            Measures &m = m_measures.emplaceBack();
+            if (isPlainLine(face.title))
+                m.titleWidth = titleFm.horizontalAdvance(face.title);
+            m.chips.reserve(face.chips.size());
+            for (const auto &chip : face.chips)
+                m.chips.append(chipSize(chip.first));
+            if (!face.time.isEmpty()) {
+                auto found = timeWidths.constFind(face.time);
+                if (found == timeWidths.constEnd())
+                    found = timeWidths.insert(face.time, timeFm.horizontalAdvance(face.time));
+                m.timeWidth = *found;
+            }
+        }
+    } else {
+        m_measures.reserve(m_rows.size());
+        for (const DxRowFace &face : m_rows) {
+            Measures &m = m_measures.emplaceBack();
+            if (face.trailing)
+                m.trailing = chipSize(face.trailing->first);
+        }
+    }
 }
 
 QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
@@ -371,19 +431,19 @@ QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
     if (m_isCards) {
         const DxStyle title = titleStyle(m_families);
         const QFontMetricsF titleFm(title.font);
-        const DxStyle time = timeStyle(m_fallback);
-        const QFontMetricsF timeFm(time.font);
         const QFontMetricsF progressFm(progressStyle(m_families).font);
         const double left = kAccentWidth + kCardPadLeft;
         const double inner = std::max(10.0, w - left - kCardPadRight);
         items.reserve(m_cards.size());
-        for (const DxCardFace &face : m_cards) {
+        for (qsizetype i = 0; i < m_cards.size(); ++i) {
+            const DxCardFace &face = m_cards[i];
+            const Measures &measures = m_measures[i];
             DxNowItem item;
             item.id = face.id;
             item.title = face.title;
             item.accent = face.accent;
             double cy = y + kCardPadY;
-            item.titleLines = twoLines(face.title, title.font, inner);
+            item.titleLines = twoLines(face.title, title.font, inner, measures.titleWidth);
             cy += titleFm.lineSpacing() * double(item.titleLines.size()) + 6;
             double cx = 0;
             double lineTop = cy;
@@ -400,15 +460,14 @@ QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
                 lineHeight = std::max(lineHeight, size.height());
                 return r;
             };
-            for (const auto &[text, color] : face.chips) {
-                const QSizeF size = dxChipSize(text, m_families);
-                item.chips.append(DxNowItem::Chip{place(size), text, color});
+            item.chips.reserve(face.chips.size());
+            for (qsizetype c = 0; c < face.chips.size(); ++c) {
+                const auto &[text, color] = face.chips[c];
+                item.chips.append(DxNowItem::Chip{place(measures.chips[c]), text, color});
             }
             if (!face.time.isEmpty()) {
-                const double chipHeight = dxChipSize(QStringLiteral("0"), m_families).height();
                 item.time = face.time;
-                item.timeRect =
-                    place(QSizeF(std::ceil(timeFm.horizontalAdvance(face.time)) + 2, chipHeight));
+                item.timeRect = place(QSizeF(std::ceil(measures.timeWidth) + 2, m_timeHeight));
             }
             if (lineHeight > 0)
                 cy = lineTop + lineHeight + 6;
@@ -430,7 +489,8 @@ QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
         }
     } else {
         items.reserve(m_rows.size());
-        for (const DxRowFace &face : m_rows) {
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const DxRowFace &face = m_rows[i];
             DxNowItem item;
             item.id = face.id;
             item.title = face.text;
@@ -439,7 +499,7 @@ QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
             item.posColor = face.posColor;
             item.text = face.text;
             if (face.trailing) {
-                const QSizeF size = dxChipSize(face.trailing->first, m_families);
+                const QSizeF size = *m_measures[i].trailing;
                 const double cw = std::min(size.width(), w / 2);
                 item.trailing =
                     DxNowItem::Chip{QRectF(w - kRowPad - cw, y + (kRowHeight - size.height()) / 2,
@@ -457,6 +517,8 @@ QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
 
 int DxNowList::heightForWidth(int width) const
 {
+    if (width == m_itemsWidth)
+        return int(std::ceil(m_itemsHeight));
     double h = 0;
     const QList<DxNowItem> items = layoutAt(width, &h);
     Q_UNUSED(items);
@@ -476,7 +538,8 @@ QSize DxNowList::minimumSizeHint() const
 
 void DxNowList::relayout()
 {
-    m_items = layoutAt(width());
+    m_items = layoutAt(width(), &m_itemsHeight);
+    m_itemsWidth = width();
     for (qsizetype i = 0; i < m_items.size() && i < m_taps.size(); ++i)
         m_taps[i]->setGeometry(m_items[i].rect.toAlignedRect());
 }

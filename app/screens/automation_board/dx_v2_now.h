@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRectF>
 #include <QRgb>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -152,8 +153,24 @@ private:
     void paintCard(QPainter &p, const DxNowItem &item) const;
     void paintRow(QPainter &p, const DxNowItem &item) const;
 
+    /// What an item's texts measure, whatever the width: taken once, so that laying out at a
+    /// width shapes only the titles that do not fit on one line.
+    struct Measures {
+        /// The title's width on one line, or -1 when it must be laid out (line breaks, tabs,
+        /// controls).
+        double titleWidth = -1;
+        QList<QSizeF> chips;
+        double timeWidth = 0;
+        std::optional<QSizeF> trailing;
+    };
+    void measure();
+
     QList<DxCardFace> m_cards;
     QList<DxRowFace> m_rows;
+    QList<Measures> m_measures;
+    double m_timeHeight = 0;
+    int m_itemsWidth = -1;
+    double m_itemsHeight = 0;
     bool m_isCards = true;
     QStringList m_families;
     QStringList m_fallback;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,21 +50,17 @@ struct Department {
     double minutes = 0;
     double measured = 0;
     std::vector<Page> pages;
-    QHash<QString, int> pageAt;
+    /// By page key and system (indices the build hands out, one per text).
+    std::unordered_map<int, int> pageAt;
     std::vector<System> systems;
-    QHash<QString, int> systemAt;
+    std::unordered_map<int, int> systemAt;
 };
 
 /// The systems one department reported about over the whole history, in first-seen order.
 struct History {
-    std::vector<std::pair<QString, double>> systems;
-    QHash<QString, int> at;
+    std::vector<std::pair<int, double>> systems;
+    std::unordered_map<int, int> at;
 };
-
-QString trimmedText(const kjson::Object &row, std::string_view key)
-{
-    return ds(kjson::at(row, key)).trimmed();
-}
 
 /// Halves away from zero; -0 written as 0.
 double whole(double value)
@@ -75,34 +73,6 @@ qint64 percent(double part, double total)
     if (total <= 0)
         return 0;
     return qint64(whole(part / total * 100.0));
-}
-
-QString departmentId(const kjson::Object &row)
-{
-    const double id = whole(dn(kjson::at(row, "odid")));
-    return QString::number(id, 'f', 0);
-}
-
-bool resolved(const kjson::Object &row)
-{
-    QString word = trimmedText(row, "st").toLower();
-    if (word == u"approved" || word == u"accepted" || word == u"implemented")
-        word = QStringLiteral("adapted");
-    else if (word == u"declined" || word == u"refused")
-        word = QStringLiteral("rejected");
-    else if (word == u"done" || word == u"completed" || word == u"closed")
-        word = QStringLiteral("corrected");
-    if (word == u"corrected" || word == u"adapted" || word == u"rejected")
-        return true;
-    return !trimmedText(row, "ra").isEmpty();
-}
-
-bool inPeriod(const kjson::Object &row, const QString &from, const QString &to)
-{
-    QString date = ds(kjson::at(row, "ca"));
-    if (date.size() >= kDateLength)
-        date.truncate(kDateLength);
-    return from <= date && date <= to;
 }
 
 /// The path of a page address, parsed as a URI reference (scheme, host, query and fragment
@@ -135,31 +105,6 @@ QString pagePath(const QString &address, QHash<QString, QString> &cache)
     return path;
 }
 
-/// The page's title: `pt` trimmed, else the last piece of the path without its extension (one
-/// per path, `cache`), else "—"; then cut.
-QString pageTitle(const kjson::Object &row, const QString &path, QHash<QString, QString> &cache)
-{
-    QString title = trimmedText(row, "pt");
-    if (!title.isEmpty())
-        return area::finance::aiReportTitleCut(title);
-    const auto known = cache.constFind(path);
-    if (known != cache.constEnd())
-        return *known;
-    const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (pieces.isEmpty()) {
-        title = kNoName;
-    } else {
-        title = pieces.last();
-        const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
-        // A final extension: a dot followed by one or more characters, none a dot.
-        if (dot >= 0 && dot < title.size() - 1)
-            title.truncate(dot);
-    }
-    title = area::finance::aiReportTitleCut(title);
-    cache.insert(path, title);
-    return title;
-}
-
 void count(double &total, double &open, double &done, bool isResolved)
 {
     total += 1;
@@ -178,6 +123,273 @@ kjson::Value copyOrNull(const kjson::Object &map, std::string_view key)
     const kjson::Value *value = kjson::at(map, key);
     return value ? *value : kjson::Value(nullptr);
 }
+
+/// The members of a report row the report reads, found in one walk over the row (a row's keys
+/// are unique, so this is what looking each up finds).
+struct Fields {
+    const kjson::Value *odid = nullptr;
+    const kjson::Value *odn = nullptr;
+    const kjson::Value *os = nullptr;
+    const kjson::Value *og = nullptr;
+    const kjson::Value *pu = nullptr;
+    const kjson::Value *pt = nullptr;
+    const kjson::Value *rm = nullptr;
+    const kjson::Value *oc = nullptr;
+    const kjson::Value *st = nullptr;
+    const kjson::Value *ra = nullptr;
+    const kjson::Value *ca = nullptr;
+};
+
+Fields fieldsOf(const kjson::Object &row)
+{
+    Fields f;
+    for (const auto &member : row) {
+        const char *key = member.key().data();
+        const kjson::Value *value = &member.value();
+        switch (member.key().size()) {
+        case 2:
+            switch (key[0]) {
+            case 'o':
+                if (key[1] == 's')
+                    f.os = value;
+                else if (key[1] == 'g')
+                    f.og = value;
+                else if (key[1] == 'c')
+                    f.oc = value;
+                break;
+            case 'p':
+                if (key[1] == 'u')
+                    f.pu = value;
+                else if (key[1] == 't')
+                    f.pt = value;
+                break;
+            case 'r':
+                if (key[1] == 'm')
+                    f.rm = value;
+                else if (key[1] == 'a')
+                    f.ra = value;
+                break;
+            case 's':
+                if (key[1] == 't')
+                    f.st = value;
+                break;
+            case 'c':
+                if (key[1] == 'a')
+                    f.ca = value;
+                break;
+            default:
+                break;
+            }
+            break;
+        case 3:
+            if (std::string_view(key, 3) == "odn")
+                f.odn = value;
+            break;
+        case 4:
+            if (std::string_view(key, 4) == "odid")
+                f.odid = value;
+            break;
+        default:
+            break;
+        }
+    }
+    return f;
+}
+
+std::string_view rawText(const kjson::Value &value)
+{
+    const boost::json::string &s = value.get_string();
+    return {s.data(), s.size()};
+}
+
+/// What `compute` gives for a value, remembered per text for text values: the rows repeat
+/// the same few texts thousands of times, and the texts outlive the build.
+template <class T, class Compute>
+T remembered(std::unordered_map<std::string_view, T> &memo, const kjson::Value *value,
+             const Compute &compute)
+{
+    if (!value || !value->is_string())
+        return compute(value);
+    const std::string_view text = rawText(*value);
+    auto found = memo.find(text);
+    if (found == memo.end())
+        found = memo.emplace(text, compute(value)).first;
+    return found->second;
+}
+
+QString trimmedOf(const kjson::Value *value)
+{
+    return ds(value).trimmed();
+}
+
+bool resolvedWord(const kjson::Value *value)
+{
+    QString word = trimmedOf(value).toLower();
+    if (word == u"approved" || word == u"accepted" || word == u"implemented")
+        word = QStringLiteral("adapted");
+    else if (word == u"declined" || word == u"refused")
+        word = QStringLiteral("rejected");
+    else if (word == u"done" || word == u"completed" || word == u"closed")
+        word = QStringLiteral("corrected");
+    return word == u"corrected" || word == u"adapted" || word == u"rejected";
+}
+
+bool inPeriodText(const QString &text, const QString &from, const QString &to)
+{
+    QString date = text;
+    if (date.size() >= kDateLength)
+        date.truncate(kDateLength);
+    return from <= date && date <= to;
+}
+
+/// Texts handed out as indices, one per text.
+struct Interned {
+    QHash<QString, int> at;
+    std::vector<QString> texts;
+    int of(const QString &text)
+    {
+        auto found = at.constFind(text);
+        if (found == at.constEnd()) {
+            found = at.insert(text, int(texts.size()));
+            texts.push_back(text);
+        }
+        return *found;
+    }
+};
+
+/// What a page address gives: its path, the title its path gives, and its page key (-1 when
+/// the key is the title's: an empty path or "/").
+struct PageRef {
+    QString path;
+    QString pathTitle;
+    int key = -1;
+};
+
+/// Everything the report reads of the rows' texts, remembered per text for one build.
+struct Reader {
+    Reader(const QString &periodFrom, const QString &periodTo) : from(periodFrom), to(periodTo) {}
+    const QString &from;
+    const QString &to;
+    std::unordered_map<std::string_view, double> numbers;
+    std::unordered_map<std::string_view, int> nameAt;
+    std::unordered_map<std::string_view, int> trimmedAt;
+    std::unordered_map<std::string_view, bool> words;
+    std::unordered_map<std::string_view, bool> marks;
+    std::unordered_map<std::string_view, bool> dates;
+    std::unordered_map<std::string_view, PageRef> heads;
+    std::unordered_map<std::string_view, QString> titles;
+    std::unordered_map<double, int> idAt;
+    std::vector<QString> ids;
+    Interned names;
+    /// Trimmed `os` and `og` texts (systems).
+    Interned trimmed;
+    Interned pageKeys;
+    QHash<QString, QString> paths;
+
+    double number(const kjson::Value *value) { return remembered(numbers, value, dn); }
+
+    /// The department id of a row as an index into `ids` (one per id text).
+    int id(const kjson::Value *value)
+    {
+        const double whole = ai_department_report::whole(number(value));
+        auto found = idAt.find(whole);
+        if (found == idAt.end()) {
+            found = idAt.emplace(whole, int(ids.size())).first;
+            ids.push_back(QString::number(whole, 'f', 0));
+        }
+        return found->second;
+    }
+
+    /// The department name (trimmed, "—" when blank) as an index into `names`.
+    int name(const kjson::Value *value)
+    {
+        return remembered(nameAt, value, [this](const kjson::Value *v) {
+            const QString text = trimmedOf(v);
+            return names.of(text.isEmpty() ? kNoName : text);
+        });
+    }
+    /// The trimmed text as an index into `trimmed`.
+    int trimmedText(const kjson::Value *value)
+    {
+        return remembered(trimmedAt, value,
+                          [this](const kjson::Value *v) { return trimmed.of(trimmedOf(v)); });
+    }
+
+    bool resolved(const Fields &f)
+    {
+        if (remembered(words, f.st, resolvedWord))
+            return true;
+        return remembered(marks, f.ra,
+                          [](const kjson::Value *v) { return !trimmedOf(v).isEmpty(); });
+    }
+
+    /// Whether the date part of `ca` lies in the period. A text whose first 10 bytes (or all,
+    /// when shorter) are ASCII is remembered by them: they are its date part.
+    bool inPeriod(const kjson::Value *value)
+    {
+        if (!value || !value->is_string())
+            return inPeriodText(ds(value), from, to);
+        const std::string_view text = rawText(*value);
+        const std::string_view head = text.substr(0, size_t(kDateLength));
+        for (const char c : head) {
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return inPeriodText(ds(value), from, to);
+        }
+        auto found = dates.find(head);
+        if (found == dates.end()) {
+            const QString date = QString::fromLatin1(head.data(), qsizetype(head.size()));
+            found = dates.emplace(head, inPeriodText(date, from, to)).first;
+        }
+        return found->second;
+    }
+
+    PageRef pageOf(const QString &address)
+    {
+        PageRef ref;
+        ref.path = pagePath(address, paths);
+        const QStringList pieces = ref.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (pieces.isEmpty()) {
+            ref.pathTitle = kNoName;
+        } else {
+            ref.pathTitle = pieces.last();
+            const qsizetype dot = ref.pathTitle.lastIndexOf(QLatin1Char('.'));
+            // A final extension: a dot followed by one or more characters, none a dot.
+            if (dot >= 0 && dot < ref.pathTitle.size() - 1)
+                ref.pathTitle.truncate(dot);
+        }
+        ref.pathTitle = area::finance::aiReportTitleCut(ref.pathTitle);
+        if (!ref.path.isEmpty() && ref.path != u"/")
+            ref.key = pageKeys.of(ref.path);
+        return ref;
+    }
+
+    /// The page of an address; a text address is remembered by its part before the query or
+    /// fragment (a '?' or '#' byte is never inside a longer UTF-8 sequence), which is all
+    /// `pagePath` reads.
+    const PageRef &page(const kjson::Value *value, PageRef &scratch)
+    {
+        if (!value || !value->is_string()) {
+            scratch = pageOf(ds(value));
+            return scratch;
+        }
+        const std::string_view text = rawText(*value);
+        const std::string_view head = text.substr(0, text.find_first_of("?#"));
+        auto found = heads.find(head);
+        if (found == heads.end())
+            found = heads.emplace(head, pageOf(ds(value))).first;
+        return found->second;
+    }
+
+    /// The page's title: `pt` trimmed and cut, else its path's.
+    QString title(const kjson::Value *value, const PageRef &ref)
+    {
+        const QString own = remembered(titles, value, [](const kjson::Value *v) {
+            const QString text = trimmedOf(v);
+            return text.isEmpty() ? text : area::finance::aiReportTitleCut(text);
+        });
+        return own.isEmpty() ? ref.pathTitle : own;
+    }
+};
 
 } // namespace ai_department_report
 
@@ -210,87 +422,79 @@ kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows, const kj
     const QString from = ds(kjson::at(range, "from"));
     const QString to = ds(kjson::at(range, "to"));
 
-    // Each row's department id and system, read once for both passes.
-    std::vector<QString> ids;
-    std::vector<QString> named;
-    ids.reserve(size_t(rows.size()));
-    named.reserve(size_t(rows.size()));
-    for (const kjson::Object &row : rows) {
-        ids.push_back(adr::departmentId(row));
-        named.push_back(adr::trimmedText(row, "os"));
-    }
-
-    // The history: every row with a department id and a system, in the period or not.
-    QHash<QString, adr::History> history;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const QString &id = ids[size_t(r)];
-        const QString &system = named[size_t(r)];
-        if (id == u"0" || system.isEmpty())
-            continue;
-        adr::History &entry = history[id];
-        const auto found = entry.at.constFind(system);
-        if (found == entry.at.constEnd()) {
-            entry.at.insert(system, int(entry.systems.size()));
-            entry.systems.emplace_back(system, 1.0);
-        } else {
-            entry.systems[size_t(*found)].second += 1;
-        }
-    }
-
+    adr::Reader read(from, to);
+    const int brisel = read.trimmed.of(QStringLiteral("BRISEL"));
+    // By department id and name (indices of `read`).
+    std::unordered_map<quint64, int> departmentAt;
     std::vector<adr::Department> departments;
-    QHash<QString, int> departmentAt;
+    std::vector<int> departmentIds;
+    // By department id: every row with a department id and a system, in the period or not.
+    std::vector<adr::History> history;
     double overallMinutes = 0;
     double overallMeasured = 0;
     double considered = 0;
     double classified = 0;
-    QHash<QString, QString> paths;
-    QHash<QString, QString> titles;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const kjson::Object &row = rows.at(r);
-        if (!adr::inPeriod(row, from, to))
-            continue;
-        const QString &id = ids[size_t(r)];
-        QString name = adr::trimmedText(row, "odn");
-        if (name.isEmpty())
-            name = adr::kNoName;
-        const QString key = id + QLatin1Char(':') + name;
-        auto foundDepartment = departmentAt.constFind(key);
-        if (foundDepartment == departmentAt.constEnd()) {
-            foundDepartment = departmentAt.insert(key, int(departments.size()));
-            adr::Department fresh;
-            fresh.id = id;
-            fresh.name = name;
-            departments.push_back(std::move(fresh));
+    adr::PageRef scratch;
+    for (const kjson::Object &row : rows) {
+        const adr::Fields f = adr::fieldsOf(row);
+        const int id = read.id(f.odid);
+        int system = read.trimmedText(f.os);
+        const bool hasSystem = !read.trimmed.texts[size_t(system)].isEmpty();
+        if (read.ids[size_t(id)] != u"0" && hasSystem) {
+            if (history.size() <= size_t(id))
+                history.resize(size_t(id) + 1);
+            adr::History &entry = history[size_t(id)];
+            const auto found = entry.at.find(system);
+            if (found == entry.at.end()) {
+                entry.at.emplace(system, int(entry.systems.size()));
+                entry.systems.emplace_back(system, 1.0);
+            } else {
+                entry.systems[size_t(found->second)].second += 1;
+            }
         }
-        adr::Department &department = departments[size_t(*foundDepartment)];
-        const bool isResolved = adr::resolved(row);
-        const double minutes = std::max(0.0, dn(kjson::at(row, "rm")));
+        if (!read.inPeriod(f.ca))
+            continue;
+
+        const int name = read.name(f.odn);
+        const quint64 key = (quint64(quint32(id)) << 32) | quint32(name);
+        auto foundDepartment = departmentAt.find(key);
+        if (foundDepartment == departmentAt.end()) {
+            foundDepartment = departmentAt.emplace(key, int(departments.size())).first;
+            adr::Department fresh;
+            fresh.id = read.ids[size_t(id)];
+            fresh.name = read.names.texts[size_t(name)];
+            departments.push_back(std::move(fresh));
+            departmentIds.push_back(id);
+        }
+        adr::Department &department = departments[size_t(foundDepartment->second)];
+        const bool isResolved = read.resolved(f);
+        const double minutes = std::max(0.0, read.number(f.rm));
         adr::count(department.total, department.open, department.resolved, isResolved);
 
-        const QString path = adr::pagePath(ds(kjson::at(row, "pu")), paths);
-        const QString title = adr::pageTitle(row, path, titles);
-        const QString pageKey =
-            path.isEmpty() || path == u"/" ? QStringLiteral("title:") + title : path;
+        const adr::PageRef &ref = read.page(f.pu, scratch);
+        const QString title = read.title(f.pt, ref);
+        const int pageKey =
+            ref.key >= 0 ? ref.key : read.pageKeys.of(QStringLiteral("title:") + title);
 
-        QString system = named[size_t(r)];
-        if (system.isEmpty())
-            system = adr::trimmedText(row, "og");
-        if (system.isEmpty())
-            system = QStringLiteral("BRISEL");
-        auto foundSystem = department.systemAt.constFind(system);
-        if (foundSystem == department.systemAt.constEnd()) {
-            foundSystem = department.systemAt.insert(system, int(department.systems.size()));
-            department.systems.push_back({system, 0, 0, 0, std::nullopt});
+        if (!hasSystem)
+            system = read.trimmedText(f.og);
+        if (read.trimmed.texts[size_t(system)].isEmpty())
+            system = brisel;
+        auto foundSystem = department.systemAt.find(system);
+        if (foundSystem == department.systemAt.end()) {
+            foundSystem = department.systemAt.emplace(system, int(department.systems.size())).first;
+            department.systems.push_back(
+                {read.trimmed.texts[size_t(system)], 0, 0, 0, std::nullopt});
         }
-        adr::System &systemEntry = department.systems[size_t(*foundSystem)];
+        adr::System &systemEntry = department.systems[size_t(foundSystem->second)];
         adr::count(systemEntry.total, systemEntry.open, systemEntry.resolved, isResolved);
 
-        auto foundPage = department.pageAt.constFind(pageKey);
-        if (foundPage == department.pageAt.constEnd()) {
-            foundPage = department.pageAt.insert(pageKey, int(department.pages.size()));
-            department.pages.push_back({title, path, ds(kjson::at(row, "og")), 0, 0, 0, 0});
+        auto foundPage = department.pageAt.find(pageKey);
+        if (foundPage == department.pageAt.end()) {
+            foundPage = department.pageAt.emplace(pageKey, int(department.pages.size())).first;
+            department.pages.push_back({title, ref.path, ds(f.og), 0, 0, 0, 0});
         }
-        adr::Page &page = department.pages[size_t(*foundPage)];
+        adr::Page &page = department.pages[size_t(foundPage->second)];
         adr::count(page.total, page.open, page.resolved, isResolved);
         page.minutes += minutes;
 
@@ -301,7 +505,7 @@ kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows, const kj
             overallMeasured += 1;
         }
         considered += 1;
-        if (dn(kjson::at(row, "oc")) == 1.0)
+        if (read.number(f.oc) == 1.0)
             classified += 1;
     }
 
@@ -314,7 +518,8 @@ kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows, const kj
     };
     std::vector<Finished> finished;
     finished.reserve(departments.size());
-    for (adr::Department &department : departments) {
+    for (size_t d = 0; d < departments.size(); ++d) {
+        adr::Department &department = departments[d];
         adr::sortByTotal(department.pages);
         kjson::Array pages;
         pages.reserve(department.pages.size());
@@ -331,15 +536,16 @@ kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows, const kj
             pages.emplace_back(std::move(entry));
         }
 
-        const auto known = history.constFind(department.id);
-        if (known != history.constEnd()) {
-            for (const auto &[name, all] : known->systems) {
-                auto foundSystem = department.systemAt.constFind(name);
-                if (foundSystem == department.systemAt.constEnd()) {
-                    foundSystem = department.systemAt.insert(name, int(department.systems.size()));
-                    department.systems.push_back({name, 0, 0, 0, std::nullopt});
+        if (const size_t id = size_t(departmentIds[d]); id < history.size()) {
+            for (const auto &[system, all] : history[id].systems) {
+                auto foundSystem = department.systemAt.find(system);
+                if (foundSystem == department.systemAt.end()) {
+                    foundSystem =
+                        department.systemAt.emplace(system, int(department.systems.size())).first;
+                    department.systems.push_back(
+                        {read.trimmed.texts[size_t(system)], 0, 0, 0, std::nullopt});
                 }
-                department.systems[size_t(*foundSystem)].totalAll = all;
+                department.systems[size_t(foundSystem->second)].totalAll = all;
             }
         }
         adr::sortByTotal(department.systems);
