@@ -4,14 +4,14 @@
 //        worker's portal state, invoices received, to fix, awaited and none, with and without a
 //        PDF; "Ana Lima" is statement 12), the month total, the worker filter's names, the
 //        manual form's two worker groups (one retired worker), `can_edit`, `tpl_active`, the
-//        portal administration's web address and Portuguese texts. Another month lists the
+//        portal administration's web address and the texts. Another month lists the
 //        statements created there by hand.
 //   GET  ?op=view&id[&month]  one statement with its lines, seals, alert, hints and actions.
 //   GET  ?op=pdf&id[&dl=1]  the statement PDF; ?op=invoice_pdf&id  the worker's invoice PDF
 //        (404 {"message"} when the invoice has none).
 //   POST {"month","pa_action":"pa_submit"|"pa_cancel"|"pa_revoke","statement_id"[,"reason"]}
 //        and {"month","pa_action":"pa_approve"|"pa_return","approval_id":7[,"reason"]}: the seal
-//        approval of three steps (creator, the demo user as section chief, the director) moves;
+//        approval of three steps (creator, the demo user as section chief, the president) moves;
 //        a return or revoke without a reason is 422.
 //   POST {"month","gen_action":"save_lines","statement_id",["haisou"],"pay","deduct"} keeps the
 //        lines and the total they give (a line named "RECUSAR", or a statement already sent or
@@ -20,7 +20,9 @@
 //        {"month","gen_action":"create_manual","worker"}: change the statements in memory and
 //        answer {"message","tone"} (create also "view", the new id; a second statement of a
 //        worker in one month is 422).
-//   Changes live as long as the server runs.
+//   Changes live as long as the server runs. Texts, badges, seal steps, hints and messages follow
+//   ui_lang (pt, jp, en); names, departments, line names and reasons stay as they were written.
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -66,112 +68,190 @@ const Worker kAgencyWorkers[] = {
     {"Wagner Costa", "", false},
 };
 
-QJsonObject texts()
+QJsonObject texts(KSampleLang lang)
 {
-    return QJsonObject{
-        {"mfg_pstmt_title", "Demonstrativos de pagamento (支払明細書)"},
-        {"mfg_pstmt_subtitle", "Pagamentos mensais dos terceirizados da fabricação"},
+    static const KSampleText kTexts[] = {
+        {"mfg_pstmt_title", "Demonstrativos de pagamento", "支払明細書", "Payment statements"},
+        {"mfg_pstmt_subtitle", "Pagamentos mensais dos terceirizados da fabricação",
+         "製造部の業務委託者への月次支払", "Monthly payments to the factory's contractors"},
         {"mfg_pstmt_note",
          "Os demonstrativos são gerados a partir dos apontamentos de produção do mês. Confirme "
-         "cada um depois de conferir as linhas; o terceirizado vê o demonstrativo no portal."},
-        {"month_total", "Total do mês"},
-        {"month", "Mês"},
-        {"logi_payment_worker", "Terceirizado"},
-        {"all", "Todos"},
-        {"filter", "Filtrar"},
-        {"clear", "Limpar"},
-        {"mfg_pstmt_tpl_shared", "Modelo compartilhado ativo"},
+         "cada um depois de conferir as linhas; o terceirizado vê o demonstrativo no portal.",
+         "支払明細書は当月の生産実績から作成されます。明細を確認してから確定してください。確定した"
+         "明細書は委託者がポータルで確認できます。",
+         "The statements are made from the month's production records. Confirm each one after "
+         "checking its lines; the contractor sees the statement on the portal."},
+        {"month_total", "Total do mês", "当月合計", "Month total"},
+        {"month", "Mês", "対象月", "Month"},
+        {"logi_payment_worker", "Terceirizado", "委託者", "Contractor"},
+        {"all", "Todos", "すべて", "All"},
+        {"filter", "Filtrar", "絞り込み", "Filter"},
+        {"clear", "Limpar", "クリア", "Clear"},
+        {"mfg_pstmt_tpl_shared", "Modelo compartilhado ativo", "共有テンプレート有効",
+         "Shared template active"},
         {"mfg_pstmt_manual_hint",
-         "Crie um demonstrativo manual para um terceirizado sem apontamentos neste mês."},
-        {"mfg_pstmt_worker_choose", "Escolha o terceirizado"},
-        {"mfg_pstmt_worker_retired", "(desligado)"},
-        {"logi_stmt_manual_btn", "Criar demonstrativo"},
-        {"mfg_pstmt_worker_source", "Cadastro de terceirizados"},
-        {"mfg_pstmt_no_workers", "Nenhum terceirizado cadastrado."},
-        {"manual_confirm", "Criar um demonstrativo manual para este terceirizado?"},
-        {"logi_wf_month_suffix", "月分"},
-        {"logi_stmt_confirmed_badge", "Confirmado"},
-        {"mfg_pstmt_draft_badge", "Rascunho"},
-        {"mfg_pa_badge_pending", "Aguardando carimbo"},
-        {"mfg_pa_badge_returned", "Devolvido"},
-        {"mfg_pa_badge_approved", "Carimbado"},
-        {"mfg_pa_badge_none", "Sem aprovação"},
-        {"zvr_payment_view_print", "Ver / imprimir"},
-        {"logi_stmt_confirm_btn", "Confirmar"},
-        {"logi_stmt_delete_btn", "Excluir"},
-        {"logi_stmt_delete_tooltip", "Excluir este demonstrativo"},
+         "Crie um demonstrativo manual para um terceirizado sem apontamentos neste mês.",
+         "今月の実績がない委託者には手動で明細書を作成します。",
+         "Create a statement by hand for a contractor with no records this month."},
+        {"mfg_pstmt_worker_choose", "Escolha o terceirizado", "委託者を選択",
+         "Choose the contractor"},
+        {"mfg_pstmt_worker_retired", "(desligado)", "（退職）", "(left)"},
+        {"logi_stmt_manual_btn", "Criar demonstrativo", "明細書を作成", "Create statement"},
+        {"mfg_pstmt_worker_source", "Cadastro de terceirizados", "委託者名簿",
+         "Contractor registry"},
+        {"mfg_pstmt_no_workers", "Nenhum terceirizado cadastrado.", "登録された委託者はいません。",
+         "No contractors registered."},
+        {"manual_confirm", "Criar um demonstrativo manual para este terceirizado?",
+         "この委託者の明細書を手動で作成しますか？",
+         "Create a statement by hand for this contractor?"},
+        {"logi_wf_month_suffix", " ", "月分", " "},
+        {"logi_stmt_confirmed_badge", "Confirmado", "確定済み", "Confirmed"},
+        {"mfg_pstmt_draft_badge", "Rascunho", "下書き", "Draft"},
+        {"mfg_pa_badge_pending", "Aguardando carimbo", "押印待ち", "Awaiting seal"},
+        {"mfg_pa_badge_returned", "Devolvido", "差戻し", "Returned"},
+        {"mfg_pa_badge_approved", "Carimbado", "押印済み", "Sealed"},
+        {"mfg_pa_badge_none", "Sem aprovação", "承認なし", "No approval"},
+        {"zvr_payment_view_print", "Ver / imprimir", "表示・印刷", "View / print"},
+        {"logi_stmt_confirm_btn", "Confirmar", "確定", "Confirm"},
+        {"logi_stmt_delete_btn", "Excluir", "削除", "Delete"},
+        {"logi_stmt_delete_tooltip", "Excluir este demonstrativo", "この明細書を削除",
+         "Delete this statement"},
         {"mfg_pstmt_confirm_confirm",
-         "Confirmar este demonstrativo? Depois de confirmado ele não pode ser excluído."},
-        {"logi_payment_empty", "Nenhum demonstrativo neste mês."},
-        {"zvr_payment_print_pdf", "Imprimir PDF"},
-        {"logi_pstmt_tpl_download", "Baixar PDF"},
-        {"logi_pstmt_tpl_filled_note", "PDF preenchido com o modelo de demonstrativo da empresa."},
-        {"mfg_pstmt_no_tpl", "Nenhum modelo de demonstrativo ativo: imprima pela página web."},
-        {"logi_stmt_edit_btn", "Editar linhas"},
-        {"zvr_pa_column", "Aprovação por carimbo (印鑑承認)"},
-        {"mfg_pa_submit_confirm", "Enviar este demonstrativo para aprovação?"},
-        {"logi_pa_cancel_confirm", "Cancelar o pedido de aprovação? Os carimbos são apagados."},
-        {"mfg_pa_approve_confirm", "Carimbar e assinar este demonstrativo?"},
-        {"logi_pa_btn_cancel", "Cancelar pedido"},
-        {"logi_pa_btn_stamp_sign", "Carimbar"},
-        {"logi_pa_btn_return", "Devolver"},
-        {"logi_pa_return_reason_placeholder", "Motivo da devolução"},
-        {"mfg_pa_btn_revoke", "Revogar aprovação"},
-        {"mfg_pa_revoke_reason_placeholder", "Motivo da revogação"},
+         "Confirmar este demonstrativo? Depois de confirmado ele não pode ser excluído.",
+         "この明細書を確定しますか？確定後は削除できません。",
+         "Confirm this statement? Once confirmed it cannot be deleted."},
+        {"logi_payment_empty", "Nenhum demonstrativo neste mês.", "この月の明細書はありません。",
+         "No statements this month."},
+        {"zvr_payment_print_pdf", "Imprimir PDF", "PDFを印刷", "Print PDF"},
+        {"logi_pstmt_tpl_download", "Baixar PDF", "PDFをダウンロード", "Download PDF"},
+        {"logi_pstmt_tpl_filled_note", "PDF preenchido com o modelo de demonstrativo da empresa.",
+         "会社の明細書テンプレートで作成したPDFです。",
+         "PDF filled in with the company's statement template."},
+        {"mfg_pstmt_no_tpl", "Nenhum modelo de demonstrativo ativo: imprima pela página web.",
+         "有効な明細書テンプレートがありません。Webページから印刷してください。",
+         "No statement template is active: print from the web page."},
+        {"logi_stmt_edit_btn", "Editar linhas", "明細を編集", "Edit lines"},
+        {"zvr_pa_column", "Aprovação por carimbo", "印鑑承認", "Seal approval"},
+        {"mfg_pa_submit_confirm", "Enviar este demonstrativo para aprovação?",
+         "この明細書を承認に回しますか？", "Send this statement for approval?"},
+        {"logi_pa_cancel_confirm", "Cancelar o pedido de aprovação? Os carimbos são apagados.",
+         "承認依頼を取り消しますか？押印は消去されます。",
+         "Cancel the approval request? The seals are cleared."},
+        {"mfg_pa_approve_confirm", "Carimbar e assinar este demonstrativo?",
+         "この明細書に押印しますか？", "Seal and sign this statement?"},
+        {"logi_pa_btn_cancel", "Cancelar pedido", "依頼を取消", "Cancel request"},
+        {"logi_pa_btn_stamp_sign", "Carimbar", "押印", "Seal"},
+        {"logi_pa_btn_return", "Devolver", "差戻し", "Return"},
+        {"logi_pa_return_reason_placeholder", "Motivo da devolução", "差戻しの理由",
+         "Reason for returning"},
+        {"mfg_pa_btn_revoke", "Revogar aprovação", "承認を取り消す", "Revoke approval"},
+        {"mfg_pa_revoke_reason_placeholder", "Motivo da revogação", "取り消しの理由",
+         "Reason for revoking"},
         {"mfg_pa_revoke_confirm",
          "Revogar a aprovação deste demonstrativo? Ele volta a rascunho e precisa ser enviado "
-         "de novo."},
-        {"mfg_pa_goto_portal_admin", "Abrir o portal dos terceirizados"},
-        {"logi_stmt_edit_title", "Linhas do demonstrativo"},
-        {"logi_stmt_edit_pay", "Entrega e pagamentos"},
-        {"logi_stmt_edit_deduct", "Descontos"},
-        {"logi_stmt_edit_addline", "Adicionar linha"},
-        {"logi_stmt_zero_amount_warn", "Subtotal zero em: %s. Salvar mesmo assim?"},
-        {"logi_stmt_preview_btn", "Pré-visualizar PDF"},
+         "de novo.",
+         "この明細書の承認を取り消しますか？下書きに戻り、もう一度承認に回す必要があります。",
+         "Revoke this statement's approval? It goes back to draft and must be sent again."},
+        {"mfg_pa_goto_portal_admin", "Abrir o portal dos terceirizados", "委託者ポータルを開く",
+         "Open the contractor portal"},
+        {"logi_stmt_edit_title", "Linhas do demonstrativo", "明細書の明細", "Statement lines"},
+        {"logi_stmt_edit_pay", "Entrega e pagamentos", "配送・支払", "Delivery and payments"},
+        {"logi_stmt_edit_deduct", "Descontos", "控除", "Deductions"},
+        {"logi_stmt_edit_addline", "Adicionar linha", "行を追加", "Add line"},
+        {"logi_stmt_zero_amount_warn", "Subtotal zero em: %s. Salvar mesmo assim?",
+         "小計が0円の行があります: %s。このまま保存しますか？",
+         "Zero subtotal in: %s. Save anyway?"},
+        {"logi_stmt_preview_btn", "Pré-visualizar PDF", "PDFをプレビュー", "Preview PDF"},
         {"logi_stmt_preview_hint",
-         "Pré-visualização com as linhas ainda não salvas: nada foi alterado."},
-        {"logi_stmt_preview_error", "Não foi possível gerar a pré-visualização."},
-        {"save", "Salvar"},
-        {"cancel", "Cancelar"},
+         "Pré-visualização com as linhas ainda não salvas: nada foi alterado.",
+         "保存前の明細でのプレビューです。何も変更されていません。",
+         "Preview with the unsaved lines: nothing was changed."},
+        {"logi_stmt_preview_error", "Não foi possível gerar a pré-visualização.",
+         "プレビューを作成できませんでした。", "The preview could not be made."},
+        {"save", "Salvar", "保存", "Save"},
+        {"cancel", "Cancelar", "キャンセル", "Cancel"},
     };
+    return kSampleTexts(lang, kTexts);
 }
 
-QJsonObject invoiceOf(int id)
+QJsonObject invoiceOf(int id, KSampleLang lang)
 {
+    const QString view = kSamplePick(lang, "Ver fatura", "請求書を表示", "View invoice");
     switch (id % 4) {
     case 0:
-        return QJsonObject{{"label", "Fatura recebida"},
-                           {"state", "received"},
-                           {"tone", "success"},
-                           {"tip", "Recebida pelo portal em 2024-06-03"},
-                           {"pdf", true},
-                           {"view_label", "Ver fatura"}};
-    case 1:
         return QJsonObject{
-            {"label", "Correção pedida"}, {"state", "fix"},
-            {"tone", "danger"},           {"tip", "Valor da hora extra diferente do demonstrativo"},
-            {"pdf", id % 8 == 1},         {"view_label", "Ver fatura"}};
+            {"label", kSamplePick(lang, "Fatura recebida", "請求書受領済み", "Invoice received")},
+            {"state", "received"},
+            {"tone", "success"},
+            {"tip",
+             kSamplePick(lang, "Recebida pelo portal em 2024-06-03", "2024-06-03 にポータルで受領",
+                         "Received through the portal on 2024-06-03")},
+            {"pdf", true},
+            {"view_label", view}};
+    case 1:
+        // The contractor's own words on what to fix stay as written.
+        return QJsonObject{
+            {"label", kSamplePick(lang, "Correção pedida", "修正依頼", "Correction asked")},
+            {"state", "fix"},
+            {"tone", "danger"},
+            {"tip", "Valor da hora extra diferente do demonstrativo"},
+            {"pdf", id % 8 == 1},
+            {"view_label", view}};
     case 2:
-        return QJsonObject{{"label", "Aguardando fatura"},
-                           {"state", "waiting"},
-                           {"tone", "warning"},
-                           {"tip", ""},
-                           {"pdf", false}};
+        return QJsonObject{
+            {"label", kSamplePick(lang, "Aguardando fatura", "請求書待ち", "Awaiting invoice")},
+            {"state", "waiting"},
+            {"tone", "warning"},
+            {"tip", ""},
+            {"pdf", false}};
     default:
         return QJsonObject{};
     }
 }
 
-QJsonObject portalOf(int id)
+QJsonObject portalOf(int id, KSampleLang lang)
 {
     switch (id % 3) {
     case 0:
-        return QJsonObject{{"tone", "success"}, {"label", "Portal ativo"}};
+        return QJsonObject{
+            {"tone", "success"},
+            {"label", kSamplePick(lang, "Portal ativo", "ポータル利用中", "Portal active")}};
     case 1:
-        return QJsonObject{{"tone", "warning"}, {"label", "Convite pendente"}};
+        return QJsonObject{
+            {"tone", "warning"},
+            {"label", kSamplePick(lang, "Convite pendente", "招待中", "Invitation pending")}};
     default:
-        return QJsonObject{{"tone", "muted"}, {"label", "Sem portal"}};
+        return QJsonObject{{"tone", "muted"},
+                           {"label", kSamplePick(lang, "Sem portal", "ポータルなし", "No portal")}};
     }
+}
+
+/// When a statement confirmed while the server runs says so.
+const QString kConfirmedNow = QStringLiteral("2024-06-10 09:00");
+
+/// The row with its shown texts in the language: the confirmation tip, portal, invoice and the
+/// delete question (a kept row carries the texts of the answer that made it).
+QJsonObject dressed(QJsonObject row, KSampleLang lang)
+{
+    const int id = row.value("id").toInt();
+    const QString confirmedAt = row.value("confirmed_at").toString();
+    row["confirmed_tip"] =
+        confirmedAt.isEmpty()
+            ? kSamplePick(lang, "Ainda não confirmado", "未確定", "Not confirmed yet")
+        : confirmedAt == kConfirmedNow
+            ? kSamplePick(lang, "Confirmado agora", "たった今確定", "Confirmed just now")
+            : kSamplePick(lang, "Confirmado por Yamada em 2024-06-05", "2024-06-05 に山田が確定",
+                          "Confirmed by Yamada on 2024-06-05");
+    row["portal"] = portalOf(id, lang);
+    row["invoice"] = invoiceOf(id, lang);
+    const QString worker = row.value("worker").toString();
+    const QString month = row.value("month").toString();
+    row["delete_confirm"] =
+        kSamplePick(lang, "Excluir o demonstrativo de %1 (%2)? Esta ação não pode ser desfeita.",
+                    "%1（%2）の明細書を削除しますか？元に戻せません。",
+                    "Delete the statement of %1 (%2)? This cannot be undone.")
+            .arg(worker, month);
+    return row;
 }
 
 QJsonObject statement(int id, const QString &worker, const QString &month, double amount,
@@ -186,16 +266,9 @@ QJsonObject statement(int id, const QString &worker, const QString &month, doubl
         {"confirmed_at",
          confirmed ? QStringLiteral("2024-06-05 10:%1").arg(id % 60, 2, 10, QLatin1Char('0'))
                    : QString()},
-        {"confirmed_tip", confirmed ? QStringLiteral("Confirmado por Yamada em 2024-06-05")
-                                    : QStringLiteral("Ainda não confirmado")},
         {"pa_state", pa},
-        {"portal", portalOf(id)},
-        {"invoice", invoiceOf(id)},
-        {"delete_confirm",
-         QStringLiteral("Excluir o demonstrativo de %1 (%2)? Esta ação não pode ser desfeita.")
-             .arg(worker, month)},
     };
-    return row;
+    return dressed(row, KSampleLang::Pt);
 }
 
 QJsonArray initialRows()
@@ -233,7 +306,7 @@ qsizetype find(const QJsonArray &rows, int id)
     return -1;
 }
 
-QJsonArray workerOptions()
+QJsonArray workerOptions(KSampleLang lang)
 {
     QJsonArray own;
     for (const Worker &w : kWorkers)
@@ -246,7 +319,9 @@ QJsonArray workerOptions()
                                   {"dept", QString::fromUtf8(w.dept)},
                                   {"retired", w.retired ? QJsonValue(1) : QJsonValue(false)}});
     return QJsonArray{
-        QJsonObject{{"group", "direct"}, {"label", "Contrato direto"}, {"items", own}},
+        QJsonObject{{"group", "direct"},
+                    {"label", kSamplePick(lang, "Contrato direto", "直接契約", "Direct contract")},
+                    {"items", own}},
         QJsonObject{{"group", "agency"}, {"label", "Agência Sol Nascente"}, {"items", agency}},
     };
 }
@@ -258,6 +333,7 @@ void list(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
     if (month.isEmpty())
         month = kMonth;
     const QString worker = request.queryValue(QStringLiteral("worker"));
+    const KSampleLang lang = kSampleLangOf(request);
     QJsonArray matching;
     double total = 0;
     QStringList names;
@@ -277,10 +353,12 @@ void list(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
     QJsonArray rows;
     for (qsizetype i = (pageNo - 1) * kPerPage;
          i < std::min<qsizetype>(matching.size(), pageNo * kPerPage); ++i)
-        rows.append(matching[i]);
-    QJsonObject t = texts();
-    t.insert("total_count", QStringLiteral("%1 demonstrativos").arg(matching.size()));
-    t.insert("worker_count", QStringLiteral("%1 terceirizados cadastrados")
+        rows.append(dressed(matching[i].toObject(), lang));
+    QJsonObject t = texts(lang);
+    t.insert("total_count", kSamplePick(lang, "%1 demonstrativos", "明細書 %1 件", "%1 statements")
+                                .arg(matching.size()));
+    t.insert("worker_count", kSamplePick(lang, "%1 terceirizados cadastrados", "登録委託者 %1 名",
+                                         "%1 contractors registered")
                                  .arg(std::size(kWorkers) + std::size(kAgencyWorkers)));
     QJsonArray workers;
     for (const QString &name : names)
@@ -293,7 +371,7 @@ void list(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
         {"page", pageNo},
         {"pages", pages},
         {"workers", workers},
-        {"worker_options", workerOptions()},
+        {"worker_options", workerOptions(lang)},
         {"can_edit", 1},
         {"tpl_active", true},
         {"web", QJsonObject{{"portal_admin",
@@ -423,7 +501,7 @@ QByteArray invoicePdf(const QJsonObject &row)
 }
 
 /// The seal approval of one statement: 0 not sent, 1 waiting for the section chief (the demo
-/// user, step 7), 2 waiting for the director, 3 approved; `returned` at stage 1 when the chief
+/// user, step 7), 2 waiting for the president, 3 approved; `returned` at stage 1 when the chief
 /// sent it back.
 struct Approval {
     int stage = 0;
@@ -466,44 +544,58 @@ void storeApproval(KSampleServer &server, QJsonArray &rows, qsizetype at, const 
     store(server, rows);
 }
 
-QJsonArray hankoOf(const Approval &a)
+QJsonArray hankoOf(const Approval &a, KSampleLang lang)
 {
-    auto step = [](const char *label, const char *state, const QString &seal, const char *who,
-                   const QString &at) {
-        return QJsonObject{
-            {"label", label}, {"state", state}, {"seal", seal}, {"who", who}, {"at", at}};
+    auto step = [lang](const char *pt, const char *ja, const char *en, const char *state,
+                       const QString &seal, const QString &who, const QString &at) {
+        return QJsonObject{{"label", kSamplePick(lang, pt, ja, en)},
+                           {"state", state},
+                           {"seal", seal},
+                           {"who", who},
+                           {"at", at}};
     };
     const bool sent = a.stage >= 1;
+    // The seals are the stamps' own characters.
     return QJsonArray{
-        step("作成", sent ? "done" : "now", sent ? QStringLiteral("山田") : QString(),
-             "Yamada Taro", sent ? QStringLiteral("2024-06-03") : QStringLiteral("Rascunho")),
-        step("課長確認",
+        step("Criação", "作成", "Created", sent ? "done" : "now",
+             sent ? QStringLiteral("山田") : QString(), QStringLiteral("Yamada Taro"),
+             sent ? QStringLiteral("2024-06-03")
+                  : kSamplePick(lang, "Rascunho", "下書き", "Draft")),
+        step("Chefe de seção", "課長確認", "Section chief",
              a.stage == 1   ? (a.returned ? "returned" : "you")
              : a.stage >= 2 ? "done"
                             : "",
-             a.stage >= 2 ? QStringLiteral("リマ") : QString(), "Ana Lima (você)",
-             a.stage == 1   ? (a.returned ? QStringLiteral("Devolvido: ") + a.reason
-                                          : QStringLiteral("Sua vez"))
+             a.stage >= 2 ? QStringLiteral("リマ") : QString(),
+             kSamplePick(lang, "Ana Lima (você)", "Ana Lima（あなた）", "Ana Lima (you)"),
+             a.stage == 1
+                 ? (a.returned
+                        ? kSamplePick(lang, "Devolvido: ", "差戻し: ", "Returned: ") + a.reason
+                        : kSamplePick(lang, "Sua vez", "あなたの番です", "Your turn"))
              : a.stage >= 2 ? QStringLiteral("2024-06-04")
                             : QString()),
-        step("社長",
+        step("Presidente", "社長", "President",
              a.stage == 2   ? "now"
              : a.stage == 3 ? "done"
                             : "",
-             a.stage == 3 ? QStringLiteral("佐藤") : QString(), "Sato Kenji",
-             a.stage == 2   ? QStringLiteral("Aguardando")
+             a.stage == 3 ? QStringLiteral("佐藤") : QString(), QStringLiteral("Sato Kenji"),
+             a.stage == 2   ? kSamplePick(lang, "Aguardando", "承認待ち", "Waiting")
              : a.stage == 3 ? QStringLiteral("2024-06-05")
                             : QString()),
     };
 }
 
-QJsonObject actionsOf(const Approval &a, bool confirmed)
+QJsonObject actionsOf(const Approval &a, bool confirmed, KSampleLang lang)
 {
     QJsonObject acts{{"edit_lines", !confirmed && (a.stage == 0 || a.returned)}};
     if (a.stage == 0 || a.returned)
-        acts.insert("submit", QJsonObject{{"label", a.returned ? "Reenviar para aprovação"
-                                                               : "Enviar para aprovação"},
-                                          {"tone", a.returned ? "danger" : "primary"}});
+        acts.insert(
+            "submit",
+            QJsonObject{{"label", a.returned
+                                      ? kSamplePick(lang, "Reenviar para aprovação",
+                                                    "再度承認に回す", "Send for approval again")
+                                      : kSamplePick(lang, "Enviar para aprovação", "承認に回す",
+                                                    "Send for approval")},
+                        {"tone", a.returned ? "danger" : "primary"}});
     if (a.stage == 1 && !a.returned) {
         acts.insert("cancel", true);
         acts.insert("mine", "7");
@@ -515,32 +607,61 @@ QJsonObject actionsOf(const Approval &a, bool confirmed)
     return acts;
 }
 
-QJsonObject alertOf(const Approval &a)
+QJsonObject alertOf(const Approval &a, KSampleLang lang)
 {
     if (a.stage == 3)
-        return {{"tone", "done"},
-                {"text", "Aprovado por todos: o pagamento pode ser feito e o terceirizado vê o "
-                         "demonstrativo no portal."},
-                {"portal_link", "1"}};
+        return {
+            {"tone", "done"},
+            {"text", kSamplePick(lang,
+                                 "Aprovado por todos: o pagamento pode ser feito e o "
+                                 "terceirizado vê o demonstrativo no portal.",
+                                 "全員の承認が済みました。支払ができ、委託者はポータルで明細書を"
+                                 "確認できます。",
+                                 "Approved by everyone: the payment can be made and the "
+                                 "contractor sees the statement on the portal.")},
+            {"portal_link", "1"}};
     if (a.stage >= 1 && !a.returned)
-        return {{"tone", "sent"}, {"text", "Em aprovação: o pagamento espera os carimbos."}};
+        return {{"tone", "sent"},
+                {"text", kSamplePick(lang, "Em aprovação: o pagamento espera os carimbos.",
+                                     "承認中です。押印が揃うまで支払はできません。",
+                                     "In approval: the payment waits for the seals.")}};
     return {{"tone", ""},
-            {"text", a.returned ? QStringLiteral("Devolvido: corrija e envie de novo.")
-                                : QStringLiteral("Não enviado: o pagamento fica bloqueado até a "
-                                                 "aprovação.")}};
+            {"text", a.returned
+                         ? kSamplePick(lang, "Devolvido: corrija e envie de novo.",
+                                       "差し戻されました。修正して再度承認に回してください。",
+                                       "Returned: correct it and send it again.")
+                         : kSamplePick(lang,
+                                       "Não enviado: o pagamento fica bloqueado até a "
+                                       "aprovação.",
+                                       "未提出です。承認されるまで支払はできません。",
+                                       "Not sent: the payment is blocked until it is "
+                                       "approved.")}};
+}
+
+QString notFound(KSampleLang lang)
+{
+    return kSamplePick(lang, "Demonstrativo não encontrado", "明細書が見つかりません",
+                       "Statement not found");
+}
+
+void answerNotFound(const std::shared_ptr<KLocalHttpExchange> &exchange, const QString &message)
+{
+    kSampleJson(exchange, 404,
+                QJsonDocument(QJsonObject{{"error", "not_found"}, {"message", message}})
+                    .toJson(QJsonDocument::Compact));
 }
 
 void view(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     const int id = exchange->request().queryValue(QStringLiteral("id")).toInt();
+    const KSampleLang lang = kSampleLangOf(exchange->request());
     const QJsonArray rows = rowsOf(server);
     const qsizetype at = find(rows, id);
     if (at < 0) {
-        kSampleJson(exchange, 404,
-                    R"({"error":"not_found","message":"Demonstrativo não encontrado"})");
+        answerNotFound(exchange, notFound(lang));
         return;
     }
-    const QJsonObject row = rows[at].toObject();
+    const QJsonObject row = dressed(rows[at].toObject(), lang);
     server.state().insert(QStringLiteral("mfg_payments.open"), id);
     const Approval approval = approvalOf(server, row);
     QJsonObject v{
@@ -554,17 +675,27 @@ void view(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
              .arg(id)},
         {"invoice", row.value("invoice")},
         {"lines", linesOf(row)},
-        {"hanko", hankoOf(approval)},
-        {"alert", alertOf(approval)},
+        {"hanko", hankoOf(approval, lang)},
+        {"alert", alertOf(approval, lang)},
         {"hints",
-         QJsonArray{QJsonObject{{"icon", "lock"},
-                                {"text", "Depois do primeiro carimbo as linhas ficam travadas."}},
-                    QJsonObject{{"icon", "pen"},
-                                {"text", "O carimbo usa o selo cadastrado no seu perfil."}}}},
-        {"actions", actionsOf(approval, !row.value("confirmed_at").toString().isEmpty())},
+         QJsonArray{
+             QJsonObject{{"icon", "lock"},
+                         {"text", kSamplePick(lang,
+                                              "Depois do primeiro carimbo as linhas ficam "
+                                              "travadas.",
+                                              "最初の押印のあと、明細は編集できません。",
+                                              "After the first seal the lines are locked.")}},
+             QJsonObject{{"icon", "pen"},
+                         {"text", kSamplePick(lang,
+                                              "O carimbo usa o selo cadastrado no seu "
+                                              "perfil.",
+                                              "押印にはプロフィールに登録した印鑑を使います。",
+                                              "The seal is the one registered in your "
+                                              "profile.")}}}},
+        {"actions", actionsOf(approval, !row.value("confirmed_at").toString().isEmpty(), lang)},
     };
     const QJsonObject out{
-        {"t", texts()},
+        {"t", texts(lang)},
         {"tpl_active", true},
         {"month", row.value("month")},
         {"view", v},
@@ -583,16 +714,17 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     }
     if (op == u"pdf" || op == u"invoice_pdf") {
         const int id = request.queryValue(QStringLiteral("id")).toInt();
+        const KSampleLang lang = kSampleLangOf(request);
         const QJsonArray rows = rowsOf(server);
         const qsizetype at = find(rows, id);
         if (at < 0) {
-            kSampleJson(exchange, 404,
-                        R"({"error":"not_found","message":"Demonstrativo não encontrado"})");
+            answerNotFound(exchange, notFound(lang));
             return;
         }
         const QJsonObject row = rows[at].toObject();
         if (op == u"invoice_pdf" && !row.value("invoice").toObject().value("pdf").toBool()) {
-            kSampleJson(exchange, 404, R"({"error":"not_found","message":"Fatura sem PDF"})");
+            answerNotFound(exchange, kSamplePick(lang, "Fatura sem PDF", "請求書のPDFはありません",
+                                                 "The invoice has no PDF"));
             return;
         }
         exchange->respond(200, {{"Content-Type", "application/pdf"}},
@@ -606,6 +738,10 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
     const QString action = body.value("gen_action").toString();
+    const KSampleLang lang = kSampleLangOf(exchange->request());
+    const auto say = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
     QJsonArray rows = rowsOf(server);
     auto answer = [&exchange](int status, const QString &message, const char *tone, int view = 0) {
         QJsonObject out{{"message", message}, {"tone", tone}};
@@ -619,14 +755,20 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         int id = body.value("statement_id").toInt();
         if (pa == u"pa_approve" || pa == u"pa_return") {
             if (body.value("approval_id").toInt() != 7) {
-                answer(422, QStringLiteral("Esta etapa não é sua."), "danger");
+                answer(422,
+                       say("Esta etapa não é sua.", "この段階はあなたの担当ではありません。",
+                           "This step is not yours."),
+                       "danger");
                 return;
             }
             id = server.state().value(QStringLiteral("mfg_payments.open")).toInt();
         }
         const qsizetype at = find(rows, id);
         if (at < 0) {
-            answer(404, QStringLiteral("Aprovação não encontrada."), "danger");
+            answer(
+                404,
+                say("Aprovação não encontrada.", "承認が見つかりません。", "Approval not found."),
+                "danger");
             return;
         }
         Approval a = approvalOf(server, rows[at].toObject());
@@ -634,35 +776,47 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         if (pa == u"pa_submit") {
             a = {1, false, {}};
             storeApproval(server, rows, at, a);
-            answer(200, QStringLiteral("Enviado para aprovação."), "success");
+            answer(200, say("Enviado para aprovação.", "承認に回しました。", "Sent for approval."),
+                   "success");
         } else if (pa == u"pa_cancel") {
             a = {};
             storeApproval(server, rows, at, a);
-            answer(200, QStringLiteral("Pedido de aprovação cancelado."), "info");
+            answer(200,
+                   say("Pedido de aprovação cancelado.", "承認依頼を取り消しました。",
+                       "Approval request cancelled."),
+                   "info");
         } else if (pa == u"pa_approve") {
             a = {2, false, {}};
             storeApproval(server, rows, at, a);
-            answer(200, QStringLiteral("Carimbado. Falta o carimbo do diretor."), "success");
+            answer(200,
+                   say("Carimbado. Falta o carimbo do presidente.",
+                       "押印しました。社長の押印待ちです。",
+                       "Sealed. The president's seal is still missing."),
+                   "success");
         } else if (pa == u"pa_return" || pa == u"pa_revoke") {
             if (reason.isEmpty()) {
-                answer(422, QStringLiteral("Informe o motivo."), "warning");
+                answer(422,
+                       say("Informe o motivo.", "理由を入力してください。", "Give the reason."),
+                       "warning");
                 return;
             }
             a = pa == u"pa_return" ? Approval{1, true, reason} : Approval{};
             storeApproval(server, rows, at, a);
             answer(200,
-                   pa == u"pa_return" ? QStringLiteral("Demonstrativo devolvido.")
-                                      : QStringLiteral("Aprovação revogada."),
+                   pa == u"pa_return"
+                       ? say("Demonstrativo devolvido.", "明細書を差し戻しました。",
+                             "Statement returned.")
+                       : say("Aprovação revogada.", "承認を取り消しました。", "Approval revoked."),
                    "warning");
         } else {
-            answer(400, QStringLiteral("Ação desconhecida."), "danger");
+            answer(400, say("Ação desconhecida.", "不明な操作です。", "Unknown action."), "danger");
         }
         return;
     }
     if (action == u"save_lines" || action == u"preview_lines") {
         const qsizetype at = find(rows, body.value("statement_id").toInt());
         if (at < 0) {
-            answer(404, QStringLiteral("Demonstrativo não encontrado."), "danger");
+            answer(404, notFound(lang), "danger");
             return;
         }
         QJsonObject row = rows[at].toObject();
@@ -684,7 +838,10 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         }
         const Approval a = approvalOf(server, row);
         if (!row.value("confirmed_at").toString().isEmpty() || (a.stage >= 1 && !a.returned)) {
-            answer(422, QStringLiteral("As linhas estão travadas: o demonstrativo já foi enviado."),
+            answer(422,
+                   say("As linhas estão travadas: o demonstrativo já foi enviado.",
+                       "明細書は提出済みのため、明細は編集できません。",
+                       "The lines are locked: the statement was already sent."),
                    "danger");
             return;
         }
@@ -694,7 +851,10 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         all.append(lines.value("haisou"));
         for (const QJsonValue &v : all) {
             if (v.toObject().value("name").toString().trimmed() == u"RECUSAR") {
-                answer(422, QStringLiteral("Linha inválida: RECUSAR"), "danger");
+                answer(422,
+                       say("Linha inválida: RECUSAR", "無効な行です: RECUSAR",
+                           "Invalid line: RECUSAR"),
+                       "danger");
                 return;
             }
         }
@@ -702,34 +862,41 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         rows[at] = shown;
         store(server, rows);
         answer(200,
-               QStringLiteral("Linhas salvas. Novo total ¥%L1.").arg(qint64(std::round(total))),
+               say("Linhas salvas. Novo total ¥%L1.",
+                   "明細を保存しました。新しい合計は ¥%L1 です。", "Lines saved. New total ¥%L1.")
+                   .arg(qint64(std::round(total))),
                "success");
         return;
     }
     if (action == u"confirm_statement" || action == u"delete_statement") {
         const qsizetype at = find(rows, body.value("statement_id").toInt());
         if (at < 0) {
-            answer(404, QStringLiteral("Demonstrativo não encontrado."), "danger");
+            answer(404, notFound(lang), "danger");
             return;
         }
         QJsonObject row = rows[at].toObject();
         if (!row.value("confirmed_at").toString().isEmpty()) {
-            answer(422, QStringLiteral("Este demonstrativo já foi confirmado."), "danger");
+            answer(422,
+                   say("Este demonstrativo já foi confirmado.", "この明細書は確定済みです。",
+                       "This statement was already confirmed."),
+                   "danger");
             return;
         }
         if (action == u"confirm_statement") {
-            row.insert("confirmed_at", "2024-06-10 09:00");
-            row.insert("confirmed_tip", "Confirmado agora");
+            row.insert("confirmed_at", kConfirmedNow);
             rows[at] = row;
             store(server, rows);
             answer(200,
-                   QStringLiteral("Demonstrativo de %1 confirmado.")
+                   say("Demonstrativo de %1 confirmado.", "%1 の明細書を確定しました。",
+                       "Statement of %1 confirmed.")
                        .arg(row.value("worker").toString()),
                    "success");
         } else {
             rows.removeAt(at);
             store(server, rows);
-            answer(200, QStringLiteral("Demonstrativo excluído."), "info");
+            answer(200,
+                   say("Demonstrativo excluído.", "明細書を削除しました。", "Statement deleted."),
+                   "info");
         }
         return;
     }
@@ -739,14 +906,21 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         if (month.isEmpty())
             month = kMonth;
         if (worker.isEmpty()) {
-            answer(422, QStringLiteral("Escolha o terceirizado."), "warning");
+            answer(422,
+                   say("Escolha o terceirizado.", "委託者を選択してください。",
+                       "Choose the contractor."),
+                   "warning");
             return;
         }
         for (const QJsonValue &v : rows) {
             const QJsonObject row = v.toObject();
             if (row.value("worker").toString() == worker &&
                 row.value("month").toString() == month) {
-                answer(422, QStringLiteral("%1 já tem um demonstrativo em %2.").arg(worker, month),
+                answer(422,
+                       say("%1 já tem um demonstrativo em %2.",
+                           "%1 には %2 の明細書がすでにあります。",
+                           "%1 already has a statement in %2.")
+                           .arg(worker, month),
                        "warning");
                 return;
             }
@@ -755,11 +929,14 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         server.state().insert(kNextKey, next + 1);
         rows.append(statement(next, worker, month, 0, false, QString()));
         store(server, rows);
-        answer(200, QStringLiteral("Demonstrativo manual criado para %1.").arg(worker), "success",
-               next);
+        answer(200,
+               say("Demonstrativo manual criado para %1.", "%1 の明細書を手動で作成しました。",
+                   "Statement created by hand for %1.")
+                   .arg(worker),
+               "success", next);
         return;
     }
-    answer(400, QStringLiteral("Ação desconhecida."), "danger");
+    answer(400, say("Ação desconhecida.", "不明な操作です。", "Unknown action."), "danger");
 }
 
 } // namespace mfg_payments_sample

@@ -5,7 +5,7 @@
 //       "arrived" ones with and without received_at), filtered by stage, text, case ("none":
 //       without a case), dates and person; "requires_badge" false
 //   GET /api/mobile/v1/my_purchases.php?tab=…&id=N   one request with its withdrawals and
-//       timeline; an unknown id answers 404 {"message":"Pedido não encontrado"}
+//       timeline; an unknown id answers 404 {"message"} in the asked language
 // The hand-off to the browser is browser_ticket.php (doorbell.cpp): request 13 answers an
 // address on another host.
 #include "handlers/auth.h"
@@ -211,7 +211,12 @@ const KSampleRoute kMyPurchases(
         if (!id.isEmpty()) {
             const int n = id.toInt();
             if (n < 1 || n > kCount) {
-                kSampleJson(exchange, 404, R"({"message":"Pedido não encontrado"})");
+                const QString message = lang == u"jp" ? QStringLiteral("申請が見つかりません")
+                                        : lang == u"en" ? QStringLiteral("Request not found")
+                                                        : QStringLiteral("Pedido não encontrado");
+                kSampleJson(exchange, 404,
+                            QJsonDocument(QJsonObject{{"message", message}})
+                                .toJson(QJsonDocument::Compact));
                 return;
             }
             kSampleJson(exchange, 200,

@@ -3,7 +3,8 @@
 //        with colours and icons, the user's own tabs, both price sections, 40 purchases a page
 //        (pending_approval holds 120 over three pages; every stage has some), the paging
 //        figures, "receipts_url" and "can_approve"; "q" filters by reference, item, supplier
-//        or requester
+//        or requester. Labels, stages and messages follow ui_lang (pt, jp, en); items, people
+//        and notes stay as the company wrote them.
 //   GET  purchase_sent_order.php?part_id=N   the purchase order sent to the supplier, a PDF
 //        drawn here; an unknown part answers 404 {"message":"Sem pedido"}
 //   POST purchase_received_edit.php {"part_id","quantity","unit_price","note"}   keeps the
@@ -11,6 +12,7 @@
 //        number, or a negative one, answers 422 with the reason
 //   GET  purchase_photo.php?id=N             an item's photo (needs the bearer)
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -31,20 +33,29 @@ constexpr int kPerPage = 40;
 
 struct Stage {
     const char *key;
-    const char *label;
+    const char *pt;
+    const char *ja;
+    const char *en;
     const char *icon;
     const char *color;
     int count;
 };
 
 const Stage kStages[] = {
-    {"pending_approval", "Aguardando aprovação", "fa-solid fa-hourglass-half", "#D97706", 120},
-    {"chief_pending", "Aprovação do diretor", "fa-solid fa-user-tie", "#7C3AED", 9},
-    {"in_transit", "Em trânsito", "fa-solid fa-truck", "#0284C7", 34},
-    {"received", "Recebido", "fa-solid fa-box-open", "#059669", 22},
-    {"cancelled", "Cancelado", "fa-solid fa-ban", "#DC2626", 7},
-    {"returned", "Devolvido", "fa-solid fa-rotate-left", "rgb(71, 85, 105)", 5},
+    {"pending_approval", "Aguardando aprovação", "承認待ち", "Awaiting approval",
+     "fa-solid fa-hourglass-half", "#D97706", 120},
+    {"chief_pending", "Aprovação do diretor", "部長承認", "Director's approval",
+     "fa-solid fa-user-tie", "#7C3AED", 9},
+    {"in_transit", "Em trânsito", "配送中", "In transit", "fa-solid fa-truck", "#0284C7", 34},
+    {"received", "Recebido", "受領済み", "Received", "fa-solid fa-box-open", "#059669", 22},
+    {"cancelled", "Cancelado", "取消", "Cancelled", "fa-solid fa-ban", "#DC2626", 7},
+    {"returned", "Devolvido", "返品", "Returned", "fa-solid fa-rotate-left", "rgb(71, 85, 105)", 5},
 };
+
+QString stageLabel(KSampleLang lang, const Stage &stage)
+{
+    return kSamplePick(lang, stage.pt, stage.ja, stage.en);
+}
 
 const char *const kItems[] = {
     "Parafuso sextavado M8×30 inox",
@@ -85,14 +96,14 @@ QString numberText(double value)
 /// One purchase of a stage: everything derived from its stage and number, so every answer
 /// agrees with the last one.
 QJsonObject purchase(const Stage &stage, int n, int serial, const QJsonObject &edits,
-                     const QString &web)
+                     const QString &web, KSampleLang lang)
 {
     const QString key = QString::fromLatin1(stage.key);
     QJsonObject p;
     const int id = 4000 + serial;
     p["id"] = id;
     p["stage"] = key;
-    p["stage_label"] = QString::fromUtf8(stage.label);
+    p["stage_label"] = stageLabel(lang, stage);
     p["stage_icon"] = QString::fromLatin1(stage.icon);
     p["ref"] = n % 29 == 17 ? QString() : QStringLiteral("PO-2026-%1").arg(id, 5, 10, QChar('0'));
     const bool priceMissing =
@@ -102,9 +113,11 @@ QJsonObject purchase(const Stage &stage, int n, int serial, const QJsonObject &e
     p["overdue_days"] = n % 8 == 1 ? 0 : 1 + n % 9;
     p["asap"] = n % 6 == 2;
     p["rejected"] = key == u"cancelled" || key == u"returned";
-    p["rejected_stage"] =
-        key == u"cancelled" ? QStringLiteral("Aprovação do diretor") : QStringLiteral("Compras");
-    p["source"] = n % 3 == 0 ? QStringLiteral("Pedido de material") : QStringLiteral("Estoque");
+    p["rejected_stage"] = key == u"cancelled" ? stageLabel(lang, kStages[1])
+                                              : kSamplePick(lang, "Compras", "購買", "Purchasing");
+    p["source"] = n % 3 == 0
+                      ? kSamplePick(lang, "Pedido de material", "資材依頼", "Material request")
+                      : kSamplePick(lang, "Estoque", "在庫", "Stock");
     p["origin"] = n % 2 ? QStringLiteral("Fábrica 1") : QString();
     p["requester"] = QString::fromUtf8(kPeople[n % 5]);
     p["supplier"] = priceMissing ? QString() : QString::fromUtf8(kSuppliers[n % 6]);
@@ -160,12 +173,14 @@ QJsonObject purchase(const Stage &stage, int n, int serial, const QJsonObject &e
         item["edit_qty"] = numberText(qty);
         item["edit_price"] = numberText(price);
         item["unit"] = unit;
-        item["status_label"] = QString::fromUtf8(stage.label);
+        item["status_label"] = stageLabel(lang, stage);
         if (n % 7 == 0)
             item["os_number"] = QStringLiteral("OS-%1").arg(310 + n);
         if (n % 11 == 5)
-            item["asset_classification"] =
-                QJsonObject{{"label", "Ativo imobilizado"}, {"reason", "acima de ¥100,000"}};
+            item["asset_classification"] = QJsonObject{
+                {"label", kSamplePick(lang, "Ativo imobilizado", "固定資産", "Fixed asset")},
+                {"reason",
+                 kSamplePick(lang, "acima de ¥100,000", "¥100,000以上", "over ¥100,000")}};
         if (sent)
             item["arrival"] = p["arrival"];
         if (sent && i == 0)
@@ -199,36 +214,46 @@ QJsonObject purchase(const Stage &stage, int n, int serial, const QJsonObject &e
     return p;
 }
 
-QJsonObject labels()
+QJsonObject labels(KSampleLang lang)
 {
-    return QJsonObject{
-        {"all", "Todas"},
-        {"mine", "Minhas"},
-        {"search", "Buscar por pedido, item ou fornecedor"},
-        {"empty", "Nenhuma compra nesta etapa."},
-        {"mine_empty", "Você não tem compras nesta etapa."},
-        {"overdue", "Atrasado %d dias"},
-        {"arrival", "Chegada"},
-        {"items", "itens"},
-        {"sent_order", "Pedido enviado"},
-        {"requester", "Solicitante"},
-        {"supplier", "Fornecedor"},
-        {"total", "Total"},
-        {"next_approval", "Próxima aprovação"},
-        {"qty", "Qtd."},
-        {"unit_price", "Preço unit."},
-        {"os_number", "OS"},
-        {"re_edited", "Corrigido"},
-        {"re_button", "Corrigir recebimento"},
-        {"re_title", "Correção de recebimento"},
-        {"re_hint", "Informe a quantidade recebida e o preço unitário confirmados."},
-        {"re_stock_note", "O estoque será ajustado pela diferença."},
-        {"re_locked_asset", "Ativo imobilizado: a quantidade não pode ser alterada."},
-        {"re_locked_partial", "Recebimento parcial em andamento: a quantidade está travada."},
-        {"re_amount", "Valor"},
-        {"re_note", "Observação (opcional)"},
-        {"re_save", "Salvar"},
+    static const KSampleText kLabels[] = {
+        {"all", "Todas", "すべて", "All"},
+        {"mine", "Minhas", "自分", "Mine"},
+        {"search", "Buscar por pedido, item ou fornecedor", "発注番号・品名・仕入先で検索",
+         "Search by order, item or supplier"},
+        {"empty", "Nenhuma compra nesta etapa.", "この段階の購買はありません。",
+         "No purchases at this stage."},
+        {"mine_empty", "Você não tem compras nesta etapa.", "この段階のあなたの購買はありません。",
+         "You have no purchases at this stage."},
+        {"overdue", "Atrasado %d dias", "%d日遅れ", "%d days late"},
+        {"arrival", "Chegada", "到着", "Arrival"},
+        {"items", "itens", "品目", "items"},
+        {"sent_order", "Pedido enviado", "送付済み注文書", "Order sent"},
+        {"requester", "Solicitante", "申請者", "Requester"},
+        {"supplier", "Fornecedor", "仕入先", "Supplier"},
+        {"total", "Total", "合計", "Total"},
+        {"next_approval", "Próxima aprovação", "次の承認者", "Next approval"},
+        {"qty", "Qtd.", "数量", "Qty"},
+        {"unit_price", "Preço unit.", "単価", "Unit price"},
+        {"os_number", "OS", "作業番号", "WO"},
+        {"re_edited", "Corrigido", "修正済み", "Corrected"},
+        {"re_button", "Corrigir recebimento", "受領を修正", "Correct receipt"},
+        {"re_title", "Correção de recebimento", "受領の修正", "Receipt correction"},
+        {"re_hint", "Informe a quantidade recebida e o preço unitário confirmados.",
+         "確定した受領数量と単価を入力してください。",
+         "Enter the confirmed quantity received and unit price."},
+        {"re_stock_note", "O estoque será ajustado pela diferença.", "差分は在庫に反映されます。",
+         "The stock is adjusted by the difference."},
+        {"re_locked_asset", "Ativo imobilizado: a quantidade não pode ser alterada.",
+         "固定資産のため数量は変更できません。", "Fixed asset: the quantity cannot be changed."},
+        {"re_locked_partial", "Recebimento parcial em andamento: a quantidade está travada.",
+         "分割受領中のため数量はロックされています。",
+         "Partial receipt in progress: the quantity is locked."},
+        {"re_amount", "Valor", "金額", "Amount"},
+        {"re_note", "Observação (opcional)", "備考（任意）", "Note (optional)"},
+        {"re_save", "Salvar", "保存", "Save"},
     };
+    return kSampleTexts(lang, kLabels);
 }
 
 QString webBase(const KLocalHttpRequest &request)
@@ -259,6 +284,7 @@ QJsonObject page(KSampleServer &server, const KLocalHttpRequest &request)
     const int pageNo = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
     const QJsonObject edits = server.state().value(kEditsKey).toJsonObject();
     const QString web = webBase(request);
+    const KSampleLang lang = kSampleLangOf(request);
 
     QJsonArray tabs, myTabs, shown;
     int serial = 0;
@@ -273,7 +299,7 @@ QJsonObject page(KSampleServer &server, const KLocalHttpRequest &request)
             myCount += own ? 1 : 0;
             if (QLatin1String(stage.key) != tab || (mine && !own))
                 continue;
-            const QJsonObject p = purchase(stage, n, serial, edits, web);
+            const QJsonObject p = purchase(stage, n, serial, edits, web, lang);
             if (!matches(p, q))
                 continue;
             (p.value("price_missing").toBool() ? missing : priced) += 1;
@@ -282,7 +308,7 @@ QJsonObject page(KSampleServer &server, const KLocalHttpRequest &request)
         known = known || QLatin1String(stage.key) == tab;
         myTotal += myCount;
         QJsonObject record{{"key", stage.key},
-                           {"label", QString::fromUtf8(stage.label)},
+                           {"label", stageLabel(lang, stage)},
                            {"icon", stage.icon},
                            {"color", stage.color},
                            {"count", stage.count}};
@@ -300,10 +326,13 @@ QJsonObject page(KSampleServer &server, const KLocalHttpRequest &request)
          i < std::min(shown.size(), pageNo * qsizetype(kPerPage)); ++i)
         groups.append(shown.at(i));
     QJsonObject answer{
-        {"title", "Compras"},
-        {"kana", "購買管理"},
-        {"subtitle", "Pedidos de compra da empresa, da solicitação ao recebimento"},
-        {"labels", labels()},
+        {"title", kSamplePick(lang, "Compras", "購買", "Purchasing")},
+        {"kana", kSamplePick(lang, "Gestão de compras", "購買管理", "Purchase management")},
+        {"subtitle",
+         kSamplePick(lang, "Pedidos de compra da empresa, da solicitação ao recebimento",
+                     "申請から受領までの会社の購買",
+                     "The company's purchases, from request to receipt")},
+        {"labels", labels(lang)},
         {"tabs", tabs},
         {"my_tabs", myTabs},
         {"page", pageNo},
@@ -315,9 +344,14 @@ QJsonObject page(KSampleServer &server, const KLocalHttpRequest &request)
         {"groups", groups},
     };
     if (tab == u"pending_approval" || tab == u"chief_pending" || tab == u"received")
-        answer["price_sections"] = QJsonArray{
-            QJsonObject{{"key", "missing"}, {"label", "Sem preço definido"}, {"count", missing}},
-            QJsonObject{{"key", "priced"}, {"label", "Com preço"}, {"count", priced}}};
+        answer["price_sections"] =
+            QJsonArray{QJsonObject{{"key", "missing"},
+                                   {"label", kSamplePick(lang, "Sem preço definido", "価格未定",
+                                                         "No price set")},
+                                   {"count", missing}},
+                       QJsonObject{{"key", "priced"},
+                                   {"label", kSamplePick(lang, "Com preço", "価格あり", "Priced")},
+                                   {"count", priced}}};
     return answer;
 }
 
@@ -377,6 +411,16 @@ QByteArray photo(int id)
     return buffer.data();
 }
 
+/// Answers {"error","message"}.
+void answerError(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const char *error,
+                 const QString &message)
+{
+    kSampleJson(
+        exchange, status,
+        QJsonDocument(QJsonObject{{"error", QString::fromLatin1(error)}, {"message", message}})
+            .toJson(QJsonDocument::Compact));
+}
+
 /// A typed number as the server reads it: "," is no decimal mark here.
 std::optional<double> number(const QJsonValue &value)
 {
@@ -402,7 +446,9 @@ const KSampleRoute sentOrderRoute(
             return;
         const int part = exchange->request().queryValue(QStringLiteral("part_id")).toInt();
         if (part < 8800 || part >= 8800 + 400) {
-            kSampleJson(exchange, 404, R"({"error":"not_found","message":"Sem pedido"})");
+            answerError(exchange, 404, "not_found",
+                        kSamplePick(kSampleLangOf(exchange->request()), "Sem pedido",
+                                    "注文書がありません", "No order"));
             return;
         }
         exchange->respond(200, {{"Content-Type", "application/pdf"}}, orderPdf(part));
@@ -422,20 +468,27 @@ const KSampleRoute editRoute(
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
             return;
+        const KSampleLang lang = kSampleLangOf(exchange->request());
         const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
         const qint64 part = body.value("part_id").toInteger();
         const std::optional<double> qty = number(body.value("quantity"));
         const std::optional<double> price = number(body.value("unit_price"));
         if (part <= 0) {
-            kSampleJson(exchange, 422, R"({"error":"invalid","message":"Item não encontrado"})");
+            answerError(
+                exchange, 422, "invalid",
+                kSamplePick(lang, "Item não encontrado", "品目が見つかりません", "Item not found"));
             return;
         }
         if (!qty || *qty < 0) {
-            kSampleJson(exchange, 422, R"({"error":"invalid","message":"Quantidade inválida"})");
+            answerError(exchange, 422, "invalid",
+                        kSamplePick(lang, "Quantidade inválida", "数量が正しくありません",
+                                    "Invalid quantity"));
             return;
         }
         if (!price || *price < 0) {
-            kSampleJson(exchange, 422, R"({"error":"invalid","message":"Preço inválido"})");
+            answerError(
+                exchange, 422, "invalid",
+                kSamplePick(lang, "Preço inválido", "単価が正しくありません", "Invalid price"));
             return;
         }
         QJsonObject edits = server.state().value(kEditsKey).toJsonObject();
@@ -454,7 +507,12 @@ const KSampleRoute editRoute(
         edits.insert(QString::number(part),
                      QJsonObject{{"quantity", *qty}, {"unit_price", *price}, {"history", history}});
         server.state().insert(kEditsKey, edits);
-        kSampleJson(exchange, 200, R"({"ok":true,"message":"Recebimento corrigido"})");
+        kSampleJson(exchange, 200,
+                    QJsonDocument(QJsonObject{{"ok", true},
+                                              {"message", kSamplePick(lang, "Recebimento corrigido",
+                                                                      "受領を修正しました",
+                                                                      "Receipt corrected")}})
+                        .toJson(QJsonDocument::Compact));
     });
 
 } // namespace samplepurchases

@@ -1,5 +1,6 @@
 // The demo company's monthly sales revenue.
-//   GET  sales_revenue_page.php?year=<y>&month=<m>   the month's page: Japanese labels, the
+//   GET  sales_revenue_page.php?year=<y>&month=<m>   the month's page: labels in pt, ja or en
+//        by ui_lang (workers, stores and notes as the office wrote them, in Japanese), the
 //        key figures, actual and forecast totals, the sales settings (one inactive, one for
 //        "card:12"), the month's fixed costs, twenty rows per worker and service (one losing
 //        money), the settings' history, the service, mode and staff choices and the invoices
@@ -8,9 +9,10 @@
 //   POST sales_revenue_page.php {"action":"save_sales_setting"|"save_fixed_cost"|
 //        "deactivate_sales_setting"|"deactivate_fixed_cost",…,"year":…,"month":…}
 //        changes the settings or the month's fixed costs in memory and answers
-//        {"message":"保存しました"}; a setting whose period overlaps an active one of the same
-//        service and target answers 422
+//        {"message"} ("Salvo", "保存しました", "Saved"); a setting whose period overlaps an active
+//        one of the same service and target answers 422
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -31,81 +33,100 @@ const QString kHistoryKey = QStringLiteral("sales_revenue.history");
 const QString kFixedKey = QStringLiteral("sales_revenue.fixed.");
 const QString kNextIdKey = QStringLiteral("sales_revenue.next_id");
 
-QJsonObject labels()
+QJsonObject labels(KSampleLang lang)
 {
-    return QJsonObject{
-        {"title", "売上・支払・粗利（月次）"},
-        {"internal_info", "社内情報"},
-        {"sub", "月次の売上"},
-        {"payment", "支払"},
-        {"gross", "粗利"},
-        {"print_report", "レポート印刷"},
-        {"pdf_report", "PDFレポート"},
-        {"internal", "社内限定"},
-        {"year", "年"},
-        {"month", "月"},
-        {"search", "表示"},
-        {"forecast_note", "当月の未確定分は見込みとして集計しています。"},
-        {"actual_only", "実績のみ"},
-        {"forecast", "見込み"},
-        {"revenue", "売上"},
-        {"individual", "個別設定"},
-        {"settings", "売上設定"},
-        {"no_edit_perm", "編集権限がありません。"},
-        {"current_settings", "現在の設定"},
-        {"service_type", "サービス"},
-        {"calc", "計算方法"},
-        {"price", "単価"},
-        {"target", "対象"},
-        {"period", "期間"},
-        {"no_settings", "設定がありません。"},
-        {"edit", "編集"},
-        {"confirm_deactivate", "無効にしますか？"},
-        {"fixed_cost", "固定費"},
-        {"fixed_cost_hint", "家賃やリース料など、月ごとにかかる費用を登録します。"},
-        {"fixed_cost_label", "項目"},
-        {"fixed_cost_amount", "金額"},
-        {"internal_memo", "社内メモ"},
-        {"fixed_cost_none", "固定費はありません。"},
-        {"rev_pay_profit", "売上・支払・粗利"},
-        {"date", "日付"},
-        {"service", "サービス"},
-        {"store", "店舗"},
-        {"qty_hours", "数量・時間"},
-        {"unit_price", "単価"},
-        {"no_month_data", "この月のデータはありません。"},
-        {"change_history", "変更履歴"},
-        {"no_history", "変更履歴はありません。"},
-        {"datetime", "日時"},
-        {"changed_by", "変更者"},
-        {"new_value", "変更後"},
-        {"old_value", "変更前"},
-        {"default", "全員（標準）"},
-        {"view_details", "詳細を表示"},
-        {"hist_field", "項目"},
-        {"calc_method", "計算方法"},
-        {"std_hours", "標準時間"},
-        {"eff_from", "開始日"},
-        {"eff_to", "終了日"},
-        {"status", "状態"},
-        {"default_all", "全スタッフ"},
-        {"target_staff", "対象スタッフ"},
-        {"individual_priority", "個別設定は全体設定より優先されます"},
-        {"staff_switch_hint", "サービスを変えると対象スタッフの一覧も切り替わります"},
-        {"save", "保存"},
-        {"cancel", "キャンセル"},
+    static const KSampleText kLabels[] = {
+        {"title", "Vendas, pagamentos e lucro bruto (mensal)", "売上・支払・粗利（月次）",
+         "Sales, payments and gross profit (monthly)"},
+        {"internal_info", "Informação interna", "社内情報", "Internal information"},
+        {"sub", "Vendas do mês", "月次の売上", "Monthly sales"},
+        {"payment", "Pagamentos", "支払", "Payments"},
+        {"gross", "Lucro bruto", "粗利", "Gross profit"},
+        {"print_report", "Imprimir relatório", "レポート印刷", "Print report"},
+        {"pdf_report", "Relatório em PDF", "PDFレポート", "PDF report"},
+        {"internal", "Uso interno", "社内限定", "Internal only"},
+        {"year", "Ano", "年", "Year"},
+        {"month", "Mês", "月", "Month"},
+        {"search", "Mostrar", "表示", "Show"},
+        {"forecast_note", "O que ainda não fechou no mês é somado como previsão.",
+         "当月の未確定分は見込みとして集計しています。",
+         "What is not yet final this month is counted as forecast."},
+        {"actual_only", "Só realizado", "実績のみ", "Actual only"},
+        {"forecast", "Previsão", "見込み", "Forecast"},
+        {"revenue", "Vendas", "売上", "Sales"},
+        {"individual", "Ajuste individual", "個別設定", "Individual setting"},
+        {"settings", "Ajustes de venda", "売上設定", "Sales settings"},
+        {"no_edit_perm", "Você não tem permissão para editar.", "編集権限がありません。",
+         "You may not edit."},
+        {"current_settings", "Ajustes atuais", "現在の設定", "Current settings"},
+        {"service_type", "Serviço", "サービス", "Service"},
+        {"calc", "Cálculo", "計算方法", "Calculation"},
+        {"price", "Preço unitário", "単価", "Unit price"},
+        {"target", "Para quem", "対象", "Applies to"},
+        {"period", "Período", "期間", "Period"},
+        {"no_settings", "Nenhum ajuste.", "設定がありません。", "No settings."},
+        {"edit", "Editar", "編集", "Edit"},
+        {"confirm_deactivate", "Desativar?", "無効にしますか？", "Deactivate?"},
+        {"fixed_cost", "Custos fixos", "固定費", "Fixed costs"},
+        {"fixed_cost_hint", "Registre os custos de todo mês, como aluguel e leasing.",
+         "家賃やリース料など、月ごとにかかる費用を登録します。",
+         "Record the costs of every month, such as rent and leases."},
+        {"fixed_cost_label", "Item", "項目", "Item"},
+        {"fixed_cost_amount", "Valor", "金額", "Amount"},
+        {"internal_memo", "Nota interna", "社内メモ", "Internal note"},
+        {"fixed_cost_none", "Nenhum custo fixo.", "固定費はありません。", "No fixed costs."},
+        {"rev_pay_profit", "Vendas, pagamentos e lucro bruto", "売上・支払・粗利",
+         "Sales, payments and gross profit"},
+        {"date", "Data", "日付", "Date"},
+        {"service", "Serviço", "サービス", "Service"},
+        {"store", "Loja", "店舗", "Store"},
+        {"qty_hours", "Qtd. / horas", "数量・時間", "Qty / hours"},
+        {"unit_price", "Preço unit.", "単価", "Unit price"},
+        {"no_month_data", "Nenhum dado neste mês.", "この月のデータはありません。",
+         "No data for this month."},
+        {"change_history", "Histórico de alterações", "変更履歴", "Change history"},
+        {"no_history", "Nenhuma alteração registrada.", "変更履歴はありません。",
+         "No changes recorded."},
+        {"datetime", "Data e hora", "日時", "Date and time"},
+        {"changed_by", "Alterado por", "変更者", "Changed by"},
+        {"new_value", "Depois", "変更後", "After"},
+        {"old_value", "Antes", "変更前", "Before"},
+        {"default", "Todos (padrão)", "全員（標準）", "Everyone (default)"},
+        {"view_details", "Ver detalhes", "詳細を表示", "Show details"},
+        {"hist_field", "Campo", "項目", "Field"},
+        {"calc_method", "Cálculo", "計算方法", "Calculation"},
+        {"std_hours", "Horas padrão", "標準時間", "Standard hours"},
+        {"eff_from", "Início", "開始日", "From"},
+        {"eff_to", "Fim", "終了日", "To"},
+        {"status", "Situação", "状態", "Status"},
+        {"default_all", "Toda a equipe", "全スタッフ", "All staff"},
+        {"target_staff", "Pessoa", "対象スタッフ", "Staff member"},
+        {"individual_priority", "O ajuste individual vale antes do geral",
+         "個別設定は全体設定より優先されます", "An individual setting goes before the general one"},
+        {"staff_switch_hint", "Ao trocar o serviço, a lista de pessoas muda junto",
+         "サービスを変えると対象スタッフの一覧も切り替わります",
+         "Changing the service changes the list of staff too"},
+        {"save", "Salvar", "保存", "Save"},
+        {"cancel", "Cancelar", "キャンセル", "Cancel"},
     };
+    return kSampleTexts(lang, kLabels);
 }
 
-QJsonObject serviceOptions()
+// The services are keyed by the names the office gave them; their labels follow the language.
+QJsonObject serviceOptions(KSampleLang lang)
 {
     return QJsonObject{
-        {"カード", "カード"}, {"ポスティング", "ポスティング"}, {"店頭", "店頭販売"}};
+        {"カード", kSamplePick(lang, "Cartões", "カード", "Cards")},
+        {"ポスティング", kSamplePick(lang, "Panfletagem", "ポスティング", "Posting")},
+        {"店頭", kSamplePick(lang, "Venda na loja", "店頭販売", "In-store sales")}};
 }
 
-QJsonObject calcOptions()
+QJsonObject calcOptions(KSampleLang lang)
 {
-    return QJsonObject{{"per_case", "件数 × 単価"}, {"per_hour", "時間 × 単価"}, {"fixed", "定額"}};
+    return QJsonObject{
+        {"per_case", kSamplePick(lang, "Casos × preço", "件数 × 単価", "Cases × price")},
+        {"per_hour", kSamplePick(lang, "Horas × preço", "時間 × 単価", "Hours × price")},
+        {"fixed", kSamplePick(lang, "Valor fixo", "定額", "Fixed amount")}};
 }
 
 QJsonObject staff()
@@ -120,9 +141,9 @@ QJsonObject staff()
     };
 }
 
-QString calcLabel(const QString &mode)
+QString calcLabel(KSampleLang lang, const QString &mode)
 {
-    return calcOptions().value(mode).toString(mode);
+    return calcOptions(lang).value(mode).toString(mode);
 }
 
 QString yenText(double amount)
@@ -134,10 +155,15 @@ QString yenText(double amount)
     return (whole < 0 ? QStringLiteral("¥-") : QStringLiteral("¥")) + digits;
 }
 
-QString workerLabel(const QString &ref)
+QString allStaff(KSampleLang lang)
+{
+    return kSamplePick(lang, "Toda a equipe", "全スタッフ", "All staff");
+}
+
+QString workerLabel(const QString &ref, KSampleLang lang = KSampleLang::Ja)
 {
     if (ref.isEmpty())
-        return QStringLiteral("全スタッフ");
+        return allStaff(lang);
     const QString source = ref.section(QLatin1Char(':'), 0, 0);
     const int id = ref.section(QLatin1Char(':'), 1).toInt();
     for (const QJsonValue &item : staff().value(source).toArray()) {
@@ -146,19 +172,19 @@ QString workerLabel(const QString &ref)
             return person.value("code").toString() + QLatin1Char(' ') +
                    person.value("name").toString();
     }
-    return QStringLiteral("全スタッフ");
+    return allStaff(lang);
 }
 
-// Fills the display fields of a setting from its values.
-QJsonObject dressed(QJsonObject setting)
+// Fills the display fields of a setting from its values, in the asked language.
+QJsonObject dressed(QJsonObject setting, KSampleLang lang)
 {
     const QString ref = setting.value("worker_ref").toString();
-    setting["calc_label"] = calcLabel(setting.value("calc_mode").toString());
-    setting["price_label"] =
-        yenText(setting.value("unit_price").toString().toDouble()) +
-        (setting.value("calc_mode").toString() == u"per_hour" ? QStringLiteral(" / 時")
-                                                              : QString());
-    setting["worker_label"] = workerLabel(ref);
+    setting["calc_label"] = calcLabel(lang, setting.value("calc_mode").toString());
+    setting["price_label"] = yenText(setting.value("unit_price").toString().toDouble()) +
+                             (setting.value("calc_mode").toString() == u"per_hour"
+                                  ? kSamplePick(lang, " / hora", " / 時", " / hour")
+                                  : QString());
+    setting["worker_label"] = workerLabel(ref, lang);
     setting["worker_id"] = ref.isEmpty() ? 0 : ref.section(QLatin1Char(':'), 1).toInt();
     return setting;
 }
@@ -177,7 +203,8 @@ QJsonArray seedSettings()
                                    {"effective_from", from},
                                    {"effective_to", to},
                                    {"status", status},
-                                   {"internal_note", note}});
+                                   {"internal_note", note}},
+                       KSampleLang::Ja);
     };
     return QJsonArray{
         make(5, "カード", "per_case", "1200", "", "", "2025-01-01", "", "active", "標準単価"),
@@ -317,7 +344,7 @@ QJsonObject totalsJson(const Totals &t)
                        {"profit", t.sales - t.payment}};
 }
 
-QJsonObject page(KSampleServer &server, int year, int month)
+QJsonObject page(KSampleServer &server, int year, int month, KSampleLang lang)
 {
     const QDate first(year, month, 1);
     const QDate today = QDate::currentDate();
@@ -341,8 +368,9 @@ QJsonObject page(KSampleServer &server, int year, int month)
             {"is_individual", r.individual},
             {"is_forecast", isForecast},
             {"store_name", r.store},
-            {"qty_label", hours ? QString::number(r.qty) + QStringLiteral("h")
-                                : QString::number(r.qty) + QStringLiteral("件")},
+            {"qty_label",
+             hours ? QString::number(r.qty) + QStringLiteral("h")
+                   : QString::number(r.qty) + kSamplePick(lang, " casos", "件", " cases")},
             {"price_label", yenText(r.price)},
             {"sales_amount_label", yenText(sales)},
             {"payment_amount_label", yenText(r.pay)},
@@ -366,33 +394,37 @@ QJsonObject page(KSampleServer &server, int year, int month)
         if (item.toObject().value("status").toString() == u"active")
             fixedTotal += item.toObject().value("amount").toDouble();
     const double profit = whole.sales - whole.payment - fixedTotal;
-    QJsonArray kpis{
-        QJsonObject{{"label", "売上"}, {"value", yenText(whole.sales)}, {"tone", "blue"}},
-        QJsonObject{{"label", "支払"}, {"value", yenText(whole.payment)}, {"tone", "orange"}},
-        QJsonObject{
-            {"label", "粗利"}, {"value", yenText(whole.sales - whole.payment)}, {"tone", "green"}},
-        QJsonObject{{"label", "固定費"}, {"value", yenText(fixedTotal)}, {"tone", "red"}},
-        QJsonObject{{"label", "営業利益"},
-                    {"value", yenText(profit)},
-                    {"tone", profit < 0 ? "orange" : "green"}},
-        QJsonObject{
-            {"label", "粗利率"},
-            {"value", QStringLiteral("%1%").arg(
-                          whole.sales > 0 ? (whole.sales - whole.payment) * 100 / whole.sales : 0,
-                          0, 'f', 1)},
-            {"tone", "purple"}},
-        QJsonObject{{"label", "稼働スタッフ"}, {"value", "5名"}, {"tone", "teal"}},
-        QJsonObject{
-            {"label", "件数"}, {"value", QStringLiteral("%1件").arg(whole.rows)}, {"tone", ""}},
-        QJsonObject{{"label", "見込み行"},
-                    {"value", QStringLiteral("%1行").arg(forecast.rows)},
-                    {"tone", "blue"}},
+    const auto kpi = [lang](const char *pt, const char *ja, const char *en, const QString &value,
+                            const char *tone) {
+        return QJsonObject{{"label", kSamplePick(lang, pt, ja, en)},
+                           {"value", value},
+                           {"tone", QString::fromLatin1(tone)}};
     };
+    const QString margin = QStringLiteral("%1%").arg(
+        whole.sales > 0 ? (whole.sales - whole.payment) * 100 / whole.sales : 0, 0, 'f', 1);
+    QJsonArray kpis{
+        kpi("Vendas", "売上", "Sales", yenText(whole.sales), "blue"),
+        kpi("Pagamentos", "支払", "Payments", yenText(whole.payment), "orange"),
+        kpi("Lucro bruto", "粗利", "Gross profit", yenText(whole.sales - whole.payment), "green"),
+        kpi("Custos fixos", "固定費", "Fixed costs", yenText(fixedTotal), "red"),
+        kpi("Lucro operacional", "営業利益", "Operating profit", yenText(profit),
+            profit < 0 ? "orange" : "green"),
+        kpi("Margem bruta", "粗利率", "Gross margin", margin, "purple"),
+        kpi("Pessoas trabalhando", "稼働スタッフ", "Staff working",
+            kSamplePick(lang, "5 pessoas", "5名", "5 people"), "teal"),
+        kpi("Casos", "件数", "Cases",
+            QString::number(whole.rows) + kSamplePick(lang, " casos", "件", " cases"), ""),
+        kpi("Linhas previstas", "見込み行", "Forecast rows",
+            QString::number(forecast.rows) + kSamplePick(lang, " linhas", "行", " rows"), "blue"),
+    };
+    QJsonArray settings;
+    for (const QJsonValue &setting : settingsOf(server))
+        settings.append(dressed(setting.toObject(), lang));
     QJsonArray years;
     for (int y = today.year() - 2; y <= today.year(); ++y)
         years.append(y);
     return QJsonObject{
-        {"labels", labels()},
+        {"labels", labels(lang)},
         {"year", year},
         {"month", month},
         {"years", years},
@@ -410,12 +442,12 @@ QJsonObject page(KSampleServer &server, int year, int month)
                                  {"internal_note", ""}}},
         {"fixed_defaults",
          QJsonObject{{"label", ""}, {"amount", ""}, {"status", "active"}, {"internal_note", ""}}},
-        {"settings", settingsOf(server)},
+        {"settings", settings},
         {"fixed_costs", fixed},
         {"rows", rows},
         {"history", historyOf(server)},
-        {"service_options", serviceOptions()},
-        {"calc_options", calcOptions()},
+        {"service_options", serviceOptions(lang)},
+        {"calc_options", calcOptions(lang)},
         {"staff", staff()},
         {"invoice_route",
          QJsonObject{{"route", "mfg_docs"}, {"id", 0}, {"args", QJsonObject{{"doc", "inv"}}}}},
@@ -482,8 +514,13 @@ QJsonObject valuesOf(const QJsonObject &s)
     return v;
 }
 
+QString savedText(KSampleLang lang)
+{
+    return kSamplePick(lang, "Salvo", "保存しました", "Saved");
+}
+
 void saveSetting(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
-                 const QJsonObject &body)
+                 const QJsonObject &body, KSampleLang lang)
 {
     QJsonArray settings = settingsOf(server);
     const int id = body.value("id").toInt();
@@ -503,13 +540,18 @@ void saveSetting(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
             continue;
         if (other.value("service_type") == setting.value("service_type") &&
             other.value("worker_ref") == setting.value("worker_ref") && overlaps(other, setting)) {
-            answer(exchange, 422, QStringLiteral("同じ対象の有効な設定と期間が重なっています。"));
+            answer(exchange, 422,
+                   kSamplePick(lang,
+                               "O período se sobrepõe a um ajuste ativo do mesmo serviço e pessoa.",
+                               "同じ対象の有効な設定と期間が重なっています。",
+                               "The period overlaps an active setting of the same service and "
+                               "target."));
             return;
         }
     }
     const QJsonObject old = at >= 0 ? settings.at(at).toObject() : QJsonObject();
     setting["id"] = at >= 0 ? id : nextId(server);
-    setting = dressed(setting);
+    setting = dressed(setting, KSampleLang::Ja);
     if (at >= 0)
         settings.replace(at, setting);
     else
@@ -539,7 +581,7 @@ void saveSetting(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
     });
     server.state().insert(kSettingsKey, settings);
     server.state().insert(kHistoryKey, history);
-    answer(exchange, 200, QStringLiteral("保存しました"));
+    answer(exchange, 200, savedText(lang));
 }
 
 const KSampleRoute salesRevenueRoute(
@@ -548,6 +590,7 @@ const KSampleRoute salesRevenueRoute(
         if (!kSampleAuthorized(server, exchange))
             return;
         const KLocalHttpRequest &request = exchange->request();
+        const KSampleLang lang = kSampleLangOf(request);
         const QDate today = QDate::currentDate();
         if (request.method == "GET") {
             int year = request.queryValue(QStringLiteral("year")).toInt();
@@ -561,12 +604,15 @@ const KSampleRoute salesRevenueRoute(
                                   monthPdf(year, month));
                 return;
             }
-            kSampleJson(exchange, 200,
-                        QJsonDocument(page(server, year, month)).toJson(QJsonDocument::Compact));
+            kSampleJson(
+                exchange, 200,
+                QJsonDocument(page(server, year, month, lang)).toJson(QJsonDocument::Compact));
             return;
         }
         if (request.method != "POST") {
-            answer(exchange, 405, QStringLiteral("Método não aceito"));
+            answer(exchange, 405,
+                   kSamplePick(lang, "Método não aceito", "この方法は使えません",
+                               "Method not allowed"));
             return;
         }
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
@@ -574,7 +620,7 @@ const KSampleRoute salesRevenueRoute(
         const int year = body.value("year").toInt();
         const int month = body.value("month").toInt();
         if (action == u"save_sales_setting") {
-            saveSetting(server, exchange, body);
+            saveSetting(server, exchange, body, lang);
             return;
         }
         if (action == u"deactivate_sales_setting") {
@@ -587,7 +633,7 @@ const KSampleRoute salesRevenueRoute(
                 }
             }
             server.state().insert(kSettingsKey, settings);
-            answer(exchange, 200, QStringLiteral("保存しました"));
+            answer(exchange, 200, savedText(lang));
             return;
         }
         if (action == u"save_fixed_cost" || action == u"deactivate_fixed_cost") {
@@ -616,10 +662,11 @@ const KSampleRoute salesRevenueRoute(
                     fixed.append(cost);
             }
             server.state().insert(kFixedKey + QStringLiteral("%1-%2").arg(year).arg(month), fixed);
-            answer(exchange, 200, QStringLiteral("保存しました"));
+            answer(exchange, 200, savedText(lang));
             return;
         }
-        answer(exchange, 400, QStringLiteral("不明な操作です。"));
+        answer(exchange, 400,
+               kSamplePick(lang, "Operação desconhecida.", "不明な操作です。", "Unknown action."));
     });
 
 } // namespace samplesalesrevenue

@@ -1,10 +1,12 @@
 // The company's staff list:
 //   GET staff_page.php?status=active|leave|inactive|all[&department_id=<id>][&q=<text>]&page=<n>
-//       Portuguese labels, four counters ("active", "departments", "results" and "leave"), three
-//       statuses and "all", four departments, and the 45 people of the demo company in pages of
-//       20: photos from media/uploads/people/, some without code, reading, phone or e-mail,
-//       web pages on the core host. The search matches name, reading and code.
+//       labels in pt, ja or en by ui_lang, four counters ("active", "departments", "results" and
+//       "leave"), three statuses and "all", four departments, and the 45 people of the demo company
+//       in pages of 20: photos from media/uploads/people/, some without code, reading, phone or
+//       e-mail, web pages on the core host. The search matches name, reading and code. Names and
+//       departments stay as the company registered them.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -85,16 +87,16 @@ QString statusOf(int i)
     return QStringLiteral("active");
 }
 
-QString statusLabel(const QString &status)
+QString statusLabel(KSampleLang lang, const QString &status)
 {
     if (status == u"inactive")
-        return QStringLiteral("Desligado");
+        return kSamplePick(lang, "Desligado", "退職", "Left");
     if (status == u"leave")
-        return QStringLiteral("Afastado");
-    return QStringLiteral("Ativo");
+        return kSamplePick(lang, "Afastado", "休職中", "On leave");
+    return kSamplePick(lang, "Ativo", "在籍", "Active");
 }
 
-QJsonObject person(int i)
+QJsonObject person(int i, KSampleLang lang = KSampleLang::Pt)
 {
     const int id = i + 1;
     const Department &department = kDepartments[i % 4];
@@ -103,10 +105,10 @@ QJsonObject person(int i)
         {"id", id},
         {"name", QString::fromUtf8(kNames[i].name)},
         {"kana", QString::fromUtf8(kNames[i].kana)},
-        {"code_label", "Matrícula"},
+        {"code_label", kSamplePick(lang, "Matrícula", "社員番号", "Employee no.")},
         {"code", i % 7 == 3 ? QString() : QStringLiteral("C%1").arg(id, 4, 10, QLatin1Char('0'))},
         {"department", QString::fromUtf8(department.name)},
-        {"status_label", statusLabel(status)},
+        {"status_label", statusLabel(lang, status)},
         {"active", status == u"active"},
         {"web_url",
          QStringLiteral("https://core.brisel.test/modules/staff/view.php?id=%1").arg(id)},
@@ -150,6 +152,7 @@ const KSampleRoute staffRoute(
         if (status.isEmpty())
             status = QStringLiteral("active");
         const int department = request.queryValue(QStringLiteral("department_id")).toInt();
+        const KSampleLang lang = kSampleLangOf(request);
         const QString search = request.queryValue(QStringLiteral("q")).trimmed();
         QList<int> found;
         int active = 0;
@@ -166,27 +169,41 @@ const KSampleRoute staffRoute(
         QJsonArray items;
         for (int k = (page - 1) * kPageSize; k < std::min<int>(int(found.size()), page * kPageSize);
              ++k)
-            items.append(person(found.at(k)));
+            items.append(person(found.at(k), lang));
 
-        QJsonArray departments{QJsonObject{{"value", 0}, {"label", "Todos os setores"}}};
+        QJsonArray departments{QJsonObject{
+            {"value", 0},
+            {"label", kSamplePick(lang, "Todos os setores", "すべての部署", "All departments")}}};
         for (const Department &d : kDepartments)
             departments.append(QJsonObject{{"value", d.id}, {"label", QString::fromUtf8(d.name)}});
+        static const KSampleText kLabels[] = {
+            {"search", "Nome, matrícula ou leitura…", "氏名・社員番号・フリガナ…",
+             "Name, employee no. or reading…"},
+            {"status", "Situação", "在籍状況", "Status"},
+            {"department", "Setor", "部署", "Department"},
+        };
+        const QString activeLabel = kSamplePick(lang, "Ativos", "在籍", "Active");
+        const QString leaveLabel = kSamplePick(lang, "Afastados", "休職中", "On leave");
+        const auto stat = [](const char *key, const QString &label, int value) {
+            return QJsonObject{
+                {"key", QString::fromLatin1(key)}, {"label", label}, {"value", value}};
+        };
+        const auto choice = [](const char *value, const QString &label) {
+            return QJsonObject{{"value", QString::fromLatin1(value)}, {"label", label}};
+        };
         const QJsonObject body{
-            {"title", "Colaboradores"},
-            {"labels", QJsonObject{{"search", "Nome, matrícula ou leitura…"},
-                                   {"status", "Situação"},
-                                   {"department", "Setor"}}},
+            {"title", kSamplePick(lang, "Colaboradores", "社員一覧", "Employees")},
+            {"labels", kSampleTexts(lang, kLabels)},
             {"stats",
-             QJsonArray{QJsonObject{{"key", "active"}, {"label", "Ativos"}, {"value", active}},
-                        QJsonObject{{"key", "departments"}, {"label", "Setores"}, {"value", 4}},
-                        QJsonObject{{"key", "results"},
-                                    {"label", "Resultados"},
-                                    {"value", int(found.size())}},
-                        QJsonObject{{"key", "leave"}, {"label", "Afastados"}, {"value", leave}}}},
-            {"statuses", QJsonArray{QJsonObject{{"value", "active"}, {"label", "Ativos"}},
-                                    QJsonObject{{"value", "leave"}, {"label", "Afastados"}},
-                                    QJsonObject{{"value", "inactive"}, {"label", "Desligados"}},
-                                    QJsonObject{{"value", "all"}, {"label", "Todos"}}}},
+             QJsonArray{stat("active", activeLabel, active),
+                        stat("departments", kSamplePick(lang, "Setores", "部署", "Departments"), 4),
+                        stat("results", kSamplePick(lang, "Resultados", "検索結果", "Results"),
+                             int(found.size())),
+                        stat("leave", leaveLabel, leave)}},
+            {"statuses",
+             QJsonArray{choice("active", activeLabel), choice("leave", leaveLabel),
+                        choice("inactive", kSamplePick(lang, "Desligados", "退職", "Left")),
+                        choice("all", kSamplePick(lang, "Todos", "すべて", "All"))}},
             {"departments", departments},
             {"items", items},
             {"page", page},

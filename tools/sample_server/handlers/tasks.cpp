@@ -6,9 +6,11 @@
 //         empty, page, total_pages}
 //   GET  task_create.php?task_scope=<official|personal>   the creation form
 //   POST task_create.php {task_scope, title, …}           answers {"task_id":N,"message":…}
-// 45 tasks over the four due buckets, twenty a page; labels in Portuguese. Tasks 7 and 18 were
-// written in Japanese: their translation is pending until the workspace's translation event
-// (POST /rt/emit) has come. Created tasks are kept while the server runs, newest first.
+// 45 tasks over the four due buckets, twenty a page. Every label, title, message and choice
+// follows `ui_lang` (pt, jp, en); the tasks' own texts stay as their authors wrote them. Tasks 7
+// and 18 were written in Japanese: their translation into the asked language is pending until
+// the workspace's translation event (POST /rt/emit) has come. Created tasks are kept while the
+// server runs, newest first.
 //   GET  task_view.php?id=N&translation_watch=1   one task's page: facts, people, source and
 //        ticket links, comments (one written in Japanese), attachments, viewers, history, next
 //   POST task_view.php {id, action:add_comment, comment_body} | {id, action:complete_task,
@@ -16,6 +18,7 @@
 //   GET  task_editor_page.php?id=N   the editor's form; 422 unsupported_task for recurring
 //        tasks (every fifth), 403 for bruno
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -113,15 +116,15 @@ const char *const kPeople[] = {"",
                                "Karina Ueda",
                                "Lucas Martins"};
 
-QString statusLabel(const QString &status)
+QString statusLabel(KSampleLang lang, const QString &status)
 {
     if (status == u"doing")
-        return QStringLiteral("Em andamento");
+        return kSamplePick(lang, "Em andamento", "進行中", "In progress");
     if (status == u"waiting")
-        return QStringLiteral("Aguardando");
+        return kSamplePick(lang, "Aguardando", "保留中", "Waiting");
     if (status == u"done")
-        return QStringLiteral("Concluída");
-    return QStringLiteral("A fazer");
+        return kSamplePick(lang, "Concluída", "完了", "Done");
+    return kSamplePick(lang, "A fazer", "未着手", "To do");
 }
 
 QString statusColor(const QString &status)
@@ -135,15 +138,15 @@ QString statusColor(const QString &status)
     return QStringLiteral("#64748b");
 }
 
-QString priorityLabel(const QString &priority)
+QString priorityLabel(KSampleLang lang, const QString &priority)
 {
     if (priority == u"urgent")
-        return QStringLiteral("Urgente");
+        return kSamplePick(lang, "Urgente", "緊急", "Urgent");
     if (priority == u"high")
-        return QStringLiteral("Alta");
+        return kSamplePick(lang, "Alta", "高", "High");
     if (priority == u"low")
-        return QStringLiteral("Baixa");
-    return QStringLiteral("Normal");
+        return kSamplePick(lang, "Baixa", "低", "Low");
+    return kSamplePick(lang, "Normal", "普通", "Normal");
 }
 
 QString priorityColor(const QString &priority)
@@ -169,6 +172,16 @@ QString dueText(const QString &bucket, int i)
                       : QStringLiteral("%1/01/2027").arg(5 + i % 20, 2, 10, QLatin1Char('0'));
 }
 
+/// Answers {"message"} (with "ok" true on success).
+void answerMessage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+                   const QString &message)
+{
+    QJsonObject body{{"message", message}};
+    if (status == 200)
+        body.insert(QStringLiteral("ok"), true);
+    kSampleJson(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
 bool translated(KSampleServer &server)
 {
     return server.state().value(QStringLiteral("events.data_translation")).toInt() > 0;
@@ -179,7 +192,13 @@ QJsonArray createdTasks(KSampleServer &server)
     return server.state().value(QStringLiteral("tasks.created")).toJsonArray();
 }
 
-QJsonArray allTasks(KSampleServer &server)
+/// What the demo user is called where a task is their own.
+QString selfName(KSampleLang lang)
+{
+    return kSamplePick(lang, "Você", "あなた", "You");
+}
+
+QJsonArray allTasks(KSampleServer &server, KSampleLang lang)
 {
     QJsonArray out = createdTasks(server);
     const bool done = translated(server);
@@ -194,33 +213,40 @@ QJsonArray allTasks(KSampleServer &server)
             {"scope", seed.personal ? "personal" : "official"},
             {"bucket", bucket},
             {"status", seed.status},
-            {"status_label", statusLabel(QString::fromLatin1(seed.status))},
+            {"status_label", statusLabel(lang, QString::fromLatin1(seed.status))},
             {"status_color", statusColor(QString::fromLatin1(seed.status))},
             {"priority", seed.priority},
-            {"priority_label", priorityLabel(QString::fromLatin1(seed.priority))},
+            {"priority_label", priorityLabel(lang, QString::fromLatin1(seed.priority))},
             {"priority_color", priorityColor(QString::fromLatin1(seed.priority))},
             {"due_at", dueText(bucket, i)},
             {"created_at", QStringLiteral("%1/11/2026").arg(1 + i % 28, 2, 10, QLatin1Char('0'))}};
         if (bucket == u"overdue")
-            task["bucket_label"] = "Atrasada";
+            task["bucket_label"] = kSamplePick(lang, "Atrasada", "期限切れ", "Overdue");
         else if (bucket == u"today")
-            task["bucket_label"] = "Hoje";
+            task["bucket_label"] = kSamplePick(lang, "Hoje", "今日", "Today");
         if (seed.person > 0) {
             task["assigned_name"] = QString::fromUtf8(kPeople[seed.person]);
             task["assigned_photo"] = QStringLiteral("/uploads/people/%1.jpg").arg(seed.person);
         } else if (seed.personal) {
-            task["assigned_name"] = QStringLiteral("Você");
+            task["assigned_name"] = selfName(lang);
         }
-        // Tasks written in Japanese: their Portuguese comes with the translation event.
-        if (i == 7 || i == 18) {
+        // Tasks written in Japanese: their translation comes with the translation event (a
+        // reader of Japanese reads them as written).
+        if ((i == 7 || i == 18) && lang != KSampleLang::Ja) {
             task["title_original"] = task["title"];
             task["excerpt_original"] = task["excerpt"];
             if (done) {
-                task["title"] = i == 7 ? QStringLiteral("Entregar os documentos de segurança")
-                                       : QStringLiteral("Conferir o estoque de materiais");
-                task["excerpt"] = i == 7 ? QStringLiteral("Entregue os documentos de segurança da "
-                                                          "obra ainda esta semana.")
-                                         : QStringLiteral("Conte os materiais do depósito.");
+                task["title"] = i == 7 ? kSamplePick(lang, "Entregar os documentos de segurança",
+                                                     "", "Hand in the safety documents")
+                                       : kSamplePick(lang, "Conferir o estoque de materiais", "",
+                                                     "Check the stock of materials");
+                task["excerpt"] =
+                    i == 7 ? kSamplePick(lang,
+                                         "Entregue os documentos de segurança da obra ainda esta "
+                                         "semana.",
+                                         "", "Hand in the site's safety documents this week.")
+                           : kSamplePick(lang, "Conte os materiais do depósito.", "",
+                                         "Count the materials in the warehouse.");
                 task["translation_pending"] = false;
             } else {
                 task["translation_pending"] = true;
@@ -243,10 +269,10 @@ bool inPeriod(const QJsonObject &task, const QString &period)
     return true;
 }
 
-QJsonObject kpi(const char *key, const char *label, int value, const char *tone)
+QJsonObject kpi(const char *key, const QString &label, int value, const char *tone)
 {
     return {{"key", QString::fromLatin1(key)},
-            {"label", QString::fromUtf8(label)},
+            {"label", label},
             {"value", value},
             {"tone", QString::fromLatin1(tone)}};
 }
@@ -265,12 +291,13 @@ const KSampleRoute tasksPageGet(
         const QString dueBucket = request.queryValue(QStringLiteral("due_bucket"));
         const QString q = request.queryValue(QStringLiteral("q")).trimmed();
         const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
-        const QJsonArray all = allTasks(server);
+        const KSampleLang lang = kSampleLangOf(request);
+        const QJsonArray all = allTasks(server, lang);
         int personal = 0;
         int mine = 0;
         for (const QJsonValue &v : all) {
             personal += v.toObject().value("scope").toString() == u"personal";
-            mine += v.toObject().value("assigned_name").toString() == u"Você" ||
+            mine += v.toObject().value("assigned_name").toString() == selfName(lang) ||
                     v.toObject().value("assigned_name").toString() == u"Carla Mendes";
         }
         QJsonArray matching;
@@ -300,58 +327,84 @@ const KSampleRoute tasksPageGet(
         for (int i = (page - 1) * kPageSize;
              i < std::min<int>(int(matching.size()), page * kPageSize); ++i)
             items.append(matching[i]);
-        const auto tabEntry = [](const char *key, const char *label, const char *icon, int count) {
+        const auto tabEntry = [](const char *key, const QString &label, const char *icon,
+                                 int count) {
             return QJsonObject{{"key", QString::fromLatin1(key)},
-                               {"label", QString::fromUtf8(label)},
+                               {"label", label},
                                {"icon", QString::fromLatin1(icon)},
                                {"count", count}};
         };
+        const auto option = [](const char *value, const QString &label) {
+            return QJsonObject{{"value", QString::fromLatin1(value)}, {"label", label}};
+        };
+        const auto section = [](const char *key, const QString &label, const char *accent) {
+            return QJsonObject{{"key", QString::fromLatin1(key)},
+                               {"label", label},
+                               {"accent", QString::fromLatin1(accent)}};
+        };
+        static const KSampleText kLabels[] = {
+            {"search", "Buscar tarefas", "タスクを検索", "Search tasks"},
+            {"created_at", "Criada em", "作成日", "Created"},
+            {"due", "Prazo", "期限", "Due"},
+            {"priority", "Prioridade", "優先度", "Priority"},
+            {"status", "Situação", "状態", "Status"},
+        };
+        const QString next7Label = kSamplePick(lang, "Próximos 7 dias", "7日以内", "Next 7 days");
         const QJsonObject answer{
-            {"title", "Minhas tarefas"},
+            {"title", kSamplePick(lang, "Minhas tarefas", "マイタスク", "My tasks")},
             {"can_create", true},
-            {"new_official", "Nova tarefa oficial"},
-            {"new_personal", "Nova tarefa pessoal"},
+            {"new_official",
+             kSamplePick(lang, "Nova tarefa oficial", "新しい業務タスク", "New official task")},
+            {"new_personal",
+             kSamplePick(lang, "Nova tarefa pessoal", "新しい個人タスク", "New personal task")},
             {"tabs",
-             QJsonArray{tabEntry("mine", "Minhas", "fa-solid fa-user", mine),
-                        tabEntry("all", "Todas", "fa-solid fa-list", int(all.size())),
-                        tabEntry("official", "Oficiais", "fa-solid fa-building",
-                                 int(all.size()) - personal),
-                        tabEntry("personal", "Pessoais", "fa-solid fa-user-lock", personal)}},
-            {"recurring", QJsonObject{{"label", "Recorrentes"},
-                                      {"count", 6},
-                                      {"url", base + "/modules/tasks/recurring.php"}}},
-            {"period_label", "Período"},
-            {"periods", QJsonArray{QJsonObject{{"value", "all"}, {"label", "Tudo"}},
-                                   QJsonObject{{"value", "today"}, {"label", "Hoje"}},
-                                   QJsonObject{{"value", "week"}, {"label", "Semana"}},
-                                   QJsonObject{{"value", "month"}, {"label", "Mês"}}}},
-            {"kpis", QJsonArray{kpi("overdue", "Atrasadas", overdue, "danger"),
-                                kpi("today", "Para hoje", today, "warning"),
-                                kpi("next7", "Próximos 7 dias", next7, "primary"),
-                                kpi("done", "Concluídas no mês", 23, "success")}},
-            {"labels", QJsonObject{{"search", "Buscar tarefas"},
-                                   {"created_at", "Criada em"},
-                                   {"due", "Prazo"},
-                                   {"priority", "Prioridade"},
-                                   {"status", "Situação"}}},
+             QJsonArray{tabEntry("mine", kSamplePick(lang, "Minhas", "自分", "Mine"),
+                                 "fa-solid fa-user", mine),
+                        tabEntry("all", kSamplePick(lang, "Todas", "すべて", "All"),
+                                 "fa-solid fa-list", int(all.size())),
+                        tabEntry("official", kSamplePick(lang, "Oficiais", "業務", "Official"),
+                                 "fa-solid fa-building", int(all.size()) - personal),
+                        tabEntry("personal", kSamplePick(lang, "Pessoais", "個人", "Personal"),
+                                 "fa-solid fa-user-lock", personal)}},
+            {"recurring",
+             QJsonObject{{"label", kSamplePick(lang, "Recorrentes", "定期タスク", "Recurring")},
+                         {"count", 6},
+                         {"url", base + "/modules/tasks/recurring.php"}}},
+            {"period_label", kSamplePick(lang, "Período", "期間", "Period")},
+            {"periods", QJsonArray{option("all", kSamplePick(lang, "Tudo", "すべて", "All")),
+                                   option("today", kSamplePick(lang, "Hoje", "今日", "Today")),
+                                   option("week", kSamplePick(lang, "Semana", "今週", "Week")),
+                                   option("month", kSamplePick(lang, "Mês", "今月", "Month"))}},
+            {"kpis",
+             QJsonArray{kpi("overdue", kSamplePick(lang, "Atrasadas", "期限切れ", "Overdue"),
+                            overdue, "danger"),
+                        kpi("today", kSamplePick(lang, "Para hoje", "今日まで", "Due today"), today,
+                            "warning"),
+                        kpi("next7", next7Label, next7, "primary"),
+                        kpi("done",
+                            kSamplePick(lang, "Concluídas no mês", "今月の完了", "Done this month"),
+                            23, "success")}},
+            {"labels", kSampleTexts(lang, kLabels)},
             {"total", matching.size()},
-            {"total_label", "tarefas"},
+            {"total_label", kSamplePick(lang, "tarefas", "件のタスク", "tasks")},
             {"sections",
-             QJsonArray{
-                 QJsonObject{{"key", "overdue"}, {"label", "Atrasadas"}, {"accent", "danger"}},
-                 QJsonObject{{"key", "today"}, {"label", "Hoje"}, {"accent", "warning"}},
-                 QJsonObject{{"key", "next7"}, {"label", "Próximos 7 dias"}, {"accent", "primary"}},
-                 QJsonObject{{"key", "later"}, {"label", "Mais tarde"}, {"accent", "secondary"}}}},
+             QJsonArray{section("overdue", kSamplePick(lang, "Atrasadas", "期限切れ", "Overdue"),
+                                "danger"),
+                        section("today", kSamplePick(lang, "Hoje", "今日", "Today"), "warning"),
+                        section("next7", next7Label, "primary"),
+                        section("later", kSamplePick(lang, "Mais tarde", "それ以降", "Later"),
+                                "secondary")}},
             {"items", items},
-            {"empty", "Nenhuma tarefa por aqui."},
+            {"empty", kSamplePick(lang, "Nenhuma tarefa por aqui.", "タスクはありません。",
+                                  "No tasks here.")},
             {"page", page},
             {"total_pages", pages}};
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
 
-QJsonObject choice(const char *value, const char *label, const char *color = nullptr)
+QJsonObject choice(const char *value, const QString &label, const char *color = nullptr)
 {
-    QJsonObject o{{"value", QString::fromLatin1(value)}, {"label", QString::fromUtf8(label)}};
+    QJsonObject o{{"value", QString::fromLatin1(value)}, {"label", label}};
     if (color)
         o["color"] = QString::fromLatin1(color);
     return o;
@@ -362,6 +415,7 @@ const KSampleRoute taskCreateGet(
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
             return;
+        const KSampleLang lang = kSampleLangOf(exchange->request());
         QJsonArray assignees;
         const char *const subs[] = {"Engenharia", "Comercial", "Obras", "Financeiro"};
         for (int i = 1; i <= 8; ++i)
@@ -370,47 +424,68 @@ const KSampleRoute taskCreateGet(
                             {"name", QString::fromUtf8(kPeople[i])},
                             {"sub", subs[i % 4]},
                             {"photo", QStringLiteral("/uploads/people/%1.jpg").arg(i)}});
-        QJsonObject scopeOfficial = choice("official", "Oficial", "#1e5dc8");
-        scopeOfficial["help"] = "Tarefa da empresa, com responsável e setor.";
-        QJsonObject scopePersonal = choice("personal", "Pessoal", "#7c3aed");
-        scopePersonal["help"] = "Só você vê esta tarefa.";
+        QJsonObject scopeOfficial =
+            choice("official", kSamplePick(lang, "Oficial", "業務", "Official"), "#1e5dc8");
+        scopeOfficial["help"] =
+            kSamplePick(lang, "Tarefa da empresa, com responsável e setor.",
+                        "担当者と部署のある会社のタスクです。",
+                        "A company task, with a responsible person and a department.");
+        QJsonObject scopePersonal =
+            choice("personal", kSamplePick(lang, "Pessoal", "個人", "Personal"), "#7c3aed");
+        scopePersonal["help"] =
+            kSamplePick(lang, "Só você vê esta tarefa.", "このタスクはあなただけに表示されます。",
+                        "Only you see this task.");
+        static const KSampleText kLabels[] = {
+            {"scope", "Tipo", "種類", "Type"},
+            {"name", "Título", "タイトル", "Title"},
+            {"status", "Situação", "状態", "Status"},
+            {"priority", "Prioridade", "優先度", "Priority"},
+            {"estimated", "Tempo estimado", "予定時間", "Estimated time"},
+            {"estimated_help", "Quanto tempo a tarefa deve levar.",
+             "タスクにかかる見込みの時間です。", "How long the task should take."},
+            {"estimated_placeholder", "Ex.: 30", "例: 30", "E.g. 30"},
+            {"minutes", "min", "分", "min"},
+            {"description", "Descrição", "説明", "Description"},
+            {"optional", "Opcional", "任意", "Optional"},
+            {"people", "Pessoas", "担当者", "People"},
+            {"responsible", "Responsável", "担当", "Responsible"},
+            {"responsible_placeholder", "Buscar pessoa", "担当者を検索", "Search for a person"},
+            {"secondary", "Envolvidos", "関係者", "Involved"},
+            {"secondary_help", "Quem acompanha a tarefa.", "タスクを一緒に確認する人です。",
+             "Who follows the task."},
+            {"secondary_placeholder", "Adicionar", "追加", "Add"},
+            {"schedule", "Agenda", "日程", "Schedule"},
+            {"start", "Início", "開始", "Start"},
+            {"due", "Prazo", "期限", "Due"},
+            {"department", "Setor", "部署", "Department"},
+            {"recurrence", "Repetição", "繰り返し", "Repeat"},
+            {"submit", "Salvar tarefa", "タスクを保存", "Save task"},
+        };
         const QJsonObject answer{
-            {"title", "Nova tarefa"},
-            {"subtitle", "Preencha os dados e salve."},
-            {"labels", QJsonObject{{"scope", "Tipo"},
-                                   {"name", "Título"},
-                                   {"status", "Situação"},
-                                   {"priority", "Prioridade"},
-                                   {"estimated", "Tempo estimado"},
-                                   {"estimated_help", "Quanto tempo a tarefa deve levar."},
-                                   {"estimated_placeholder", "Ex.: 30"},
-                                   {"minutes", "min"},
-                                   {"description", "Descrição"},
-                                   {"optional", "Opcional"},
-                                   {"people", "Pessoas"},
-                                   {"responsible", "Responsável"},
-                                   {"responsible_placeholder", "Buscar pessoa"},
-                                   {"secondary", "Envolvidos"},
-                                   {"secondary_help", "Quem acompanha a tarefa."},
-                                   {"secondary_placeholder", "Adicionar"},
-                                   {"schedule", "Agenda"},
-                                   {"start", "Início"},
-                                   {"due", "Prazo"},
-                                   {"department", "Setor"},
-                                   {"recurrence", "Repetição"},
-                                   {"submit", "Salvar tarefa"}}},
+            {"title", kSamplePick(lang, "Nova tarefa", "新しいタスク", "New task")},
+            {"subtitle",
+             kSamplePick(lang, "Preencha os dados e salve.", "内容を入力して保存します。",
+                         "Fill in the details and save.")},
+            {"labels", kSampleTexts(lang, kLabels)},
             {"defaults", QJsonObject{{"status", "todo"}, {"priority", "normal"}, {"start_at", ""}}},
             {"scopes", QJsonArray{scopeOfficial, scopePersonal}},
-            {"statuses", QJsonArray{choice("todo", "A fazer", "#64748b"),
-                                    choice("doing", "Em andamento", "#2563eb"),
-                                    choice("waiting", "Aguardando", "#d97706")}},
+            {"statuses",
+             QJsonArray{
+                 choice("todo", statusLabel(lang, QStringLiteral("todo")), "#64748b"),
+                 choice("doing", statusLabel(lang, QStringLiteral("doing")), "#2563eb"),
+                 choice("waiting", statusLabel(lang, QStringLiteral("waiting")), "#d97706")}},
             {"priorities",
-             QJsonArray{choice("low", "Baixa", "#64748b"), choice("normal", "Normal", "#2563eb"),
-                        choice("high", "Alta", "#ea580c"), choice("urgent", "Urgente", "#dc2626")}},
+             QJsonArray{
+                 choice("low", priorityLabel(lang, QStringLiteral("low")), "#64748b"),
+                 choice("normal", priorityLabel(lang, QStringLiteral("normal")), "#2563eb"),
+                 choice("high", priorityLabel(lang, QStringLiteral("high")), "#ea580c"),
+                 choice("urgent", priorityLabel(lang, QStringLiteral("urgent")), "#dc2626")}},
             {"departments", QJsonArray{"Engenharia", "Obras", "Comercial", "Financeiro"}},
             {"recurrences",
-             QJsonArray{choice("none", "Não repete"), choice("daily", "Todo dia"),
-                        choice("weekly", "Toda semana"), choice("monthly", "Todo mês")}},
+             QJsonArray{choice("none", kSamplePick(lang, "Não repete", "繰り返さない", "Never")),
+                        choice("daily", kSamplePick(lang, "Todo dia", "毎日", "Every day")),
+                        choice("weekly", kSamplePick(lang, "Toda semana", "毎週", "Every week")),
+                        choice("monthly", kSamplePick(lang, "Todo mês", "毎月", "Every month"))}},
             {"assignees", assignees}};
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
@@ -420,10 +495,14 @@ const KSampleRoute taskCreatePost(
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
             return;
+        const KSampleLang lang = kSampleLangOf(exchange->request());
         const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
         const QString title = body.value("title").toString().trimmed();
         if (title.isEmpty()) {
-            kSampleJson(exchange, 422, R"({"message":"Informe o título da tarefa."})");
+            answerMessage(exchange, 422,
+                          kSamplePick(lang, "Informe o título da tarefa.",
+                                      "タスクのタイトルを入力してください。",
+                                      "Give the task a title."));
             return;
         }
         QJsonArray created = createdTasks(server);
@@ -436,23 +515,26 @@ const KSampleRoute taskCreatePost(
             {"scope", personal ? "personal" : "official"},
             {"bucket", "next7"},
             {"status", "todo"},
-            {"status_label", statusLabel(QStringLiteral("todo"))},
+            {"status_label", statusLabel(lang, QStringLiteral("todo"))},
             {"status_color", statusColor(QStringLiteral("todo"))},
             {"priority", body.value("priority").toString()},
-            {"priority_label", priorityLabel(body.value("priority").toString())},
+            {"priority_label", priorityLabel(lang, body.value("priority").toString())},
             {"priority_color", priorityColor(body.value("priority").toString())},
             {"due_at", body.value("due_at").toString().replace(QLatin1Char('T'), QLatin1Char(' '))},
             {"created_at", "19/12/2026"}});
         server.state()[QStringLiteral("tasks.created")] = created;
-        kSampleJson(
-            exchange, 200,
-            QJsonDocument(QJsonObject{{"ok", true}, {"task_id", id}, {"message", "Tarefa criada."}})
-                .toJson(QJsonDocument::Compact));
+        kSampleJson(exchange, 200,
+                    QJsonDocument(QJsonObject{{"ok", true},
+                                              {"task_id", id},
+                                              {"message", kSamplePick(lang, "Tarefa criada.",
+                                                                      "タスクを作成しました。",
+                                                                      "Task created.")}})
+                        .toJson(QJsonDocument::Compact));
     });
 
-QJsonObject findTask(KSampleServer &server, int id)
+QJsonObject findTask(KSampleServer &server, int id, KSampleLang lang = KSampleLang::Pt)
 {
-    for (const QJsonValue &v : allTasks(server))
+    for (const QJsonValue &v : allTasks(server, lang))
         if (v.toObject().value("id").toInt() == id)
             return v.toObject();
     return {};
@@ -468,14 +550,20 @@ QJsonObject personOf(int person)
             {"sub", subs[person % 4]}};
 }
 
+QString notFound(KSampleLang lang)
+{
+    return kSamplePick(lang, "Tarefa não encontrada.", "タスクが見つかりません。",
+                       "Task not found.");
+}
+
 QString stateKey(const char *what, int id)
 {
     return QStringLiteral("tasks.%1.%2").arg(QString::fromLatin1(what)).arg(id);
 }
 
-QJsonObject taskView(KSampleServer &server, int id, const QString &base)
+QJsonObject taskView(KSampleServer &server, int id, const QString &base, KSampleLang lang)
 {
-    QJsonObject task = findTask(server, id);
+    QJsonObject task = findTask(server, id, lang);
     if (task.isEmpty())
         return {};
     const bool done = server.state().value(stateKey("done", id)).toBool();
@@ -499,7 +587,7 @@ QJsonObject taskView(KSampleServer &server, int id, const QString &base)
     task["updated_at"] = QStringLiteral("18/12/2026 16:20");
     if (done) {
         task["status"] = "done";
-        task["status_label"] = statusLabel(QStringLiteral("done"));
+        task["status_label"] = statusLabel(lang, QStringLiteral("done"));
         task["status_color"] = statusColor(QStringLiteral("done"));
         task["completed_at"] = QStringLiteral("19/12/2026 17:00");
         task["completed_by"] = QStringLiteral("Ana Lima");
@@ -540,50 +628,58 @@ QJsonObject taskView(KSampleServer &server, int id, const QString &base)
     for (const QJsonValue &extra : server.state().value(stateKey("comments", id)).toJsonArray())
         comments.append(extra);
     const bool recurring = id % 5 == 0;
+    static const KSampleText kLabels[] = {
+        {"eyebrow", "Tarefa", "タスク", "Task"},
+        {"personal", "Pessoal", "個人", "Personal"},
+        {"official", "Oficial", "業務", "Official"},
+        {"complete", "Concluir", "完了にする", "Complete"},
+        {"edit", "Editar", "編集", "Edit"},
+        {"responsible", "Responsável", "担当", "Responsible"},
+        {"secondary", "Envolvidos", "関係者", "Involved"},
+        {"info", "Informações", "情報", "Details"},
+        {"department", "Setor", "部署", "Department"},
+        {"start", "Início", "開始", "Start"},
+        {"due", "Prazo", "期限", "Due"},
+        {"estimated", "Estimativa", "予定時間", "Estimate"},
+        {"source", "Origem", "発生元", "Source"},
+        {"ticket", "Obra", "案件", "Project"},
+        {"what", "O que fazer", "やること", "What to do"},
+        {"no_description", "Sem descrição.", "説明はありません。", "No description."},
+        {"created_by", "Criada por", "作成者", "Created by"},
+        {"created_at", "Criada em", "作成日", "Created"},
+        {"updated_at", "Atualizada em", "更新日", "Updated"},
+        {"completed_by", "Concluída por", "完了者", "Completed by"},
+        {"viewers", "Visualizações", "閲覧者", "Viewed by"},
+        {"history", "Histórico", "履歴", "History"},
+        {"history_empty", "Nada registrado.", "記録はありません。", "Nothing recorded."},
+        {"next", "Próximas tarefas", "次のタスク", "Next tasks"},
+        {"next_empty", "Nenhuma tarefa depois desta.", "このあとのタスクはありません。",
+         "No task after this one."},
+        {"comments", "Comentários", "コメント", "Comments"},
+        {"attachments", "Anexos", "添付ファイル", "Attachments"},
+        {"no_comments", "Nenhum comentário.", "コメントはありません。", "No comments."},
+        {"comment", "Comentar", "コメントする", "Comment"},
+        {"comment_placeholder", "Escreva um comentário", "コメントを入力", "Write a comment"},
+        {"comment_save", "Enviar", "送信", "Send"},
+        {"complete_body", "A tarefa será marcada como concluída.", "タスクを完了にします。",
+         "The task will be marked as done."},
+        {"complete_time", "Tempo gasto", "かかった時間", "Time spent"},
+        {"complete_time_hint", "Deixe em branco se não souber.",
+         "わからない場合は空欄のままにします。", "Leave it empty if you do not know."},
+        {"complete_time_skip", "Sem tempo", "時間なし", "No time"},
+        {"minutes", "min", "分", "min"},
+    };
     return {
         {"task", task},
-        {"labels", QJsonObject{{"eyebrow", "Tarefa"},
-                               {"personal", "Pessoal"},
-                               {"official", "Oficial"},
-                               {"complete", "Concluir"},
-                               {"edit", "Editar"},
-                               {"responsible", "Responsável"},
-                               {"secondary", "Envolvidos"},
-                               {"info", "Informações"},
-                               {"department", "Setor"},
-                               {"start", "Início"},
-                               {"due", "Prazo"},
-                               {"estimated", "Estimativa"},
-                               {"source", "Origem"},
-                               {"ticket", "Obra"},
-                               {"what", "O que fazer"},
-                               {"no_description", "Sem descrição."},
-                               {"created_by", "Criada por"},
-                               {"created_at", "Criada em"},
-                               {"updated_at", "Atualizada em"},
-                               {"completed_by", "Concluída por"},
-                               {"viewers", "Visualizações"},
-                               {"history", "Histórico"},
-                               {"history_empty", "Nada registrado."},
-                               {"next", "Próximas tarefas"},
-                               {"next_empty", "Nenhuma tarefa depois desta."},
-                               {"comments", "Comentários"},
-                               {"attachments", "Anexos"},
-                               {"no_comments", "Nenhum comentário."},
-                               {"comment", "Comentar"},
-                               {"comment_placeholder", "Escreva um comentário"},
-                               {"comment_save", "Enviar"},
-                               {"complete_body", "A tarefa será marcada como concluída."},
-                               {"complete_time", "Tempo gasto"},
-                               {"complete_time_hint", "Deixe em branco se não souber."},
-                               {"complete_time_skip", "Sem tempo"},
-                               {"minutes", "min"}}},
+        {"labels", kSampleTexts(lang, kLabels)},
         {"can_edit", true},
         {"can_complete", !done},
         {"edit_url", base + QStringLiteral("/modules/tasks/edit.php?id=%1").arg(id)},
         {"web_url", base + QStringLiteral("/modules/tasks/view.php?id=%1").arg(id)},
         {"complete_blocked",
-         id == 4 ? QStringLiteral("Aguardando a aprovação do orçamento.") : QString()},
+         id == 4 ? kSamplePick(lang, "Aguardando a aprovação do orçamento.",
+                               "見積もりの承認待ちです。", "Waiting for the quote's approval.")
+                 : QString()},
         {"comments", comments},
         {"attachments",
          QJsonArray{QJsonObject{{"name", "orcamento-aurora.pdf"}, {"by", "Carla Mendes"}},
@@ -594,19 +690,22 @@ QJsonObject taskView(KSampleServer &server, int id, const QString &base)
                                QJsonObject{{"name", "Bruno Sato"},
                                            {"photo", "/uploads/people/2.jpg"},
                                            {"at", "18/12 14:31"}}}},
-        {"history", QJsonArray{QJsonObject{{"label", "Tarefa criada"},
+        {"history", QJsonArray{QJsonObject{{"label", kSamplePick(lang, "Tarefa criada",
+                                                                 "タスクを作成", "Task created")},
                                            {"actor", "Carla Mendes"},
                                            {"at", "01/12/2026 08:00"}},
-                               QJsonObject{{"label", "Prazo alterado"},
+                               QJsonObject{{"label", kSamplePick(lang, "Prazo alterado",
+                                                                 "期限を変更", "Due date changed")},
                                            {"actor", "Ana Lima"},
                                            {"at", "10/12/2026 15:30"}}}},
         {"next",
-         QJsonArray{QJsonObject{{"id", id + 1},
-                                {"title", findTask(server, id + 1).value("title").toString()},
-                                {"due_at", findTask(server, id + 1).value("due_at").toString()}},
-                    QJsonObject{{"id", id + 2},
-                                {"title", findTask(server, id + 2).value("title").toString()},
-                                {"due_at", "-"}}}},
+         QJsonArray{
+             QJsonObject{{"id", id + 1},
+                         {"title", findTask(server, id + 1, lang).value("title").toString()},
+                         {"due_at", findTask(server, id + 1, lang).value("due_at").toString()}},
+             QJsonObject{{"id", id + 2},
+                         {"title", findTask(server, id + 2, lang).value("title").toString()},
+                         {"due_at", "-"}}}},
         {"recurring", recurring}};
 }
 
@@ -619,10 +718,11 @@ const KSampleRoute
                     const QString base =
                         QStringLiteral("https://") +
                         QString::fromLatin1(request.header("Host")).section(QLatin1Char(':'), 0, 0);
-                    const QJsonObject view =
-                        taskView(server, request.queryValue(QStringLiteral("id")).toInt(), base);
+                    const KSampleLang lang = kSampleLangOf(request);
+                    const QJsonObject view = taskView(
+                        server, request.queryValue(QStringLiteral("id")).toInt(), base, lang);
                     if (view.isEmpty()) {
-                        kSampleJson(exchange, 404, R"({"message":"Tarefa não encontrada."})");
+                        answerMessage(exchange, 404, notFound(lang));
                         return;
                     }
                     kSampleJson(exchange, 200, QJsonDocument(view).toJson(QJsonDocument::Compact));
@@ -633,17 +733,20 @@ const KSampleRoute taskViewPost(
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
             return;
+        const KSampleLang lang = kSampleLangOf(exchange->request());
         const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
         const int id = body.value("id").toInt();
         const QString action = body.value("action").toString();
         if (findTask(server, id).isEmpty()) {
-            kSampleJson(exchange, 404, R"({"message":"Tarefa não encontrada."})");
+            answerMessage(exchange, 404, notFound(lang));
             return;
         }
         if (action == u"add_comment") {
             const QString text = body.value("comment_body").toString().trimmed();
             if (text.isEmpty()) {
-                kSampleJson(exchange, 422, R"({"message":"Escreva o comentário."})");
+                answerMessage(exchange, 422,
+                              kSamplePick(lang, "Escreva o comentário.",
+                                          "コメントを入力してください。", "Write the comment."));
                 return;
             }
             QJsonArray extra = server.state().value(stateKey("comments", id)).toJsonArray();
@@ -654,15 +757,21 @@ const KSampleRoute taskViewPost(
                                      {"mine", true},
                                      {"attachments", 0}});
             server.state()[stateKey("comments", id)] = extra;
-            kSampleJson(exchange, 200, R"({"ok":true,"message":"Comentário enviado."})");
+            answerMessage(exchange, 200,
+                          kSamplePick(lang, "Comentário enviado.", "コメントを送信しました。",
+                                      "Comment sent."));
             return;
         }
         if (action == u"complete_task") {
             server.state()[stateKey("done", id)] = true;
-            kSampleJson(exchange, 200, R"({"ok":true,"message":"Tarefa concluída."})");
+            answerMessage(exchange, 200,
+                          kSamplePick(lang, "Tarefa concluída.", "タスクを完了しました。",
+                                      "Task completed."));
             return;
         }
-        kSampleJson(exchange, 400, R"({"message":"Ação desconhecida."})");
+        answerMessage(
+            exchange, 400,
+            kSamplePick(lang, "Ação desconhecida.", "不明な操作です。", "Unknown action."));
     });
 
 const KSampleRoute taskEditorGet(
@@ -672,41 +781,55 @@ const KSampleRoute taskEditorGet(
             return;
         const auto &request = exchange->request();
         const int id = request.queryValue(QStringLiteral("id")).toInt();
-        const QJsonObject task = findTask(server, id);
+        const KSampleLang lang = kSampleLangOf(request);
+        const QJsonObject task = findTask(server, id, lang);
         if (task.isEmpty()) {
-            kSampleJson(exchange, 404, R"({"message":"Tarefa não encontrada."})");
+            answerMessage(exchange, 404, notFound(lang));
             return;
         }
         if (kSampleSignedInEmail(server, request).startsWith(QStringLiteral("bruno"))) {
-            kSampleJson(exchange, 403, R"({"message":"Sem permissão para editar."})");
+            answerMessage(exchange, 403,
+                          kSamplePick(lang, "Sem permissão para editar.",
+                                      "編集する権限がありません。", "You may not edit this task."));
             return;
         }
         if (id % 5 == 0) {
-            kSampleJson(
-                exchange, 422,
-                R"({"code":"unsupported_task","message":"Tarefas recorrentes são editadas no navegador."})");
+            kSampleJson(exchange, 422,
+                        QJsonDocument(QJsonObject{{"code", "unsupported_task"},
+                                                  {"message",
+                                                   kSamplePick(lang,
+                                                               "Tarefas recorrentes são editadas "
+                                                               "no navegador.",
+                                                               "定期タスクはブラウザで編集します。",
+                                                               "Recurring tasks are edited in the "
+                                                               "browser.")}})
+                            .toJson(QJsonDocument::Compact));
             return;
         }
+        const auto option = [&lang](const char *value) {
+            return QJsonObject{{"value", QString::fromLatin1(value)},
+                               {"label", priorityLabel(lang, QString::fromLatin1(value))}};
+        };
         const QJsonObject form{
-            {"title", "Editar tarefa"},
-            {"submit_label", "Salvar"},
+            {"title", kSamplePick(lang, "Editar tarefa", "タスクを編集", "Edit task")},
+            {"submit_label", kSamplePick(lang, "Salvar", "保存", "Save")},
             {"fields",
              QJsonArray{
                  QJsonObject{{"key", "title"},
                              {"type", "text"},
-                             {"label", "Título"},
+                             {"label", kSamplePick(lang, "Título", "タイトル", "Title")},
                              {"value", task.value("title")},
                              {"required", true}},
-                 QJsonObject{
-                     {"key", "due_at"}, {"type", "datetime"}, {"label", "Prazo"}, {"value", ""}},
+                 QJsonObject{{"key", "due_at"},
+                             {"type", "datetime"},
+                             {"label", kSamplePick(lang, "Prazo", "期限", "Due")},
+                             {"value", ""}},
                  QJsonObject{
                      {"key", "priority"},
                      {"type", "select"},
-                     {"label", "Prioridade"},
+                     {"label", kSamplePick(lang, "Prioridade", "優先度", "Priority")},
                      {"value", task.value("priority")},
-                     {"options", QJsonArray{QJsonObject{{"value", "low"}, {"label", "Baixa"}},
-                                            QJsonObject{{"value", "normal"}, {"label", "Normal"}},
-                                            QJsonObject{{"value", "high"}, {"label", "Alta"}}}}}}}};
+                     {"options", QJsonArray{option("low"), option("normal"), option("high")}}}}}};
         kSampleJson(exchange, 200, QJsonDocument(form).toJson(QJsonDocument::Compact));
     });
 
@@ -715,7 +838,8 @@ const KSampleRoute taskEditorGet(
 // The company's site projects:
 //   GET projects.php?status=<open|done|all>&q=…&per_page=50
 //       {title, subtitle, stats (open, done, cancelled), items}
-// 14 projects over open, done and cancelled; every project opens as its ticket.
+// 14 projects over open, done and cancelled; every project opens as its ticket. Labels follow
+// ui_lang (pt, jp, en); the projects' names, clients and addresses stay as registered.
 namespace projects_sample {
 
 struct ProjectSeed {
@@ -757,13 +881,13 @@ const ProjectSeed kProjects[] = {
     {36, "OB-2025-036", "Mercado Bairro Alto", "cancelled", "Varejo Gama", 0, 5, "", ""},
 };
 
-QString projectStatusLabel(const QString &status)
+QString projectStatusLabel(KSampleLang lang, const QString &status)
 {
     if (status == u"done" || status == u"resolved")
-        return QStringLiteral("Concluída");
+        return kSamplePick(lang, "Concluída", "完了", "Done");
     if (status == u"cancelled")
-        return QStringLiteral("Cancelada");
-    return QStringLiteral("Em andamento");
+        return kSamplePick(lang, "Cancelada", "中止", "Cancelled");
+    return kSamplePick(lang, "Em andamento", "進行中", "In progress");
 }
 
 const KSampleRoute projectsGet(
@@ -774,6 +898,7 @@ const KSampleRoute projectsGet(
         const auto &request = exchange->request();
         const QString status = request.queryValue(QStringLiteral("status"));
         const QString q = request.queryValue(QStringLiteral("q")).trimmed();
+        const KSampleLang lang = kSampleLangOf(request);
         int open = 0, done = 0, cancelled = 0;
         QJsonArray items;
         for (const ProjectSeed &seed : kProjects) {
@@ -794,7 +919,7 @@ const KSampleRoute projectsGet(
                                 {"code", code},
                                 {"title", title},
                                 {"status", s},
-                                {"status_label", projectStatusLabel(s)},
+                                {"status_label", projectStatusLabel(lang, s)},
                                 {"client", QString::fromUtf8(seed.client)},
                                 {"due_date", QString::fromLatin1(seed.due)},
                                 {"address", QString::fromUtf8(seed.address)}};
@@ -805,13 +930,21 @@ const KSampleRoute projectsGet(
             items.append(project);
         }
         const QJsonObject answer{
-            {"title", "Obras"},
-            {"subtitle", "Obras da empresa e as etapas de cada uma"},
+            {"title", kSamplePick(lang, "Obras", "案件", "Projects")},
+            {"subtitle",
+             kSamplePick(lang, "Obras da empresa e as etapas de cada uma", "会社の案件と各工程",
+                         "The company's projects and their stages")},
             {"stats",
              QJsonArray{
-                 QJsonObject{{"key", "open"}, {"label", "Em andamento"}, {"value", open}},
-                 QJsonObject{{"key", "done"}, {"label", "Concluídas"}, {"value", done}},
-                 QJsonObject{{"key", "cancelled"}, {"label", "Canceladas"}, {"value", cancelled}}}},
+                 QJsonObject{{"key", "open"},
+                             {"label", kSamplePick(lang, "Em andamento", "進行中", "In progress")},
+                             {"value", open}},
+                 QJsonObject{{"key", "done"},
+                             {"label", kSamplePick(lang, "Concluídas", "完了", "Done")},
+                             {"value", done}},
+                 QJsonObject{{"key", "cancelled"},
+                             {"label", kSamplePick(lang, "Canceladas", "中止", "Cancelled")},
+                             {"value", cancelled}}}},
             {"items", items}};
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });

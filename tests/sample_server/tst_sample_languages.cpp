@@ -1,0 +1,217 @@
+// The sample workspace answers its pages in the language the client asks for by `ui_lang`:
+// one page of each handler, asked over HTTP in pt, jp and en, carries a known label in that
+// language, and the English answers keep none of the Portuguese or Japanese labels.
+#include "test_support.h"
+
+#include "handlers/auth.h"
+#include "sample_server.h"
+
+#include "core/json.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+namespace sample_languages_test {
+
+/// The answer's text at a "/"-separated path of member names and list indexes; empty when the
+/// path leads nowhere or to no text.
+QString textAt(const kjson::Value &root, const QString &path)
+{
+    const kjson::Value *at = &root;
+    for (const QString &step : path.split(QLatin1Char('/'))) {
+        bool isIndex = false;
+        const int index = step.toInt(&isIndex);
+        if (isIndex && at->is_array() && index >= 0 && size_t(index) < at->as_array().size()) {
+            at = &at->as_array().at(size_t(index));
+            continue;
+        }
+        const QByteArray key = step.toUtf8();
+        const kjson::Object *object = at->if_object();
+        const kjson::Value *next =
+            object ? object->if_contains(std::string_view(key.constData(), size_t(key.size())))
+                   : nullptr;
+        if (!next)
+            return {};
+        at = next;
+    }
+    return at->is_string()
+               ? QString::fromUtf8(at->as_string().data(), qsizetype(at->as_string().size()))
+               : QString();
+}
+
+/// One page of each handler that answers by language; `query` comes before `ui_lang`.
+struct Page {
+    const char *name;
+    const char *path;
+    const char *query;
+    const char *key;
+    const char *pt;
+    const char *jp;
+    const char *en;
+};
+
+const Page kPages[] = {
+    {"tasks", "api/mobile/brisel/v1/tasks_page.php", "tab=all&period=all&page=1", "title",
+     "Minhas tarefas", "マイタスク", "My tasks"},
+    {"tasks kpi", "api/mobile/brisel/v1/tasks_page.php", "tab=all&period=all&page=1",
+     "kpis/0/label", "Atrasadas", "期限切れ", "Overdue"},
+    {"task create", "api/mobile/brisel/v1/task_create.php", "task_scope=official",
+     "labels/responsible", "Responsável", "担当", "Responsible"},
+    {"task view", "api/mobile/brisel/v1/task_view.php", "id=2", "labels/complete_time_skip",
+     "Sem tempo", "時間なし", "No time"},
+    {"task view status", "api/mobile/brisel/v1/task_view.php", "id=2", "task/status_label",
+     "A fazer", "未着手", "To do"},
+    {"task editor", "api/mobile/brisel/v1/task_editor_page.php", "id=2", "fields/2/label",
+     "Prioridade", "優先度", "Priority"},
+    {"purchases", "api/mobile/brisel/v1/purchases_page.php", "tab=pending_approval&page=1",
+     "labels/next_approval", "Próxima aprovação", "次の承認者", "Next approval"},
+    {"purchases stage", "api/mobile/brisel/v1/purchases_page.php", "tab=pending_approval&page=1",
+     "tabs/0/label", "Aguardando aprovação", "承認待ち", "Awaiting approval"},
+    {"my purchases", "api/mobile/v1/my_purchases.php", "tab=mine&page=1", "labels/title",
+     "Minhas compras", "自分の購入申請", "My purchases"},
+    {"sales revenue", "api/mobile/brisel/v1/sales_revenue_page.php", "year=2025&month=4",
+     "labels/fixed_cost", "Custos fixos", "固定費", "Fixed costs"},
+    {"sales revenue kpi", "api/mobile/brisel/v1/sales_revenue_page.php", "year=2025&month=4",
+     "kpis/0/label", "Vendas", "売上", "Sales"},
+    {"outsourced statements", "api/mobile/brisel/v1/mfg_payment_page.php", "op=list",
+     "t/mfg_pstmt_title", "Demonstrativos de pagamento", "支払明細書", "Payment statements"},
+    {"outsourced statement", "api/mobile/brisel/v1/mfg_payment_page.php", "op=view&id=1",
+     "view/hanko/1/label", "Chefe de seção", "課長確認", "Section chief"},
+    {"payment statements", "api/mobile/brisel/v1/payments_page.php", "month=2024-05", "title",
+     "Extratos de pagamento", "支払明細", "Payment statements"},
+    {"staff", "api/mobile/brisel/v1/staff_page.php", "status=active&page=1", "title",
+     "Colaboradores", "社員一覧", "Employees"},
+    {"staff status", "api/mobile/brisel/v1/staff_page.php", "status=active&page=1",
+     "items/0/status_label", "Ativo", "在籍", "Active"},
+};
+
+/// Labels of the other languages that an English answer of the page must not carry, and the
+/// language whose answer does carry them.
+struct Foreign {
+    const char *path;
+    const char *query;
+    const char *text;
+    const char *lang = "pt";
+};
+
+const Foreign kForeign[] = {
+    {"api/mobile/brisel/v1/tasks_page.php", "tab=all&period=all&page=1", "\"Prazo\""},
+    {"api/mobile/brisel/v1/tasks_page.php", "tab=all&period=all&page=1", "\"Em andamento\""},
+    {"api/mobile/brisel/v1/tasks_page.php", "tab=all&period=all&page=1", "\"Você\""},
+    {"api/mobile/brisel/v1/task_view.php", "id=2", "\"Concluir\""},
+    {"api/mobile/brisel/v1/task_view.php", "id=2", "\"Tarefa criada\""},
+    {"api/mobile/brisel/v1/purchases_page.php", "tab=in_transit&page=1", "\"Em trânsito\""},
+    {"api/mobile/brisel/v1/purchases_page.php", "tab=in_transit&page=1", "\"Solicitante\""},
+    {"api/mobile/brisel/v1/sales_revenue_page.php", "year=2025&month=4", "\"売上\"", "jp"},
+    {"api/mobile/brisel/v1/sales_revenue_page.php", "year=2025&month=4", "\"全スタッフ\"", "jp"},
+    {"api/mobile/brisel/v1/mfg_payment_page.php", "op=list", "\"Confirmado\""},
+    {"api/mobile/brisel/v1/mfg_payment_page.php", "op=list", "\"Portal ativo\""},
+    {"api/mobile/brisel/v1/mfg_payment_page.php", "op=view&id=1", "\"作成\"", "jp"},
+    {"api/mobile/brisel/v1/staff_page.php", "status=all&page=1", "\"Afastado\""},
+    {"api/mobile/brisel/v1/staff_page.php", "status=all&page=1", "\"Matrícula\""},
+};
+
+} // namespace sample_languages_test
+
+class TestSampleLanguages : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<KSampleServer> m_server;
+    QNetworkAccessManager m_http;
+
+    QByteArray get(const QString &path, const QString &query, const QString &lang)
+    {
+        QNetworkRequest request(
+            QUrl(m_server->origin() + "/" + path + "?" + query + "&ui_lang=" + lang));
+        request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        QNetworkReply *reply = m_http.get(request);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        return status == 200 ? body : QByteArray();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_server = std::make_unique<KSampleServer>(kSampleDataDir());
+        QVERIFY(m_server->listen(0));
+    }
+
+    void aPageAnswersInTheAskedLanguage_data()
+    {
+        using namespace sample_languages_test;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("expected");
+        for (const Page &page : kPages) {
+            const std::pair<const char *, const char *> langs[] = {
+                {"pt", page.pt}, {"jp", page.jp}, {"en", page.en}};
+            for (const auto &[lang, text] : langs)
+                QTest::addRow("%s %s", page.name, lang)
+                    << QString::fromLatin1(page.path) << QString::fromLatin1(page.query)
+                    << QString::fromLatin1(page.key) << QString::fromLatin1(lang)
+                    << QString::fromUtf8(text);
+        }
+    }
+
+    void aPageAnswersInTheAskedLanguage()
+    {
+        using namespace sample_languages_test;
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        QFETCH(QString, key);
+        QFETCH(QString, lang);
+        QFETCH(QString, expected);
+        const QByteArray body = get(path, query, lang);
+        const std::optional<kjson::Value> answer = kjson::parse(body);
+        QVERIFY2(answer && answer->is_object(), body.left(200).constData());
+        QCOMPARE(textAt(*answer, key), expected);
+    }
+
+    void anEnglishAnswerCarriesNoOtherLanguagesLabels_data()
+    {
+        using namespace sample_languages_test;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lang");
+        for (const Foreign &foreign : kForeign)
+            QTest::addRow("%s %s", foreign.path, foreign.text)
+                << QString::fromLatin1(foreign.path) << QString::fromLatin1(foreign.query)
+                << QString::fromUtf8(foreign.text) << QString::fromLatin1(foreign.lang);
+    }
+
+    void anEnglishAnswerCarriesNoOtherLanguagesLabels()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        QFETCH(QString, text);
+        QFETCH(QString, lang);
+        QVERIFY(QString::fromUtf8(get(path, query, lang)).contains(text));
+        const QString body = QString::fromUtf8(get(path, query, QStringLiteral("en")));
+        QVERIFY(!body.isEmpty());
+        QVERIFY2(!body.contains(text), qPrintable(text));
+    }
+
+    /// A language the workspace does not write answers in its own Portuguese.
+    void anUnknownLanguageAnswersPortuguese()
+    {
+        using namespace sample_languages_test;
+        const QByteArray body = get(QStringLiteral("api/mobile/brisel/v1/staff_page.php"),
+                                    QStringLiteral("status=active"), QStringLiteral("xx"));
+        const std::optional<kjson::Value> answer = kjson::parse(body);
+        QVERIFY(answer);
+        QCOMPARE(textAt(*answer, QStringLiteral("title")), QStringLiteral("Colaboradores"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSampleLanguages)
+#include "tst_sample_languages.moc"
