@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -21,6 +22,8 @@ using area::finance::ds;
 constexpr qsizetype kTitleKeep = 40;
 constexpr qsizetype kTitleLongest = 42;
 constexpr qsizetype kDateLength = 10;
+/// Digits a double holds exactly, whatever they are.
+constexpr size_t kExactDigits = 15;
 const QString kNoName = QStringLiteral("—");
 
 struct Page {
@@ -267,9 +270,21 @@ struct PageRef {
 
 /// Everything the report reads of the rows' texts, remembered per text for one build.
 struct Reader {
-    Reader(const QString &periodFrom, const QString &periodTo) : from(periodFrom), to(periodTo) {}
+    Reader(const QString &periodFrom, const QString &periodTo)
+        : from(periodFrom), to(periodTo), fromBytes(periodFrom.toLatin1().toStdString()),
+          toBytes(periodTo.toLatin1().toStdString())
+    {
+        const auto ascii = [](const QString &text) {
+            return std::all_of(text.begin(), text.end(),
+                               [](QChar c) { return c.unicode() < 0x80; });
+        };
+        asciiBounds = ascii(from) && ascii(to);
+    }
     const QString &from;
     const QString &to;
+    std::string fromBytes;
+    std::string toBytes;
+    bool asciiBounds = false;
     std::unordered_map<std::string_view, double> numbers;
     std::unordered_map<std::string_view, int> nameAt;
     std::unordered_map<std::string_view, int> trimmedAt;
@@ -278,6 +293,9 @@ struct Reader {
     std::unordered_map<std::string_view, bool> dates;
     std::unordered_map<std::string_view, PageRef> heads;
     std::unordered_map<std::string_view, QString> titles;
+    /// Ids from 0 to `kSmallIds` - 1 by their value, the others by `idAt`.
+    static constexpr size_t kSmallIds = 4096;
+    std::vector<int> smallIdAt;
     std::unordered_map<double, int> idAt;
     std::vector<QString> ids;
     Interned names;
@@ -286,12 +304,37 @@ struct Reader {
     Interned pageKeys;
     QHash<QString, QString> paths;
 
-    double number(const kjson::Value *value) { return remembered(numbers, value, dn); }
+    double number(const kjson::Value *value)
+    {
+        // A text of a few digits is its whole number, exactly (as `dn` reads it).
+        if (value && value->is_string()) {
+            const std::string_view text = rawText(*value);
+            if (!text.empty() && text.size() <= kExactDigits &&
+                std::all_of(text.begin(), text.end(),
+                            [](char c) { return c >= '0' && c <= '9'; })) {
+                qint64 whole = 0;
+                for (const char c : text)
+                    whole = whole * 10 + (c - '0');
+                return double(whole);
+            }
+        }
+        return remembered(numbers, value, dn);
+    }
 
     /// The department id of a row as an index into `ids` (one per id text).
     int id(const kjson::Value *value)
     {
         const double whole = ai_department_report::whole(number(value));
+        if (whole >= 0 && whole < double(kSmallIds)) {
+            if (smallIdAt.empty())
+                smallIdAt.assign(kSmallIds, -1);
+            int &at = smallIdAt[size_t(whole)];
+            if (at < 0) {
+                at = int(ids.size());
+                ids.push_back(QString::number(whole, 'f', 0));
+            }
+            return at;
+        }
         auto found = idAt.find(whole);
         if (found == idAt.end()) {
             found = idAt.emplace(whole, int(ids.size())).first;
@@ -335,6 +378,9 @@ struct Reader {
             if (static_cast<unsigned char>(c) >= 0x80)
                 return inPeriodText(ds(value), from, to);
         }
+        // An ASCII date against ASCII bounds: the texts compare as their bytes do.
+        if (asciiBounds)
+            return fromBytes <= head && head <= toBytes;
         auto found = dates.find(head);
         if (found == dates.end()) {
             const QString date = QString::fromLatin1(head.data(), qsizetype(head.size()));
