@@ -611,6 +611,10 @@ private slots:
         const QList<DxAccountCard *> cards = screen->findChildren<DxAccountCard *>();
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards[0]->face().id, QStringLiteral("acc:codex"));
+        // A card takes the panel's width, never more.
+        QWidget *panel = screen->findChild<QWidget *>(QStringLiteral("dx2_accounts"));
+        QVERIFY(cards[0]->width() > 0);
+        QVERIFY(cards[0]->mapTo(panel, QPoint(cards[0]->width(), 0)).x() <= panel->width());
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("dx2_open_acc:codex")));
         QVERIFY(!screen->findChild<DxPoolsBlock *>());
         auto *veliaChip = screen->findChild<DxChip *>(QStringLiteral("dx2_velia_slots"));

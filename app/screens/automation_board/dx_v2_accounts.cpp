@@ -25,6 +25,7 @@ namespace {
 using namespace dx_palette;
 
 constexpr int kAcCardGap = 9;
+constexpr int kAcHintWidth = 200;
 constexpr double kAcPad = 12;
 constexpr double kAcHeader = 22;
 constexpr double kAcHeaderGap = 6;
@@ -358,12 +359,12 @@ int DxAccountCard::heightForWidth(int width) const
 
 QSize DxAccountCard::sizeHint() const
 {
-    return QSize(260, heightForWidth(260));
+    return QSize(kAcHintWidth, heightForWidth(kAcHintWidth));
 }
 
 QSize DxAccountCard::minimumSizeHint() const
 {
-    return QSize(0, heightForWidth(260));
+    return QSize(0, heightForWidth(kAcHintWidth));
 }
 
 void DxAccountCard::paintEvent(QPaintEvent *)
@@ -496,8 +497,11 @@ QWidget *dxAccountsPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const auto addCard = [&](DxAccountFace face) {
         const QString id = face.id;
         const QString name = face.name;
-        col->addWidget(dxTap(screen, id, new DxAccountCard(std::move(face), fam, fb), name,
-                             DxAccountCard::kRadius));
+        DxTap *tap = dxTap(screen, id, new DxAccountCard(std::move(face), fam, fb), name,
+                           DxAccountCard::kRadius);
+        // As wide as the panel allows, never wider.
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        col->addWidget(tap);
     };
     for (const kjson::Object &account : accounts) {
         const std::string key = "c" + std::to_string(dxInt(kjson::at(account, "idx")));

@@ -134,7 +134,7 @@ DxEngineCard::DxEngineCard(DxEngineFace face, const QStringList &families,
 
 QSize DxEngineCard::sizeHint() const
 {
-    return QSize(220, kHeight);
+    return QSize(180, kHeight);
 }
 
 QSize DxEngineCard::minimumSizeHint() const
@@ -200,7 +200,7 @@ DxModelRow::DxModelRow(DxModelFace face, const QStringList &families, const QStr
 
 QSize DxModelRow::sizeHint() const
 {
-    return QSize(220, kHeight);
+    return QSize(180, kHeight);
 }
 
 QSize DxModelRow::minimumSizeHint() const
@@ -279,8 +279,10 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
         DxEngineFace face = DxEngineFace::of(engine, t, f);
         const QString id = QStringLiteral("eng:") + face.id;
         const QString label = face.label;
-        cards.append(dxTap(screen, id, new DxEngineCard(std::move(face), fam, fb), label,
-                           DxEngineCard::kRadius));
+        DxTap *tap = dxTap(screen, id, new DxEngineCard(std::move(face), fam, fb), label,
+                           DxEngineCard::kRadius);
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        cards.append(tap);
     }
     QWidget *cascade = enStack(cards, kEnCardGap);
     cascade->setObjectName(QStringLiteral("dx2_cascade"));
@@ -305,7 +307,9 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
     for (DxModelFace &row : DxModelFace::rows(dxList(kjson::at(snapshot, "models")), f)) {
         const QString id = QStringLiteral("model:") + QString::number(row.index);
         const QString model = row.model;
-        rows.append(dxTap(screen, id, new DxModelRow(std::move(row), fam, fb), model, 6));
+        DxTap *tap = dxTap(screen, id, new DxModelRow(std::move(row), fam, fb), model, 6);
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        rows.append(tap);
     }
     QWidget *models = enStack(rows, 0);
     models->setObjectName(QStringLiteral("dx2_models"));
