@@ -9,11 +9,16 @@
 #include "core/attempt.h"
 #include "core/config.h"
 #include "core/workspace.h"
+#include "screens/automation_board/dx_v2_accounts.h"
+#include "screens/automation_board/dx_v2_engines.h"
+#include "screens/automation_board/dx_v2_machines.h"
 #include "screens/automation_board/dx_v2_screen.h"
 // The operations dashboard against the sample workspace server: the busy day of the core
 
 #include <QFile>
 #include <QTest>
+
+using namespace area::automation_board;
 
 namespace {
 
@@ -207,6 +212,103 @@ private Q_SLOTS:
               "t_files",    "t_reason",  "t_pos",     "t_priority",    "t_log",       "t_nolog",
               "r_slots",    "r_machine"})
             QVERIFY2(!kjson::str(kjson::at(*t, key)).isEmpty(), key);
+        // The machines, engines and accounts panels and the resource details.
+        for (const char *key :
+             {"s_machines",    "mc_borrowed",    "mc_agents",    "mc_cpu",       "mc_ram",
+              "mc_disk",       "mc_build",       "mc_queue",     "mc_emu",       "mc_blocked",
+              "mc_seen",       "mc_nodata",      "mc_online",    "mc_offline",   "mc_running_build",
+              "mc_sources",    "s_engines",      "e_cascade",    "e_essential",  "e_exhausted",
+              "e_off",         "e_models_today", "e_order",      "e_type",       "m_calls",
+              "m_lat",         "m_1h",           "m_tokens_out", "m_routes",     "m_last",
+              "k_cost_note",   "p_services",     "p_up",         "p_down",       "p_disabled",
+              "velia_slots",   "s_accounts",     "a_in_turn",    "a_free",       "a_out",
+              "why_exhausted", "a_sim",          "a_session",    "a_week",       "a_owner",
+              "a_nodata",      "a_full",         "a_reset",      "a_collecting", "a_rate",
+              "a_safe",        "a_eta_full",     "a_big",        "a_read",       "resolver_on",
+              "forecast",      "pool_office",    "pool_builds",  "t_state",      "t_step",
+              "rv_agent",      "open_report",    "s_now"})
+            QVERIFY2(!kjson::str(kjson::at(*t, key)).isEmpty(), key);
+    }
+
+    void resourcesOfTheBusyDay()
+    {
+        useCore();
+        const kjson::Object plain = get(false);
+        const DxText t(QStringLiteral("en"), {});
+        const DxRules r(t);
+        const DxFmt f(QStringLiteral("en"), t);
+        const qint64 now = dxInt(kjson::at(plain, "generated_at"));
+        // Engines: places 1, 3 and 3 for the first three.
+        QStringList places;
+        for (const kjson::Object &engine : dxList(kjson::at(plain, "engines")))
+            places.append(DxEngineFace::of(engine, t, f).place);
+        QCOMPARE(places.mid(0, 3), (QStringList{"1", "3", "3"}));
+        // Ten models, the ninth with the most calls.
+        const QList<kjson::Object> models = dxList(kjson::at(plain, "models"));
+        QCOMPARE(models.size(), 10);
+        qint64 most = 0;
+        for (const kjson::Object &m : models)
+            most = std::max(most, dxInt(kjson::at(m, "calls")));
+        QCOMPARE(dxInt(kjson::at(models[8], "calls")), most);
+        QCOMPARE(DxModelFace::rows(models, f).size(), 8);
+        // Probes up, down and disabled; the assistant's slots.
+        QSet<QRgb> probes;
+        for (const kjson::Object &p : dxList(kjson::at(plain, "probes")))
+            probes.insert(DxProbeFace::of(p, t).color);
+        QCOMPARE(probes.size(), 3);
+        QVERIFY(dxInt(kjson::at(dxMap(kjson::at(dxMap(kjson::at(plain, "velia")), "slots")),
+                                "total")) > 0);
+        // Machines: 20 slots with 18 used, a running build, an offline one, one without a
+        // reading, and where the readings come from.
+        QHash<QString, DxMachineFace> machines;
+        bool sources = false;
+        for (const kjson::Object &m : dxList(kjson::at(plain, "machines"))) {
+            const DxMachineFace face = DxMachineFace::of(m, t, r, f, now);
+            machines.insert(face.id, face);
+            sources = sources || !dxList(kjson::at(m, "sources")).isEmpty() ||
+                      kjson::arr(kjson::at(m, "sources"));
+        }
+        QCOMPARE(machines["m1"].slotTip, QStringLiteral("mc_agents 18/20"));
+        QCOMPARE(machines["m1"].marks, 16);
+        QVERIFY(machines["m2"].status.startsWith(QStringLiteral("⚙ ")));
+        QVERIFY(machines["m3"].offline);
+        QCOMPARE(machines["m5"].status, QStringLiteral("mc_nodata"));
+        QVERIFY(sources);
+        // Accounts: one in turn, one out of quota, one simulated, the owner's; trends with and
+        // without a rate; the Codex quota's five-hour window; two pools on an exhausted member.
+        const kjson::Object quota = dxMap(kjson::at(plain, "quota"));
+        const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
+        const QString inTurn = dxInTurnLabel(plain);
+        QSet<QString> kinds;
+        for (const kjson::Object &a : dxList(kjson::at(quota, "accounts"))) {
+            const std::string key = "c" + std::to_string(dxInt(kjson::at(a, "idx")));
+            const DxAccountFace face =
+                DxAccountFace::ofAccount(a, dxMap(kjson::at(trends, key)), inTurn, t, r, f);
+            if (face.inTurn)
+                kinds.insert("turn");
+            if (face.chips.last().text == u"a_out · why_exhausted")
+                kinds.insert("out");
+            if (face.chips.first().text == u"a_sim")
+                kinds.insert("sim");
+            if (!face.owner.isEmpty())
+                kinds.insert("owner");
+            if (face.eta && face.eta->text == u"a_collecting")
+                kinds.insert("collecting");
+            if (face.eta && face.eta->text.startsWith(u"a_safe"))
+                kinds.insert("rate");
+        }
+        QCOMPARE(kinds, (QSet<QString>{"turn", "out", "sim", "owner", "collecting", "rate"}));
+        const DxAccountFace codex = DxAccountFace::ofCodex(
+            dxMap(kjson::at(quota, "codex")), dxMap(kjson::at(trends, "codex")), inTurn, t, f);
+        QCOMPARE(codex.metaRight, f.dur(18000));
+        int exhaustedActive = 0;
+        for (const QList<DxPoolRun> &line : dxPoolsLines(plain, t, r, f)) {
+            for (const DxPoolRun &run : line) {
+                if (run.bold && run.text == u"Orlun")
+                    ++exhaustedActive;
+            }
+        }
+        QCOMPARE(exhaustedActive, 2);
     }
 
     void screenShowsTheDay()

@@ -56,6 +56,18 @@ inline constexpr QRgb kBarTrack = 0x12FFFFFF;
 inline constexpr QRgb kDrawer = 0xFF0A1120;
 inline constexpr QRgb kLogGround = 0xFF060B16;
 
+// Machines, engines and accounts panels: the cards' ground (#111B32 at 72 %), a busy
+// machine's border and glow (#3EE6FF at 50 %), an agent slot in use (its glow at 70 %) and a
+// free one (white at 8 %), the model bars' track (white at 6 %), an account card's border
+// (#78AAFF at 16 %) and the white a quota bar's fill is mixed towards.
+inline constexpr QRgb kResourceCard = 0xB8111B32;
+inline constexpr QRgb kBusyBorder = 0x803EE6FF;
+inline constexpr QRgb kSlotGlow = 0xB33EE6FF;
+inline constexpr QRgb kSlotFree = 0x14FFFFFF;
+inline constexpr QRgb kModelTrack = 0x0FFFFFFF;
+inline constexpr QRgb kAccountBorder = 0x2978AAFF;
+inline constexpr QRgb kWhite = 0xFFFFFFFF;
+
 /// `c` with its alpha replaced by `opacity` (0..1).
 [[nodiscard]] inline QColor withOpacity(QRgb c, double opacity)
 {

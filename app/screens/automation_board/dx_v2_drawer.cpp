@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_drawer.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/dx_v2_details.h"
 #include "screens/automation_board/dx_v2_flow.h"
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_screen.h"
@@ -421,11 +422,21 @@ std::optional<kjson::Object> dxTaskRecord(const kjson::Object &snapshot, const D
 
 QWidget *dxDetail(DxV2Screen &screen, const QString &kind, const QString &key, QWidget *drawer)
 {
-    Q_UNUSED(drawer);
     if (kind == u"task")
         return dxTaskDetail(screen, key);
-    // The views of flow nodes, accounts, engines, models, machines, reports and scheduled
-    // jobs join here, one case per kind.
+    if (kind == u"node")
+        return dxNodeDetail(screen, key);
+    if (kind == u"acc")
+        return dxAccountDetail(screen, key);
+    if (kind == u"eng")
+        return dxEngineDetail(screen, key);
+    if (kind == u"model")
+        return dxModelDetail(screen, key);
+    if (kind == u"mac")
+        return dxMachineDetail(screen, key);
+    if (kind == u"rep")
+        return dxReportDetail(screen, key, drawer);
+    // The views of scheduled jobs join here.
     return dxEmpty(QStringLiteral("—"), screen.families());
 }
 

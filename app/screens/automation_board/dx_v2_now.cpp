@@ -77,6 +77,11 @@ DxStyle chipStyle(const QStringList &fam)
 {
     return dxTs(fam, 10.5, kText, 0, 600);
 }
+/// A row's trailing time: monospaced 11, muted.
+DxStyle rowTimeStyle(const QStringList &fallback)
+{
+    return dxMono(fallback, 11, kMuted, 500);
+}
 DxStyle timeStyle(const QStringList &fallback)
 {
     return dxMono(fallback, 10.5, kMuted, 500);
@@ -242,17 +247,22 @@ QSizeF dxChipSize(const QString &text, const QStringList &families)
 }
 
 void dxPaintChip(QPainter &p, const QRectF &box, const QString &text, QRgb color,
-                 const QStringList &families)
+                 const QStringList &families, bool solid)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = box.adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(QColor::fromRgba(color), 1));
-    p.setBrush(withOpacity(color, 0.10));
+    if (solid) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(color));
+    } else {
+        p.setPen(QPen(QColor::fromRgba(color), 1));
+        p.setBrush(withOpacity(color, 0.10));
+    }
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     const DxStyle style = chipStyle(families);
     p.setFont(style.font);
-    p.setPen(QColor::fromRgba(color));
+    p.setPen(QColor::fromRgba(solid ? kOnChip : color));
     const QRectF inner = box.adjusted(7, 1, -7, -1);
     p.drawText(inner, Qt::AlignCenter,
                QFontMetricsF(style.font).elidedText(text, Qt::ElideRight, inner.width()));
@@ -506,6 +516,16 @@ QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
                                            cw, size.height()),
                                     face.trailing->first, face.trailing->second};
             }
+            if (!face.time.isEmpty()) {
+                const double right = item.trailing ? item.trailing->rect.left() - 6 : w - kRowPad;
+                const double tw = std::min(
+                    w / 3,
+                    std::ceil(
+                        QFontMetricsF(rowTimeStyle(m_fallback).font).horizontalAdvance(face.time)) +
+                        2);
+                item.timeRect = QRectF(right - tw, y, tw, kRowHeight);
+                item.time = face.time;
+            }
             y += kRowHeight + kRowGap;
             items.append(std::move(item));
         }
@@ -634,8 +654,15 @@ void DxNowList::paintRow(QPainter &p, const DxNowItem &item) const
     p.drawRoundedRect(item.rect, kRowRadius, kRowRadius);
     const QRectF posBox(item.rect.left() + kRowPad, item.rect.top(), kPosCell, item.rect.height());
     dxPaintGlyphText(p, posBox, item.pos, posStyle(m_fallback, item.posColor));
-    const double textRight =
+    double textRight =
         item.trailing ? item.trailing->rect.left() - kRowPad : item.rect.right() - kRowPad;
+    if (!item.time.isEmpty()) {
+        textRight = item.timeRect.left() - 6;
+        const DxStyle time = rowTimeStyle(m_fallback);
+        p.setFont(time.font);
+        p.setPen(time.color);
+        p.drawText(item.timeRect, Qt::AlignRight | Qt::AlignVCenter, item.time);
+    }
     const QRectF textBox(posBox.right(), item.rect.top(), std::max(0.0, textRight - posBox.right()),
                          item.rect.height());
     dxPaintGlyphText(p, textBox, item.text, rowStyle(m_families));

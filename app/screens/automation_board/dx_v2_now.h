@@ -57,10 +57,11 @@ private:
     DxStyle m_style;
 };
 
-/// A chip painted in place (the look of `DxChip`): its size for a text, and its painting.
+/// A chip painted in place (the look of `DxChip`): its size for a text, and its painting
+/// (solid: the colour with dark text).
 [[nodiscard]] QSizeF dxChipSize(const QString &text, const QStringList &families);
 void dxPaintChip(QPainter &p, const QRectF &box, const QString &text, QRgb color,
-                 const QStringList &families);
+                 const QStringList &families, bool solid = false);
 
 /// One item of a painted task list, laid out for a width.
 struct DxNowItem {
@@ -113,6 +114,8 @@ struct DxRowFace {
     QRgb posColor = dx_palette::kDim;
     /// The trailing chip, when any.
     std::optional<std::pair<QString, QRgb>> trailing;
+    /// A trailing time in the monospaced face (a finished task's end), when any.
+    QString time;
     /// The row of a waiting task: position ("·" below 1), "★ " for priority, the reason or
     /// state chip.
     [[nodiscard]] static DxRowFace ofTask(const kjson::Object &task, const DxRules &r);

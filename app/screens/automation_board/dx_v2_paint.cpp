@@ -4,13 +4,17 @@
 #include "screens/automation_board/model/dx_v2_data.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QRadialGradient>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 namespace dx_v2_paint {
 
@@ -32,6 +36,46 @@ void glow(QPainter &p, QPointF centre, double rx, double ry, QRgb colour)
     p.setBrush(g);
     p.drawEllipse(QPointF(0, 0), rx, rx);
     p.restore();
+}
+
+/// One pass of a box blur of `radius` over the rows (or, with `vertical`, the columns) of a
+/// premultiplied image.
+void boxPass(QImage &image, int radius, bool vertical)
+{
+    if (radius < 1)
+        return;
+    const int w = image.width();
+    const int h = image.height();
+    const int lines = vertical ? w : h;
+    const int length = vertical ? h : w;
+    const int window = 2 * radius + 1;
+    std::vector<QRgb> line(static_cast<std::size_t>(length));
+    auto *bits = reinterpret_cast<QRgb *>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    for (int l = 0; l < lines; ++l) {
+        const auto px = [&](int i) -> QRgb & {
+            return vertical ? bits[qsizetype(i) * stride + l] : bits[qsizetype(l) * stride + i];
+        };
+        for (int i = 0; i < length; ++i)
+            line[std::size_t(i)] = px(i);
+        std::array<int, 4> sum{};
+        const auto add = [&](int i, int sign) {
+            if (i < 0 || i >= length)
+                return;
+            const QRgb c = line[std::size_t(i)];
+            sum[0] += sign * qAlpha(c);
+            sum[1] += sign * qRed(c);
+            sum[2] += sign * qGreen(c);
+            sum[3] += sign * qBlue(c);
+        };
+        for (int i = -radius; i <= radius; ++i)
+            add(i, 1);
+        for (int i = 0; i < length; ++i) {
+            px(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
+            add(i - radius, -1);
+            add(i + radius + 1, 1);
+        }
+    }
 }
 
 double at(const QList<double> &series, int i)
@@ -257,4 +301,56 @@ QWidget *dxSpark(QList<double> values, QRgb color, int h, QWidget *parent)
         new dx_v2_paint::SparkBox(DxSparkPainter{std::move(values), color, 100.0}, h, parent);
     box->setObjectName(QStringLiteral("dx2-spark"));
     return box;
+}
+
+QPixmap dxGlowPixmap(QSizeF box, double radius, const QColor &color, double blur, double spread,
+                     QPointF *offset)
+{
+    // Three box passes of radius r blur with a variance of r (r + 1), close to a Gaussian of
+    // the standard deviation blur / 2.
+    const int pass = std::max(1, int(std::lround(blur / 2.0 - 0.5)));
+    const double pad = 3.0 * pass + std::max(0.0, spread) + 1;
+    if (offset)
+        *offset = QPointF(-pad, -pad);
+    const QSize size(int(std::ceil(box.width() + 2 * pad)), int(std::ceil(box.height() + 2 * pad)));
+    if (size.isEmpty() || box.width() + 2 * spread <= 0 || box.height() + 2 * spread <= 0)
+        return {};
+    const QString key = QStringLiteral("dx2-glow:%1x%2:%3:%4:%5:%6")
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(radius)
+                            .arg(blur)
+                            .arg(spread)
+                            .arg(color.rgba(), 8, 16);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        const QRectF shape =
+            QRectF(QPointF(pad, pad), box).adjusted(-spread, -spread, spread, spread);
+        const double r = std::max(0.0, radius + spread);
+        p.drawRoundedRect(shape, r, r);
+    }
+    for (int i = 0; i < 3; ++i) {
+        dx_v2_paint::boxPass(image, pass, false);
+        dx_v2_paint::boxPass(image, pass, true);
+    }
+    cached = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, cached);
+    return cached;
+}
+
+void dxPaintGlow(QPainter &p, const QRectF &box, double radius, const QColor &color, double blur,
+                 double spread)
+{
+    QPointF offset;
+    const QPixmap glow = dxGlowPixmap(box.size(), radius, color, blur, spread, &offset);
+    if (!glow.isNull())
+        p.drawPixmap(box.topLeft() + offset, glow);
 }

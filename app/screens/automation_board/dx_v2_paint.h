@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QPolygonF>
 #include <QRectF>
 #include <QRgb>
@@ -79,3 +80,13 @@ struct DxSparkPainter {
 /// parent allows; with fewer than two values an empty widget that takes no room.
 [[nodiscard]] QWidget *dxSpark(QList<double> values, QRgb color, int h = 22,
                                QWidget *parent = nullptr);
+
+/// A soft glow behind a rounded box: the box grown by `spread`, in `color`, blurred by `blur`
+/// (about twice the standard deviation, as a style sheet's shadow blur). The blurred shape is
+/// rendered once per size, radius, blur, spread and colour and kept in the pixmap cache, so
+/// a repaint costs one pixmap copy.
+void dxPaintGlow(QPainter &p, const QRectF &box, double radius, const QColor &color, double blur,
+                 double spread = 0);
+/// The blurred shape `dxPaintGlow` draws, and the offset of its top left from the box's.
+[[nodiscard]] QPixmap dxGlowPixmap(QSizeF box, double radius, const QColor &color, double blur,
+                                   double spread, QPointF *offset = nullptr);

@@ -1,6 +1,9 @@
 #include "screens/automation_board/dx_v2_slots.h"
 
+#include "screens/automation_board/dx_v2_accounts.h"
+#include "screens/automation_board/dx_v2_engines.h"
 #include "screens/automation_board/dx_v2_flow_panel.h"
+#include "screens/automation_board/dx_v2_machines.h"
 #include "screens/automation_board/dx_v2_now.h"
 #include "screens/automation_board/dx_v2_screen.h"
 
@@ -37,11 +40,14 @@ QWidget *dxBuildSlot(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &args)
         return area::automation_board::dxFlowPanel(screen, args);
     case DxSlot::Now:
         return area::automation_board::dxNowPanel(screen, args);
+    case DxSlot::Accounts:
+        return area::automation_board::dxAccountsPanel(screen, args);
+    case DxSlot::Engines:
+        return area::automation_board::dxEnginesPanel(screen, args);
+    case DxSlot::Machines:
+        return area::automation_board::dxMachinesPanel(screen, args);
     case DxSlot::Alert:
     case DxSlot::Kpis:
-    case DxSlot::Accounts:
-    case DxSlot::Engines:
-    case DxSlot::Machines:
     case DxSlot::Resolver:
     case DxSlot::Crons:
         return nullptr;

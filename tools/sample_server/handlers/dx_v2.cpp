@@ -3,11 +3,14 @@
 //   GET /api/mobile/brisel/v1/dx_v2_page.php?parte=snapshot[&t=1]
 //       every top-level key of a snapshot: tasks in all five waiting and running states, recent
 //       results, the day's figures and hourly series, the report resolver with reports in work
-//       and waiting, six engines (one of a hosted provider named as a domain, one exhausted),
-//       five machines ("velia" among them, one offline, one borrowed and idle), scheduled jobs
-//       (one failing, one running), quotas with trends, forecast, pools, models, probes and the
-//       assistant's slots; with t=1 the text table in pt, jp, en or tl (by ui_lang; other
-//       languages get English)
+//       and waiting, six engines (one of a hosted provider named as a domain, one exhausted,
+//       one switched off), five machines ("velia" among them; one with 18 of its 20 agent
+//       slots in use, one running a build, one offline, one borrowed and idle that sends no
+//       reading), scheduled jobs (one failing, one running), five accounts (one in turn, one
+//       out of quota, one simulated, the owner's) with their trends and the Codex quota, the
+//       forecast, two pools whose active account is exhausted, ten models, probes up, down and
+//       disabled, and the assistant's slots; with t=1 the text table in pt, jp, en or tl (by
+//       ui_lang; other languages get English)
 //   GET …?parte=task&name=…  the record of a task (running, waiting or recent) and its log of
 //       12 to 40 lines ("plan", "tool", "build", "note"); an unknown name gives 404
 //   The workspace acme.brisel.test has no DX grant: 403 {"reason":"dx_grant_missing"}.
@@ -153,6 +156,76 @@ constexpr Text kTexts[] = {
     {"t_priority", "prioridade", "優先", "priority", "priyoridad"},
     {"t_log", "Registro", "ログ", "Log", "Log"},
     {"t_nolog", "Sem registro", "ログはありません", "No log", "Walang log"},
+    // Machines.
+    {"mc_borrowed", "emprestada", "借用中", "borrowed", "hiniram"},
+    {"mc_agents", "Agentes", "エージェント", "Agents", "Mga agent"},
+    {"mc_cpu", "CPU", "CPU", "CPU", "CPU"},
+    {"mc_ram", "RAM", "メモリ", "RAM", "RAM"},
+    {"mc_disk", "Disco", "ディスク", "Disk", "Disk"},
+    {"mc_build", "Build", "ビルド", "Build", "Build"},
+    {"mc_queue", "{n} na fila", "待ち {n}", "{n} queued", "{n} nakapila"},
+    {"mc_emu", "Emuladores", "エミュレーター", "Emulators", "Mga emulator"},
+    {"mc_blocked", "bloqueada: {r}", "ブロック: {r}", "blocked: {r}", "naka-block: {r}"},
+    {"mc_seen", "visto {t}", "最終確認 {t}", "seen {t}", "huling nakita {t}"},
+    {"mc_online", "online", "オンライン", "online", "online"},
+    {"mc_sources", "Fontes", "データ元", "Sources", "Mga pinagmulan"},
+    {"r_offline", "máquina offline", "マシンがオフライン", "machine offline", "offline ang makina"},
+    {"r_disk", "disco cheio", "ディスク不足", "disk full", "puno ang disk"},
+    // Engines.
+    {"e_cascade", "Cascata", "カスケード", "Cascade", "Cascade"},
+    {"e_essential", "essencial", "必須", "essential", "mahalaga"},
+    {"e_exhausted", "esgotado · volta em {t}", "上限 · {t}後に復帰", "exhausted · back in {t}",
+     "ubos · babalik sa {t}"},
+    {"e_off", "desligado", "停止", "off", "naka-off"},
+    {"e_models_today", "Modelos hoje", "本日のモデル", "Models today", "Mga modelo ngayon"},
+    {"e_order", "posição {n} na cascata", "カスケード {n} 番目", "place {n} in the cascade",
+     "ika-{n} sa cascade"},
+    {"e_type", "Tipo", "種類", "Type", "Uri"},
+    {"m_calls", "chamadas", "呼び出し", "calls", "tawag"},
+    {"m_lat", "latência", "レイテンシ", "latency", "latency"},
+    {"m_1h", "Chamadas na última hora", "直近1時間の呼び出し", "Calls in the last hour",
+     "Tawag sa huling oras"},
+    {"m_tokens_out", "Tokens gerados", "出力トークン", "Tokens out", "Tokens na nailabas"},
+    {"m_routes", "Rotas", "ルート", "Routes", "Mga ruta"},
+    {"m_last", "última chamada {t}", "最終呼び出し {t}", "last call {t}", "huling tawag {t}"},
+    {"k_cost_note", "Custos por modelo ficam no relatório financeiro do DX.",
+     "モデル別の費用はDXの財務レポートにあります。",
+     "Costs per model are in the DX finance report.",
+     "Nasa DX finance report ang gastos bawat modelo."},
+    {"p_services", "Serviços", "サービス", "Services", "Mga serbisyo"},
+    {"p_up", "ok", "正常", "up", "up"},
+    {"p_down", "fora do ar", "停止中", "down", "down"},
+    {"p_disabled", "desativado", "無効", "disabled", "naka-disable"},
+    {"velia_slots", "VELIA: {t} vagas · {c} para chat", "VELIA: 枠 {t} · チャット用 {c}",
+     "VELIA: {t} slots · {c} for chat", "VELIA: {t} slot · {c} para sa chat"},
+    // Accounts and quotas.
+    {"a_session", "Sessão", "セッション", "Session", "Session"},
+    {"a_week", "Semana", "週", "Week", "Linggo"},
+    {"a_sim", "simulada", "シミュレーション", "simulated", "simulated"},
+    {"a_owner", "conta do proprietário", "オーナーのアカウント", "owner's account",
+     "account ng may-ari"},
+    {"a_nodata", "Sem dados de cota", "クォータのデータがありません", "No quota data",
+     "Walang data ng quota"},
+    {"a_full", "semana cheia", "週の上限に到達", "week full", "puno na ang linggo"},
+    {"a_reset", "renova {t}", "{t}にリセット", "resets {t}", "magre-reset {t}"},
+    {"a_collecting", "medindo o ritmo…", "ペースを計測中…", "measuring the pace…",
+     "sinusukat ang bilis…"},
+    {"a_rate", "{r} pts/h", "{r} pt/時", "{r} pts/h", "{r} pts/oras"},
+    {"a_safe", "não enche antes de renovar", "リセットまで上限に達しません",
+     "won't fill before the reset", "hindi mapupuno bago mag-reset"},
+    {"a_eta_full", "enche ~ {t}", "満杯見込み ~ {t}", "full ~ {t}", "mapupuno ~ {t}"},
+    {"a_big", "Tarefas grandes", "大きなタスク", "Big tasks", "Malalaking gawain"},
+    {"a_read", "leitura {t}", "取得 {t}", "read {t}", "nabasa {t}"},
+    {"resolver_on", "Resolvedor usa {n}", "リゾルバーは {n} を使用", "Resolver runs on {n}",
+     "Gamit ng resolver ang {n}"},
+    {"forecast", "Previsão Opus da semana: {p}% · {w}% da semana passou",
+     "今週のOpus予測: {p}% · 週の{w}%経過", "Opus week forecast: {p}% · {w}% of the week gone",
+     "Tantiya ng Opus ngayong linggo: {p}% · {w}% ng linggo ang lumipas"},
+    // Details.
+    {"t_state", "Estado", "状態", "State", "Estado"},
+    {"t_step", "Etapa", "ステップ", "Step", "Hakbang"},
+    {"rv_agent", "Agente", "エージェント", "Agent", "Agent"},
+    {"open_report", "Abrir relato", "報告を開く", "Open report", "Buksan ang ulat"},
 };
 
 QJsonObject textsFor(const QString &lang)
@@ -301,8 +374,8 @@ QJsonObject snapshot(const QString &lang, qint64 now)
                            {"reports_queue", 2},
                            {"reports_awaiting", 5},
                            {"reports_resolved_today", std::max(1, hour)},
-                           {"slots_used", 5},
-                           {"slots_total", 14},
+                           {"slots_used", 20},
+                           {"slots_total", 32},
                            {"vagas_pct", 64},
                            {"motor", "contact"},
                            {"machines_online", 3},
@@ -313,6 +386,8 @@ QJsonObject snapshot(const QString &lang, qint64 now)
         {"id", 318},
         {"title", pick("Vazamento na prensa 3", "3号プレスの油漏れ", "Leak on press 3")},
         {"who", "Kenji Ito"},
+        {"step", pick("Lendo as fotos", "写真を確認中", "Reading the photos")},
+        {"agent", "VELIA"},
         {"started", now - 95}};
     const QJsonObject resolver{
         {"now", QJsonArray{report1}},
@@ -346,11 +421,12 @@ QJsonObject snapshot(const QString &lang, qint64 now)
                       {"essential", order == 10}};
         if (exhausted)
             o["cooldown_s"] = 5400;
+        o["type"] = QStringLiteral("agent-cli");
         return o;
     };
     const QJsonArray engines{
         engine("contact", "Contact", 10, "claude-sonnet", true, false, true),
-        engine("tamsel", "Tamsel", 20, "claude-opus", false, false, true),
+        engine("tamsel", "Tamsel", 25, "claude-opus", false, false, true),
         engine("orlun", "Orlun", 30, "claude-haiku", false, true, true),
         engine("codex", "Codex", 40, "gpt-5-codex", false, false, true),
         engine("openrouter", "openrouter.ai", 50, "qwen3-coder", false, false, true),
@@ -362,7 +438,8 @@ QJsonObject snapshot(const QString &lang, qint64 now)
     QJsonObject m1 = machine("m1", "Mac Studio 01", "agents");
     m1["online"] = true;
     m1["age_s"] = 4;
-    m1["agents"] = QJsonObject{{"used", 3}, {"total", 6}, {"blocked", QJsonArray{}}};
+    m1["agents"] = QJsonObject{{"used", 18}, {"total", 20}, {"blocked", QJsonArray{}}};
+    m1["sources"] = QJsonArray{"agent", "metrics"};
     m1["build"] = QJsonObject{{"used", 0}, {"total", 1}, {"queue", 0}};
     m1["cpu_pct"] = 48;
     m1["mem_used_pct"] = 61;
@@ -372,10 +449,14 @@ QJsonObject snapshot(const QString &lang, qint64 now)
     m2["online"] = true;
     m2["age_s"] = 7;
     m2["agents"] = QJsonObject{{"used", 1}, {"total", 4}};
-    m2["build"] = QJsonObject{{"used", 1},
-                              {"total", 2},
-                              {"queue", 1},
-                              {"running", QJsonArray{QJsonObject{{"name", "brisel-desktop"}}}}};
+    m2["build"] = QJsonObject{
+        {"used", 1},
+        {"total", 2},
+        {"queue", 1},
+        {"running", QJsonArray{QJsonObject{
+                        {"name", "brisel-desktop"}, {"step", "link"}, {"started", now - 340}}}}};
+    m2["emu"] = QJsonObject{{"used", 1}, {"total", 2}};
+    m2["sources"] = QJsonArray{"agent", "runner"};
     m2["cpu_pct"] = 87;
     m2["mem_used_pct"] = 74;
     m2["disk_free_gb"] = 96;
@@ -383,13 +464,15 @@ QJsonObject snapshot(const QString &lang, qint64 now)
     QJsonObject m3 = machine("m3", "Linux runner", "agents");
     m3["online"] = false;
     m3["age_s"] = 3720;
-    m3["agents"] = QJsonObject{{"used", 0}, {"total", 4}};
+    m3["agents"] = QJsonObject{{"used", 0}, {"total", 4}, {"blocked", QJsonArray{"offline"}}};
+    m3["cpu_pct"] = 0;
+    m3["disk_free_gb"] = 18;
     QJsonObject velia = machine("velia", "VELIA", "assistant");
     velia["online"] = true;
     velia["ja"] = QStringLiteral("アシスタント");
     velia["agents"] = QJsonObject{{"used", 1}, {"total", 2}};
     QJsonObject borrowed = machine("m5", "Notebook do Kenji", "agents");
-    borrowed["online"] = true;
+    // The borrowed notebook sends no reading of its own: no `online` at all.
     borrowed["borrowed"] = true;
     borrowed["agents"] = QJsonObject{{"used", 0}, {"total", 2}};
     borrowed["build"] = QJsonObject{{"used", 0}, {"total", 0}};
@@ -443,22 +526,71 @@ QJsonObject snapshot(const QString &lang, qint64 now)
                       {"s_reset", now + 3 * 3600},
                       {"w_reset", now + 3 * 86400},
                       {"owner", idx == 0},
-                      {"spark", QJsonArray{w - 12, w - 9, w - 7, w - 4, w - 2, w}}};
+                      {"big_ok", w < 80}};
         if (!free)
             o["why"] = "cota esgotada";
-        if (w > 60) {
-            o["w_eta_full"] = now + 30 * 3600;
-            o["w_rate_h"] = 1.4;
-        }
+        return o;
+    };
+    QJsonObject simulated = account(4, "Nova 2", true, 0, 9);
+    simulated["sim"] = true;
+    const auto trend = [now](QJsonArray spark, double rate, qint64 etaIn, qint64 sEtaIn) {
+        QJsonObject o{{"spark", spark}, {"s_rate_h", 3.5}};
+        if (rate != 0)
+            o["w_rate_h"] = rate;
+        if (etaIn > 0)
+            o["w_eta_full"] = now + etaIn;
+        if (sEtaIn > 0)
+            o["s_eta_full"] = now + sEtaIn;
         return o;
     };
     const QJsonObject quota{
         {"ts", now - 60},
         {"accounts",
          QJsonArray{account(0, "Contact", true, 34, 58), account(1, "Tamsel", true, 12, 41),
-                    account(2, "Orlun", false, 100, 96), account(3, "company 7", true, 5, 22)}},
-        {"codex", QJsonObject{{"pct", 37}, {"reset", now + 2 * 86400}}},
-        {"trend", QJsonObject{{"c0", QJsonObject{{"d", 4}}}, {"codex", QJsonObject{{"d", 2}}}}}};
+                    account(2, "Orlun", false, 100, 100), account(3, "company 7", true, 5, 22),
+                    simulated}},
+        {"codex",
+         QJsonObject{{"ok", true}, {"pct", 37}, {"reset", now + 2 * 86400}, {"win_min", 300}}},
+        {"trend", QJsonObject{{"c0", trend({40, 44, 47, 51, 55, 58}, 1.5, 30 * 3600, 2 * 3600)},
+                              {"c1", trend({30, 33, 35, 38, 40, 41}, 0.8, 0, 0)},
+                              {"c2", trend({78, 84, 90, 95, 99, 100}, 2.4, 0, 0)},
+                              // Too little history to tell a pace yet.
+                              {"c3", QJsonObject{{"spark", QJsonArray{20, 22}}}},
+                              {"codex", trend({25, 28, 30, 33, 35, 37}, 0.6, 0, 0)}}}};
+    const auto member = [](const char *name, bool configured, bool exhausted) {
+        return QJsonObject{{"name", name}, {"configured", configured}, {"exhausted", exhausted}};
+    };
+    // Both pools still point at Orlun, whose week ran out: the next reading fails them over.
+    const QJsonArray pools{
+        QJsonObject{
+            {"key", "office"},
+            {"active", "Orlun"},
+            {"chain", QJsonArray{member("Orlun", true, true), member("Contact", true, false),
+                                 member("Tamsel", true, false), member("Bexor", false, false)}}},
+        QJsonObject{
+            {"key", "builds"},
+            {"active", "Orlun"},
+            {"chain", QJsonArray{member("Orlun", true, true), member("company 7", true, false),
+                                 member("Codex", true, false)}}}};
+    const auto model = [now](const char *name, const char *provider, int calls, QJsonValue lat,
+                             QJsonArray routes) {
+        return QJsonObject{{"model", name},    {"provider", provider},
+                           {"calls", calls},   {"calls_1h", calls / 9},
+                           {"lat_ms_1h", lat}, {"tokens_out", calls * 730},
+                           {"routes", routes}, {"last_at", now - 40 - calls % 300}};
+    };
+    const QJsonArray models{
+        model("claude-sonnet", "Anthropic", 1284, 2140, {"tasks", "reports"}),
+        model("gpt-5-codex", "OpenAI", 312, 3380, {"builds"}),
+        model("qwen3-coder", "openrouter.ai", 57, "1910", {"tasks"}),
+        model("claude-opus", "Anthropic", 204, 4620, {"tasks"}),
+        model("claude-haiku", "Anthropic", 96, 880, {"triage"}),
+        model("gemini-2.5-pro", "Google", 41, 2950, {"reports"}),
+        model("deepseek-v3", "openrouter.ai", 23, "2210", {"tasks"}),
+        model("velia-local", "VELIA", 18, 640, {"chat"}),
+        // The embedding model answers the most calls: every search and every report.
+        model("text-embedding-3", "OpenAI", 2960, 120, {"search", "reports"}),
+        model("whisper-1", "OpenAI", 7, 5300, {"voice"})};
 
     QJsonObject page{
         {"generated_at", now},
@@ -473,20 +605,8 @@ QJsonObject snapshot(const QString &lang, qint64 now)
         {"crons", crons},
         {"quota", quota},
         {"forecast", QJsonObject{{"opus_proj", 88}, {"week_frac_pct", 43}}},
-        {"pools", QJsonArray{QJsonObject{{"pool", "office"}, {"accounts", QJsonArray{0, 1}}},
-                             QJsonObject{{"pool", "builds"}, {"accounts", QJsonArray{3}}}}},
-        {"models", QJsonArray{QJsonObject{{"model", "claude-sonnet"},
-                                          {"provider", "Anthropic"},
-                                          {"calls", 1284},
-                                          {"lat_ms_1h", 2140}},
-                              QJsonObject{{"model", "gpt-5-codex"},
-                                          {"provider", "OpenAI"},
-                                          {"calls", 312},
-                                          {"lat_ms_1h", 3380}},
-                              QJsonObject{{"model", "qwen3-coder"},
-                                          {"provider", "openrouter.ai"},
-                                          {"calls", 57},
-                                          {"lat_ms_1h", "1910"}}}},
+        {"pools", pools},
+        {"models", models},
         {"probes",
          QJsonArray{
              QJsonObject{{"label", "Anthropic"}, {"enabled", true}, {"up", true}, {"ms", 182}},

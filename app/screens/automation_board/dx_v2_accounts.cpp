@@ -1,0 +1,521 @@
+#include "screens/automation_board/dx_v2_accounts.h"
+
+#include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/dx_v2_drawer.h"
+#include "screens/automation_board/dx_v2_flow.h"
+#include "screens/automation_board/dx_v2_now.h"
+#include "screens/automation_board/dx_v2_paint.h"
+#include "screens/automation_board/dx_v2_parts.h"
+#include "screens/automation_board/dx_v2_screen.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace area::automation_board {
+
+namespace {
+
+using namespace dx_palette;
+
+constexpr int kAcCardGap = 9;
+constexpr int kAcHintWidth = 200;
+constexpr double kAcPad = 12;
+constexpr double kAcHeader = 22;
+constexpr double kAcHeaderGap = 6;
+constexpr double kAcChipGap = 4;
+constexpr double kAcBarRow = 17;
+constexpr double kAcBarLabel = 72;
+constexpr double kAcBarValue = 46;
+constexpr double kAcBarGap = 8;
+constexpr double kAcTrack = 7;
+constexpr double kAcTrackRadius = 5;
+constexpr double kAcBarGlowBlur = 8;
+constexpr double kAcBarGlowOpacity = 0.6;
+constexpr double kAcWhiteMix = 0.4;
+constexpr double kAcMetaLine = 15;
+constexpr double kAcEtaGap = 4;
+constexpr double kAcEtaLine = 16;
+constexpr double kAcSparkHeight = 22;
+constexpr double kAcSparkGap = 4;
+constexpr double kAcLineGap = 2;
+constexpr double kAcTurnGlowOpacity = 0.55;
+constexpr double kAcTurnGlowBlur = 22;
+constexpr double kAcTurnGlowSpread = -6;
+constexpr qint64 kAcNearFull = 6 * 3600;
+constexpr double kAcPoolSize = 11.5;
+constexpr double kAcPoolsTop = 8;
+
+kjson::Value acText(const QString &s)
+{
+    return kjson::jstr(s);
+}
+
+QColor acMixWhite(QRgb c, double share)
+{
+    const QColor a = QColor::fromRgba(c);
+    const QColor w = QColor::fromRgba(kWhite);
+    return QColor::fromRgbF(float(a.redF() + (w.redF() - a.redF()) * share),
+                            float(a.greenF() + (w.greenF() - a.greenF()) * share),
+                            float(a.blueF() + (w.blueF() - a.blueF()) * share), a.alphaF());
+}
+
+} // namespace
+
+DxQuotaBar DxQuotaBar::of(const QString &label, const kjson::Value *value, const DxFmt &f)
+{
+    DxQuotaBar bar;
+    bar.label = label;
+    bar.value = dxNum(value);
+    bar.text = f.pct(value);
+    const double v = std::clamp(bar.value.value_or(0.0), 0.0, 100.0);
+    bar.hot = v >= kHot;
+    bar.share = v / 100.0;
+    return bar;
+}
+
+QString dxRateText(const kjson::Value *rate)
+{
+    const QString text = dxStr(rate);
+    if (dxNum(rate).value_or(0) > 0)
+        return u'+' + text;
+    return text;
+}
+
+std::optional<DxToneLine> dxEtaLine(std::optional<double> used, qint64 reset,
+                                    const kjson::Object &trend, const DxText &t, const DxFmt &f)
+{
+    if (!used)
+        return std::nullopt;
+    if (*used >= 100) {
+        QString text = t("a_full");
+        if (reset >= 1)
+            text += QStringLiteral(" · ") +
+                    t("a_reset", {{QStringLiteral("t"), acText(f.when(reset))}});
+        return DxToneLine{text, kRed};
+    }
+    const kjson::Value *rate = kjson::at(trend, "w_rate_h");
+    if (!dxNum(rate))
+        return DxToneLine{t("a_collecting"), kMuted};
+    const QString q = t("a_rate", {{QStringLiteral("r"), acText(dxRateText(rate))}});
+    const qint64 e = dxInt(kjson::at(trend, "w_eta_full"));
+    if (e < 1)
+        return DxToneLine{t("a_safe") + QStringLiteral(" · ") + q, kGreen};
+    const QString text = t("a_eta_full", {{QStringLiteral("t"), acText(f.when(e))}}) +
+                         QStringLiteral(" (") + f.inT(e) + QStringLiteral(") · ") + q;
+    return DxToneLine{text, e - DxFmt::nowS() >= kAcNearFull ? kAmber : kRed};
+}
+
+QString dxInTurnLabel(const kjson::Object &snapshot)
+{
+    for (const kjson::Object &engine : dxList(kjson::at(snapshot, "engines"))) {
+        if (dxBool(kjson::at(engine, "in_turn")))
+            return dxStr(kjson::at(engine, "label"));
+    }
+    return {};
+}
+
+DxAccountFace DxAccountFace::ofAccount(const kjson::Object &account, const kjson::Object &trend,
+                                       const QString &inTurn, const DxText &t, const DxRules &r,
+                                       const DxFmt &f)
+{
+    DxAccountFace face;
+    face.name = dxStr(kjson::at(account, "name"));
+    face.id = QStringLiteral("acc:") + QString::number(dxInt(kjson::at(account, "idx")));
+    face.color = DxC::acc(face.name);
+    face.inTurn = !inTurn.isEmpty() && face.name == inTurn;
+    if (dxBool(kjson::at(account, "sim")))
+        face.chips.append({t("a_sim"), kOrange, false});
+    if (face.inTurn) {
+        face.chips.append({t("a_in_turn"), face.color, true});
+    } else if (dxBool(kjson::at(account, "free"))) {
+        face.chips.append({t("a_free"), kGreen, false});
+    } else {
+        const QString why = dxStr(kjson::at(account, "why"));
+        face.chips.append(
+            {t("a_out") + (why.isEmpty() ? QString() : QStringLiteral(" · ") + r.whyLabel(why)),
+             kRed, false});
+    }
+    const kjson::Value *s = kjson::at(account, "s");
+    const kjson::Value *w = kjson::at(account, "w");
+    face.bars.append(DxQuotaBar::of(t("a_session"), s, f));
+    face.bars.append(DxQuotaBar::of(t("a_week"), w, f));
+    const qint64 sReset = dxInt(kjson::at(account, "s_reset"));
+    const qint64 wReset = dxInt(kjson::at(account, "w_reset"));
+    face.metaLeft = t("a_session") + QStringLiteral(" ↻ ") + f.when(sReset);
+    face.metaRight = t("a_week") + QStringLiteral(" ↻ ") + f.when(wReset);
+    face.eta = dxEtaLine(dxNum(w), wReset, trend, t, f);
+    const std::optional<double> sUsed = dxNum(s);
+    const qint64 sEta = dxInt(kjson::at(trend, "s_eta_full"));
+    if (sUsed && *sUsed < 100 && sEta >= 1)
+        face.sessionEta =
+            DxToneLine{t("a_session") + QStringLiteral(": ") +
+                           t("a_eta_full", {{QStringLiteral("t"), acText(f.when(sEta))}}),
+                       kAmber};
+    face.spark = dxNums(kjson::at(trend, "spark"));
+    if (dxBool(kjson::at(account, "owner")))
+        face.owner = t("a_owner");
+    return face;
+}
+
+DxAccountFace DxAccountFace::ofCodex(const kjson::Object &codex, const kjson::Object &trend,
+                                     const QString &inTurn, const DxText &t, const DxFmt &f)
+{
+    DxAccountFace face;
+    face.name = QStringLiteral("Codex");
+    face.id = QStringLiteral("acc:codex");
+    face.color = DxC::acc(face.name);
+    face.inTurn = inTurn == u"Codex";
+    if (dxBool(kjson::at(codex, "ok"))) {
+        face.chips.append({t("a_free"), kGreen, false});
+    } else {
+        // The Codex reason shows as the server wrote it.
+        const QString why = dxStr(kjson::at(codex, "why"));
+        face.chips.append(
+            {t("a_out") + (why.isEmpty() ? QString() : QStringLiteral(" · ") + why), kRed, false});
+    }
+    const kjson::Value *pct = kjson::at(codex, "pct");
+    const qint64 reset = dxInt(kjson::at(codex, "reset"));
+    const qint64 window = dxInt(kjson::at(codex, "win_min"));
+    face.bars.append(DxQuotaBar::of(t("a_week"), pct, f));
+    face.metaLeft = t("a_week") + QStringLiteral(" ↻ ") + f.when(reset);
+    face.metaRight = window >= 1 ? f.dur(window * 60) : QString();
+    face.eta = dxEtaLine(dxNum(pct), reset, trend, t, f);
+    face.spark = dxNums(kjson::at(trend, "spark"));
+    return face;
+}
+
+QList<QList<DxPoolRun>> dxPoolsLines(const kjson::Object &snapshot, const DxText &t,
+                                     const DxRules &r, const DxFmt &f)
+{
+    QList<QList<DxPoolRun>> out;
+    for (const kjson::Object &pool : dxList(kjson::at(snapshot, "pools"))) {
+        QList<DxPoolRun> line{
+            {r.poolLabel(dxStr(kjson::at(pool, "key"))) + QStringLiteral(": "), kText, true}};
+        const QString active = dxStr(kjson::at(pool, "active"));
+        bool first = true;
+        for (const kjson::Object &member : dxList(kjson::at(pool, "chain"))) {
+            if (!dxBool(kjson::at(member, "configured")))
+                continue;
+            if (!first)
+                line.append({QStringLiteral(" → "), kDim});
+            first = false;
+            const QString name = dxStr(kjson::at(member, "name"));
+            if (name == active)
+                line.append({name, DxC::acc(name), true});
+            else if (dxBool(kjson::at(member, "exhausted")))
+                line.append({name, kDim, false, true});
+            else
+                line.append({name, kMuted});
+        }
+        out.append(line);
+    }
+    const QString resolver = dxStr(kjson::at(snapshot, "resolver_account"));
+    if (!resolver.isEmpty())
+        out.append({{t("resolver_on", {{QStringLiteral("n"), acText(resolver)}}), kMuted}});
+    const kjson::Object forecast = dxMap(kjson::at(snapshot, "forecast"));
+    const kjson::Value *proj = kjson::at(forecast, "opus_proj");
+    if (proj && !proj->is_null()) {
+        const kjson::Value *week = kjson::at(forecast, "week_frac_pct");
+        const kjson::Value w = week && !week->is_null() ? *week : acText(QStringLiteral("—"));
+        out.append(
+            {{t("forecast", {{QStringLiteral("p"), *proj}, {QStringLiteral("w"), w}}), kMuted}});
+    }
+    const qint64 ts = dxInt(kjson::at(dxMap(kjson::at(snapshot, "quota")), "ts"));
+    if (ts >= 1)
+        out.append({{t("a_read", {{QStringLiteral("t"), acText(f.ago(ts))}}), kMuted}});
+    return out;
+}
+
+// --- card ------------------------------------------------------------------------------------
+
+DxAccountCard::DxAccountCard(DxAccountFace face, const QStringList &families,
+                             const QStringList &fallback, QWidget *parent)
+    : QWidget(parent), m_face(std::move(face)), m_families(families), m_fallback(fallback)
+{
+    setObjectName(QStringLiteral("dx2_account:") + m_face.id.mid(4));
+    setAccessibleName(m_face.name);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+double DxAccountCard::layout(int width, QPainter *p) const
+{
+    const double inner = width - 2 * kAcPad;
+    double y = kAcPad;
+    if (p) {
+        // Header: the name at the left, the chips at the right end, 4 apart.
+        double right = kAcPad + inner;
+        QList<QRectF> chipBoxes;
+        for (qsizetype i = m_face.chips.size() - 1; i >= 0; --i) {
+            const QSizeF size = dxChipSize(m_face.chips[i].text, m_families);
+            const double w = std::min(size.width(), std::max(0.0, right - kAcPad - 40));
+            const QRectF box(right - w, y + (kAcHeader - size.height()) / 2, w, size.height());
+            chipBoxes.prepend(box);
+            right = box.left() - kAcChipGap;
+        }
+        for (qsizetype i = 0; i < m_face.chips.size(); ++i)
+            dxPaintChip(*p, chipBoxes[i], m_face.chips[i].text, m_face.chips[i].color, m_families,
+                        m_face.chips[i].solid);
+        const DxStyle name = dxTs(m_families, 15, m_face.color, 0, 700);
+        const double room = std::max(0.0, right - kAcPad - 4);
+        p->setFont(name.font);
+        p->setPen(name.color);
+        p->drawText(QRectF(kAcPad, y, room, kAcHeader), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetricsF(name.font).elidedText(m_face.name, Qt::ElideRight, room));
+    }
+    y += kAcHeader + kAcHeaderGap;
+    const DxStyle label = dxTs(m_families, 11, kMuted);
+    const DxStyle value = dxMono(m_fallback, 12.5, kText, 600);
+    for (const DxQuotaBar &bar : m_face.bars) {
+        if (p) {
+            p->setFont(label.font);
+            p->setPen(label.color);
+            p->drawText(
+                QRectF(kAcPad, y, kAcBarLabel, kAcBarRow), Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetricsF(label.font).elidedText(bar.label, Qt::ElideRight, kAcBarLabel));
+            const double left = kAcPad + kAcBarLabel + kAcBarGap;
+            const double trackWidth =
+                std::max(0.0, kAcPad + inner - kAcBarValue - kAcBarGap - left);
+            const QRectF track(left, y + (kAcBarRow - kAcTrack) / 2, trackWidth, kAcTrack);
+            p->setPen(Qt::NoPen);
+            p->setBrush(QColor::fromRgba(kBarTrack));
+            p->drawRoundedRect(track, kAcTrackRadius, kAcTrackRadius);
+            if (bar.share > 0 && trackWidth > 0) {
+                QRectF fill = track;
+                fill.setWidth(track.width() * bar.share);
+                const QColor glow = withOpacity(bar.hot ? kRed : m_face.color, kAcBarGlowOpacity);
+                dxPaintGlow(*p, fill, kAcTrackRadius, glow, kAcBarGlowBlur);
+                QLinearGradient g(fill.topLeft(), fill.topRight());
+                g.setColorAt(0, QColor::fromRgba(bar.hot ? kAmber : m_face.color));
+                g.setColorAt(1, bar.hot ? QColor::fromRgba(kRed)
+                                        : acMixWhite(m_face.color, kAcWhiteMix));
+                p->setBrush(g);
+                p->drawRoundedRect(fill, kAcTrackRadius, kAcTrackRadius);
+            }
+            p->setFont(value.font);
+            p->setPen(value.color);
+            p->drawText(QRectF(kAcPad + inner - kAcBarValue, y, kAcBarValue, kAcBarRow),
+                        Qt::AlignRight | Qt::AlignVCenter, bar.text);
+        }
+        y += kAcBarRow;
+    }
+    const DxStyle meta = dxTs(m_families, 10.5, kMuted);
+    const auto metaLine = [&](const QString &left, const QString &right) {
+        if (p) {
+            const double rightWidth =
+                right.isEmpty()
+                    ? 0
+                    : std::min(inner, QFontMetricsF(meta.font).horizontalAdvance(right) +
+                                          QFontMetricsF(meta.font).height() + 4);
+            dxPaintGlyphText(*p, QRectF(kAcPad, y, inner - rightWidth - 6, kAcMetaLine), left,
+                             meta);
+            if (!right.isEmpty())
+                dxPaintGlyphText(*p,
+                                 QRectF(kAcPad + inner - rightWidth, y, rightWidth, kAcMetaLine),
+                                 right, meta);
+        }
+        y += kAcMetaLine;
+    };
+    metaLine(m_face.metaLeft, m_face.metaRight);
+    for (const std::optional<DxToneLine> *line : {&m_face.eta, &m_face.sessionEta}) {
+        if (!*line)
+            continue;
+        y += kAcEtaGap;
+        if (p) {
+            const DxStyle style = dxTs(m_families, 11, (*line)->color);
+            p->setFont(style.font);
+            p->setPen(style.color);
+            p->drawText(QRectF(kAcPad, y, inner, kAcEtaLine), Qt::AlignLeft | Qt::AlignVCenter,
+                        QFontMetricsF(style.font).elidedText((*line)->text, Qt::ElideRight, inner));
+        }
+        y += kAcEtaLine;
+    }
+    if (m_face.spark.size() >= 2) {
+        y += kAcSparkGap;
+        if (p) {
+            p->save();
+            p->translate(kAcPad, y);
+            DxSparkPainter{m_face.spark, m_face.color, 100.0}.paint(*p,
+                                                                    QSizeF(inner, kAcSparkHeight));
+            p->restore();
+        }
+        y += kAcSparkHeight;
+    }
+    if (!m_face.owner.isEmpty())
+        metaLine(m_face.owner, QString());
+    return y + kAcPad;
+}
+
+int DxAccountCard::heightForWidth(int width) const
+{
+    return int(std::ceil(layout(width, nullptr)));
+}
+
+QSize DxAccountCard::sizeHint() const
+{
+    return QSize(kAcHintWidth, heightForWidth(kAcHintWidth));
+}
+
+QSize DxAccountCard::minimumSizeHint() const
+{
+    return QSize(0, heightForWidth(kAcHintWidth));
+}
+
+void DxAccountCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_face.inTurn)
+        dxPaintGlow(p, r, kRadius, withOpacity(m_face.color, kAcTurnGlowOpacity), kAcTurnGlowBlur,
+                    kAcTurnGlowSpread);
+    p.setPen(QPen(QColor::fromRgba(m_face.inTurn ? m_face.color : kAccountBorder), 1));
+    p.setBrush(QColor::fromRgba(kResourceCard));
+    p.drawRoundedRect(r, kRadius, kRadius);
+    layout(width(), &p);
+}
+
+// --- pools block -----------------------------------------------------------------------------
+
+DxPoolsBlock::DxPoolsBlock(QList<QList<DxPoolRun>> lines, const QStringList &families,
+                           QWidget *parent)
+    : QWidget(parent), m_lines(std::move(lines)), m_families(families)
+{
+    setObjectName(QStringLiteral("dx2_pools"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleName(text());
+}
+
+QString DxPoolsBlock::text() const
+{
+    QStringList out;
+    for (const QList<DxPoolRun> &line : m_lines) {
+        QString s;
+        for (const DxPoolRun &run : line)
+            s += run.text;
+        out.append(s);
+    }
+    return out.join(u'\n');
+}
+
+double DxPoolsBlock::layout(int width, QPainter *p) const
+{
+    const DxStyle base = dxTs(m_families, kAcPoolSize, kMuted);
+    double y = kAcPoolsTop;
+    if (p)
+        p->fillRect(QRectF(0, 0, width, 1), QColor::fromRgba(kLine));
+    for (const QList<DxPoolRun> &line : m_lines) {
+        QString text;
+        QList<QTextLayout::FormatRange> formats;
+        for (const DxPoolRun &run : line) {
+            QTextCharFormat format;
+            format.setForeground(QColor::fromRgba(run.color));
+            format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+            format.setFontStrikeOut(run.strike);
+            formats.append({int(text.size()), int(run.text.size()), format});
+            text += run.text;
+        }
+        // Laid out as text: nothing a server sends is read as markup.
+        QTextLayout layout(text, base.font);
+        layout.setFormats(formats);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double h = 0;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(std::max(1, width));
+            l.setPosition(QPointF(0, h));
+            h += l.height();
+        }
+        layout.endLayout();
+        if (p) {
+            p->setPen(base.color);
+            layout.draw(p, QPointF(0, y));
+        }
+        y += h + kAcLineGap;
+    }
+    return y;
+}
+
+int DxPoolsBlock::heightForWidth(int width) const
+{
+    return int(std::ceil(layout(width, nullptr)));
+}
+
+QSize DxPoolsBlock::sizeHint() const
+{
+    return QSize(240, heightForWidth(std::max(width(), 240)));
+}
+
+QSize DxPoolsBlock::minimumSizeHint() const
+{
+    return QSize(0, heightForWidth(std::max(width(), 240)));
+}
+
+void DxPoolsBlock::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    layout(width(), &p);
+}
+
+// --- panel -----------------------------------------------------------------------------------
+
+QWidget *dxAccountsPanel(DxV2Screen &screen, const DxSlotArgs &args)
+{
+    Q_UNUSED(args);
+    const DxText t = screen.t();
+    const DxRules r = screen.r();
+    const DxFmt f = screen.f();
+    const QStringList fam = screen.families();
+    const QStringList fb = screen.fb();
+    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object quota = dxMap(kjson::at(snapshot, "quota"));
+    const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
+    const kjson::Object codex = dxMap(kjson::at(quota, "codex"));
+    const QList<kjson::Object> accounts = dxList(kjson::at(quota, "accounts"));
+    const QString inTurn = dxInTurnLabel(snapshot);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("dx2_accounts_body"));
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(kAcCardGap);
+    if (accounts.isEmpty() && codex.empty()) {
+        QWidget *empty = dxEmpty(t("a_nodata"), fam);
+        empty->setObjectName(QStringLiteral("dx2_accounts_empty"));
+        col->addWidget(empty);
+    }
+    const auto addCard = [&](DxAccountFace face) {
+        const QString id = face.id;
+        const QString name = face.name;
+        DxTap *tap = dxTap(screen, id, new DxAccountCard(std::move(face), fam, fb), name,
+                           DxAccountCard::kRadius);
+        // As wide as the panel allows, never wider.
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        col->addWidget(tap);
+    };
+    for (const kjson::Object &account : accounts) {
+        const std::string key = "c" + std::to_string(dxInt(kjson::at(account, "idx")));
+        addCard(DxAccountFace::ofAccount(account, dxMap(kjson::at(trends, key)), inTurn, t, r, f));
+    }
+    if (!codex.empty())
+        addCard(DxAccountFace::ofCodex(codex, dxMap(kjson::at(trends, "codex")), inTurn, t, f));
+    if (!dxList(kjson::at(snapshot, "pools")).isEmpty() ||
+        !dxStr(kjson::at(snapshot, "resolver_account")).isEmpty())
+        col->addWidget(new DxPoolsBlock(dxPoolsLines(snapshot, t, r, f), fam));
+
+    DxPanelHead head;
+    head.title = t("s_accounts");
+    return screen.panel(content, QStringLiteral("dx2_accounts"), head);
+}
+
+} // namespace area::automation_board

@@ -1,0 +1,541 @@
+#include "screens/automation_board/dx_v2_details.h"
+
+#include "nav/nav.h"
+#include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/dx_v2_drawer.h"
+#include "screens/automation_board/dx_v2_engines.h"
+#include "screens/automation_board/dx_v2_flow.h"
+#include "screens/automation_board/dx_v2_now.h"
+#include "screens/automation_board/dx_v2_paint.h"
+#include "screens/automation_board/dx_v2_parts.h"
+#include "screens/automation_board/dx_v2_screen.h"
+#include "ui/runtime/overlay_host.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+
+namespace area::automation_board {
+
+namespace {
+
+using namespace dx_palette;
+
+constexpr int kDtButtonHeight = 38;
+constexpr int kDtSparkHeight = 60;
+
+/// A caption from a text that takes a placeholder: the placeholder empty, then `strip` (a
+/// trailing mark and the blanks after it) removed, trimmed.
+QString dtCaption(const DxText &t, const char *key, const char *placeholder, QChar strip = QChar())
+{
+    QString text = t(key, {{QString::fromLatin1(placeholder), kjson::jstr(QString())}}).trimmed();
+    if (!strip.isNull() && text.endsWith(strip))
+        text = text.chopped(1).trimmed();
+    return text;
+}
+
+bool dtPresent(const kjson::Value *v)
+{
+    return v && !v->is_null();
+}
+
+kjson::Object dtSnapshot(const DxV2Screen &screen)
+{
+    return screen.page() ? screen.page()->raw : kjson::Object();
+}
+
+/// The running tasks of the snapshot that pass `test`, in snapshot order.
+QList<kjson::Object> dtRunningOf(const kjson::Object &snapshot,
+                                 const std::function<bool(const kjson::Object &)> &test)
+{
+    QList<kjson::Object> out;
+    for (const kjson::Object &task : dxList(kjson::at(snapshot, "tasks"))) {
+        if (DxRules::isRun(task) && test(task))
+            out.append(task);
+    }
+    return out;
+}
+
+/// A detail's column: its parts one under another.
+class DtView {
+public:
+    explicit DtView(const char *name) : m_view(new QWidget), m_col(new QVBoxLayout(m_view))
+    {
+        m_view->setObjectName(QString::fromLatin1(name));
+        m_col->setContentsMargins(0, 0, 0, 0);
+        m_col->setSpacing(0);
+    }
+    void add(QWidget *w, int after = 0)
+    {
+        m_col->addWidget(w);
+        if (after > 0)
+            m_col->addSpacing(after);
+    }
+    void space(int s) { m_col->addSpacing(s); }
+    [[nodiscard]] QWidget *view() const { return m_view; }
+
+private:
+    QWidget *m_view;
+    QVBoxLayout *m_col;
+};
+
+void dtAddTasks(DxV2Screen &screen, DtView &view, const QList<kjson::Object> &tasks)
+{
+    for (const kjson::Object &task : tasks) {
+        view.space(7);
+        view.add(dxTaskCard(screen, task));
+    }
+}
+
+/// The outlined button of the report view.
+class DtButton final : public QAbstractButton {
+public:
+    DtButton(const QString &text, const QStringList &families) : m_style(dxTs(families, 13))
+    {
+        setText(text);
+        setAccessibleName(text);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        setAttribute(Qt::WA_Hover);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetricsF fm(m_style.font);
+        return QSize(int(std::ceil(fm.horizontalAdvance(text()))) + 32,
+                     std::max(kDtButtonHeight, int(std::ceil(fm.height())) + 16));
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return QSize(std::min(sizeHint().width(), 80), sizeHint().height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(QColor::fromRgba(hasFocus() ? kCyan : kLineStrong), 1));
+        p.setBrush(isDown() || underMouse() ? QColor::fromRgba(kButton) : QColor(Qt::transparent));
+        p.drawRoundedRect(r, 10, 10);
+        p.setFont(m_style.font);
+        p.setPen(m_style.color);
+        p.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter,
+                   QFontMetricsF(m_style.font).elidedText(text(), Qt::ElideRight, width() - 24));
+    }
+
+private:
+    DxStyle m_style;
+};
+
+} // namespace
+
+// --- flow node -------------------------------------------------------------------------------
+
+QWidget *dxNodeDetail(DxV2Screen &screen, const QString &key)
+{
+    const QStringList fam = screen.families();
+    const DxNode *node = screen.flow() ? screen.flow()->node(key) : nullptr;
+    if (!node)
+        return dxEmpty(QStringLiteral("—"), fam);
+    const DxFmt f = screen.f();
+    const kjson::Object snapshot = dtSnapshot(screen);
+    DtView view("dx2_node_detail");
+    view.add(dxDTitle(fam, node->label, node->color), 4);
+    const kjson::Value count(node->count);
+    view.add(dxDSub(fam, (node->sub.isEmpty() ? QString() : node->sub + QStringLiteral(" · ")) +
+                             f.n(&count)),
+             12);
+    const bool reports = key == u"src:reports" || key == u"m:velia";
+    if (node->tasks.isEmpty() && !reports)
+        view.add(dxEmpty(QStringLiteral("—"), fam));
+    for (const kjson::Object &task : node->tasks) {
+        view.space(7);
+        if (!dxStr(kjson::at(task, "state")).isEmpty()) {
+            view.add(dxTaskCard(screen, task));
+            continue;
+        }
+        const QString title = dxStr(kjson::at(task, "title"));
+        DxRowFace row;
+        row.id = QStringLiteral("task:") + dxStr(kjson::at(task, "name"));
+        const bool done = dxStr(kjson::at(task, "outcome")) == u"done";
+        row.pos = done ? QStringLiteral("✓") : QStringLiteral("✗");
+        row.posColor = done ? kGreen : kRed;
+        row.text = title.isEmpty() ? dxStr(kjson::at(task, "name")) : title;
+        row.time = f.when(dxInt(kjson::at(task, "ended")));
+        view.add(dxQRow(screen, row));
+    }
+    if (reports) {
+        const kjson::Object resolver = dxMap(kjson::at(snapshot, "resolver"));
+        for (const kjson::Object &report : dxList(kjson::at(resolver, "now"))) {
+            const QString id = QString::number(dxInt(kjson::at(report, "id")));
+            DxRowFace row;
+            row.id = QStringLiteral("rep:") + id;
+            row.pos = QStringLiteral("#");
+            row.text = u'#' + id + u' ' + dxStr(kjson::at(report, "title"));
+            view.space(7);
+            view.add(dxQRow(screen, row));
+        }
+    }
+    return view.view();
+}
+
+// --- account ---------------------------------------------------------------------------------
+
+QWidget *dxAccountDetail(DxV2Screen &screen, const QString &key)
+{
+    const QStringList fam = screen.families();
+    const DxText t = screen.t();
+    const DxRules r = screen.r();
+    const DxFmt f = screen.f();
+    const kjson::Object snapshot = dtSnapshot(screen);
+    const kjson::Object quota = dxMap(kjson::at(snapshot, "quota"));
+    const bool codex = key == u"codex";
+    std::optional<kjson::Object> account;
+    if (!codex) {
+        for (const kjson::Object &a : dxList(kjson::at(quota, "accounts"))) {
+            if (QString::number(dxInt(kjson::at(a, "idx"))) == key) {
+                account = a;
+                break;
+            }
+        }
+        // An index no account has shows nothing (not the Codex quota).
+        if (!account)
+            return dxEmpty(QStringLiteral("—"), fam);
+    }
+    const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
+    const std::string trendKey = codex ? std::string("codex") : "c" + key.toStdString();
+    const kjson::Object series = dxMap(kjson::at(trends, trendKey));
+    const QString name = account ? dxStr(kjson::at(*account, "name")) : QStringLiteral("Codex");
+    const QRgb color = DxC::acc(name);
+    const QString rateCaption = dtCaption(t, "a_rate", "r");
+    const auto rateOf = [&series, &t](const char *k) {
+        const kjson::Value *v = kjson::at(series, k);
+        return dtPresent(v) ? dxStr(v) : t("a_collecting");
+    };
+
+    QList<DxDlRow> rows;
+    if (!account) {
+        const kjson::Object c = dxMap(kjson::at(quota, "codex"));
+        rows.append({t("a_week"), f.pct(kjson::at(c, "pct")) + QStringLiteral(" · ↻ ") +
+                                      f.when(dxInt(kjson::at(c, "reset")))});
+        rows.append({rateCaption, rateOf("w_rate_h")});
+        rows.append({t("t_state"), dxBool(kjson::at(c, "ok")) ? t("a_free") : t("a_out")});
+    } else {
+        const kjson::Object &a = *account;
+        const auto window = [&](const char *used, const char *reset) {
+            const qint64 at = dxInt(kjson::at(a, reset));
+            return f.pct(kjson::at(a, used)) + QStringLiteral(" · ↻ ") + f.when(at) +
+                   QStringLiteral(" (") + f.inT(at) + u')';
+        };
+        rows.append({t("a_session"), window("s", "s_reset")});
+        rows.append({t("a_week"), window("w", "w_reset")});
+        rows.append(
+            {rateCaption + QStringLiteral(" (") + t("a_session") + u')', rateOf("s_rate_h")});
+        rows.append({rateCaption + QStringLiteral(" (") + t("a_week") + u')', rateOf("w_rate_h")});
+        const qint64 eta = dxInt(kjson::at(series, "w_eta_full"));
+        QString etaText;
+        if (eta >= 1)
+            etaText = f.when(eta);
+        else if (dtPresent(kjson::at(series, "w_rate_h")))
+            etaText = t("a_safe");
+        else
+            etaText = QStringLiteral("—");
+        rows.append({dtCaption(t, "a_eta_full", "t", u'~'), etaText});
+        QString state;
+        if (dxBool(kjson::at(a, "free"))) {
+            state = t("a_free");
+        } else {
+            state = t("a_out");
+            const QString why = dxStr(kjson::at(a, "why"));
+            if (!why.isEmpty())
+                state += QStringLiteral(" · ") + r.whyLabel(why);
+        }
+        rows.append({t("t_state"), state});
+        rows.append({t("a_big"),
+                     dxBool(kjson::at(a, "big_ok")) ? QStringLiteral("✓") : QStringLiteral("—")});
+        rows.append({dtCaption(t, "a_read", "t"), f.ago(dxInt(kjson::at(quota, "ts")))});
+    }
+
+    DtView view("dx2_account_detail");
+    view.add(dxDTitle(fam, name, color), 4);
+    if (account && dxBool(kjson::at(*account, "owner")))
+        view.add(dxDSub(fam, t("a_owner")), 4);
+    view.space(8);
+    view.add(dxDl(fam, rows), 10);
+    view.add(dxSpark(dxNums(kjson::at(series, "spark")), color, kDtSparkHeight), 10);
+    const QList<kjson::Object> tasks = dtRunningOf(
+        snapshot, [&name](const kjson::Object &task) { return DxRules::accOfTask(task) == name; });
+    auto *caption = new DxLine(t("s_now") + QStringLiteral(" · ") + QString::number(tasks.size()),
+                               dxTs(fam, 13, kText, 0, 700));
+    caption->setObjectName(QStringLiteral("dx2_detail_now"));
+    view.add(caption);
+    dtAddTasks(screen, view, tasks);
+    return view.view();
+}
+
+// --- engine ----------------------------------------------------------------------------------
+
+QWidget *dxEngineDetail(DxV2Screen &screen, const QString &key)
+{
+    const QStringList fam = screen.families();
+    const DxText t = screen.t();
+    const DxFmt f = screen.f();
+    const kjson::Object snapshot = dtSnapshot(screen);
+    std::optional<kjson::Object> engine;
+    for (const kjson::Object &e : dxList(kjson::at(snapshot, "engines"))) {
+        if (dxStr(kjson::at(e, "id")) == key) {
+            engine = e;
+            break;
+        }
+    }
+    if (!engine)
+        return dxEmpty(QStringLiteral("—"), fam);
+    const kjson::Object &e = *engine;
+    const QString label = dxStr(kjson::at(e, "label"));
+    const auto flag = [&e](const char *k) { return dxBool(kjson::at(e, k)); };
+    DtView view("dx2_engine_detail");
+    view.add(dxDTitle(fam, label, DxC::acc(label)), 4);
+    const qint64 place = qint64(std::round(double(dxInt(kjson::at(e, "order"))) / 10.0));
+    view.add(dxDSub(fam, t("e_order", {{QStringLiteral("n"), kjson::Value(place)}})), 12);
+    QString state;
+    if (!flag("active"))
+        state = t("e_off");
+    else if (flag("in_turn"))
+        state = t("a_in_turn");
+    else if (flag("exhausted"))
+        state = t("e_exhausted",
+                  {{QStringLiteral("t"), kjson::jstr(f.dur(dxInt(kjson::at(e, "cooldown_s"))))}});
+    else
+        state = t("a_free");
+    view.add(dxDl(fam, {{t("t_model"), dxStr(kjson::at(e, "model"))},
+                        {t("e_type"), dxStr(kjson::at(e, "type"))},
+                        {t("t_state"), state}}),
+             6);
+    dtAddTasks(screen, view, dtRunningOf(snapshot, [&label](const kjson::Object &task) {
+                   return DxRules::accOfTask(task) == label;
+               }));
+    return view.view();
+}
+
+// --- model -----------------------------------------------------------------------------------
+
+QWidget *dxModelDetail(DxV2Screen &screen, const QString &key)
+{
+    const QStringList fam = screen.families();
+    const DxText t = screen.t();
+    const DxFmt f = screen.f();
+    const kjson::Object snapshot = dtSnapshot(screen);
+    const QList<kjson::Object> models = dxList(kjson::at(snapshot, "models"));
+    bool ok = false;
+    qint64 index = key.toLongLong(&ok);
+    if (!ok)
+        index = -1;
+    if (index < 0 || index >= models.size())
+        return dxEmpty(QStringLiteral("—"), fam);
+    const kjson::Object &m = models[qsizetype(index)];
+    QString routes;
+    if (const kjson::Array *list = kjson::arr(kjson::at(m, "routes"))) {
+        QStringList parts;
+        for (const kjson::Value &v : *list)
+            parts.append(dxStr(v));
+        routes = parts.join(QStringLiteral(", "));
+    }
+    DtView view("dx2_model_detail");
+    view.add(dxDTitle(fam, dxStr(kjson::at(m, "model"))), 4);
+    view.add(dxDSub(fam, dxStr(kjson::at(m, "provider"))), 12);
+    view.add(dxDl(fam, {{t("m_calls"), f.n(kjson::at(m, "calls"))},
+                        {t("m_1h"), f.n(kjson::at(m, "calls_1h"))},
+                        {t("m_lat"), dxLatency(kjson::at(m, "lat_ms_1h"))},
+                        {t("m_tokens_out"), f.n(kjson::at(m, "tokens_out"))},
+                        {t("m_routes"), routes},
+                        {dtCaption(t, "m_last", "t"), f.ago(dxInt(kjson::at(m, "last_at")))}}),
+             10);
+    view.add(dxEmpty(t("k_cost_note"), fam));
+    return view.view();
+}
+
+// --- machine ---------------------------------------------------------------------------------
+
+QWidget *dxMachineDetail(DxV2Screen &screen, const QString &key)
+{
+    const QStringList fam = screen.families();
+    const DxText t = screen.t();
+    const DxRules r = screen.r();
+    const DxFmt f = screen.f();
+    const kjson::Object snapshot = dtSnapshot(screen);
+    std::optional<kjson::Object> machine;
+    for (const kjson::Object &m : dxList(kjson::at(snapshot, "machines"))) {
+        if (dxStr(kjson::at(m, "id")) == key) {
+            machine = m;
+            break;
+        }
+    }
+    if (!machine)
+        return dxEmpty(QStringLiteral("—"), fam);
+    const kjson::Object &m = *machine;
+    const kjson::Object agents = dxMap(kjson::at(m, "agents"));
+    const kjson::Object build = dxMap(kjson::at(m, "build"));
+    const kjson::Object emu = dxMap(kjson::at(m, "emu"));
+    const auto ratio = [](const kjson::Object &part) {
+        if (dxInt(kjson::at(part, "total")) < 1)
+            return QString();
+        return QString::number(dxInt(kjson::at(part, "used"))) + u'/' +
+               QString::number(dxInt(kjson::at(part, "total")));
+    };
+
+    QList<DxDlRow> rows;
+    const kjson::Value *online = kjson::at(m, "online");
+    QString state = t("mc_nodata");
+    if (online && online->is_bool())
+        state = online->get_bool() ? t("mc_online") : t("mc_offline");
+    rows.append({t("t_state"), state});
+    const kjson::Value *age = kjson::at(m, "age_s");
+    rows.append({dtCaption(t, "mc_seen", "t"),
+                 dtPresent(age) ? f.ago(DxFmt::nowS() - dxInt(age)) : QStringLiteral("—")});
+    rows.append({t("mc_agents"), ratio(agents)});
+    QString blocked;
+    if (const kjson::Array *list = kjson::arr(kjson::at(agents, "blocked"))) {
+        QStringList parts;
+        for (const kjson::Value &v : *list)
+            parts.append(r.reasonLabel(dxStr(v)));
+        blocked = parts.join(QStringLiteral(", "));
+    }
+    rows.append({dtCaption(t, "mc_blocked", "r", u':'), blocked});
+    const auto percent = [&m](const char *k) {
+        const kjson::Value *v = kjson::at(m, k);
+        return dtPresent(v) ? dxStr(v) + u'%' : QString();
+    };
+    rows.append({t("mc_cpu"), percent("cpu_pct")});
+    rows.append({t("mc_ram"), percent("mem_used_pct")});
+    QString disk;
+    if (const kjson::Value *gb = kjson::at(m, "disk_free_gb"); dtPresent(gb))
+        disk = dxStr(gb) + QStringLiteral(" GB");
+    else
+        disk = percent("disk_free_pct");
+    rows.append({t("mc_disk"), disk});
+    QString builds = ratio(build);
+    if (!builds.isEmpty() && dxInt(kjson::at(build, "queue")) >= 1)
+        builds +=
+            QStringLiteral(" · ") +
+            t("mc_queue", {{QStringLiteral("n"), kjson::Value(dxInt(kjson::at(build, "queue")))}});
+    rows.append({t("mc_build"), builds});
+    QStringList running;
+    for (const kjson::Object &b : dxList(kjson::at(build, "running"))) {
+        QString line = dxStr(kjson::at(b, "name"));
+        const QString step = dxStr(kjson::at(b, "step"));
+        if (!step.isEmpty())
+            line += QStringLiteral(" — ") + step;
+        line += QStringLiteral(" (") + f.ago(dxInt(kjson::at(b, "started"))) + u')';
+        running.append(line);
+    }
+    rows.append({t("mc_running_build"), running.join(u'\n')});
+    rows.append({t("mc_emu"), ratio(emu)});
+    QStringList sources;
+    if (const kjson::Array *list = kjson::arr(kjson::at(m, "sources"))) {
+        for (const kjson::Value &v : *list)
+            sources.append(dxStr(v));
+    }
+    rows.append(
+        {t("mc_sources"), sources.isEmpty() ? t("mc_nodata") : sources.join(QStringLiteral(", "))});
+
+    DtView view("dx2_machine_detail");
+    view.add(dxDTitle(fam, dxStr(kjson::at(m, "name")), kText, dxStr(kjson::at(m, "ja"))), 4);
+    QStringList sub;
+    if (const QString role = r.roleLabel(dxStr(kjson::at(m, "role"))); !role.isEmpty())
+        sub.append(role);
+    if (dxBool(kjson::at(m, "borrowed")))
+        sub.append(t("mc_borrowed"));
+    if (!sub.isEmpty())
+        view.add(dxDSub(fam, sub.join(QStringLiteral(" · "))), 12);
+    else
+        view.space(12);
+    view.add(dxDl(fam, rows), 6);
+    dtAddTasks(screen, view, dtRunningOf(snapshot, [&key](const kjson::Object &task) {
+                   return dxStr(kjson::at(task, "machine")) == key;
+               }));
+    return view.view();
+}
+
+// --- report ----------------------------------------------------------------------------------
+
+QWidget *dxReportDetail(DxV2Screen &screen, const QString &key, QWidget *drawer)
+{
+    const QStringList fam = screen.families();
+    const DxText t = screen.t();
+    const DxFmt f = screen.f();
+    const kjson::Object snapshot = dtSnapshot(screen);
+    const kjson::Object resolver = dxMap(kjson::at(snapshot, "resolver"));
+    std::optional<kjson::Object> report;
+    bool inNow = false;
+    for (const char *list : {"now", "queue", "history"}) {
+        for (const kjson::Object &candidate : dxList(kjson::at(resolver, list))) {
+            if (QString::number(dxInt(kjson::at(candidate, "id"))) == key) {
+                report = candidate;
+                inNow = qstrcmp(list, "now") == 0;
+                break;
+            }
+        }
+        if (report)
+            break;
+    }
+    if (!report) {
+        bool ok = false;
+        const qint64 id = key.toLongLong(&ok);
+        kjson::Object stand;
+        stand["id"] = ok ? id : 0;
+        report = stand;
+    }
+    const kjson::Object &rep = *report;
+    const qint64 id = dxInt(kjson::at(rep, "id"));
+    const auto str = [&rep](const char *k) { return dxStr(kjson::at(rep, k)); };
+    const qint64 started = dxInt(kjson::at(rep, "started"));
+    const qint64 ended = dxInt(kjson::at(rep, "ended"));
+
+    DtView view("dx2_report_detail");
+    view.add(dxDTitle(fam, u'#' + QString::number(id) + u' ' + str("title")), 12);
+    view.add(dxDl(fam, {{t("t_who"), str("who")},
+                        {t("t_step"), str("step")},
+                        {t("rv_agent"), str("agent")},
+                        {t("t_account"),
+                         inNow ? dxStr(kjson::at(snapshot, "resolver_account")) : QString()},
+                        {t("t_started"), started < 1 ? QString()
+                                                     : f.when(started) + QStringLiteral(" (") +
+                                                           f.ago(started) + u')'},
+                        {t("t_ended"), ended < 1 ? QString() : f.when(ended)}}),
+             14);
+    auto *button = new DtButton(t("open_report"), fam);
+    button->setObjectName(QStringLiteral("dx2_open_report"));
+    QPointer<QWidget> own(drawer);
+    QObject::connect(button, &QAbstractButton::clicked, button, [own, id] {
+        // After this click: closing the drawer takes the button with it.
+        QMetaObject::invokeMethod(
+            qApp,
+            [own, id] {
+                if (own)
+                    KOverlayHost::close(own, std::nullopt);
+                KOpenParams params;
+                params.id = id;
+                QCoro::Task<QVariant> opened =
+                    KNav::instance().open(QStringLiteral("report"), std::move(params));
+            },
+            Qt::QueuedConnection);
+    });
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(button);
+    line->addStretch(1);
+    view.add(row);
+    return view.view();
+}
+
+} // namespace area::automation_board

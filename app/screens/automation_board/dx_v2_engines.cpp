@@ -1,0 +1,348 @@
+#include "screens/automation_board/dx_v2_engines.h"
+
+#include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/dx_v2_drawer.h"
+#include "screens/automation_board/dx_v2_flow.h"
+#include "screens/automation_board/dx_v2_now.h"
+#include "screens/automation_board/dx_v2_paint.h"
+#include "screens/automation_board/dx_v2_parts.h"
+#include "screens/automation_board/dx_v2_screen.h"
+#include "ui/kit/flow_layout.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace area::automation_board {
+
+namespace {
+
+using namespace dx_palette;
+
+constexpr int kEnCardGap = 6;
+constexpr double kEnPlaceBox = 24;
+constexpr double kEnTurnGlowBlur = 18;
+constexpr double kEnTurnGlowSpread = -6;
+constexpr double kEnTurnGlowOpacity = 0.5;
+constexpr double kEnModelBar = 3;
+
+/// Widgets one under another, `gap` apart.
+QWidget *enStack(const QList<QWidget *> &children, int gap)
+{
+    auto *box = new QWidget;
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(gap);
+    for (QWidget *c : children)
+        col->addWidget(c);
+    return box;
+}
+
+} // namespace
+
+DxEngineFace DxEngineFace::of(const kjson::Object &engine, const DxText &t, const DxFmt &f)
+{
+    DxEngineFace face;
+    const auto str = [&engine](const char *key) { return dxStr(kjson::at(engine, key)); };
+    const auto flag = [&engine](const char *key) { return dxBool(kjson::at(engine, key)); };
+    face.id = str("id");
+    face.label = str("label");
+    face.color = DxC::acc(face.label);
+    face.place =
+        QString::number(qint64(std::round(double(dxInt(kjson::at(engine, "order"))) / 10.0)));
+    face.sub = str("model").isEmpty() ? str("type") : str("model");
+    if (flag("essential"))
+        face.sub += QStringLiteral(" · ") + t("e_essential");
+    const bool active = flag("active");
+    face.inTurn = flag("in_turn");
+    face.off = !active;
+    if (active && face.inTurn) {
+        face.chip = t("a_in_turn");
+        face.chipColor = face.color;
+        face.chipSolid = true;
+    } else if (active && flag("exhausted")) {
+        face.chip =
+            t("e_exhausted",
+              {{QStringLiteral("t"), kjson::jstr(f.dur(dxInt(kjson::at(engine, "cooldown_s"))))}});
+        face.chipColor = kRed;
+    } else if (active) {
+        face.chip = t("a_free");
+        face.chipColor = kGreen;
+    } else {
+        face.chip = t("e_off");
+        face.chipColor = kDim;
+    }
+    return face;
+}
+
+QString dxLatency(const kjson::Value *ms)
+{
+    const std::optional<double> v = dxNum(ms);
+    if (!v)
+        return QStringLiteral("—");
+    return QString::number(*v / 1000.0, 'f', 1) + QStringLiteral(" s");
+}
+
+QList<DxModelFace> DxModelFace::rows(const QList<kjson::Object> &models, const DxFmt &f)
+{
+    qint64 most = 1;
+    for (const kjson::Object &m : models)
+        most = std::max(most, dxInt(kjson::at(m, "calls")));
+    QList<DxModelFace> out;
+    for (int i = 0; i < std::min<int>(kShown, int(models.size())); ++i) {
+        const kjson::Object &m = models[i];
+        DxModelFace row;
+        row.index = i;
+        row.model = dxStr(kjson::at(m, "model"));
+        row.provider = dxStr(kjson::at(m, "provider"));
+        row.calls = f.n(kjson::at(m, "calls"));
+        row.latency = dxLatency(kjson::at(m, "lat_ms_1h"));
+        row.share = std::clamp(double(dxInt(kjson::at(m, "calls"))) / double(most), 0.0, 1.0);
+        out.append(row);
+    }
+    return out;
+}
+
+DxProbeFace DxProbeFace::of(const kjson::Object &probe, const DxText &t)
+{
+    const QString label = dxStr(kjson::at(probe, "label")) + QStringLiteral(" · ");
+    if (!dxBool(kjson::at(probe, "enabled")))
+        return {label + t("p_disabled"), kDim};
+    if (!dxBool(kjson::at(probe, "up")))
+        return {label + t("p_down"), kRed};
+    return {label + t("p_up") + u' ' + QString::number(dxInt(kjson::at(probe, "ms"))) +
+                QStringLiteral("ms"),
+            kGreen};
+}
+
+// --- engine card -----------------------------------------------------------------------------
+
+DxEngineCard::DxEngineCard(DxEngineFace face, const QStringList &families,
+                           const QStringList &fallback, QWidget *parent)
+    : QWidget(parent), m_face(std::move(face)), m_families(families), m_fallback(fallback)
+{
+    setObjectName(QStringLiteral("dx2_engine:") + m_face.id);
+    setAccessibleName(m_face.label);
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize DxEngineCard::sizeHint() const
+{
+    return QSize(180, kHeight);
+}
+
+QSize DxEngineCard::minimumSizeHint() const
+{
+    return QSize(0, kHeight);
+}
+
+void DxEngineCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(opacity());
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_face.inTurn)
+        dxPaintGlow(p, r, kRadius, withOpacity(m_face.color, kEnTurnGlowOpacity), kEnTurnGlowBlur,
+                    kEnTurnGlowSpread);
+    p.setPen(QPen(QColor::fromRgba(m_face.inTurn ? m_face.color : kLine), 1));
+    p.setBrush(QColor::fromRgba(kResourceCard));
+    p.drawRoundedRect(r, kRadius, kRadius);
+
+    constexpr double pad = 10;
+    const QRectF place(pad, (height() - kEnPlaceBox) / 2, kEnPlaceBox, kEnPlaceBox);
+    p.setPen(QPen(QColor::fromRgba(kLine), 1));
+    p.setBrush(QColor::fromRgba(kBarTrack));
+    p.drawRoundedRect(place.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    const DxStyle mono = dxMono(m_fallback, 11, kDim, 700);
+    p.setFont(mono.font);
+    p.setPen(mono.color);
+    p.drawText(place, Qt::AlignCenter, m_face.place);
+
+    const QSizeF chip = dxChipSize(m_face.chip, m_families);
+    const double right = width() - pad;
+    const double chipWidth = std::min(chip.width(), std::max(0.0, right - place.right() - 60));
+    const QRectF chipBox(right - chipWidth, (height() - chip.height()) / 2, chipWidth,
+                         chip.height());
+    dxPaintChip(p, chipBox, m_face.chip, m_face.chipColor, m_families, m_face.chipSolid);
+
+    const double left = place.right() + 10;
+    const double room = std::max(0.0, chipBox.left() - 8 - left);
+    const DxStyle label = dxTs(m_families, 13, m_face.color, 0, 700);
+    const DxStyle sub = dxTs(m_families, 11, kMuted);
+    p.setFont(label.font);
+    p.setPen(label.color);
+    p.drawText(QRectF(left, 5, room, 19), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(label.font).elidedText(m_face.label, Qt::ElideRight, room));
+    p.setFont(sub.font);
+    p.setPen(sub.color);
+    p.drawText(QRectF(left, 24, room, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(sub.font).elidedText(m_face.sub, Qt::ElideRight, room));
+}
+
+// --- model row -------------------------------------------------------------------------------
+
+DxModelRow::DxModelRow(DxModelFace face, const QStringList &families, const QStringList &fallback,
+                       QWidget *parent)
+    : QWidget(parent), m_face(std::move(face)), m_families(families), m_fallback(fallback)
+{
+    setObjectName(QStringLiteral("dx2_model:") + QString::number(m_face.index));
+    setAccessibleName(m_face.model);
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize DxModelRow::sizeHint() const
+{
+    return QSize(180, kHeight);
+}
+
+QSize DxModelRow::minimumSizeHint() const
+{
+    return QSize(0, kHeight);
+}
+
+void DxModelRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = width();
+    const double lineH = 18;
+    const double latLeft = w - kLatencyColumn;
+    const double callsLeft = latLeft - kCallsColumn;
+    const double room = std::max(0.0, callsLeft - 6);
+    // Name, a space and the provider in a smaller muted face, cut together.
+    const DxStyle name = dxTs(m_families, 12.5, kText, 0, 600);
+    const DxStyle provider = dxTs(m_families, 10.5, kDim);
+    const QFontMetricsF nameFm(name.font);
+    const QString shownName = nameFm.elidedText(m_face.model, Qt::ElideRight, room);
+    const double nameWidth = std::min(room, nameFm.horizontalAdvance(shownName));
+    p.setFont(name.font);
+    p.setPen(name.color);
+    p.drawText(QRectF(0, 3, nameWidth + 1, lineH), Qt::AlignLeft | Qt::AlignVCenter, shownName);
+    const double provLeft = nameWidth + QFontMetricsF(name.font).horizontalAdvance(u' ');
+    if (room - provLeft > 8 && !m_face.provider.isEmpty()) {
+        p.setFont(provider.font);
+        p.setPen(provider.color);
+        p.drawText(QRectF(provLeft, 3, room - provLeft, lineH), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(provider.font)
+                       .elidedText(m_face.provider, Qt::ElideRight, room - provLeft));
+    }
+    const DxStyle calls = dxMono(m_fallback, 11.5, kText, 600);
+    const DxStyle lat = dxMono(m_fallback, 11.5, kMuted, 500);
+    p.setFont(calls.font);
+    p.setPen(calls.color);
+    p.drawText(QRectF(callsLeft, 3, kCallsColumn, lineH), Qt::AlignRight | Qt::AlignVCenter,
+               m_face.calls);
+    p.setFont(lat.font);
+    p.setPen(lat.color);
+    p.drawText(QRectF(latLeft, 3, kLatencyColumn, lineH), Qt::AlignRight | Qt::AlignVCenter,
+               m_face.latency);
+    const QRectF track(0, 3 + lineH + 2, w, kEnModelBar);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(kModelTrack));
+    p.drawRoundedRect(track, 1.5, 1.5);
+    if (m_face.share > 0) {
+        p.setBrush(QColor::fromRgba(kViolet));
+        QRectF fill = track;
+        fill.setWidth(track.width() * m_face.share);
+        p.drawRoundedRect(fill, 1.5, 1.5);
+    }
+    p.fillRect(QRectF(0, height() - 1, w, 1), QColor::fromRgba(kLine));
+}
+
+// --- panel -----------------------------------------------------------------------------------
+
+QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
+{
+    Q_UNUSED(args);
+    const DxText t = screen.t();
+    const DxFmt f = screen.f();
+    const QStringList fam = screen.families();
+    const QStringList fb = screen.fb();
+    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    col->addWidget(dxH3(t("e_cascade"), fam));
+    QList<QWidget *> cards;
+    for (const kjson::Object &engine : dxList(kjson::at(snapshot, "engines"))) {
+        DxEngineFace face = DxEngineFace::of(engine, t, f);
+        const QString id = QStringLiteral("eng:") + face.id;
+        const QString label = face.label;
+        DxTap *tap = dxTap(screen, id, new DxEngineCard(std::move(face), fam, fb), label,
+                           DxEngineCard::kRadius);
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        cards.append(tap);
+    }
+    QWidget *cascade = enStack(cards, kEnCardGap);
+    cascade->setObjectName(QStringLiteral("dx2_cascade"));
+    col->addWidget(cascade);
+
+    col->addWidget(dxH3(t("e_models_today"), fam));
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("dx2_models_head"));
+    auto *headRow = new QHBoxLayout(header);
+    headRow->setContentsMargins(0, 0, 0, 2);
+    headRow->setSpacing(0);
+    headRow->addStretch(1);
+    for (const auto &[key, width] : {std::pair{"m_calls", DxModelRow::kCallsColumn},
+                                     std::pair{"m_lat", DxModelRow::kLatencyColumn}}) {
+        auto *line = new DxLine(t(key), dxTs(fam, 10.5, kDim, 0, 600));
+        line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->setFixedWidth(width);
+        headRow->addWidget(line);
+    }
+    col->addWidget(header);
+    QList<QWidget *> rows;
+    for (DxModelFace &row : DxModelFace::rows(dxList(kjson::at(snapshot, "models")), f)) {
+        const QString id = QStringLiteral("model:") + QString::number(row.index);
+        const QString model = row.model;
+        DxTap *tap = dxTap(screen, id, new DxModelRow(std::move(row), fam, fb), model, 6);
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        rows.append(tap);
+    }
+    QWidget *models = enStack(rows, 0);
+    models->setObjectName(QStringLiteral("dx2_models"));
+    col->addWidget(models);
+
+    col->addWidget(dxH3(t("p_services"), fam));
+    auto *services = new QWidget;
+    services->setObjectName(QStringLiteral("dx2_services"));
+    auto *flow = new KFlowLayout(services, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    int n = 0;
+    for (const kjson::Object &probe : dxList(kjson::at(snapshot, "probes"))) {
+        const DxProbeFace face = DxProbeFace::of(probe, t);
+        auto *chip = new DxChip(face.text, face.color, false, fam);
+        chip->setObjectName(QStringLiteral("dx2_probe:") + QString::number(n++));
+        flow->addWidget(chip);
+    }
+    const kjson::Object veliaSlots = dxMap(kjson::at(dxMap(kjson::at(snapshot, "velia")), "slots"));
+    const qint64 total = dxInt(kjson::at(veliaSlots, "total"));
+    if (total > 0) {
+        auto *chip = new DxChip(
+            t("velia_slots",
+              {{QStringLiteral("t"), kjson::Value(total)},
+               {QStringLiteral("c"), kjson::Value(dxInt(kjson::at(veliaSlots, "chat_reserve")))}}),
+            kBlue, false, fam);
+        chip->setObjectName(QStringLiteral("dx2_velia_slots"));
+        flow->addWidget(chip);
+    }
+    col->addWidget(services);
+
+    DxPanelHead head;
+    head.title = t("s_engines");
+    return screen.panel(content, QStringLiteral("dx2_engines"), head);
+}
+
+} // namespace area::automation_board
