@@ -7,6 +7,7 @@
 //       and task-linked rows); an unknown id answers 404
 // Labels follow ui_lang (pt, jp, en).
 #include "handlers/auth.h"
+#include "sample_lang.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -117,23 +118,17 @@ const QList<Event> &events()
     return all;
 }
 
-QString langOf(const KLocalHttpRequest &request)
+QString pick(KSampleLang lang, const Text &text)
 {
-    const QString lang = request.queryValue(QStringLiteral("ui_lang"));
-    return lang == u"jp" || lang == u"en" ? lang : QStringLiteral("pt");
+    return kSamplePick(lang, text.pt, text.jp, text.en);
 }
 
-QString pick(const QString &lang, const Text &text)
+QString pick(KSampleLang lang, const char *pt, const char *jp, const char *en)
 {
-    return QString::fromUtf8(lang == u"jp" ? text.jp : lang == u"en" ? text.en : text.pt);
+    return kSamplePick(lang, pt, jp, en);
 }
 
-QString pick(const QString &lang, const char *pt, const char *jp, const char *en)
-{
-    return pick(lang, Text{pt, jp, en});
-}
-
-QJsonObject statusOf(const QString &lang, When when)
+QJsonObject statusOf(KSampleLang lang, When when)
 {
     switch (when) {
     case When::Today:
@@ -288,7 +283,7 @@ const QList<Row> &rows()
     return all;
 }
 
-QJsonObject rowJson(const QString &lang, const Row &row)
+QJsonObject rowJson(KSampleLang lang, const Row &row)
 {
     const QString status = QString::fromLatin1(row.status);
     const Text statusText = status == u"done"        ? Text{"Feito", "完了", "Done"}
@@ -324,7 +319,7 @@ QJsonObject rowJson(const QString &lang, const Row &row)
     return out;
 }
 
-QJsonObject productionOf(const KLocalHttpRequest &request, const QString &lang, int id)
+QJsonObject productionOf(const KLocalHttpRequest &request, KSampleLang lang, int id)
 {
     QJsonArray list;
     int done = 0;
@@ -384,7 +379,7 @@ QJsonObject productionOf(const KLocalHttpRequest &request, const QString &lang, 
 void serveList(const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
-    const QString lang = langOf(request);
+    const KSampleLang lang = kSampleLangOf(request);
     const bool all = request.queryValue(QStringLiteral("status")) == u"all";
     QJsonArray items;
     int counts[4] = {0, 0, 0, 0};
@@ -422,7 +417,7 @@ void serveList(const std::shared_ptr<KLocalHttpExchange> &exchange)
 void serveEvent(const std::shared_ptr<KLocalHttpExchange> &exchange, int id)
 {
     const KLocalHttpRequest &request = exchange->request();
-    const QString lang = langOf(request);
+    const KSampleLang lang = kSampleLangOf(request);
     const Event *found = nullptr;
     for (const Event &event : events()) {
         if (event.id == id)

@@ -5,6 +5,7 @@
 //       status choices and the total; each project is a sample work order (its id opens it)
 // Labels follow ui_lang (pt, jp, en).
 #include "handlers/auth.h"
+#include "sample_lang.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,15 +49,9 @@ const char *const kPeople[] = {"Ana Lima",      "Kenji Sato",   "Luiza Prado",
 constexpr int kCount = 60;
 constexpr int kPageSize = 25;
 
-QString langOf(const KLocalHttpRequest &request)
+QString pick(KSampleLang lang, const Text &text)
 {
-    const QString lang = request.queryValue(QStringLiteral("ui_lang"));
-    return lang == u"jp" || lang == u"en" ? lang : QStringLiteral("pt");
-}
-
-QString pick(const QString &lang, const Text &text)
-{
-    return QString::fromUtf8(lang == u"jp" ? text.jp : lang == u"en" ? text.en : text.pt);
+    return kSamplePick(lang, text.pt, text.jp, text.en);
 }
 
 /// The sample work order behind project `index`: 42, 43, then 102 onwards.
@@ -72,7 +67,7 @@ const Stage &stageOf(int index)
     return kStages[spread[index % 12]];
 }
 
-QJsonObject project(const QString &lang, int index)
+QJsonObject project(KSampleLang lang, int index)
 {
     const Stage &stage = stageOf(index);
     const char *const priorities[] = {"normal", "high", "normal", "urgent", "normal", "low"};
@@ -112,7 +107,7 @@ const KSampleRoute kPm(
         if (!kSampleAuthorized(server, exchange))
             return;
         const KLocalHttpRequest &request = exchange->request();
-        const QString lang = langOf(request);
+        const KSampleLang lang = kSampleLangOf(request);
         QString status = request.queryValue(QStringLiteral("status"));
         if (status != u"closed" && status != u"all")
             status = QStringLiteral("open");
