@@ -26,24 +26,6 @@ QWidget *pendingScreen(const char *className, kjson::Object values = {})
     return KScreenRegistry::make(QString::fromLatin1(className), values);
 }
 
-void addSalesAndRecords(KAreaRegistry &r)
-{
-    r.addScreenRoute("events", [](const KRouteRequest &) {
-        kjson::Object values;
-        values["focus"] = nullptr;
-        return KRouteScreen::push(pendingScreen("EventsScreen", values));
-    });
-    r.addScreenRoute("event", [](const KRouteRequest &q) {
-        const KRouteInput in = q.input();
-        if (in.text("tab") == u"production" && in.recordId("id") >= 1)
-            return KRouteScreen::push(pendingScreen(
-                "EventDetailScreen", kRouteValues("id=r:id;initialTab=c:production", in)));
-        kjson::Object values;
-        values["focus"] = in.recordId("id");
-        return KRouteScreen::push(pendingScreen("EventsScreen", values));
-    });
-}
-
 /// A scanned goods receipt: its detail when the server's code is a receipt detail link of the
 /// workspace, else the receipts list searching its order reference (or the code).
 QCoro::Task<bool> openScannedReceipt(KQrScan scan)
@@ -85,7 +67,6 @@ void area::pending::registerArea(KAreaRegistry &registry)
 {
     for (const char *className : kPendingScreens)
         registry.addPendingScreen(QString::fromLatin1(className));
-    addSalesAndRecords(registry);
     for (const KRouteRowData &row : kPendingRows)
         registry.addRouteRow(row.row());
     registry.addQrTarget("receipt", openScannedReceipt);

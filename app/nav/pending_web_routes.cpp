@@ -1,6 +1,5 @@
 #include "nav/pending_routes.h"
 
-#include "core/workspace.h"
 #include "nav/area_registry.h"
 #include "nav/route_values.h"
 #include "nav/web_native_route.h"
@@ -12,22 +11,6 @@
 
 void kAddPendingWebRoutes(KAreaRegistry &registry)
 {
-    registry.addWebRoute(
-        "/modules/events/view",
-        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            const QString idText = q.trimmed("id");
-            if (!KWorkspaceStore::instance().current().isCore() || !q.onlyOnce({"id"}) ||
-                !kWebMatches("^[1-9][0-9]{0,8}$", idText))
-                return std::nullopt;
-            if (url.hasFragment() && url.fragment() != u"production")
-                return std::nullopt;
-            const qint64 id = kDecimal(idText);
-            kjson::Object args;
-            args["id"] = id;
-            if (url.hasFragment())
-                args["tab"] = "production";
-            return kWebRoute("event", id, std::move(args));
-        });
     registry.addWebRoute(
         "/purchase_receipts",
         [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {

@@ -9,8 +9,10 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "screens/management/events_screen.h"
 #include "screens/management/model/endpoints.h"
 #include "screens/management/payments_screen.h"
+#include "screens/management/pm_projects_screen.h"
 #include "screens/management/registrations_screen.h"
 #include "screens/management/v19_decision.h"
 
@@ -271,6 +273,70 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return list->page() && list->page()->items.size() == 1; }));
         QCOMPARE(extraCount(get(approvals()), "extra", "registrations"), 1);
         QCOMPARE(kSampleRegistrationsPending(*m_sample, QStringLiteral("core.brisel.test")), 3);
+    }
+
+    void eventsAndProjects_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<QString>("projects");
+        QTest::newRow("pt") << QByteArray("pt") << "Eventos e feiras"
+                            << "Projetos";
+        QTest::newRow("jp") << QByteArray("jp") << "イベント・展示会"
+                            << "プロジェクト一覧";
+        QTest::newRow("en") << QByteArray("en") << "Events and fairs"
+                            << "Projects";
+    }
+    void eventsAndProjects()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, events);
+        QFETCH(QString, projects);
+        startIn(lang.constData());
+        QVERIFY(m_sample);
+        // The list of active events, then the fair's detail pushed once.
+        auto *list = open<EventsScreen>("event", R"({"id":7})");
+        QVERIFY(list);
+        QCOMPARE(list->page()->title, events);
+        QCOMPARE(list->page()->items.size(), 4);
+        QVERIFY(list->page()->items.at(0).live);
+        EventDetailScreen *detail = nullptr;
+        QVERIFY(kWaitFor([&] {
+            detail = qobject_cast<EventDetailScreen *>(KScreen::within(m_env->top()));
+            return detail && detail->page().has_value();
+        }));
+        const EventDetailPage &fair = *detail->page();
+        QCOMPARE(fair.meetingId, 43);
+        QCOMPARE(fair.filesTotal, 35);
+        QCOMPARE(fair.files.size(), 20);
+        QVERIFY(fair.production);
+        QCOMPARE(fair.production->kinds.size(), 2);
+        QStringList statuses;
+        for (const ProductionRow &row : fair.production->rows)
+            statuses << row.status;
+        for (const char *status : {"done", "doing", "confirmed", "cancelled", "pending"})
+            QVERIFY2(statuses.contains(QLatin1String(status)), status);
+        QCOMPARE(fair.production->matching(QStringLiteral("overdue"), {}).size(), 2);
+        QVERIFY(!fair.production->matching(QStringLiteral("urgent"), {}).isEmpty());
+        QVERIFY(m_env->navigator->pop());
+        QVERIFY(m_env->navigator->pop());
+        // The seminar has no checklist.
+        kjson::Object query;
+        query["id"] = 9;
+        const kjson::Object seminar = kAwait(KApi::instance().get(KConfig::eventsPage(), query));
+        QVERIFY(!EventDetailPage::fromJson(seminar).production);
+
+        auto *board = open<PmProjectsScreen>("pm_projects", R"({"view":"board"})");
+        QVERIFY(board);
+        QCOMPARE(board->page()->title, projects);
+        QCOMPARE(board->page()->items.size(), 25);
+        QCOMPARE(board->page()->totalPages, 3);
+        QCOMPARE(board->page()->stages.size(), 5);
+        QCOMPARE(board->page()->stages.at(3).color, QColor(0x64, 0x74, 0x8B));
+        board->submitSearch(QStringLiteral(" pj-2025-00 "));
+        // PJ-2025-008 is closed.
+        QVERIFY(kWaitFor([&] { return board->page()->total == 8; }));
+        QCOMPARE(board->page()->totalPages, 1);
     }
 };
 

@@ -256,11 +256,13 @@ private Q_SLOTS:
             QCOMPARE(recorder.urls.first().toString(), opens);
         } else if (!opens.isEmpty()) {
             QVERIFY(kWaitFor([&] { return m_env->top() != screen; }));
+            // A screen not built yet opens as its placeholder; a built one names itself.
             auto *page = qobject_cast<KPlaceholderPage *>(m_env->top());
             if (!page)
                 page = m_env->top()->findChild<KPlaceholderPage *>();
-            QVERIFY(page);
-            QCOMPARE(page->className(), opens);
+            const KScreen *screenShown = KScreen::within(m_env->top());
+            QVERIFY(page || screenShown);
+            QCOMPARE(page ? page->className() : screenShown->objectName(), opens);
         } else {
             QVERIFY(kSettleHolding(0));
             kDrainEvents();

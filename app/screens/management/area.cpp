@@ -1,11 +1,17 @@
 #include "screens/management/area.h"
 
 #include "core/detach.h"
+#include "core/workspace.h"
 #include "nav/area_registry.h"
+#include "nav/route_values.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "nav/web_native_route.h"
+#include "screens/management/events_screen.h"
 #include "screens/management/invoices_screen.h"
 #include "screens/management/model/endpoints.h"
 #include "screens/management/payments_screen.h"
+#include "screens/management/pm_projects_screen.h"
 #include "screens/management/registrations_screen.h"
 
 #include <QTimer>
@@ -99,6 +105,70 @@ void area::management::registerArea(KAreaRegistry &registry)
                 });
             kDetach(KNav::instance().push(screen),
                     QStringLiteral("opening the registrations for QA"));
+        });
+    });
+
+    // The company's events: the list (with an event whose detail opens once the first page
+    // shows) and one event (with the tab that puts its checklist first).
+    registry.addScreen<EventsArgs>(
+        [](EventsArgs args) -> QWidget * { return new EventsScreen(args.focus.value_or(0)); });
+    registry.addScreen<EventDetailArgs>([](EventDetailArgs args) -> QWidget * {
+        return new EventDetailScreen(args.id, std::move(args.initialTab));
+    });
+    registry.addScreenRoute("events", [](const KRouteRequest &) {
+        return KRouteScreen::push(kMakeScreen(EventsArgs{}));
+    });
+    // "event": with the tab "production" and an id of 1 or more the detail itself, checklist
+    // first; otherwise the list, which opens the detail of an id of 1 or more.
+    registry.addScreenRoute("event", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        const qint64 id = in.recordId("id");
+        if (in.text("tab") == QLatin1String(kEventProductionTab) && id >= 1)
+            return KRouteScreen::push(
+                kMakeScreen(EventDetailArgs{id, QString::fromLatin1(kEventProductionTab)}));
+        return KRouteScreen::push(kMakeScreen(EventsArgs{id}));
+    });
+    registry.addModuleRow("events", "EventsScreen");
+    // The web page of one event ("#production": its checklist), in the core workspace.
+    registry.addWebRoute(
+        "/modules/events/view",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            const QString idText = q.trimmed("id");
+            if (!KWorkspaceStore::instance().current().isCore() || !q.onlyOnce({"id"}) ||
+                !kWebMatches("^[1-9][0-9]{0,8}$", idText))
+                return std::nullopt;
+            if (url.hasFragment() && url.fragment() != QLatin1String(kEventProductionTab))
+                return std::nullopt;
+            const qint64 id = kDecimal(idText);
+            kjson::Object args;
+            args["id"] = id;
+            if (url.hasFragment())
+                args["tab"] = kEventProductionTab;
+            return kWebRoute("event", id, std::move(args));
+        });
+
+    // The projects as a list or a board: the route with its view, the module on the list.
+    registry.addScreen<PmProjectsArgs>(
+        [](PmProjectsArgs args) -> QWidget * { return new PmProjectsScreen(args.view); });
+    registry.addRoute<PmProjectsArgs>("pm_projects");
+    registry.addModuleRow("pm_projects", "PmProjectsScreen", "view=c:list");
+    // pm:board: the projects on the board.
+    registry.addQaEntry("pm", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        args["view"] = kjson::jstr(p.size() >= 2 ? p[1] : QString());
+        return KQaOpen::route(QStringLiteral("pm_projects"), 0, std::move(args));
+    });
+    // event:<id>[:production]: one event, its checklist first with "production".
+    registry.addQaEntry("event", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        const qint64 id = KQaOpen::number(p[1]);
+        if (id < 1)
+            return std::nullopt;
+        return KQaOpen::run([id, production = p.size() >= 3 && p[2] == u"production"] {
+            kDetach(kPushScreen(EventDetailArgs{
+                        id, production ? QString::fromLatin1(kEventProductionTab) : QString()}),
+                    QStringLiteral("opening an event for QA"));
         });
     });
 }

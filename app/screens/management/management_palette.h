@@ -33,4 +33,24 @@ inline constexpr QColor kFieldLine = QColor(0xC8, 0xCD, 0xD8);
 inline constexpr QColor kMonthInk = QColor(0x1A, 0x2C, 0x4E);
 inline constexpr QColor kStepperGround = QColor(0xEF, 0xF4, 0xFD);
 
+/// The events' accent (the hero) and their four counts: today, upcoming, past and done.
+inline constexpr QColor kEventsAccent = KTone::kViolet600;
+inline constexpr QColor kEventsToday = KRole::kWarning;
+inline constexpr QColor kEventsUpcoming = QColor(0x1E, 0x5D, 0xC8);
+inline constexpr QColor kEventsPast = KRole::kTextMuted;
+inline constexpr QColor kEventsDone = KRole::kSuccess;
+/// The live chip of an event, and the urgent and overdue marks of its checklist.
+inline constexpr QColor kEventsAlert = KRole::kDanger;
+/// The meeting card's handshake.
+inline constexpr QColor kEventsMeeting = QColor(0x00, 0x7B, 0xFF);
+/// The checklist's statuses: done, doing, confirmed, cancelled and anything else (pending).
+inline constexpr QColor kChecklistDone = KRole::kSuccess;
+inline constexpr QColor kChecklistDoing = QColor(0x1E, 0x5D, 0xC8);
+inline constexpr QColor kChecklistConfirmed = QColor(0x0D, 0x94, 0x88);
+inline constexpr QColor kChecklistCancelled = KRole::kTextMuted;
+inline constexpr QColor kChecklistPending = KRole::kWarning;
+
+/// The projects' accent (the hero).
+inline constexpr QColor kProjectsAccent = QColor(0x1E, 0x5D, 0xC8);
+
 } // namespace management_palette

@@ -11,15 +11,19 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/record_list.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -316,6 +320,43 @@ void v19snack(QWidget *context, const QString &text, bool ok)
 }
 
 // ---- page parts
+
+namespace {
+
+/// Fits a record list to its rows when its viewport's width changes.
+class V19RowFitter final : public QObject {
+public:
+    explicit V19RowFitter(KRecordListView *list) : QObject(list), m_list(list)
+    {
+        list->viewport()->installEventFilter(this);
+    }
+    void fit() const { m_list->setFixedHeight(m_list->contentHeight()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                QTimer::singleShot(0, this, [this] { fit(); });
+        }
+        return false;
+    }
+
+private:
+    KRecordListView *m_list;
+};
+
+} // namespace
+
+void v19FitRows(KRecordListView *list)
+{
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *fitter = new V19RowFitter(list);
+    fitter->fit();
+    QTimer::singleShot(0, fitter, [fitter] { fitter->fit(); });
+}
 
 QVBoxLayout *v19PageColumn(QWidget *content)
 {

@@ -14,6 +14,7 @@
 
 class KFlowLayout;
 class KKitLabel;
+class KRecordListView;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -136,6 +137,10 @@ private:
 
 /// A snack bar in the window of `context`: green for `ok`, strong red otherwise.
 void v19snack(QWidget *context, const QString &text, bool ok = true);
+
+/// Makes `list` as high as all its rows, now and whenever its width changes, so that the page
+/// around it scrolls them (the list's own bars are turned off).
+void v19FitRows(KRecordListView *list);
 
 /// The column a management page's content is laid out in: the page's margins and gaps.
 [[nodiscard]] QVBoxLayout *v19PageColumn(QWidget *content);

@@ -1,0 +1,494 @@
+// The company's events and fairs with their production checklists.
+//   GET events_page.php?status=active|all   the events (active: today's and the coming ones;
+//       all: the past and done ones too), the four counts and their captions
+//   GET events_page.php?id=<id>             one event: summary, tasks (ids of the sample
+//       tasks), its meeting (a sample meeting), its files (35 for the fair, 20 listed) and,
+//       for all but one, its production checklist (every status, two kinds, urgent, overdue
+//       and task-linked rows); an unknown id answers 404
+// Labels follow ui_lang (pt, jp, en).
+#include "handlers/auth.h"
+#include "sample_lang.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace sampleevents {
+
+struct Text {
+    const char *pt;
+    const char *jp;
+    const char *en;
+};
+
+enum class When { Today, Upcoming, Past, Done };
+
+struct Event {
+    int id;
+    Text title;
+    const char *city;
+    const char *owner;
+    const char *dates;
+    const char *start;
+    const char *end;
+    When when;
+    bool production;
+    int meeting;
+    int files;
+    QStringList team;
+};
+
+const QList<Event> &events()
+{
+    static const QList<Event> all = {
+        {7,
+         {"Feira Metalurgia Nagoya 2025", "名古屋金属加工展 2025", "Nagoya Metalworking Fair 2025"},
+         "Nagoya",
+         "Ana Lima",
+         "12–14/03",
+         "2025-03-12",
+         "2025-03-14",
+         When::Today,
+         true,
+         43,
+         35,
+         {QStringLiteral("Ana Lima"), QStringLiteral("Kenji Sato"), QStringLiteral("Luiza Prado")}},
+        {8,
+         {"Open house da fábrica Toyota", "豊田工場オープンハウス", "Toyota plant open house"},
+         "Toyota",
+         "Daiki Kato",
+         "22/03",
+         "2025-03-22",
+         "2025-03-22",
+         When::Upcoming,
+         true,
+         0,
+         4,
+         {QStringLiteral("Daiki Kato"), QStringLiteral("Carla Mendes")}},
+        {9,
+         {"Seminário de segurança NR-12", "NR-12 安全セミナー", "NR-12 safety seminar"},
+         "Curitiba",
+         "Carla Mendes",
+         "02/04",
+         "2025-04-02",
+         "2025-04-02",
+         When::Upcoming,
+         false,
+         0,
+         0,
+         {}},
+        {10,
+         {"Estande na Mecânica São Paulo", "メカニカ・サンパウロ出展",
+          "Booth at Mecânica São Paulo"},
+         "São Paulo",
+         "Tomás Ribeiro",
+         "20–23/05",
+         "2025-05-20",
+         "2025-05-23",
+         When::Upcoming,
+         true,
+         0,
+         2,
+         {QStringLiteral("Tomás Ribeiro"), QStringLiteral("Rafael Souza")}},
+        {11,
+         {"Visita técnica Velmar Parts", "Velmar Parts 技術訪問", "Velmar Parts technical visit"},
+         "Hamamatsu",
+         "Kenji Sato",
+         "18/02",
+         "2025-02-18",
+         "2025-02-18",
+         When::Past,
+         true,
+         0,
+         3,
+         {QStringLiteral("Kenji Sato")}},
+        {12,
+         {"Confraternização de fim de ano", "忘年会", "Year-end party"},
+         "Toyota",
+         "Luiza Prado",
+         "20/12",
+         "2024-12-20",
+         "2024-12-20",
+         When::Done,
+         true,
+         0,
+         1,
+         {}},
+    };
+    return all;
+}
+
+QString pick(KSampleLang lang, const Text &text)
+{
+    return kSamplePick(lang, text.pt, text.jp, text.en);
+}
+
+QString pick(KSampleLang lang, const char *pt, const char *jp, const char *en)
+{
+    return kSamplePick(lang, pt, jp, en);
+}
+
+QJsonObject statusOf(KSampleLang lang, When when)
+{
+    switch (when) {
+    case When::Today:
+        return {{"label", pick(lang, "Em andamento", "開催中", "Running")}, {"color", "#DC2626"}};
+    case When::Upcoming:
+        return {{"label", pick(lang, "Confirmado", "確定", "Confirmed")}, {"color", "1E5DC8"}};
+    case When::Past:
+        return {{"label", pick(lang, "Encerrado", "終了", "Ended")}, {"color", "#64748B"}};
+    case When::Done:
+        return {{"label", pick(lang, "Concluído", "完了", "Done")}, {"color", "#16A34A"}};
+    }
+    return {};
+}
+
+QString webOf(const KLocalHttpRequest &request, int id)
+{
+    return QStringLiteral("https://") + request.host() +
+           QStringLiteral("/modules/events/view.php?id=") + QString::number(id);
+}
+
+struct Row {
+    const char *id;
+    Text title;
+    const char *status;
+    const char *kind;
+    const char *quantity;
+    Text unit;
+    const char *when;
+    const char *owner;
+    const char *priority;
+    bool overdue;
+    int task;
+    Text details;
+};
+
+const QList<Row> &rows()
+{
+    static const QList<Row> all = {
+        {"r1",
+         {"Painéis do estande", "ブースパネル", "Booth panels"},
+         "done",
+         "assembly",
+         "12",
+         {"peças", "枚", "pieces"},
+         "2025-03-05",
+         "Kenji Sato",
+         "normal",
+         true,
+         0,
+         {"Entregues com dois dias de atraso pela gráfica.", "印刷所から2日遅れで納品。",
+          "Delivered two days late by the printer."}},
+        {"r2",
+         {"Iluminação e tomadas", "照明とコンセント", "Lighting and sockets"},
+         "doing",
+         "assembly",
+         "",
+         {"", "", ""},
+         "2025-03-11",
+         "Rafael Souza",
+         "urgent",
+         false,
+         12,
+         {"Confirmar a potência com a organização da feira.", "主催者に電力容量を確認する。",
+          "Confirm the power rating with the fair's organisers."}},
+        {"r3",
+         {"Transporte da máquina demonstração", "デモ機の輸送", "Demo machine transport"},
+         "confirmed",
+         "logistics",
+         "1",
+         {"caminhão", "台", "truck"},
+         "2025-03-10",
+         "Tomás Ribeiro",
+         "urgent",
+         false,
+         13,
+         {"", "", ""}},
+        {"r4",
+         {"Folhetos em japonês", "日本語パンフレット", "Leaflets in Japanese"},
+         "pending",
+         "assembly",
+         "500",
+         {"unid.", "部", "copies"},
+         "",
+         "Luiza Prado",
+         "normal",
+         true,
+         16,
+         {"Texto revisado pelo comercial.", "営業部が文章を確認済み。",
+          "Text checked by the sales team."}},
+        {"r5",
+         {"Credenciais da equipe", "スタッフ入場証", "Team passes"},
+         "done",
+         "logistics",
+         "6",
+         {"", "", ""},
+         "2025-03-01",
+         "Carla Mendes",
+         "urgent",
+         false,
+         0,
+         {"", "", ""}},
+        {"r6",
+         {"Mesa e cadeiras extras", "追加の机と椅子", "Extra table and chairs"},
+         "cancelled",
+         "logistics",
+         "4",
+         {"conj.", "セット", "sets"},
+         "2025-03-09",
+         "",
+         "urgent",
+         false,
+         0,
+         {"A organização fornece o mobiliário.", "家具は主催者が用意する。",
+          "The organisers supply the furniture."}},
+        {"r7",
+         {"Hotel da equipe", "スタッフのホテル", "Team hotel"},
+         "pending",
+         "logistics",
+         "",
+         {"", "", ""},
+         "2025-03-08",
+         "Ana Lima",
+         "high",
+         false,
+         17,
+         {"", "", ""}},
+        {"r8",
+         {"Amostras de peças usinadas", "加工サンプル", "Machined part samples"},
+         "doing",
+         "assembly",
+         "30",
+         {"peças", "個", "pieces"},
+         "2025-03-11",
+         "Kenji Sato",
+         "normal",
+         false,
+         0,
+         {"", "", ""}},
+        {"r9",
+         {"Seguro dos equipamentos", "機材保険", "Equipment insurance"},
+         "pending",
+         "logistics",
+         "",
+         {"", "", ""},
+         "",
+         "",
+         "",
+         false,
+         0,
+         {"", "", ""}},
+    };
+    return all;
+}
+
+QJsonObject rowJson(KSampleLang lang, const Row &row)
+{
+    const QString status = QString::fromLatin1(row.status);
+    const Text statusText = status == u"done"        ? Text{"Feito", "完了", "Done"}
+                            : status == u"doing"     ? Text{"Em curso", "進行中", "In progress"}
+                            : status == u"confirmed" ? Text{"Confirmado", "確定", "Confirmed"}
+                            : status == u"cancelled" ? Text{"Cancelado", "中止", "Cancelled"}
+                                                     : Text{"Pendente", "未着手", "Pending"};
+    const QString kind = QString::fromLatin1(row.kind);
+    const QString priority = QString::fromLatin1(row.priority);
+    const Text priorityText = priority == u"urgent" ? Text{"Urgente", "至急", "Urgent"}
+                              : priority == u"high" ? Text{"Alta", "高", "High"}
+                                                    : Text{"Normal", "通常", "Normal"};
+    QJsonObject out{
+        {"id", QString::fromLatin1(row.id)},
+        {"title", pick(lang, row.title)},
+        {"status", status},
+        {"status_label", pick(lang, statusText)},
+        {"kind", kind},
+        {"kind_label", kind == u"assembly" ? pick(lang, "Montagem", "設営", "Assembly")
+                                           : pick(lang, "Logística", "物流", "Logistics")},
+        {"quantity", QString::fromLatin1(row.quantity)},
+        {"unit", pick(lang, row.unit)},
+        {"when", QString::fromLatin1(row.when)},
+        {"owner", QString::fromUtf8(row.owner)},
+        {"priority", priority},
+        {"priority_label", pick(lang, priorityText)},
+        {"overdue", row.overdue},
+        {"task_id", row.task},
+        {"task_status_label", row.task == 12 ? pick(lang, "Em curso", "進行中", "In progress")
+                              : row.task > 0 ? pick(lang, "A fazer", "未着手", "To do")
+                                             : QString()},
+        {"details", pick(lang, row.details)}};
+    return out;
+}
+
+QJsonObject productionOf(const KLocalHttpRequest &request, KSampleLang lang, int id)
+{
+    QJsonArray list;
+    int done = 0;
+    int pending = 0;
+    int urgent = 0;
+    int overdue = 0;
+    int assembly = 0;
+    for (const Row &row : rows()) {
+        list.append(rowJson(lang, row));
+        const QString status = QString::fromLatin1(row.status);
+        const bool open = status != u"done" && status != u"cancelled";
+        done += status == u"done" ? 1 : 0;
+        pending += open ? 1 : 0;
+        urgent += open && QLatin1String(row.priority) == u"urgent" ? 1 : 0;
+        overdue += row.overdue ? 1 : 0;
+        assembly += QLatin1String(row.kind) == u"assembly" ? 1 : 0;
+    }
+    const auto kpi = [&](const char *pt, const char *jp, const char *en, const QString &value) {
+        return QJsonObject{{"label", pick(lang, pt, jp, en)}, {"value", value}};
+    };
+    const int total = int(rows().size());
+    return {
+        {"title", pick(lang, "Produção", "制作チェックリスト", "Production")},
+        {"rows", list},
+        {"kpis",
+         QJsonObject{
+             {"progress", kpi("Progresso", "進捗", "Progress",
+                              QString::number(done * 100 / total) + QStringLiteral("%"))},
+             {"pending_items", kpi("Pendentes", "未完了", "Pending", QString::number(pending))},
+             {"urgent", kpi("Urgentes", "至急", "Urgent", QString::number(urgent))},
+             {"overdue", kpi("Atrasados", "期限超過", "Overdue", QString::number(overdue))}}},
+        {"labels",
+         QJsonObject{{"all_categories", pick(lang, "Todas", "すべて", "All")},
+                     {"empty", pick(lang, "Nenhum item neste filtro", "該当する項目はありません",
+                                    "No items for this filter")},
+                     {"overdue", pick(lang, "Atrasado", "期限超過", "Overdue")},
+                     {"when", pick(lang, "Quando", "期日", "When")},
+                     {"owner", pick(lang, "Responsável", "担当", "Owner")},
+                     {"quantity", pick(lang, "Quantidade", "数量", "Quantity")}}},
+        {"filters",
+         QJsonArray{
+             QJsonObject{{"key", "all"}, {"label", pick(lang, "Todos", "すべて", "All")}},
+             QJsonObject{{"key", "pending"}, {"label", pick(lang, "Pendentes", "未完了", "Open")}},
+             QJsonObject{{"key", "urgent"}, {"label", pick(lang, "Urgentes", "至急", "Urgent")}},
+             QJsonObject{{"key", "overdue"},
+                         {"label", pick(lang, "Atrasados", "期限超過", "Overdue")}},
+             QJsonObject{{"key", "done"}, {"label", pick(lang, "Feitos", "完了", "Done")}}}},
+        {"kinds", QJsonArray{QJsonObject{{"key", "assembly"},
+                                         {"label", pick(lang, "Montagem", "設営", "Assembly")},
+                                         {"count", assembly}},
+                             QJsonObject{{"key", "logistics"},
+                                         {"label", pick(lang, "Logística", "物流", "Logistics")},
+                                         {"count", total - assembly}}}},
+        {"web_url", webOf(request, id) + QStringLiteral("#production")}};
+}
+
+void serveList(const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const KSampleLang lang = kSampleLangOf(request);
+    const bool all = request.queryValue(QStringLiteral("status")) == u"all";
+    QJsonArray items;
+    int counts[4] = {0, 0, 0, 0};
+    for (const Event &event : events()) {
+        ++counts[int(event.when)];
+        if (!all && event.when != When::Today && event.when != When::Upcoming)
+            continue;
+        items.append(QJsonObject{{"id", event.id},
+                                 {"title", pick(lang, event.title)},
+                                 {"city", QString::fromUtf8(event.city)},
+                                 {"owner", QString::fromUtf8(event.owner)},
+                                 {"status", statusOf(lang, event.when)},
+                                 {"live", event.when == When::Today},
+                                 {"dates", QString::fromUtf8(event.dates)}});
+    }
+    const QJsonObject page{
+        {"title", pick(lang, "Eventos e feiras", "イベント・展示会", "Events and fairs")},
+        {"subtitle", pick(lang, "Feiras, visitas e eventos da empresa com a produção de cada um",
+                          "展示会・訪問・社内行事と、その制作チェックリスト",
+                          "Fairs, visits and company events with their production")},
+        {"totals", QJsonObject{{"today", counts[0]},
+                               {"upcoming", counts[1]},
+                               {"past", counts[2]},
+                               {"done", counts[3]}}},
+        {"total_labels", QJsonObject{{"today", pick(lang, "Hoje", "本日", "Today")},
+                                     {"upcoming", pick(lang, "Próximos", "今後", "Upcoming")},
+                                     {"past", pick(lang, "Passados", "過去", "Past")},
+                                     {"done", pick(lang, "Concluídos", "完了", "Done")}}},
+        {"items", items},
+        {"web_url",
+         QStringLiteral("https://") + request.host() + QStringLiteral("/modules/events/")}};
+    kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+}
+
+void serveEvent(const std::shared_ptr<KLocalHttpExchange> &exchange, int id)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const KSampleLang lang = kSampleLangOf(request);
+    const Event *found = nullptr;
+    for (const Event &event : events()) {
+        if (event.id == id)
+            found = &event;
+    }
+    if (!found) {
+        kSampleJson(exchange, 404,
+                    QJsonDocument(QJsonObject{{"message", pick(lang, "Evento não encontrado",
+                                                               "イベントが見つかりません",
+                                                               "Event not found")}})
+                        .toJson(QJsonDocument::Compact));
+        return;
+    }
+    const Event &event = *found;
+    QJsonObject summary{{"title", pick(lang, event.title)},
+                        {"dates", QString::fromUtf8(event.dates)},
+                        {"status", statusOf(lang, event.when)},
+                        {"city", QString::fromUtf8(event.city)},
+                        {"start_date", QString::fromLatin1(event.start)},
+                        {"end_date", QString::fromLatin1(event.end)},
+                        {"owner", QString::fromUtf8(event.owner)},
+                        {"meeting_id", event.meeting}};
+    if (!event.team.isEmpty())
+        summary.insert(QStringLiteral("team"), QJsonArray::fromStringList(event.team));
+    QJsonArray tasks;
+    if (event.production) {
+        tasks.append(
+            QJsonObject{{"id", 12},
+                        {"title", "Revisar o contrato de locação do depósito"},
+                        {"status", "doing"},
+                        {"status_label", pick(lang, "Em curso", "進行中", "In progress")}});
+        tasks.append(QJsonObject{{"id", 13},
+                                 {"title", "Vistoria da obra Residencial Aurora"},
+                                 {"status", "todo"},
+                                 {"status_label", pick(lang, "A fazer", "未着手", "To do")}});
+    }
+    QJsonArray files;
+    const char *const authors[] = {"Ana Lima", "Kenji Sato", "Luiza Prado"};
+    for (int i = 0; i < event.files && i < 20; ++i)
+        files.append(QJsonObject{
+            {"name",
+             QStringLiteral("evento-%1-%2.pdf").arg(event.id).arg(i + 1, 2, 10, QLatin1Char('0'))},
+            {"author", QString::fromLatin1(authors[i % 3])},
+            {"created_at", QStringLiteral("2025-02-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))}});
+    QJsonObject page{
+        {"event", summary},
+        {"labels", QJsonObject{{"city", pick(lang, "Cidade", "都市", "City")},
+                               {"start", pick(lang, "Início", "開始", "Start")},
+                               {"end", pick(lang, "Fim", "終了", "End")},
+                               {"owner", pick(lang, "Responsável", "担当", "Owner")},
+                               {"team", pick(lang, "Equipe", "チーム", "Team")},
+                               {"files", pick(lang, "Arquivos", "ファイル", "Files")}}},
+        {"tasks", tasks},
+        {"files", files},
+        {"files_total", event.files},
+        {"web_url", webOf(request, event.id)}};
+    if (event.production)
+        page.insert(QStringLiteral("production"), productionOf(request, lang, event.id));
+    kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+}
+
+const KSampleRoute kEvents("GET", "/api/mobile/brisel/v1/events_page.php",
+                           [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                               if (!kSampleAuthorized(server, exchange))
+                                   return;
+                               const QString id =
+                                   exchange->request().queryValue(QStringLiteral("id"));
+                               if (id.isEmpty())
+                                   serveList(exchange);
+                               else
+                                   serveEvent(exchange, id.toInt());
+                           });
+
+} // namespace sampleevents
