@@ -5,38 +5,35 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <span>
+#include <cstddef>
 
-/// The language a request asks for by its `ui_lang`: "jp" (or "ja") Japanese, "en" English,
-/// anything else the company's Portuguese.
+/// The language a sample answer is written in: the client sends its interface language as
+/// `ui_lang` ("pt", "jp" or "en"; "ja" reads as Japanese too). Anything else, or nothing, is
+/// answered in Portuguese, the sample company's own language.
 enum class KSampleLang { Pt, Ja, En };
 
-[[nodiscard]] inline KSampleLang kSampleLangOf(const KLocalHttpRequest &request)
+[[nodiscard]] inline KSampleLang kSampleLangOf(const QString &uiLang)
 {
-    const QString lang = request.queryValue(QStringLiteral("ui_lang"));
-    if (lang == u"jp" || lang == u"ja")
+    if (uiLang.startsWith(u'j'))
         return KSampleLang::Ja;
-    if (lang == u"en")
+    if (uiLang.startsWith(u'e'))
         return KSampleLang::En;
     return KSampleLang::Pt;
 }
 
-/// One text in the three languages (UTF-8).
+[[nodiscard]] inline KSampleLang kSampleLangOf(const KLocalHttpRequest &request)
+{
+    return kSampleLangOf(request.queryValue(QStringLiteral("ui_lang")));
+}
+
+/// One of three UTF-8 texts, by language.
 [[nodiscard]] inline QString kSamplePick(KSampleLang lang, const char *pt, const char *ja,
                                          const char *en)
 {
-    switch (lang) {
-    case KSampleLang::Ja:
-        return QString::fromUtf8(ja);
-    case KSampleLang::En:
-        return QString::fromUtf8(en);
-    case KSampleLang::Pt:
-        break;
-    }
-    return QString::fromUtf8(pt);
+    return QString::fromUtf8(lang == KSampleLang::Ja ? ja : lang == KSampleLang::En ? en : pt);
 }
 
-/// One row of a text table: the key an answer carries and its three texts.
+/// A labelled text in the three languages.
 struct KSampleText {
     const char *key;
     const char *pt;
@@ -44,11 +41,12 @@ struct KSampleText {
     const char *en;
 };
 
-/// A table of texts as a JSON object of key → text in the language.
-[[nodiscard]] inline QJsonObject kSampleTexts(KSampleLang lang, std::span<const KSampleText> table)
+/// The texts of a table as {key: text} in one language.
+template <std::size_t N>
+[[nodiscard]] QJsonObject kSampleTexts(KSampleLang lang, const KSampleText (&table)[N])
 {
     QJsonObject out;
     for (const KSampleText &text : table)
-        out.insert(QLatin1String(text.key), kSamplePick(lang, text.pt, text.ja, text.en));
+        out.insert(QString::fromLatin1(text.key), kSamplePick(lang, text.pt, text.ja, text.en));
     return out;
 }
