@@ -19,6 +19,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tasks_rows {
 
@@ -77,9 +78,11 @@ void text(QPainter *p, const QRect &r, const QString &s, const QFont &f, QColor 
                 QFontMetrics(f).elidedText(s, Qt::ElideRight, r.width()));
 }
 
+/// The whole pixels a text needs: its exact advance rounded up, so that a box of this width
+/// holds the text without eliding it (the rounded advance can fall short of a fractional one).
 int textWidth(const QString &s, const QFont &f)
 {
-    return QFontMetrics(f).horizontalAdvance(s);
+    return int(std::ceil(QFontMetricsF(f).horizontalAdvance(s)));
 }
 
 /// A fully rounded pill with `label` in `ink`; answers its width.
