@@ -5,9 +5,9 @@
 // editor, their menu (edit, duplicate, send by e-mail, delete) or, when read-only, a sheet.
 
 #include "core/json.h"
+#include "kits/mail/calendar_page.h"
 #include "kits/mail/calendar_views.h"
 #include "kits/mail/kit_screen.h"
-#include "kits/mail/calendar_page.h"
 
 #include <QDate>
 #include <QList>
