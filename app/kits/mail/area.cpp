@@ -7,6 +7,7 @@
 #include "kits/mail/app_state.h"
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
+#include "kits/mail/calendar_screen.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/compose_screen.h"
 #include "kits/mail/folders_screen.h"
@@ -363,6 +364,33 @@ QCoro::Task<void> showPage(QString page, QString state)
                         QStringLiteral("moving a folder"));
             co_return;
         }
+        if (page == u"calendar") {
+            // The view of `state` ("list", "year"), or the month with the editor of a new entry
+            // ("new"), of the first shared entry ("shared") or the first entry's menu ("menu").
+            velmail::CalendarScreen::setViewMode(
+                state == u"list" || state == u"year" ? state : QStringLiteral("month"));
+            QPointer<velmail::CalendarScreen> calendar = new velmail::CalendarScreen();
+            kDetach(navigator->push(calendar), QStringLiteral("showing the calendar"));
+            for (int tries = 0; tries < 200 && calendar && !calendar->loaded(); ++tries)
+                co_await KTimers::sleep(std::chrono::milliseconds(20));
+            if (!calendar || !calendar->loaded())
+                co_return;
+            if (state == u"new") {
+                kDetach(calendar->edit(std::nullopt), QStringLiteral("opening the editor"));
+            } else if (state == u"shared" || state == u"menu") {
+                for (const velmail::CalEntry &entry : calendar->entries()) {
+                    if (state == u"menu") {
+                        kDetach(calendar->menuFor(entry), QStringLiteral("an entry's menu"));
+                        break;
+                    }
+                    if (entry.isBrisel() && !entry.readonly()) {
+                        kDetach(calendar->edit(entry), QStringLiteral("opening the editor"));
+                        break;
+                    }
+                }
+            }
+            co_return;
+        }
         QPointer<velmail::ScheduledScreen> scheduled = new velmail::ScheduledScreen();
         kDetach(navigator->push(scheduled), QStringLiteral("showing the scheduled sends"));
         for (int tries = 0; tries < 200 && scheduled && !scheduled->items(); ++tries)
@@ -416,8 +444,12 @@ void area::mail::registerArea(KAreaRegistry &registry)
                            return new velmail::ComposeScreen(
                                velmail::ComposeInput::fromValues(values));
                        });
-    for (const char *pending :
-         {"velmail::AssistantScreen", "velmail::ContactsScreen", "velmail::CalendarScreen"})
+    // The drawer's calendar (it pushes its editor itself).
+    registry.addScreen(QStringLiteral("velmail::CalendarScreen"),
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::CalendarScreen();
+                       });
+    for (const char *pending : {"velmail::AssistantScreen", "velmail::ContactsScreen"})
         registry.addPendingScreen(QString::fromLatin1(pending));
     // The hosted mailbox's notification preferences (its token read when its page opens).
     registry.provide<velmail::SaasApi>();
@@ -476,8 +508,9 @@ void area::mail::registerArea(KAreaRegistry &registry)
                     QStringLiteral("showing a settings page"));
         });
     });
-    // mail_search[:<query>], mail_folders[:actions|move], mail_scheduled[:reschedule]
-    for (const char *page : {"search", "folders", "scheduled"}) {
+    // mail_search[:<query>], mail_folders[:actions|move], mail_scheduled[:reschedule],
+    // mail_calendar[:list|year|new|shared|menu]
+    for (const char *page : {"search", "folders", "scheduled", "calendar"}) {
         const QString name = QString::fromLatin1(page);
         registry.addQaEntry(QStringLiteral("mail_") + name,
                             [name](const QStringList &p) -> std::optional<KQaOpen> {

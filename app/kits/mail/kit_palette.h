@@ -70,4 +70,29 @@ inline const QColor kDiscoveryManualFill{0xFF, 0xF3, 0xCD};
 inline const QColor kDiscoveryManualInk{0x7A, 0x5B, 0x00};
 inline const QColor kDiscoveryFoundFill{0xE6, 0xF4, 0xEA};
 inline const QColor kDiscoveryFoundInk{0x13, 0x73, 0x33};
+/// The calendar: Sunday and holiday text, Saturday text, their day backgrounds in the month
+/// grid, the three heat levels of the year view and the weekdays-only chip when on, each in
+/// the light and the dark theme.
+inline const QColor kCalSunLight{0xD9, 0x30, 0x25};
+inline const QColor kCalSunDark{0xF2, 0x8B, 0x82};
+inline const QColor kCalSatLight{0x1A, 0x73, 0xE8};
+inline const QColor kCalSatDark{0x8A, 0xB4, 0xF8};
+inline const QColor kCalSunBgLight{0xFD, 0xF5, 0xF5};
+inline const QColor kCalSunBgDark{0x2B, 0x22, 0x23};
+inline const QColor kCalSatBgLight{0xF4, 0xF7, 0xFE};
+inline const QColor kCalSatBgDark{0x20, 0x24, 0x2D};
+inline const QColor kCalHeatLight[3] = {{0xE8, 0xF0, 0xFE}, {0xC6, 0xDA, 0xFC}, {0x8A, 0xB4, 0xF8}};
+inline const QColor kCalHeatDark[3] = {{0x25, 0x32, 0x48}, {0x2F, 0x4A, 0x75}, {0x4F, 0x7C, 0xC4}};
+inline const QColor kCalChipOnLight{0xE8, 0xF0, 0xFE};
+inline const QColor kCalChipOnDark{0x25, 0x32, 0x48};
+inline const QColor kCalChipOnBorder{0xAE, 0xCB, 0xFA};
+inline const QColor kCalChipOnInk{0x19, 0x67, 0xD2};
+/// The calendar's marks: today, the segments and bars without a colour of their own; the now
+/// line of today's list.
+inline const QColor kCalToday{0x1A, 0x73, 0xE8};
+inline const QColor kCalNow{0xEA, 0x43, 0x35};
+/// The colours an entry may take, in the editor's order.
+inline const QColor kCalSwatches[8] = {{0x1A, 0x73, 0xE8}, {0x18, 0x80, 0x38}, {0xE3, 0x74, 0x00},
+                                       {0xD9, 0x30, 0x25}, {0x93, 0x34, 0xE6}, {0x12, 0xB5, 0xCB},
+                                       {0xE5, 0x25, 0x92}, {0x5F, 0x63, 0x68}};
 } // namespace velmail::palette

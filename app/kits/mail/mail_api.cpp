@@ -110,6 +110,13 @@ QCoro::Task<ContactsAll> MailApi::allContacts()
                           countsOf(result.data, "counts")};
 }
 
+QCoro::Task<CalendarPage> MailApi::events()
+{
+    QCoro::Task<CachedResult> reading = m_state->api().getCached(QStringLiteral("calendar/events"));
+    const CachedResult result = co_await std::move(reading);
+    co_return CalendarPage::fromJson(result.data, result.fromCache);
+}
+
 QCoro::Task<QList<MailRow>> MailApi::thread(QString folder, QString subject)
 {
     QCoro::Task<kjson::Object> reading = m_state->api().get(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/mail/calendar_page.h"
 #include "kits/mail/mail_batch.h"
 #include "kits/mail/model.h"
 
@@ -38,7 +39,7 @@ struct OutgoingMail {
 };
 
 /// The mail service's operations, one method each (paths under "/api/mobile/v1/"), on the
-/// session's client: its headers, time-outs, 401 handling and `ApiError` failures. Five reads
+/// session's client: its headers, time-outs, 401 handling and `ApiError` failures. Six reads
 /// go through the JSON cache. Ids taken from data go into paths as one percent-encoded
 /// segment. Holds only the session; screens make one when they need it. UI thread.
 class MailApi final {
@@ -62,6 +63,8 @@ public:
     QCoro::Task<FoldersResult> folders();
     QCoro::Task<Settings> settings();
     QCoro::Task<ContactsAll> allContacts();
+    /// GET `calendar/events` (no query: the service picks the days), through the JSON cache.
+    QCoro::Task<CalendarPage> events();
     QCoro::Task<QList<MailRow>> thread(QString folder, QString subject);
     QCoro::Task<QList<MailRow>> search(QString q, QString folder);
     QCoro::Task<MailMessage> message(qint64 uid, QString folder);

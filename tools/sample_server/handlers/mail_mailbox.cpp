@@ -69,6 +69,8 @@ struct Box {
     QJsonArray scheduled;
     QJsonArray contacts;
     QJsonArray events;
+    /// What the calendar's editor may publish to (agendas, people, departments).
+    QJsonObject audiences;
     QJsonObject settings;
     qint64 nextUid = 5000;
     qint64 used = 0;
@@ -373,11 +375,123 @@ void addMonthlyReport(Box &box, const QDateTime &now)
     english.html.clear();
 }
 
+/// Ana's calendar around this month: timed and all-day entries, a Saturday-to-Tuesday trip, a
+/// timed three-day course, entries of the workspace's shared agendas (one read-only, from an
+/// agenda of the board), one mirrored from Google, and what the editor may publish to.
+void seedCalendar(Box &box, const QDate &today)
+{
+    const QDate first(today.year(), today.month(), 1);
+    const auto day = [&first](int offset) {
+        return first.addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
+    };
+    // The first Saturday of the month, for the weekend trip.
+    int saturday = 0;
+    while (first.addDays(saturday).dayOfWeek() != 6)
+        ++saturday;
+    const auto entry = [](const QString &id, const QString &title, const QString &date,
+                          const QString &start, const QString &end, const QString &location,
+                          const QString &color) {
+        return QJsonObject{{"id", id},
+                           {"title", title},
+                           {"date", date},
+                           {"start", start},
+                           {"end", end},
+                           {"allDay", start.isEmpty()},
+                           {"location", location},
+                           {"notes", ""},
+                           {"color", color},
+                           {"source", ""}};
+    };
+    QJsonArray events;
+    events.append(entry("e1", "Reunião de obra — Norte", day(1), "08:00", "09:00",
+                        "Canteiro Obra Norte", "#188038"));
+    events.append(entry("e2", "Almoço com fornecedor de aço", day(1), "12:30", "13:30",
+                        "Restaurante Sabor do Porto", "#e37400"));
+    events.append(entry("e3", "Entrega do relatório mensal", day(4), "", "", "", "#d93025"));
+    events.append(entry("e4", "Call com a equipe de Osaka", day(6), "09:00", "10:00",
+                        "https://meet.brisel.test/osaka-semanal", "#1a73e8"));
+    events.append(
+        entry("e5", "Revisão do cronograma", day(8), "14:00", "15:30", "Sala 2", "#9334e6"));
+    QJsonObject trip =
+        entry("e6", "Visita técnica a Kobe", day(saturday), "", "", "Kobe", "#12b5cb");
+    trip.insert("endDate", day(saturday + 3));
+    events.append(trip);
+    QJsonObject course = entry("e7", "Curso de segurança NR-35", day(15), "09:00", "12:00",
+                               "Centro de treinamento", "#e52592");
+    course.insert("endDate", day(17));
+    events.append(course);
+    events.append(entry("e8", "Dentista", day(10), "17:30", "18:15", "", ""));
+    events.append(entry("e9", "Medição da obra Norte", day(12), "10:00", "11:00",
+                        "Canteiro Obra Norte", "#188038"));
+    events.append(entry("e10", "Aniversário da Júlia", day(19), "", "", "", "#e52592"));
+    events.append(entry("e11", "Planejamento do trimestre", day(22), "09:30", "11:30",
+                        "Sala de reuniões 1", "#1a73e8"));
+    events.append(entry("e12", "Fechamento da folha", day(25), "", "", "", "#5f6368"));
+    QJsonObject all =
+        entry("e13", "Reunião geral da empresa", day(2), "16:00", "17:00", "Auditório", "#1a73e8");
+    all.insert("source", "brisel");
+    all.insert("calendarId", 4);
+    all.insert("calendarName", "Agenda da empresa");
+    all.insert("audience", "everyone");
+    all.insert("url", "https://core.brisel.test/modules/agenda/evento.php?id=13");
+    events.append(all);
+    QJsonObject team =
+        entry("e14", "Treinamento do ERP — Compras", day(9), "13:00", "15:00", "Sala 3", "#e37400");
+    team.insert("source", "brisel");
+    team.insert("calendarId", "7");
+    team.insert("calendarName", "Projetos");
+    team.insert("audience", "people");
+    team.insert("userIds", QJsonArray{"3", 0, "x", 7});
+    events.append(team);
+    QJsonObject board = entry("e15", "Conselho: aprovação do orçamento", day(11), "10:00", "12:00",
+                              "Sala da diretoria", "#d93025");
+    board.insert("source", "brisel");
+    board.insert("readonly", true);
+    board.insert("calendarId", 9);
+    board.insert("calendarName", "Diretoria");
+    board.insert("calendarOwner", "Carlos Nakamura");
+    board.insert("notes", "Pauta enviada por e-mail.");
+    board.insert("url", "https://core.brisel.test/modules/agenda/evento.php?id=15");
+    events.append(board);
+    QJsonObject holiday = entry("e16", "Recesso coletivo", day(26), "", "", "", "#188038");
+    holiday.insert("source", "brisel");
+    holiday.insert("calendarId", 4);
+    holiday.insert("calendarName", "Agenda da empresa");
+    holiday.insert("endDate", day(27));
+    events.append(holiday);
+    QJsonObject google =
+        entry("e17", "Consulta médica", day(13), "08:30", "09:00", "Clínica Vida", "#5f6368");
+    google.insert("source", "google");
+    google.insert("gcal", true);
+    events.append(google);
+    events.append(
+        entry("e18", "Inspeção de qualidade", day(-3), "10:00", "11:00", "Galpão B", "#188038"));
+    events.append(entry("e19", "Pagamento de impostos", day(34), "", "", "", "#d93025"));
+    events.append(entry("e20", "Feira da construção", day(38), "09:00", "18:00",
+                        "Expo Center Norte", "#1a73e8"));
+    box.events = events;
+    box.audiences = QJsonObject{
+        {"canPublish", true},
+        {"manageUrl", "https://core.brisel.test/modules/agenda/calendarios.php"},
+        {"calendars",
+         QJsonArray{QJsonObject{{"id", 4}, {"name", "Agenda da empresa"}, {"canContribute", true}},
+                    QJsonObject{{"id", "7"}, {"name", "Projetos"}, {"canContribute", true}},
+                    QJsonObject{{"id", 9}, {"name", "Diretoria"}, {"canContribute", false}}}},
+        {"people", QJsonArray{QJsonObject{{"id", 3}, {"name", "Bruno Sato"}},
+                              QJsonObject{{"id", 7}, {"name", "Carla Mendes"}},
+                              QJsonObject{{"id", 11}, {"name", "Kenji Tanaka"}},
+                              QJsonObject{{"id", 12}, {"name", "Júlia Rocha"}}}},
+        {"departments", QJsonArray{QJsonObject{{"id", 2}, {"name", "Engenharia"}},
+                                   QJsonObject{{"id", 5}, {"name", "Compras"}},
+                                   QJsonObject{{"id", 8}, {"name", "Financeiro"}}}}};
+}
+
 void fillAna(Box &box)
 {
     box.email = QStringLiteral("ana@velmar.test");
     box.name = QStringLiteral("Ana Lima");
     const QDateTime now = QDateTime::currentDateTime();
+    seedCalendar(box, now.date());
     Lcg lcg{42};
     QStringList tabs;
     for (int i = 0; i < 180; ++i)
@@ -1631,6 +1745,10 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         answer(exchange, 200, {{"contacts", out}});
         return true;
     }
+    if (get && path == u"calendar/events") {
+        answer(exchange, 200, {{"events", box->events}, {"audiences", box->audiences}});
+        return true;
+    }
     if (get && path == u"contacts/all") {
         answer(exchange, 200,
                {{"contacts", box->contacts},
@@ -1705,13 +1823,41 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     }
     if (path == u"calendar/events") {
         QJsonObject event = body;
-        if (event.value("id").toString().isEmpty())
+        // An entry with an id replaces that entry; one without is new.
+        const QString id = event.value("id").toString();
+        if (id.isEmpty()) {
             event.insert("id", QStringLiteral("e") + QString::number(box->nextUid++));
-        box->events.append(event);
-        return ok({{"event", event}});
+            box->events.append(event);
+            return ok({{"event", event}});
+        }
+        for (qsizetype i = 0; i < box->events.size(); ++i) {
+            QJsonObject old = box->events.at(i).toObject();
+            if (old.value("id").toString() != id)
+                continue;
+            if (old.value("readonly").toBool()) {
+                answer(exchange, 403,
+                       {{"ok", false}, {"error", "read_only"}, {"message", "read-only event"}});
+                return true;
+            }
+            // What the editor sends replaces the entry's own fields; the agenda's stay.
+            for (auto it = event.begin(); it != event.end(); ++it)
+                old.insert(it.key(), it.value());
+            old.insert("source", event.value("scope").toString() == u"brisel"
+                                     ? QStringLiteral("brisel")
+                                     : QString());
+            box->events[i] = old;
+            return ok({{"event", old}});
+        }
+        answer(exchange, 404,
+               {{"ok", false}, {"error", "not_found"}, {"message", "no such event"}});
+        return true;
     }
-    if (path == u"calendar/events/delete")
+    if (path == u"calendar/events/delete") {
+        for (qsizetype i = 0; i < box->events.size(); ++i)
+            if (box->events.at(i).toObject().value("id") == body.value("id"))
+                box->events.removeAt(i--);
         return ok();
+    }
     if (path == u"settings") {
         for (auto it = body.begin(); it != body.end(); ++it)
             box->settings.insert(it.key(), it.value());
