@@ -17,6 +17,7 @@
 
 #include "handlers/auth.h"
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -24,27 +25,14 @@
 
 namespace receipts_sample {
 
-enum Lang { Pt, Ja, En };
-
-Lang langOf(const QString &uiLang)
-{
-    if (uiLang.startsWith(u'j'))
-        return Ja;
-    if (uiLang.startsWith(u'e'))
-        return En;
-    return Pt;
-}
+using Lang = KSampleLang;
 
 QString pick(Lang lang, const char *pt, const char *ja, const char *en)
 {
-    return QString::fromUtf8(lang == Ja ? ja : lang == En ? en : pt);
+    return kSamplePick(lang, pt, ja, en);
 }
 
-struct Text {
-    const char *key, *pt, *ja, *en;
-};
-
-const Text kDialogTexts[] = {
+const KSampleText kDialogTexts[] = {
     {"purchase_receiving_confirm_title", "Confirmar recebimento", "受入の確認",
      "Confirm the receipt"},
     {"purchase_receipts_receive_order", "Receber pedido inteiro", "発注をまとめて受入",
@@ -77,7 +65,7 @@ const Text kDialogTexts[] = {
     {"logistics_print_label", "Imprimir etiquetas", "ラベル印刷", "Print labels"},
 };
 
-const Text kDestinationTexts[] = {
+const KSampleText kDestinationTexts[] = {
     {"receipt_destination_stock", "Estoque", "在庫", "Stock"},
     {"receipt_destination_asset", "Patrimônio", "資産", "Asset"},
     {"receipt_destination_direct", "Entrega direta", "直送", "Direct delivery"},
@@ -87,14 +75,6 @@ const Text kDestinationTexts[] = {
     {"receipt_destination_zone", "Local", "場所", "Place"},
     {"receipt_destination_new_item", "Novo item de estoque", "新しい在庫品目", "New stock item"},
 };
-
-QJsonObject textsOf(Lang lang, const Text *begin, const Text *end)
-{
-    QJsonObject labels;
-    for (const Text *t = begin; t != end; ++t)
-        labels.insert(QLatin1String(t->key), pick(lang, t->pt, t->ja, t->en));
-    return labels;
-}
 
 QJsonObject zone(int id, const QString &label, const QStringList &uses)
 {
@@ -132,7 +112,7 @@ QJsonObject destinationOf(int id, Lang lang)
         {"types", QJsonObject{{"sheet", pick(lang, "Chapa", "鋼板", "Sheet")},
                               {"tube", pick(lang, "Tubo", "パイプ", "Tube")},
                               {"fastener", pick(lang, "Fixador", "締結部品", "Fastener")}}},
-        {"labels", textsOf(lang, std::begin(kDestinationTexts), std::end(kDestinationTexts))},
+        {"labels", kSampleTexts(lang, kDestinationTexts)},
         {"stock", QJsonArray{}},
         {"destination_info", QJsonObject{{"case_id", 0}}}};
     switch (id) {
@@ -216,7 +196,7 @@ const KSampleRoute kDestination(
         if (!kSampleAuthorized(server, exchange))
             return;
         const KLocalHttpRequest &request = exchange->request();
-        const Lang lang = langOf(request.queryValue(QStringLiteral("ui_lang")));
+        const Lang lang = kSampleLangOf(request);
         if (request.queryValue(QStringLiteral("action")) != u"destination")
             return answer(
                 exchange, 400,
@@ -232,7 +212,7 @@ const KSampleRoute kReceive(
         if (!kSampleAuthorized(server, exchange))
             return;
         const KLocalHttpRequest &request = exchange->request();
-        const Lang lang = langOf(request.queryValue(QStringLiteral("ui_lang")));
+        const Lang lang = kSampleLangOf(request);
         const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
         const auto field = [&parts](const char *name) {
             const KSamplePart *part =
@@ -285,6 +265,5 @@ const KSampleRoute kReceive(
 
 QJsonObject kSampleReceiveDialogLabels(const QString &uiLang)
 {
-    using namespace receipts_sample;
-    return textsOf(langOf(uiLang), std::begin(kDialogTexts), std::end(kDialogTexts));
+    return kSampleTexts(kSampleLangOf(uiLang), receipts_sample::kDialogTexts);
 }
