@@ -1,7 +1,7 @@
 #include "screens/field_pages/receive_flow.h"
 
 #include "core/detach.h"
-#include "dadi/dadi_print.h"
+#include "dadi/dadi.h"
 #include "nav/screen_registry.h"
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/model/receive_model.h"
