@@ -3,12 +3,16 @@
 
 #include "area_menus.h"
 #include "core/detach.h"
+#include "dadi/dadi.h"
 #include "nav/web_native_route.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/preview3d_list_screen.h"
+#include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/shipping_screen.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace area::field_pages;
@@ -133,6 +137,43 @@ private Q_SLOTS:
         QVERIFY(one && one != queue);
         QCOMPARE(one->page()->selectedCode, QStringLiteral("ENT-2026-0143"));
         QCOMPARE(kjson::objects(kjson::at(one->page()->payload, "queue")).size(), 4);
+    }
+
+    void receivingAPurchaseLineOfTheSampleCompany()
+    {
+        // The receipt page of order 12: line 501 goes to new stock on shelf B-04, under Ana's
+        // badge once the server asks for an operator.
+        KOpenParams params;
+        params.args["ticket_id"] = 12;
+        kDetach(KNav::instance().open(QStringLiteral("receipt_detail"), params),
+                QStringLiteral("test"));
+        QPushButton *arrival = nullptr;
+        QVERIFY(kWaitFor([&] {
+            arrival =
+                m_env->window->findChild<QPushButton *>(QStringLiteral("receipt-arrival-501"));
+            return arrival && arrival->isVisible();
+        }));
+        QTest::mouseClick(arrival, Qt::LeftButton);
+        ReceiveDialog *dialog = nullptr;
+        QVERIFY(kWaitFor([&] {
+            dialog = m_env->window->findChild<ReceiveDialog *>();
+            return dialog && dialog->canSend();
+        }));
+        QCOMPARE(dialog->destinations().size(), 1);
+        const DestValue value = dialog->values().value(501);
+        QCOMPARE(value.kind, QStringLiteral("stock"));
+        QCOMPARE(value.zoneId, qint64(7));
+        QCOMPARE(value.stockType, QStringLiteral("sheet"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dest-501-summary"))->text(),
+                 QStringLiteral("在庫 · 棚 B-04"));
+        QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("receive-confirm"))->text(),
+                 QStringLiteral("受入を確定"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("receive-confirm")),
+                          Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return StockOperator::instance().waiting(); }));
+        kDetach(dialog->station()->scanText(QStringLiteral("EMP-0042")), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return m_env->snack() == QStringLiteral("受入しました"); }));
+        QCOMPARE(m_env->overlays()->count(), 0);
     }
 };
 

@@ -1,11 +1,41 @@
 #include "screens/field_pages/area.h"
 
+#include "core/detach.h"
 #include "nav/area_registry.h"
+#include "nav/route_open.h"
 #include "nav/web_native_route.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/preview3d_list_screen.h"
+#include "screens/field_pages/receive_dialog.h"
+#include "screens/field_pages/receive_flow.h"
 #include "screens/field_pages/shipping_screen.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int kQaTries = 50;
+constexpr int kQaTryMs = 200;
+
+/// QA: presses the shown button `name` once a screen has put it up (tried for ten seconds).
+void qaPressWhenShown(QString name, int tries)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *button = window->findChild<QPushButton *>(name);
+        if (button && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    if (tries > 0)
+        QTimer::singleShot(kQaTryMs, qApp, [name, tries] { qaPressWhenShown(name, tries - 1); });
+}
+
+} // namespace
 
 void area::field_pages::registerArea(KAreaRegistry &registry)
 {
@@ -32,4 +62,30 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
     // they are given.
     registry.addPendingScreen(QString::fromLatin1(kShippingListBody));
     registry.addPendingScreen(QString::fromLatin1(kShippingDetailBody));
+
+    // The receive dialog of a purchase item or a whole order (the purchasing receipt page opens
+    // it with its `labels` and an `item` or an `order`); it closes with the receipt's answer.
+    registry.addScreen(
+        "PurchaseReceiveDialog", [](const kjson::Object &values, const KScreenActions &) {
+            return static_cast<QWidget *>(new ReceiveDialog(ReceiveInput::fromValues(values)));
+        });
+    // receive:<ticket>:<part id or "order">: the purchasing receipt page of the ticket with the
+    // receive dialog of that line, or of the whole order, open over it.
+    registry.addQaEntry("receive", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() != 3 || KQaOpen::number(p[1]) <= 0)
+            return std::nullopt;
+        const qint64 ticket = KQaOpen::number(p[1]);
+        const QString button =
+            p[2] == u"order" ? QStringLiteral("receipt-receive-order")
+                             : QStringLiteral("receipt-arrival-%1").arg(KQaOpen::number(p[2]));
+        return KQaOpen::run([ticket, button] {
+            KOpenParams params;
+            params.args["ticket_id"] = ticket;
+            kDetach(kNavOpen(QStringLiteral("receipt_detail"), std::move(params)),
+                    QStringLiteral("opening a goods receipt for QA"));
+            qaPressWhenShown(button, kQaTries);
+        });
+    });
+    // The delivery-note reader the receiving flow opens is not built yet: a stand-in.
+    registry.addPendingScreen(QString::fromLatin1(kReceiptOcrDialog));
 }

@@ -14,6 +14,7 @@
 //   POST JSON action=ajax_save_nohinsho_review  saves the review; a file named "fail-save…"
 //        fails once with 500 {"message":"Falha ao salvar a conferência"}
 #include "handlers/auth.h"
+#include "handlers/receipts_page.h"
 #include "multipart.h"
 #include "sample_server.h"
 
@@ -89,6 +90,12 @@ QJsonObject labelsFor(const QString &lang)
         labels.insert(QLatin1String(t.key), QString::fromUtf8(lang == u"jp"   ? t.jp
                                                               : lang == u"en" ? t.en
                                                                               : t.pt));
+    // The receive dialog that "Registrar chegada" opens reads its texts from these labels.
+    const QJsonObject dialog = kSampleReceiveDialogLabels(lang);
+    for (auto it = dialog.constBegin(); it != dialog.constEnd(); ++it) {
+        if (!labels.contains(it.key()))
+            labels.insert(it.key(), it.value());
+    }
     return labels;
 }
 
@@ -198,6 +205,7 @@ QJsonObject pageOf(KSampleServer &server, const KLocalHttpRequest &request, cons
                     {"linked_stock_item_id", 0},
                     {"can_receive", true},
                     {"pending_value", 4},
+                    {"pending", "4"},
                     {"status", "partial"}},
         QJsonObject{{"id", 502},
                     {"name", "Tubo quadrado 50×50×2.3"},
@@ -211,6 +219,7 @@ QJsonObject pageOf(KSampleServer &server, const KLocalHttpRequest &request, cons
                     {"linked_stock_item_id", 0},
                     {"can_receive", true},
                     {"pending_value", 0},
+                    {"pending", "0"},
                     {"status", "received"}},
         QJsonObject{{"id", 503},
                     {"name", "Parafuso sextavado M12×40 (cx 50)"},
@@ -222,6 +231,7 @@ QJsonObject pageOf(KSampleServer &server, const KLocalHttpRequest &request, cons
                      lang == u"en" ? "Rejected by the supplier" : "Recusado pelo fornecedor"},
                     {"can_receive", true},
                     {"pending_value", 3},
+                    {"pending", "3"},
                     {"status", "rejected"}},
         QJsonObject{{"id", 504},
                     {"name", "Chapa xadrez 3 mm"},
@@ -235,6 +245,7 @@ QJsonObject pageOf(KSampleServer &server, const KLocalHttpRequest &request, cons
                     {"linked_stock_item_id", 5},
                     {"can_receive", true},
                     {"pending_value", 10},
+                    {"pending", "10"},
                     {"status", "ordered"}},
     };
     const QJsonObject cuts{
