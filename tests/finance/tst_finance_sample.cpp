@@ -50,10 +50,11 @@ private:
     /// The label of the "Diretoria" entry that opens `route` in the sample web menu.
     static QString directorsEntry(const QString &route)
     {
-        QFile file(kSampleDataDir() + QStringLiteral("/api/mobile/brisel/v1/web_menu.php.json"));
-        if (!file.open(QIODevice::ReadOnly))
+        const kjson::Value merged =
+            kSampleMenuJson(QStringLiteral("api/mobile/brisel/v1/web_menu.php.json"));
+        if (!merged.is_object())
             return {};
-        const kjson::Object menu = kjson::parse(file.readAll())->as_object();
+        const kjson::Object &menu = merged.as_object();
         for (const kjson::Object &section : kjson::objects(menu, "sections")) {
             for (const kjson::Object &group : kjson::objects(section, "groups")) {
                 if (kjson::str(group, "label") != u"Diretoria")
@@ -143,9 +144,10 @@ private slots:
     void menuEntry()
     {
         // The sample web menu's "Comercial" › "Financeiro" opens the report.
-        QFile file(kSampleDataDir() + QStringLiteral("/api/mobile/brisel/v1/web_menu.php.json"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const kjson::Object menu = kjson::parse(file.readAll())->as_object();
+        const kjson::Value merged =
+            kSampleMenuJson(QStringLiteral("api/mobile/brisel/v1/web_menu.php.json"));
+        QVERIFY(merged.is_object());
+        const kjson::Object &menu = merged.as_object();
         QString found;
         for (const kjson::Object &section : kjson::objects(menu, "sections")) {
             if (kjson::str(section, "label") != u"Comercial")

@@ -60,19 +60,23 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         QDir(m_dir.path()).removeRecursively();
         const QString data = m_dir.path();
-        write(
-            data + "/" + kWebMenu + ".json",
-            R"({"tree":true,"sections":[{"id":"a","label":"A","groups":[{"label":"g1","items":[]}]},)"
-            R"({"id":"c","label":"C","groups":[]}]})");
+        write(data + "/" + kWebMenu + ".json",
+              R"({"tree":true,"sections":[{"id":"a","label":"A","groups":[{"label":"g1","items":)"
+              R"([{"label":"i1"},{"label":"i3"}]}]},)"
+              R"({"id":"c","label":"C","groups":[]}]})");
         write(data + "/" + kModules + ".json",
               R"({"modules":[{"key":"one"},{"key":"three"}],"badges":{"z":1,"a":2}})");
         write(data + "/" + kRail + ".json", R"({"enabled":true,"modules":[{"id":"r1"}]})");
-        // Area "b" puts a section between a and c, a group behind g1 and a module row behind
-        // "one"; area "x" adds a row behind b's and one at the end; "y" is broken.
+        // Area "b" puts a section between a and c, a group behind g1, an item into g1 and a
+        // module row behind "one"; area "x" adds a row behind b's and one at the end, and an
+        // item at the end of g1; "y" is broken.
         write(data + "/areas/b/web_menu.json",
               R"({"sections":[{"after":"a","id":"b","label":"B","groups":[]}],)"
               R"("groups":[{"section":"a","after":"g1","label":"g2","items":[{"url":"/u"}]},)"
+              R"({"section":"a","label":"g1","items":[{"after":"i1","label":"i2"}]},)"
               R"({"section":"none","label":"lost"}]})");
+        write(data + "/areas/x/web_menu.json",
+              R"({"groups":[{"section":"a","label":"g1","items":[{"label":"i4"}]}]})");
         write(data + "/areas/b/modules.json",
               R"({"modules":[{"after":"one","key":"two","section":"work","icon":"i"}]})");
         write(data + "/areas/x/modules.json",
@@ -93,6 +97,10 @@ private Q_SLOTS:
         QCOMPARE(idsOf(menu.at("sections"), "id"), QStringList({"a", "b", "c"}));
         const kjson::Object &a = menu.at("sections").as_array().at(0).as_object();
         QCOMPARE(idsOf(a.at("groups"), "label"), QStringList({"g1", "g2"}));
+        // A group the section has already takes the items; they lose their placement.
+        const kjson::Value &g1 = a.at("groups").as_array().at(0).as_object().at("items");
+        QCOMPARE(idsOf(g1, "label"), QStringList({"i1", "i2", "i3", "i4"}));
+        QVERIFY(!g1.as_array().at(1).as_object().contains("after"));
         const kjson::Object &g2 = a.at("groups").as_array().at(1).as_object();
         QVERIFY(!g2.contains("section"));
         QVERIFY(!g2.contains("after"));
@@ -153,6 +161,15 @@ private Q_SLOTS:
         const QStringList sections = idsOf(menu.as_object().at("sections"), "id");
         QCOMPARE(sections.count("prototype-tv"), 1);
         QCOMPARE(sections.indexOf("prototype-tv"), sections.indexOf("prototype-logistics") + 1);
+        // The directors' group is one group, the finance and management areas' items in it.
+        const kjson::Value &central =
+            menu.as_object().at("sections").as_array().at(sections.indexOf("prototype-central"));
+        const kjson::Value &groups = central.as_object().at("groups");
+        QCOMPARE(idsOf(groups, "label").count("Diretoria"), 1);
+        const qsizetype board = idsOf(groups, "label").indexOf("Diretoria");
+        QCOMPARE(idsOf(groups.as_array().at(board).as_object().at("items"), "route"),
+                 QStringList({"director_finance", "director_people", "invoices", "ai_usage",
+                              "host_usage"}));
         const kjson::Value modules = parsed(get(kModules));
         QVERIFY(modules.is_object());
         const QStringList keys = idsOf(modules.as_object().at("modules"), "key");

@@ -2,6 +2,7 @@
 
 #include "shell/services.h"
 
+#include "area_menus.h"
 #include "core/http_transport.h"
 #include "local_http_server.h"
 
@@ -33,6 +34,18 @@ boost::json::value kFixtureJson(const QString &relativePath)
 QString kSampleDataDir()
 {
     return QStringLiteral(BRISEL_SAMPLE_DATA_DIR);
+}
+
+boost::json::value kSampleMenuJson(const QString &relative)
+{
+    QFile file(kSampleDataDir() + QLatin1Char('/') + relative);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray merged = kSampleMergeAreaMenus(kSampleDataDir(), relative, file.readAll());
+    boost::system::error_code error;
+    boost::json::value value = boost::json::parse(
+        boost::json::string_view(merged.constData(), size_t(merged.size())), error);
+    return error ? boost::json::value() : value;
 }
 
 QString kSourceDir()

@@ -80,6 +80,10 @@ QByteArray kFixture(const QString &relativePath);
 boost::json::value kFixtureJson(const QString &relativePath);
 /// The path of a file in the sample workspace server's data folder.
 QString kSampleDataDir();
+/// A shared sample menu file (`relative` below the data folder, e.g.
+/// "api/mobile/brisel/v1/web_menu.php.json") as the sample server answers it: the areas' own
+/// entries merged in. Null when the file is missing or no JSON.
+boost::json::value kSampleMenuJson(const QString &relative);
 /// The checkout the tests were built from (for its scripts).
 QString kSourceDir();
 

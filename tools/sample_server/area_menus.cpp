@@ -73,6 +73,16 @@ json::array entriesOf(const json::object &fragment, const char *key)
     return value && value->is_array() ? value->get_array() : json::array();
 }
 
+/// The group of `groups` whose label is `label`, or none.
+json::object *groupLabelled(json::array &groups, const std::string &label)
+{
+    for (json::value &group : groups) {
+        if (group.is_object() && text(group.get_object(), "label") == label)
+            return &group.get_object();
+    }
+    return nullptr;
+}
+
 void mergeFragment(json::object &menu, const std::string &fragmentName, const json::object &add)
 {
     if (fragmentName == "web_menu.json") {
@@ -84,11 +94,21 @@ void mergeFragment(json::object &menu, const std::string &fragmentName, const js
         for (const json::value &group : entriesOf(add, "groups")) {
             if (!group.is_object())
                 continue;
-            const std::string owner = text(group.get_object(), "section");
+            const json::object &entry = group.get_object();
+            const std::string owner = text(entry, "section");
             for (json::value &section : sections) {
                 if (section.is_object() && text(section.get_object(), "id") == owner) {
-                    place(arrayAt(section.get_object(), "groups"), group.get_object(), "label",
-                          {"section"});
+                    json::array &groups = arrayAt(section.get_object(), "groups");
+                    if (json::object *same = groupLabelled(groups, text(entry, "label"))) {
+                        // A group the section has already: its items join that group's.
+                        json::array &items = arrayAt(*same, "items");
+                        for (const json::value &item : entriesOf(entry, "items")) {
+                            if (item.is_object())
+                                place(items, item.get_object(), "label", {});
+                        }
+                    } else {
+                        place(groups, entry, "label", {"section"});
+                    }
                     break;
                 }
             }

@@ -649,9 +649,12 @@ void AttendanceManagedRequestPage::refresh()
         }
         QList<KStat> chips;
         if (fixedPeriod())
-            chips.append({t(QStringLiteral("absence_period_") + m_period), QString(), aapal::kMuted,
-                          QIcon()});
-        chips.append({t(QStringLiteral("approved")), QString(), aapal::kGreen, QIcon()});
+            chips.append({t(QStringLiteral("absence_period_") + m_period),
+                          QString(),
+                          aapal::kMuted,
+                          QIcon(),
+                          {}});
+        chips.append({t(QStringLiteral("approved")), QString(), aapal::kGreen, QIcon(), {}});
         auto *row = new KStatChips(chips);
         row->setObjectName(QStringLiteral("attendance-request-chips"));
         m_chipsHost->addWidget(row);

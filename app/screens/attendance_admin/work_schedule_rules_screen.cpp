@@ -299,13 +299,23 @@ void WorkScheduleRulesScreen::render()
     const auto figure = [&stats](const char *key) {
         return QString::number(attmanage::mi(kjson::at(stats, key)));
     };
-    auto *chips = new KStatChips(
-        {{label(QStringLiteral("work_schedule_rules_kpi_total")), figure("total"), std::nullopt},
-         {label(QStringLiteral("active")), figure("active"), aapal::kGreen},
-         {label(QStringLiteral("work_schedule_rules_scope_department")), figure("department"),
-          aapal::kBlue},
-         {label(QStringLiteral("work_schedule_rules_scope_user")), figure("user"),
-          aapal::kPurple}});
+    auto *chips =
+        new KStatChips({{label(QStringLiteral("work_schedule_rules_kpi_total")),
+                         figure("total"),
+                         std::nullopt,
+                         {},
+                         {}},
+                        {label(QStringLiteral("active")), figure("active"), aapal::kGreen, {}, {}},
+                        {label(QStringLiteral("work_schedule_rules_scope_department")),
+                         figure("department"),
+                         aapal::kBlue,
+                         {},
+                         {}},
+                        {label(QStringLiteral("work_schedule_rules_scope_user")),
+                         figure("user"),
+                         aapal::kPurple,
+                         {},
+                         {}}});
     chips->setObjectName(QStringLiteral("work-schedule-rules-stats"));
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("calendar_month"), KRole::kOnAccent);

@@ -288,9 +288,12 @@ void SearchScreen::rebuild()
     auto *stats = static_cast<KStatChips *>(m_heroStats);
     const bool settled = query.size() >= 2 && !m_loading && !m_error;
     if (settled) {
-        stats->setStats(
-            {{kjson::str(m_labels, "results"), QString::number(total())},
-             {kjson::str(m_labels, "modules"), QString::number(m_groups.size()), KTheme::kSlate}});
+        stats->setStats({{kjson::str(m_labels, "results"), QString::number(total()), {}, {}, {}},
+                         {kjson::str(m_labels, "modules"),
+                          QString::number(m_groups.size()),
+                          KTheme::kSlate,
+                          {},
+                          {}}});
     }
     stats->setVisible(settled);
 

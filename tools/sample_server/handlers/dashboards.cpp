@@ -19,6 +19,7 @@
 //       table kind plus one the client does not know, limited and shared services.
 //   Any other report answers 400.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -34,23 +35,9 @@
 
 namespace sample_dashboards {
 
-enum Lang { Pt, Ja, En };
-
-Lang langOf(const QString &uiLang)
-{
-    if (uiLang.startsWith(u'j'))
-        return Ja;
-    if (uiLang.startsWith(u'e'))
-        return En;
-    return Pt;
-}
-
-struct Text {
-    const char *key;
-    const char *pt;
-    const char *ja;
-    const char *en;
-};
+using Lang = KSampleLang;
+using Text = KSampleText;
+using enum KSampleLang;
 
 const Text kTexts[] = {
     {"filter", "Escolher mês", "月を選択", "Choose month"},
@@ -130,17 +117,9 @@ const Text kTexts[] = {
     {"apply", "Aplicar", "適用", "Apply"},
 };
 
-QString pick(Lang lang, const char *pt, const char *ja, const char *en)
-{
-    return QString::fromUtf8(lang == Ja ? ja : lang == En ? en : pt);
-}
-
 QJsonObject texts(Lang lang)
 {
-    QJsonObject out;
-    for (const Text &text : kTexts)
-        out[QString::fromLatin1(text.key)] = pick(lang, text.pt, text.ja, text.en);
-    return out;
+    return kSampleTexts(lang, kTexts);
 }
 
 struct Month {
@@ -235,7 +214,7 @@ QJsonObject report(Lang lang, const QString &value)
 
     const auto row = [&](const char *pt, const char *ja, const char *en, double amount,
                          const char *color) {
-        return QJsonObject{{"label", pick(lang, pt, ja, en)},
+        return QJsonObject{{"label", kSamplePick(lang, pt, ja, en)},
                            {"amount", part(amount)},
                            {"color", QString::fromLatin1(color)}};
     };
@@ -263,25 +242,27 @@ QJsonObject report(Lang lang, const QString &value)
     QJsonArray keyCosts;
     if (month) {
         keyCosts = {
-            QJsonObject{{"label", pick(lang, "Folha de pagamento", "給与", "Payroll")},
+            QJsonObject{{"label", kSamplePick(lang, "Folha de pagamento", "給与", "Payroll")},
                         {"amount", part(expenses * 0.31)},
                         {"connected", true},
-                        {"hint", pick(lang, "Da folha do RH", "人事の給与データより",
-                                      "From the HR payroll")}},
+                        {"hint", kSamplePick(lang, "Da folha do RH", "人事の給与データより",
+                                             "From the HR payroll")}},
             QJsonObject{
-                {"label", pick(lang, "Aluguel da fábrica", "工場家賃", "Factory rent")},
+                {"label", kSamplePick(lang, "Aluguel da fábrica", "工場家賃", "Factory rent")},
                 {"amount", 740'000},
                 {"connected", true},
-                {"hint", pick(lang, "Contrato 2023-14", "契約 2023-14", "Contract 2023-14")}},
-            QJsonObject{{"label", pick(lang, "Energia elétrica", "電気代", "Electricity")},
+                {"hint",
+                 kSamplePick(lang, "Contrato 2023-14", "契約 2023-14", "Contract 2023-14")}},
+            QJsonObject{{"label", kSamplePick(lang, "Energia elétrica", "電気代", "Electricity")},
                         {"amount", part(expenses * 0.045)},
                         {"connected", false},
                         {"hint", ""}},
             QJsonObject{
-                {"label", pick(lang, "Solda terceirizada", "溶接外注", "Outsourced welding")},
+                {"label",
+                 kSamplePick(lang, "Solda terceirizada", "溶接外注", "Outsourced welding")},
                 {"amount", part(expenses * 0.09)},
                 {"connected", "yes"},
-                {"hint", pick(lang, "Pedido PC-2291", "発注 PC-2291", "Order PC-2291")}},
+                {"hint", kSamplePick(lang, "Pedido PC-2291", "発注 PC-2291", "Order PC-2291")}},
         };
     }
 
@@ -308,7 +289,7 @@ QJsonObject report(Lang lang, const QString &value)
 
     const QDate last = first.addMonths(1).addDays(-1);
     return QJsonObject{
-        {"title", pick(lang, "Financeiro do mês", "月次財務", "Monthly finance")},
+        {"title", kSamplePick(lang, "Financeiro do mês", "月次財務", "Monthly finance")},
         {"texts", texts(lang)},
         {"data", QJsonObject{{"basis", "due"},
                              {"month", value},
@@ -402,7 +383,7 @@ QJsonObject textsOf(Lang lang, const Text *begin, const Text *end)
 {
     QJsonObject out;
     for (const Text *text = begin; text != end; ++text)
-        out[QString::fromLatin1(text->key)] = pick(lang, text->pt, text->ja, text->en);
+        out[QString::fromLatin1(text->key)] = kSamplePick(lang, text->pt, text->ja, text->en);
     return out;
 }
 
@@ -591,16 +572,17 @@ QJsonObject aiReport(Lang lang)
                     {"routes", QJsonArray{"chat", "search"}},
                     {"identified", true}},
         // The gateway has no name for this one: the key names it.
-        QJsonObject{{"model_key", "local/whisper-large"},
-                    {"provider", pick(lang, "Servidor interno", "社内サーバー", "In-house server")},
-                    {"tokens_total", std::round(tokensAll * 0.1)},
-                    {"cost_jpy", std::round(costAll * 0.04)},
-                    {"share", 10.0},
-                    {"calls", std::round(callsAll * 0.1)},
-                    {"duration_ms", std::round(timeAll * 0.1)},
-                    {"cache_read", 0},
-                    {"routes", QJsonArray{"audio"}},
-                    {"identified", false}},
+        QJsonObject{
+            {"model_key", "local/whisper-large"},
+            {"provider", kSamplePick(lang, "Servidor interno", "社内サーバー", "In-house server")},
+            {"tokens_total", std::round(tokensAll * 0.1)},
+            {"cost_jpy", std::round(costAll * 0.04)},
+            {"share", 10.0},
+            {"calls", std::round(callsAll * 0.1)},
+            {"duration_ms", std::round(timeAll * 0.1)},
+            {"cache_read", 0},
+            {"routes", QJsonArray{"audio"}},
+            {"identified", false}},
         QJsonObject{{"model_name", "Gemini Flash"},
                     {"model_id", "gemini-flash"},
                     {"provider", "Google"},
@@ -614,7 +596,7 @@ QJsonObject aiReport(Lang lang)
                     {"identified", false}},
     };
     const auto source = [&](const char *pt, const char *ja, const char *en, double part) {
-        return QJsonObject{{"source", pick(lang, pt, ja, en)},
+        return QJsonObject{{"source", kSamplePick(lang, pt, ja, en)},
                            {"tokens_total", std::round(tokensAll * part)},
                            {"cost_jpy", std::round(costAll * part)},
                            {"share", std::round(part * 1000.0) / 10.0},
@@ -629,9 +611,10 @@ QJsonObject aiReport(Lang lang)
         source("Relatos de problemas", "不具合報告", "Issue reports", 0.08),
     };
     return QJsonObject{
-        {"title", pick(lang, "Uso de IA", "AI利用状況", "AI usage")},
-        {"subtitle", pick(lang, "Custos, chamadas e tokens de janeiro",
-                          "1月のコスト・呼び出し・トークン", "January's costs, calls and tokens")},
+        {"title", kSamplePick(lang, "Uso de IA", "AI利用状況", "AI usage")},
+        {"subtitle",
+         kSamplePick(lang, "Custos, chamadas e tokens de janeiro",
+                     "1月のコスト・呼び出し・トークン", "January's costs, calls and tokens")},
         {"month", "2025-01"},
         {"texts", textsOf(lang, std::begin(kAiTexts), std::end(kAiTexts))},
         {"totals", QJsonObject{{"cost_jpy", costAll},
@@ -647,11 +630,11 @@ QJsonObject aiReport(Lang lang)
         {"daily", daily},
         {"top_three_share", share(top3)},
         {"token_parts",
-         QJsonArray{QJsonObject{{"label", pick(lang, "Entrada", "入力", "Input")},
+         QJsonArray{QJsonObject{{"label", kSamplePick(lang, "Entrada", "入力", "Input")},
                                 {"value", std::round(tokensAll * 0.63)}},
-                    QJsonObject{{"label", pick(lang, "Saída", "出力", "Output")},
+                    QJsonObject{{"label", kSamplePick(lang, "Saída", "出力", "Output")},
                                 {"value", std::round(tokensAll * 0.26)}},
-                    QJsonObject{{"label", pick(lang, "Cache", "キャッシュ", "Cache")},
+                    QJsonObject{{"label", kSamplePick(lang, "Cache", "キャッシュ", "Cache")},
                                 {"value", std::round(tokensAll * 0.11)}}}},
         {"people", people},
         {"subdepartments", subdepartments},
@@ -779,42 +762,49 @@ QJsonObject hostReport(Lang lang)
             {"key", key}, {"title", title}, {"hint", hint}, {"columns", columns}, {"rows", rows}};
     };
     QJsonArray sections{
+        section("capacity", kSamplePick(lang, "Capacidade", "容量", "Capacity"),
+                kSamplePick(lang, "Servidor brisel-01 agora", "brisel-01 の現在値",
+                            "Server brisel-01 now"),
+                {kSamplePick(lang, "Recurso", "項目", "Resource"),
+                 kSamplePick(lang, "Em uso", "使用中", "In use"),
+                 kSamplePick(lang, "Total", "合計", "Total"),
+                 kSamplePick(lang, "Uso", "使用率", "Use")},
+                {QJsonArray{kSamplePick(lang, "Memória", "メモリ", "Memory"), "26.4 GiB",
+                            "32.0 GiB", "82.5%"},
+                 QJsonArray{kSamplePick(lang, "Processador", "CPU", "Processor"), "3.1", "8 vCPU",
+                            "38.8%"},
+                 QJsonArray{kSamplePick(lang, "Disco", "ディスク", "Disk"), "412 GiB", "1.0 TiB",
+                            "40.2%"}}),
+        section("systems", kSamplePick(lang, "Sistemas", "システム", "Systems"),
+                kSamplePick(lang, "O que roda no servidor", "サーバー上のシステム",
+                            "What runs on the server"),
+                {kSamplePick(lang, "Sistema", "システム", "System"),
+                 kSamplePick(lang, "Contêineres", "コンテナ", "Containers"),
+                 kSamplePick(lang, "Situação", "状態", "State")},
+                {QJsonArray{"ERP", 5, kSamplePick(lang, "No ar", "稼働中", "Up")},
+                 QJsonArray{kSamplePick(lang, "Portal", "ポータル", "Portal"), 3,
+                            kSamplePick(lang, "No ar", "稼働中", "Up")},
+                 QJsonArray{kSamplePick(lang, "Correio", "メール", "Mail"), 2,
+                            kSamplePick(lang, "No ar", "稼働中", "Up")},
+                 QJsonArray{kSamplePick(lang, "Gateway de IA", "AIゲートウェイ", "AI gateway"), 2,
+                            kSamplePick(lang, "Memória alta", "メモリ高", "High memory")},
+                 QJsonArray{"Backup", 1, kSamplePick(lang, "Agendado", "予定", "Scheduled")},
+                 QJsonArray{kSamplePick(lang, "Espelho", "ミラー", "Mirror"), 1,
+                            kSamplePick(lang, "Atrasado", "遅延", "Behind")}}),
         section(
-            "capacity", pick(lang, "Capacidade", "容量", "Capacity"),
-            pick(lang, "Servidor brisel-01 agora", "brisel-01 の現在値", "Server brisel-01 now"),
-            {pick(lang, "Recurso", "項目", "Resource"), pick(lang, "Em uso", "使用中", "In use"),
-             pick(lang, "Total", "合計", "Total"), pick(lang, "Uso", "使用率", "Use")},
-            {QJsonArray{pick(lang, "Memória", "メモリ", "Memory"), "26.4 GiB", "32.0 GiB", "82.5%"},
-             QJsonArray{pick(lang, "Processador", "CPU", "Processor"), "3.1", "8 vCPU", "38.8%"},
-             QJsonArray{pick(lang, "Disco", "ディスク", "Disk"), "412 GiB", "1.0 TiB", "40.2%"}}),
-        section(
-            "systems", pick(lang, "Sistemas", "システム", "Systems"),
-            pick(lang, "O que roda no servidor", "サーバー上のシステム", "What runs on the server"),
-            {pick(lang, "Sistema", "システム", "System"),
-             pick(lang, "Contêineres", "コンテナ", "Containers"),
-             pick(lang, "Situação", "状態", "State")},
-            {QJsonArray{"ERP", 5, pick(lang, "No ar", "稼働中", "Up")},
-             QJsonArray{pick(lang, "Portal", "ポータル", "Portal"), 3,
-                        pick(lang, "No ar", "稼働中", "Up")},
-             QJsonArray{pick(lang, "Correio", "メール", "Mail"), 2,
-                        pick(lang, "No ar", "稼働中", "Up")},
-             QJsonArray{pick(lang, "Gateway de IA", "AIゲートウェイ", "AI gateway"), 2,
-                        pick(lang, "Memória alta", "メモリ高", "High memory")},
-             QJsonArray{"Backup", 1, pick(lang, "Agendado", "予定", "Scheduled")},
-             QJsonArray{pick(lang, "Espelho", "ミラー", "Mirror"), 1,
-                        pick(lang, "Atrasado", "遅延", "Behind")}}),
-        section("special", pick(lang, "Tarefas especiais", "特別なジョブ", "Special jobs"),
-                pick(lang, "Fora do horário comercial", "業務時間外", "Outside office hours"),
-                {pick(lang, "Tarefa", "ジョブ", "Job"), pick(lang, "Última", "前回", "Last"),
-                 pick(lang, "Duração", "所要時間", "Took")},
-                {QJsonArray{pick(lang, "Backup noturno", "夜間バックアップ", "Nightly backup"),
-                            "2025-01-20 02:00", "38 min"},
-                 QJsonArray{pick(lang, "Reindexação da busca", "検索の再索引", "Search reindex"),
-                            "2025-01-19 03:10", "12 min"}}),
-        section("docker_detail", pick(lang, "Contêineres", "コンテナ", "Containers"),
-                pick(lang, "Os mais pesados", "負荷の高い順", "Heaviest first"),
-                {pick(lang, "Contêiner", "コンテナ", "Container"), "CPU",
-                 pick(lang, "Memória", "メモリ", "Memory")},
+            "special", kSamplePick(lang, "Tarefas especiais", "特別なジョブ", "Special jobs"),
+            kSamplePick(lang, "Fora do horário comercial", "業務時間外", "Outside office hours"),
+            {kSamplePick(lang, "Tarefa", "ジョブ", "Job"),
+             kSamplePick(lang, "Última", "前回", "Last"),
+             kSamplePick(lang, "Duração", "所要時間", "Took")},
+            {QJsonArray{kSamplePick(lang, "Backup noturno", "夜間バックアップ", "Nightly backup"),
+                        "2025-01-20 02:00", "38 min"},
+             QJsonArray{kSamplePick(lang, "Reindexação da busca", "検索の再索引", "Search reindex"),
+                        "2025-01-19 03:10", "12 min"}}),
+        section("docker_detail", kSamplePick(lang, "Contêineres", "コンテナ", "Containers"),
+                kSamplePick(lang, "Os mais pesados", "負荷の高い順", "Heaviest first"),
+                {kSamplePick(lang, "Contêiner", "コンテナ", "Container"), "CPU",
+                 kSamplePick(lang, "Memória", "メモリ", "Memory")},
                 {QJsonArray{"erp-web", "7.50%", "4.0 GiB"},
                  QJsonArray{"ai-gateway", "12.10%", "6.2 GiB"},
                  QJsonArray{"portal-web", "2.30%", "1.1 GiB"},
@@ -845,17 +835,17 @@ QJsonObject hostReport(Lang lang)
         service("Backup", "svc_backup", "1 vCPU", 536870912, 1.56, "true", gib(1), 0.2, gib(388)),
     };
     return QJsonObject{
-        {"title", pick(lang, "Uso da hospedagem", "ホスティング利用状況", "Hosting usage")},
-        {"subtitle", pick(lang, "Servidor brisel-01 · Tóquio", "サーバー brisel-01・東京",
-                          "Server brisel-01 · Tokyo")},
+        {"title", kSamplePick(lang, "Uso da hospedagem", "ホスティング利用状況", "Hosting usage")},
+        {"subtitle", kSamplePick(lang, "Servidor brisel-01 · Tóquio", "サーバー brisel-01・東京",
+                                 "Server brisel-01 · Tokyo")},
         {"texts", textsOf(lang, std::begin(kHostTexts), std::end(kHostTexts))},
-        {"status", pick(lang, "Atenção", "注意", "Attention")},
+        {"status", kSamplePick(lang, "Atenção", "注意", "Attention")},
         {"status_key", "warning"},
         {"generated_at", "2025-01-20 09:00"},
         {"counts", QJsonObject{{"systems", 6}, {"containers", 14}}},
-        {"health_note", pick(lang, "Memória em 82%: o gateway de IA passou do seu limite.",
-                             "メモリ使用率82%：AIゲートウェイが上限を超えています。",
-                             "Memory at 82%: the AI gateway went past its limit.")},
+        {"health_note", kSamplePick(lang, "Memória em 82%: o gateway de IA passou do seu limite.",
+                                    "メモリ使用率82%：AIゲートウェイが上限を超えています。",
+                                    "Memory at 82%: the AI gateway went past its limit.")},
         {"available", true},
         {"sections", sections},
         {"services", services},
@@ -869,7 +859,7 @@ const KSampleRoute dashboardsRoute(
         if (!kSampleAuthorized(server, exchange))
             return;
         const KLocalHttpRequest &request = exchange->request();
-        const Lang lang = langOf(request.queryValue(QStringLiteral("ui_lang")));
+        const Lang lang = kSampleLangOf(request);
         const QString kind = request.queryValue(QStringLiteral("report"));
         if (kind == u"ai" || kind == u"ai_departments" || kind == u"host") {
             const QJsonObject answer = kind == u"ai"               ? aiReport(lang)

@@ -10,6 +10,7 @@
 //       "payables" answers him 403 with the missing right in `required`.
 //   …&op=pdf&metric=amount|count   the same comparison as a two-page PDF.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -25,23 +26,9 @@
 
 namespace finance_chart_sample {
 
-enum Lang { Pt, Ja, En };
-
-Lang langOf(const QString &uiLang)
-{
-    if (uiLang.startsWith(u'j'))
-        return Ja;
-    if (uiLang.startsWith(u'e'))
-        return En;
-    return Pt;
-}
-
-struct Text {
-    const char *key;
-    const char *pt;
-    const char *ja;
-    const char *en;
-};
+using Lang = KSampleLang;
+using Text = KSampleText;
+using enum KSampleLang;
 
 const Text kTexts[] = {
     {"print", "Imprimir", "印刷", "Print"},
@@ -72,17 +59,9 @@ const Text kTexts[] = {
     {"status", "Situação", "ステータス", "Status"},
 };
 
-QString pick(Lang lang, const char *pt, const char *ja, const char *en)
-{
-    return QString::fromUtf8(lang == Ja ? ja : lang == En ? en : pt);
-}
-
 QJsonObject texts(Lang lang)
 {
-    QJsonObject out;
-    for (const Text &t : kTexts)
-        out.insert(QString::fromLatin1(t.key), pick(lang, t.pt, t.ja, t.en));
-    return out;
+    return kSampleTexts(lang, kTexts);
 }
 
 /// A steady pseudo-random number in [0, 1) for a side and a day.
@@ -216,7 +195,7 @@ QJsonArray statusOf(int side, const Figures &total, Lang lang)
     const Status *first = side == 0 ? std::begin(kReceivable) : std::begin(kPayable);
     const Status *last = side == 0 ? std::end(kReceivable) : std::end(kPayable);
     for (const Status *s = first; s != last; ++s) {
-        QJsonObject item{{"label", pick(lang, s->pt, s->ja, s->en)},
+        QJsonObject item{{"label", kSamplePick(lang, s->pt, s->ja, s->en)},
                          {"color", QString::fromLatin1(s->color)}};
         if (s->share >= 0)
             item.insert("value", std::round(total.count * s->share));
@@ -275,16 +254,16 @@ void serve(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     if (!kSampleAuthorized(server, exchange))
         return;
     const KLocalHttpRequest &request = exchange->request();
-    const Lang lang = langOf(request.queryValue(QStringLiteral("ui_lang")));
+    const Lang lang = kSampleLangOf(request);
     QString scope = request.queryValue(QStringLiteral("scope"));
     if (scope != u"overview" && scope != u"payables")
         scope = QStringLiteral("receivables");
     if (scope == u"payables" &&
         kSampleSignedInEmail(server, request) == QLatin1String("bruno@velmar.test")) {
-        const QJsonObject denied{
-            {"message", pick(lang, "Sem permissão para contas a pagar.",
-                             "買掛金を見る権限がありません。", "You may not see the payables.")},
-            {"required", QJsonArray{"finance.payables"}}};
+        const QJsonObject denied{{"message", kSamplePick(lang, "Sem permissão para contas a pagar.",
+                                                         "買掛金を見る権限がありません。",
+                                                         "You may not see the payables.")},
+                                 {"required", QJsonArray{"finance.payables"}}};
         kSampleJson(exchange, 403, QJsonDocument(denied).toJson(QJsonDocument::Compact));
         return;
     }

@@ -6,6 +6,7 @@
 //       person. One caption per day in month and range mode, twelve in year mode. A month
 //       after this one answers `empty`. Texts in pt, ja or en by ui_lang; an unknown key
 //       answers 404 with a message.
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -18,23 +19,9 @@
 
 namespace generic_chart_sample {
 
-enum Lang { Pt, Ja, En };
-
-Lang langOf(const QString &uiLang)
-{
-    if (uiLang.startsWith(u'j'))
-        return Ja;
-    if (uiLang.startsWith(u'e'))
-        return En;
-    return Pt;
-}
-
-struct Text {
-    const char *key;
-    const char *pt;
-    const char *ja;
-    const char *en;
-};
+using Lang = KSampleLang;
+using Text = KSampleText;
+using enum KSampleLang;
 
 const Text kTexts[] = {
     {"close", "Fechar", "閉じる", "Close"},
@@ -71,17 +58,9 @@ const Text kTexts[] = {
     {"cancel", "Cancelar", "キャンセル", "Cancel"},
 };
 
-QString pick(Lang lang, const char *pt, const char *ja, const char *en)
-{
-    return QString::fromUtf8(lang == Ja ? ja : lang == En ? en : pt);
-}
-
 QJsonObject texts(Lang lang)
 {
-    QJsonObject out;
-    for (const Text &t : kTexts)
-        out.insert(QString::fromLatin1(t.key), pick(lang, t.pt, t.ja, t.en));
-    return out;
+    return kSampleTexts(lang, kTexts);
 }
 
 /// A steady pseudo-random number in [0, 1) for a key and a day.
@@ -194,7 +173,7 @@ QJsonArray breakdown(const QString &key, const Series &current, const Series &pr
     const Share *last = people ? std::end(kPeople) : std::end(kStatus);
     for (const Share *s = first; s != last; ++s) {
         rows.append(QJsonObject{
-            {"label", pick(lang, s->pt, s->ja, s->en)},
+            {"label", kSamplePick(lang, s->pt, s->ja, s->en)},
             {"current_count", std::round(current.count * s->part)},
             {"previous_count", std::round(previous.count * s->part)},
             {"current_amount", std::round(current.amount * s->part)},
@@ -207,14 +186,14 @@ QJsonArray breakdown(const QString &key, const Series &current, const Series &pr
 void serve(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
-    const Lang lang = langOf(request.queryValue(QStringLiteral("ui_lang")));
+    const Lang lang = kSampleLangOf(request);
     const QString key = request.queryValue(QStringLiteral("key"));
     if (key != QLatin1String("attendance_month") && key != QLatin1String("outsourced")) {
-        kSampleJson(
-            exchange, 404,
-            QJsonDocument(QJsonObject{{"message", pick(lang, "Gráfico desconhecido.",
-                                                       "不明なグラフです。", "Unknown chart.")}})
-                .toJson(QJsonDocument::Compact));
+        kSampleJson(exchange, 404,
+                    QJsonDocument(QJsonObject{{"message", kSamplePick(lang, "Gráfico desconhecido.",
+                                                                      "不明なグラフです。",
+                                                                      "Unknown chart.")}})
+                        .toJson(QJsonDocument::Compact));
         return;
     }
     const bool amounts = key == QLatin1String("outsourced");
