@@ -107,7 +107,8 @@ private Q_SLOTS:
         try {
             std::rethrow_exception(missing);
         } catch (const KApiError &error) {
-            QCOMPARE(error.message(), QStringLiteral("Sem pedido"));
+            // The sample answers in the session's language, English here.
+            QCOMPARE(error.message(), QStringLiteral("No order"));
         } catch (...) {
             QFAIL("not an API error");
         }

@@ -6,7 +6,7 @@
 //        or requester. Labels, stages and messages follow ui_lang (pt, jp, en); items, people
 //        and notes stay as the company wrote them.
 //   GET  purchase_sent_order.php?part_id=N   the purchase order sent to the supplier, a PDF
-//        drawn here; an unknown part answers 404 {"message":"Sem pedido"}
+//        drawn here; an unknown part answers 404 {"message":…} ("Sem pedido" in pt)
 //   POST purchase_received_edit.php {"part_id","quantity","unit_price","note"}   keeps the
 //        correction in memory (the next board answers show it); a quantity or price that is no
 //        number, or a negative one, answers 422 with the reason
