@@ -315,7 +315,9 @@ private Q_SLOTS:
                                          ->findChildren<KRecordList *>()) {
                 ++cards;
                 QCOMPARE(card->rowCount(), 1);
-                for (const KMetaChipData &chip : card->rowData(0)->chips)
+                const auto row = card->rowData(0);
+                QVERIFY(row);
+                for (const KMetaChipData &chip : row->chips)
                     QVERIFY(chip.label != u"3" && chip.label != u"2");
             }
         }

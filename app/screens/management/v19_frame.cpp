@@ -326,16 +326,19 @@ namespace {
 /// Fits a record list to its rows when its viewport's width changes.
 class V19RowFitter final : public QObject {
 public:
-    explicit V19RowFitter(KRecordListView *list) : QObject(list), m_list(list)
+    explicit V19RowFitter(KRecordListView *list)
+        : QObject(list), m_list(list), m_viewport(list->viewport())
     {
-        list->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
     void fit() const { m_list->setFixedHeight(m_list->contentHeight()); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
+        // The viewport is compared as it was taken: while the list is being destroyed its
+        // children still send events, and the list is no longer a scroll area to ask.
+        if (event->type() == QEvent::Resize && watched == m_viewport) {
             const auto *resize = static_cast<QResizeEvent *>(event);
             if (resize->size().width() != resize->oldSize().width())
                 QTimer::singleShot(0, this, [this] { fit(); });
@@ -345,6 +348,7 @@ protected:
 
 private:
     KRecordListView *m_list;
+    QObject *m_viewport;
 };
 
 } // namespace
