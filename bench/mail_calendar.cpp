@@ -40,7 +40,8 @@ QList<velmail::CalEntry> busyMonth(int count)
     return entries;
 }
 
-/// Builds the view and paints it once into `frame`, as a redraw of the page does.
+/// Builds the view and paints what a 1200 × 2400 page shows of it into `frame`, as a redraw
+/// of the page does (a longer view is scrolled; the page shows its top).
 template <typename View>
 void redraw(benchmark::State &state)
 {
@@ -49,7 +50,7 @@ void redraw(benchmark::State &state)
     for (auto _ : state) {
         View view(entries, QDate(2025, 3, 12), false, {});
         view.resize(1200, view.heightForWidth(1200));
-        view.render(&frame);
+        view.render(&frame, QPoint(), QRegion(frame.rect()));
         benchmark::DoNotOptimize(frame.constBits());
     }
 }
@@ -76,5 +77,5 @@ BENCHMARK(BM_YearView)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return kWidgetBenchMain(argc, argv);
+    return kWidgetBenchMain(argc, argv, KBenchRoot::Services);
 }

@@ -574,8 +574,9 @@ void CalMonthGrid::paintEvent(QPaintEvent *)
                 path.addRect(QRectF(r.left(), r.top(), radius, r.height()));
             if (bar.contR)
                 path.addRect(QRectF(r.right() - radius, r.top(), radius, r.height()));
+            // The winding rule fills the squared ends and the rounded body as one shape.
             path.setFillRule(Qt::WindingFill);
-            p.fillPath(path.simplified(), colour);
+            p.fillPath(path, colour);
             p.setPen(palette::kOnAccent);
             p.save();
             p.setClipRect(r);
@@ -867,8 +868,10 @@ void CalMonthList::holdAt(QPoint point)
         m_hooks.menu(m_days[at->first].entries[at->second]);
 }
 
-void CalMonthList::paintEvent(QPaintEvent *)
+void CalMonthList::paintEvent(QPaintEvent *event)
 {
+    // In its scroller only the exposed days are drawn: a month of many entries is long.
+    const QRect exposed = event->rect();
     const Tokens tokens = currentTokens();
     const CalTheme theme = CalTheme::of(tokens.dark);
     const L l = L::app();
@@ -888,6 +891,8 @@ void CalMonthList::paintEvent(QPaintEvent *)
     const QFont title = calPixelFont(font(), 14);
     const QFont tabular = calPixelFont(font(), 12.5);
     for (const Day &day : m_days) {
+        if (day.top + day.height < exposed.top() || day.top > exposed.bottom())
+            continue;
         const QString key = _ymd(day.day);
         const QString holiday = _holName(key, language);
         const int weekday = calWeekday(day.day);
@@ -917,6 +922,8 @@ void CalMonthList::paintEvent(QPaintEvent *)
             const CalEntry &entry = day.entries[r];
             const QRectF row(kDayColumn + 8, day.top + 6 + r * kRow, width() - kDayColumn - 16,
                              kRow);
+            if (row.bottom() < exposed.top() || row.top() > exposed.bottom())
+                continue;
             p.save();
             if (past)
                 p.setOpacity(0.72);
