@@ -601,42 +601,44 @@ QCoro::Task<void> CalendarScreen::remove(CalEntry entry)
         Q_EMIT actionEnded();
         co_return;
     }
+    std::exception_ptr failure;
     try {
         MailApi api;
         QCoro::Task<kjson::Object> deleting = api.deleteEvent(entry.event.id);
         co_await std::move(deleting);
-        if (!self)
-            co_return;
-        toast(this, l.t(QStringLiteral("cal_ev_deleted")));
-        reload();
     } catch (...) {
-        if (self)
-            toast(this, l.t(QStringLiteral("fail_prefix")) + errText(std::current_exception()),
-                  true);
+        failure = std::current_exception();
     }
     if (self)
-        Q_EMIT actionEnded();
+        actionDone(QStringLiteral("cal_ev_deleted"), failure);
 }
 
 QCoro::Task<void> CalendarScreen::duplicate(CalEntry entry)
 {
     QPointer<CalendarScreen> self(this);
     const L l = L::app();
+    std::exception_ptr failure;
     try {
         MailApi api;
         QCoro::Task<CalEvent> saving = api.saveEvent(calDuplicateBody(entry, l));
         co_await std::move(saving);
-        if (!self)
-            co_return;
-        toast(this, l.t(QStringLiteral("cal_ev_dup")));
-        reload();
     } catch (...) {
-        if (self)
-            toast(this, l.t(QStringLiteral("fail_prefix")) + errText(std::current_exception()),
-                  true);
+        failure = std::current_exception();
     }
     if (self)
-        Q_EMIT actionEnded();
+        actionDone(QStringLiteral("cal_ev_dup"), failure);
+}
+
+void CalendarScreen::actionDone(const QString &doneKey, const std::exception_ptr &failure)
+{
+    const L l = L::app();
+    if (failure) {
+        toast(this, l.t(QStringLiteral("fail_prefix")) + errText(failure), true);
+    } else {
+        toast(this, l.t(doneKey));
+        reload();
+    }
+    Q_EMIT actionEnded();
 }
 
 void CalendarScreen::sendByMail(const CalEntry &entry)

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <exception>
 
 #include <QCoro/QCoroTask>
 
@@ -62,6 +63,8 @@ public:
     QCoro::Task<void> showReadOnly(CalEntry entry);
     QCoro::Task<void> remove(CalEntry entry);
     QCoro::Task<void> duplicate(CalEntry entry);
+    /// After a delete or a duplicate: the done text and a reload, or the failure.
+    void actionDone(const QString &doneKey, const std::exception_ptr &failure);
     /// Pushes the composer with the entry's invitation.
     void sendByMail(const CalEntry &entry);
 
