@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -246,6 +247,39 @@ private Q_SLOTS:
             rows = env.find<velmail::CalDayRows>("velmail-cal-day-rows");
             return rows && rows->items().size() == 4;
         }));
+    }
+
+    // The grid paints every pixel it is asked for itself (nothing fills a ground first):
+    // no trace of what lay under it stays, whatever the width, the week shown or the days
+    // dimmed from the months around.
+    void monthGroundCovered_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("workdays");
+        QTest::newRow("seven days, uneven width") << 1001 << false;
+        QTest::newRow("seven days, narrow") << 420 << false;
+        QTest::newRow("work days") << 999 << true;
+    }
+    void monthGroundCovered()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, workdays);
+        const MailEnv env(false);
+        const QList<CalEntry> entries = {
+            entryOf(R"({"id":"t","title":"Trip","date":"2025-02-27","endDate":"2025-03-04",)"
+                    R"("allDay":true})"),
+            entryOf(R"({"id":"m","title":"Meeting","date":"2025-03-12","start":"09:00"})")};
+        velmail::CalMonthGrid grid(entries, QDate(2025, 3, 12), workdays, {});
+        grid.resize(width, grid.heightForWidth(width) + 40);
+        // Drawn over two opposite grounds, the pictures are the same only when nothing of the
+        // ground shows, not even blended into a seam.
+        const auto over = [&grid](QColor under) {
+            QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(under);
+            grid.render(&image);
+            return image;
+        };
+        QCOMPARE(over(QColor(255, 0, 255)), over(QColor(0, 255, 0)));
     }
 
     void theMenuOfAReadOnlyEntryHasNoDelete()

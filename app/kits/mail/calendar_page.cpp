@@ -43,18 +43,21 @@ namespace velmail {
 
 CalEntry CalEntry::fromJson(const kjson::Object &json)
 {
-    return {CalEvent::fromJson(json), json};
+    CalEntry entry{CalEvent::fromJson(json), std::make_shared<const kjson::Object>(json), {}};
+    const QString end = entry.endDate();
+    entry.lastDay = end > entry.event.date ? end : entry.event.date;
+    return entry;
+}
+
+const kjson::Object &CalEntry::object() const
+{
+    static const kjson::Object empty;
+    return raw ? *raw : empty;
 }
 
 QString CalEntry::endDate() const
 {
-    return textOf(raw, "endDate");
-}
-
-QString CalEntry::last() const
-{
-    const QString end = endDate();
-    return end > event.date ? end : event.date;
+    return textOf(object(), "endDate");
 }
 
 int CalEntry::startMin() const
@@ -66,33 +69,33 @@ int CalEntry::startMin() const
 
 bool CalEntry::readonly() const
 {
-    const kjson::Value *value = kjson::at(raw, "readonly");
+    const kjson::Value *value = kjson::at(object(), "readonly");
     return value && value->is_bool() && value->as_bool();
 }
 
 qint64 CalEntry::calendarId() const
 {
-    return calendar_page_detail::idOf(kjson::at(raw, "calendarId"));
+    return calendar_page_detail::idOf(kjson::at(object(), "calendarId"));
 }
 
 QString CalEntry::calendarName() const
 {
-    return textOf(raw, "calendarName");
+    return textOf(object(), "calendarName");
 }
 
 QString CalEntry::calendarOwner() const
 {
-    return textOf(raw, "calendarOwner");
+    return textOf(object(), "calendarOwner");
 }
 
 QString CalEntry::url() const
 {
-    return textOf(raw, "url");
+    return textOf(object(), "url");
 }
 
 QString CalEntry::audience() const
 {
-    const kjson::Value *value = kjson::at(raw, "audience");
+    const kjson::Value *value = kjson::at(object(), "audience");
     if (!value || value->is_null())
         return QStringLiteral("everyone");
     return textOf(value);
@@ -101,7 +104,7 @@ QString CalEntry::audience() const
 QList<qint64> CalEntry::userIds() const
 {
     QList<qint64> out;
-    const kjson::Value *value = kjson::at(raw, "userIds");
+    const kjson::Value *value = kjson::at(object(), "userIds");
     if (!value || !value->is_array())
         return out;
     for (const kjson::Value &each : value->as_array()) {

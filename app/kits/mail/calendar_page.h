@@ -11,26 +11,32 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace velmail {
 
 class L;
 
-/// One calendar entry: the `CalEvent` and the object it was read from (both fixed).
+/// One calendar entry: the `CalEvent` and the object it was read from (both fixed). The object
+/// is shared, so the views copy entries cheaply; `lastDay` is `last()` read once.
 struct CalEntry {
     CalEvent event;
-    kjson::Object raw;
+    std::shared_ptr<const kjson::Object> raw;
+    QString lastDay;
 
     [[nodiscard]] static CalEntry fromJson(const kjson::Object &json);
+
+    /// The object it was read from; {} for an entry not read from one.
+    [[nodiscard]] const kjson::Object &object() const;
 
     /// A shared agenda's entry of the workspace (`source` "brisel").
     [[nodiscard]] bool isBrisel() const { return event.source == u"brisel"; }
     /// The raw `endDate` text, "" when absent.
     [[nodiscard]] QString endDate() const;
     /// `endDate` when it sorts after `date`, else `date`.
-    [[nodiscard]] QString last() const;
-    [[nodiscard]] bool multi() const { return last() != event.date; }
+    [[nodiscard]] const QString &last() const { return lastDay; }
+    [[nodiscard]] bool multi() const { return lastDay != event.date; }
     /// -1 for an all-day entry or one without a start; else the start in minutes.
     [[nodiscard]] int startMin() const;
     /// Not all-day, with a start time.

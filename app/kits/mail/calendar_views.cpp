@@ -6,8 +6,10 @@
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -348,6 +350,8 @@ CalMonthGrid::CalMonthGrid(QList<CalEntry> entries, QDate selected, bool workday
       m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("velmail-cal-month"));
+    // Every exposed pixel is painted below, so nothing fills a ground first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     for (const CalEntry &entry : m_entries) {
         if (entry.multi())
             m_multi.append(entry);
@@ -467,16 +471,34 @@ void CalMonthGrid::holdAt(QPoint point)
         m_hooks.createOn(*day);
 }
 
-void CalMonthGrid::paintEvent(QPaintEvent *)
+namespace {
+
+/// Draws one line of `text` from the left of `box`, centred on its height. Through the painter's
+/// plain text path: no layout is built, which counts with hundreds of chips in a frame.
+void calDrawLine(QPainter &p, const QRectF &box, const QString &text)
+{
+    const QFontMetricsF metrics(p.font());
+    const double baseline =
+        box.top() + (box.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    p.drawText(QPointF(box.left(), baseline), text);
+}
+
+} // namespace
+
+void CalMonthGrid::paintEvent(QPaintEvent *event)
 {
     const Tokens tokens = currentTokens();
     const CalTheme theme = CalTheme::of(tokens.dark);
     const QString language = L::app().code();
     const QDate today = QDate::currentDate();
     const double w = cellWidth();
+    const QRect exposed = event->rect();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), tokens.card);
+    // The cells fill the rows; the header and what lies below the last row need a ground.
+    p.fillRect(QRect(0, 0, width(), kHeader), tokens.card);
+    if (const int bottom = heightForWidth(width()); bottom < height())
+        p.fillRect(QRect(0, bottom, width(), height() - bottom), tokens.card);
 
     // Weekday header.
     p.setFont(calPixelFont(font(), 12, QFont::DemiBold));
@@ -491,6 +513,8 @@ void CalMonthGrid::paintEvent(QPaintEvent *)
     const QFont labelFont = calPixelFont(font(), 12, QFont::DemiBold);
     const QFont chipFont = calPixelFont(font(), 11);
     for (const Row &row : m_rows) {
+        if (row.top >= exposed.bottom() + 1 || row.top + row.height <= exposed.top())
+            continue;
         const QList<QDate> days = shownDays(row);
         for (int c = 0; c < days.size(); ++c) {
             const QDate day = days[c];
@@ -498,15 +522,24 @@ void CalMonthGrid::paintEvent(QPaintEvent *)
             const bool holiday = !_holName(key, language).isEmpty();
             const int weekday = calWeekday(day);
             const QRectF cell(c * w, row.top, w, row.height);
-            p.save();
-            if (day.month() != m_first.month())
-                p.setOpacity(0.5);
+            // The ground on whole pixels, so neighbouring days meet without a blended seam.
+            const int groundLeft = int(c * w);
+            const int groundRight = c == days.size() - 1 ? width() : int((c + 1) * w);
+            const QRect groundRect(groundLeft, row.top, groundRight - groundLeft, row.height);
             QColor ground = tokens.card;
             if (holiday || weekday == 0)
                 ground = theme.sunBg;
             else if (weekday == 6)
                 ground = theme.satBg;
-            p.fillRect(cell, ground);
+            // A day of another month is drawn at half strength over the card.
+            const bool dimmed = day.month() != m_first.month();
+            if (dimmed)
+                p.fillRect(groundRect, tokens.card);
+            p.save();
+            if (dimmed)
+                p.setOpacity(0.5);
+            if (!dimmed || ground != tokens.card)
+                p.fillRect(groundRect, ground);
             p.setPen(QPen(tokens.line, 1));
             if (c < days.size() - 1)
                 p.drawLine(cell.topRight(), cell.bottomRight());
@@ -549,8 +582,8 @@ void CalMonthGrid::paintEvent(QPaintEvent *)
                 const QString text = entry.timed()
                                          ? entry.event.start + QLatin1Char(' ') + entry.event.title
                                          : entry.event.title;
-                p.drawText(
-                    chip.adjusted(11, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                calDrawLine(
+                    p, chip.adjusted(11, 0, 0, 0),
                     p.fontMetrics().elidedText(text, Qt::ElideRight, int(chip.width() - 11)));
                 p.restore();
                 y += 16;
@@ -580,7 +613,7 @@ void CalMonthGrid::paintEvent(QPaintEvent *)
             p.setPen(palette::kOnAccent);
             p.save();
             p.setClipRect(r);
-            p.drawText(r.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, bar.text());
+            calDrawLine(p, r.adjusted(4, 0, -2, 0), bar.text());
             p.restore();
         }
         p.setPen(QPen(tokens.line, 1));
