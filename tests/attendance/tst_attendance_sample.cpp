@@ -107,7 +107,7 @@ private Q_SLOTS:
         values["target"] = "staff:5";
         auto *person = pushed<AttendanceReportScreen>("AttendanceReportScreen", values);
         QVERIFY(kWaitFor([&] { return person->reportPage().has_value(); }));
-        QCOMPARE(person->titleText(), QString("Ana Souza"));
+        QCOMPARE(person->titleText(), QString("Ana Lima"));
         QVERIFY(!kjson::objects(*person->reportPage(), "rows").isEmpty());
 
         auto *summary = pushed<SummaryScreen>("SummaryScreen", {});

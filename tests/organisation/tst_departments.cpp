@@ -127,10 +127,10 @@ private Q_SLOTS:
 
         auto *email = screen->findChild<QWidget *>(QStringLiteral("dp_row_2"))
                           ->findChild<QAbstractButton *>(QStringLiteral("dp-email"));
-        QCOMPARE(email->text(), QStringLiteral("adm@brisel-demo.test +2"));
+        QCOMPARE(email->text(), QStringLiteral("adm@velmar.test +2"));
         email->click();
         QVERIFY(kWaitFor([&mail] { return !mail.urls.isEmpty(); }));
-        QCOMPARE(mail.urls.first().toString(), QStringLiteral("mailto:adm@brisel-demo.test"));
+        QCOMPARE(mail.urls.first().toString(), QStringLiteral("mailto:adm@velmar.test"));
 
         // Active only when exactly true: 1 and "true" are inactive.
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("dp_row_6"))

@@ -32,7 +32,7 @@ const KSampleRoute kAccountGet(
         const QString host = accountHost(exchange->request());
         QJsonObject answer{{"ok", true},
                            {"profile", QJsonObject{{"name", "Ana Lima"},
-                                                   {"email", "ana.lima@acme.test"},
+                                                   {"email", "ana@velmar.test"},
                                                    {"role_label", "Supervisora de produção"},
                                                    {"department", "Produção — Linha 2"},
                                                    {"photo_url", "/uploads/staff/ana-lima.png"}}},

@@ -292,7 +292,7 @@ struct ArPerson {
 };
 
 const ArPerson kArPeople[] = {
-    {"Ana Souza", "staff:5", "staff", ""},
+    {"Ana Lima", "staff:5", "staff", ""},
     {"Bruno Lima", "staff:6", "staff", ""},
     {"Carla Mendes", "staff:7", "staff", ""},
     {"Diego Ferreira", "staff:8", "staff", ""},
@@ -503,7 +503,7 @@ void summary(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
              {"on_leave", 1},
              {"people",
               QJsonArray{
-                  QJsonObject{{"name", "Ana Souza"}, {"state", "in"}, {"in_time", "07:55"}},
+                  QJsonObject{{"name", "Ana Lima"}, {"state", "in"}, {"in_time", "07:55"}},
                   QJsonObject{{"name", "Bruno Lima"}, {"state", "in"}, {"in_time", "08:03"}},
                   QJsonObject{{"name", "Carla Mendes"},
                               {"state", "out"},

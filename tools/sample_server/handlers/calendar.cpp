@@ -58,7 +58,7 @@ struct CalendarPerson {
 
 // The demo user is 7 (Ana); three departments.
 const CalendarPerson kCalendarPeople[] = {
-    {7, "Ana Souza", "Escritório", "ana"},
+    {7, "Ana Lima", "Escritório", "ana"},
     {8, "Bruno Tanaka", "Produção", "bruno"},
     {9, "Carla Nakamura", "Logística", "carla"},
     {10, "Diego Silva", "Produção", "diego"},
@@ -143,7 +143,7 @@ QJsonObject calendarEvent(QDate day, const char *eventType, int id, const char *
     item.insert(QStringLiteral("description"), QString::fromUtf8(description));
     item.insert(QStringLiteral("status_label"), QStringLiteral("Confirmado"));
     item.insert(QStringLiteral("status_text"), QStringLiteral("#16A34A"));
-    item.insert(QStringLiteral("subtitle"), QStringLiteral("Ana Souza"));
+    item.insert(QStringLiteral("subtitle"), QStringLiteral("Ana Lima"));
     item.insert(QStringLiteral("web_url"),
                 QStringLiteral("{base}/modules/calendar/event?id=%1").arg(id));
     return item;

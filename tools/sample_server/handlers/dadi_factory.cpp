@@ -63,7 +63,7 @@ QJsonArray factoryCompleted()
                                             : QStringLiteral("rudazo")},
             {"completed_at",
              QStringLiteral("%1/02 17:%2").arg(day, 2, 10, QLatin1Char('0')).arg(10 + i % 40)},
-            {"completed_by", i % 2 ? QStringLiteral("Ana Souza") : QStringLiteral("Marcos Lima")},
+            {"completed_by", i % 2 ? QStringLiteral("Ana Lima") : QStringLiteral("Marcos Lima")},
         });
     }
     return items;

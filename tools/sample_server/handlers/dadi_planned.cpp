@@ -2,7 +2,7 @@
 // dadi/planned. GET ?op=lookup&q=…: "OS-1001" (or any text holding it) → ticket 1001, a scanned
 // address whose query carries m=9 → 1002, "1003" → its id as text with a message (a refused
 // lookup); any other code goes on to the ticket's own lookup. POST action=batch_options: the
-// operator Ana Souza and the steps "Solda" (eligible 5 and 9) and "Pintura" (none);
+// operator Ana Lima and the steps "Solda" (eligible 5 and 9) and "Pintura" (none);
 // action=batch_apply: 5 applied, 9 skipped. Other requests stay with the station's own handlers.
 #include "handlers/auth.h"
 #include "multipart.h"
@@ -60,7 +60,7 @@ const KSampleGate plannedGate([](KSampleServer &server,
     if (action == QLatin1String("batch_options")) {
         kSampleJson(
             exchange, 200,
-            R"({"ok":true,"operator":{"name":"Ana Souza"},"options":[)"
+            R"({"ok":true,"operator":{"name":"Ana Lima"},"options":[)"
             R"({"step_key":"weld","label":"Solda","ticket_ids":[5,9,11],"eligible_ticket_ids":[5,9,9]},)"
             R"({"step_key":"paint","label":"Pintura","ticket_ids":[5,9,11],"eligible_ticket_ids":[]}]})");
     } else {

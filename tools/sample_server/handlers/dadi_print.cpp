@@ -246,7 +246,7 @@ QByteArray printDocument(const KLocalHttpRequest &request)
         return printSheetsPdf(
             {{QStringLiteral("Romaneio provisório ") + id,
               {QStringLiteral("Cliente: Metalúrgica Horizonte"),
-               QStringLiteral("3 volumes · 128 kg"), QStringLiteral("Motorista: Ana Souza")},
+               QStringLiteral("3 volumes · 128 kg"), QStringLiteral("Motorista: Ana Lima")},
               QStringLiteral("DN-") + id},
              {QStringLiteral("Romaneio provisório ") + id + QStringLiteral(" · 2"),
               {QStringLiteral("Conferido por: ____________")},

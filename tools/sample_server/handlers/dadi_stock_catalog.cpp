@@ -316,8 +316,7 @@ QJsonObject catalogDetail(const QList<CatalogItem> &all, int id, const QJsonArra
     item["status_label"] = i % 4 == 1 ? QStringLiteral("-") : QStringLiteral("Ativo");
     item["status"] = QStringLiteral("active");
     if (i % 2 == 0) {
-        item["operator"] =
-            i % 4 == 0 ? QStringLiteral("Ana Souza") : QStringLiteral("Kenji Tanaka");
+        item["operator"] = i % 4 == 0 ? QStringLiteral("Ana Lima") : QStringLiteral("Kenji Tanaka");
         item["updated_at"] = QStringLiteral("2026-03-%1 14:05").arg(10 + i % 18);
     }
     if (i % 6 == 0)
@@ -363,7 +362,7 @@ QJsonObject catalogDetail(const QList<CatalogItem> &all, int id, const QJsonArra
     }
     answer["suppliers"] = suppliers;
     QJsonArray moves{
-        catalogMove("out", 5, stock + 3, "Ana Souza", "2026-03-12 09:41", "Ordem 42",
+        catalogMove("out", 5, stock + 3, "Ana Lima", "2026-03-12 09:41", "Ordem 42",
                     "Corte para a base do transportador"),
         catalogMove("in", 8, stock - 5, "Kenji Tanaka", "2026-03-05 16:20", "Recebimento"),
         catalogMove("out", 3, stock + 0, "Bruno Lima", "2026-02-27 11:02", "")};

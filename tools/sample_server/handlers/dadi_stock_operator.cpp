@@ -17,7 +17,7 @@ namespace {
 QJsonObject stockOperatorPerson(const QString &code)
 {
     if (code == QLatin1String("EMP-0042"))
-        return {{"name", "Ana Souza"}, {"photo_url", "/uploads/people/7.jpg"}};
+        return {{"name", "Ana Lima"}, {"photo_url", "/uploads/people/7.jpg"}};
     if (code == QLatin1String("EMP-0017"))
         return {{"name", "Kenji Tanaka"}, {"photo_url", "/uploads/people/3.jpg"}};
     return {};

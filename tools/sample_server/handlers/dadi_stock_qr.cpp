@@ -31,7 +31,7 @@ QByteArray stockQrJson(const QJsonObject &object)
 QJsonObject stockQrPerson(const QString &badge)
 {
     if (badge == QLatin1String("EMP-0042"))
-        return {{"name", "Ana Souza"}, {"photo_url", "/uploads/people/7.jpg"}};
+        return {{"name", "Ana Lima"}, {"photo_url", "/uploads/people/7.jpg"}};
     if (badge == QLatin1String("EMP-0017"))
         return {{"name", "Kenji Tanaka"}, {"photo_url", "/uploads/people/3.jpg"}};
     return {};
@@ -74,7 +74,7 @@ QJsonObject stockQrSeed()
         12, "Barra chata 50×6", "raw", "Matéria-prima", 48, "m", "/uploads/stock/bars.jpg",
         "Corredor B · Prateleira 3", "Aço SAE 1020 laminado",
         {{"dimension_thickness", 6}, {"dimension_width", 50}, {"dimension_length", 6000}},
-        {stockQrMove("in", 5, "Ana Souza", "/uploads/people/7.jpg", 46, "2026-12-16 09:12:44"),
+        {stockQrMove("in", 5, "Ana Lima", "/uploads/people/7.jpg", 46, "2026-12-16 09:12:44"),
          stockQrMove("out", 3, "Kenji Tanaka", "/uploads/people/3.jpg", 49, "2026-12-15 16:40:02"),
          stockQrMove("edit", 0, "Carla Mendes", "/uploads/people/5.jpg", 49,
                      "2026-12-14 11:05:31")});
@@ -101,7 +101,7 @@ QJsonObject stockQrSeed()
         QJsonObject{{"item_id", 13},
                     {"movement_type", "out"},
                     {"product_name", "Parafuso sextavado M12×40"},
-                    {"performed_by_name", "Ana Souza"},
+                    {"performed_by_name", "Ana Lima"},
                     {"performed_by_photo_url", "/uploads/people/7.jpg"},
                     {"previous_stock", 55},
                     {"resulting_stock", 35},
@@ -387,7 +387,7 @@ void stockQrEdit(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
     const double stock = item.value("stock").toDouble();
     history.prepend(QJsonObject{{"movement_type", "edit"},
                                 {"quantity", 0},
-                                {"performed_by_name", "Ana Souza"},
+                                {"performed_by_name", "Ana Lima"},
                                 {"performed_by_photo_url", "/uploads/people/7.jpg"},
                                 {"previous_stock", stock},
                                 {"resulting_stock", stock},

@@ -5,7 +5,7 @@
 //   GET  station.php?op=lookup&q=<code>     an order's id by its code ("OS-1002", also inside a
 //        scanned address); anything else is refused with a sentence.
 //   POST station.php (ticket_id, step_key, step_action, step_notes, operator_payload): the badge
-//        "EMP-0042" is Ana Souza, any other is refused; start, pause, problem and complete move
+//        "EMP-0042" is Ana Lima, any other is refused; start, pause, problem and complete move
 //        the step's status; starting order 1003's "cut" creates print job 57 of 12 labels.
 //   GET  cut_labels.php?ticket_id=&step_key=  whether a step still to start has cut labels
 //        (order 1003's "cut": 12).
@@ -116,7 +116,7 @@ QJsonObject demoTicket(KSampleServer &server, const KLocalHttpRequest &request)
             if (status == QLatin1String("in_progress") &&
                 step.value(QStringLiteral("active_people")).toArray().isEmpty()) {
                 step.insert(QStringLiteral("active_people"),
-                            QJsonArray{QJsonObject{{"name", "Ana Souza"},
+                            QJsonArray{QJsonObject{{"name", "Ana Lima"},
                                                    {"photo", "/uploads/people/7.jpg"}}});
             }
             if (status == QLatin1String("done") || status == QLatin1String("paused"))
@@ -233,7 +233,7 @@ const KSampleRoute ticketPost(
         const QString action = form.value(QStringLiteral("step_action"));
         QString stepLabel = key;
         const qint64 id = form.value(QStringLiteral("ticket_id")).toLongLong();
-        QJsonObject done{{"operator_name", "Ana Souza"}};
+        QJsonObject done{{"operator_name", "Ana Lima"}};
         if (id == kTicketDemo) {
             const QJsonObject answer = demoTicket(server, exchange->request());
             bool known = false;

@@ -67,7 +67,7 @@ static const KSampleRoute ticketDeadline(
                                         .toObject()
                                         .value(QStringLiteral("copy"));
             QJsonObject answer{{"ok", true},
-                               {"editor", QJsonObject{{"name", "Ana Souza"}}},
+                               {"editor", QJsonObject{{"name", "Ana Lima"}}},
                                {"copy", copy},
                                {"edit_token", kDeadlineToken},
                                {"version", 3}};

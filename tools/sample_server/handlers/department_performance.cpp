@@ -421,7 +421,7 @@ QJsonArray blocks(const Department &dept, double factor)
                       QJsonObject{{"cells", QJsonArray{"Construtora Horizonte", yen(5'100'000 * s),
                                                        "Perdido"}},
                                   {"states", QJsonObject{{"2", "lost"}}}},
-                      QJsonObject{{"cells", QJsonArray{"Ana Souza", yen(310'000 * s), "Atrasado"}},
+                      QJsonObject{{"cells", QJsonArray{"Ana Lima", yen(310'000 * s), "Atrasado"}},
                                   {"photo", "/uploads/people/7.jpg"},
                                   {"alert", true},
                                   {"states", QJsonObject{}}},
@@ -472,7 +472,7 @@ QJsonArray blocks(const Department &dept, double factor)
                 "purchase",
                 QJsonObject{
                     {"title", "PC-2410 · Aços Paulista"},
-                    {"meta", "Emitido em 02/04 · Entrega prevista 08/04 · Comprador: Ana Souza"},
+                    {"meta", "Emitido em 02/04 · Entrega prevista 08/04 · Comprador: Ana Lima"},
                     {"head", QJsonArray{"Material", "Quantidade", "Recebido", "Preço unitário",
                                         "Valor", "Fornecedor", "Uso"}},
                     {"items", QJsonArray{item({{"material", "Chapa de aço SAE 1020 · 3 mm"},
@@ -550,7 +550,7 @@ QJsonArray blocks(const Department &dept, double factor)
                                                                {"items", purchaseRows},
                                                                {"link_label", "Detalhes"},
                                                                {"more_label", "Ver todos"}}}}});
-    const char *names[] = {"Ana Souza",     "Bruno Lima",  "Carla Dias",
+    const char *names[] = {"Ana Lima",      "Bruno Lima",  "Carla Dias",
                            "Diego Rocha",   "Elisa Prado", "Fábio Nunes",
                            "Gabriela Reis", "Heitor Melo", "Íris Campos"};
     QJsonArray people;
@@ -673,7 +673,7 @@ QJsonObject page(const Department &dept, const Period &p)
     };
 }
 
-const char *const kPeople[] = {"Ana Souza",   "Bruno Lima",   "Carla Dias",    "Diego Rocha",
+const char *const kPeople[] = {"Ana Lima",    "Bruno Lima",   "Carla Dias",    "Diego Rocha",
                                "Elisa Prado", "Fábio Nunes",  "Gabriela Reis", "Heitor Melo",
                                "Íris Campos", "João Pereira", "Karina Alves",  "Lucas Moreira"};
 const char *const kSections[] = {"Montagem", "Usinagem", "Pintura", "Controle de qualidade"};

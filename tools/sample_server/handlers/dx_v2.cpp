@@ -283,7 +283,7 @@ QJsonObject snapshot(const QString &lang, qint64 now)
     QJsonObject t1 = task("dx-4821",
                           pick("Conferir pedidos de compra de dezembro", "12月の発注書を照合",
                                "Check December purchase orders"),
-                          "running", "Ana Souza", "Contact", "m1", now - 1260, now + 540);
+                          "running", "Ana Lima", "Contact", "m1", now - 1260, now + 540);
     t1["progress"] =
         pick("Lendo 38 de 52 pedidos", "52件中38件を確認中", "Reading 38 of 52 orders");
     t1["progress_pct"] = 73;
@@ -346,8 +346,7 @@ QJsonObject snapshot(const QString &lang, qint64 now)
 
     QJsonArray recent;
     const auto done = [&](const char *name, const QString &title, const char *outcome, qint64 ago) {
-        QJsonObject o =
-            task(name, title, outcome, "Ana Souza", "Contact", "m1", now - ago - 900, 0);
+        QJsonObject o = task(name, title, outcome, "Ana Lima", "Contact", "m1", now - ago - 900, 0);
         o["outcome"] = outcome;
         o["ended"] = now - ago;
         recent.append(o);

@@ -125,7 +125,7 @@ QJsonArray initialRows()
             {"status", "approved"},
             {"check", "P4X8NB"},
             {"ip", "10.0.4.31"},
-            {"decided_by", "Ana Souza"},
+            {"decided_by", "Ana Lima"},
             {"decided_at", "17/12 16:20"},
             {"want_hostname", "pc-expedicao-02"},
             {"want_mode", "comercial"},
@@ -136,7 +136,7 @@ QJsonArray initialRows()
                     {"status", "rejected"},
                     {"check", "T2V6LC"},
                     {"ip", "192.168.15.3"},
-                    {"decided_by", "Ana Souza"},
+                    {"decided_by", "Ana Lima"},
                     {"decided_at", "17/12 11:02"},
                     {"note", "Notebook pessoal"},
                     {"info", QJsonObject{{"vendor", "Acer"}, {"model", "Aspire 5"}}}},
@@ -245,7 +245,7 @@ void decide(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         return;
     }
     row["status"] = approve ? "approved" : "rejected";
-    row["decided_by"] = "Ana Souza";
+    row["decided_by"] = "Ana Lima";
     row["decided_at"] = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString("dd/MM HH:mm");
     row.remove("ttl");
     row.remove("live");

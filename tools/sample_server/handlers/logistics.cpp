@@ -75,7 +75,7 @@ const Driver kDrivers[] = {
     {102, "Maria Oliveira", "Caminhão 2 t · 浜松 100 い 56-78", "gps", 34.7415, 137.4270, 4, 12,
      true},
     {103, "Takeshi Ito", "", "clock", 34.7930, 137.3541, 38, 0, true},
-    {104, "Ana Souza", "Kei truck 07", "gps", 34.7188, 137.3702, 12, 25, true},
+    {104, "Ana Lima", "Kei truck 07", "gps", 34.7188, 137.3702, 12, 25, true},
     {105, "", "Van 05", "clock", 34.8052, 137.4318, 150, 0, true},
     {106, "Hiroshi Yamada", "Van 06", "gps", 0, 0, 1500, 0, false},
 };

@@ -287,7 +287,7 @@ Models cards()
                                      {"type_label", "Cartão pessoal"},
                                      {"person", "Ana Lima"},
                                      {"role", "Gerente de produção"},
-                                     {"email", "ana.lima@acme.test"},
+                                     {"email", "ana@velmar.test"},
                                      {"company", false}}},
             {"card-acme", QJsonObject{{"name", "Cartão da empresa"},
                                       {"type_label", "Cartão institucional"},

@@ -232,7 +232,7 @@ QJsonObject invoiceDetail(KSampleServer &server, const KLocalHttpRequest &reques
         page.insert(
             QStringLiteral("hanko"),
             QJsonArray{seal("done", "作成", "山田 花子", "11/30 09:12", "済"),
-                       seal(id == 8 ? "you" : "done", "社長確認", "Ana Souza",
+                       seal(id == 8 ? "you" : "done", "社長確認", "Ana Lima",
                             id == 8 ? "あなたの番です" : "12/01 10:05", id == 8 ? "" : "承認"),
                        seal("wait", "送信", "佐藤 健", ""),
                        seal("done", "経理", "Bruno Lima", "作成者兼任", "済")});
@@ -329,8 +329,8 @@ QJsonObject noteDetail(KSampleServer &server, const KLocalHttpRequest &request, 
     if (status != u"editing" && status != u"pre")
         page.insert(QStringLiteral("hanko"),
                     QJsonArray{seal("done", "作成", "山田 花子", "12/02 09:12", "済"),
-                               seal(status == u"review" ? "you" : "done", "セクション1",
-                                    "Ana Souza", status == u"review" ? "あなたの番です" : "",
+                               seal(status == u"review" ? "you" : "done", "セクション1", "Ana Lima",
+                                    status == u"review" ? "あなたの番です" : "",
                                     status == u"review" ? "" : "済")});
     const QVariantMap returned = server.state().value(key(true, "returned", id)).toMap();
     if (!returned.isEmpty())
@@ -409,7 +409,7 @@ bool answerDetailPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
             server.state().insert(
                 key(dn, "returned", id),
                 QVariantMap{{"reason", body.value(QStringLiteral("reason")).toString()},
-                            {"by", "Ana Souza"},
+                            {"by", "Ana Lima"},
                             {"at", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm")}});
         QVariantMap edits = body.toVariantMap();
         for (const char *drop : {"doc", "id", "action", "to", "reason"})

@@ -367,7 +367,7 @@ QJsonObject cashflow(const Month &m, qint64 sales, qint64 out, const QJsonObject
                                             : QString();
     QJsonObject block{{"opening_set", entered},
                       {"opening_date", date},
-                      {"source_line", !opening.isEmpty() ? QStringLiteral("Informado por Ana Souza")
+                      {"source_line", !opening.isEmpty() ? QStringLiteral("Informado por Ana Lima")
                                       : entered ? QStringLiteral("Saldo final do mês anterior")
                                                 : QString()},
                       {"opening_label", entered ? yen(start) : QStringLiteral("—")},
@@ -692,7 +692,7 @@ QJsonObject defaultOverride(const Month &m)
             {"out", "9350000"},
             {"source", "Planilha do contador"},
             {"at", "2025-03-10"},
-            {"by", "Ana Souza"}};
+            {"by", "Ana Lima"}};
 }
 
 QJsonObject card(const char *key, const char *label, const char *tone, qint64 value, qint64 prev,
@@ -830,7 +830,7 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         return;
     }
     QJsonObject changes{{"updated_at", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm")},
-                        {"updated_by", "Ana Souza"}};
+                        {"updated_by", "Ana Lima"}};
     if (action == u"save_override") {
         const QString sales = body.value("override_sales").toString();
         const QString out = body.value("override_out").toString();
@@ -851,7 +851,7 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
                                    {"out", plain(out)},
                                    {"source", body.value("override_source").toString().trimmed()},
                                    {"at", any ? QDate::currentDate().toString(Qt::ISODate) : ""},
-                                   {"by", any ? "Ana Souza" : ""}});
+                                   {"by", any ? "Ana Lima" : ""}});
     } else if (action == u"save_notes") {
         changes.insert("notes", body.value("notes").toString());
     } else if (action == u"save_dept_targets") {

@@ -62,7 +62,7 @@ QList<Client> clients()
         "Ponte Alta",      "Horizonte Vidros"};
     static const char *const kCities[] = {"São Paulo", "Curitiba",  "Porto Alegre",
                                           "Campinas",  "Joinville", "Santos"};
-    static const char *const kOwners[] = {"Ana Souza", "Bruno Lima", "Carla Dias", "Davi Rocha"};
+    static const char *const kOwners[] = {"Ana Lima", "Bruno Lima", "Carla Dias", "Davi Rocha"};
     static const char *const kStatus[] = {"active", "active", "late", "paused"};
     QList<Client> out;
     for (int i = 0; i < 60; ++i) {
@@ -136,8 +136,7 @@ QJsonObject clientsPage(const KLocalHttpRequest &request)
     const QStringList statuses =
         request.queryValue(QStringLiteral("status")).split(u',', Qt::SkipEmptyParts);
     QString owner = request.queryValue(QStringLiteral("owner"));
-    static const char *const kOwnerNames[] = {"Ana Souza", "Bruno Lima", "Carla Dias",
-                                              "Davi Rocha"};
+    static const char *const kOwnerNames[] = {"Ana Lima", "Bruno Lima", "Carla Dias", "Davi Rocha"};
     if (std::none_of(std::begin(kOwnerNames), std::end(kOwnerNames),
                      [&](const char *name) { return owner == QString::fromUtf8(name); }))
         owner.clear();
@@ -244,7 +243,7 @@ QJsonObject clientsPage(const KLocalHttpRequest &request)
          QJsonObject{
              {"title", "Carteira de clientes"},
              {"eyebrow", "Comercial"},
-             {"subtitle", "Ana Souza · responsável"},
+             {"subtitle", "Ana Lima · responsável"},
              {"avatar_url", "/media/uploads/people/ana.png"},
              {"badges", QJsonArray{QJsonObject{{"text", "60 clientes"}, {"tone", "info"}},
                                    QJsonObject{{"text", "12 em atraso"}, {"tone", "danger"}}}},
@@ -275,7 +274,7 @@ QJsonObject clientsPage(const KLocalHttpRequest &request)
                  {"value", owner},
                  {"options",
                   QJsonArray{QJsonObject{{"value", ""}, {"label", "Todos"}},
-                             QJsonObject{{"value", "Ana Souza"}, {"label", "Ana Souza"}},
+                             QJsonObject{{"value", "Ana Lima"}, {"label", "Ana Lima"}},
                              QJsonObject{{"value", "Bruno Lima"}, {"label", "Bruno Lima"}},
                              QJsonObject{{"value", "Carla Dias"}, {"label", "Carla Dias"}},
                              QJsonObject{{"value", "Davi Rocha"}, {"label", "Davi Rocha"}}}}},
@@ -504,7 +503,7 @@ QJsonObject recordCards()
 QJsonObject recordFields()
 {
     QJsonArray items;
-    const char *const pairs[][2] = {{"Nome", "Ana Souza"},
+    const char *const pairs[][2] = {{"Nome", "Ana Lima"},
                                     {"Cargo", "Supervisora de produção"},
                                     {"Matrícula", "EMP-0042"},
                                     {"Ramal", "   "},

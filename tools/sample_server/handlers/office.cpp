@@ -44,7 +44,7 @@ QJsonObject officeDocument(const QString &call, const QString &lang)
                                               {"role", jp ? "営業" : "Sales"},
                                               {"state", "meeting"},
                                               {"room", "meet"}}}},
-            {"staff", QJsonArray{QJsonObject{{"id", 42}, {"name", "Ana Souza"}, {"room", "desk"}}}},
+            {"staff", QJsonArray{QJsonObject{{"id", 42}, {"name", "Ana Lima"}, {"room", "desk"}}}},
             {"visitors", QJsonArray()}};
     }
     if (call == u"v3")

@@ -39,14 +39,25 @@ const char *const kLast[] = {"Lima",     "Tanaka", "Souza",   "Nakamura", "Ito",
 const std::pair<int, const char *> kDepartments[] = {
     {3, "Usinagem"}, {5, "Soldagem"}, {8, "Montagem"}};
 
+/// A worker's own address from the name: "Mônica Sato" → "monica.sato@mail.test".
+QString personalMail(const QString &name)
+{
+    QString local;
+    for (const QChar c : name.normalized(QString::NormalizationForm_D).toLower()) {
+        if (c.isSpace())
+            local += QLatin1Char('.');
+        else if (c.unicode() < 0x80 && c.isLetterOrNumber())
+            local += c;
+    }
+    return local + QStringLiteral("@mail.test");
+}
+
 QJsonArray initialRows()
 {
     QJsonArray rows;
     for (int id = 1; id <= 37; ++id) {
-        const QString name =
-            id == 5 ? QStringLiteral("Ana Lima")
-                    : QStringLiteral("%1 %2").arg(QString::fromUtf8(kFirst[(id * 7) % 19]),
-                                                  QString::fromUtf8(kLast[(id * 5) % 12]));
+        const QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(kFirst[(id * 7) % 19]),
+                                                         QString::fromUtf8(kLast[(id * 5) % 12]));
         const auto &dept = kDepartments[id % 3];
         rows.append(QJsonObject{
             {"id", id},
@@ -280,9 +291,9 @@ QJsonObject form(KSampleServer &server, int id)
     QJsonArray general{
         formField("name", "text", "Nome completo", val("name", name), "identity",
                   {{"placeholder", "Nome e sobrenome"}}),
-        formField("name_kana", "text", "Nome em katakana", val("name_kana", "アナ・リマ"),
-                  "identity", {{"help", "Como aparece no cartão de residência."}}),
-        formField("email", "email", "E-mail", val("email", "ana.lima@example.com"), "contact"),
+        formField("name_kana", "text", "Nome em katakana", val("name_kana", QString()), "identity",
+                  {{"help", "Como aparece no cartão de residência."}}),
+        formField("email", "email", "E-mail", val("email", personalMail(name)), "contact"),
         formField("phone", "tel", "Celular", val("phone", row.value("phone")), "contact"),
         formField("city", "text", "Cidade", val("city", "Hamamatsu"), "contact",
                   {{"suggestions", cities()}}),

@@ -10,7 +10,7 @@
 //        receive_order with part_ids and dest_<id>_… per part; operator_capable,
 //        operator_payload, a file part receipt_camera or receipt_document): asks for the
 //        floor operator (403 {"operator_required":true}) until a badge comes; "EMP-0042" is
-//        Ana Souza, any other badge is refused; part 99 fails with 500 {"message":"Estoque
+//        Ana Lima, any other badge is refused; part 99 fails with 500 {"message":"Estoque
 //        bloqueado"}; a quantity that is no number above 0 is refused (422); otherwise
 //        {"ok":true,"message":"Recebido","label_url":"…?part_ids=<ids>"}.
 #include "handlers/receipts_page.h"
@@ -255,7 +255,7 @@ const KSampleRoute kReceive(
         answer(exchange, 200,
                {{"ok", true},
                 {"message", pick(lang, "Recebido", "受入しました", "Received")},
-                {"operator_name", "Ana Souza"},
+                {"operator_name", "Ana Lima"},
                 {"label_url", QStringLiteral("/api/mobile/brisel/v1/purchase_receipt_labels.php"
                                              "?part_ids=") +
                                   ids.join(u',')}});

@@ -69,8 +69,8 @@ QJsonObject fromFiled(const QVariantMap &filed)
     QJsonObject row = QJsonObject::fromVariantMap(filed);
     const QString kind = row.value("kind").toString();
     row.insert("person_id", kDemoUser);
-    row.insert("subject", "Ana Souza");
-    row.insert("subject_initials", "AS");
+    row.insert("subject", "Ana Lima");
+    row.insert("subject_initials", "AL");
     row.insert("subject_photo", "/uploads/stock/profile.jpg");
     row.insert("approver", "-");
     row.insert("type_label", typeLabel(kind, row.value("attendance_type").toString()));

@@ -122,7 +122,7 @@ QJsonObject person(int i, KSampleLang lang = KSampleLang::Pt)
             QStringLiteral("(0%1) %2-%3").arg(53 + i % 3).arg(400 + i * 7).arg(1000 + i * 37));
     if (i % 6 != 5)
         out.insert(QStringLiteral("email"),
-                   QStringLiteral("pessoa%1@brisel-demo.test").arg(id, 2, 10, QLatin1Char('0')));
+                   QStringLiteral("pessoa%1@velmar.test").arg(id, 2, 10, QLatin1Char('0')));
     return out;
 }
 

@@ -235,7 +235,7 @@ Item stockFixtureItem()
     return item;
 }
 
-const char *const kStockMoveWho[] = {"Ana Souza", "Bruno Lima", "Carla Mendes"};
+const char *const kStockMoveWho[] = {"Ana Lima", "Bruno Lima", "Carla Mendes"};
 
 /// The item's movements as the server keeps them (newest first), made up on first use.
 QJsonArray stockMovements(KSampleServer &server, const Item &item)

@@ -254,7 +254,7 @@ QJsonObject stockEditModel(KSampleServer &server, const QJsonObject &item, const
              .arg(stockEditNumber(qty), sheet ? QStringLiteral("chapas") : QStringLiteral("un"))},
         {"qr_url", base + QStringLiteral("/modules/cadastros/material_stock/view?id=%1").arg(id)}};
     QJsonArray history;
-    const char *const who[] = {"Ana Souza", "Bruno Lima", "Carla Mendes"};
+    const char *const who[] = {"Ana Lima", "Bruno Lima", "Carla Mendes"};
     double after = qty;
     for (int i = 0; i < 3; ++i) {
         const bool in = i == 1;

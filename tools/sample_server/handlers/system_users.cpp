@@ -82,7 +82,9 @@ QJsonObject makeUser(int id, const char *name, const char *romaji, const char *v
         {"id", id},
         {"name", QString::fromUtf8(name)},
         {"romaji", QString::fromUtf8(romaji)},
-        {"email", QStringLiteral("usuario%1@brisel-demo.test").arg(id)},
+        // The first user is the one signed in, with the demo account's address.
+        {"email", id == 1 ? QStringLiteral("ana@velmar.test")
+                          : QStringLiteral("usuario%1@velmar.test").arg(id)},
         {"role", role(variant)},
         {"is_active", active},
         {"tab", tab},

@@ -103,7 +103,7 @@ const TaskSeed kSeeds[] = {
 };
 
 const char *const kPeople[] = {"",
-                               "Ana Souza",
+                               "Ana Lima",
                                "Bruno Sato",
                                "Carla Mendes",
                                "Diego Lima",

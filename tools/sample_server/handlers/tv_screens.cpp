@@ -76,7 +76,7 @@ QJsonObject teamCopy(const QString &lang)
 QJsonObject teamPage(const QString &lang)
 {
     const QJsonArray people{
-        person(7, "Ana Souza", "Gerente administrativa", 35.1702, 136.8816, "Fábrica Nagoya",
+        person(7, "Ana Lima", "Gerente administrativa", 35.1702, 136.8816, "Fábrica Nagoya",
                "office", 2),
         person(9, "Bruno Tanaka", "Instalador", 35.1815, 136.9066, "Cliente Sakura Foods",
                "on_site", 6),
