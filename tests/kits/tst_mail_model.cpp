@@ -94,9 +94,9 @@ private Q_SLOTS:
         QCOMPARE(me.assistantName, QString("Ilo"));
         QVERIFY(me.assistantIcon.isEmpty() && me.assistantAvatarUrl.isEmpty());
         QVERIFY_THROWS_EXCEPTION(velmail::BadRecord,
-                                 velmail::Me::fromJson(obj("{\"accounts\":\"x\"}")));
+                                 (void)velmail::Me::fromJson(obj("{\"accounts\":\"x\"}")));
         QVERIFY_THROWS_EXCEPTION(velmail::BadRecord,
-                                 velmail::Me::fromJson(obj("{\"assistant\":[1]}")));
+                                 (void)velmail::Me::fromJson(obj("{\"assistant\":[1]}")));
 
         const auto page =
             velmail::MessagesPage::fromJson(obj("{\"messages\":[{\"uid\":1},7,{\"uid\":2}],"
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(page.counts.at("social"), 0);
         QVERIFY(page.offline);
         QVERIFY_THROWS_EXCEPTION(velmail::BadRecord,
-                                 velmail::MessagesPage::fromJson(obj("{\"total\":\"3\"}")));
+                                 (void)velmail::MessagesPage::fromJson(obj("{\"total\":\"3\"}")));
         QCOMPARE(velmail::MailFolder::fromJson(obj("{}")).delimiter, QString("."));
 
         QVERIFY(velmail::AiResult::fromJson({}).ok);
@@ -137,7 +137,8 @@ private Q_SLOTS:
             velmail::Brand::fromJson(obj("{\"accent\":\"#ABC\"}")).toJson();
         QCOMPARE(kjson::str(printed, "accent"), QString("#aabbcc"));
         QCOMPARE(printed.begin()->key(), "appName");
-        QVERIFY_THROWS_EXCEPTION(velmail::BadRecord, velmail::Brand::fromJson(obj("{\"name\":3}")));
+        QVERIFY_THROWS_EXCEPTION(velmail::BadRecord,
+                                 (void)velmail::Brand::fromJson(obj("{\"name\":3}")));
 
         const velmail::Tokens light = velmail::Tokens::of(empty, false);
         const velmail::Tokens dark = velmail::Tokens::of(empty, true);

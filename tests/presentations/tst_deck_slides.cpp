@@ -409,8 +409,9 @@ private Q_SLOTS:
         // Asset addresses: the local copy first, else only the workspace's https origin.
         const DxResolver none = [](const QString &) { return std::optional<QString>(); };
         QCOMPARE(dxmedia::asset("/system/assets/x.png", none), kHost + "/assets/x.png");
-        QVERIFY_THROWS_EXCEPTION(DxMediaError, dxmedia::asset("https://evil.test/x.png", none));
-        QVERIFY_THROWS_EXCEPTION(DxMediaError, dxmedia::asset(kHost + ":8443/x.png", none));
+        QVERIFY_THROWS_EXCEPTION(DxMediaError,
+                                 (void)dxmedia::asset("https://evil.test/x.png", none));
+        QVERIFY_THROWS_EXCEPTION(DxMediaError, (void)dxmedia::asset(kHost + ":8443/x.png", none));
         QCOMPARE(dxmedia::asset("/assets/x.png",
                                 [](const QString &) { return std::optional<QString>("/tmp/x"); }),
                  QString("file:///tmp/x"));

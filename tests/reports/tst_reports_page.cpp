@@ -65,7 +65,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         QVERIFY_THROWS_EXCEPTION(RTypeError,
-                                 ReportsPage::fromJson(kjson::parse(answer)->as_object()));
+                                 (void)ReportsPage::fromJson(kjson::parse(answer)->as_object()));
     }
 
     void queryKeepsItsOrder()

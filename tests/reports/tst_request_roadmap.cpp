@@ -166,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(!detail->timeline[1].at);
         QVERIFY_THROWS_EXCEPTION(
             std::invalid_argument,
-            KRequestDetail::fromJson(*kjson::parse(R"({"id":1,"kind":"a","timeline":{}})")));
+            (void)KRequestDetail::fromJson(*kjson::parse(R"({"id":1,"kind":"a","timeline":{}})")));
         QVERIFY(!KRequestDetail::fromJson(*kjson::parse(R"({"id":1,"kind":"a","requested_at":-4})"))
                      ->requestedAt);
     }

@@ -163,18 +163,18 @@ class Avatar final : public V2Item {
     Q_OBJECT
 public:
     struct Config {
-        QString photo;
-        QString name;
+        QString photo{};
+        QString name{};
         qreal size = 40;
-        std::optional<qreal> radius;
-        std::optional<VaduIcon> icon;
-        std::optional<QColor> border;
+        std::optional<qreal> radius{};
+        std::optional<VaduIcon> icon{};
+        std::optional<QColor> border{};
         /// The picture fitted whole inside the box instead of covering it (logos).
         bool contain = false;
         /// Without it a picture that cannot be shown leaves the box empty.
         bool placeholder = true;
         /// A box of another height than `size` (logos); the width stays `size`.
-        std::optional<qreal> height;
+        std::optional<qreal> height{};
         /// Decoded this many pixels wide; 0: twice the size.
         int decodeWidth = 0;
     };

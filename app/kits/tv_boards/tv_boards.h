@@ -27,11 +27,11 @@ void setClock(Clock clock);
 /// long as the frame keeps it: a board tells new data from a new map object), the host, the
 /// time of the last answer, the page tick and when the next load is due.
 struct TvBoardContext {
-    std::shared_ptr<const kjson::Object> data;
-    BoardHost host;
-    QDateTime updated;
+    std::shared_ptr<const kjson::Object> data{};
+    BoardHost host{};
+    QDateTime updated{};
     int tick = 0;
-    QDateTime nextAt;
+    QDateTime nextAt{};
 };
 
 /// A board of the kit that keeps its own state (current page, timers) while the frame goes on

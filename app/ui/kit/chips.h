@@ -17,11 +17,11 @@ class KFlowLayout;
 /// One stat chip: the value (a count as a rule) before the label, an optional colour (none:
 /// solid dark), icon and tap callback, and whether it is selected.
 struct KStat {
-    QString label;
-    QString value;
-    std::optional<QColor> color;
-    QIcon icon;
-    std::function<void()> onTap;
+    QString label{};
+    QString value{};
+    std::optional<QColor> color{};
+    QIcon icon{};
+    std::function<void()> onTap{};
     bool selected = false;
 };
 
