@@ -448,6 +448,70 @@ private Q_SLOTS:
             QVERIFY(rackPx.at(3, row) != 0);
     }
 
+    void seededPropsDrawFromTheirKeys()
+    {
+        // The first book of the shelf: three draws of the "shelf32" generator.
+        {
+            ARng rng = arng(ahash(u"shelf32"));
+            rng(); // the thickness
+            const double b = rng();
+            const double c = rng();
+            const int u = int(std::floor(3 * b));
+            const std::vector<const char *> books = {"#c0504d", "#4f81bd", "#9bbb59", "#f2c14e",
+                                                     "#8064a2", "#e8e1d0", "#4bacc6"};
+            const QString colour = QString::fromLatin1(books[std::size_t(std::floor(7 * c))]);
+            const Px shelf = bookshelf();
+            QCOMPARE(hex(shelf.at(3, 5 - u)), hex(pxColor(shade(colour, 0.3))));
+            QCOMPARE(hex(shelf.at(3, 10)), hex(pxColor(colour)));
+            QCOMPARE(hex(shelf.at(3, 4 - u)), hex(argb("#3d2a1e")));
+        }
+        // The first box of the warehouse rack, from the "rack" generator.
+        {
+            ARng rng = arng(ahash(u"rack"));
+            rng();
+            const int u = int(std::floor(3 * rng()));
+            const std::vector<const char *> boxes = {"#c9a06a", "#b98d58", "#d9b47e", "#a8794a"};
+            const QString colour = QString::fromLatin1(boxes[std::size_t(std::floor(4 * rng()))]);
+            const Px rackPx = shelfRack();
+            QCOMPARE(hex(rackPx.at(3, 7 - u)), hex(pxColor(shade(colour, 0.2))));
+            QCOMPARE(hex(rackPx.at(3, 11)), hex(pxColor(colour)));
+        }
+        // The long table's first setting, from "lt32": two picks and the glass.
+        {
+            ARng rng = arng(ahash(u"lt32"));
+            const std::vector<const char *> picks = {"#e0a84a", "#8bd450", "#c0504d"};
+            const char *far = picks[std::size_t(std::floor(3 * rng()))];
+            const char *near = picks[std::size_t(std::floor(3 * rng()))];
+            const bool glass = rng() < 0.5;
+            const Px table = longTable(32);
+            QCOMPARE(hex(table.at(7, 5)), hex(argb(far)));
+            QCOMPARE(hex(table.at(14, 11)), hex(argb(near)));
+            QCOMPARE(table.at(17, 4) == argb("#bfe3f2"), glass);
+        }
+        // The whiteboard's four lines, from "wb56".
+        {
+            ARng rng = arng(ahash(u"wb56"));
+            const std::vector<const char *> inks = {"#3a7bd5", "#e74c3c", "#2ecc71", "#2b2f3b"};
+            const Px board = whiteboard(56);
+            for (int i = 0; i < 4; ++i) {
+                const int start = int(std::floor(5 * rng())) + 3;
+                const int length = int(std::floor(rng() * 40)) + 6;
+                QCOMPARE(columnsOf(board, 3 * i + 3, argb(inks[std::size_t(i)])),
+                         range(start, start + length - 1));
+            }
+        }
+        // A poster's colour is its seed's first draw.
+        {
+            const std::vector<const char *> colours = {"#f2c14e", "#57b8ff", "#ff7a59", "#8bd450",
+                                                       "#c47dff"};
+            for (const char *seed : {"", "sales", "poster:3", "wall-7"}) {
+                ARng rng = arng(ahash(QString::fromLatin1(seed)));
+                const char *colour = colours[std::size_t(std::floor(5 * rng()))];
+                QCOMPARE(hex(poster(QString::fromLatin1(seed)).at(1, 1)), hex(argb(colour)));
+            }
+        }
+    }
+
     // ---- Factory machines ------------------------------------------------------------------
 
     void processKeysFindTheirFamilies_data()
