@@ -40,4 +40,41 @@ inline constexpr int kSheetH = 4 * kCharH;
 /// The index of the sheets: for each sheet its file and the place of every frame key.
 [[nodiscard]] QByteArray contactSheetIndex(const QList<ContactSheet> &sheets);
 
+/// One prop on a props sheet: its atlas key, or for a decoration that the background draws,
+/// "bg:" with its kind and arguments, and its picture.
+struct PropSprite {
+    QString key;
+    Px px;
+};
+
+/// The props of one kind, each with the arguments a world might hold (absent sizes and colours
+/// among them, keyed "null" and drawn with the defaults): "props_furniture", "props_street",
+/// "props_machines" and "props_decor", the last with a sample of the pixel font.
+struct PropSheet {
+    QString name;
+    std::vector<PropSprite> sprites;
+};
+[[nodiscard]] std::vector<PropSheet> propSheets();
+
+/// Where a prop sits on its sheet.
+struct PropPlace {
+    QString key;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+/// A sheet's picture: the props left to right in rows at most `kPropSheetW` wide, 2 pixels
+/// apart, a new row below the tallest of the one before.
+struct PropLayout {
+    Px picture;
+    std::vector<PropPlace> places;
+};
+inline constexpr int kPropSheetW = 384;
+inline constexpr int kPropGap = 2;
+[[nodiscard]] PropLayout layoutPropSheet(const PropSheet &sheet);
+
+/// The index of the props sheets: for each its file, size and every prop's key and rectangle.
+[[nodiscard]] QByteArray propSheetIndex(const std::vector<PropSheet> &sheets);
+
 } // namespace office_art

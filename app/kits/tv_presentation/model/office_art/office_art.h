@@ -220,4 +220,205 @@ struct CharPose {
 /// The frame of `drawCharFrame` for frame number 0 to 107.
 [[nodiscard]] Px drawCharFrame(const CharSpec &spec, int frameNumber);
 
+// ---------------------------------------------------------------------------------------------
+// Props. Each routine returns a new buffer (or a list of frames) drawn from its arguments alone;
+// a size below 1 gives an empty buffer, and parts that do not fit are clipped.
+
+/// The sway of the frames of a plant or a tree: round(sin(frame·π/2)), 0, 1, 0, −1.
+[[nodiscard]] int propSway(int frame);
+
+/// The furniture of the office floors.
+inline constexpr const char *kDeskColour = "#c9955e";
+inline constexpr const char *kDeskDarkColour = "#6b4a3a";
+inline constexpr const char *kSofaColour = "#6b5b95";
+inline constexpr const char *kArcadeColour = "#57b8ff";
+/// The width the bake gives a sized object without one, and a meeting table's depth.
+inline constexpr int kPropWidth = 32;
+inline constexpr int kMeetingDepth = 26;
+inline constexpr int kChairFrames = 8;
+
+/// A desk, 32 × 22, in its wood colour (the default, or "#6b4a3a" for the dark desk).
+[[nodiscard]] Px desk(const QString &colour = QString::fromLatin1(kDeskColour));
+/// The monitor, 16 × 14, its 14 × 9 screen from (1, 1) left transparent for the live picture.
+[[nodiscard]] Px monitorFrame();
+/// How a chair's back sits in frame 0 to 7 (turned by 45° a frame): dx = round(5·sin θ),
+/// dy = round(−3·cos θ).
+struct ChairTurn {
+    int dx = 0;
+    int dy = 0;
+    friend bool operator==(const ChairTurn &, const ChairTurn &) = default;
+};
+[[nodiscard]] ChairTurn chairTurn(int frame);
+/// A swivel chair in eight turns, each 16 × 20.
+[[nodiscard]] std::vector<Px> chairFrames(const QString &colour);
+/// A potted plant, 16 × 26: "monstera", "tall", or any other kind as a bush; frames 0 to 3 sway.
+[[nodiscard]] Px plant(const QString &kind, int frame);
+[[nodiscard]] Px bookshelf();
+[[nodiscard]] Px cabinet();
+[[nodiscard]] Px printer();
+/// A server rack, 16 × 36.
+[[nodiscard]] Px rack();
+/// A GPU server, 24 × 30.
+[[nodiscard]] Px gpuBox();
+[[nodiscard]] Px roundTable();
+[[nodiscard]] Px coffeeMachine();
+[[nodiscard]] Px fridge();
+[[nodiscard]] Px vending();
+/// A water cooler, 12 × 26.
+[[nodiscard]] Px cooler();
+/// A sofa `width` × 20 (none draws "#6b5b95"), its seat in ceil(width / 14) cushions.
+[[nodiscard]] Px sofa(const std::optional<QString> &colour, int width);
+/// A long table `width` × 22 with a place setting every 16 pixels from x = 5.
+[[nodiscard]] Px longTable(int width);
+/// A meeting table `width` × (`depth` + 6) with a conference unit in the middle.
+[[nodiscard]] Px meetingTable(int width, int depth);
+/// A counter `width` × 24 with door panels every 12 pixels from x = 4.
+[[nodiscard]] Px counter(int width);
+/// An arcade cabinet, 24 × 36; lit and unlit differ only in the screen.
+[[nodiscard]] Px arcade(const QString &colour, bool lit);
+/// The reception's desk, 32 × 22.
+[[nodiscard]] Px clientDesk();
+/// The floor robot, two 14 × 10 frames (its lamp blinks).
+[[nodiscard]] std::vector<Px> robot();
+
+/// The street, the building and the warehouse.
+/// The car colours of the bake, by the index in their keys.
+[[nodiscard]] const std::vector<QString> &carColours();
+inline constexpr const char *kWipColour = "#9aa3b0";
+/// A car, 36 × 18, facing right for a direction of 0 or more, else its mirror image.
+[[nodiscard]] Px car(const QString &colour, int direction);
+/// A tree, 28 × 40; frames 0 to 3 sway the crown, the trunk stays.
+[[nodiscard]] Px tree(int frame);
+[[nodiscard]] Px streetLamp();
+[[nodiscard]] Px ashtray();
+[[nodiscard]] Px bench(int width);
+/// The left column of planter shrub 0 to 8: round(3.4·i + 1).
+[[nodiscard]] int planterColumn(int shrub);
+[[nodiscard]] Px planter();
+/// The row offset of flag cloth column 0 to 19 in frame 0 to 3:
+/// round(2·(j/20)·sin(2π·j/20 + frame·π/2)).
+[[nodiscard]] int flagOffset(int frame, int column);
+/// The waving flag, four 26 × 44 frames.
+[[nodiscard]] std::vector<Px> flagFrames();
+[[nodiscard]] Px elevatorFrame();
+/// The roll-call booth, 48 × 40.
+[[nodiscard]] Px booth();
+/// The shutter length of a dock door open by `open` (0 to 1): round((1 − open)·26).
+[[nodiscard]] int dockDoorShutter(double open);
+/// The slats of that shutter, one every 3 rows.
+[[nodiscard]] int dockDoorSlats(double open);
+/// A loading-dock roller door, 40 × 30.
+[[nodiscard]] Px dockDoor(double open);
+inline constexpr int kDockDoorStages = 5;
+[[nodiscard]] Px forklift(int direction);
+[[nodiscard]] Px pallet();
+[[nodiscard]] Px shelfRack();
+[[nodiscard]] Px toolCart();
+[[nodiscard]] Px locker();
+[[nodiscard]] Px andonPole();
+[[nodiscard]] Px conveyor(int width);
+/// A work-in-progress tote, 12 × 9, with a label in the colour.
+[[nodiscard]] Px wipBox(const QString &colour);
+[[nodiscard]] Px workbench();
+/// The generic production machine, 32 × 34 (its mirror image is "machineF").
+[[nodiscard]] Px machine();
+
+/// The factory's process machines.
+/// The machine family of a process key: the first of the family table's patterns that occurs in
+/// it (with case) decides; none gives "generic".
+[[nodiscard]] QString fabFamily(QStringView key);
+/// The twelve families in drawing order, "generic" first.
+[[nodiscard]] const std::vector<QString> &fabFamilies();
+/// The 48 × 44 outlined machine of a family; an unknown name draws "generic".
+[[nodiscard]] Px fabMachine(QStringView family);
+
+/// Wall and floor decorations (none is outlined) and the pixel font.
+inline constexpr const char *kSignColour = "#57b8ff";
+inline constexpr const char *kRugColour = "#a84a4a";
+inline constexpr int kSignWidth = 30;
+inline constexpr int kWallScreenW = 48;
+inline constexpr int kWallScreenH = 22;
+inline constexpr int kWhiteboardWidth = 56;
+/// A wall clock, 12 × 12, without marks or hands (the office draws the hands).
+[[nodiscard]] Px wallClock();
+struct PxPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PxPoint &, const PxPoint &) = default;
+};
+/// The hour mark 0 (12 o'clock) to 11 of the big clock.
+[[nodiscard]] PxPoint bigClockMark(int hour);
+/// The big clock, 28 × 28, with twelve hour marks and no hands.
+[[nodiscard]] Px bigClock();
+/// A room sign `width` × 12 with a colour tab at its left end (the label is drawn live).
+[[nodiscard]] Px sign(int width, const QString &colour);
+/// The punch clock, 18 × 20.
+[[nodiscard]] Px timeClock();
+/// A wall screen whose picture (2, 2)–(w − 3, h − 4) is left transparent.
+[[nodiscard]] Px wallScreen(int width, int height);
+/// A whiteboard `width` × 18 with four lines of writing seeded by its width.
+[[nodiscard]] Px whiteboard(int width);
+/// A poster, 12 × 14, whose colour the seed picks.
+[[nodiscard]] Px poster(const QString &seed);
+/// A rug in bands from a dark rim inwards, with a fringe on its first and last rows.
+[[nodiscard]] Px rug(int width, int height, const std::optional<QString> &colour);
+/// The 3 × 5 glyph of a character as 15 "0"/"1" row by row; a character outside the 48 of the
+/// font has the glyph of "?". The character is looked up as it is (no case folding).
+[[nodiscard]] QLatin1StringView pixelGlyph(QChar character);
+/// Writes a text in the pixel font: each UTF-16 unit upper-cased on its own, 3 pixels of glyph
+/// and 1 of space, its lit pixels blended in the colour at (x, y); returns 4 × the units.
+int pixelText(Px &target, QStringView text, double x, double y, const QString &colour);
+
+// ---------------------------------------------------------------------------------------------
+// Atlas keys. The bake and the office painter find a sprite by one text; the sized and coloured
+// keys are made only here. A value goes in as the world holds it: an integer in decimal, a text
+// unchanged, an absent value as "null" (the drawing gets the default, not the key).
+
+/// One changing part of a key.
+class KeyValue {
+public:
+    KeyValue(std::nullopt_t) {}
+    KeyValue(int value) : m_text(QString::number(value)) {}
+    KeyValue(qint64 value) : m_text(QString::number(value)) {}
+    KeyValue(const QString &value) : m_text(value) {}
+    KeyValue(const char *value) : m_text(QString::fromUtf8(value)) {}
+    KeyValue(const std::optional<int> &value)
+    {
+        if (value)
+            m_text = QString::number(*value);
+    }
+    KeyValue(const std::optional<qint64> &value)
+    {
+        if (value)
+            m_text = QString::number(*value);
+    }
+    KeyValue(const std::optional<QString> &value) : m_text(value) {}
+    [[nodiscard]] QString text() const { return m_text.value_or(QStringLiteral("null")); }
+
+private:
+    std::optional<QString> m_text;
+};
+
+/// prefix, then each part after ":".
+[[nodiscard]] QString atlasKey(QStringView prefix, std::initializer_list<KeyValue> parts);
+[[nodiscard]] QString chairKey(const KeyValue &colour, int frame);
+[[nodiscard]] QString plantKey(const KeyValue &kind, int frame);
+[[nodiscard]] QString sofaKey(const KeyValue &colour, const KeyValue &width);
+[[nodiscard]] QString longTableKey(const KeyValue &width);
+[[nodiscard]] QString meetingTableKey(const KeyValue &width, const KeyValue &depth);
+[[nodiscard]] QString counterKey(const KeyValue &width);
+[[nodiscard]] QString arcadeKey(const KeyValue &colour, bool lit);
+[[nodiscard]] QString robotKey(int frame);
+[[nodiscard]] QString carKey(int colourIndex, int direction);
+[[nodiscard]] QString treeKey(int frame);
+[[nodiscard]] QString benchKey(const KeyValue &width);
+[[nodiscard]] QString flagKey(int frame);
+/// "dockDoor:" stage, for the door open by stage / 4.
+[[nodiscard]] QString dockDoorKey(int stage);
+[[nodiscard]] QString forkliftKey(int direction);
+[[nodiscard]] QString conveyorKey(const KeyValue &width);
+[[nodiscard]] QString wipKey(const KeyValue &colour);
+[[nodiscard]] QString fabKey(const KeyValue &family);
+[[nodiscard]] QString signKey(const KeyValue &width, const KeyValue &colour);
+
 } // namespace office_art
