@@ -478,6 +478,8 @@ ContactsScreen::ContactsScreen(QWidget *parent) : KitScreen(parent)
     chips->setFixedHeight(52);
     auto *chipRow = new QWidget;
     chipRow->setObjectName(QStringLiteral("velmail-ct-chip-row"));
+    chipRow->setAutoFillBackground(true);
+    chipRow->setPalette(ground);
     auto *row = new QHBoxLayout(chipRow);
     row->setContentsMargins(12, 4, 12, 4);
     row->setSpacing(8);
@@ -595,6 +597,8 @@ void ContactsScreen::refreshChips()
             },
             key == m_filter, false, row);
         chip->setObjectName(QStringLiteral("velmail-ct-chip-") + key);
+        // The row scrolls sideways; a chip keeps its whole label.
+        chip->setMinimumSize(chip->sizeHint());
         layout->insertWidget(at++, chip);
         m_chips[key] = chip;
     }

@@ -186,8 +186,13 @@ using namespace mail_contacts_detail;
 
 void kMailSeedAddressBook(QJsonArray &contacts)
 {
-    for (const Entry &e : kPersonal)
-        contacts.append(objectOf(e));
+    for (const Entry &e : kPersonal) {
+        QJsonObject contact = objectOf(e);
+        // One with more addresses than its own.
+        if (contact.value("name").toString() == u"Lucas Prado")
+            contact.insert("emails", QJsonArray{"obras@construtora-prado.test"});
+        contacts.append(contact);
+    }
     for (const Entry &e : kDirectory)
         contacts.append(objectOf(e));
 }
