@@ -8,6 +8,9 @@
 #include "kits/mail/notifications.h"
 #include "kits/mail/saas_api.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace mail_test;
 
 namespace {
@@ -58,6 +61,58 @@ private Q_SLOTS:
         QVERIFY(std::any_of(folders.folders.begin(), folders.folders.end(),
                             [](const velmail::MailFolder &f) { return f.depth == 2; }));
         QVERIFY(kAwait(env.mail.counts()).at("INBOX").unread > 0);
+    }
+
+    void theAddressBook()
+    {
+        SampleEnv env;
+        const velmail::ContactsAll all = kAwait(env.mail.allContacts());
+        QVERIFY(all.contacts.size() >= 35);
+        qint64 brisel = 0;
+        bool tel = false;
+        bool kanji = false;
+        for (const velmail::Contact &c : all.contacts) {
+            brisel += c.sourceGroup == u"brisel";
+            if (c.sourceGroup == u"brisel")
+                QVERIFY(c.readonly);
+            tel = tel || (c.email.startsWith(u"tel:") && c.name.isEmpty());
+            kanji = kanji || c.name == u"山田 太郎";
+        }
+        QVERIFY(tel && kanji);
+        QCOMPARE(all.counts.at("brisel"), brisel);
+        QCOMPARE(all.counts.at("personal"), qint64(all.contacts.size()) - brisel);
+        // A directory contact stays; a personal one is resolved, moved to a new address and
+        // deleted.
+        QCOMPARE(
+            failureOf(kAwaitError(env.mail.deleteContact("carlos.nakamura@velmar.test"))).status(),
+            403);
+        const kjson::Object lucas = kAwait(
+            env.state().api().get("contacts/resolve", true,
+                                  kjson::Object{{"email", "lucas.prado@construtora-prado.test"}}));
+        QCOMPARE(kjson::str(lucas, "jobTitle"), QStringLiteral("Engenheiro civil"));
+        kAwait(env.mail.saveContact(kjson::Object{{"email", "lucas@prado.test"},
+                                                  {"name", "Lucas Prado"},
+                                                  {"old", "lucas.prado@construtora-prado.test"}}));
+        qsizetype lucases = 0;
+        for (const velmail::Contact &c : kAwait(env.mail.allContacts()).contacts)
+            lucases += c.name == u"Lucas Prado";
+        QCOMPARE(lucases, 1);
+        const kjson::Object imported = kAwait(env.state().api().post(
+            "contacts/import", true,
+            kjson::Object{{"content", "name,email,phone\r\nNova,nova@x.test,1\r\nLucas Prado,"
+                                      "lucas@prado.test,2\r\n"}}));
+        QCOMPARE(kjson::integer(imported, "added"), 1);
+        QCOMPARE(kjson::integer(imported, "updated"), 1);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.vcf");
+        kAwait(
+            env.state().api().download("contacts/export", kjson::Object{{"format", "vcf"}}, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray card = file.readAll();
+        QVERIFY(card.startsWith("BEGIN:VCARD"));
+        QVERIFY(card.contains("EMAIL:nova@x.test"));
+        QVERIFY(!card.contains("carlos.nakamura"));
     }
 
     void searchFoldersAndScheduledSends()

@@ -10,6 +10,8 @@
 #include "kits/mail/calendar_screen.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/compose_screen.h"
+#include "kits/mail/contact_pages.h"
+#include "kits/mail/contacts_screen.h"
 #include "kits/mail/folders_screen.h"
 #include "kits/mail/free_account_screen.h"
 #include "kits/mail/home_screen.h"
@@ -364,6 +366,32 @@ QCoro::Task<void> showPage(QString page, QString state)
                         QStringLiteral("moving a folder"));
             co_return;
         }
+        if (page == u"contacts") {
+            // The address book under a filter ("noemail", "brisel"), a contact's detail (its
+            // address), the edit page of ana's contact ("edit") or a new one ("new").
+            QPointer<velmail::ContactsScreen> contacts = new velmail::ContactsScreen();
+            kDetach(navigator->push(contacts), QStringLiteral("showing the contacts"));
+            for (int tries = 0; tries < 200 && contacts && !contacts->loaded(); ++tries)
+                co_await KTimers::sleep(std::chrono::milliseconds(20));
+            if (!contacts || !contacts->loaded())
+                co_return;
+            if (state == u"noemail" || state == u"brisel") {
+                contacts->setFilter(state);
+            } else if (state == u"new") {
+                kDetach(contacts->newContact(), QStringLiteral("a new contact"));
+            } else if (state == u"edit") {
+                QPointer<velmail::ContactDetailPage> detail = new velmail::ContactDetailPage(
+                    QStringLiteral("lucas.prado@construtora-prado.test"));
+                kDetach(navigator->push(detail), QStringLiteral("showing a contact"));
+                for (int tries = 0; tries < 200 && detail && !detail->card(); ++tries)
+                    co_await KTimers::sleep(std::chrono::milliseconds(20));
+                if (detail && detail->card())
+                    kDetach(detail->edit(), QStringLiteral("editing a contact"));
+            } else if (!state.isEmpty()) {
+                kDetach(contacts->openDetail(state), QStringLiteral("showing a contact"));
+            }
+            co_return;
+        }
         if (page == u"calendar") {
             // The view of `state` ("list", "year"), or the month with the editor of a new entry
             // ("new"), of the first shared entry ("shared") or the first entry's menu ("menu").
@@ -449,8 +477,12 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new velmail::CalendarScreen();
                        });
-    for (const char *pending : {"velmail::AssistantScreen", "velmail::ContactsScreen"})
-        registry.addPendingScreen(QString::fromLatin1(pending));
+    // The drawer's address book (it pushes a contact's detail and edit pages itself).
+    registry.addScreen(QStringLiteral("velmail::ContactsScreen"),
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::ContactsScreen();
+                       });
+    registry.addPendingScreen(QStringLiteral("velmail::AssistantScreen"));
     // The hosted mailbox's notification preferences (its token read when its page opens).
     registry.provide<velmail::SaasApi>();
     // The signature editor; the settings hub pushes it with the settings it loaded, the class
@@ -509,8 +541,8 @@ void area::mail::registerArea(KAreaRegistry &registry)
         });
     });
     // mail_search[:<query>], mail_folders[:actions|move], mail_scheduled[:reschedule],
-    // mail_calendar[:list|year|new|shared|menu]
-    for (const char *page : {"search", "folders", "scheduled", "calendar"}) {
+    // mail_calendar[:list|year|new|shared|menu], mail_contacts[:noemail|brisel|<address>|edit|new]
+    for (const char *page : {"search", "folders", "scheduled", "calendar", "contacts"}) {
         const QString name = QString::fromLatin1(page);
         registry.addQaEntry(QStringLiteral("mail_") + name,
                             [name](const QStringList &p) -> std::optional<KQaOpen> {

@@ -169,7 +169,7 @@ KContactActions::KContactActions(const QString &phone, const QString &email, con
         void (*open)(const QString &);
     };
     const Entry entries[] = {
-        {phone, "call", "common_call", "contact_call", &kCall},
+        {phone, "call", "common_call", "contact_call", [](const QString &value) { kCall(value); }},
         {email, "mail_outline", "common_email", "contact_email", &kMail},
         {address, "map", "common_map", "contact_map", &kMap},
     };

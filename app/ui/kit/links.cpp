@@ -44,10 +44,14 @@ std::optional<QUrl> parseTrusted(const QString &text, const QString &customWorks
 
 QString currentCustomWorkspaceHost();
 
-void launch(const std::optional<QUrl> &url)
+bool launch(const std::optional<QUrl> &url)
 {
-    if (url && !QDesktopServices::openUrl(*url))
-        qCInfo(lcLinks) << "[links] nenhum programa abriu o link" << url->scheme();
+    if (!url)
+        return false;
+    if (QDesktopServices::openUrl(*url))
+        return true;
+    qCInfo(lcLinks) << "[links] nenhum programa abriu o link" << url->scheme();
+    return false;
 }
 
 } // namespace
@@ -113,9 +117,9 @@ std::optional<QUrl> kMapUrl(const QString &address)
     return url;
 }
 
-void kCall(const QString &phone)
+bool kCall(const QString &phone)
 {
-    launch(kTelUrl(phone));
+    return launch(kTelUrl(phone));
 }
 
 void kMail(const QString &address)

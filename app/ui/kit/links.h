@@ -27,8 +27,9 @@ bool kOpenWeb(const QString &url);
 /// The map service's search page for the trimmed address; nothing when it is blank.
 [[nodiscard]] std::optional<QUrl> kMapUrl(const QString &address);
 
-/// Launchers: open the URL above with the desktop's handler, when there is one. Their outcome
-/// is not reported.
-void kCall(const QString &phone);
+/// Launchers: open the URL above with the desktop's handler, when there is one. `kCall` tells
+/// whether the desktop took the "tel:" link (false also when no digit remains); the others do
+/// not report their outcome.
+bool kCall(const QString &phone);
 void kMail(const QString &address);
 void kMap(const QString &address);

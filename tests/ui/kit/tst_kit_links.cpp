@@ -137,7 +137,8 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, opened);
         if (kind == QLatin1String("call"))
-            kCall(input);
+            // The desktop took the link exactly when one was made.
+            QCOMPARE(kCall(input), !opened.isEmpty());
         else if (kind == QLatin1String("mail"))
             kMail(input);
         else

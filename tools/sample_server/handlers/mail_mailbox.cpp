@@ -5,15 +5,17 @@
 //     and nested user folders.
 //   arquivo@velmar.test: the read-only shared archive. bruno@velmar.test: a small single inbox.
 // Reads: counts, messages (folder, tab, page, size), folders, thread, search, message/<uid>,
-// contacts, contacts/all, settings, scheduled, quota, backup/preview.
-// Writes: action, action/batch (moves answer their undo; "preview" counts only), draft, send
-// (multipart), schedule and scheduled/*, chat (a job done on the third poll of chat/job/<id>;
-// the reader's ai jobs, started in handlers/mail_reader.cpp, on that of ai/job/<id>), folders*,
-// contacts/*, calendar/events*, settings, password/change (linked mailboxes:
-// handlers/mail_accounts.cpp; devices and the account's deletion: handlers/mail_my_account.cpp).
-// stream: ": hi" at once and, 20 s after the first connection of a mailbox, one "new" event.
+// contacts, contacts/all and the address book (handlers/mail_contacts.cpp), settings, scheduled,
+// quota, backup/preview. Writes: action, action/batch (moves answer their undo; "preview" counts
+// only), draft, send (multipart), schedule and scheduled/*, chat (a job done on the third poll of
+// chat/job/<id>; the reader's ai jobs, started in handlers/mail_reader.cpp, on that of
+// ai/job/<id>), folders*, contacts/*, calendar/events*, settings, password/change (linked
+// mailboxes: handlers/mail_accounts.cpp; devices and the account's deletion:
+// handlers/mail_my_account.cpp). stream: ": hi" at once and, 20 s after the first connection of a
+// mailbox, one "new" event.
 #include "handlers/mail_mailbox.h"
 #include "handlers/mail_accounts.h"
+#include "handlers/mail_contacts.h"
 
 #include "multipart.h"
 #include "sample_server.h"
@@ -804,11 +806,22 @@ void fillAna(Box &box)
         {"signature", "<b>Ana Lima</b><br>Gerente administrativa · VELMAR<br>+55 11 4002-8922"},
         {"jobTitle", "Gerente administrativa"},
         {"phone", "+55 11 4002-8922"}};
-    for (const Person &p : kColleagues)
-        box.contacts.append(QJsonObject{{"email", QString::fromLatin1(p.addr)},
-                                        {"name", QString::fromUtf8(p.name)},
-                                        {"saved", true},
-                                        {"sourceGroup", "empresa"}});
+    // The colleagues at velmar.test are the workspace's staff directory (read-only here); the
+    // others are ana's own contacts.
+    for (const Person &p : kColleagues) {
+        const QString address = QString::fromLatin1(p.addr);
+        const bool staff = address.endsWith(u"@velmar.test") && address != u"forms@velmar.test";
+        QJsonObject contact{{"email", address},
+                            {"name", QString::fromUtf8(p.name)},
+                            {"saved", true},
+                            {"sourceGroup", staff ? "brisel" : "pessoal"}};
+        if (staff) {
+            contact.insert("readonly", true);
+            contact.insert("company", "VELMAR");
+        }
+        box.contacts.append(contact);
+    }
+    kMailSeedAddressBook(box.contacts);
     seedSearchFoldersScheduled(box, now);
     // Someone written to before but not saved, and a saved outside contact.
     box.contacts.append(QJsonObject{{"email", "bob@souza.test"},
@@ -1095,20 +1108,6 @@ QJsonObject scheduleMail(Box &box, const QJsonObject &body)
         return draft > 0 && x.uid == draft && x.folder == u"INBOX.Drafts";
     });
     return {{"id", id}};
-}
-
-/// POST contacts/save: the contact of that address saved (replacing the one known).
-QJsonObject saveContact(Box &box, const QJsonObject &body)
-{
-    QJsonObject contact = body;
-    contact.insert("saved", true);
-    const QString email = body.value("email").toString().toLower();
-    for (qsizetype i = 0; i < box.contacts.size(); ++i) {
-        if (box.contacts.at(i).toObject().value("email").toString().toLower() == email)
-            box.contacts.removeAt(i--);
-    }
-    box.contacts.append(contact);
-    return {{"contact", contact}};
 }
 
 QString destOf(const QString &op, const QJsonObject &body, const QJsonObject &item)
@@ -1642,6 +1641,9 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         return true;
     };
 
+    if (path.startsWith(u"contacts/") &&
+        kMailContactsAnswer(exchange, box->contacts, path, readOnly))
+        return true;
     if (get && path == u"stream") {
         openStream(server, exchange, box);
         return true;
@@ -1749,12 +1751,6 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         answer(exchange, 200, {{"events", box->events}, {"audiences", box->audiences}});
         return true;
     }
-    if (get && path == u"contacts/all") {
-        answer(exchange, 200,
-               {{"contacts", box->contacts},
-                {"counts", QJsonObject{{"empresa", box->contacts.size()}}}});
-        return true;
-    }
     if (get && path == u"settings") {
         QJsonObject s = box->settings;
         s.insert("email", box->email);
@@ -1813,14 +1809,6 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         return scheduledAnswer(exchange, *box, path, body);
     if (path == u"folders" || path.startsWith(u"folders/"))
         return foldersAnswer(exchange, *box, path, body);
-    if (path == u"contacts/save")
-        return ok(saveContact(*box, body));
-    if (path == u"contacts/delete") {
-        for (qsizetype i = 0; i < box->contacts.size(); ++i)
-            if (box->contacts.at(i).toObject().value("email") == body.value("email"))
-                box->contacts.removeAt(i--);
-        return ok();
-    }
     if (path == u"calendar/events") {
         QJsonObject event = body;
         // An entry with an id replaces that entry; one without is new.
