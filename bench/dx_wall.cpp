@@ -41,7 +41,8 @@ kjson::Object sampleDay()
     try {
         return kAwait(KApi::instance().get(area::automation_board::endpoints::kDxV2Page.url(),
                                            std::move(query)));
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qWarning("dx_wall: the sample workspace failed: %s", e.what());
         return {};
     }
 }
