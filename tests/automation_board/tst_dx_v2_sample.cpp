@@ -9,9 +9,13 @@
 #include "core/attempt.h"
 #include "core/config.h"
 #include "core/workspace.h"
+#include "screens/automation_board/automation_board_palette.h"
 #include "screens/automation_board/dx_v2_accounts.h"
+#include "screens/automation_board/dx_v2_crons.h"
 #include "screens/automation_board/dx_v2_engines.h"
+#include "screens/automation_board/dx_v2_kpis.h"
 #include "screens/automation_board/dx_v2_machines.h"
+#include "screens/automation_board/dx_v2_resolver.h"
 #include "screens/automation_board/dx_v2_screen.h"
 // The operations dashboard against the sample workspace server: the busy day of the core
 
@@ -228,6 +232,18 @@ private Q_SLOTS:
               "forecast",      "pool_office",    "pool_builds",  "t_state",      "t_step",
               "rv_agent",      "open_report",    "s_now"})
             QVERIFY2(!kjson::str(kjson::at(*t, key)).isEmpty(), key);
+        // The key figures, the banner, the resolver and the scheduled jobs.
+        for (const char *key :
+             {"k_running",     "k_running_sub", "k_done",        "k_done_sub",    "k_reports",
+              "k_reports_sub", "k_slots",       "k_slots_sub",   "k_machines",    "k_machines_sub",
+              "k_ai",          "k_ai_sub",      "k_crons",       "k_crons_sub",   "k_freio",
+              "stale_src",     "src_quota",     "src_machines",  "motor_contact", "rv_now",
+              "rv_queue",      "rv_awaiting",   "rv_done_today", "rv_routing",    "rv_avg",
+              "rv_last",       "s_resolver",    "s_crons",       "c_brisel",      "c_ok_all",
+              "c_failing",     "c_show_all",    "c_show_less",   "c_host",        "c_disabled",
+              "c_running",     "c_noline",      "c_no_hour",     "t_started",     "t_ended",
+              "c_dur",         "c_runs",        "c_errors",      "c_error",       "c_last"})
+            QVERIFY2(!kjson::str(kjson::at(*t, key)).isEmpty(), key);
     }
 
     void resourcesOfTheBusyDay()
@@ -309,6 +325,60 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(exhaustedActive, 2);
+    }
+
+    void figuresResolverAndJobsOfTheBusyDay()
+    {
+        useCore();
+        const kjson::Object plain = get(false);
+        const DxText t(QStringLiteral("en"), {});
+        const DxFmt f(QStringLiteral("en"), t);
+        const qint64 now = dxInt(kjson::at(plain, "generated_at"));
+        // Every key figure is there; the brake is off.
+        const kjson::Object kpis = dxMap(kjson::at(plain, "kpis"));
+        for (const char *key : {"running",          "queue",
+                                "quota_wait",       "done_today",
+                                "failed_today",     "success_pct",
+                                "reports_running",  "reports_queue",
+                                "reports_awaiting", "reports_resolved_today",
+                                "slots_used",       "slots_total",
+                                "vagas_pct",        "motor",
+                                "machines_online",  "machines_known",
+                                "machines_total",   "ai_calls_today",
+                                "ai_tokens_today",  "ai_cost_equiv_usd",
+                                "crons_failing",    "crons_running",
+                                "crons_total",      "freio"})
+            QVERIFY2(kjson::at(kpis, key), key);
+        const QList<DxKpiFace> tiles = dxKpiFaces(plain, t, f, now);
+        QCOMPARE(tiles[5].sub, QStringLiteral("k_ai_sub"));
+        QVERIFY(!tiles[7].bad);
+        // The amber banner names the one source that is stale (the other is a 1).
+        const std::optional<DxAlertFace> alert = DxAlertFace::of(plain, t);
+        QVERIFY(alert);
+        QCOMPARE(alert->tone, dx_palette::kAmber);
+        const DxText withTexts(QStringLiteral("en"), *kjson::obj(kjson::at(get(true), "t")));
+        QCOMPARE(DxAlertFace::of(plain, withTexts)->text,
+                 QStringLiteral("Stale data: account quotas"));
+        // The resolver: two reports in work, six queued, seven finished.
+        const DxResolverFace resolver = DxResolverFace::of(plain, t, f, now);
+        QCOMPARE(resolver.stats.mid(0, 2), (QStringList{"2", "6"}));
+        QCOMPARE(resolver.queue.size(), 4);
+        QCOMPARE(resolver.history.size(), 5);
+        QVERIFY(resolver.cards[1].time.startsWith(QStringLiteral(" / ~")));
+        // Fifteen jobs, two failing, one running; three of the host, one not available.
+        const DxJobsFace jobs = DxJobsFace::of(plain, false, t, f);
+        QCOMPARE(jobs.total, 15);
+        QCOMPARE(jobs.failing, 2);
+        QCOMPARE(jobs.rows.size(), 8);
+        QCOMPARE(jobs.rows[2].time, QStringLiteral("c_running"));
+        QCOMPARE(jobs.hosts.size(), 3);
+        QCOMPARE(jobs.hosts[1].nameColor, dx_palette::kAmber);
+        QCOMPARE(jobs.hosts[2].below, QStringLiteral("c_noline"));
+        const DxJobsFace all = DxJobsFace::of(plain, true, t, f);
+        int off = 0;
+        for (const DxJobRowFace &row : all.rows)
+            off += row.chip.isEmpty() ? 0 : 1;
+        QCOMPARE(off, 2);
     }
 
     void screenShowsTheDay()

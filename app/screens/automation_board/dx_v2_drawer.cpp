@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_drawer.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/dx_v2_crons.h"
 #include "screens/automation_board/dx_v2_details.h"
 #include "screens/automation_board/dx_v2_flow.h"
 #include "screens/automation_board/dx_v2_parts.h"
@@ -436,7 +437,10 @@ QWidget *dxDetail(DxV2Screen &screen, const QString &kind, const QString &key, Q
         return dxMachineDetail(screen, key);
     if (kind == u"rep")
         return dxReportDetail(screen, key, drawer);
-    // The views of scheduled jobs join here.
+    if (kind == u"cron")
+        return dxCronDetail(screen, key);
+    if (kind == u"host")
+        return dxHostDetail(screen, key);
     return dxEmpty(QStringLiteral("—"), screen.families());
 }
 

@@ -4,6 +4,7 @@
 #include "screens/automation_board/automation_board_palette.h"
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_slots.h"
+#include "screens/automation_board/model/dx_v2_data.h"
 
 #include <QList>
 #include <QRectF>

@@ -589,6 +589,19 @@ DxPanel *DxV2Screen::panel(QWidget *child, const QString &key, const DxPanelHead
     return new DxPanel(child, key, head, m_layout.fixed, m_scrolls, families());
 }
 
+void DxV2Screen::setCronsAll(bool all)
+{
+    if (all == m_cronsAll)
+        return;
+    m_cronsAll = all;
+    const bool hadFocus = focusWidget() && focusWidget()->objectName() == u"dx2_crons_toggle";
+    rebuild();
+    if (hadFocus && m_content) {
+        if (auto *toggle = m_content->findChild<QWidget *>(QStringLiteral("dx2_crons_toggle")))
+            toggle->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void DxV2Screen::requestLoad()
 {
     if (m_forbidden || loadCycle().isLoading())

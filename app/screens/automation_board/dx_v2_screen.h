@@ -102,6 +102,12 @@ public:
     /// later fetch for the same task supersedes an earlier one. Never fails.
     void fetchTaskLog(const QString &name);
 
+    /// Whether the scheduled-jobs panel lists all the product's jobs (false when the screen is
+    /// created; not stored). Setting it rebuilds the dashboard and keeps the focus on the
+    /// panel's toggle.
+    [[nodiscard]] bool cronsAll() const { return m_cronsAll; }
+    void setCronsAll(bool all);
+
     /// The card of one panel (`_panel`), laid out for the current arrangement.
     [[nodiscard]] DxPanel *panel(QWidget *child, const QString &key, const DxPanelHead &head);
 
@@ -182,6 +188,7 @@ private:
     QPointer<QWidget> m_rightColumn;
     QPixmap m_backdrop;
     int m_pageScroll = 0;
+    bool m_cronsAll = false;
     area::automation_board::DxFlowState m_flowState;
     area::automation_board::DxTaskLogs m_taskLogs;
 };

@@ -1,10 +1,13 @@
 #include "screens/automation_board/dx_v2_slots.h"
 
 #include "screens/automation_board/dx_v2_accounts.h"
+#include "screens/automation_board/dx_v2_crons.h"
 #include "screens/automation_board/dx_v2_engines.h"
 #include "screens/automation_board/dx_v2_flow_panel.h"
+#include "screens/automation_board/dx_v2_kpis.h"
 #include "screens/automation_board/dx_v2_machines.h"
 #include "screens/automation_board/dx_v2_now.h"
+#include "screens/automation_board/dx_v2_resolver.h"
 #include "screens/automation_board/dx_v2_screen.h"
 
 QString dxSlotKey(DxSlot slot)
@@ -34,7 +37,6 @@ QString dxSlotKey(DxSlot slot)
 
 QWidget *dxBuildSlot(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &args)
 {
-    // Each panel joins here with its own builder; until then its slot stays empty.
     switch (slot) {
     case DxSlot::Flow:
         return area::automation_board::dxFlowPanel(screen, args);
@@ -47,10 +49,13 @@ QWidget *dxBuildSlot(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &args)
     case DxSlot::Machines:
         return area::automation_board::dxMachinesPanel(screen, args);
     case DxSlot::Alert:
+        return area::automation_board::dxAlertPanel(screen, args);
     case DxSlot::Kpis:
+        return area::automation_board::dxKpisPanel(screen, args);
     case DxSlot::Resolver:
+        return area::automation_board::dxResolverPanel(screen, args);
     case DxSlot::Crons:
-        return nullptr;
+        return area::automation_board::dxCronsPanel(screen, args);
     }
     return nullptr;
 }

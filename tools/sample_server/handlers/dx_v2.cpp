@@ -221,6 +221,68 @@ constexpr Text kTexts[] = {
     {"forecast", "Previsão Opus da semana: {p}% · {w}% da semana passou",
      "今週のOpus予測: {p}% · 週の{w}%経過", "Opus week forecast: {p}% · {w}% of the week gone",
      "Tantiya ng Opus ngayong linggo: {p}% · {w}% ng linggo ang lumipas"},
+    // Key figures and the banner.
+    {"k_running", "Rodando", "実行中", "Running", "Tumatakbo"},
+    {"k_running_sub", "{q} na fila · {w} aguardando cota", "キュー {q} · クォータ待ち {w}",
+     "{q} queued · {w} waiting for quota", "{q} nakapila · {w} naghihintay ng quota"},
+    {"k_done", "Concluídas hoje", "本日完了", "Done today", "Tapos ngayon"},
+    {"k_done_sub", "{f} falharam · sucesso {p}", "失敗 {f} · 成功率 {p}",
+     "{f} failed · {p} success", "{f} pumalya · {p} tagumpay"},
+    {"k_reports", "Relatos", "報告", "Reports", "Mga ulat"},
+    {"k_reports_sub", "{q} na fila · {w} aguardando · {r} hoje",
+     "キュー {q} · 未対応 {w} · 本日 {r}", "{q} queued · {w} awaiting · {r} today",
+     "{q} nakapila · {w} naghihintay · {r} ngayon"},
+    {"k_slots", "Vagas de agente", "エージェント枠", "Agent slots", "Mga agent slot"},
+    {"k_slots_sub", "{p} livres · motor {m}", "空き {p} · エンジン {m}", "{p} free · engine {m}",
+     "{p} bakante · engine {m}"},
+    {"k_machines", "Máquinas", "マシン", "Machines", "Mga makina"},
+    {"k_machines_sub", "{n} sem leitura", "未取得 {n} 台", "{n} without a reading",
+     "{n} walang reading"},
+    {"k_ai", "Uso de IA", "AI利用", "AI use", "Gamit ng AI"},
+    {"k_ai_sub", "{n} tokens · ~US$ {c}", "{n} トークン · 約 {c} ドル", "{n} tokens · ~US$ {c}",
+     "{n} token · ~US$ {c}"},
+    {"k_crons", "Rotinas com falha", "失敗中のジョブ", "Failing jobs", "Mga pumapalyang job"},
+    {"k_crons_sub", "{r} rodando · {t} no total", "実行中 {r} · 全 {t}", "{r} running · {t} in all",
+     "{r} tumatakbo · {t} lahat"},
+    {"k_freio", "Freio ligado: a fila não inicia novas tarefas",
+     "ブレーキ作動中: キューは新しいタスクを開始しません",
+     "Brake on: the queue starts no new tasks",
+     "Naka-preno: walang bagong gawain na sisimulan ang pila"},
+    {"stale_src", "Dados desatualizados: {s}", "データが古くなっています: {s}", "Stale data: {s}",
+     "Luma na ang data: {s}"},
+    {"src_quota", "cotas das contas", "アカウントのクォータ", "account quotas",
+     "quota ng mga account"},
+    {"src_machines", "leituras das máquinas", "マシンの計測値", "machine readings",
+     "reading ng mga makina"},
+    {"motor_contact", "Contact", "Contact", "Contact", "Contact"},
+    // Report resolver.
+    {"rv_now", "Resolvendo", "対応中", "Resolving", "Nireresolba"},
+    {"rv_queue", "Na fila", "キュー", "Queued", "Nakapila"},
+    {"rv_awaiting", "Aguardando", "未対応", "Awaiting", "Naghihintay"},
+    {"rv_done_today", "Resolvidos hoje", "本日解決", "Resolved today", "Naresolba ngayon"},
+    {"rv_routing", "Roteamento: {l} leves · {h} pesados · {m} movidos",
+     "振り分け: 軽 {l} · 重 {h} · 移動 {m}", "Routing: {l} light · {h} heavy · {m} moved",
+     "Routing: {l} magaan · {h} mabigat · {m} inilipat"},
+    {"rv_avg", "média {t} por relato", "1件あたり平均 {t}", "{t} per report on average",
+     "average na {t} bawat ulat"},
+    {"rv_last", "Últimos resultados", "最近の結果", "Last results", "Mga huling resulta"},
+    // Scheduled jobs.
+    {"c_brisel", "Brisel", "Brisel", "Brisel", "Brisel"},
+    {"c_ok_all", "tudo em ordem", "すべて正常", "all well", "maayos lahat"},
+    {"c_failing", "com falha", "件失敗中", "failing", "pumapalya"},
+    {"c_show_all", "Mostrar todas ({n})", "すべて表示 ({n})", "Show all ({n})",
+     "Ipakita lahat ({n})"},
+    {"c_show_less", "Mostrar menos", "表示を減らす", "Show less", "Ipakita nang mas kaunti"},
+    {"c_host", "Servidor", "サーバー", "Host", "Host"},
+    {"c_disabled", "desligada", "無効", "off", "naka-off"},
+    {"c_running", "rodando", "実行中", "running", "tumatakbo"},
+    {"c_noline", "sem status", "状態なし", "no status", "walang status"},
+    {"c_no_hour", "sem horário", "時刻なし", "no time", "walang oras"},
+    {"c_dur", "Duração {t}", "所要時間 {t}", "Duration {t}", "Tagal {t}"},
+    {"c_runs", "Execuções {n}", "実行回数 {n}", "Runs {n}", "Mga takbo {n}"},
+    {"c_errors", "Erros {n}", "エラー {n}", "Errors {n}", "Mga error {n}"},
+    {"c_error", "Último erro", "最後のエラー", "Last error", "Huling error"},
+    {"c_last", "Última execução {t}", "最終実行 {t}", "Last run {t}", "Huling takbo {t}"},
     // Details.
     {"t_state", "Estado", "状態", "State", "Estado"},
     {"t_step", "Etapa", "ステップ", "Step", "Hakbang"},
@@ -363,23 +425,33 @@ QJsonObject snapshot(const QString &lang, qint64 now)
 
     const int doneToday = std::max(3, hour * 4 + 3);
     const int failedToday = std::max(1, hour / 4);
+    // The day's figures agree with the panels: two reports in work and six queued, fifteen
+    // jobs of which two fail and one runs, three machines online of four known (five in all).
     const QJsonObject kpis{{"running", 1},
                            {"queue", 2},
                            {"quota_wait", 1},
                            {"done_today", doneToday},
                            {"failed_today", failedToday},
-                           {"success_pct", 100 * doneToday / (doneToday + failedToday)},
-                           {"reports_running", 1},
-                           {"reports_queue", 2},
-                           {"reports_awaiting", 5},
+                           // The server sends the rate as a text.
+                           {"success_pct", "98"},
+                           {"reports_running", 2},
+                           {"reports_queue", 6},
+                           {"reports_awaiting", 9},
                            {"reports_resolved_today", std::max(1, hour)},
                            {"slots_used", 20},
                            {"slots_total", 32},
-                           {"vagas_pct", 64},
+                           {"vagas_pct", 37.5},
                            {"motor", "contact"},
                            {"machines_online", 3},
                            {"machines_known", 4},
-                           {"machines_total", 5}};
+                           {"machines_total", 5},
+                           {"ai_calls_today", 5002},
+                           {"ai_tokens_today", 3651460},
+                           {"ai_cost_equiv_usd", 12.6},
+                           {"crons_failing", 2},
+                           {"crons_running", 1},
+                           {"crons_total", 15},
+                           {"freio", false}};
 
     const QJsonObject report1{
         {"id", 318},
@@ -388,24 +460,59 @@ QJsonObject snapshot(const QString &lang, qint64 now)
         {"step", pick("Lendo as fotos", "写真を確認中", "Reading the photos")},
         {"agent", "VELIA"},
         {"started", now - 95}};
+    const QJsonObject report2{
+        {"id", 321},
+        {"title", pick("Etiqueta da caixa 14", "14番箱のラベル", "Label of box 14")},
+        {"who", "Ana Souza"},
+        {"step", pick("Na fila do agente", "エージェント待ち", "Waiting for the agent")},
+        {"eta_secs", 300}};
+    const auto queued = [&pick](int id, const char *pt, const char *jp, const char *en,
+                                const char *who, int pos) {
+        QJsonObject o{{"id", id}, {"title", pick(pt, jp, en)}, {"who", who}};
+        if (pos > 0)
+            o["pos"] = pos;
+        return o;
+    };
+    const auto finished = [&pick](int id, const char *pt, const char *jp, const char *en,
+                                  QJsonValue ok, const char *route, qint64 ended) {
+        QJsonObject o{{"id", id}, {"title", pick(pt, jp, en)}, {"route", route}, {"ended", ended}};
+        if (!ok.isUndefined())
+            o["ok"] = ok;
+        return o;
+    };
     const QJsonObject resolver{
-        {"now", QJsonArray{report1}},
-        {"queue",
-         QJsonArray{
-             QJsonObject{{"id", 319},
-                         {"title", pick("Ruído no compressor", "コンプレッサーの異音",
-                                        "Noise in the compressor")},
-                         {"who", "Erika Nakamura"}},
-             QJsonObject{{"id", 320},
-                         {"title", pick("Sensor da porta 2", "2番ドアのセンサー", "Door 2 sensor")},
-                         {"who", "Diego Ito"}}}},
-        {"history", QJsonArray{QJsonObject{{"id", 317},
-                                           {"title", pick("Etiqueta ilegível", "ラベルが読めない",
-                                                          "Unreadable label")},
-                                           {"route", "light"},
-                                           {"ended", now - 1800}}}},
+        {"now", QJsonArray{report1, report2}},
+        {"queue", QJsonArray{queued(319, "Ruído no compressor", "コンプレッサーの異音",
+                                    "Noise in the compressor", "Erika Nakamura", 1),
+                             queued(320, "Sensor da porta 2", "2番ドアのセンサー", "Door 2 sensor",
+                                    "Diego Ito", 2),
+                             queued(322, "Vazamento de ar na linha B", "Bラインのエア漏れ",
+                                    "Air leak on line B", "Kenji Ito", 3),
+                             queued(323, "Empilhadeira sem carga", "フォークリフトが充電されない",
+                                    "Forklift does not charge", "Maria Reyes", 4),
+                             queued(324, "Pedido duplicado no portal", "ポータルの注文重複",
+                                    "Duplicate order on the portal", "Carla Mendes", 5),
+                             // Just arrived: the resolver has not placed it yet.
+                             queued(325, "Impressora do estoque", "倉庫のプリンター",
+                                    "Stock room printer", "Ana Souza", 0)}},
+        {"history",
+         QJsonArray{finished(317, "Etiqueta ilegível", "ラベルが読めない", "Unreadable label",
+                             QStringLiteral("1"), "light", now - 1800),
+                    finished(316, "Porta do forno travando", "炉の扉が引っかかる",
+                             "Oven door sticking", true, "heavy", now - 3900),
+                    finished(315, "Foto sem descrição", "説明のない写真", "Photo without a caption",
+                             false, "light", now - 5200),
+                    finished(314, "Alarme falso no setor 3", "第3区画の誤報",
+                             "False alarm in sector 3", QJsonValue(QJsonValue::Undefined), "moved",
+                             now - 7400),
+                    finished(313, "Torneira pingando", "蛇口の水漏れ", "Dripping tap", 1, "light",
+                             now - 9100),
+                    finished(312, "Cadeira quebrada", "壊れた椅子", "Broken chair", true, "light",
+                             now - 11000),
+                    finished(311, "Lâmpada do pátio", "中庭の照明", "Yard lamp", true, "light",
+                             now - 13600)}},
         {"routing", QJsonObject{{"light", 9}, {"heavy", 3}, {"moved", 1}}},
-        {"awaiting_total", 5},
+        {"awaiting_total", 9},
         {"avg_secs", 412}};
 
     const auto engine = [](const char *id, const char *label, int order, const char *model,
@@ -477,33 +584,44 @@ QJsonObject snapshot(const QString &lang, qint64 now)
     borrowed["build"] = QJsonObject{{"used", 0}, {"total", 0}};
     const QJsonArray machines{m1, m2, m3, velia, borrowed};
 
+    // Fifteen jobs of the product: two failing, one running, one failing but switched off,
+    // one switched off and healthy, ten well; and three of the host.
+    const auto job = [now](const char *key, qint64 ago, int dur, int runs, int errors) {
+        QJsonObject o{{"key", key},
+                      {"enabled", true},
+                      {"running", false},
+                      {"started", now - ago},
+                      {"finished", now - ago + dur},
+                      {"dur_s", dur},
+                      {"runs", runs},
+                      {"errors", errors}};
+        return o;
+    };
+    QJsonObject quotaSync = job("quota_sync", 20, 0, 96, 1);
+    quotaSync["running"] = true;
+    quotaSync.remove("finished");
+    quotaSync.remove("dur_s");
+    QJsonObject nfeImport = job("nfe_import", 2400, 60, 24, 3);
+    nfeImport["failing"] = true;
+    nfeImport["error"] = "SEFAZ timeout";
+    QJsonObject bankStatements = job("bank_statements", 5400, 12, 12, 2);
+    bankStatements["failing"] = true;
+    bankStatements["error"] = "OFX: account 0042 refused (401)";
+    QJsonObject legacySync = job("legacy_erp_sync", 86400 * 3, 31, 410, 77);
+    legacySync["enabled"] = false;
+    legacySync["failing"] = true;
+    legacySync["error"] = "connection refused";
+    QJsonObject backupNight{
+        {"key", "backup_night"}, {"enabled", false}, {"runs", 1}, {"errors", 0}};
     const QJsonObject crons{
         {"brisel",
-         QJsonArray{
-             QJsonObject{{"key", "mail_fetch"},
-                         {"enabled", true},
-                         {"running", false},
-                         {"started", now - 240},
-                         {"finished", now - 236},
-                         {"dur_s", 4},
-                         {"runs", 288},
-                         {"errors", 0}},
-             QJsonObject{{"key", "quota_sync"},
-                         {"enabled", true},
-                         {"running", true},
-                         {"started", now - 20},
-                         {"runs", 96},
-                         {"errors", 1}},
-             QJsonObject{{"key", "nfe_import"},
-                         {"enabled", true},
-                         {"failing", true},
-                         {"error", "SEFAZ timeout"},
-                         {"started", now - 2400},
-                         {"finished", now - 2340},
-                         {"dur_s", 60},
-                         {"runs", 24},
-                         {"errors", 3}},
-             QJsonObject{{"key", "backup_night"}, {"enabled", false}, {"runs", 1}, {"errors", 0}}}},
+         QJsonArray{job("mail_fetch", 240, 4, 288, 0), quotaSync, nfeImport,
+                    job("report_digest", 3300, 18, 24, 0), job("ocr_batches", 900, 96, 70, 1),
+                    bankStatements, job("calendar_reminders", 60, 1, 1440, 0),
+                    job("stock_levels", 1500, 7, 96, 0), legacySync,
+                    job("payroll_export", 43200, 44, 30, 0), job("dx_metrics", 120, 2, 1440, 0),
+                    job("attendance_close", 21600, 9, 31, 0), backupNight,
+                    job("thumbnails", 600, 23, 288, 2), job("search_index", 1800, 140, 48, 0)}},
         {"host", QJsonArray{QJsonObject{{"key", "certbot"},
                                         {"label", "certbot renew"},
                                         {"available", true},
@@ -514,7 +632,13 @@ QJsonObject snapshot(const QString &lang, qint64 now)
                                         {"available", true},
                                         {"warn", true},
                                         {"line", "disk 81 %"},
-                                        {"at", now - 9000}}}}};
+                                        {"at", now - 9000}},
+                            // The backup agent's log is not readable from the web server.
+                            QJsonObject{{"key", "offsite_backup"},
+                                        {"label", "offsite backup"},
+                                        {"available", false},
+                                        {"line", "rsync: permission denied"},
+                                        {"at", 0}}}}};
 
     const auto account = [now](int idx, const char *name, bool free, double s, double w) {
         QJsonObject o{{"idx", idx},
@@ -631,7 +755,9 @@ QJsonObject snapshot(const QString &lang, qint64 now)
               series({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0},
                      hour)}}},
         {"day0", day0},
-        {"stale", QJsonObject{{"quota", false}, {"machines", false}}}};
+        // The quota reading is late; the machines' flag is a 1, which is not the server's word
+        // for stale.
+        {"stale", QJsonObject{{"quota", true}, {"machines", 1}}}};
     return page;
 }
 

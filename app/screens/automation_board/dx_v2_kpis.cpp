@@ -1,0 +1,470 @@
+#include "screens/automation_board/dx_v2_kpis.h"
+
+#include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/dx_v2_paint.h"
+#include "screens/automation_board/dx_v2_parts.h"
+#include "screens/automation_board/dx_v2_screen.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace area::automation_board {
+
+namespace {
+
+using namespace dx_palette;
+
+constexpr int kKpiTileCount = 8;
+constexpr int kKpiWallColumns = 8;
+constexpr int kKpiWideFrom = 1400;
+constexpr int kKpiMiddleFrom = 740;
+constexpr double kKpiLabelSize = 10.5;
+constexpr double kKpiLabelSpacing = 1.1;
+constexpr double kKpiSubSize = 11;
+constexpr double kKpiOfSize = 13;
+constexpr double kKpiFigureGap = 2;
+constexpr double kKpiStripeGlow = 12;
+constexpr double kKpiSparkOpacity = 0.75;
+constexpr int kKpiSparkRight = 8;
+constexpr int kKpiSparkBottom = 6;
+constexpr double kKpiBadBorder = 0.55;
+constexpr int kKpiMinTileWidth = 60;
+
+// The banner.
+constexpr double kKpiAlertGround = 0.10;
+constexpr double kKpiAlertBorder = 0.50;
+constexpr double kKpiAlertRadius = 10;
+constexpr int kKpiAlertPadX = 14;
+constexpr int kKpiAlertPadY = 9;
+constexpr int kKpiAlertBelow = 8;
+constexpr double kKpiAlertText = 13;
+
+struct KpiInsets {
+    double left, top, right, bottom;
+};
+constexpr KpiInsets kKpiInsets{13, 10, 12, 8};
+constexpr KpiInsets kKpiInsetsCompact{10, 7, 10, 6};
+
+std::pair<QString, kjson::Value> kpiArg(const char *name, const QString &value)
+{
+    return {QString::fromLatin1(name), kjson::Value(kjson::jstr(value))};
+}
+
+bool kpiAbsentOrNull(const kjson::Value *v)
+{
+    return !v || v->is_null();
+}
+
+/// A figure received as it stands followed by "%" ("—" when absent or null).
+QString kpiAsReceivedPct(const kjson::Value *v)
+{
+    return kpiAbsentOrNull(v) ? QStringLiteral("—") : dxStr(v) + u'%';
+}
+
+QString kpiNOf(const DxFmt &f, qint64 v)
+{
+    const kjson::Value value(v);
+    return f.n(&value);
+}
+
+} // namespace
+
+QRgb DxKpiFace::accent() const
+{
+    return bad ? kRed : color;
+}
+
+qint64 dxNextReset(const kjson::Object &quota)
+{
+    std::optional<qint64> next;
+    for (const kjson::Object &account : dxList(kjson::at(quota, "accounts"))) {
+        if (dxBool(kjson::at(account, "free")))
+            continue;
+        const qint64 at = dxInt(kjson::at(account, "w")) < 100
+                              ? dxInt(kjson::at(account, "s_reset"))
+                              : dxInt(kjson::at(account, "w_reset"));
+        if (at > 0 && (!next || at < *next))
+            next = at;
+    }
+    return next.value_or(0);
+}
+
+int dxKpiColumns(int width, bool wall)
+{
+    if (wall || width >= kKpiWideFrom)
+        return kKpiWallColumns;
+    return width >= kKpiMiddleFrom ? 4 : 2;
+}
+
+QList<DxKpiFace> dxKpiFaces(const kjson::Object &snapshot, const DxText &t, const DxFmt &f,
+                            qint64 now)
+{
+    const kjson::Object kpis = dxMap(kjson::at(snapshot, "kpis"));
+    const kjson::Object hours = dxMap(kjson::at(snapshot, "hours"));
+    const kjson::Object quota = dxMap(kjson::at(snapshot, "quota"));
+    const int h = DxDayPainter::hourNow(snapshot, now);
+    const auto k = [&kpis](const char *key) { return kjson::at(kpis, key); };
+    const auto n = [&](const char *key) { return f.n(k(key)); };
+    const auto upToNow = [&hours, h](const char *key) {
+        return dxNums(kjson::at(hours, key)).mid(0, h + 1);
+    };
+
+    const QString motorKey = dxStr(k("motor"));
+    const QString motor = t.opt((QStringLiteral("motor_") + motorKey).toStdString(),
+                                motorKey.isEmpty() ? QStringLiteral("—") : motorKey);
+    QString cost = QStringLiteral("—");
+    if (!kpiAbsentOrNull(k("ai_cost_equiv_usd"))) {
+        const double usd = dxNum(k("ai_cost_equiv_usd")).value_or(0.0);
+        const kjson::Value whole(std::isfinite(usd) ? std::round(usd) : 0.0);
+        cost = f.n(&whole);
+    }
+    const bool brake = dxBool(k("freio"));
+
+    qint64 counted = 0;
+    qint64 free = 0;
+    for (const kjson::Object &account : dxList(kjson::at(quota, "accounts"))) {
+        if (dxBool(kjson::at(account, "owner")))
+            continue;
+        ++counted;
+        if (dxBool(kjson::at(account, "free")))
+            ++free;
+    }
+    QString accountsLine = brake ? t("k_freio") + QStringLiteral(" · ") : QString();
+    const kjson::Object codex = dxMap(kjson::at(quota, "codex"));
+    if (const qint64 next = dxNextReset(quota); next > 0)
+        accountsLine += t("a_reset", {kpiArg("t", f.when(next))});
+    else if (!codex.empty())
+        accountsLine += QStringLiteral("Codex ") + f.pct(kjson::at(codex, "pct"));
+
+    QList<DxKpiFace> tiles;
+    tiles.reserve(kKpiTileCount);
+    DxKpiFace running;
+    running.label = t("k_running");
+    running.figure = n("running");
+    running.sub = t("k_running_sub", {kpiArg("q", n("queue")), kpiArg("w", n("quota_wait"))});
+    running.color = kCyan;
+    running.spark = upToNow("started");
+    tiles.append(running);
+
+    DxKpiFace done;
+    done.label = t("k_done");
+    done.figure = n("done_today");
+    done.sub = t("k_done_sub",
+                 {kpiArg("f", n("failed_today")), kpiArg("p", kpiAsReceivedPct(k("success_pct")))});
+    done.color = dxInt(k("failed_today")) <= 0 ? kGreen : kAmber;
+    done.spark = upToNow("done");
+    tiles.append(done);
+
+    DxKpiFace reports;
+    reports.label = t("k_reports");
+    reports.figure = n("reports_running");
+    reports.sub =
+        t("k_reports_sub", {kpiArg("q", n("reports_queue")), kpiArg("w", n("reports_awaiting")),
+                            kpiArg("r", n("reports_resolved_today"))});
+    reports.color = kViolet;
+    tiles.append(reports);
+
+    DxKpiFace slotTile;
+    slotTile.label = t("k_slots");
+    slotTile.figure = n("slots_used");
+    slotTile.of = n("slots_total");
+    slotTile.sub =
+        t("k_slots_sub", {kpiArg("p", kpiAsReceivedPct(k("vagas_pct"))), kpiArg("m", motor)});
+    slotTile.color = kBlue;
+    tiles.append(slotTile);
+
+    DxKpiFace machines;
+    machines.label = t("k_machines");
+    machines.figure = n("machines_online");
+    machines.of = n("machines_known");
+    machines.sub =
+        t("k_machines_sub",
+          {kpiArg("n", kpiNOf(f, dxInt(k("machines_total")) - dxInt(k("machines_known"))))});
+    machines.color = kGreen;
+    tiles.append(machines);
+
+    DxKpiFace ai;
+    ai.label = t("k_ai");
+    ai.figure = n("ai_calls_today");
+    ai.sub = t("k_ai_sub", {kpiArg("n", f.compact(k("ai_tokens_today"))), kpiArg("c", cost)});
+    ai.color = kPink;
+    ai.tip = t("k_cost_note");
+    tiles.append(ai);
+
+    DxKpiFace crons;
+    crons.label = t("k_crons");
+    crons.figure = n("crons_failing");
+    crons.sub = t("k_crons_sub", {kpiArg("r", n("crons_running")), kpiArg("t", n("crons_total"))});
+    crons.color = kAmber;
+    tiles.append(crons);
+
+    DxKpiFace accounts;
+    accounts.label = t("s_accounts");
+    accounts.figure = kpiNOf(f, free);
+    accounts.of = kpiNOf(f, counted);
+    accounts.sub = accountsLine;
+    accounts.color = kAmber;
+    accounts.bad = brake;
+    tiles.append(accounts);
+    return tiles;
+}
+
+std::optional<DxAlertFace> DxAlertFace::of(const kjson::Object &snapshot, const DxText &t)
+{
+    QStringList stale;
+    for (const auto &entry : dxMap(kjson::at(snapshot, "stale"))) {
+        // Only the flag true: a 1 or a "1" is not the server's word for stale here.
+        if (entry.value().is_bool() && entry.value().get_bool()) {
+            const QString key = kjson::qstr(entry.key());
+            stale.append(t.opt((QStringLiteral("src_") + key).toStdString(), key));
+        }
+    }
+    const bool brake = dxBool(kjson::at(dxMap(kjson::at(snapshot, "kpis")), "freio"));
+    if (!brake && stale.isEmpty())
+        return std::nullopt;
+    if (brake)
+        return DxAlertFace{t("k_freio"), kRed};
+    return DxAlertFace{t("stale_src", {kpiArg("s", stale.join(QStringLiteral(", ")))}), kAmber};
+}
+
+// --- tile ------------------------------------------------------------------------------------
+
+DxKpiTile::DxKpiTile(DxKpiFace face, bool compact, const QStringList &families,
+                     const QStringList &fallback, QWidget *parent)
+    : QWidget(parent), m_face(std::move(face)), m_compact(compact), m_families(families),
+      m_fallback(fallback)
+{
+    setObjectName(QStringLiteral("dx2_kpi"));
+    setAttribute(Qt::WA_Hover, false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleName(m_face.label + u' ' + m_face.figure +
+                      (m_face.of ? QStringLiteral(" / ") + *m_face.of : QString()));
+    setAccessibleDescription(m_face.sub);
+}
+
+bool DxKpiTile::drawsSpark() const
+{
+    return !m_compact && m_face.spark.size() >= 2;
+}
+
+QRectF DxKpiTile::sparkRect() const
+{
+    return QRectF(width() - kKpiSparkRight - kSparkWidth, height() - kKpiSparkBottom - kSparkHeight,
+                  kSparkWidth, kSparkHeight);
+}
+
+QPolygonF DxKpiTile::sparkPoints() const
+{
+    if (!drawsSpark())
+        return {};
+    return DxSparkPainter{m_face.spark, m_face.accent(), std::nullopt}.points(sparkRect().size());
+}
+
+QSize DxKpiTile::sizeHint() const
+{
+    return QSize(160, m_compact ? kHeightCompact : kHeight);
+}
+
+QSize DxKpiTile::minimumSizeHint() const
+{
+    return QSize(kKpiMinTileWidth, m_compact ? kHeightCompact : kHeight);
+}
+
+bool DxKpiTile::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (m_face.tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        // A server text shows as it stands, never as markup.
+        const QString tip = Qt::mightBeRichText(m_face.tip)
+                                ? QStringLiteral("<p style='white-space:pre-wrap'>") +
+                                      m_face.tip.toHtmlEscaped() + QStringLiteral("</p>")
+                                : m_face.tip;
+        QToolTip::showText(help->globalPos(), tip, this, rect());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void DxKpiTile::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect());
+    const QColor accent = QColor::fromRgba(m_face.accent());
+    QPainterPath shape;
+    shape.addRoundedRect(box, kRadius, kRadius);
+    p.save();
+    p.setClipPath(shape);
+    p.fillRect(box, QColor::fromRgba(kCard));
+    // The stripe along the left edge, glowing in its colour.
+    const QRectF stripe(box.left(), box.top(), kStripe, box.height());
+    dxPaintGlow(p, stripe, 0, accent, kKpiStripeGlow);
+    p.fillRect(stripe, accent);
+    if (drawsSpark()) {
+        p.save();
+        p.translate(sparkRect().topLeft());
+        DxSparkPainter{m_face.spark, withOpacity(m_face.accent(), kKpiSparkOpacity).rgba(),
+                       std::nullopt}
+            .paint(p, sparkRect().size());
+        p.restore();
+    }
+    p.restore();
+    p.setPen(QPen(m_face.bad ? withOpacity(kRed, kKpiBadBorder) : QColor::fromRgba(kLine), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+
+    const KpiInsets in = m_compact ? kKpiInsetsCompact : kKpiInsets;
+    const double left = in.left;
+    const double inner = std::max(0.0, box.width() - in.left - in.right);
+    const DxStyle label = dxTs(m_families, kKpiLabelSize, kMuted, kKpiLabelSpacing, 600);
+    const QFontMetricsF labelFm(label.font);
+    double y = in.top + labelFm.ascent();
+    p.setFont(label.font);
+    p.setPen(label.color);
+    p.drawText(QPointF(left, y), labelFm.elidedText(m_face.label.toUpper(), Qt::ElideRight, inner));
+    y += labelFm.descent() + kKpiFigureGap;
+
+    const DxStyle figure = dxMono(m_fallback, figureSize(), kText, 700);
+    const QFontMetricsF figureFm(figure.font);
+    y += figureFm.ascent();
+    p.setFont(figure.font);
+    p.setPen(figure.color);
+    const QString big = figureFm.elidedText(m_face.figure, Qt::ElideRight, inner);
+    p.drawText(QPointF(left, y), big);
+    if (m_face.of) {
+        const double x = left + figureFm.horizontalAdvance(big);
+        const DxStyle of = dxMono(m_fallback, kKpiOfSize, kMuted, 500);
+        p.setFont(of.font);
+        p.setPen(of.color);
+        p.drawText(QPointF(x, y), QFontMetricsF(of.font).elidedText(
+                                      QStringLiteral(" /") + *m_face.of, Qt::ElideRight,
+                                      std::max(0.0, left + inner - x)));
+    }
+
+    const DxStyle sub = dxTs(m_families, kKpiSubSize, kMuted);
+    const QFontMetricsF subFm(sub.font);
+    p.setFont(sub.font);
+    p.setPen(sub.color);
+    p.drawText(QPointF(left, box.height() - in.bottom - subFm.descent()),
+               subFm.elidedText(m_face.sub, Qt::ElideRight, inner));
+}
+
+// --- strip -----------------------------------------------------------------------------------
+
+DxKpiStrip::DxKpiStrip(QList<DxKpiTile *> tiles, bool wall, QWidget *parent)
+    : QWidget(parent), m_tiles(std::move(tiles)), m_wall(wall)
+{
+    setObjectName(QStringLiteral("dx2_kpis"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    for (DxKpiTile *tile : m_tiles)
+        tile->setParent(this);
+}
+
+int DxKpiStrip::heightForWidth(int width) const
+{
+    if (m_tiles.isEmpty())
+        return 0;
+    const int cols = dxKpiColumns(width, m_wall);
+    const int rows = int((m_tiles.size() + cols - 1) / cols);
+    const int tile = m_tiles.front()->sizeHint().height();
+    return rows * tile + (rows - 1) * kGap;
+}
+
+QSize DxKpiStrip::sizeHint() const
+{
+    const int w = std::max(width(), 2 * kKpiMinTileWidth + kGap);
+    return QSize(w, heightForWidth(w));
+}
+
+QSize DxKpiStrip::minimumSizeHint() const
+{
+    return QSize(2 * kKpiMinTileWidth + kGap, heightForWidth(2 * kKpiMinTileWidth + kGap));
+}
+
+void DxKpiStrip::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_tiles.isEmpty())
+        return;
+    const int cols = dxKpiColumns(width(), m_wall);
+    const double cell = double(width() - (cols - 1) * kGap) / cols;
+    const int tileHeight = m_tiles.front()->sizeHint().height();
+    for (qsizetype i = 0; i < m_tiles.size(); ++i) {
+        const int row = int(i / cols);
+        const int col = int(i % cols);
+        const int x0 = int(std::lround(col * (cell + kGap)));
+        const int x1 = int(std::lround(col * (cell + kGap) + cell));
+        m_tiles[i]->setGeometry(x0, row * (tileHeight + kGap), x1 - x0, tileHeight);
+    }
+    if (height() != heightForWidth(width()))
+        updateGeometry();
+}
+
+// --- banner ----------------------------------------------------------------------------------
+
+DxAlertBanner::DxAlertBanner(DxAlertFace face, const QStringList &families, QWidget *parent)
+    : QWidget(parent), m_face(std::move(face))
+{
+    setObjectName(QStringLiteral("dx2_alert"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(kKpiAlertPadX, kKpiAlertPadY, kKpiAlertPadX,
+                            kKpiAlertPadY + kKpiAlertBelow);
+    m_label = dxWrap(m_face.text, dxTs(families, kKpiAlertText, m_face.tone, 0, 600), this);
+    m_label->setObjectName(QStringLiteral("dx2_alert_text"));
+    col->addWidget(m_label);
+    setAccessibleName(m_face.text);
+}
+
+void DxAlertBanner::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5 - kKpiAlertBelow);
+    p.setPen(QPen(withOpacity(m_face.tone, kKpiAlertBorder), 1));
+    p.setBrush(withOpacity(m_face.tone, kKpiAlertGround));
+    p.drawRoundedRect(box, kKpiAlertRadius, kKpiAlertRadius);
+}
+
+// --- panels ----------------------------------------------------------------------------------
+
+QWidget *dxKpisPanel(DxV2Screen &screen, const DxSlotArgs &args)
+{
+    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const bool compact = screen.currentLayout().compact;
+    const QStringList fam = screen.families();
+    const QStringList fallback = screen.fb();
+    QList<DxKpiTile *> tiles;
+    for (DxKpiFace &face : dxKpiFaces(snapshot, screen.t(), screen.f(), DxFmt::nowS()))
+        tiles.append(new DxKpiTile(std::move(face), compact, fam, fallback));
+    auto *strip = new DxKpiStrip(std::move(tiles), args.sideBySide);
+    strip->resize(args.width, strip->heightForWidth(args.width));
+    return strip;
+}
+
+QWidget *dxAlertPanel(DxV2Screen &screen, const DxSlotArgs &args)
+{
+    Q_UNUSED(args);
+    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    std::optional<DxAlertFace> face = DxAlertFace::of(snapshot, screen.t());
+    if (!face)
+        return nullptr;
+    return new DxAlertBanner(std::move(*face), screen.families());
+}
+
+} // namespace area::automation_board

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/json.h"
+#include "screens/automation_board/dx_v2_slots.h"
+#include "screens/automation_board/model/dx_v2_data.h"
+
+#include <QList>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class DxV2Screen;
+class QLabel;
+
+// The day's key figures of the operations dashboard and the banner above them: eight painted
+// tiles (tasks running, done, reports, agent slots, machines, AI use, scheduled jobs, free
+// accounts) in rows of 8, 4 or 2, with sparklines of the day's hours up to the current one, and
+// the red brake or amber stale-sources warning. Both follow every snapshot and keep no state.
+
+namespace area::automation_board {
+
+/// What one key-figure tile shows, before layout (`_kpi`'s inputs). Value.
+struct DxKpiFace {
+    /// The label as the server words it (painted in capitals).
+    QString label;
+    /// The big figure, and the "of" part after " /" when any (`_big`).
+    QString figure;
+    std::optional<QString> of;
+    QString sub;
+    QRgb color = 0;
+    /// Painted red (stripe, border, sparkline) whatever its colour.
+    bool bad = false;
+    /// The sparkline's values (drawn from two values up, outside the compact wall).
+    QList<double> spark;
+    /// The tooltip, when any (plain text).
+    QString tip;
+
+    [[nodiscard]] QRgb accent() const;
+};
+
+/// The eight tiles of a snapshot, in order, at `now` (the current hour cuts the sparklines).
+[[nodiscard]] QList<DxKpiFace> dxKpiFaces(const kjson::Object &snapshot, const DxText &t,
+                                          const DxFmt &f, qint64 now);
+/// The next quota reset of the accounts that are not free (owner accounts included): the
+/// session reset of one below 100 % of its week, else the week reset; 0 when none is above 0.
+[[nodiscard]] qint64 dxNextReset(const kjson::Object &quota);
+/// The tiles a row holds: 8 on the wall and from 1400 wide, 4 from 740, else 2.
+[[nodiscard]] int dxKpiColumns(int width, bool wall);
+
+/// The banner's text and tone: the brake (red, its text alone) before stale sources (amber,
+/// the sources whose value is exactly true, in the server's order); none when neither.
+struct DxAlertFace {
+    QString text;
+    QRgb tone = 0;
+    [[nodiscard]] static std::optional<DxAlertFace> of(const kjson::Object &snapshot,
+                                                       const DxText &t);
+};
+
+/// One key-figure tile, painted: ground, border, the accent stripe with its glow, the
+/// sparkline and the three texts; the tooltip through `QToolTip`. UI thread.
+class DxKpiTile final : public QWidget {
+    Q_OBJECT
+public:
+    DxKpiTile(DxKpiFace face, bool compact, const QStringList &families,
+              const QStringList &fallback, QWidget *parent = nullptr);
+
+    [[nodiscard]] const DxKpiFace &face() const { return m_face; }
+    [[nodiscard]] bool compact() const { return m_compact; }
+    /// Whether the sparkline is drawn, and where.
+    [[nodiscard]] bool drawsSpark() const;
+    [[nodiscard]] QRectF sparkRect() const;
+    /// The points the sparkline draws (empty when none).
+    [[nodiscard]] QPolygonF sparkPoints() const;
+    /// The figure's pixel size.
+    [[nodiscard]] double figureSize() const { return m_compact ? kFigureCompact : kFigure; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+    static constexpr int kHeight = 86;
+    static constexpr int kHeightCompact = 74;
+    static constexpr double kFigure = 26;
+    static constexpr double kFigureCompact = 20;
+    static constexpr double kRadius = 14;
+    static constexpr double kStripe = 3;
+    static constexpr int kSparkWidth = 90;
+    static constexpr int kSparkHeight = 26;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    DxKpiFace m_face;
+    bool m_compact;
+    QStringList m_families;
+    QStringList m_fallback;
+};
+
+/// The tiles in rows (`_kpis`): as many a row as `dxKpiColumns` gives for its own width (so a
+/// new width lays them out again without a rebuild), sharing the row, 10 apart both ways.
+/// Its height follows its width. UI thread.
+class DxKpiStrip final : public QWidget {
+    Q_OBJECT
+public:
+    DxKpiStrip(QList<DxKpiTile *> tiles, bool wall, QWidget *parent = nullptr);
+
+    [[nodiscard]] const QList<DxKpiTile *> &tiles() const { return m_tiles; }
+    [[nodiscard]] int columns() const { return dxKpiColumns(width(), m_wall); }
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+    static constexpr int kGap = 10;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QList<DxKpiTile *> m_tiles;
+    bool m_wall;
+};
+
+/// The banner (`_alert`, "dx2_alert"): the tone at 10 % as ground, its border at 50 %, the
+/// text (plain, wrapping) in the tone; 8 above the strip. UI thread.
+class DxAlertBanner final : public QWidget {
+    Q_OBJECT
+public:
+    DxAlertBanner(DxAlertFace face, const QStringList &families, QWidget *parent = nullptr);
+
+    [[nodiscard]] const DxAlertFace &face() const { return m_face; }
+    [[nodiscard]] QLabel *label() const { return m_label; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    DxAlertFace m_face;
+    QLabel *m_label = nullptr;
+};
+
+/// The strip of the day's figures ("dx2_kpis").
+[[nodiscard]] QWidget *dxKpisPanel(DxV2Screen &screen, const DxSlotArgs &args);
+/// The banner, or null when nothing warns.
+[[nodiscard]] QWidget *dxAlertPanel(DxV2Screen &screen, const DxSlotArgs &args);
+
+} // namespace area::automation_board

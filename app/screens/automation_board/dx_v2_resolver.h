@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/json.h"
+#include "screens/automation_board/dx_v2_now.h"
+#include "screens/automation_board/dx_v2_slots.h"
+#include "screens/automation_board/model/dx_v2_data.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class DxV2Screen;
+
+// The resolver panel of the operations dashboard: the report resolver's four figures, the
+// reports it works on now (cards), the first of its queue and of its last results (rows), and
+// how it routed reports. Every card and row opens the report's detail ("rep:<id>").
+
+namespace area::automation_board {
+
+/// What the resolver panel shows of a snapshot at `now`, before layout. Value.
+struct DxResolverFace {
+    /// The four figures: reports in work, queued, awaiting and resolved today.
+    QStringList stats;
+    QList<DxCardFace> cards;
+    /// The first 4 of the queue, and the first 5 of the last results.
+    QList<DxRowFace> queue;
+    QList<DxRowFace> history;
+    /// The routing counts, and the average time when there is one.
+    QString routing;
+
+    static constexpr int kQueueRows = 4;
+    static constexpr int kHistoryRows = 5;
+
+    [[nodiscard]] static DxResolverFace of(const kjson::Object &snapshot, const DxText &t,
+                                           const DxFmt &f, qint64 now);
+};
+
+/// A report's text in cards and rows: "#", the number, a space and the title.
+[[nodiscard]] QString dxReportText(const kjson::Object &report);
+
+/// One figure of the resolver (`stat`): the label on one line above the value, painted.
+class DxStatTile final : public QWidget {
+    Q_OBJECT
+public:
+    DxStatTile(QString label, QString value, const QStringList &families,
+               const QStringList &fallback, QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &label() const { return m_label; }
+    [[nodiscard]] const QString &value() const { return m_value; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+    QString m_value;
+    DxStyle m_labelStyle;
+    DxStyle m_valueStyle;
+};
+
+/// The resolver panel ("dx2_resolver").
+[[nodiscard]] QWidget *dxResolverPanel(DxV2Screen &screen, const DxSlotArgs &args);
+
+} // namespace area::automation_board
