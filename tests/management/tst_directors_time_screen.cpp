@@ -242,6 +242,7 @@ private Q_SLOTS:
         QCOMPARE(*ok.chips.first().color, kGreen);
         QVERIFY(!ok.trailingIcon.isNull());
         QVERIFY(ok.trailing.isEmpty());
+        QVERIFY(kUnnamedControls(m_env->window.get()).isEmpty());
     }
 
     void nobodyPending()

@@ -185,6 +185,7 @@ private Q_SLOTS:
             QCOMPARE(view->hintLines(), QStringList{QStringLiteral("Nota")});
         }
         QVERIFY(!cardAt(5));
+        QVERIFY(kUnnamedControls(m_env->window.get()).isEmpty());
     }
 
     void opening()

@@ -68,10 +68,11 @@ QColor toneColor(ReportsTone tone)
     return pal::kReportsFlat;
 }
 
-QComboBox *dropDown(const QString &key)
+QComboBox *dropDown(const QString &key, const QString &name)
 {
     auto *box = new QComboBox;
     box->setObjectName(key);
+    box->setAccessibleName(name);
     box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     box->setCursor(Qt::PointingHandCursor);
     return box;
@@ -341,7 +342,8 @@ QWidget *ReportsPanelScreen::buildPage()
     auto *periodRow = new QHBoxLayout(period);
     periodRow->setContentsMargins(0, 0, 0, 0);
     periodRow->setSpacing(kPeriodGap);
-    QComboBox *years = dropDown(QStringLiteral("reports_panel-year"));
+    QComboBox *years =
+        dropDown(QStringLiteral("reports_panel-year"), S::t(QStringLiteral("v19_year")));
     for (const qint64 year : page.years)
         years->addItem(QString::number(year), QVariant::fromValue(year));
     years->setCurrentIndex(page.yearIndex());
@@ -349,7 +351,8 @@ QWidget *ReportsPanelScreen::buildPage()
         if (index >= 0)
             chooseYear(years->itemData(index).toLongLong());
     });
-    QComboBox *months = dropDown(QStringLiteral("reports_panel-month"));
+    QComboBox *months =
+        dropDown(QStringLiteral("reports_panel-month"), S::t(QStringLiteral("v19_month")));
     for (const ReportsMonth &month : page.months)
         months->addItem(month.label, month.key);
     months->setCurrentIndex(page.monthIndex());

@@ -60,9 +60,8 @@ QJsonObject labels(KSampleLang lang)
 {
     return {
         {"eyebrow", pick(lang, {"Direção", "経営ビュー", "Directors"})},
-        {"people_pending", pick(lang, {"Pessoas pendentes", "未説明の人数", "People pending"})},
-        {"pending_days_kpi",
-         pick(lang, {"Dias sem justificativa", "未説明の日数", "Days to explain"})},
+        {"people_pending", pick(lang, {"Pendentes", "未説明の人数", "People pending"})},
+        {"pending_days_kpi", pick(lang, {"Dias pendentes", "未説明の日数", "Days to explain"})},
         {"gap_kpi", pick(lang, {"Horas sem tarefa", "タスク外の時間", "Time without tasks"})},
         {"resolution_rate", pick(lang, {"Dias justificados", "説明済みの割合", "Days justified"})},
         {"attention_queue",
