@@ -9,14 +9,18 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "screens/management/directors_time_screen.h"
 #include "screens/management/events_screen.h"
 #include "screens/management/model/endpoints.h"
 #include "screens/management/payments_screen.h"
 #include "screens/management/pm_projects_screen.h"
 #include "screens/management/registrations_screen.h"
+#include "screens/management/reports_panel_screen.h"
+#include "screens/management/site_report_screen.h"
 #include "screens/management/v19_decision.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPlainTextEdit>
@@ -273,6 +277,99 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return list->page() && list->page()->items.size() == 1; }));
         QCOMPARE(extraCount(get(approvals()), "extra", "registrations"), 1);
         QCOMPARE(kSampleRegistrationsPending(*m_sample, QStringLiteral("core.brisel.test")), 3);
+    }
+
+    void reports_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("directors");
+        QTest::newRow("pt") << QByteArray("pt") << "Painel de relatórios"
+                            << "Atendimento do site"
+                            << "Horas de tarefas da direção";
+        QTest::newRow("jp") << QByteArray("jp") << "レポートパネル"
+                            << "サイト接客レポート"
+                            << "役員のタスク時間";
+        QTest::newRow("en") << QByteArray("en") << "Reports panel"
+                            << "Website chat"
+                            << "Directors' task time";
+    }
+    void reports()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, panel);
+        QFETCH(QString, site);
+        QFETCH(QString, directors);
+        startIn(lang.constData());
+        QVERIFY(m_sample);
+        // The key figures: the current month, years as numbers and a numeric text, every tone
+        // and destination, the twelve months.
+        auto *figures = open<ReportsPanelScreen>("reports_panel");
+        QVERIFY(figures);
+        const ReportsPanelPage &page = *figures->page();
+        QCOMPARE(page.title, panel);
+        const int year = QDate::currentDate().year();
+        QCOMPARE(page.years, (QList<qint64>{year, year - 1, year - 2}));
+        QCOMPARE(page.yearIndex(), 0);
+        QCOMPARE(page.months.size(), 12);
+        QVERIFY(page.monthIndex() >= 0);
+        QCOMPARE(page.series.size(), 12);
+        QSet<int> tones;
+        QStringList routes;
+        for (const ReportsCard &card : page.cards) {
+            if (card.deltaPercent)
+                tones.insert(int(card.tone));
+            routes << card.route();
+            QVERIFY(!card.webUrl.isEmpty());
+        }
+        QCOMPARE(tones.size(), 3);
+        QVERIFY(page.cards.size() > tones.size());
+        for (const char *route : {"delivery_history", "native_page", "payments", ""})
+            QVERIFY2(routes.contains(QString::fromLatin1(route)), route);
+        QVERIFY(m_env->navigator->pop());
+
+        // One day of the chat assistant: today, then three days back with its error.
+        auto *day = open<SiteReportScreen>("site_report");
+        QVERIFY(day);
+        QCOMPARE(day->page()->labels["title"], site);
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(day->page()->date, today);
+        QVERIFY(!day->page()->canStepForward());
+        QVERIFY(day->page()->error.isEmpty());
+        QVERIFY(m_env->navigator->pop());
+        const QString back =
+            QDate::currentDate().addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
+        auto *failed =
+            open<SiteReportScreen>("site_report", "{\"date\":\"" + back.toUtf8() + "\"}");
+        QVERIFY(failed);
+        QCOMPARE(failed->page()->date, back);
+        QVERIFY(!failed->page()->error.isEmpty());
+        bool lead = false;
+        bool handoff = false;
+        bool alone = false;
+        for (const SiteConversation &c : failed->page()->conversations) {
+            lead |= c.lead;
+            handoff |= c.handoff;
+            alone |= c.aiOnly;
+        }
+        QVERIFY(lead && handoff && alone);
+        QVERIFY(m_env->navigator->pop());
+
+        // The directors: two pending (nine days, one critical), two settled.
+        auto *time = open<DirectorsTimeScreen>("directors_time");
+        QVERIFY(time);
+        QCOMPARE(time->page()->title, directors);
+        const QList<Director> pending = time->page()->pending();
+        QCOMPARE(pending.size(), 2);
+        QCOMPARE(pending.at(0).days.size(), 9);
+        QVERIFY(pending.at(0).critical());
+        QVERIFY(!pending.at(1).critical());
+        QCOMPARE(time->page()->settled().size(), 2);
+        QVERIFY(m_env->navigator->pop());
+        auto *before = open<DirectorsTimeScreen>("directors_time", "{\"range\":\"prev\"}");
+        QVERIFY(before);
+        QVERIFY(before->page()->pending().isEmpty());
     }
 
     void eventsAndProjects_data()

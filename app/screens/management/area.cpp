@@ -7,12 +7,15 @@
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/management/directors_time_screen.h"
 #include "screens/management/events_screen.h"
 #include "screens/management/invoices_screen.h"
 #include "screens/management/model/endpoints.h"
 #include "screens/management/payments_screen.h"
 #include "screens/management/pm_projects_screen.h"
 #include "screens/management/registrations_screen.h"
+#include "screens/management/reports_panel_screen.h"
+#include "screens/management/site_report_screen.h"
 
 #include <QTimer>
 
@@ -170,5 +173,42 @@ void area::management::registerArea(KAreaRegistry &registry)
                         id, production ? QString::fromLatin1(kEventProductionTab) : QString()}),
                     QStringLiteral("opening an event for QA"));
         });
+    });
+
+    // The key figures of a period against the previous one: the route and the module.
+    registry.addScreen("ReportsPanelScreen", [](const kjson::Object &, const KScreenActions &) {
+        return static_cast<QWidget *>(new ReportsPanelScreen);
+    });
+    registry.addRouteRow("reports_panel", "ReportsPanelScreen", "");
+    registry.addModuleRow("reports_panel", "ReportsPanelScreen");
+
+    // One day of the web site's chat assistant ("date": YYYY-MM-DD, else the server's choice):
+    // the route with its day, the module with none.
+    registry.addScreen<SiteReportArgs>(
+        [](SiteReportArgs args) -> QWidget * { return new SiteReportScreen(args.date); });
+    registry.addRoute<SiteReportArgs>("site_report");
+    registry.addModuleRow("site_report", "SiteReportScreen", "date=c:");
+    // site_report:<day>: that day.
+    registry.addQaEntry("site_report", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        kjson::Object args;
+        args["date"] = kjson::jstr(p[1]);
+        return KQaOpen::route(QStringLiteral("site_report"), 0, std::move(args));
+    });
+
+    // The directors' task time over a period ("range": month, prev, 30d; anything else the
+    // month): the route with its range, the module with none.
+    registry.addScreen<DirectorsTimeArgs>(
+        [](DirectorsTimeArgs args) -> QWidget * { return new DirectorsTimeScreen(args.range); });
+    registry.addRoute<DirectorsTimeArgs>("directors_time");
+    registry.addModuleRow("directors_time", "DirectorsTimeScreen", "range=c:");
+    // directors_time:<range>: that period.
+    registry.addQaEntry("directors_time", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        kjson::Object args;
+        args["range"] = kjson::jstr(p[1]);
+        return KQaOpen::route(QStringLiteral("directors_time"), 0, std::move(args));
     });
 }

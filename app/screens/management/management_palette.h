@@ -53,4 +53,37 @@ inline constexpr QColor kChecklistPending = KRole::kWarning;
 /// The projects' accent (the hero).
 inline constexpr QColor kProjectsAccent = QColor(0x1E, 0x5D, 0xC8);
 
+/// The reports panel: its accent (the hero) and card titles, the change pills (up, down, flat)
+/// and the chart's bars (the previous period's, the period's).
+inline constexpr QColor kReportsAccent = QColor(0x1A, 0x2C, 0x4E);
+inline constexpr QColor kReportsUp = KRole::kSuccess;
+inline constexpr QColor kReportsDown = KRole::kDanger;
+inline constexpr QColor kReportsFlat = KRole::kTextMuted;
+inline constexpr QColor kReportsMark = KRole::kTextMuted;
+inline constexpr QColor kBarPrevious = QColor(0xC8, 0xCD, 0xD8);
+inline constexpr QColor kBarValue = QColor(0x1E, 0x5D, 0xC8);
+
+/// The site report: its accent (the hero), the day's figures (conversations, leads, hand-offs,
+/// the assistant alone), the languages and the departments.
+inline constexpr QColor kSiteAccent = KTone::kCyan600;
+inline constexpr QColor kSiteTotal = QColor(0x1E, 0x5D, 0xC8);
+inline constexpr QColor kSiteLead = KRole::kSuccess;
+inline constexpr QColor kSiteHandoff = KRole::kWarning;
+inline constexpr QColor kSiteAiOnly = KTone::kViolet600;
+inline constexpr QColor kSiteLanguage = QColor(0x1E, 0x5D, 0xC8);
+inline constexpr QColor kSiteDepartment = KTone::kSlate600;
+inline constexpr QColor kSiteAlert = KRole::kDanger;
+
+/// The directors' time: its accent (the hero, the people pending), the pending days, the gap,
+/// the resolution and the settled people, the time chip and a critical gap; the avatar's
+/// ground and letter.
+inline constexpr QColor kDirectorsAccent = KRole::kWarning;
+inline constexpr QColor kDirectorsDays = KRole::kDanger;
+inline constexpr QColor kDirectorsGap = KTone::kOrange600;
+inline constexpr QColor kDirectorsSettled = KRole::kSuccess;
+inline constexpr QColor kDirectorsTime = KTone::kSlate600;
+inline constexpr QColor kDirectorsCritical = KRole::kDanger;
+inline constexpr QColor kAvatarGround = QColor(0xEF, 0xF4, 0xFD);
+inline constexpr QColor kAvatarInk = QColor(0x1E, 0x5D, 0xC8);
+
 } // namespace management_palette

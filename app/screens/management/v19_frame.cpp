@@ -370,6 +370,12 @@ QVBoxLayout *v19PageColumn(QWidget *content)
     return column;
 }
 
+QToolButton *v19StepArrow(const QString &icon, const QString &key, const QString &name,
+                          QWidget *parent)
+{
+    return v19_frame::arrow(icon, key, name, parent);
+}
+
 V19MonthRow::V19MonthRow(const QString &key, const QString &month, QWidget *parent)
     : QWidget(parent)
 {

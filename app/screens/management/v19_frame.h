@@ -145,6 +145,11 @@ void v19FitRows(KRecordListView *list);
 /// The column a management page's content is laid out in: the page's margins and gaps.
 [[nodiscard]] QVBoxLayout *v19PageColumn(QWidget *content);
 
+/// An arrow of a stepper row (a month's, a day's): `icon` on the stepper's ground, view key
+/// `key`, accessible name and tool tip `name`. Owned by `parent`; UI thread.
+[[nodiscard]] QToolButton *v19StepArrow(const QString &icon, const QString &key,
+                                        const QString &name, QWidget *parent = nullptr);
+
 /// The month row of a month page: an arrow back, the month shown, centred and bold, and an
 /// arrow forward, each arrow named by the month it asks for. Views "<key>-month" (the row),
 /// "<key>-prev", "<key>-ym", "<key>-next". Owned by its page; UI thread.

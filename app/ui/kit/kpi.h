@@ -19,6 +19,7 @@ public:
              QWidget *parent = nullptr);
 
     void setValue(const QString &value);
+    [[nodiscard]] const QString &value() const { return m_value; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 

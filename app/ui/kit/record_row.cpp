@@ -32,7 +32,8 @@ constexpr int kTileRadius = 8;
 
 bool hasLeading(const KRecordRowData &row)
 {
-    return !row.leadingIcon.isNull() || !row.leadingImage.isEmpty() || !row.leadingText.isEmpty();
+    return row.leadingAlways || !row.leadingIcon.isNull() || !row.leadingImage.isEmpty() ||
+           !row.leadingText.isEmpty();
 }
 
 int sideOf(const KRecordRowData &row)
@@ -80,6 +81,8 @@ Columns columnsOf(const KRecordRowData &row, int width)
         right += kChevron + kTrailingGap;
     if (!row.trailingButton.isNull())
         right += kButton + kTrailingGap;
+    if (!row.trailingIcon.isNull())
+        right += kButtonIcon + kTrailingGap;
     int trailing = 0;
     if (!row.trailing.isEmpty() || !row.trailingSecond.isEmpty()) {
         // Rounded up, with a pixel of room: a width rounded down elides a text that fits
@@ -178,6 +181,8 @@ int height(const KRecordRowData &row, int width)
         h = qMax(h, sideOf(row));
     if (!row.trailingButton.isNull())
         h = qMax(h, kButton);
+    if (!row.trailingIcon.isNull())
+        h = qMax(h, kButtonIcon);
     if (!row.trailingSecond.isEmpty())
         h = qMax(h, QFontMetrics(titleFont()).height() + QFontMetrics(subtitleFont()).height());
     return h + 2 * kPadV;
@@ -265,6 +270,10 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
         KKitStyle::paintIcon(p, QRectF(button).adjusted(inset, inset, -inset, -inset),
                              row.trailingButton, KTheme::kHint);
         right -= kButton + kTrailingGap;
+    }
+    if (!row.trailingIcon.isNull()) {
+        row.trailingIcon.paint(&p, QRect(right - kButtonIcon, top, kButtonIcon, kButtonIcon));
+        right -= kButtonIcon + kTrailingGap;
     }
     if (!row.trailing.isEmpty()) {
         const QFontMetrics fm(trailingFont());

@@ -45,6 +45,9 @@ struct KRecordRowData {
     /// A solid ground for the leading tile, behind the picture and under the icon (which is
     /// then drawn in `leadingColor`); without it the tile is `leadingColor` at alpha 0.12.
     std::optional<QColor> leadingGround;
+    /// The leading tile's ground shows even with nothing to put on it (a person without a
+    /// name or a picture).
+    bool leadingAlways = false;
     QString title;
     /// Its line breaks are kept; at most `subtitleLines` lines, the last one cut with "…".
     QString subtitle;
@@ -54,6 +57,9 @@ struct KRecordRowData {
     std::optional<QColor> trailingColor;
     /// A muted second line under `trailing` (a time under its date).
     QString trailingSecond;
+    /// A mark at the row's end, before the trailing text (a state's icon, drawn in its own
+    /// colours); it does not react to the pointer.
+    QIcon trailingIcon;
     bool tappable = false;
     std::optional<QColor> stripe;
     /// A trailing icon button (more, delete, call …) before the chevron. Pressing it emits the

@@ -101,6 +101,43 @@ private slots:
         QVERIFY(lines.last().endsWith(QChar(0x2026)));
     }
 
+    void blankLeadingTileAndTrailingMark()
+    {
+        constexpr int kWidth = 420;
+        const QColor ground(0xEF, 0xF4, 0xFD);
+        KRecordRowData row;
+        row.title = QStringLiteral("Title");
+        row.leadingRound = true;
+        row.leadingGround = ground;
+        row.trailing = QStringLiteral("10h");
+        const auto paint = [](const KRecordRowData &data) {
+            QImage image(kWidth, KRecordRowPaint::height(data, kWidth), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            KRecordRowPaint::paint(p, image.rect(), data, {});
+            return image;
+        };
+        const int side = KRecordRowPaint::leadingSide();
+        const QPoint centre(12 + side / 2, 10 + side / 2);
+        // Nothing to put on the tile: no tile, unless it is asked for.
+        QVERIFY(paint(row).pixelColor(centre) != ground);
+        row.leadingAlways = true;
+        QCOMPARE(paint(row).pixelColor(centre), ground);
+        QVERIFY(KRecordRowPaint::height(row, kWidth) >= side);
+        // A trailing mark takes its place before the trailing text, which moves left.
+        KRecordRowData marked = row;
+        marked.trailingIcon = squareIcon();
+        const QImage plain = paint(row);
+        const QImage withMark = paint(marked);
+        QVERIFY(differingPixels(plain, withMark) > 0);
+        int darkest = 255;
+        for (int x = kWidth - 12 - 20; x < kWidth - 12; ++x) {
+            for (int y = 10; y < 30; ++y)
+                darkest = qMin(darkest, qGray(withMark.pixel(x, y)));
+        }
+        QCOMPARE(darkest, 0);
+    }
+
     void clickEmitsTappableKeysOnce_data()
     {
         QTest::addColumn<bool>("tappable");

@@ -1,0 +1,144 @@
+#include "screens/management/model/reports_panel_page.h"
+
+#include "core/config.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace area::management {
+
+namespace reports_panel_page {
+
+/// A bar's number: a finite JSON number of 0 or more, else 0.
+double barNumber(const kjson::Value *value)
+{
+    const std::optional<double> number = kjson::number(value);
+    return number && *number > 0 ? *number : 0.0;
+}
+
+ReportsTone toneOf(const QString &tone)
+{
+    if (tone == u"up")
+        return ReportsTone::Up;
+    if (tone == u"down")
+        return ReportsTone::Down;
+    return ReportsTone::Flat;
+}
+
+} // namespace reports_panel_page
+
+QString reportsPanelEndpoint()
+{
+    return KConfig::reportsPanelPage();
+}
+
+kjson::Object ReportsPanelQuery::toJson() const
+{
+    kjson::Object query;
+    if (year > 0)
+        query["year"] = year;
+    if (!month.isEmpty())
+        query["month"] = kjson::jstr(month);
+    return query;
+}
+
+QString ReportsCard::route() const
+{
+    return v19s(destination, "route");
+}
+
+qint64 ReportsCard::destinationId() const
+{
+    return v19i(destination, "id");
+}
+
+kjson::Object ReportsCard::destinationArgs() const
+{
+    return v19m(destination, "args");
+}
+
+bool ReportsCard::opensNative() const
+{
+    const QString where = route();
+    return where == u"native_page" || where == u"delivery_history";
+}
+
+QString ReportsCard::pillText() const
+{
+    if (!deltaPercent)
+        return {};
+    const QString arrow = tone == ReportsTone::Up     ? QStringLiteral("▲")
+                          : tone == ReportsTone::Down ? QStringLiteral("▼")
+                                                      : QStringLiteral("•");
+    return arrow + u' ' + QString::number(std::abs(*deltaPercent), 'f', 1) + u'%';
+}
+
+QString ReportsPanelPage::subtitle() const
+{
+    return periodLabel + QStringLiteral("  ←  ") + previousLabel;
+}
+
+int ReportsPanelPage::yearIndex() const
+{
+    return int(years.indexOf(periodYear));
+}
+
+int ReportsPanelPage::monthIndex() const
+{
+    for (qsizetype i = 0; i < months.size(); ++i) {
+        if (months.at(i).key == periodMonth)
+            return int(i);
+    }
+    return -1;
+}
+
+double ReportsPanelPage::scale() const
+{
+    double largest = 1.0;
+    for (const ReportsBar &bar : series)
+        largest = std::max({largest, bar.value, bar.previous});
+    return largest;
+}
+
+int ReportsPanelPage::barHeight(double number) const
+{
+    if (!(number > 0))
+        return 0;
+    return int(std::lround(number / scale() * kBarSpan));
+}
+
+ReportsPanelPage ReportsPanelPage::fromJson(const kjson::Object &answer)
+{
+    using namespace reports_panel_page;
+    ReportsPanelPage page;
+    page.title = v19s(answer, "title");
+    const kjson::Object period = v19m(answer, "period");
+    page.periodLabel = v19s(period, "label");
+    page.previousLabel = v19s(period, "previous_label");
+    page.periodYear = v19i(period, "year");
+    page.periodMonth = v19s(period, "month");
+    if (const kjson::Array *years = kjson::arr(kjson::at(answer, "years"))) {
+        for (const kjson::Value &year : *years)
+            page.years.append(v19i(&year));
+    }
+    for (const kjson::Object &month : v19l(answer, "months"))
+        page.months.append({v19s(month, "key"), v19s(month, "label")});
+    for (const kjson::Object &row : v19l(answer, "cards")) {
+        ReportsCard card;
+        card.title = v19s(row, "title");
+        card.value = v19s(row, "value");
+        card.hint = v19s(row, "hint");
+        card.deltaPercent = kjson::number(kjson::at(row, "delta_percent"));
+        card.tone = toneOf(v19s(row, "tone"));
+        card.destination = v19m(row, "native_destination");
+        card.webUrl = v19s(row, "web_url");
+        page.cards.append(std::move(card));
+    }
+    for (const kjson::Object &row : v19l(answer, "series"))
+        page.series.append({v19s(row, "label"), barNumber(kjson::at(row, "value")),
+                            barNumber(kjson::at(row, "previous"))});
+    page.webUrl = v19s(answer, "web_url");
+    return page;
+}
+
+} // namespace area::management

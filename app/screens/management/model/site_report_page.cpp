@@ -1,0 +1,125 @@
+#include "screens/management/model/site_report_page.h"
+
+#include "core/config.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace area::management {
+
+namespace site_report_page {
+
+constexpr qsizetype kStampLength = 16;
+constexpr qsizetype kTimeFrom = 11;
+constexpr qsizetype kTimeLength = 5;
+
+QList<SiteReportCount> counts(const kjson::Object &answer, std::string_view key)
+{
+    QList<SiteReportCount> out;
+    for (const kjson::Object &row : v19l(answer, key))
+        out.append({v19s(row, "key"), v19i(row, "count")});
+    return out;
+}
+
+} // namespace site_report_page
+
+QString siteReportEndpoint()
+{
+    return KConfig::siteReportPage();
+}
+
+bool siteDayShaped(const QString &text)
+{
+    if (text.size() != 10)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool dash = i == 4 || i == 7;
+        if (dash ? c != u'-' : !(c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> siteShiftDay(const QString &date, int delta)
+{
+    if (!siteDayShaped(date))
+        return std::nullopt;
+    const QDate day(date.left(4).toInt(), date.mid(5, 2).toInt(), date.mid(8, 2).toInt());
+    if (!day.isValid())
+        return std::nullopt;
+    const QDate moved = day.addDays(delta);
+    if (!moved.isValid() || moved.year() < 1 || moved.year() > 9999)
+        return std::nullopt;
+    return QStringLiteral("%1-%2-%3")
+        .arg(moved.year())
+        .arg(moved.month(), 2, 10, QLatin1Char('0'))
+        .arg(moved.day(), 2, 10, QLatin1Char('0'));
+}
+
+kjson::Object siteReportQuery(const QString &date)
+{
+    kjson::Object query;
+    if (!date.isEmpty())
+        query["date"] = kjson::jstr(date);
+    return query;
+}
+
+std::optional<QString> SiteReportPage::stepped(int delta) const
+{
+    return siteShiftDay(date, delta);
+}
+
+bool SiteReportPage::canStepForward() const
+{
+    return siteShiftDay(date, 1).has_value() && date < today;
+}
+
+SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
+{
+    using namespace site_report_page;
+    SiteReportPage page;
+    page.date = v19s(answer, "date");
+    page.today = v19s(answer, "today");
+    page.yesterday = v19s(answer, "yesterday");
+    page.labels = V19Labels(v19m(answer, "labels"));
+    const kjson::Object kpis = v19m(answer, "kpis");
+    page.total = v19i(kpis, "total");
+    page.leads = v19i(kpis, "leads");
+    page.leadRate = v19s(kpis, "lead_rate");
+    page.handoffs = v19i(kpis, "handoffs");
+    page.handoffRate = v19s(kpis, "handoff_rate");
+    page.aiOnly = v19i(kpis, "ai_only");
+    page.aiRate = v19s(kpis, "ai_rate");
+    page.error = v19s(answer, "error");
+    page.insight = v19s(answer, "insight");
+    page.byLang = counts(answer, "by_lang");
+    page.byDept = counts(answer, "by_dept");
+    for (const kjson::Object &row : v19l(answer, "conversations")) {
+        SiteConversation conversation;
+        QStringList names;
+        for (const QString &part : {v19s(row, "visitor"), v19s(row, "company")}) {
+            if (!part.isEmpty())
+                names << part;
+        }
+        conversation.title = names.isEmpty() ? u'#' + QString::number(v19i(row, "id"))
+                                             : names.join(QStringLiteral(" · "));
+        conversation.subtitle = v19s(row, "summary");
+        if (conversation.subtitle.isEmpty())
+            conversation.subtitle = v19s(row, "first_message");
+        conversation.lead = v19true(kjson::at(row, "is_lead"));
+        conversation.handoff = v19true(kjson::at(row, "is_handoff"));
+        conversation.aiOnly = v19true(kjson::at(row, "ai_only"));
+        conversation.locale = v19s(row, "locale");
+        conversation.messages = v19i(row, "messages");
+        conversation.assigned = v19s(row, "assigned");
+        const QString created = v19s(row, "created_at");
+        if (created.size() >= kStampLength)
+            conversation.time = created.mid(kTimeFrom, kTimeLength);
+        page.conversations.append(std::move(conversation));
+    }
+    page.webUrl = v19s(answer, "web_url");
+    return page;
+}
+
+} // namespace area::management
