@@ -611,9 +611,16 @@ private slots:
                  QStringLiteral("batch=Q1"));
         QCOMPARE(screen->batches().size(), 1);
         // The thumbnail comes from the workspace's file endpoint with its credentials.
-        QVERIFY(kWaitFor([this] { return !m_env->server->requestsTo(kFilePath).isEmpty(); }));
-        const KLocalHttpRequest thumb = m_env->server->requestsTo(kFilePath).first();
-        QCOMPARE(QString::fromUtf8(thumb.target), kFilePath + QStringLiteral("?f=thumb&id=3"));
+        const QString wanted = kFilePath + QStringLiteral("?f=thumb&id=3");
+        std::optional<KLocalHttpRequest> found;
+        QVERIFY(kWaitFor([this, &found, &wanted] {
+            for (const KLocalHttpRequest &request : m_env->server->requestsTo(kFilePath)) {
+                if (QString::fromUtf8(request.target) == wanted)
+                    found = request;
+            }
+            return found.has_value();
+        }));
+        const KLocalHttpRequest thumb = *found;
         QVERIFY(thumb.header("Authorization").startsWith("Bearer "));
 
         // Removing the only unsaved batch asks the last-one question; it stays removed.

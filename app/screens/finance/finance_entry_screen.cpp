@@ -115,8 +115,9 @@ QPushButton *flatButton(const QString &value, const QString &icon, const QString
     out->setObjectName(name);
     out->setFlat(true);
     out->setCursor(Qt::PointingHandCursor);
-    out->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:6px 10px;"
-                                      "font-weight:600}QPushButton:disabled{color:%2}")
+    out->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
+                                      "padding:6px 10px;font-weight:600}"
+                                      "QPushButton:disabled{color:%2}")
                            .arg(finance_style::kBrandBlue.name(), KTheme::kSlate.name()));
     return out;
 }
@@ -1500,6 +1501,12 @@ QWidget *FinanceEntryScreen::buildBatchCard(const FinanceBatchRef &batch)
             auto *chip = new QPushButton(words);
             chip->setObjectName(QStringLiteral("finance-item-chip"));
             chip->setCheckable(true);
+            chip->setStyleSheet(
+                QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;"
+                               "border-radius:14px;padding:5px 12px}"
+                               "QPushButton:checked{background:%4;color:%5;border-color:%5}")
+                    .arg(KTheme::kSurface.name(), KTheme::kText.name(), KTheme::kCardBorder.name(),
+                         KTheme::kChosenFill.name(), KTheme::kChosen.name()));
             chip->setChecked(i == shown);
             const kjson::Value *id = kjson::at(item, "id");
             const kjson::Value itemId = id ? *id : kjson::Value(nullptr);
