@@ -11,6 +11,7 @@
 #include "screens/finance/model/ai_usage_page.h"
 #include "screens/finance/model/dashboard_values.h"
 #include "screens/finance/model/endpoints.h"
+#include "screens/finance/model/finance_entry_page.h"
 #include "screens/finance/model/finance_monthly_page.h"
 #include "screens/finance/model/host_usage_page.h"
 
@@ -162,6 +163,51 @@ private slots:
             }
         }
         QCOMPARE(found, QStringLiteral("Relatório financeiro mensal"));
+    }
+
+    void financeEntry()
+    {
+        // The web menu's "Financeiro" opens the entry.
+        const kjson::Value merged =
+            kSampleMenuJson(QStringLiteral("api/mobile/brisel/v1/web_menu.php.json"));
+        QString found;
+        for (const kjson::Object &section : kjson::objects(merged.as_object(), "sections")) {
+            for (const kjson::Object &group : kjson::objects(section, "groups")) {
+                for (const kjson::Object &item : kjson::objects(group, "items")) {
+                    if (kjson::str(item, "route") == u"finance_entry" &&
+                        kjson::str(section, "label") == u"Comercial" &&
+                        kjson::str(group, "label") == u"Financeiro")
+                        found = kjson::str(item, "label");
+                }
+            }
+        }
+        QCOMPARE(found, QStringLiteral("Lançamento financeiro"));
+        // The page: every batch reads, the composition has its four amounts, a queue shows.
+        const QString url = fin::endpoints::kFinanceEntry.url();
+        const fin::FinanceEntryPage page =
+            fin::FinanceEntryPage::fromJson(kAwait(KApi::instance().get(url)));
+        QCOMPARE(page.reviewBatches.size(), 1);
+        QCOMPARE(page.reviewBatches.first().items.size(), 3);
+        QCOMPARE(page.reviewBatches.first().groups.size(), 2);
+        QCOMPARE(fin::financeCompositionAmountLabels(page.schema).size(), 4);
+        QVERIFY(!page.compositionCopy.empty());
+        QCOMPARE(page.queues.size(), 1);
+        kjson::Object query;
+        query["batch"] = "Q1";
+        QCOMPARE(fin::FinanceEntryPage::fromJson(kAwait(KApi::instance().get(url, query)))
+                     .reviewBatches.size(),
+                 2);
+        // A sample PDF reads into three documents; the file endpoint draws them.
+        KMultipartForm form;
+        form.addField(QStringLiteral("action"), QStringLiteral("ocr_prepare"))
+            .addFile(QStringLiteral("source_file"), QStringLiteral("lote.pdf"), "%PDF-1.4");
+        const kjson::Object read = kAwait(KApi::instance().postMultipart(url, form));
+        const fin::FinanceReviewBatch batch = fin::financeReviewBatch(kjson::object(read, "batch"));
+        QCOMPARE(batch.items.size(), 3);
+        const kjson::Value thumb = *kjson::at(batch.items.first(), "thumb_url");
+        const QByteArray png = kAwait(
+            KApi::instance().getDocumentBytes(fin::financeFileUrl(KConfig::baseUrl(), &thumb)));
+        QVERIFY(png.startsWith("\x89PNG"));
     }
 
     void usageLanguages_data()

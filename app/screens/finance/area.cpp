@@ -5,6 +5,7 @@
 #include "nav/web_native_route.h"
 #include "screens/finance/ai_usage_screen.h"
 #include "screens/finance/finance.h"
+#include "screens/finance/finance_entry_screen.h"
 #include "screens/finance/finance_monthly_screen.h"
 #include "screens/finance/host_usage_screen.h"
 #include "screens/finance/model/endpoints.h"
@@ -14,9 +15,28 @@ QCoro::Task<QVariant> area::finance::openFinanceMonthly(FinanceMonthlyArgs args)
     return kPushScreen(args);
 }
 
+QCoro::Task<QVariant> area::finance::openFinanceEntry(FinanceEntryArgs args)
+{
+    return kPushScreen(args);
+}
+
 void area::finance::registerArea(KAreaRegistry &registry)
 {
-    registry.addEndpoints({endpoints::kDadiDashboards});
+    registry.addEndpoints(
+        {endpoints::kDadiDashboards, endpoints::kFinanceEntry, endpoints::kFinanceEntryFile});
+    // The finance entry in its mode ("choose" when none is named).
+    registry.addScreen<FinanceEntryArgs>([](FinanceEntryArgs args) -> QWidget * {
+        return new FinanceEntryScreen(args.mode.isEmpty() ? QStringLiteral("choose")
+                                                          : std::move(args.mode));
+    });
+    registry.addRoute<FinanceEntryArgs>(kFinanceEntryRoute);
+    // finance_entry[:<mode>]
+    registry.addQaEntry(kFinanceEntryRoute, [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        if (p.size() >= 2)
+            args["mode"] = kjson::jstr(p[1]);
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
     // The month's finance report: "month" is "YYYY-MM", or empty for the server's latest.
     registry.addScreen<FinanceMonthlyArgs>([](FinanceMonthlyArgs args) -> QWidget * {
         return new FinanceMonthlyScreen(std::move(args.month));

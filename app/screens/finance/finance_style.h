@@ -41,4 +41,9 @@ inline constexpr QColor kOnBar = KTone::kWhite;
 inline constexpr QColor kDonutEmpty{0xE8, 0xED, 0xF4};
 inline constexpr QColor kDonutLabel = KTone::kWhite;
 
+/// The finance entry's review: the light slate behind thumbnails and previews, and the light
+/// amber of a notice (probable duplicate, likely dossier, quality check).
+inline constexpr QColor kPreviewBack{0xF1, 0xF5, 0xF9};
+inline constexpr QColor kNoticeBack{0xFF, 0xF0, 0xDA};
+
 } // namespace finance_style

@@ -9,4 +9,11 @@ namespace area::finance::endpoints {
 inline constexpr KConfig::Endpoint kDadiDashboards{
     "dadiDashboards", "/api/mobile/brisel/v1/dadi_dashboards.php", false};
 
+/// The finance entry: GET the page (`batch=<token>` for a queue), multipart POST its actions.
+inline constexpr KConfig::Endpoint kFinanceEntry{"financeEntry", "/api/mobile/v1/finance_entry.php",
+                                                 false};
+/// The finance entry's batch files (crops, thumbnails, originals) by query.
+inline constexpr KConfig::Endpoint kFinanceEntryFile{
+    "financeEntryFile", "/api/mobile/v1/finance_entry_file.php", false};
+
 } // namespace area::finance::endpoints
