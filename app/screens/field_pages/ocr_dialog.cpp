@@ -143,6 +143,8 @@ OcrDialog::OcrDialog(kjson::Object labels, QHash<qint64, kjson::Object> items, Q
     m_camera->setProperty("kind", QStringLiteral("filled"));
     connect(m_camera, &QPushButton::clicked, this,
             [this] { kDetach(takePhoto(), QStringLiteral("photographing a delivery note")); });
+    // Side by side whatever the width: a narrow window cuts their texts rather than the dialog.
+    m_camera->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     buttons->addWidget(m_camera, 1);
     m_file = new QPushButton(KIcons::named(QStringLiteral("attach_file")),
                              l("purchase_receipts_ocr_file"));
@@ -153,6 +155,8 @@ OcrDialog::OcrDialog(kjson::Object labels, QHash<qint64, kjson::Object> items, Q
     m_file->setAccessibleName(m_file->text().isEmpty() ? unlabelled : m_file->text());
     connect(m_file, &QPushButton::clicked, this,
             [this] { kDetach(chooseFile(), QStringLiteral("choosing a delivery note")); });
+    m_file->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_file->setToolTip(m_file->text());
     buttons->addWidget(m_file, 1);
     column->addLayout(buttons);
 
@@ -326,6 +330,7 @@ void OcrDialog::refresh()
     m_camera->setAccessibleName(m_camera->text().isEmpty()
                                     ? l("purchase_receipts_ocr_title", QStringLiteral("OCR"))
                                     : m_camera->text());
+    m_camera->setToolTip(m_camera->text());
     m_camera->setEnabled(!m_busy);
     m_file->setEnabled(!m_busy);
     m_research->setEnabled(!m_busy);
