@@ -2,17 +2,23 @@
 #include "screen_test_env.h"
 
 #include "area_menus.h"
+#include "core/api.h"
+#include "core/config.h"
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "nav/web_native_route.h"
 #include "screens/field_pages/downloads_screen.h"
+#include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
 #include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/shipping_screen.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace area::field_pages;
@@ -164,8 +170,11 @@ private Q_SLOTS:
         QCOMPARE(value.kind, QStringLiteral("stock"));
         QCOMPARE(value.zoneId, qint64(7));
         QCOMPARE(value.stockType, QStringLiteral("sheet"));
-        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dest-501-summary"))->text(),
-                 QStringLiteral("在庫 · 棚 B-04"));
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("dest-501-kind"))->currentText(),
+                 QStringLiteral("在庫"));
+        QCOMPARE(
+            dialog->findChild<QAbstractButton *>(QStringLiteral("dest-501-zone"))->accessibleName(),
+            QStringLiteral("場所: 棚 B-04"));
         QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("receive-confirm"))->text(),
                  QStringLiteral("受入を確定"));
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("receive-confirm")),
@@ -174,6 +183,74 @@ private Q_SLOTS:
         kDetach(dialog->station()->scanText(QStringLiteral("EMP-0042")), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return m_env->snack() == QStringLiteral("受入しました"); }));
         QCOMPARE(m_env->overlays()->count(), 0);
+    }
+
+    void readingTheSampleDeliveryNote()
+    {
+        // The receipt page of order 12 gives the reader its labels and lines.
+        kjson::Object query;
+        query["ticket_id"] = 12;
+        const kjson::Object page =
+            kAwait(KApi::instance().get(KConfig::receiptDetailPage(), query));
+        kjson::Object items;
+        for (const kjson::Object &item : kjson::objects(page, "items"))
+            items[std::to_string(kjson::integer(item, "id"))] = item;
+        kjson::Object values;
+        values["labels"] = kjson::object(page, "labels");
+        values["items"] = std::move(items);
+        OcrDialog *reader = OcrDialog::fromValues(values);
+        m_env->place(reader);
+        QTemporaryDir dir;
+        const QString note = dir.filePath(QStringLiteral("nota.jpg"));
+        QImage picture(60, 80, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QVERIFY(picture.save(note, "JPG"));
+        kAwait(reader->readFile(note, QStringLiteral("nota.jpg")));
+        QVERIFY(reader->answer().has_value());
+        QCOMPARE(reader->message(), QStringLiteral("2.4 秒で読み取り"));
+        QCOMPARE(reader->fields().po, QStringLiteral("PC-2025-0112 PC-2025-0113"));
+        QCOMPARE(reader->fields().os, QStringLiteral("OS-2025-0412 C-12"));
+        QCOMPARE(reader->fields().qty, QStringLiteral("2.5"));
+        QCOMPARE(reader->answer()->hits(), (QList<qint64>{501, 907, 504}));
+        QCOMPARE(reader->candidates().size(), 2);
+        QCOMPARE(reader->candidates().at(0).quantity, QStringLiteral("2.5"));
+        QCOMPARE(reader->candidates().at(1).quantity, QStringLiteral("10"));
+        QCOMPARE(
+            reader->findChild<QPushButton *>(QStringLiteral("receipt-ocr-receive-501"))->text(),
+            QStringLiteral("2.5 を受入"));
+        kAwait(reader->searchAgain());
+        QCOMPARE(reader->answer()->best, qint64(0));
+        QCOMPARE(reader->fields().qty, QStringLiteral("2.5"));
+        reader->setFields({{}, {}, {}, QStringLiteral("falha"), {}, {}});
+        kAwait(reader->searchAgain());
+        QVERIFY(reader->failed());
+        QCOMPARE(reader->message(), QStringLiteral("OCR を利用できません"));
+        QVERIFY(reader->answer().has_value());
+        const QString broken = dir.filePath(QStringLiteral("falha.jpg"));
+        QVERIFY(picture.save(broken, "JPG"));
+        kAwait(reader->readFile(broken, QStringLiteral("falha.jpg")));
+        QVERIFY(reader->failed());
+        QVERIFY(!reader->answer().has_value());
+    }
+
+    void sampleDestinations()
+    {
+        const auto record = [](int id) {
+            kjson::Object query;
+            query["action"] = "destination";
+            query["id"] = id;
+            const kjson::Object answer =
+                kAwait(KApi::instance().get(KConfig::receiptsPage(), query));
+            return DestFormState(kjson::objects(answer, "items").value(0));
+        };
+        const DestFormState bolts = record(503);
+        QCOMPARE(bolts.kind(), QStringLiteral("stock"));
+        QVERIFY(!bolts.value().complete);
+        QCOMPARE(kjson::str(bolts.stock().first(), "location"), QString());
+        const DestFormState forTheCase = record(62);
+        QVERIFY(forTheCase.caseDelivery());
+        QVERIFY(forTheCase.value().complete);
+        QVERIFY(record(61).kindLocked());
     }
 };
 

@@ -9,8 +9,10 @@
 #include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/receive_flow.h"
 #include "screens/purchasing/receipt_detail_screen.h"
+#include "ui/kit/tappable.h"
 #include "ui/runtime/image_picker.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -290,12 +292,85 @@ private slots:
     void nothingReceivable()
     {
         serveDestinations();
-        ReceiveDialog *dialog = open(order(R"({"code":"PO-12","receivable":[]})"));
+        auto shown = std::make_shared<Shown>();
+        ReceiveDialog *dialog = open(order(R"({"code":"PO-12","receivable":[]})"), shown);
         QVERIFY(kWaitFor([&] { return dialog->destinationsLoaded(); }));
         QVERIFY(kSettle());
         QCOMPARE(requests("GET").size(), 0);
         QVERIFY(dialog->destinations().isEmpty());
         QVERIFY(!child<QPushButton>(dialog, "receive-confirm")->isEnabled());
+        QTest::mouseClick(child<QPushButton>(dialog, "receive-cancel"), Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return shown->done; }));
+        QVERIFY(!shown->result);
+    }
+
+    void minusStep_data()
+    {
+        QTest::addColumn<double>("pending");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("below one") << 0.5 << "0.5"
+                                   << "0.5";
+        QTest::newRow("at the bottom") << 10.0 << "1"
+                                       << "1";
+        QTest::newRow("decimal") << 10.0 << "7.5"
+                                 << "6.5";
+        QTest::newRow("full-width comma") << 10.0 << QStringLiteral("７,５") << "6.5";
+    }
+    void minusStep()
+    {
+        QFETCH(double, pending);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        serveDestinations();
+        kjson::Object line = obj(R"({"id":57,"name":"Bearing","partial_ok":true})");
+        line["pending_value"] = pending;
+        ReceiveInput input;
+        input.item = line;
+        ReceiveDialog *dialog = open(std::move(input));
+        QVERIFY(kWaitFor([&] { return dialog->canSend(); }));
+        auto *qty = child<QLineEdit>(dialog, "receive-qty");
+        qty->setText(typed);
+        QTest::mouseClick(child<QToolButton>(dialog, "receive-qty-minus"), Qt::LeftButton);
+        QCOMPARE(qty->text(), after);
+    }
+
+    void orderPostsTheChosenDestinations()
+    {
+        m_env->server->on("GET", kReceipts, KScript::json(200, R"({"items":[{"id":57,
+            "name":"Part 57","quantity":"2 pcs","defaults":{"kind":"direct","zone_id":0},
+            "zones":[{"id":3,"label":"Dock 3","uses":["asset"]}],
+            "labels":{"receipt_destination_asset":"Asset"}}]})"));
+        m_env->server->on("POST", kReceipts, KScript::json(200, R"({"message":"Recebido"})"));
+        StockOperator::instance().identify(QStringLiteral("EMP-0042"), {});
+        auto shown = std::make_shared<Shown>();
+        ReceiveDialog *dialog = open(order(R"({"code":"PO-12","receivable":[57]})"), shown);
+        QVERIFY(kWaitFor([&] { return dialog->canSend(); }));
+        auto *form = dialog->findChild<DestForm *>(QStringLiteral("dest-57"));
+        QVERIFY(form);
+        emit child<QComboBox>(form, "dest-57-kind")->activated(1);
+        QVERIFY(!dialog->canSend());
+        kDrainEvents();
+        QTest::mouseClick(child<QWidget>(form, "dest-57-zone"), Qt::LeftButton);
+        kDrainEvents();
+        KTappable *dock = nullptr;
+        for (KTappable *option :
+             form->findChildren<KTappable *>(QStringLiteral("dest-zone-option")))
+            dock = option->accessibleName() == u"Dock 3" ? option : dock;
+        QVERIFY(dock);
+        QTest::mouseClick(dock, Qt::LeftButton);
+        QVERIFY(dialog->canSend());
+        kDrainEvents();
+        QVERIFY(kUnnamedControls(dialog).isEmpty());
+        QTest::mouseClick(child<QPushButton>(dialog, "receive-confirm"), Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return shown->done; }));
+        const QMap<QString, QString> fields = fieldsOf(requests("POST").at(0));
+        QCOMPARE(fields.value("dest_57_kind"), QStringLiteral("asset"));
+        QCOMPARE(fields.value("dest_57_zone_id"), QStringLiteral("3"));
+        QCOMPARE(fields.value("dest_57_stock_type"), QString());
+        QCOMPARE(fields.value("dest_57_stock_item_id"), QStringLiteral("0"));
+        QCOMPARE(fields.value("dest_57_location"), QString());
+        QVERIFY(fields.contains("dest_57_location"));
     }
 
     void failingDestinations_data()

@@ -1,5 +1,8 @@
 #include "screens/field_pages/area.h"
 
+#include "core/api.h"
+#include "core/attempt.h"
+#include "core/config.h"
 #include "core/detach.h"
 #include "nav/area_registry.h"
 #include "nav/route_open.h"
@@ -7,12 +10,17 @@
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/model/receive_model.h"
+#include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
 #include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/receive_flow.h"
 #include "screens/field_pages/shipping_screen.h"
+#include "ui/runtime/overlay_host.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -33,6 +41,53 @@ void qaPressWhenShown(QString name, int tries)
     }
     if (tries > 0)
         QTimer::singleShot(kQaTryMs, qApp, [name, tries] { qaPressWhenShown(name, tries - 1); });
+}
+
+/// QA: the delivery-note reader over the receipt page of `ticket`, with that page's labels and
+/// lines; with `read`, a drawn note picture is read at once.
+QCoro::Task<void> qaShowReader(qint64 ticket, bool read)
+{
+    kjson::Object query;
+    query["ticket_id"] = ticket;
+    QCoro::Task<kjson::Object> loading =
+        KApi::instance().get(KConfig::receiptDetailPage(), std::move(query));
+    KOutcome<kjson::Object> page = co_await kAttempt(std::move(loading));
+    QWidget *window = QApplication::activeWindow();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        window = window ? window : (top->isVisible() ? top : nullptr);
+    KOverlayHost *host = window ? KOverlayHost::of(window) : nullptr;
+    if (!page || !host)
+        co_return;
+    kjson::Object items;
+    for (const kjson::Object &item : kjson::objects(page.value(), "items"))
+        items[std::to_string(kjson::integer(item, "id"))] = item;
+    kjson::Object values;
+    values["labels"] = kjson::object(page.value(), "labels");
+    values["items"] = std::move(items);
+    QPointer<area::field_pages::OcrDialog> reader =
+        area::field_pages::OcrDialog::fromValues(values);
+    KOverlayOptions options;
+    options.barrierDismissible = false;
+    options.maxWidth = area::field_pages::OcrDialog::kMaxWidth;
+    options.sideGap = window->width() < area::field_pages::OcrDialog::kNarrowWindow
+                          ? area::field_pages::OcrDialog::kNarrowInset
+                          : area::field_pages::OcrDialog::kWideInset;
+    options.objectName = QStringLiteral("receipt-ocr-surface");
+    QCoro::Task<std::optional<QVariant>> showing = host->showDialog(reader, std::move(options));
+    if (read && reader) {
+        QImage note(900, 1200, QImage::Format_RGB32);
+        note.fill(Qt::white);
+        QPainter painter(&note);
+        painter.setPen(Qt::black);
+        for (int line = 0; line < 24; ++line)
+            painter.drawLine(80, 120 + line * 40, 820 - (line % 5) * 90, 120 + line * 40);
+        painter.end();
+        const QString path = QDir::temp().filePath(QStringLiteral("brisel-qa-nota.jpg"));
+        if (note.save(path, "JPG"))
+            kDetach(reader->readFile(path, QStringLiteral("nota.jpg")),
+                    QStringLiteral("reading a delivery note for QA"));
+    }
+    co_await std::move(showing);
 }
 
 } // namespace
@@ -86,6 +141,26 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
             qaPressWhenShown(button, kQaTries);
         });
     });
-    // The delivery-note reader the receiving flow opens is not built yet: a stand-in.
-    registry.addPendingScreen(QString::fromLatin1(kReceiptOcrDialog));
+    // receipt_ocr:<ticket>[:read]: the delivery-note reader over the receipt page of the ticket,
+    // empty or with a note read.
+    registry.addQaEntry("receipt_ocr", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2 || p.size() > 3 || KQaOpen::number(p[1]) <= 0)
+            return std::nullopt;
+        const qint64 ticket = KQaOpen::number(p[1]);
+        const bool read = p.size() == 3 && p[2] == u"read";
+        return KQaOpen::run([ticket, read] {
+            KOpenParams params;
+            params.args["ticket_id"] = ticket;
+            kDetach(kNavOpen(QStringLiteral("receipt_detail"), std::move(params)),
+                    QStringLiteral("opening a goods receipt for QA"));
+            kDetach(qaShowReader(ticket, read),
+                    QStringLiteral("showing the delivery-note reader for QA"));
+        });
+    });
+    // The delivery-note reader the receiving flow opens (values `labels` and `items`); it closes
+    // with the chosen candidate or with nothing.
+    registry.addScreen(QString::fromLatin1(kReceiptOcrDialog),
+                       [](const kjson::Object &values, const KScreenActions &) {
+                           return static_cast<QWidget *>(OcrDialog::fromValues(values));
+                       });
 }

@@ -12,7 +12,9 @@ inline constexpr QColor kPlanLabel = QColor(0x14, 0x25, 0x44);
 inline constexpr QColor kPlanCurrent = QColor(0x0F, 0x76, 0x6E);
 /// The outline of the other zones.
 inline constexpr QColor kPlanEdge = QColor(0x94, 0xA3, 0xB8);
-/// The light red ground of a late or failed item.
+/// The light red ground of a late or failed item; the line of an alarm chip or pill.
 inline constexpr QColor kAlertSoft = QColor(0xFE, 0xCA, 0xCA);
+/// The thin line above the other-place option of a zone list.
+inline constexpr QColor kZoneSeparator = QColor(0xD6, 0xDB, 0xE3);
 
 } // namespace field_style

@@ -133,18 +133,6 @@ QString pendingText(const kjson::Object &entry)
     return unit.isEmpty() ? pending : pending + u' ' + unit;
 }
 
-/// Replaces the first "%d", "%s" or numbered "%1$s" of `text` with `value`.
-QString fillFirst(const QString &text, const QString &value)
-{
-    static const QRegularExpression placeholder(QStringLiteral("%(\\d\\$)?[ds]"));
-    const QRegularExpressionMatch match = placeholder.match(text);
-    if (!match.hasMatch())
-        return text;
-    QString out = text;
-    out.replace(match.capturedStart(), match.capturedLength(), value);
-    return out;
-}
-
 /// Sends one receipt attempt. An answer that asks for an operator (also as a refusal) comes
 /// back as the answer, so that the operator identification can ask for a badge.
 QCoro::Task<kjson::Object> postReceipt(ReceiveFields fields, QString photo, QString document,
@@ -174,59 +162,6 @@ QCoro::Task<kjson::Object> postReceipt(ReceiveFields fields, QString photo, QStr
 } // namespace receive_view
 
 namespace rv = receive_view;
-
-// ---- The destination form.
-
-DestForm::DestForm(DestFormState state, Changed changed, QWidget *parent)
-    : QWidget(parent), m_state(std::move(state)), m_changed(std::move(changed))
-{
-    setObjectName(QStringLiteral("dest-%1").arg(m_state.id()));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    const kjson::Object &record = m_state.record();
-    auto *head = new QHBoxLayout;
-    head->addWidget(rv::plain(v18s(kjson::at(record, "name")), 14, QFont::DemiBold, KTheme::kText,
-                              objectName() + QStringLiteral("-name")),
-                    1);
-    head->addWidget(rv::plain(v18s(kjson::at(record, "quantity")), 14, QFont::DemiBold,
-                              KTheme::kText, objectName() + QStringLiteral("-quantity")),
-                    0, Qt::AlignTop);
-    column->addLayout(head);
-    m_summary = rv::plain(QString(), 13, QFont::Normal, KTheme::kMuted, objectName() + "-summary");
-    column->addWidget(m_summary);
-    render();
-    // The dialog learns the starting value without any action, once the form is on screen.
-    QTimer::singleShot(0, this, [this] { emitValue(); });
-}
-
-void DestForm::act(const std::function<void(DestFormState &)> &action)
-{
-    action(m_state);
-    render();
-    emitValue();
-}
-
-void DestForm::emitValue()
-{
-    if (m_changed)
-        m_changed(m_state.value());
-}
-
-void DestForm::render()
-{
-    // The proposal as it stands: the kind's label, and the zone or the other place.
-    const kjson::Object labels = v18m(kjson::at(m_state.record(), "labels"));
-    const DestValue value = m_state.value();
-    QStringList parts;
-    parts.append(v18s(kjson::at(labels, ("receipt_destination_" + value.kind).toStdString())));
-    for (const kjson::Object &zone : m_state.zones()) {
-        if (value.zoneId > 0 && v18i(kjson::at(zone, "id")) == value.zoneId)
-            parts.append(v18s(kjson::at(zone, "label")));
-    }
-    parts.append(value.location);
-    m_summary->setText(rv::joinedNonEmpty(parts, QStringLiteral(" · ")));
-}
 
 // ---- The dialog.
 
@@ -368,8 +303,8 @@ QWidget *ReceiveDialog::buildFacts()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(rv::kGap);
     if (!m_input.item) {
-        const QString count = rv::fillFirst(l("purchase_receipts_items_count"),
-                                            QString::number(m_input.ids().size()));
+        const QString count =
+            receiveFmt(l("purchase_receipts_items_count"), QString::number(m_input.ids().size()));
         row->addWidget(rv::fact(QStringLiteral("inventory_2"), l("purchase_receipts_fact_pending"),
                                 count, false, QStringLiteral("receive-fact-pending")),
                        1);

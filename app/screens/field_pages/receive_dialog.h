@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/field_pages/dest_form.h"
 #include "screens/field_pages/model/receive_model.h"
 
 #include <QHash>
@@ -27,29 +28,6 @@ class QVBoxLayout;
 class StockOperatorStation;
 
 namespace area::field_pages {
-
-/// The destination form of one destination record: the part's name and quantity and the
-/// server's proposal, kept in a `DestFormState`. It reports the state's value once after its
-/// first frame (queued) and after every action of its view. Owned by its dialog; UI thread.
-class DestForm final : public QWidget {
-    Q_OBJECT
-public:
-    using Changed = std::function<void(const DestValue &)>;
-
-    DestForm(DestFormState state, Changed changed, QWidget *parent = nullptr);
-
-    [[nodiscard]] const DestFormState &state() const { return m_state; }
-    /// Changes the state and reports the new value.
-    void act(const std::function<void(DestFormState &)> &action);
-
-private:
-    void emitValue();
-    void render();
-
-    DestFormState m_state;
-    Changed m_changed;
-    QLabel *m_summary = nullptr;
-};
 
 /// The receive dialog: records the arrival of one pending item (a partial quantity where the
 /// item allows it) or of every receivable part of an order. It fetches the server's

@@ -5,6 +5,7 @@
 #include "nav/screen_registry.h"
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/model/receive_model.h"
+#include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/receive_dialog.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
@@ -164,6 +165,9 @@ QCoro::Task<void> ocrFlow(QPointer<QWidget> page)
     QWidget *reader = KScreenRegistry::make(QString::fromLatin1(kReceiptOcrDialog), values);
     KOverlayOptions options;
     options.objectName = QStringLiteral("receipt-ocr-surface");
+    options.maxWidth = OcrDialog::kMaxWidth;
+    const bool narrow = page->window()->width() < OcrDialog::kNarrowWindow;
+    options.sideGap = narrow ? OcrDialog::kNarrowInset : OcrDialog::kWideInset;
     QCoro::Task<std::optional<QVariant>> reading = rf::modal(page, reader, std::move(options));
     const std::optional<QVariant> result = co_await std::move(reading);
     host = rf::hostOf(page);

@@ -40,6 +40,9 @@ Q_LOGGING_CATEGORY(lcReceiptDetail, "brisel.purchasing.receipt")
 
 namespace receipt_detail {
 
+/// The widest the field pages' receive dialog is shown.
+constexpr int kReceiveDialogWidth = 720;
+
 QLabel *text(const QString &shown, qreal px, QFont::Weight weight, const QColor &color,
              bool selectable = false)
 {
@@ -696,7 +699,8 @@ QCoro::Task<void> ReceiptDetailScreen::receive(std::optional<kjson::Object> item
     QWidget *dialog = KScreenRegistry::make(QStringLiteral("PurchaseReceiveDialog"), values);
     KOverlayOptions options;
     options.barrierDismissible = false;
-    options.maxWidth = 680;
+    // The receive dialog's own width (at most 720 px; its body scrolls).
+    options.maxWidth = receipt_detail::kReceiveDialogWidth;
     options.objectName = QStringLiteral("receipt-receive-dialog");
     QCoro::Task<std::optional<QVariant>> showing = host->showDialog(dialog, std::move(options));
     const std::optional<QVariant> result = co_await std::move(showing);

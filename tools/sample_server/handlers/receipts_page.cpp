@@ -3,8 +3,15 @@
 //        "items" (zones, stock types and labels in pt, ja or en by ui_lang): 57 direct to the
 //        dock (zone 3), 58 direct to "Portão 3" (no zone), 61 an asset proposed in the tool room
 //        (zone 12, which lists no assets), 501 new stock in zone 7 with two catalogue entries to
-//        join, 504 stock joining item 5 on shelf B-04 (zone 7), 99 direct; any other id has no
+//        join, 504 stock joining item 5 on shelf B-04 (zone 7), 503 stock without a type (bolts 7
+//        without a place, bolts 8 in zone 14), 62 direct to work order case 12, 99 direct;
+//        any other id has no
 //        record (an empty list)
+//   POST receipts_page.php (multipart: action=ocr with a file part ocr_image, or with read, the
+//        corrected fields as JSON): a picture reads as order 12's delivery note (best match 501
+//        with 2.5 suggested, 907 not on the page, 504); a search again answers 504 and 501
+//        without a best match; the picture "falha.jpg" or the supplier "falha" fail with 500
+//        {"message":"OCR indisponível"}.
 //   POST receipts_page.php (multipart: action=receive_part with part_id, receive_all,
 //        receive_qty, kind, zone_id, stock_type, stock_item_id, location; or action=
 //        receive_order with part_ids and dest_<id>_… per part; operator_capable,
@@ -22,6 +29,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <optional>
 
 namespace receipts_sample {
 
@@ -74,6 +83,46 @@ const KSampleText kDestinationTexts[] = {
      "案件へ直行します（場所なし）。", "Goes straight to the work order; no place."},
     {"receipt_destination_zone", "Local", "場所", "Place"},
     {"receipt_destination_new_item", "Novo item de estoque", "新しい在庫品目", "New stock item"},
+    {"receipt_destination_choose", "Escolha", "選択してください", "Choose"},
+    {"receipt_destination_location", "Local", "場所", "Place"},
+    {"receipt_destination_search", "Buscar local…", "場所を検索…", "Search a place…"},
+    {"receipt_destination_no_match", "Nenhum local encontrado", "該当する場所がありません",
+     "No place found"},
+    {"material_stock_type", "Tipo de estoque", "在庫区分", "Stock type"},
+    {"receipt_destination_catalog", "Item de estoque", "在庫品目", "Stock item"},
+    {"receipt_destination_new", "Novo item de estoque", "新しい在庫品目", "New stock item"},
+    {"receipt_destination_other_detail", "Onde fica?", "場所の詳細", "Where is it?"},
+};
+
+/// The delivery-note reader's texts, sent with the receiving pages' labels.
+const KSampleText kOcrTexts[] = {
+    {"purchase_receipts_ocr_title", "Ler nota de entrega", "納品書を読み取る",
+     "Read a delivery note"},
+    {"purchase_receipts_ocr_hint",
+     "Fotografe a nota de entrega ou escolha um arquivo: o sistema procura o pedido.",
+     "納品書を撮影するかファイルを選ぶと、該当する発注を探します。",
+     "Photograph the delivery note or pick a file: the system finds the order."},
+    {"purchase_receipts_ocr_take", "Fotografar nota", "納品書を撮影", "Photograph the note"},
+    {"purchase_receipts_ocr_retake", "Fotografar de novo", "撮り直す", "Take another photo"},
+    {"purchase_receipts_ocr_file", "Escolher arquivo", "ファイルを選択", "Choose a file"},
+    {"purchase_receipts_ocr_reading", "Lendo a nota…", "読み取り中…", "Reading the note…"},
+    {"purchase_receipts_ocr_engine", "Lida em %s s", "%s 秒で読み取り", "Read in %s s"},
+    {"purchase_receipts_ocr_read_title", "O que foi lido", "読み取った内容", "What was read"},
+    {"purchase_receipts_ocr_f_po", "Nº do pedido", "発注番号", "PO number"},
+    {"purchase_receipts_ocr_f_os", "OS / caso", "案件番号", "Work order / case"},
+    {"purchase_receipts_ocr_f_title", "Título", "件名", "Title"},
+    {"purchase_receipts_ocr_f_supplier", "Fornecedor", "仕入先", "Supplier"},
+    {"purchase_receipts_ocr_f_item", "Itens", "品目", "Items"},
+    {"purchase_receipts_ocr_f_qty", "Quantidade", "数量", "Quantity"},
+    {"purchase_receipts_ocr_f_drawing", "Desenho", "図面", "Drawing"},
+    {"purchase_receipts_ocr_research", "Buscar de novo", "再検索", "Search again"},
+    {"purchase_receipts_ocr_found", "Encontramos o pedido", "該当する発注が見つかりました",
+     "Order found"},
+    {"purchase_receipts_ocr_candidates", "%d possíveis itens", "候補 %d 件", "%d possible items"},
+    {"purchase_receipts_ocr_none", "Nenhum item pendente corresponde à nota.",
+     "納品書に合う未受入の品目はありません。", "No pending item matches the note."},
+    {"purchase_receipts_ocr_go", "Ver item", "品目を表示", "Show item"},
+    {"purchase_receipts_ocr_go_receive", "Receber %s", "%s を受入", "Receive %s"},
 };
 
 QJsonObject zone(int id, const QString &label, const QStringList &uses)
@@ -89,6 +138,8 @@ QJsonArray zonesOf(Lang lang)
         zone(7, pick(lang, "Prateleira B-04", "棚 B-04", "Shelf B-04"), {"stock"}),
         zone(12, pick(lang, "Ferramentaria", "工具室", "Tool room"), {"direct"}),
         zone(14, pick(lang, "Almoxarifado", "資材倉庫", "Storeroom"), {"stock", "asset"}),
+        zone(15, pick(lang, "Rack A-1", "ラック A-1", "Rack A-1"), {"stock"}),
+        zone(16, pick(lang, "Rack do fundo", "奥のラック", "Back rack"), {"stock", "asset"}),
     };
 }
 
@@ -161,6 +212,34 @@ QJsonObject destinationOf(int id, Lang lang)
                         {"stock_type", "sheet"}},
         };
         break;
+    case 503:
+        // Bolts: new stock until the receiver picks a type, or joins the bolts already kept.
+        record["name"] = pick(lang, "Parafuso sextavado M12×40 (cx 50)",
+                              "六角ボルト M12×40（50本入）", "Hex bolt M12×40 (box of 50)");
+        record["quantity"] = "3 cx";
+        record["defaults"] = defaults("stock", 14, {}, "", 0);
+        record["stock"] = QJsonArray{
+            QJsonObject{{"id", 7},
+                        {"name", pick(lang, "Parafusos", "ボルト", "Bolts")},
+                        {"location", ""},
+                        {"zone_id", 0},
+                        {"stock_type", "fastener"}},
+            QJsonObject{{"id", 8},
+                        {"name", pick(lang, "Parafusos M12", "ボルト M12", "Bolts M12")},
+                        {"location", "A-02"},
+                        {"zone_id", 14},
+                        {"stock_type", "fastener"}},
+        };
+        break;
+    case 62:
+        // Bought for work order case 12: it goes there and needs no place.
+        record["name"] = pick(lang, "Chapa inox 304 2 mm (OS-2025-0412)",
+                              "ステンレス板 304 2 mm（OS-2025-0412）",
+                              "Stainless sheet 304 2 mm (OS-2025-0412)");
+        record["quantity"] = "2 pcs";
+        record["defaults"] = defaults("direct", 0);
+        record["destination_info"] = QJsonObject{{"case_id", 12}};
+        break;
     case 504:
         record["name"] = pick(lang, "Chapa xadrez 3 mm", "縞鋼板 3 mm", "Checker plate 3 mm");
         record["quantity"] = "10 pcs";
@@ -188,6 +267,39 @@ void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
             const QJsonObject &body)
 {
     kSampleJson(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject match(int id, int score, const QStringList &why,
+                  std::optional<double> suggest = std::nullopt)
+{
+    QJsonObject out{{"id", id}, {"score", score}, {"why", QJsonArray::fromStringList(why)}};
+    if (suggest)
+        out["qty_suggest"] = *suggest;
+    return out;
+}
+
+/// What the reader makes of the sample delivery note: order 12's sheet (the best match, 2.5
+/// suggested), a line of another site that the page does not list and order 12's checker plate.
+QJsonObject noteReading(Lang lang)
+{
+    const QJsonObject read{
+        {"doc_type", "delivery_note"},
+        {"po_numbers", QJsonArray{"PC-2025-0112", "PC-2025-0113"}},
+        {"os_codes", QJsonArray{"OS-2025-0412"}},
+        {"case_ids", QJsonArray{"OS-2025-0412", "C-12"}},
+        {"title",
+         pick(lang, "Corte laser · Linha 2", "レーザー切断・2号ライン", "Laser cutting · Line 2")},
+        {"drawing_codes", QJsonArray{"DWG-4471"}},
+        {"supplier", "Aços Paulista Ltda."},
+        {"items", QJsonArray{QJsonObject{{"name", pick(lang, "Chapa SS400 6 mm", "鋼板 SS400 6 mm",
+                                                       "Sheet SS400 6 mm")},
+                                         {"qty", 2.5}}}},
+    };
+    return {{"read", read},
+            {"ms", 2360},
+            {"best", 501},
+            {"matches", QJsonArray{match(501, 92, {"po", "os", "drawing", "item", "qty"}, 2.5),
+                                   match(907, 64, {"po"}), match(504, 41, {"supplier"})}}};
 }
 
 const KSampleRoute kDestination(
@@ -220,6 +332,31 @@ const KSampleRoute kReceive(
             return part ? QString::fromUtf8(part->value) : QString();
         };
         const QString action = field("action");
+        if (action == u"ocr") {
+            // A picture named "falha.jpg" and a search again for the supplier "falha" find the
+            // reader down; a search again finds order 12's lines without a best match.
+            const KSamplePart *image =
+                parts ? kSamplePart(*parts, QStringLiteral("ocr_image")) : nullptr;
+            const QString read = field("read");
+            if (!image && read.isEmpty())
+                return answer(exchange, 400,
+                              {{"message", pick(lang, "Nada para ler", "読み取る対象がありません",
+                                                "Nothing to read")}});
+            const QJsonObject corrected = QJsonDocument::fromJson(read.toUtf8()).object();
+            if ((image && image->fileName == u"falha.jpg") ||
+                (!image && corrected.value("supplier").toString() == u"falha"))
+                return answer(exchange, 500,
+                              {{"message", pick(lang, "OCR indisponível", "OCR を利用できません",
+                                                "OCR unavailable")}});
+            if (image)
+                return answer(exchange, 200, noteReading(lang));
+            return answer(exchange, 200,
+                          {{"read", corrected},
+                           {"ms", 1180},
+                           {"best", 0},
+                           {"matches", QJsonArray{match(504, 58, {"supplier", "title"}),
+                                                  match(501, 55, {"supplier"}, 4)}}});
+        }
         QStringList ids;
         if (action == u"receive_part")
             ids = {field("part_id")};
@@ -265,5 +402,9 @@ const KSampleRoute kReceive(
 
 QJsonObject kSampleReceiveDialogLabels(const QString &uiLang)
 {
-    return kSampleTexts(kSampleLangOf(uiLang), receipts_sample::kDialogTexts);
+    QJsonObject labels = kSampleTexts(kSampleLangOf(uiLang), receipts_sample::kDialogTexts);
+    const QJsonObject ocr = kSampleTexts(kSampleLangOf(uiLang), receipts_sample::kOcrTexts);
+    for (auto it = ocr.constBegin(); it != ocr.constEnd(); ++it)
+        labels.insert(it.key(), it.value());
+    return labels;
 }

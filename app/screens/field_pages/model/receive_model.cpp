@@ -3,6 +3,7 @@
 #include "screens/field_pages/model/field_values.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -132,6 +133,24 @@ DestValue DestFormState::value() const
     return value;
 }
 
+bool DestFormState::zoneLocked() const
+{
+    const std::optional<kjson::Object> link = linked();
+    return link && v18i(kjson::at(*link, "zone_id")) > 0;
+}
+
+bool DestFormState::caseDelivery() const
+{
+    const kjson::Object info = v18m(kjson::at(m_record, "destination_info"));
+    return m_kind == u"direct" && v18i(kjson::at(info, "case_id")) > 0;
+}
+
+QString DestFormState::label(std::string_view key, const QString &fallback) const
+{
+    const QString text = v18s(kjson::at(v18m(kjson::at(m_record, "labels")), key));
+    return text.isEmpty() ? fallback : text;
+}
+
 void DestFormState::chooseKind(const QString &kind)
 {
     if (kindLocked())
@@ -195,6 +214,17 @@ QString receiveTrim(double value)
     // 'f' with the shortest precision: the fewest digits that read back as the value, in plain
     // notation (a whole number has none after the point).
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString receiveFmt(const QString &pattern, const QString &value)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(\\d\\$)?[ds]"));
+    const QRegularExpressionMatch match = placeholder.match(pattern);
+    if (!match.hasMatch())
+        return pattern;
+    QString out = pattern;
+    out.replace(match.capturedStart(), match.capturedLength(), value);
+    return out;
 }
 
 double receiveQtyValue(const QString &text)

@@ -74,6 +74,15 @@ public:
     [[nodiscard]] std::optional<kjson::Object> linked() const;
     /// The value the form reports now.
     [[nodiscard]] DestValue value() const;
+    /// Whether the linked stock item brings its own zone (the zone cannot be chosen then).
+    [[nodiscard]] bool zoneLocked() const;
+    /// Whether the goods go straight to the case they were bought for (kind "direct" and a
+    /// `destination_info.case_id` above 0): no place is asked for.
+    [[nodiscard]] bool caseDelivery() const;
+    /// Whether a free-text place stands in for a zone (kind "direct" and another place chosen).
+    [[nodiscard]] bool otherActive() const { return m_kind == u"direct" && m_otherPlace; }
+    /// The label of `key` in the record's `labels`, else `fallback`.
+    [[nodiscard]] QString label(std::string_view key, const QString &fallback = {}) const;
 
     // The user's actions.
     /// Another kind ("direct" for one that is none of the three); ignored while locked.
@@ -112,6 +121,9 @@ private:
 /// A real number as text: the integer text for a whole number (3.0 gives "3"), else the
 /// shortest text that reads back as the same number, never in exponent notation.
 [[nodiscard]] QString receiveTrim(double value);
+/// `pattern` with its first placeholder ("%d", "%s" or a numbered "%1$s") replaced by `value`;
+/// a pattern without one comes back unchanged.
+[[nodiscard]] QString receiveFmt(const QString &pattern, const QString &value);
 /// A typed quantity as a number: folded, trimmed, every "," read as ".", 0 when it does not
 /// read as a finite number.
 [[nodiscard]] double receiveQtyValue(const QString &text);

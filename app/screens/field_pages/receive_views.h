@@ -1,0 +1,190 @@
+#pragma once
+
+#include "ui/kit/tappable.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class KImage;
+class QVariantAnimation;
+
+// The small views of the goods receiving page and its receive dialog: the key-figure tile, the
+// filter chip, the information pill, the square icon button and the person line. Painted;
+// texts are plain. Area-internal; UI thread.
+
+namespace area::field_pages {
+
+/// Whether `widget`'s window is narrower than 640 logical pixels (the narrow layout).
+[[nodiscard]] bool receiveNarrow(const QWidget *widget);
+
+/// A key figure: a white card (rounded, 1 px light grey line, 1.5 px blue while selected) with
+/// a square icon box and a column of the value (heavy, line height 1), the label and the
+/// optional sub-label (one line each, "…" when cut). Narrow below a 640-px window. The whole
+/// card answers a tap, read out as "value label"; a change of `selected` animates over 200 ms.
+class ReceiveKpi final : public KTappable {
+    Q_OBJECT
+public:
+    struct Data {
+        QString icon;
+        qint64 value = 0;
+        QString label;
+        QString subLabel;
+        bool primary = false;
+        bool selected = false;
+        std::optional<QColor> valueColor;
+        std::optional<QColor> boxColor;
+        std::optional<QColor> iconColor;
+    };
+    static constexpr int kAnimationMs = 200;
+
+    ReceiveKpi(Data data, std::function<void()> onTap, QWidget *parent = nullptr);
+    [[nodiscard]] const Data &data() const { return m_data; }
+    void setSelected(bool selected);
+    /// The value's colour: its own, else blue for a primary tile, else near-black.
+    [[nodiscard]] QColor valueInk() const;
+    /// The icon's colour: its own, else the value's own, else blue.
+    [[nodiscard]] QColor iconInk() const;
+    [[nodiscard]] QColor borderColor() const;
+    [[nodiscard]] qreal borderWidth() const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    [[nodiscard]] QPainterPath tapShape() const override;
+
+private:
+    struct Metrics {
+        int radius;
+        int box;
+        int icon;
+        qreal valuePx;
+        qreal labelPx;
+    };
+    [[nodiscard]] Metrics metrics() const;
+
+    Data m_data;
+    std::function<void()> m_onTap;
+    /// 0 = not selected, 1 = selected; animated between.
+    qreal m_shown = 0;
+    QVariantAnimation *m_animation = nullptr;
+};
+
+/// A stadium-shaped filter chip, 38 px high (32 compact), an optional icon before the bold
+/// label. Selected: blue on light blue; selected and alarm: red on light red; else slate on
+/// white. Without an action it is drawn at 45 % and does not react.
+class ReceiveChip final : public KTappable {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 38;
+    static constexpr int kCompactHeight = 32;
+    static constexpr qreal kInertOpacity = 0.45;
+
+    ReceiveChip(const QString &label, bool selected, bool alarm, bool compact,
+                const QString &icon = {}, std::function<void()> onTap = {},
+                QWidget *parent = nullptr);
+    [[nodiscard]] QColor ink() const;
+    [[nodiscard]] QColor iconInk() const;
+    [[nodiscard]] QColor ground() const;
+    [[nodiscard]] QColor border() const;
+    [[nodiscard]] qreal opacity() const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    [[nodiscard]] QPainterPath tapShape() const override;
+
+private:
+    [[nodiscard]] QFont labelFont() const;
+
+    QString m_label;
+    bool m_selected;
+    bool m_alarm;
+    bool m_compact;
+    QString m_icon;
+    std::function<void()> m_onTap;
+};
+
+/// A fully rounded information pill, 30 px high, not tappable: the icon at 60 % of the text's
+/// colour and the bold text. Alarm: red on light red inside a light red line; muted: grey text;
+/// ground light slate when shaded, else lighter; a light grey line unless alarm.
+class ReceivePill final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 30;
+
+    ReceivePill(const QString &icon, const QString &text, bool alarm, bool muted, bool shaded,
+                QWidget *parent = nullptr);
+    [[nodiscard]] QColor ink() const;
+    [[nodiscard]] QColor ground() const;
+    [[nodiscard]] std::optional<QColor> border() const;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_icon;
+    QString m_text;
+    bool m_alarm;
+    bool m_muted;
+    bool m_shaded;
+};
+
+/// A white square button, 40 px high and at least 40 wide, radius 12 inside a light grey line:
+/// the 19-px slate icon and, for a count above 0, the count in bold after it. Named by its
+/// tooltip.
+class ReceiveIconButton final : public KTappable {
+    Q_OBJECT
+public:
+    static constexpr int kSide = 40;
+    static constexpr int kRadius = 12;
+    static constexpr int kIcon = 19;
+
+    ReceiveIconButton(const QString &icon, const QString &tooltip, std::function<void()> onTap,
+                      int count = 0, QWidget *parent = nullptr);
+    /// The count as shown ("" for none).
+    [[nodiscard]] QString countText() const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    [[nodiscard]] QPainterPath tapShape() const override;
+
+private:
+    [[nodiscard]] QFont countFont() const;
+
+    QString m_icon;
+    std::function<void()> m_onTap;
+    int m_count;
+};
+
+/// A person: a grey "—" for an empty name; else the avatar circle of `avatar` px (the photo
+/// through `KImage`, or the name's first character on light blue-grey, also when the photo
+/// fails) and the name (two lines at most, "…" when cut): 13 px bold near-black, or 12.5 px
+/// grey when compact. The tooltip covers the whole line.
+class ReceivePerson final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qreal kInitialPx = 11;
+
+    ReceivePerson(bool compact, const QString &name, const QString &photo, const QString &tooltip,
+                  int avatar, QWidget *parent = nullptr);
+    /// The avatar's letter: the name's first grapheme ("" for an empty name).
+    [[nodiscard]] static QString initialOf(const QString &name);
+    /// The text shown: the name, or "—".
+    [[nodiscard]] QString shownName() const;
+    [[nodiscard]] KImage *photo() const { return m_photo; }
+
+private:
+    QString m_name;
+    KImage *m_photo = nullptr;
+};
+
+} // namespace area::field_pages
