@@ -176,6 +176,8 @@ private Q_SLOTS:
             {"pushRegister", "/api/mobile/push_register.php"},
             {"ticketComment", "/api/mobile/ticket_comment.php"},
             {"qrIdentify", "/api/mobile/v1/qr_identify.php"},
+            {"financeEntry", "/api/mobile/v1/finance_entry.php"},
+            {"financeEntryFile", "/api/mobile/v1/finance_entry_file.php"},
             {"appUpdate", "/api/public/app_update.php"},
             {"wikiApi", "/api/wiki/v1.php"},
             {"parcelTiles", "/api/maps/parcels.php"},

@@ -161,9 +161,9 @@ struct VelmarLangPickerSettings {
     std::function<void(const QString &code)> onChanged;
     bool compact = false;
     QString label;
-    QHash<QString, QString> names;
+    QHash<QString, QString> names{};
     int flagSize = 22;
-    std::optional<QColor> color; ///< foreground; the palette's text colour when absent
+    std::optional<QColor> color{}; ///< foreground; the palette's text colour when absent
 };
 
 /// One entry of the picker's menu or of the language list: flag, name and, for the current

@@ -71,7 +71,7 @@ struct Pass {
     /// Items left out with their children (the live ones).
     const QSet<const QGraphicsItem *> *skip = nullptr;
     /// Items wholly outside it are left out (scene coordinates; null: none).
-    QRectF scene;
+    QRectF scene{};
     /// Where the painting ends: the layer, whose content is painted in its place.
     const QGraphicsItem *stop = nullptr;
     /// The layer's content, painted though it is hidden while the layer is kept.

@@ -463,7 +463,7 @@ QJsonObject snapshot(const QString &lang, qint64 now)
     const QJsonObject report2{
         {"id", 321},
         {"title", pick("Etiqueta da caixa 14", "14番箱のラベル", "Label of box 14")},
-        {"who", "Ana Souza"},
+        {"who", "Ana Lima"},
         {"step", pick("Na fila do agente", "エージェント待ち", "Waiting for the agent")},
         {"eta_secs", 300}};
     const auto queued = [&pick](int id, const char *pt, const char *jp, const char *en,
@@ -494,7 +494,7 @@ QJsonObject snapshot(const QString &lang, qint64 now)
                                     "Duplicate order on the portal", "Carla Mendes", 5),
                              // Just arrived: the resolver has not placed it yet.
                              queued(325, "Impressora do estoque", "倉庫のプリンター",
-                                    "Stock room printer", "Ana Souza", 0)}},
+                                    "Stock room printer", "Ana Lima", 0)}},
         {"history",
          QJsonArray{finished(317, "Etiqueta ilegível", "ラベルが読めない", "Unreadable label",
                              QStringLiteral("1"), "light", now - 1800),
