@@ -1,3 +1,4 @@
+#include "route_screen_test.h"
 #include "screen_test_env.h"
 #include "url_recorder.h"
 
@@ -89,37 +90,14 @@ QStringList labelsOf(const KRecordRowData &row)
 
 /// The directors' time against a loopback server: the range asked for, the totals, the panels
 /// of pending and settled people, their rows and what a row opens.
-class TstDirectorsTimeScreen : public QObject {
+class TstDirectorsTimeScreen : public QObject, protected KRouteScreenTest<DirectorsTimeScreen> {
     Q_OBJECT
 private:
-    std::unique_ptr<KScreenTestEnv> m_env;
-
-    template <class W>
-    W *child(const QString &name) const
-    {
-        return m_env->window->findChild<W *>(name);
-    }
-    DirectorsTimeScreen *screen() const
-    {
-        return qobject_cast<DirectorsTimeScreen *>(KScreen::within(m_env->top()));
-    }
-    [[nodiscard]] QStringList queries() const
-    {
-        QStringList out;
-        for (const KLocalHttpRequest &request : m_env->server->requestsTo(kPath))
-            out << KScreenTestEnv::ownQuery(request);
-        return out;
-    }
+    [[nodiscard]] QStringList queries() const { return queriesTo(kPath); }
     DirectorsTimeScreen *open(const QByteArray &answer, const char *args = "{}")
     {
         m_env->server->on("GET", kPath, KScript::json(200, answer));
-        KOpenParams params;
-        params.args = kjson::parse(quoted(args))->as_object();
-        kDetach(KNav::instance().open(QStringLiteral("directors_time"), params),
-                QStringLiteral("test"));
-        kWaitFor([&] { return screen() && screen()->page().has_value(); });
-        (void)kSettle();
-        return screen();
+        return openRoute(QStringLiteral("directors_time"), kjson::parse(quoted(args))->as_object());
     }
     KRecordListView *list(const char *which) const
     {

@@ -1,3 +1,4 @@
+#include "route_screen_test.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -84,37 +85,14 @@ QByteArray samplePage(qint64 pages = 5)
 
 /// The projects against a loopback server: the query of every step, the pager, the list and the
 /// board, the cards and what a card opens.
-class TstPmProjectsScreen : public QObject {
+class TstPmProjectsScreen : public QObject, protected KRouteScreenTest<PmProjectsScreen> {
     Q_OBJECT
 private:
-    std::unique_ptr<KScreenTestEnv> m_env;
-
-    template <class W>
-    W *child(const QString &name) const
-    {
-        return m_env->window->findChild<W *>(name);
-    }
-    PmProjectsScreen *screen() const
-    {
-        return qobject_cast<PmProjectsScreen *>(KScreen::within(m_env->top()));
-    }
-    [[nodiscard]] QStringList queries() const
-    {
-        QStringList out;
-        for (const KLocalHttpRequest &request : m_env->server->requestsTo(kPath))
-            out << KScreenTestEnv::ownQuery(request);
-        return out;
-    }
+    [[nodiscard]] QStringList queries() const { return queriesTo(kPath); }
     PmProjectsScreen *open(const QByteArray &answer, const char *args = "{}")
     {
         m_env->server->on("GET", kPath, KScript::json(200, answer));
-        KOpenParams params;
-        params.args = kjson::parse(args)->as_object();
-        kDetach(KNav::instance().open(QStringLiteral("pm_projects"), params),
-                QStringLiteral("test"));
-        kWaitFor([&] { return screen() && screen()->page().has_value(); });
-        (void)kSettle();
-        return screen();
+        return openRoute(QStringLiteral("pm_projects"), kjson::parse(args)->as_object());
     }
     /// Submits `text` in the search field as the user does (Enter).
     void submit(const QString &text) const

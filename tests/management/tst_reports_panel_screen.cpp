@@ -1,3 +1,4 @@
+#include "route_screen_test.h"
 #include "screen_test_env.h"
 #include "url_recorder.h"
 
@@ -74,34 +75,14 @@ QByteArray samplePage()
 
 /// The reports panel against a loopback server: the queries of the period choices, the
 /// drop-downs' selection, the cards' pills and marks and what each opens, the chart.
-class TstReportsPanelScreen : public QObject {
+class TstReportsPanelScreen : public QObject, protected KRouteScreenTest<ReportsPanelScreen> {
     Q_OBJECT
 private:
-    std::unique_ptr<KScreenTestEnv> m_env;
-
-    template <class W>
-    W *child(const QString &name) const
-    {
-        return m_env->window->findChild<W *>(name);
-    }
-    ReportsPanelScreen *screen() const
-    {
-        return qobject_cast<ReportsPanelScreen *>(KScreen::within(m_env->top()));
-    }
-    [[nodiscard]] QStringList queries() const
-    {
-        QStringList out;
-        for (const KLocalHttpRequest &request : m_env->server->requestsTo(kPath))
-            out << KScreenTestEnv::ownQuery(request);
-        return out;
-    }
+    [[nodiscard]] QStringList queries() const { return queriesTo(kPath); }
     ReportsPanelScreen *open(const QByteArray &answer)
     {
         m_env->server->on("GET", kPath, KScript::json(200, answer));
-        kDetach(KNav::instance().open(QStringLiteral("reports_panel")), QStringLiteral("test"));
-        kWaitFor([&] { return screen() && screen()->page().has_value(); });
-        (void)kSettle();
-        return screen();
+        return openRoute(QStringLiteral("reports_panel"));
     }
     ReportsCardView *cardAt(int index) const
     {

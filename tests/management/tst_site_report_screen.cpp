@@ -1,3 +1,4 @@
+#include "route_screen_test.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -56,27 +57,10 @@ const char *const kConversations =
 
 /// The site report against a loopback server: the day steps and chips and what they ask, the
 /// boxes that show or not, and the conversations' rows.
-class TstSiteReportScreen : public QObject {
+class TstSiteReportScreen : public QObject, protected KRouteScreenTest<SiteReportScreen> {
     Q_OBJECT
 private:
-    std::unique_ptr<KScreenTestEnv> m_env;
-
-    template <class W>
-    W *child(const QString &name) const
-    {
-        return m_env->window->findChild<W *>(name);
-    }
-    SiteReportScreen *screen() const
-    {
-        return qobject_cast<SiteReportScreen *>(KScreen::within(m_env->top()));
-    }
-    [[nodiscard]] QStringList queries() const
-    {
-        QStringList out;
-        for (const KLocalHttpRequest &request : m_env->server->requestsTo(kPath))
-            out << KScreenTestEnv::ownQuery(request);
-        return out;
-    }
+    [[nodiscard]] QStringList queries() const { return queriesTo(kPath); }
     /// Answers every request with the page of the day it asks for (today when none).
     void serveDays(const QString &today = QStringLiteral("2025-03-10"))
     {
@@ -90,13 +74,7 @@ private:
     }
     SiteReportScreen *open(const char *args = "{}")
     {
-        KOpenParams params;
-        params.args = kjson::parse(quoted(args))->as_object();
-        kDetach(KNav::instance().open(QStringLiteral("site_report"), params),
-                QStringLiteral("test"));
-        kWaitFor([&] { return screen() && screen()->page().has_value(); });
-        (void)kSettle();
-        return screen();
+        return openRoute(QStringLiteral("site_report"), kjson::parse(quoted(args))->as_object());
     }
     QToolButton *arrow(const char *which) const
     {
