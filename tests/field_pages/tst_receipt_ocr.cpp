@@ -306,7 +306,8 @@ private slots:
         QList<std::shared_ptr<KLocalHttpExchange>> held;
         m_env->server->onRaw("POST", kReceipts,
                              [&held](std::shared_ptr<KLocalHttpExchange> ex) { held.append(ex); });
-        const QByteArray bytes("%PDF-1.4\n\x00\x01\xFF binary note\n", 28);
+        static const char note[] = "%PDF-1.4\n\x00\x01\xFF binary note\n";
+        const QByteArray bytes(note, sizeof note - 1);
         m_files.answer = {writeFile(QStringLiteral("nota.pdf"), bytes)};
         auto shown = std::make_shared<Shown>();
         OcrDialog *dialog = open(shown);

@@ -744,11 +744,14 @@ QCoro::Task<void> ContactsScreen::exportContacts(QString format)
         Q_EMIT self->transferEnded();
 }
 
-QCoro::Task<void> ContactsScreen::offerExport(QString path, QString name)
+namespace {
+
+/// The sheet that offers an exported file: its name, then "Save a copy…" and "Open with…",
+/// each closing the sheet with its choice ("save", "open"). Built outside the coroutine that
+/// shows it, so that nothing of the loop lives in the coroutine's frame.
+QWidget *exportSheet(const QString &name, const Tokens &tokens)
 {
-    QPointer<ContactsScreen> self(this);
     const L l = L::app();
-    const Tokens tokens = currentTokens();
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("velmail-ct-export"));
     auto *column = new QVBoxLayout(sheet);
@@ -773,10 +776,20 @@ QCoro::Task<void> ContactsScreen::offerExport(QString path, QString name)
                                              "border:none;text-align:left;padding:0 16px;"
                                              "font-size:15px;}")
                                   .arg(tokens.ink.name()));
-        connect(button, &QPushButton::clicked, sheet,
-                [sheet, choice] { KOverlayHost::close(sheet, QVariant(choice)); });
+        QObject::connect(button, &QPushButton::clicked, sheet,
+                         [sheet, choice] { KOverlayHost::close(sheet, QVariant(choice)); });
         column->addWidget(button);
     }
+    return sheet;
+}
+
+} // namespace
+
+QCoro::Task<void> ContactsScreen::offerExport(QString path, QString name)
+{
+    QPointer<ContactsScreen> self(this);
+    const Tokens tokens = currentTokens();
+    QWidget *sheet = exportSheet(name, tokens);
     KOverlayOptions options;
     options.dragHandle = true;
     options.objectName = QStringLiteral("velmail-ct-export-sheet");
@@ -800,7 +813,7 @@ QCoro::Task<void> ContactsScreen::offerExport(QString path, QString name)
         kSaveBytesAs(self.data(), QStringLiteral("velmail-ct-save"), name, bytes);
     const KSaveOutcome outcome = co_await std::move(saving);
     if (self && outcome == KSaveOutcome::Failed)
-        toast(self, l.t(QStringLiteral("kit_save_failed")), true);
+        toast(self, L::app().t(QStringLiteral("kit_save_failed")), true);
 }
 
 QCoro::Task<void> ContactsScreen::importContacts()

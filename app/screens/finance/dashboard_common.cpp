@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -28,6 +29,8 @@ constexpr int kHeroPadding = 22;
 constexpr int kHeroIcon = 36;
 constexpr int kHeroIconGap = 16;
 constexpr int kHeroTitlePx = 25;
+/// The smallest size the title shrinks to so that its longest word fits on one line.
+constexpr int kHeroTitleMinPx = 16;
 constexpr int kHeroLineGap = 6;
 constexpr int kHeroSubtitlePx = 14;
 
@@ -79,6 +82,38 @@ int textWidth(const QFont &font, const QString &text)
     for (const QString &line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, QFontMetrics(font).horizontalAdvance(line));
     return widest;
+}
+
+/// The hero's title: its font, at its size or smaller down to `kHeroTitleMinPx` until the
+/// longest word fits `width`, and the wrap flags that break between words only (inside a word
+/// only when even the smallest size leaves one too long).
+struct HeroTitle {
+    QFont font;
+    int flags = kWrapFlags;
+};
+
+HeroTitle heroTitle(const QString &title, int width)
+{
+    const QStringList words =
+        title.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (int px = kHeroTitlePx;; --px) {
+        QFont font = KKitStyle::font(px, QFont::ExtraBold);
+        const QFontMetrics metrics(font);
+        const bool fits = std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
+            return metrics.horizontalAdvance(word) <= width;
+        });
+        if (fits)
+            return {font, Qt::TextWordWrap};
+        if (px <= kHeroTitleMinPx)
+            return {font, kWrapFlags};
+    }
+}
+
+int heroTitleHeight(const HeroTitle &title, const QString &text, int width)
+{
+    return QFontMetrics(title.font)
+        .boundingRect(QRect(0, 0, std::max(1, width), 100000), title.flags, text)
+        .height();
 }
 
 /// The painted inside of a metric tile: caption, figure and hint, wrapping in the tile's width.
@@ -280,10 +315,9 @@ int DashboardHero::heightForWidth(int width) const
 {
     const int textWidth =
         std::max(1, width - 2 * dc::kHeroPadding - dc::kHeroIcon - dc::kHeroIconGap);
-    const int text =
-        dc::textHeight(KKitStyle::font(dc::kHeroTitlePx, QFont::ExtraBold), m_title, textWidth) +
-        dc::kHeroLineGap +
-        dc::textHeight(KKitStyle::font(dc::kHeroSubtitlePx), m_subtitle, textWidth);
+    const int text = dc::heroTitleHeight(dc::heroTitle(m_title, textWidth), m_title, textWidth) +
+                     dc::kHeroLineGap +
+                     dc::textHeight(KKitStyle::font(dc::kHeroSubtitlePx), m_subtitle, textWidth);
     return 2 * dc::kHeroPadding + std::max(dc::kHeroIcon, text);
 }
 
@@ -304,9 +338,10 @@ void DashboardHero::paintEvent(QPaintEvent *)
     p.fillPath(shape, ground);
     const int textX = dc::kHeroPadding + dc::kHeroIcon + dc::kHeroIconGap;
     const int textWidth = std::max(1, width() - textX - dc::kHeroPadding);
-    const QFont titleFont = KKitStyle::font(dc::kHeroTitlePx, QFont::ExtraBold);
+    const dc::HeroTitle heroTitle = dc::heroTitle(m_title, textWidth);
+    const QFont &titleFont = heroTitle.font;
     const QFont subtitleFont = KKitStyle::font(dc::kHeroSubtitlePx);
-    const int titleHeight = dc::textHeight(titleFont, m_title, textWidth);
+    const int titleHeight = dc::heroTitleHeight(heroTitle, m_title, textWidth);
     const int subtitleHeight = dc::textHeight(subtitleFont, m_subtitle, textWidth);
     const int block = std::max(dc::kHeroIcon, titleHeight + dc::kHeroLineGap + subtitleHeight);
     const int top = (height() - block) / 2;
@@ -315,7 +350,7 @@ void DashboardHero::paintEvent(QPaintEvent *)
     const int textTop = top + (block - titleHeight - dc::kHeroLineGap - subtitleHeight) / 2;
     p.setFont(titleFont);
     p.setPen(finance_style::kOnHero);
-    p.drawText(QRect(textX, textTop, textWidth, titleHeight), dc::kWrapFlags, m_title);
+    p.drawText(QRect(textX, textTop, textWidth, titleHeight), heroTitle.flags, m_title);
     p.setFont(subtitleFont);
     p.setPen(finance_style::kHeroSubtitle);
     p.drawText(QRect(textX, textTop + titleHeight + dc::kHeroLineGap, textWidth, subtitleHeight),
