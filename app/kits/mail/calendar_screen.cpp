@@ -38,18 +38,6 @@ bool &calWorkdaysValue()
     return value;
 }
 
-/// The page's ground.
-class CalGround final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), velmail::currentTokens().card);
-    }
-};
-
 /// A line across the page.
 QWidget *calDivider(QWidget *parent)
 {
@@ -389,7 +377,7 @@ QWidget *CalendarScreen::dayList(QWidget *parent)
 
 void CalendarScreen::rebuild()
 {
-    auto *page = new CalGround;
+    auto *page = new CardGround;
     page->setObjectName(QStringLiteral("velmail-cal-page"));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

@@ -84,6 +84,11 @@ Tokens currentTokens()
     return Tokens::of(AppState::instance().brand(), views_detail::dark());
 }
 
+void CardGround::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), currentTokens().card);
+}
+
 QColor mailIdentityColor(const QString &key, const QString &color)
 {
     QString hex = color;

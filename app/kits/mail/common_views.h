@@ -33,6 +33,15 @@ namespace velmail {
 /// the kit's eight identity colours by a hash of `key` trimmed and lower-cased.
 [[nodiscard]] QColor mailIdentityColor(const QString &key, const QString &color);
 
+/// A page's ground: the kit's card colour, painted whole.
+class CardGround final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
 /// The kit's round icon button: a 20 px icon in `color` on a flat `side` × `side` square, `tip`
 /// as its tooltip (escaped) and accessible name, `key` as its object name.
 [[nodiscard]] QToolButton *kitIconButton(const QString &name, const QColor &color,

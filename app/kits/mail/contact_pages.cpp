@@ -34,22 +34,10 @@ constexpr int kEditPhoto = 88;
 /// The widest the detail's column and the edit form get.
 constexpr int kPageWidth = 640;
 
-/// The page's ground.
-class Ground final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), velmail::currentTokens().card);
-    }
-};
-
 /// `page` centred in a row of the page's ground.
 QWidget *centred(QWidget *page)
 {
-    auto *holder = new Ground;
+    auto *holder = new velmail::CardGround;
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
