@@ -272,8 +272,11 @@ QWidget *DxFinanceScreen::invoiceTable(const QList<DxfInvoiceEntry> &rows, int)
             cellColumn->setContentsMargins(8, 8, 8, 8);
             cellColumn->setSpacing(2);
             if (cells.at(i)) {
-                cellColumn->addWidget(cells.at(i), 0,
-                                      (i == 7 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+                // The flexible column's one-line texts take the cell's whole width.
+                const Qt::Alignment align = i == 2   ? Qt::AlignVCenter
+                                            : i == 7 ? Qt::AlignRight | Qt::AlignVCenter
+                                                     : Qt::AlignLeft | Qt::AlignVCenter;
+                cellColumn->addWidget(cells.at(i), 0, align);
             }
             const int width = dfi::kColumns[i];
             if (width > 0) {
