@@ -73,7 +73,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::logistics::registerArea(registry);
     area::presentations::registerArea(registry);
     area::automation_board::registerArea(registry);
-    area::dx_finance::registerArea(registry);
+    area::automation_finance::registerArea(registry);
     area::common_views::registerArea(registry);
     area::requests::registerArea(registry);
     area::approvals::registerArea(registry);

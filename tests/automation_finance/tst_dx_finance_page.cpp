@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 
 namespace {
 

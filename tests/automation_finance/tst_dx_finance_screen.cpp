@@ -19,7 +19,7 @@
 #include <QPdfWriter>
 #include <QTest>
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 
 namespace {
 

@@ -12,7 +12,7 @@ constexpr const char *kRoute = "dx_finance";
 
 } // namespace automation_finance_area
 
-void area::dx_finance::registerArea(KAreaRegistry &registry)
+void area::automation_finance::registerArea(KAreaRegistry &registry)
 {
     using automation_finance_area::kRoute;
     registry.addScreen("DxFinanceScreen",

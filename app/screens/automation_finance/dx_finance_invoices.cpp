@@ -15,7 +15,7 @@
 
 namespace dx_finance_invoices {
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 
 constexpr int kPickerWidth = 420;
 constexpr int kCardInset = 12;
@@ -102,7 +102,7 @@ QWidget *tappable(QWidget *content, QObject *context, std::function<void()> onTa
 
 } // namespace dx_finance_invoices
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 namespace dfi = dx_finance_invoices;
 
 QWidget *DxFinanceScreen::invoices(int w)

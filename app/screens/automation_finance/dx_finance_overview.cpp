@@ -12,7 +12,7 @@
 
 namespace dx_finance_overview {
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 
 constexpr int kFlowShare = 4;
 constexpr int kGridShare = 7;
@@ -72,7 +72,7 @@ QWidget *grid(const QList<QWidget *> &tiles, int maxCols, double minCell, const 
 
 } // namespace dx_finance_overview
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 namespace dfo = dx_finance_overview;
 
 QWidget *DxFinanceScreen::overview(int w)

@@ -16,7 +16,7 @@
 
 namespace dx_finance_parts {
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 
 constexpr qreal kPillText = 11;
 constexpr int kPillPadX = 8;
@@ -69,11 +69,11 @@ void paintBadge(QPainter &p, const QRectF &box, const QString &badge, const QCol
 
 } // namespace dx_finance_parts
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 namespace dfp = dx_finance_parts;
 
-KKitLabel *area::dx_finance::dxfLabel(const QString &text, qreal px, QFont::Weight weight,
-                                      const QColor &color, bool oneLine)
+KKitLabel *area::automation_finance::dxfLabel(const QString &text, qreal px, QFont::Weight weight,
+                                              const QColor &color, bool oneLine)
 {
     auto *label = new KKitLabel(text, px, weight, color);
     label->setWordWrap(!oneLine);

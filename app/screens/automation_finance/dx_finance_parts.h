@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/automation_finance/dx_finance_palette.h"
+#include "screens/automation_finance/automation_finance_palette.h"
 #include "ui/kit/tappable.h"
 
 #include <QColor>
@@ -19,7 +19,7 @@ class QVBoxLayout;
 /// The building blocks of the DX finance page's tabs: painted boxes, pills, buttons, the tab
 /// strip's tabs, the sub-tab chips, figure tiles, flow bars, the grid of equal cells and the
 /// sideways scroller of the invoice table. Each is owned by its parent; UI thread.
-namespace area::dx_finance {
+namespace area::automation_finance {
 
 inline constexpr int kBoxRadius = 12;
 inline constexpr int kButtonHeight = 36;
@@ -246,4 +246,4 @@ private:
     int m_minWidth;
 };
 
-} // namespace area::dx_finance
+} // namespace area::automation_finance

@@ -16,7 +16,7 @@ constexpr int kInboxTextMax = 760;
 
 } // namespace dx_finance_proofs
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 
 QWidget *DxFinanceScreen::proofs()
 {

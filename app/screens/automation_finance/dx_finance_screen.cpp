@@ -26,7 +26,7 @@ Q_LOGGING_CATEGORY(lcDxFinance, "brisel.dx_finance")
 
 namespace dx_finance_screen {
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 
 constexpr int kGapS = 8;
 constexpr int kGapM = 12;
@@ -67,7 +67,7 @@ QWidget *spread(QWidget *left, QWidget *right)
 
 } // namespace dx_finance_screen
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 namespace dfs = dx_finance_screen;
 
 DxFinanceScreen::DxFinanceScreen(kjson::Object args, QWidget *parent)

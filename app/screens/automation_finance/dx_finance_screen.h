@@ -13,7 +13,7 @@
 class QToolButton;
 class QVBoxLayout;
 
-namespace area::dx_finance {
+namespace area::automation_finance {
 
 /// The DX department's finance page: the header with its links to reports and
 /// correspondence, the scope hint, the tab strip with its counts and one tab of four (the
@@ -132,4 +132,4 @@ private:
     QToolButton *m_refresh = nullptr;
 };
 
-} // namespace area::dx_finance
+} // namespace area::automation_finance

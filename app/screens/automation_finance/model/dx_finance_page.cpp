@@ -10,7 +10,7 @@
 
 namespace dx_finance_page {
 
-using namespace area::dx_finance;
+using namespace area::automation_finance;
 
 /// The longest id part of an invoice's file name.
 constexpr int kFileIdMax = 64;
@@ -28,26 +28,26 @@ kjson::Object mapOf(const kjson::Object &object, std::string_view key)
 
 } // namespace dx_finance_page
 
-QString area::dx_finance::dxfText(const kjson::Value *value)
+QString area::automation_finance::dxfText(const kjson::Value *value)
 {
     return kjson::str(value);
 }
 
-double area::dx_finance::dxfNumber(const kjson::Value *value)
+double area::automation_finance::dxfNumber(const kjson::Value *value)
 {
     bool ok = false;
     const double out = dxfText(value).trimmed().toDouble(&ok);
     return ok && std::isfinite(out) ? out : 0.0;
 }
 
-qint64 area::dx_finance::dxfWhole(const kjson::Value *value)
+qint64 area::automation_finance::dxfWhole(const kjson::Value *value)
 {
     bool ok = false;
     const qint64 out = dxfText(value).trimmed().toLongLong(&ok);
     return ok ? out : 0;
 }
 
-QColor area::dx_finance::dxfHex(const QString &text)
+QColor area::automation_finance::dxfHex(const QString &text)
 {
     QString digits = text;
     digits.remove(QLatin1Char('#'));
@@ -59,25 +59,25 @@ QColor area::dx_finance::dxfHex(const QString &text)
     return QColor::fromRgba(argb);
 }
 
-QColor area::dx_finance::dxfHex(const kjson::Value *value)
+QColor area::automation_finance::dxfHex(const kjson::Value *value)
 {
     return dxfHex(dxfText(value));
 }
 
-int area::dx_finance::dxfGridColumns(double width, int maxCols, double minCellWidth)
+int area::automation_finance::dxfGridColumns(double width, int maxCols, double minCellWidth)
 {
     const int fits = minCellWidth > 0 ? int(std::floor(width / minCellWidth)) : maxCols;
     return std::clamp(fits, 1, std::max(1, maxCols));
 }
 
-double area::dx_finance::dxfGridCellWidth(double width, int columns)
+double area::automation_finance::dxfGridCellWidth(double width, int columns)
 {
     const int n = std::max(1, columns);
     return (width - (n - 1)) / n;
 }
 
-QString area::dx_finance::dxfWithQueryItem(const QString &url, const QString &key,
-                                           const QString &value)
+QString area::automation_finance::dxfWithQueryItem(const QString &url, const QString &key,
+                                                   const QString &value)
 {
     if (url.isEmpty())
         return {};
@@ -93,7 +93,7 @@ QString area::dx_finance::dxfWithQueryItem(const QString &url, const QString &ke
     return base + item + fragment;
 }
 
-QString area::dx_finance::dxfInvoiceFileName(const QString &id)
+QString area::automation_finance::dxfInvoiceFileName(const QString &id)
 {
     QString safe;
     for (const QChar c : id.left(dx_finance_page::kFileIdMax)) {
@@ -104,7 +104,8 @@ QString area::dx_finance::dxfInvoiceFileName(const QString &id)
     return QStringLiteral("invoice_") + safe + QStringLiteral(".pdf");
 }
 
-area::dx_finance::DxfLink area::dx_finance::DxfLink::fromJson(const kjson::Value *value)
+area::automation_finance::DxfLink
+area::automation_finance::DxfLink::fromJson(const kjson::Value *value)
 {
     const kjson::Object m = kjson::object(value);
     DxfLink link;
@@ -118,7 +119,8 @@ area::dx_finance::DxfLink area::dx_finance::DxfLink::fromJson(const kjson::Value
     return link;
 }
 
-area::dx_finance::DxfOverview area::dx_finance::DxfOverview::fromJson(const kjson::Object &block)
+area::automation_finance::DxfOverview
+area::automation_finance::DxfOverview::fromJson(const kjson::Object &block)
 {
     using dx_finance_page::text;
     DxfOverview o;
@@ -154,8 +156,8 @@ area::dx_finance::DxfOverview area::dx_finance::DxfOverview::fromJson(const kjso
     return o;
 }
 
-area::dx_finance::DxfInvoiceEntry
-area::dx_finance::DxfInvoiceEntry::fromJson(const kjson::Object &entry)
+area::automation_finance::DxfInvoiceEntry
+area::automation_finance::DxfInvoiceEntry::fromJson(const kjson::Object &entry)
 {
     using dx_finance_page::text;
     DxfInvoiceEntry e;
@@ -195,13 +197,13 @@ area::dx_finance::DxfInvoiceEntry::fromJson(const kjson::Object &entry)
     return e;
 }
 
-QString area::dx_finance::DxfInvoices::count(const char *sub) const
+QString area::automation_finance::DxfInvoices::count(const char *sub) const
 {
     return dxfText(kjson::at(counts, sub));
 }
 
-QList<area::dx_finance::DxfInvoiceEntry>
-area::dx_finance::DxfInvoices::rowsOf(const QString &sub) const
+QList<area::automation_finance::DxfInvoiceEntry>
+area::automation_finance::DxfInvoices::rowsOf(const QString &sub) const
 {
     QList<DxfInvoiceEntry> out;
     for (const DxfInvoiceEntry &e : entries) {
@@ -213,7 +215,8 @@ area::dx_finance::DxfInvoices::rowsOf(const QString &sub) const
     return out;
 }
 
-area::dx_finance::DxfInvoices area::dx_finance::DxfInvoices::fromJson(const kjson::Object &block)
+area::automation_finance::DxfInvoices
+area::automation_finance::DxfInvoices::fromJson(const kjson::Object &block)
 {
     DxfInvoices inv;
     inv.counts = dx_finance_page::mapOf(block, "counts");
@@ -225,7 +228,8 @@ area::dx_finance::DxfInvoices area::dx_finance::DxfInvoices::fromJson(const kjso
     return inv;
 }
 
-area::dx_finance::DxfProof area::dx_finance::DxfProof::fromJson(const kjson::Object &proof)
+area::automation_finance::DxfProof
+area::automation_finance::DxfProof::fromJson(const kjson::Object &proof)
 {
     using dx_finance_page::text;
     DxfProof p;
@@ -250,12 +254,12 @@ area::dx_finance::DxfProof area::dx_finance::DxfProof::fromJson(const kjson::Obj
     return p;
 }
 
-QString area::dx_finance::DxFinancePage::label(const char *key) const
+QString area::automation_finance::DxFinancePage::label(const char *key) const
 {
     return dxfText(kjson::at(labels, key));
 }
 
-QString area::dx_finance::DxFinancePage::web(QStringView key) const
+QString area::automation_finance::DxFinancePage::web(QStringView key) const
 {
     if (key == u"invoices")
         return webInvoices;
@@ -266,8 +270,8 @@ QString area::dx_finance::DxFinancePage::web(QStringView key) const
     return {};
 }
 
-area::dx_finance::DxFinancePage
-area::dx_finance::DxFinancePage::fromJson(const kjson::Object &answer)
+area::automation_finance::DxFinancePage
+area::automation_finance::DxFinancePage::fromJson(const kjson::Object &answer)
 {
     using dx_finance_page::mapOf;
     using dx_finance_page::text;

@@ -11,7 +11,7 @@
 
 /// The DX finance page's model: the page answer of dx_finance_page.php read once into typed
 /// parts, and the small readers every tab reads it with. Widget-free; pure; any thread.
-namespace area::dx_finance {
+namespace area::automation_finance {
 
 /// A value's text form: empty for none or null, a number as its digits ("3", "2.5"), a text as
 /// it stands.
@@ -223,4 +223,4 @@ struct DxFinancePage {
     [[nodiscard]] static DxFinancePage fromJson(const kjson::Object &answer);
 };
 
-} // namespace area::dx_finance
+} // namespace area::automation_finance

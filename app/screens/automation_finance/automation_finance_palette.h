@@ -5,7 +5,7 @@
 
 /// The colours of the DX finance page: the brand blue, the ink, muted and faint text, borders,
 /// the page ground, the pill tones and the figure colours of the tabs. Pure constants.
-namespace area::dx_finance::palette {
+namespace area::automation_finance::palette {
 
 inline constexpr QColor kBrand{0x18, 0x5F, 0xA5};
 inline constexpr QColor kInk{0x0F, 0x17, 0x2A};
@@ -63,4 +63,4 @@ struct DxfTone {
     return {kHeadStrip, kMuted};
 }
 
-} // namespace area::dx_finance::palette
+} // namespace area::automation_finance::palette
