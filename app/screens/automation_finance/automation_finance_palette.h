@@ -40,6 +40,34 @@ inline constexpr QColor kDossierGround{0xF3, 0xE8, 0xFF};
 inline constexpr QColor kDossierInk{0x7E, 0x22, 0xCE};
 inline constexpr QColor kReadOk{0x15, 0x80, 0x3D};
 
+// Costs.
+inline constexpr QColor kCeilingOver{0xDC, 0x26, 0x26};
+inline constexpr QColor kCeilingWithin{0x16, 0xA3, 0x4A};
+inline constexpr QColor kOverGround{0xFE, 0xF2, 0xF2};
+inline constexpr QColor kOverBorder{0xFE, 0xCA, 0xCA};
+inline constexpr QColor kOverInk{0xB9, 0x1C, 0x1C};
+inline constexpr QColor kWithinGround{0xF0, 0xFD, 0xF4};
+inline constexpr QColor kWithinBorder{0xBB, 0xF7, 0xD0};
+inline constexpr QColor kWithinInk{0x15, 0x80, 0x3D};
+inline constexpr QColor kCeilingTrack{0xE2, 0xE8, 0xF0};
+inline constexpr QColor kFillFrom{0x25, 0x63, 0xEB};
+inline constexpr QColor kFillTo{0x60, 0xA5, 0xFA};
+inline constexpr QColor kPlanned{0xD9, 0x77, 0x06};
+inline constexpr QColor kMissingRow{0xFF, 0xFB, 0xEB};
+
+/// The dot colour of a service state in the cost summary: "contracted" green, "planned"
+/// amber, "cancelled" red, anything else grey.
+[[nodiscard]] inline QColor stateColor(QStringView key)
+{
+    if (key == u"contracted")
+        return kCeilingWithin;
+    if (key == u"planned")
+        return kPlanned;
+    if (key == u"cancelled")
+        return kCeilingOver;
+    return kFaint;
+}
+
 /// The two colours of a pill tone.
 struct DxfTone {
     QColor bg;

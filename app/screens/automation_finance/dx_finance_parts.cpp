@@ -132,7 +132,7 @@ void DxfBox::paintEvent(QPaintEvent *)
     if (m_rule)
         p.fillRect(QRectF(0, height() - 1, width(), 1), palette::kBorder);
     if (!m_plain) {
-        p.setPen(QPen(palette::kBorder, 1));
+        p.setPen(QPen(m_border, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
     }

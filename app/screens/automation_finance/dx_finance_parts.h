@@ -1,10 +1,12 @@
 #pragma once
 
 #include "screens/automation_finance/automation_finance_palette.h"
+#include "screens/automation_finance/model/dx_finance_page.h"
 #include "ui/kit/tappable.h"
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QLayout>
 #include <QList>
 #include <QScrollArea>
@@ -45,6 +47,7 @@ public:
            QWidget *parent = nullptr);
     void setGradient(const QColor &from, const QColor &to);
     void setFill(const QColor &fill) { m_fill = fill; }
+    void setBorder(const QColor &border) { m_border = border; }
     /// Draws no border and no corners (a row of a list inside a section).
     void setPlain(bool plain) { m_plain = plain; }
     /// A 1 px rule along the bottom edge.
@@ -61,6 +64,7 @@ private:
     bool m_top;
     int m_accentWidth;
     QColor m_fill = palette::kWhite;
+    QColor m_border = palette::kBorder;
     std::optional<std::pair<QColor, QColor>> m_gradient;
     bool m_plain = false;
     bool m_rule = false;
@@ -244,6 +248,90 @@ protected:
 private:
     QWidget *m_view;
     int m_minWidth;
+};
+
+/// A round dot 8 px across.
+class DxfDot final : public QWidget {
+    Q_OBJECT
+public:
+    explicit DxfDot(const QColor &color, QWidget *parent = nullptr);
+    [[nodiscard]] QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+};
+
+/// The cost ceiling's bar, 12 px high: the track, the fill, the over-ceiling segment and the
+/// marker, laid out by `DxfCeiling::barAt` over the bar's width.
+class DxfCeilingBar final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 12;
+    explicit DxfCeilingBar(DxfCeiling ceiling, QWidget *parent = nullptr);
+    [[nodiscard]] DxfCeiling::Bar parts() const { return m_ceiling.barAt(width()); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    DxfCeiling m_ceiling;
+};
+
+/// A stacked bar 10 px high with rounded ends: segments in proportion to their weights.
+class DxfStackBar final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 10;
+    explicit DxfStackBar(QList<std::pair<QColor, int>> segments, QWidget *parent = nullptr);
+    [[nodiscard]] const QList<std::pair<QColor, int>> &segments() const { return m_segments; }
+    /// The segments' widths in a bar `width` wide.
+    [[nodiscard]] QList<double> widthsAt(double width) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<std::pair<QColor, int>> m_segments;
+};
+
+/// A service's mark: a 30 px rounded square in its colour at 12 % holding its Font Awesome
+/// icon in the colour; a class the icon table lacks, or none, shows the layers icon.
+class DxfServiceIcon final : public QWidget {
+    Q_OBJECT
+public:
+    DxfServiceIcon(const QString &icon, const QColor &color, QWidget *parent = nullptr);
+    [[nodiscard]] const QIcon &icon() const { return m_icon; }
+    [[nodiscard]] QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QIcon m_icon;
+    QColor m_color;
+};
+
+/// A payment pill: fully rounded in a tone's colours with a 1 px border in the text colour
+/// at 30 %, an icon and the bold label.
+class DxfPayPill final : public QWidget {
+    Q_OBJECT
+public:
+    DxfPayPill(QString text, QString tone, QString icon, QWidget *parent = nullptr);
+    [[nodiscard]] const QString &tone() const { return m_tone; }
+    [[nodiscard]] const QString &iconName() const { return m_icon; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QString m_tone;
+    QString m_icon;
 };
 
 } // namespace area::automation_finance

@@ -131,7 +131,7 @@ QString DxFinanceScreen::invSubOf(const kjson::Object &args)
 QString DxFinanceScreen::costSubOf(const kjson::Object &args)
 {
     const QString sub = dfs::argText(args, "costsub");
-    return sub.isEmpty() ? QStringLiteral("services") : sub;
+    return dfs::oneOf(sub, {"services", "payroll", "reports"}) ? sub : QStringLiteral("services");
 }
 
 qint64 DxFinanceScreen::clientOf(const kjson::Object &args)
@@ -366,19 +366,6 @@ QWidget *DxFinanceScreen::coreNote()
                     Qt::AlignTop);
     line->addWidget(dxfLabel(note, kSmallText, QFont::Normal, palette::kMuted), 1);
     return row;
-}
-
-QWidget *DxFinanceScreen::costs()
-{
-    // The costs tab's own views build on this frame; until then it shows its web page's
-    // button.
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("dxf-costs"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(section(t("dx_fin_costs_tab"), new QWidget,
-                              webButton(QStringLiteral("costs")), QStringLiteral("costs")));
-    return body;
 }
 
 QWidget *DxFinanceScreen::section(const QString &title, QWidget *body, QWidget *trailing,

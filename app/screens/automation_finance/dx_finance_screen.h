@@ -39,6 +39,7 @@ public:
     static constexpr int kFlowBeside = 900;
     static constexpr int kSectionsBeside = 1100;
     static constexpr int kTableMinWidth = 1116;
+    static constexpr int kCostTableMinWidth = 1230;
     static constexpr std::chrono::seconds kPdfTimeout{120};
 
     explicit DxFinanceScreen(kjson::Object args, QWidget *parent = nullptr);
@@ -56,6 +57,11 @@ public:
     [[nodiscard]] const QString &invSub() const { return m_invSub; }
     [[nodiscard]] const QString &costSub() const { return m_costSub; }
     [[nodiscard]] qint64 client() const { return m_client; }
+    [[nodiscard]] const QString &serviceState() const { return m_svcState; }
+    [[nodiscard]] const QString &serviceQuery() const { return m_svcQuery; }
+    [[nodiscard]] bool payrollShown() const { return m_payShown; }
+    /// The services that pass the state filter and the query, in the answer's order.
+    [[nodiscard]] QList<DxfService> visibleServices() const;
     [[nodiscard]] qint64 clientPick() const { return m_clientPick; }
     [[nodiscard]] bool automationOpen() const { return m_autoOpen; }
     [[nodiscard]] bool pdfBusy() const { return m_pdfBusy; }
@@ -67,6 +73,11 @@ public:
     void selectTab(const QString &tab);
     void selectInvoiceSub(const QString &sub);
     void selectCostSub(const QString &sub);
+    /// The services' state filter ("all" or a state word) and query (kept as typed).
+    void selectServiceState(const QString &state);
+    void setServiceQuery(const QString &query);
+    /// Shows or hides each person's payroll amounts.
+    void togglePayroll();
     /// Chooses a client in the picker (0: none); nothing loads.
     void pickClient(qint64 client);
     /// Applies the picked client and loads; Clear drops the filter and loads.
@@ -101,7 +112,20 @@ private:
     [[nodiscard]] QWidget *scopeHint();
     [[nodiscard]] QWidget *tabStrip();
     [[nodiscard]] QWidget *coreNote();
+    // The costs tab (dx_finance_costs.cpp).
     [[nodiscard]] QWidget *costs();
+    [[nodiscard]] QWidget *costPanel(const DxfCosts &c);
+    [[nodiscard]] QWidget *costSwitch(const DxfCosts &c);
+    [[nodiscard]] QWidget *payroll(const DxfCosts &c, int w);
+    [[nodiscard]] QWidget *services(const DxfCosts &c, int w);
+    [[nodiscard]] QWidget *serviceTable(const QList<DxfService> &rows);
+    [[nodiscard]] QWidget *serviceCards(const QList<DxfService> &rows);
+    [[nodiscard]] QWidget *serviceCell(const DxfService &s);
+    [[nodiscard]] QWidget *payCell(const DxfService &s);
+    [[nodiscard]] QWidget *serviceDossier(const DxfService &s);
+    [[nodiscard]] QWidget *analysisCell(const DxfService &s);
+    [[nodiscard]] QWidget *budgetBreakdown(const DxfCosts &c);
+    [[nodiscard]] QWidget *reports(const DxfCosts &c, int w);
     // The tabs (dx_finance_overview.cpp, dx_finance_invoices.cpp, dx_finance_proofs.cpp).
     [[nodiscard]] QWidget *overview(int w);
     [[nodiscard]] QWidget *invoices(int w);
@@ -120,6 +144,9 @@ private:
     QString m_tab;
     QString m_invSub;
     QString m_costSub;
+    QString m_svcState = QStringLiteral("all");
+    QString m_svcQuery;
+    bool m_payShown = false;
     qint64 m_client = 0;
     qint64 m_clientPick = 0;
     bool m_autoOpen = false;

@@ -5,8 +5,10 @@
 //       correspondence → a web page), 3 delinquent clients, editing rights, an overview in the
 //       black, two invoice groups with their members, open, overdue, cancelled and extra rows
 //       (payment requests by sms, post, portal, email and an unknown channel, one never sent),
-//       three transfer proofs (read_ok true, false and absent); with `client` the invoices
-//       are those of that client
+//       three transfer proofs (read_ok true, false and absent), the costs (a ceiling overrun,
+//       twelve services in every state and payment state, four budget categories, six people
+//       on the payroll share, the cost summary); with `client` the invoices are those of that
+//       client
 //   GET …?op=pdf&id=<id>  a two-page PDF of an invoice with a PDF; any other id: 404
 //       {"message":"Fatura não encontrada"}
 #include "handlers/auth.h"
@@ -120,6 +122,100 @@ constexpr KSampleText kLabels[] = {
     {"dx_fk_open_proof", "Abrir comprovante", "証明を開く", "Open proof"},
     {"dx_fk_none_queue", "Nenhum comprovante aguardando revisão.", "確認待ちの証明はありません。",
      "No proof waiting for review."},
+    // The costs tab.
+    {"cost_total_title", "Custo mensal total", "月額コスト合計", "Total monthly cost"},
+    {"dx_fin_costs_total_hint", "Serviços contratados mais a parte da folha alocada ao DX.",
+     "契約サービスとDXに配分された人件費の合計。",
+     "Contracted services plus the share of payroll allocated to DX."},
+    {"dx_fin_costs_services_budget", "Orçamento de serviços", "サービス予算", "Services budget"},
+    {"dx_fin_payroll_allocated", "Folha alocada", "配分人件費", "Allocated payroll"},
+    {"dx_fin_costs_total_monthly", "Total mensal", "月額合計", "Monthly total"},
+    {"developer_costs_over_ceiling", "Acima do teto", "上限超過", "Over the ceiling"},
+    {"developer_costs_within_ceiling", "Dentro do teto", "上限内", "Within the ceiling"},
+    {"developer_costs_projected_monthly", "Projeção mensal", "月額見込み", "Projected monthly"},
+    {"developer_costs_cost_limit", "Teto de custo", "コスト上限", "Cost ceiling"},
+    {"developer_costs_ceiling_excess", "Excedente", "超過額", "Excess"},
+    {"developer_costs_ceiling_headroom", "Folga", "余裕", "Headroom"},
+    {"developer_costs_current_monthly", "Mensal atual", "現在の月額", "Current monthly"},
+    {"developer_costs_planned_monthly", "Mensal planejado", "予定の月額", "Planned monthly"},
+    {"developer_costs_projected_annual", "Projeção anual", "年間見込み", "Projected annual"},
+    {"dx_fin_cost_sub_services", "Serviços", "サービス", "Services"},
+    {"dx_fin_cost_sub_payroll", "Folha", "人件費", "Payroll"},
+    {"payroll_title", "Folha de pagamento", "給与", "Payroll"},
+    {"dx_fin_show_payroll_values", "Mostrar valores", "金額を表示", "Show amounts"},
+    {"dx_fin_hide_payroll_values", "Ocultar valores", "金額を隠す", "Hide amounts"},
+    {"dx_fin_payroll_open_time", "Ponto", "勤怠", "Time sheets"},
+    {"dx_fin_payroll_open_dossiers", "Dossiês da folha", "給与ファイル", "Payroll dossiers"},
+    {"dx_fin_payroll_empty", "Nenhuma pessoa com custo alocado ao DX.",
+     "DXに配分された人件費はありません。", "Nobody has a cost allocated to DX."},
+    {"dx_fin_payroll_hint",
+     "Cada pessoa entra com a parte do custo total que cabe ao DX pelo rateio de departamentos.",
+     "各人の総コストのうち、部門按分でDXに属する部分を計上します。",
+     "Each person counts with the part of their full cost that the department split gives DX."},
+    {"dx_fin_payroll_people", "Pessoas", "人数", "People"},
+    {"dx_fin_payroll_paid", "Pago", "支払済", "Paid"},
+    {"dx_fin_payroll_open", "Em aberto", "未払", "Open"},
+    {"dx_fin_payroll_col_full_cost", "Custo total", "総コスト", "Full cost"},
+    {"dx_fin_payroll_col_departments", "Departamentos", "部門", "Departments"},
+    {"dx_fin_payroll_col_share", "Parte DX", "DX比率", "DX share"},
+    {"dx_fin_payroll_col_dx_cost", "Custo DX", "DXコスト", "DX cost"},
+    {"dx_fin_payroll_allocated_total", "Total alocado ao DX", "DX配分合計",
+     "Total allocated to DX"},
+    {"developer_costs_table_title", "Serviços e cobranças", "サービスと請求",
+     "Services and billing"},
+    {"dx_fin_costs_open_month_dossiers", "Dossiês do mês", "今月のファイル",
+     "This month's dossiers"},
+    {"developer_costs_manage_hint",
+     "Serviços contratados, planejados e encerrados, com o que vence e o que já foi pago no mês.",
+     "契約中・予定・終了のサービスと、今月の支払期日と支払状況。",
+     "Contracted, planned and ended services, with what falls due and what is paid this month."},
+    {"dx_fin_costs_month_due", "Vence no mês", "今月の支払予定", "Due this month"},
+    {"dx_fin_costs_month_paid", "Pago no mês", "今月の支払済", "Paid this month"},
+    {"dx_fin_costs_month_open", "Em aberto", "未払", "Open"},
+    {"dx_fin_costs_month_linked", "Com dossiê", "ファイル紐付け", "With a dossier"},
+    {"developer_costs_search_placeholder", "Buscar serviço, fornecedor…", "サービス・取引先を検索…",
+     "Search a service, a supplier…"},
+    {"developer_costs_filter_all", "Todos", "すべて", "All"},
+    {"developer_costs_filter_contracted", "Contratados", "契約中", "Contracted"},
+    {"developer_costs_filter_planned", "Planejados", "予定", "Planned"},
+    {"developer_costs_filter_inactive", "Inativos", "停止中", "Inactive"},
+    {"developer_costs_filter_cancelled", "Cancelados", "解約済", "Cancelled"},
+    {"visible_count", "%d visíveis", "%d件表示", "%d shown"},
+    {"developer_costs_empty", "Nenhum serviço neste filtro.", "該当するサービスはありません。",
+     "No service in this filter."},
+    {"developer_costs_service", "Serviço", "サービス", "Service"},
+    {"developer_costs_status", "Situação", "状態", "State"},
+    {"developer_costs_charge_total", "Cobrança", "請求", "Charge"},
+    {"cost_col_charge", "No mês", "今月", "This month"},
+    {"dx_fin_costs_col_due", "Vencimento", "期日", "Due"},
+    {"dx_fin_costs_col_payment_status", "Pagamento", "支払", "Payment"},
+    {"dx_fin_costs_col_dossier", "Dossiê", "ファイル", "Dossier"},
+    {"developer_costs_analysis_filter_label", "Análise", "分析", "Analysis"},
+    {"dx_fin_costs_no_dossier", "Sem dossiê", "ファイルなし", "No dossier"},
+    {"developer_costs_analysis_included", "Na análise", "分析対象", "In the analysis"},
+    {"developer_costs_analysis_excluded", "Fora da análise", "分析対象外", "Not analysed"},
+    {"dx_fin_costs_budget_breakdown", "Orçamento por categoria", "カテゴリ別予算",
+     "Budget by category"},
+    {"dx_fin_per_month", "mês", "月", "month"},
+    {"developer_costs_summary_modal_title", "Resumo de custos", "コストの概要", "Cost summary"},
+    {"developer_costs_summary_modal_hint",
+     "Quanto o DX custa hoje e quanto passará a custar quando os itens planejados forem "
+     "contratados.",
+     "DXの現在のコストと、予定項目を契約した後のコスト。",
+     "What DX costs today and what it will cost once the planned items are contracted."},
+    {"developer_costs_open_reports", "Abrir relatórios", "レポートを開く", "Open the reports"},
+    {"developer_costs_current_monthly_total", "Mensal atual", "現在の月額", "Current monthly"},
+    {"developer_costs_future_increase_monthly", "Aumento mensal futuro", "今後の月額増加",
+     "Future monthly increase"},
+    {"developer_costs_projection_after_contract_annual", "Projeção anual após contratar",
+     "契約後の年間見込み", "Annual after contracting"},
+    {"developer_costs_registered_items", "Itens cadastrados", "登録項目", "Registered items"},
+    {"developer_costs_status_breakdown_title", "Por situação", "状態別", "By state"},
+    {"dx_fin_costs_by_category", "Por categoria", "カテゴリ別", "By category"},
+    {"developer_costs_projection_after_contract_hint",
+     "A projeção anual soma os serviços contratados e os planejados por doze meses.",
+     "年間見込みは契約中と予定のサービスの12か月分です。",
+     "The annual projection counts the contracted and planned services for twelve months."},
 };
 
 struct Client {
@@ -350,6 +446,257 @@ QJsonArray proofs(KSampleLang lang)
     };
 }
 
+/// A service row of the costs tab.
+struct Service {
+    const char *state;
+    const char *name;
+    const char *supplier;
+    const char *icon;
+    const char *color;
+    const char *charge;
+    const char *month;
+    const char *due;
+    const char *pay;
+    const char *dossier;
+    bool dossierLink;
+    bool analysis;
+};
+
+constexpr Service kServices[] = {
+    {"contracted", "Claude Max", "Anthropic", "fa-robot", "#D97706", "¥30,000", "¥30,000",
+     "2026-12-05", "paid", "DX-2612-01", true, true},
+    {"contracted", "ChatGPT Team", "OpenAI", "fa-robot", "#10A37F", "¥90,000", "¥90,000",
+     "2026-12-08", "partial", "DX-2612-02", true, true},
+    {"contracted", "Build server rack", "Sakura Internet", "fa-server", "#2563EB", "¥420,000",
+     "¥420,000", "2026-12-10", "overdue", "DX-2612-03", false, true},
+    {"contracted", "Cloud storage", "AWS", "fa-cloud", "#F59E0B", "¥186,000", "¥186,000",
+     "2026-12-15", "pending", "DX-2612-04", true, true},
+    {"contracted", "Vision inspection licence", "Keyence", "fa-eye", "zz", "¥240,000", "¥240,000",
+     "2026-12-20", "pending", nullptr, false, false},
+    {"contracted", "Code review bot", "GitHub", "fa-nope", "#6D28D9", "¥60,000", "¥60,000",
+     "2026-12-25", "", "DX-2612-05", true, true},
+    {"contracted", "Monitoring", "Grafana Cloud", "fa-server", "#F97316", "¥90,000", "¥90,000",
+     "2026-12-01", "paid", "DX-2612-06", true, false},
+    {"planned", "GPU node", "Sakura Internet", "fa-server", "#0891B2", "¥380,000", "¥0", "", "",
+     nullptr, false, true},
+    {"planned", "Robot arm cell", "Fanuc", "fa-robot", "#DC2626", "¥500,000", "¥0", "", "", nullptr,
+     false, true},
+    {"inactive", "Old VPN", "IIJ", "fa-cloud", "#94A3B8", "¥12,000", "¥0", "", "", "DX-2509-02",
+     true, false},
+    {"inactive", "Chat bot trial", "LINE WORKS", "fa-robot", "#22C55E", "¥8,000", "¥0", "", "",
+     nullptr, false, false},
+    {"cancelled", "Print server", "Ricoh", "", "#64748B", "¥15,000", "¥0", "", "", "DX-2503-07",
+     true, false},
+};
+
+/// A person on the payroll share.
+struct Person {
+    const char *name;
+    const char *role;
+    const char *gross;
+    const char *departments;
+    const char *share;
+    const char *allocated;
+    const char *status;
+    bool missing;
+    const char *dossier;
+};
+
+constexpr Person kPeople[] = {
+    {"Ana Sato", "DX lead", "¥600,000", "DX · Engenharia", "20%", "¥120,000", "paid", false,
+     "FP-2611-01"},
+    {"Kenji Morita", "Automation engineer", "¥480,000", "DX · Fábrica", "30%", "¥144,000", "paid",
+     false, "FP-2611-02"},
+    {"Lucas Oliveira", "Data analyst", "¥410,000", "DX · Vendas", "20%", "¥82,000", "partial",
+     false, "FP-2611-03"},
+    {"Yuki Tanaka", "Robot technician", "¥390,000", "DX · Fábrica", "10%", "¥39,000", "overdue",
+     false, "FP-2611-04"},
+    {"Maria Santos", "Intern", "¥180,000", "DX · TI", "25%", "¥45,000", "missing_compensation",
+     true, "FP-2611-05"},
+    {"Takeshi Ito", "IT support", "¥400,000", "TI · DX", "12.5%", "¥50,000", "pending", false,
+     nullptr},
+};
+
+QJsonObject costs(const QString &web, KSampleLang lang)
+{
+    const QString dossiers = web + "/modules/developer/servicos/dossies";
+    QJsonArray services;
+    for (const Service &v : kServices) {
+        const QString state = QString::fromLatin1(v.state);
+        const QString pay = QString::fromLatin1(v.pay);
+        QString stateLabel = kSamplePick(lang, "Contratado", "契約中", "Contracted");
+        if (state == u"planned")
+            stateLabel = kSamplePick(lang, "Planejado", "予定", "Planned");
+        else if (state == u"inactive")
+            stateLabel = kSamplePick(lang, "Inativo", "停止中", "Inactive");
+        else if (state == u"cancelled")
+            stateLabel = kSamplePick(lang, "Cancelado", "解約済", "Cancelled");
+        QString payLabel = kSamplePick(lang, "Fora do mês", "今月なし", "Not this month");
+        if (pay == u"paid")
+            payLabel = kSamplePick(lang, "Pago", "支払済", "Paid");
+        else if (pay == u"partial")
+            payLabel = kSamplePick(lang, "Parcial", "一部", "Partial");
+        else if (pay == u"overdue")
+            payLabel = kSamplePick(lang, "Vencido", "期限超過", "Overdue");
+        else if (pay == u"pending")
+            payLabel = kSamplePick(lang, "A pagar", "未払", "To pay");
+        const QString name = QString::fromUtf8(v.name);
+        const QString supplier = QString::fromUtf8(v.supplier);
+        QJsonObject row{
+            {"state", state},
+            {"state_label", stateLabel},
+            {"search", (name + ' ' + supplier).toLower()},
+            {"name", name},
+            {"sub", supplier},
+            {"icon", v.icon},
+            {"color", v.color},
+            {"charge",
+             QString::fromUtf8(v.charge) + kSamplePick(lang, " / mês", " / 月", " / month")},
+            {"charge_sub", kSamplePick(lang, "mensal · cartão corporativo", "月額・法人カード",
+                                       "monthly · company card")},
+            {"month_amount", QString::fromUtf8(v.month)},
+            {"due", *v.due ? QString::fromLatin1(v.due) : QStringLiteral("—")},
+            {"not_due_hint", *v.due ? QString()
+                                    : kSamplePick(lang, "Sem cobrança neste mês", "今月は請求なし",
+                                                  "Nothing charged this month")},
+            {"pay_status", pay},
+            {"pay_label", payLabel},
+            {"paid_note", pay == u"partial" ? kSamplePick(lang, "¥45,000 de ¥90,000",
+                                                          "¥90,000中¥45,000", "¥45,000 of ¥90,000")
+                                            : QString()},
+            {"analysis", v.analysis},
+        };
+        if (v.dossier) {
+            QJsonObject dossier{
+                {"code", v.dossier},
+                {"meta", kSamplePick(lang, "3 documentos", "書類3件", "3 documents")}};
+            if (v.dossierLink)
+                dossier["link"] = webLink(dossiers + '/' + QString::fromLatin1(v.dossier));
+            row["dossier"] = dossier;
+        } else {
+            row["dossier"] = QJsonValue::Null;
+        }
+        services.append(row);
+    }
+    QJsonArray people;
+    for (const Person &p : kPeople) {
+        const QString status = QString::fromLatin1(p.status);
+        QString label = kSamplePick(lang, "Pago", "支払済", "Paid");
+        if (status == u"partial")
+            label = kSamplePick(lang, "Parcial", "一部", "Partial");
+        else if (status == u"overdue")
+            label = kSamplePick(lang, "Atrasado", "遅延", "Late");
+        else if (status == u"missing_compensation")
+            label = kSamplePick(lang, "Sem remuneração", "報酬未登録", "No pay record");
+        else if (status == u"pending")
+            label = kSamplePick(lang, "A pagar", "未払", "To pay");
+        QJsonObject person{{"name", p.name},      {"sub", p.role},
+                           {"gross", p.gross},    {"departments", QString::fromUtf8(p.departments)},
+                           {"share", p.share},    {"allocated", p.allocated},
+                           {"status", status},    {"status_label", label},
+                           {"missing", p.missing}};
+        if (p.dossier)
+            person["dossier"] =
+                QJsonObject{{"code", p.dossier},
+                            {"link", webLink(dossiers + '/' + QString::fromLatin1(p.dossier))}};
+        people.append(person);
+    }
+    const auto category = [](const QString &label, const char *monthly, const char *meta,
+                             const char *color, const QJsonValue &share) {
+        return QJsonObject{{"label", label},
+                           {"monthly", monthly},
+                           {"meta", meta},
+                           {"color", color},
+                           {"share", share}};
+    };
+    return QJsonObject{
+        {"limit", QJsonObject{{"over", true},
+                              {"projected", "¥1,596,000"},
+                              {"usage", kSamplePick(lang, "114% do teto", "上限の114%",
+                                                    "114% of the ceiling")},
+                              {"limit", "¥1,400,000"},
+                              {"excess", "¥196,000"},
+                              {"headroom", "¥0"},
+                              {"fill", 94},
+                              {"mark", 80},
+                              {"over_pct", 14}}},
+        {"services_budget", "¥1,116,000"},
+        {"payroll_allocated", "¥480,000"},
+        {"total_monthly", "¥1,596,000"},
+        {"contracted", "¥1,116,000"},
+        {"planned", "¥880,000"},
+        {"annual", "¥23,952,000"},
+        {"services_count", int(std::size(kServices))},
+        {"payroll_count", int(std::size(kPeople))},
+        {"reports_count", 4},
+        {"services", services},
+        {"status_counts", QJsonObject{{"contracted", 7}, {"planned", 2}, {"inactive", 2}}},
+        {"month", QJsonObject{{"due", "¥1,116,000"},
+                              {"paid", "¥165,000"},
+                              {"open", "¥951,000"},
+                              {"linked", kSamplePick(lang, "5 de 7", "7件中5件", "5 of 7")}}},
+        {"month_dossiers_link", webLink(dossiers + "?mes=2026-12")},
+        {"by_category",
+         QJsonArray{
+             category(kSamplePick(lang, "Infraestrutura", "インフラ", "Infrastructure"), "¥675,000",
+                      "3 serviços", "#2563EB", 60.5),
+             category(kSamplePick(lang, "Modelos de IA", "AIモデル", "AI models"), "¥279,000",
+                      "3 serviços", "#D97706", 25),
+             category(kSamplePick(lang, "Licenças", "ライセンス", "Licences"), "¥162,000",
+                      "1 serviço", "#6D28D9", 14.5),
+             category(kSamplePick(lang, "Outros", "その他", "Other"), "¥0", "—", "#94A3B8", "")}},
+        {"payroll",
+         QJsonObject{{"items", people},
+                     {"count", int(std::size(kPeople))},
+                     {"allocated", "¥480,000"},
+                     {"paid", "¥305,000"},
+                     {"open", "¥175,000"},
+                     {"missing", kSamplePick(lang, "1 pessoa sem remuneração cadastrada no mês.",
+                                             "今月の報酬が未登録の人が1名います。",
+                                             "1 person has no pay recorded this month.")},
+                     {"time_link", webLink(web + "/modules/rh/ponto?departamento=dx")},
+                     {"dossiers_link", webLink(dossiers + "?tipo=folha")}}},
+        {"report",
+         QJsonObject{
+             {"status",
+              QJsonArray{
+                  QJsonObject{{"key", "contracted"},
+                              {"label", kSamplePick(lang, "Contratados", "契約中", "Contracted")},
+                              {"count", 7}},
+                  QJsonObject{{"key", "planned"},
+                              {"label", kSamplePick(lang, "Planejados", "予定", "Planned")},
+                              {"count", 2}},
+                  QJsonObject{{"key", "inactive"},
+                              {"label", kSamplePick(lang, "Inativos", "停止中", "Inactive")},
+                              {"count", 2}},
+                  QJsonObject{{"key", "cancelled"},
+                              {"label", kSamplePick(lang, "Cancelados", "解約済", "Cancelled")},
+                              {"count", 1}}}},
+             {"categories",
+              QJsonArray{
+                  QJsonObject{
+                      {"color", "#2563EB"},
+                      {"label", kSamplePick(lang, "Infraestrutura", "インフラ", "Infrastructure")},
+                      {"count", 3},
+                      {"monthly", "¥675,000"}},
+                  QJsonObject{
+                      {"color", "#D97706"},
+                      {"label", kSamplePick(lang, "Modelos de IA", "AIモデル", "AI models")},
+                      {"count", 3},
+                      {"monthly", "¥279,000"}},
+                  QJsonObject{{"color", "#6D28D9"},
+                              {"label", kSamplePick(lang, "Licenças", "ライセンス", "Licences")},
+                              {"count", 1},
+                              {"monthly", "¥162,000"}},
+                  QJsonObject{{"color", "#94A3B8"},
+                              {"label", kSamplePick(lang, "Outros", "その他", "Other")},
+                              {"count", 0},
+                              {"monthly", "¥0"}}}},
+             {"items", int(std::size(kServices))},
+             {"reports_link", link(QStringLiteral("report_center"), 0)}}},
+    };
+}
+
 QJsonObject page(const KLocalHttpRequest &request)
 {
     const KSampleLang lang = kSampleLangOf(request);
@@ -383,7 +730,9 @@ QJsonObject page(const KLocalHttpRequest &request)
     QJsonObject out{
         {"labels", kSampleTexts(lang, kLabels)},
         {"period", kSamplePick(lang, "novembro de 2026", "2026年11月", "November 2026")},
-        {"tabs", QJsonObject{{"invoices", all}, {"furikomi", furikomi.size()}, {"costs", 14}}},
+        {"tabs", QJsonObject{{"invoices", all},
+                             {"furikomi", furikomi.size()},
+                             {"costs", int(std::size(kServices))}}},
         {"head_links", QJsonObject{{"reports", link(QStringLiteral("report_center"), 0)},
                                    {"correspondence",
                                     webLink(web + "/modules/developer/servicos/correspondencia")}}},
@@ -413,8 +762,8 @@ QJsonObject page(const KLocalHttpRequest &request)
              {"open", "¥1,636,000"},
              {"open_count", 3},
              {"overdue", "¥880,000"},
-             {"cost_count", kSamplePick(lang, "14 serviços contratados", "契約サービス14件",
-                                        "14 contracted services")},
+             {"cost_count", kSamplePick(lang, "7 serviços contratados", "契約サービス7件",
+                                        "7 contracted services")},
              {"mrr", "¥1,320,000"},
              {"contracts", 6},
              {"analysis", "¥410,000"},
@@ -453,6 +802,7 @@ QJsonObject page(const KLocalHttpRequest &request)
                                      {"amount", "¥660,000"}}}},
              {"recent_count", kSamplePick(lang, "3 no período", "期間内3件", "3 in the period")}}},
         {"furikomi", furikomi},
+        {"costs", costs(web, lang)},
     };
     if (client > 0)
         out["client"] = client;

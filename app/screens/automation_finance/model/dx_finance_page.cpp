@@ -254,6 +254,167 @@ area::automation_finance::DxfProof::fromJson(const kjson::Object &proof)
     return p;
 }
 
+area::automation_finance::DxfCeiling::Bar
+area::automation_finance::DxfCeiling::barAt(double width) const
+{
+    const double w = std::max(0.0, width);
+    Bar bar;
+    bar.fillWidth = std::clamp(fill, 0.0, 100.0) / 100.0 * w;
+    bar.overFrom = std::clamp(mark, 0.0, 100.0) / 100.0 * w;
+    bar.overWidth = overPct > 0 ? std::min(overPct / 100.0 * w, w - bar.overFrom) : 0.0;
+    bar.markerX = std::clamp(mark / 100.0 * w - 1.0, 0.0, std::max(0.0, w - 2.0));
+    return bar;
+}
+
+area::automation_finance::DxfCeiling
+area::automation_finance::DxfCeiling::fromJson(const kjson::Object &block)
+{
+    using dx_finance_page::text;
+    DxfCeiling c;
+    c.over = kjson::isTrue(block, "over");
+    c.projected = text(block, "projected");
+    c.usage = text(block, "usage");
+    c.limit = text(block, "limit");
+    c.excess = text(block, "excess");
+    c.headroom = text(block, "headroom");
+    c.fill = dxfNumber(kjson::at(block, "fill"));
+    c.mark = dxfNumber(kjson::at(block, "mark"));
+    c.overPct = dxfNumber(kjson::at(block, "over_pct"));
+    return c;
+}
+
+namespace dx_finance_page {
+
+std::optional<area::automation_finance::DxfCostDossier> costDossier(const kjson::Object &row)
+{
+    const kjson::Object *d = kjson::obj(kjson::at(row, "dossier"));
+    if (!d)
+        return std::nullopt;
+    return area::automation_finance::DxfCostDossier{
+        text(*d, "code"), text(*d, "meta"),
+        area::automation_finance::DxfLink::fromJson(kjson::at(*d, "link"))};
+}
+
+} // namespace dx_finance_page
+
+bool area::automation_finance::DxfService::passes(const QString &wanted, const QString &query) const
+{
+    if (wanted != u"all" && state != wanted)
+        return false;
+    const QString q = query.trimmed().toLower();
+    return q.isEmpty() || search.contains(q);
+}
+
+area::automation_finance::DxfService
+area::automation_finance::DxfService::fromJson(const kjson::Object &row)
+{
+    using dx_finance_page::text;
+    DxfService s;
+    s.state = text(row, "state");
+    s.stateLabel = text(row, "state_label");
+    s.search = text(row, "search");
+    s.name = text(row, "name");
+    s.sub = text(row, "sub");
+    s.icon = text(row, "icon");
+    s.color = text(row, "color");
+    s.charge = text(row, "charge");
+    s.chargeSub = text(row, "charge_sub");
+    s.monthAmount = text(row, "month_amount");
+    s.due = text(row, "due");
+    s.notDueHint = text(row, "not_due_hint");
+    s.payStatus = text(row, "pay_status");
+    s.payLabel = text(row, "pay_label");
+    s.paidNote = text(row, "paid_note");
+    s.dossier = dx_finance_page::costDossier(row);
+    s.analysis = kjson::isTrue(row, "analysis");
+    return s;
+}
+
+int area::automation_finance::DxfCategory::weightOf(const kjson::Value *share)
+{
+    const double scaled = std::round(dxfNumber(share) * 100.0);
+    return int(std::clamp(scaled, 1.0, 10000.0));
+}
+
+QString area::automation_finance::DxfPayrollItem::toneOf(const QString &status)
+{
+    if (status == u"paid")
+        return QStringLiteral("ok");
+    if (status == u"partial")
+        return QStringLiteral("info");
+    if (status == u"overdue")
+        return QStringLiteral("bad");
+    return QStringLiteral("warn");
+}
+
+QString area::automation_finance::DxfCosts::stateCount(const QString &state) const
+{
+    const QString n = dxfText(kjson::at(statusCounts, state.toStdString()));
+    return n.isEmpty() ? QStringLiteral("0") : n;
+}
+
+area::automation_finance::DxfCosts
+area::automation_finance::DxfCosts::fromJson(const kjson::Object &block)
+{
+    using dx_finance_page::mapOf;
+    using dx_finance_page::text;
+    DxfCosts c;
+    if (const kjson::Object *limit = kjson::obj(kjson::at(block, "limit")))
+        c.ceiling = DxfCeiling::fromJson(*limit);
+    c.servicesBudget = text(block, "services_budget");
+    c.payrollAllocated = text(block, "payroll_allocated");
+    c.totalMonthly = text(block, "total_monthly");
+    c.contracted = text(block, "contracted");
+    c.planned = text(block, "planned");
+    c.annual = text(block, "annual");
+    c.servicesCount = text(block, "services_count");
+    c.payrollCount = text(block, "payroll_count");
+    c.reportsCount = text(block, "reports_count");
+    for (const kjson::Object &row : kjson::objects(kjson::at(block, "services")))
+        c.services.append(DxfService::fromJson(row));
+    c.statusCounts = mapOf(block, "status_counts");
+    const kjson::Object month = mapOf(block, "month");
+    c.monthDue = text(month, "due");
+    c.monthPaid = text(month, "paid");
+    c.monthOpen = text(month, "open");
+    c.monthLinked = text(month, "linked");
+    c.monthDossiersLink = DxfLink::fromJson(kjson::at(block, "month_dossiers_link"));
+    for (const kjson::Object &cat : kjson::objects(kjson::at(block, "by_category")))
+        c.categories.append({text(cat, "label"), text(cat, "monthly"), text(cat, "meta"),
+                             text(cat, "color"), DxfCategory::weightOf(kjson::at(cat, "share"))});
+    const kjson::Object payroll = mapOf(block, "payroll");
+    for (const kjson::Object &p : kjson::objects(kjson::at(payroll, "items"))) {
+        DxfPayrollItem item;
+        item.name = text(p, "name");
+        item.sub = text(p, "sub");
+        item.gross = text(p, "gross");
+        item.departments = text(p, "departments");
+        item.share = text(p, "share");
+        item.allocated = text(p, "allocated");
+        item.status = text(p, "status");
+        item.statusLabel = text(p, "status_label");
+        item.missing = kjson::isTrue(p, "missing");
+        item.dossier = dx_finance_page::costDossier(p);
+        c.payroll.items.append(item);
+    }
+    c.payroll.count = text(payroll, "count");
+    c.payroll.allocated = text(payroll, "allocated");
+    c.payroll.paid = text(payroll, "paid");
+    c.payroll.open = text(payroll, "open");
+    c.payroll.missing = text(payroll, "missing");
+    c.payroll.timeLink = DxfLink::fromJson(kjson::at(payroll, "time_link"));
+    c.payroll.dossiersLink = DxfLink::fromJson(kjson::at(payroll, "dossiers_link"));
+    const kjson::Object report = mapOf(block, "report");
+    for (const kjson::Object &st : kjson::objects(kjson::at(report, "status")))
+        c.reportStatus.append({text(st, "key"), {}, text(st, "label"), text(st, "count"), {}});
+    for (const kjson::Object &cat : kjson::objects(kjson::at(report, "categories")))
+        c.reportCategories.append(
+            {{}, text(cat, "color"), text(cat, "label"), text(cat, "count"), text(cat, "monthly")});
+    c.reportItems = text(report, "items");
+    c.reportsLink = DxfLink::fromJson(kjson::at(report, "reports_link"));
+    return c;
+}
+
 QString area::automation_finance::DxFinancePage::label(const char *key) const
 {
     return dxfText(kjson::at(labels, key));
@@ -302,6 +463,7 @@ area::automation_finance::DxFinancePage::fromJson(const kjson::Object &answer)
     page.overview = DxfOverview::fromJson(mapOf(answer, "overview"));
     for (const kjson::Object &p : kjson::objects(kjson::at(answer, "furikomi")))
         page.proofs.append(DxfProof::fromJson(p));
+    page.costs = DxfCosts::fromJson(mapOf(answer, "costs"));
     page.raw = answer;
     return page;
 }

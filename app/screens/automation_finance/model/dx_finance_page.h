@@ -189,13 +189,156 @@ struct DxfProof {
     [[nodiscard]] static DxfProof fromJson(const kjson::Object &proof);
 };
 
+/// The monthly cost ceiling (`costs.limit`). `over` is true only for the JSON true; the
+/// percentages read as numbers (0 when they do not read as one).
+struct DxfCeiling {
+    bool over = false;
+    QString projected;
+    QString usage;
+    QString limit;
+    QString excess;
+    QString headroom;
+    double fill = 0;
+    double mark = 0;
+    double overPct = 0;
+
+    /// The ceiling bar's parts in a bar `width` wide: the fill, the over-ceiling segment (from
+    /// the marker) and the marker's left edge. The fill and the segment are clipped to the bar
+    /// and negative lengths draw nothing; the 2 px marker stays inside the bar.
+    struct Bar {
+        double fillWidth = 0;
+        double overFrom = 0;
+        double overWidth = 0;
+        double markerX = 0;
+    };
+    [[nodiscard]] Bar barAt(double width) const;
+    [[nodiscard]] static DxfCeiling fromJson(const kjson::Object &block);
+};
+
+/// The dossier of a service or of a person on the payroll.
+struct DxfCostDossier {
+    QString code;
+    QString meta;
+    DxfLink link;
+};
+
+/// A contracted, planned or ended service (`costs.services`). `analysis` is true only for the
+/// JSON true.
+struct DxfService {
+    QString state;
+    QString stateLabel;
+    QString search;
+    QString name;
+    QString sub;
+    QString icon;
+    QString color;
+    QString charge;
+    QString chargeSub;
+    QString monthAmount;
+    QString due;
+    QString notDueHint;
+    QString payStatus;
+    QString payLabel;
+    QString paidNote;
+    std::optional<DxfCostDossier> dossier;
+    bool analysis = false;
+
+    /// Whether the row passes the state filter (`all` or its word) and the query: the query
+    /// trimmed and lower-cased is empty or found in `search` as it stands.
+    [[nodiscard]] bool passes(const QString &state, const QString &query) const;
+    [[nodiscard]] static DxfService fromJson(const kjson::Object &row);
+};
+
+/// A category of the services budget; `weight` is `share` × 100 rounded (halves away from 0),
+/// held to 1 … 10000; a share that does not read as a number counts as 0.
+struct DxfCategory {
+    QString label;
+    QString monthly;
+    QString meta;
+    QString color;
+    int weight = 1;
+
+    [[nodiscard]] static int weightOf(const kjson::Value *share);
+};
+
+/// A person's share of the payroll. `missing` is true only for the JSON true.
+struct DxfPayrollItem {
+    QString name;
+    QString sub;
+    QString gross;
+    QString departments;
+    QString share;
+    QString allocated;
+    QString status;
+    QString statusLabel;
+    bool missing = false;
+    std::optional<DxfCostDossier> dossier;
+
+    /// The pill tone of a payroll status: "paid" ok, "partial" info, "overdue" bad, anything
+    /// else warn.
+    [[nodiscard]] static QString toneOf(const QString &status);
+};
+
+/// The payroll block (`costs.payroll`).
+struct DxfPayroll {
+    QList<DxfPayrollItem> items;
+    QString count;
+    QString allocated;
+    QString paid;
+    QString open;
+    QString missing;
+    DxfLink timeLink;
+    DxfLink dossiersLink;
+};
+
+/// A line of the cost summary's lists: a dot colour, a label and a value.
+struct DxfReportLine {
+    QString key;
+    QString color;
+    QString label;
+    QString count;
+    QString monthly;
+};
+
+/// The costs tab's block (`costs`): the ceiling (absent when `limit` is absent or null), the
+/// cost equation, the services with their month figures and budget, the payroll and the cost
+/// summary. Every figure is the server's ready text.
+struct DxfCosts {
+    std::optional<DxfCeiling> ceiling;
+    QString servicesBudget;
+    QString payrollAllocated;
+    QString totalMonthly;
+    QString contracted;
+    QString planned;
+    QString annual;
+    QString servicesCount;
+    QString payrollCount;
+    QString reportsCount;
+    QList<DxfService> services;
+    kjson::Object statusCounts;
+    QString monthDue;
+    QString monthPaid;
+    QString monthOpen;
+    QString monthLinked;
+    DxfLink monthDossiersLink;
+    QList<DxfCategory> categories;
+    DxfPayroll payroll;
+    QList<DxfReportLine> reportStatus;
+    QList<DxfReportLine> reportCategories;
+    QString reportItems;
+    DxfLink reportsLink;
+
+    /// The count of a state chip: `status_counts` of the word, "0" when absent or null.
+    [[nodiscard]] QString stateCount(const QString &state) const;
+    [[nodiscard]] static DxfCosts fromJson(const kjson::Object &block);
+};
+
 /// The answer of dx_finance_page.php. Reading rules: the answer must hold a map `labels` (the
 /// page's every text) or it is no finance page and `fromJson` throws; everything else is
 /// tolerant: a missing or mistyped map reads as empty, a list as empty (entries that are not
 /// maps skipped), a text as empty, a number that does not read as 0, a flag as false unless it
 /// is the JSON true. `client` is the whole number the answer was computed for (0: none).
-/// `tabs.furikomi` and `delinquent` read as numbers. The costs block and any other key stay in
-/// `raw` for the tabs that read them.
+/// `tabs.furikomi` and `delinquent` read as numbers. Any other key stays in `raw`.
 struct DxFinancePage {
     kjson::Object labels;
     qint64 client = 0;
@@ -214,6 +357,7 @@ struct DxFinancePage {
     DxfInvoices invoices;
     DxfOverview overview;
     QList<DxfProof> proofs;
+    DxfCosts costs;
     kjson::Object raw;
 
     /// The page's text of `key`; empty when the labels have none.
