@@ -268,6 +268,185 @@ private Q_SLOTS:
             QCOMPARE(*p.readOk, readOk == 1);
         QCOMPARE(p.reasons, reasons);
     }
+    void ceilingBar_data()
+    {
+        QTest::addColumn<QByteArray>("limit");
+        QTest::addColumn<double>("fill");
+        QTest::addColumn<double>("overFrom");
+        QTest::addColumn<double>("overWidth");
+        QTest::addColumn<double>("marker");
+        QTest::newRow("no over") << QByteArray("{'fill':50,'mark':80,'over_pct':0}") << 200.0
+                                 << 320.0 << 0.0 << 319.0;
+        QTest::newRow("mark 0") << QByteArray("{'fill':10,'mark':0}") << 40.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("mark 100") << QByteArray("{'mark':100}") << 0.0 << 400.0 << 0.0 << 398.0;
+        QTest::newRow("fill 150") << QByteArray("{'fill':150,'mark':50}") << 400.0 << 200.0 << 0.0
+                                  << 199.0;
+        QTest::newRow("over past the end")
+            << QByteArray("{'fill':94,'mark':90,'over_pct':20}") << 376.0 << 360.0 << 40.0 << 359.0;
+        QTest::newRow("sample") << QByteArray("{'fill':'94','mark':'80','over_pct':'14'}") << 376.0
+                                << 320.0 << 56.0 << 319.0;
+        QTest::newRow("negative") << QByteArray("{'fill':-5,'mark':-10,'over_pct':-3}") << 0.0
+                                  << 0.0 << 0.0 << 0.0;
+        QTest::newRow("words") << QByteArray("{'fill':'x','mark':'y','over_pct':'z'}") << 0.0 << 0.0
+                               << 0.0 << 0.0;
+    }
+    void ceilingBar()
+    {
+        QFETCH(QByteArray, limit);
+        QFETCH(double, fill);
+        QFETCH(double, overFrom);
+        QFETCH(double, overWidth);
+        QFETCH(double, marker);
+        const DxfCeiling::Bar bar = DxfCeiling::fromJson(json(limit)).barAt(400);
+        QCOMPARE(bar.fillWidth, fill);
+        QCOMPARE(bar.overWidth, overWidth);
+        if (overWidth > 0)
+            QCOMPARE(bar.overFrom, overFrom);
+        QCOMPARE(bar.markerX, marker);
+        QVERIFY(bar.overFrom + bar.overWidth <= 400);
+    }
+
+    void ceilingPresence_data()
+    {
+        QTest::addColumn<QByteArray>("costs");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("absent") << QByteArray("{}") << false << false;
+        QTest::newRow("null") << QByteArray("{'limit':null}") << false << false;
+        QTest::newRow("text true") << QByteArray("{'limit':{'over':'true'}}") << true << false;
+        QTest::newRow("one") << QByteArray("{'limit':{'over':1}}") << true << false;
+        QTest::newRow("true") << QByteArray("{'limit':{'over':true}}") << true << true;
+    }
+    void ceilingPresence()
+    {
+        QFETCH(QByteArray, costs);
+        QFETCH(bool, present);
+        QFETCH(bool, over);
+        const DxfCosts c = DxfCosts::fromJson(json(costs));
+        QCOMPARE(c.ceiling.has_value(), present);
+        if (present)
+            QCOMPARE(c.ceiling->over, over);
+    }
+
+    void categoryWeights_data()
+    {
+        QTest::addColumn<QByteArray>("share");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("zero") << QByteArray("0") << 1;
+        QTest::newRow("empty") << QByteArray("''") << 1;
+        QTest::newRow("word") << QByteArray("'x'") << 1;
+        QTest::newRow("none") << QByteArray("null") << 1;
+        QTest::newRow("60") << QByteArray("60") << 6000;
+        QTest::newRow("40 text") << QByteArray("'40'") << 4000;
+        QTest::newRow("60.5") << QByteArray("60.5") << 6050;
+        QTest::newRow("half") << QByteArray("0.125") << 13;
+        QTest::newRow("over") << QByteArray("250") << 10000;
+        QTest::newRow("negative") << QByteArray("-4") << 1;
+    }
+    void categoryWeights()
+    {
+        QFETCH(QByteArray, share);
+        QFETCH(int, weight);
+        const kjson::Value v = value(share);
+        QCOMPARE(DxfCategory::weightOf(&v), weight);
+    }
+
+    void serviceFilter_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("all") << "cancelled"
+                             << "x"
+                             << "all"
+                             << "" << true;
+        QTest::newRow("other state") << "contracted"
+                                     << "bot"
+                                     << "planned"
+                                     << "bot" << false;
+        QTest::newRow("trimmed lower") << "planned"
+                                       << "robot arm"
+                                       << "planned"
+                                       << " BOT " << true;
+        QTest::newRow("capitals only") << "planned"
+                                       << "ROBOT"
+                                       << "planned"
+                                       << " BOT " << false;
+        QTest::newRow("spaces only") << "inactive"
+                                     << ""
+                                     << "all"
+                                     << "   " << true;
+        QTest::newRow("absent") << "inactive"
+                                << "vpn"
+                                << "all"
+                                << "gpu" << false;
+    }
+    void serviceFilter()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, search);
+        QFETCH(QString, wanted);
+        QFETCH(QString, query);
+        QFETCH(bool, passes);
+        DxfService s;
+        s.state = state;
+        s.search = search;
+        QCOMPARE(s.passes(wanted, query), passes);
+    }
+
+    void costsBlock()
+    {
+        const DxfCosts c = DxfCosts::fromJson(json(
+            "{'status_counts':{'planned':2,'inactive':null},'services':[{'state':'planned',"
+            "'analysis':'true','dossier':null},3,{'analysis':true,'dossier':{'code':'D1'}}],"
+            "'payroll':{'items':[{'missing':true,'status':'paid'},'x',{'dossier':{'code':'P'}}],"
+            "'missing':'Falta'},'report':{'status':[{'key':'planned','count':2},7],"
+            "'categories':'x','reports_link':{}}}"));
+        QCOMPARE(c.stateCount(QStringLiteral("planned")), QStringLiteral("2"));
+        QCOMPARE(c.stateCount(QStringLiteral("inactive")), QStringLiteral("0"));
+        QCOMPARE(c.stateCount(QStringLiteral("cancelled")), QStringLiteral("0"));
+        QCOMPARE(c.services.size(), 2);
+        QVERIFY(!c.services[0].analysis);
+        QVERIFY(!c.services[0].dossier);
+        QVERIFY(c.services[1].analysis);
+        QCOMPARE(c.services[1].dossier->code, QStringLiteral("D1"));
+        QVERIFY(c.services[1].dossier->link.empty());
+        QCOMPARE(c.payroll.items.size(), 2);
+        QVERIFY(c.payroll.items[0].missing);
+        QVERIFY(!c.payroll.items[0].dossier);
+        QVERIFY(c.payroll.items[1].dossier);
+        QCOMPARE(c.payroll.missing, QStringLiteral("Falta"));
+        QCOMPARE(c.reportStatus.size(), 1);
+        QCOMPARE(c.reportStatus[0].count, QStringLiteral("2"));
+        QVERIFY(c.reportCategories.isEmpty());
+        QVERIFY(c.reportsLink.empty());
+    }
+
+    void payrollTones_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("tone");
+        QTest::newRow("paid") << "paid"
+                              << "ok";
+        QTest::newRow("partial") << "partial"
+                                 << "info";
+        QTest::newRow("overdue") << "overdue"
+                                 << "bad";
+        QTest::newRow("missing") << "missing_compensation"
+                                 << "warn";
+        QTest::newRow("empty") << ""
+                               << "warn";
+        QTest::newRow("other") << "other"
+                               << "warn";
+    }
+    void payrollTones()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, tone);
+        QCOMPARE(DxfPayrollItem::toneOf(status), tone);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDxFinancePage)

@@ -10,13 +10,18 @@
 #include "screens/automation_finance/dx_finance_screen.h"
 #include "shell/services.h"
 #include "ui/kit/kit_label.h"
+#include "ui/theme/icons.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace area::automation_finance;
@@ -76,6 +81,60 @@ QByteArray page(const Parts &parts = {})
     }
     return quoted(out + '}');
 }
+
+/// A costs block: three planned, one contracted and one inactive service, two categories,
+/// two people and the summary; `extra` members are added after these (JSON keeps the last).
+QByteArray costs(const QByteArray &extra = {})
+{
+    QByteArray out =
+        "{'limit':{'over':true,'projected':'¥1.6M','usage':'114%','limit':'¥1.4M',"
+        "'excess':'¥196k','headroom':'¥0','fill':94,'mark':80,'over_pct':14},"
+        "'services_budget':'¥1.1M','payroll_allocated':'¥480k','total_monthly':'¥1.6M',"
+        "'contracted':'¥1.1M','planned':'¥880k','annual':'¥24M','services_count':5,"
+        "'payroll_count':2,'reports_count':4,"
+        "'services':[{'state':'planned','search':'robot arm','name':'Arm','icon':'fa-robot',"
+        "'color':'#DC2626','pay_status':'paid','dossier':{'code':'D1','link':{'route':'web',"
+        "'web_url':'https://acme.brisel.test/d1'}},'analysis':true},"
+        "{'state':'planned','search':'ROBOT node','name':'Node','icon':'fa-nope','color':'zz',"
+        "'pay_status':''},"
+        "{'state':'planned','search':'chat bot','name':'Chat','pay_status':'weird',"
+        "'dossier':{'code':'D2'}},"
+        "{'state':'contracted','search':'bot farm','name':'Farm','pay_status':'overdue'},"
+        "{'state':'inactive','search':'vpn','name':'Vpn','pay_status':'pending'}],"
+        "'status_counts':{'contracted':1,'planned':3,'inactive':1},"
+        "'month':{'due':'¥1.1M','paid':'¥165k','open':'¥951k','linked':'5'},"
+        "'month_dossiers_link':{'route':'web','web_url':'https://acme.brisel.test/md'},"
+        "'by_category':[{'label':'A','color':'#2563EB','share':60},"
+        "{'label':'B','color':'#D97706','share':40},{'label':'C','share':''},"
+        "{'label':'D','share':0},{'label':'E','share':'x'}],"
+        "'payroll':{'count':2,'allocated':'¥480k','paid':'¥305k','open':'¥175k',"
+        "'items':[{'name':'Ana','gross':'¥600k','allocated':'¥120k','status':'paid',"
+        "'dossier':{'code':'P1'}},{'name':'Kenji','gross':'¥480k','allocated':'¥144k',"
+        "'status':'missing_compensation','missing':true,'dossier':{'code':'P2','link':{"
+        "'route':'web','web_url':'https://acme.brisel.test/p2'}}}],"
+        "'time_link':{'route':'web','web_url':'https://acme.brisel.test/time'}},"
+        "'report':{'status':[{'key':'contracted','label':'C','count':1},"
+        "{'key':'archived','label':'Ar','count':2}],'categories':[{'color':'zz','label':'A',"
+        "'count':3,'monthly':'¥1'}],'items':'12'}}";
+    if (extra.isEmpty())
+        return out;
+    QJsonObject merged = QJsonDocument::fromJson(quoted(out)).object();
+    const QJsonObject more = QJsonDocument::fromJson(quoted("{" + extra + "}")).object();
+    for (auto it = more.begin(); it != more.end(); ++it)
+        merged[it.key()] = it.value();
+    return QJsonDocument(merged).toJson(QJsonDocument::Compact);
+}
+
+/// The sample's words of the costs tab the tests read.
+const QByteArray kCostLabels =
+    "{'dx_financeiro_scoped_title':'Financeiro DX','dx_fin_operational_actions':'Ações',"
+    "'developer_costs_within_ceiling':'Dentro do teto','developer_costs_over_ceiling':'Acima',"
+    "'developer_costs_ceiling_headroom':'Folga','developer_costs_ceiling_excess':'Excedente',"
+    "'dx_fin_payroll_empty':'Ninguém','dx_fin_show_payroll_values':'Mostrar',"
+    "'dx_fin_hide_payroll_values':'Ocultar','visible_count':'%d de %d',"
+    "'developer_costs_empty':'Nada','developer_costs_filter_all':'Todos',"
+    "'developer_costs_filter_cancelled':'Cancelados','developer_costs_filter_planned':'Plan',"
+    "'dx_fin_reports':'Relatórios','dx_fin_costs_no_dossier':'Sem dossiê'}";
 
 kjson::Object args(const char *json)
 {
@@ -783,6 +842,407 @@ private Q_SLOTS:
             QCOMPARE(opened->route, QStringLiteral("dx_finance"));
             QCOMPARE(kjson::str(opened->args, "fintab"), QStringLiteral("invoices"));
         }
+    }
+    // ---- The costs tab ----
+
+    /// The finance page on its costs tab with `costsJson` and the cost labels.
+    DxFinanceScreen *openCosts(const QByteArray &costsJson, const char *routeArgs,
+                               const Parts &more = {})
+    {
+        Parts parts{{"labels", kCostLabels}, {"costs", costsJson}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            parts[it.key()] = it.value();
+        return open(page(parts), routeArgs);
+    }
+    [[nodiscard]] QString labelText(const QString &name) const
+    {
+        auto *label = child<KKitLabel>(name);
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+
+    void costPanel_data()
+    {
+        QTest::addColumn<QByteArray>("limit");
+        QTest::addColumn<QColor>("stripe");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("absent") << QByteArray("'limit':null") << QColor(0x16A34A) << QString()
+                                << QString() << false;
+        QTest::newRow("text true") << QByteArray("'limit':{'over':'true','headroom':'¥9'}")
+                                   << QColor(0x16A34A) << "Dentro do teto"
+                                   << "■ Folga: ¥9" << false;
+        QTest::newRow("over") << QByteArray("'limit':{'over':true,'excess':'¥7'}")
+                              << QColor(0xDC2626) << "Acima"
+                              << "■ Excedente: ¥7" << true;
+    }
+    void costPanel()
+    {
+        QFETCH(QByteArray, limit);
+        QFETCH(QColor, stripe);
+        QFETCH(QString, head);
+        QFETCH(QString, note);
+        QFETCH(bool, bold);
+        QVERIFY(openCosts(costs(limit), "{'fintab':'costs'}"));
+        auto *panel = child<DxfBox>(QStringLiteral("dxf-cost-panel"));
+        QVERIFY(panel);
+        QCOMPARE(*panel->accent(), stripe);
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-ceiling-status")) != nullptr, !head.isEmpty());
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-ceiling-bar")) != nullptr, !head.isEmpty());
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-cost-tiles")));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-cost-equation")));
+        if (head.isEmpty()) {
+            QVERIFY(!child<QWidget>(QStringLiteral("dxf-ceiling-note")));
+            return;
+        }
+        auto *headLine = child<QWidget>(QStringLiteral("dxf-ceiling-head"));
+        QCOMPARE(headLine->findChild<KKitLabel *>()->text(), head);
+        auto *noteLabel = child<KKitLabel>(QStringLiteral("dxf-ceiling-note"));
+        QCOMPARE(noteLabel->text(), note);
+        QCOMPARE(noteLabel->font().bold(), bold);
+        QCOMPARE(noteLabel->palette().color(QPalette::WindowText),
+                 bold ? QColor(0xDC2626) : QColor(0x64748B));
+    }
+
+    void ceilingBarIsClipped()
+    {
+        QVERIFY(openCosts(costs("'limit':{'over':true,'fill':150,'mark':90,'over_pct':20}"),
+                          "{'fintab':'costs'}"));
+        auto *bar = child<DxfCeilingBar>(QStringLiteral("dxf-ceiling-bar"));
+        QVERIFY(bar && bar->width() > 0);
+        const DxfCeiling::Bar parts = bar->parts();
+        QCOMPARE(parts.fillWidth, double(bar->width()));
+        QCOMPARE(parts.overFrom + parts.overWidth, double(bar->width()));
+        QCOMPARE(bar->height(), DxfCeilingBar::kHeight);
+    }
+
+    void costSubArguments_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("sub");
+        QTest::newRow("reports") << QByteArray("{'fintab':'costs','costsub':'reports'}") << "costs"
+                                 << "reports";
+        QTest::newRow("payroll") << QByteArray("{'fintab':'costs','costsub':'payroll'}") << "costs"
+                                 << "payroll";
+        QTest::newRow("other word") << QByteArray("{'fintab':'costs','costsub':'zzz'}") << "costs"
+                                    << "services";
+        QTest::newRow("none") << QByteArray("{'fintab':'costs'}") << "costs"
+                              << "services";
+        QTest::newRow("overview first")
+            << QByteArray("{'fintab':'overview','costsub':'reports'}") << "overview"
+            << "reports";
+    }
+    void costSubArguments()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, tab);
+        QFETCH(QString, sub);
+        DxFinanceScreen *s = openCosts(costs(), json.constData());
+        QVERIFY(s);
+        QCOMPARE(s->tab(), tab);
+        if (tab != u"costs") {
+            QVERIFY(!child<QWidget>(QStringLiteral("dxf-costs")));
+            click(QStringLiteral("dxf-tab-costs"));
+        }
+        QCOMPARE(s->costSub(), sub);
+        QVERIFY(child<DxfTabButton>(QStringLiteral("dxf-cost-") + sub)->isSelected());
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-sect-") + sub));
+    }
+
+    void monthlyCostsTileShowsServices()
+    {
+        DxFinanceScreen *s = openCosts(costs(), "{'costsub':'reports'}");
+        QVERIFY(s);
+        click(QStringLiteral("dxf-kv-costs"));
+        QCOMPARE(s->costSub(), QStringLiteral("services"));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-sect-services")));
+    }
+
+    void reloadKeepsTheSubViewAndTheToggle()
+    {
+        DxFinanceScreen *s = openCosts(costs(), "{'fintab':'costs'}");
+        QVERIFY(s);
+        click(QStringLiteral("dxf-cost-payroll"));
+        click(QStringLiteral("dxf-payroll-toggle"));
+        QVERIFY(s->payrollShown());
+        s->reload();
+        QVERIFY(
+            kWaitFor([&] { return queriesTo(kPath).size() == 2 && !s->loadCycle().isLoading(); }));
+        QVERIFY(kSettle());
+        QCOMPARE(s->costSub(), QStringLiteral("payroll"));
+        QVERIFY(s->payrollShown());
+        QCOMPARE(labelText(QStringLiteral("dxf-payroll-gross-0")), QStringLiteral("¥600k"));
+    }
+
+    void payrollEmpty_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("links");
+        QTest::newRow("700") << 700 << true;
+        QTest::newRow("699") << 699 << false;
+    }
+    void payrollEmpty()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, links);
+        start(QSize(width, 900));
+        QVERIFY(openCosts(costs("'payroll':{'items':[],'allocated':'¥1'}"),
+                          "{'fintab':'costs','costsub':'payroll'}"));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-sect-payroll-title")));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-payroll-toggle")));
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-payroll-time")) != nullptr, links);
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-payroll-dossiers")) != nullptr, links);
+        QCOMPARE(labelText(QStringLiteral("dxf-payroll-empty")), QStringLiteral("Ninguém"));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-payroll-figures")));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-payroll-total")));
+    }
+
+    void payrollAmountsHidden()
+    {
+        QVERIFY(openCosts(costs(), "{'fintab':'costs','costsub':'payroll'}"));
+        const QString hidden = QStringLiteral("••••••");
+        QCOMPARE(labelText(QStringLiteral("dxf-payroll-gross-0")), hidden);
+        QCOMPARE(labelText(QStringLiteral("dxf-payroll-allocated-1")), hidden);
+        QCOMPARE(child<DxfTile>(QStringLiteral("dxf-kv-payroll-allocated"))->value(),
+                 QStringLiteral("¥480k"));
+        QCOMPARE(labelText(QStringLiteral("dxf-payroll-total-amount")), QStringLiteral("¥480k"));
+        // The hidden amounts are nowhere else in the tab either.
+        for (const QWidget *w : screen()->findChildren<QWidget *>()) {
+            for (const QString &text : {w->toolTip(), w->accessibleName()}) {
+                QVERIFY2(!text.contains(QStringLiteral("¥600k")), qPrintable(w->objectName()));
+                QVERIFY2(!text.contains(QStringLiteral("¥144k")), qPrintable(w->objectName()));
+            }
+        }
+        auto *toggle = child<DxfButton>(QStringLiteral("dxf-payroll-toggle"));
+        QCOMPARE(toggle->label(), QStringLiteral("Mostrar"));
+        QCOMPARE(toggle->accessibleName(), QStringLiteral("Mostrar"));
+        toggle->click();
+        QCOMPARE(labelText(QStringLiteral("dxf-payroll-gross-0")), QStringLiteral("¥600k"));
+        QCOMPARE(labelText(QStringLiteral("dxf-payroll-allocated-1")), QStringLiteral("¥144k"));
+        QCOMPARE(child<DxfButton>(QStringLiteral("dxf-payroll-toggle"))->label(),
+                 QStringLiteral("Ocultar"));
+    }
+
+    void payrollRows()
+    {
+        start(QSize(699, 900));
+        KUrlRecorder urls;
+        QVERIFY(openCosts(costs(), "{'fintab':'costs','costsub':'payroll'}"));
+        QCOMPARE(child<DxfPill>(QStringLiteral("dxf-payroll-status-0"))->tone(),
+                 QStringLiteral("ok"));
+        QCOMPARE(child<DxfPill>(QStringLiteral("dxf-payroll-status-1"))->tone(),
+                 QStringLiteral("warn"));
+        QCOMPARE(child<DxfBox>(QStringLiteral("dxf-payroll-row-1"))->fill(), QColor(0xFFFBEB));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-payroll-time")));
+        auto *row = child<QWidget>(QStringLiteral("dxf-payroll-row-0"));
+        auto *name = child<QWidget>(QStringLiteral("dxf-payroll-name-0"));
+        QCOMPARE(name->width(), row->contentsRect().width() - 28);
+        // A dossier without a link does nothing; one with a link opens it.
+        click(QStringLiteral("dxf-payroll-dossier-0"));
+        QVERIFY(kSettle());
+        QVERIFY(urls.urls.isEmpty());
+        click(QStringLiteral("dxf-payroll-dossier-1"));
+        QVERIFY(kWaitFor([&] { return !urls.urls.isEmpty(); }));
+        QCOMPARE(urls.urls.first().toString(), QStringLiteral("https://acme.brisel.test/p2"));
+    }
+
+    void servicesFilter()
+    {
+        DxFinanceScreen *s = openCosts(costs(), "{'fintab':'costs'}");
+        QVERIFY(s);
+        click(QStringLiteral("dxf-cost-st-planned"));
+        s->setServiceQuery(QStringLiteral(" BOT "));
+        // "ROBOT node" has the letters only in capitals.
+        QCOMPARE(s->visibleServices().size(), 2);
+        QCOMPARE(s->visibleServices()[0].name, QStringLiteral("Arm"));
+        QCOMPARE(s->visibleServices()[1].name, QStringLiteral("Chat"));
+        QCOMPARE(labelText(QStringLiteral("dxf-cost-visible")), QStringLiteral("2 de 2"));
+        QCOMPARE(screen()->findChildren<QWidget *>(QRegularExpression("^dxf-cost-row-")).size(), 2);
+        QCOMPARE(child<DxfTabButton>(QStringLiteral("dxf-cost-st-all"))->label(),
+                 QStringLiteral("Todos 5"));
+        QCOMPARE(child<DxfTabButton>(QStringLiteral("dxf-cost-st-cancelled"))->label(),
+                 QStringLiteral("Cancelados 0"));
+        QVERIFY(child<DxfTabButton>(QStringLiteral("dxf-cost-st-planned"))->isSelected());
+        s->setServiceQuery(QString());
+        QCOMPARE(labelText(QStringLiteral("dxf-cost-visible")), QStringLiteral("3 de 3"));
+    }
+
+    void visibleCountWithoutPlaceholder()
+    {
+        QVERIFY(
+            openCosts(costs(), "{'fintab':'costs'}", {{"labels", "{'visible_count':'linhas'}"}}));
+        QCOMPARE(labelText(QStringLiteral("dxf-cost-visible")), QStringLiteral("linhas"));
+    }
+
+    void nothingPassing()
+    {
+        DxFinanceScreen *s = openCosts(costs(), "{'fintab':'costs'}");
+        QVERIFY(s);
+        s->setServiceQuery(QStringLiteral("nothing like this"));
+        QCOMPARE(labelText(QStringLiteral("dxf-cost-empty")), QStringLiteral("Nada"));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-cost-table")));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-month-figures")));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-budget")));
+    }
+
+    void queryKeptAcrossSubViews()
+    {
+        DxFinanceScreen *s = openCosts(costs(), "{'fintab':'costs'}");
+        QVERIFY(s);
+        auto *field = child<QLineEdit>(QStringLiteral("dxf-cost-search"));
+        QVERIFY(field);
+        QTest::keyClicks(field, QStringLiteral("vpn"));
+        QCOMPARE(s->serviceQuery(), QStringLiteral("vpn"));
+        QCOMPARE(s->visibleServices().size(), 1);
+        // Typing goes on in the field made anew.
+        QCOMPARE(child<QLineEdit>(QStringLiteral("dxf-cost-search"))->text(),
+                 QStringLiteral("vpn"));
+        click(QStringLiteral("dxf-cost-payroll"));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-cost-search")));
+        click(QStringLiteral("dxf-cost-services"));
+        QCOMPARE(child<QLineEdit>(QStringLiteral("dxf-cost-search"))->text(),
+                 QStringLiteral("vpn"));
+        QCOMPARE(s->visibleServices().size(), 1);
+    }
+
+    void servicesLayouts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("table");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("899") << 899 << false << false;
+        QTest::newRow("900") << 900 << true << true;
+        QTest::newRow("1440") << 1440 << true << false;
+    }
+    void servicesLayouts()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, table);
+        QFETCH(bool, scrolls);
+        start(QSize(width, 900));
+        QVERIFY(openCosts(costs(), "{'fintab':'costs'}"));
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-cost-table")) != nullptr, table);
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-cost-cards")) != nullptr, !table);
+        if (table) {
+            auto *scroll = child<DxfSideScroll>(QStringLiteral("dxf-cost-table-scroll"));
+            QCOMPARE(scroll->scrolls(), scrolls);
+            QVERIFY(child<QWidget>(QStringLiteral("dxf-cost-table"))->width() >= 1230);
+        }
+    }
+
+    void serviceCells()
+    {
+        QVERIFY(openCosts(costs(), "{'fintab':'costs'}"));
+        const QList<DxfPayPill *> pills = screen()->findChildren<DxfPayPill *>();
+        QCOMPARE(pills.size(), 5);
+        const QStringList tones = {"ok", "", "", "bad", "warn"};
+        const QStringList icons = {"check_circle", "event_busy", "event_busy", "warning_amber",
+                                   "schedule"};
+        for (qsizetype i = 0; i < pills.size(); ++i) {
+            QCOMPARE(pills[i]->tone(), tones[i]);
+            QCOMPARE(pills[i]->iconName(), icons[i]);
+        }
+        const QList<DxfServiceIcon *> marks = screen()->findChildren<DxfServiceIcon *>();
+        QCOMPARE(marks.size(), 5);
+        const QColor red(0xDC2626);
+        const QImage layers = KIcons::named(QStringLiteral("layers"), red).pixmap(16).toImage();
+        QVERIFY(marks[0]->icon().pixmap(16).toImage() != layers);
+        QCOMPARE(marks[1]->color(), QColor(0x64748B));
+        const QColor grey(0x64748B);
+        QCOMPARE(marks[1]->icon().pixmap(16).toImage(),
+                 KIcons::named(QStringLiteral("layers"), grey).pixmap(16).toImage());
+        QCOMPARE(marks[2]->icon().pixmap(16).toImage(),
+                 KIcons::named(QStringLiteral("layers"), marks[2]->color()).pixmap(16).toImage());
+    }
+
+    void budgetBreakdown()
+    {
+        QVERIFY(openCosts(costs(), "{'fintab':'costs'}"));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-budget-body"))->isVisible());
+        click(QStringLiteral("dxf-budget-toggle"));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-budget-body"))->isVisible());
+        auto *bar = child<DxfStackBar>(QStringLiteral("dxf-budget-bar"));
+        QList<int> weights;
+        for (const auto &segment : bar->segments())
+            weights << segment.second;
+        QCOMPARE(weights, (QList<int>{6000, 4000, 1, 1, 1}));
+        const QList<double> widths = bar->widthsAt(10003);
+        QCOMPARE(widths[0], 6000.0);
+        QCOMPARE(widths[1], 4000.0);
+        QCOMPARE(widths[2], 1.0);
+    }
+
+    void servicesButtons()
+    {
+        KUrlRecorder urls;
+        QVERIFY(openCosts(costs(), "{'fintab':'costs'}", {{"can_edit", ""}}));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-web-costs")));
+        click(QStringLiteral("dxf-month-dossiers"));
+        QVERIFY(kWaitFor([&] { return !urls.urls.isEmpty(); }));
+        QCOMPARE(urls.urls.first().toString(), QStringLiteral("https://acme.brisel.test/md"));
+        // A service dossier without a link does nothing.
+        const QList<QWidget *> dossiers =
+            screen()->findChildren<QWidget *>(QStringLiteral("dxf-service-dossier"));
+        QCOMPARE(dossiers.size(), 2);
+        qobject_cast<QAbstractButton *>(dossiers[1])->click();
+        QVERIFY(kSettle());
+        QCOMPARE(urls.urls.size(), 1);
+    }
+
+    void servicesWebButtonForEditors()
+    {
+        QVERIFY(openCosts(costs(), "{'fintab':'costs'}"));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-web-costs")));
+    }
+
+    void reportsView_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("699") << 699 << false;
+        QTest::newRow("700") << 700 << true;
+    }
+    void reportsView()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        start(QSize(width, 900));
+        QVERIFY(openCosts(costs(), "{'fintab':'costs','costsub':'reports'}"));
+        auto *status = child<QWidget>(QStringLiteral("dxf-report-status"));
+        auto *categories = child<QWidget>(QStringLiteral("dxf-report-categories"));
+        QVERIFY(status && categories);
+        QCOMPARE(status->y() == categories->y(), beside);
+        QCOMPARE(status->width() == categories->width(), true);
+        const QList<DxfDot *> dots = status->findChildren<DxfDot *>();
+        QCOMPARE(dots.size(), 2);
+        QCOMPARE(dots[0]->color(), QColor(0x16A34A));
+        QCOMPARE(dots[1]->color(), QColor(0x94A3B8));
+        QCOMPARE(categories->findChildren<DxfDot *>().first()->color(), QColor(0x64748B));
+    }
+
+    void reportsEmptyAndLinks()
+    {
+        KUrlRecorder urls;
+        QVERIFY(openCosts(costs("'report':{'status':[],'categories':[]}"),
+                          "{'fintab':'costs','costsub':'reports'}"));
+        m_env->recordScreens();
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-report-status")));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-report-status"))
+                    ->findChildren<DxfDot *>()
+                    .isEmpty());
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-report-categories"))
+                     ->findChildren<KKitLabel *>()
+                     .size(),
+                 1);
+        click(QStringLiteral("dxf-open-reports"));
+        QVERIFY(kSettle());
+        QVERIFY(urls.urls.isEmpty());
+        QCOMPARE(made(), QString());
+        // The header's reports button opens its own link, not this view.
+        click(QStringLiteral("dxf-reports"));
+        QVERIFY(kSettle());
+        QCOMPARE(made(), QStringLiteral("DxV2Screen"));
     }
 };
 

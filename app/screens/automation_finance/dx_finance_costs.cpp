@@ -19,6 +19,7 @@ using namespace area::automation_finance;
 
 constexpr int kGap = 12;
 constexpr int kTitleMax = 300;
+constexpr int kStatusMin = 260;
 constexpr int kTileMin = 200;
 constexpr int kNameWide = 220;
 constexpr int kSearchWide = 360;
@@ -56,6 +57,14 @@ constexpr int tableMinWidth()
     return sum;
 }
 static_assert(tableMinWidth() == DxFinanceScreen::kCostTableMinWidth);
+
+/// A one-line label as wide as its text.
+KKitLabel *tight(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
+{
+    KKitLabel *label = dxfLabel(text, px, weight, color, true);
+    label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    return label;
+}
 
 QWidget *column(std::initializer_list<QWidget *> parts, int spacing = 2)
 {
@@ -139,7 +148,7 @@ QWidget *dotLine(const QColor &color, const QString &label, const QString &value
     line->setSpacing(8);
     line->addWidget(new DxfDot(color), 0, Qt::AlignVCenter);
     line->addWidget(dxfLabel(label, 13, QFont::Normal, palette::kInk), 1);
-    line->addWidget(dxfLabel(value, 13, QFont::ExtraBold, palette::kInk, true), 0);
+    line->addWidget(tight(value, 13, QFont::ExtraBold, palette::kInk), 0);
     return row;
 }
 
@@ -349,14 +358,14 @@ QWidget *DxFinanceScreen::costPanel(const DxfCosts &c)
     eq->setContentsMargins(0, 0, 0, 0);
     eq->setSpacing(10);
     const auto term = [](const QString &caption, const QString &value, bool total) {
-        return dfc::column({dxfLabel(caption, 11, QFont::Normal, palette::kMuted, true),
-                            dxfLabel(value, total ? dfc::kTotalText : dfc::kTermText, QFont::Bold,
-                                     total ? palette::kInk : palette::kChipSelected, true)});
+        return dfc::column({dfc::tight(caption, 11, QFont::Normal, palette::kMuted),
+                            dfc::tight(value, total ? dfc::kTotalText : dfc::kTermText, QFont::Bold,
+                                       total ? palette::kInk : palette::kChipSelected)});
     };
     eq->addWidget(term(t("dx_fin_costs_services_budget"), c.servicesBudget, false));
-    eq->addWidget(dxfLabel(QStringLiteral("+"), 16, QFont::Bold, palette::kFaint, true));
+    eq->addWidget(dfc::tight(QStringLiteral("+"), 16, QFont::Bold, palette::kFaint));
     eq->addWidget(term(t("dx_fin_payroll_allocated"), c.payrollAllocated, false));
-    eq->addWidget(dxfLabel(QStringLiteral("="), 16, QFont::Bold, palette::kFaint, true));
+    eq->addWidget(dfc::tight(QStringLiteral("="), 16, QFont::Bold, palette::kFaint));
     eq->addWidget(term(t("dx_fin_costs_total_monthly"), c.totalMonthly, true));
     flow->addWidget(equation);
 
@@ -364,6 +373,7 @@ QWidget *DxFinanceScreen::costPanel(const DxfCosts &c)
         const DxfCeiling &l = *c.ceiling;
         auto *status = new DxfBox(std::nullopt, QMargins(12, 8, 12, 8));
         status->setObjectName(QStringLiteral("dxf-ceiling-status"));
+        status->setMinimumWidth(dfc::kStatusMin);
         status->setFill(over ? palette::kOverGround : palette::kWithinGround);
         status->setBorder(over ? palette::kOverBorder : palette::kWithinBorder);
         const QColor ink = over ? palette::kOverInk : palette::kWithinInk;
@@ -549,7 +559,7 @@ QWidget *DxFinanceScreen::payroll(const DxfCosts &c, int w)
             {"dx_fin_payroll_col_dx_cost", m_payShown ? item.allocated : dfc::kHidden, "allocated"},
         };
         for (const auto &pair : pairs) {
-            KKitLabel *value = dxfLabel(pair.value, 13, QFont::Bold, palette::kInk, true);
+            KKitLabel *value = dfc::tight(pair.value, 13, QFont::Bold, palette::kInk);
             value->setObjectName(QStringLiteral("dxf-payroll-") + QLatin1String(pair.key) +
                                  QLatin1Char('-') + QString::number(index));
             flow->addWidget(dfc::column(
@@ -579,7 +589,7 @@ QWidget *DxFinanceScreen::payroll(const DxfCosts &c, int w)
     auto *totalRow = new QHBoxLayout;
     totalRow->addWidget(
         dxfLabel(t("dx_fin_payroll_allocated_total"), 13, QFont::Bold, palette::kInk), 1);
-    KKitLabel *amount = dxfLabel(pay.allocated, 15, QFont::ExtraBold, palette::kInk, true);
+    KKitLabel *amount = dfc::tight(pay.allocated, 15, QFont::ExtraBold, palette::kInk);
     amount->setObjectName(QStringLiteral("dxf-payroll-total-amount"));
     totalRow->addWidget(amount);
     total->column()->addLayout(totalRow);
@@ -667,7 +677,7 @@ QWidget *DxFinanceScreen::services(const DxfCosts &c, int w)
     }
     QString visible = t("visible_count");
     visible.replace(QStringLiteral("%d"), QString::number(rows.size()));
-    KKitLabel *count = dxfLabel(visible, kSmallText, QFont::Normal, palette::kMuted, true);
+    KKitLabel *count = dfc::tight(visible, kSmallText, QFont::Normal, palette::kMuted);
     count->setObjectName(QStringLiteral("dxf-cost-visible"));
     bar->addWidget(count);
     col->addWidget(barRow);
@@ -782,7 +792,7 @@ QWidget *DxFinanceScreen::serviceTable(const QList<DxfService> &rows)
     };
     QList<QWidget *> heads;
     for (const dfc::Column &c : dfc::kColumns) {
-        KKitLabel *head = dxfLabel(t(c.header).toUpper(), 11, QFont::Bold, palette::kFaint, true);
+        KKitLabel *head = dfc::tight(t(c.header).toUpper(), 11, QFont::Bold, palette::kFaint);
         QFont f = head->font();
         f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
         head->setFont(f);
@@ -801,7 +811,7 @@ QWidget *DxFinanceScreen::serviceTable(const QList<DxfService> &rows)
             line({serviceCell(s), new DxfPill(s.stateLabel, dfc::stateTone(s.state), false),
                   dfc::column({dxfLabel(s.charge, kSmallText, QFont::Bold, palette::kInk),
                                dxfLabel(s.chargeSub, 11, QFont::Normal, palette::kMuted)}),
-                  dxfLabel(s.monthAmount, 13, QFont::Bold, palette::kInk, true), due, payCell(s),
+                  dfc::tight(s.monthAmount, 13, QFont::Bold, palette::kInk), due, payCell(s),
                   serviceDossier(s), analysisCell(s)},
                  false);
         row->setObjectName(QStringLiteral("dxf-cost-row-") + QString::number(index++));
@@ -829,7 +839,7 @@ QWidget *DxFinanceScreen::serviceCards(const QList<DxfService> &rows)
         c->setSpacing(6);
         auto *first = new QHBoxLayout;
         first->addWidget(serviceCell(s), 1);
-        first->addWidget(dxfLabel(s.monthAmount, 14, QFont::ExtraBold, palette::kInk, true));
+        first->addWidget(dfc::tight(s.monthAmount, 14, QFont::ExtraBold, palette::kInk));
         c->addLayout(first);
         auto *pillsRow = new QWidget;
         auto *pills = new KFlowLayout(pillsRow, 8, 6);
