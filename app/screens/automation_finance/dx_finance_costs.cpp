@@ -614,10 +614,18 @@ QList<DxfService> DxFinanceScreen::visibleServices() const
 
 QWidget *DxFinanceScreen::services(const DxfCosts &c, int w)
 {
+    // Narrow windows put the buttons in the body, where they wrap.
+    const bool narrow = w < kWideMargin;
     QWidget *trailing = new QWidget;
-    auto *buttons = new QHBoxLayout(trailing);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(8);
+    QLayout *buttons = nullptr;
+    if (narrow) {
+        buttons = new KFlowLayout(trailing, 8, 8);
+    } else {
+        auto *row = new QHBoxLayout(trailing);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        buttons = row;
+    }
     auto *dossiers =
         new DxfButton(t("dx_fin_costs_open_month_dossiers"), QStringLiteral("folder_open"),
                       QStringLiteral("month-dossiers"), false);
@@ -631,6 +639,8 @@ QWidget *DxFinanceScreen::services(const DxfCosts &c, int w)
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(10);
+    if (narrow)
+        col->addWidget(trailing);
     col->addWidget(
         dxfLabel(t("developer_costs_manage_hint"), kSmallText, QFont::Normal, palette::kMuted));
     col->addWidget(
@@ -691,7 +701,8 @@ QWidget *DxFinanceScreen::services(const DxfCosts &c, int w)
 
     if (!c.categories.isEmpty())
         col->addWidget(budgetBreakdown(c));
-    return section(t("developer_costs_table_title"), body, trailing, QStringLiteral("services"));
+    return section(t("developer_costs_table_title"), body, narrow ? nullptr : trailing,
+                   QStringLiteral("services"));
 }
 
 QWidget *DxFinanceScreen::serviceCell(const DxfService &s)
