@@ -948,6 +948,10 @@ private Q_SLOTS:
         QCOMPARE(s->costSub(), sub);
         QVERIFY(child<DxfTabButton>(QStringLiteral("dxf-cost-") + sub)->isSelected());
         QVERIFY(child<QWidget>(QStringLiteral("dxf-sect-") + sub));
+        // The switch's badges show also without a count.
+        QVERIFY(child<DxfTabButton>(QStringLiteral("dxf-cost-payroll"))->alwaysBadge());
+        QCOMPARE(child<DxfTabButton>(QStringLiteral("dxf-cost-reports"))->badge(),
+                 QStringLiteral("4"));
     }
 
     void monthlyCostsTileShowsServices()

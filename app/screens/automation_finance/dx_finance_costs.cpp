@@ -456,6 +456,7 @@ QWidget *DxFinanceScreen::costSwitch(const DxfCosts &c)
         const QString word = QString::fromLatin1(choice.word);
         auto *button = new DxfTabButton(DxfTabButton::Shape::Chip, QString::fromLatin1(choice.icon),
                                         choice.label, choice.count, m_costSub == word);
+        button->setAlwaysBadge(true);
         button->setObjectName(QStringLiteral("dxf-cost-") + word);
         connect(button, &QAbstractButton::clicked, this, [this, word] { selectCostSub(word); });
         flow->addWidget(button);

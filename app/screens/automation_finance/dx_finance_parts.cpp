@@ -266,7 +266,7 @@ QSize DxfTabButton::sizeHint() const
 {
     int w = 2 * dfp::kTabPadX + kButtonIcon + kButtonGap +
             dfp::advance(dfp::font(kButtonText, QFont::Bold), text());
-    if (!m_badge.isEmpty())
+    if (!m_badge.isEmpty() || m_alwaysBadge)
         w += kButtonGap + dfp::badgeWidth(m_badge);
     return {w, dfp::kTabHeight};
 }
@@ -304,7 +304,7 @@ void DxfTabButton::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.drawText(QRectF(x, 0, tw + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     x += tw + kButtonGap;
-    if (!m_badge.isEmpty())
+    if (!m_badge.isEmpty() || m_alwaysBadge)
         dfp::paintBadge(p,
                         QRectF(x, (height() - dfp::kBadgeHeight) / 2.0, dfp::badgeWidth(m_badge),
                                dfp::kBadgeHeight),

@@ -138,6 +138,13 @@ public:
     DxfTabButton(Shape shape, const QString &icon, const QString &label, QString badge,
                  bool selected, QWidget *parent = nullptr);
     [[nodiscard]] const QString &badge() const { return m_badge; }
+    /// Draws the badge also when it is empty (the costs' sub-view switch).
+    void setAlwaysBadge(bool always)
+    {
+        m_alwaysBadge = always;
+        updateGeometry();
+    }
+    [[nodiscard]] bool alwaysBadge() const { return m_alwaysBadge; }
     [[nodiscard]] bool isSelected() const { return m_selected; }
     [[nodiscard]] QString label() const { return text(); }
     [[nodiscard]] QSize sizeHint() const override;
@@ -151,6 +158,7 @@ private:
     QString m_icon;
     QString m_badge;
     bool m_selected;
+    bool m_alwaysBadge = false;
 };
 
 /// A figure tile: a 32 px icon square in the colour at 10 %, the label over an optional second
