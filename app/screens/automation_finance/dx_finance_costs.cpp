@@ -7,10 +7,12 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/search_field.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/motion.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace dx_finance_costs {
@@ -150,6 +152,33 @@ QWidget *dotLine(const QColor &color, const QString &label, const QString &value
     line->addWidget(dxfLabel(label, 13, QFont::Normal, palette::kInk), 1);
     line->addWidget(tight(value, 13, QFont::ExtraBold, palette::kInk), 0);
     return row;
+}
+
+/// Opens or folds `body`, its height running through the motion factor (at once when
+/// animations are off).
+void fold(QWidget *body, bool open)
+{
+    constexpr int kFoldMs = 180;
+    const int ms = KMotion::ms(kFoldMs);
+    if (ms <= 0) {
+        body->setMaximumHeight(QWIDGETSIZE_MAX);
+        body->setVisible(open);
+        return;
+    }
+    const int full = body->sizeHint().height();
+    auto *run = new QPropertyAnimation(body, "maximumHeight", body);
+    run->setDuration(ms);
+    run->setStartValue(open ? 0 : body->height());
+    run->setEndValue(open ? full : 0);
+    if (open) {
+        body->setMaximumHeight(0);
+        body->setVisible(true);
+    }
+    QObject::connect(run, &QPropertyAnimation::finished, body, [body, open] {
+        body->setMaximumHeight(QWIDGETSIZE_MAX);
+        body->setVisible(open);
+    });
+    run->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QString stateTone(const QString &state)
@@ -911,8 +940,7 @@ QWidget *DxFinanceScreen::budgetBreakdown(const DxfCosts &c)
     col->addWidget(legendRow);
     body->setVisible(false);
     panel->column()->addWidget(body);
-    connect(head, &QAbstractButton::clicked, body,
-            [body] { body->setVisible(!body->isVisible()); });
+    connect(head, &QAbstractButton::clicked, body, [body] { dfc::fold(body, body->isHidden()); });
     return panel;
 }
 
