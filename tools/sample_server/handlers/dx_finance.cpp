@@ -492,7 +492,9 @@ constexpr Service kServices[] = {
 /// A person on the payroll share.
 struct Person {
     const char *name;
-    const char *role;
+    const char *rolePt;
+    const char *roleJa;
+    const char *roleEn;
     const char *gross;
     const char *departments;
     const char *share;
@@ -503,18 +505,18 @@ struct Person {
 };
 
 constexpr Person kPeople[] = {
-    {"Ana Sato", "DX lead", "¥600,000", "DX · Engenharia", "20%", "¥120,000", "paid", false,
-     "FP-2611-01"},
-    {"Kenji Morita", "Automation engineer", "¥480,000", "DX · Fábrica", "30%", "¥144,000", "paid",
-     false, "FP-2611-02"},
-    {"Lucas Oliveira", "Data analyst", "¥410,000", "DX · Vendas", "20%", "¥82,000", "partial",
-     false, "FP-2611-03"},
-    {"Yuki Tanaka", "Robot technician", "¥390,000", "DX · Fábrica", "10%", "¥39,000", "overdue",
-     false, "FP-2611-04"},
-    {"Maria Santos", "Intern", "¥180,000", "DX · TI", "25%", "¥45,000", "missing_compensation",
-     true, "FP-2611-05"},
-    {"Takeshi Ito", "IT support", "¥400,000", "TI · DX", "12.5%", "¥50,000", "pending", false,
-     nullptr},
+    {"Ana Sato", "Líder DX", "DXリーダー", "DX lead", "¥600,000", "DX · Engenharia", "20%",
+     "¥120,000", "paid", false, "FP-2611-01"},
+    {"Kenji Morita", "Engenheiro de automação", "自動化エンジニア", "Automation engineer",
+     "¥480,000", "DX · Fábrica", "30%", "¥144,000", "paid", false, "FP-2611-02"},
+    {"Lucas Oliveira", "Analista de dados", "データアナリスト", "Data analyst", "¥410,000",
+     "DX · Vendas", "20%", "¥82,000", "partial", false, "FP-2611-03"},
+    {"Yuki Tanaka", "Técnica de robôs", "ロボット技術者", "Robot technician", "¥390,000",
+     "DX · Fábrica", "10%", "¥39,000", "overdue", false, "FP-2611-04"},
+    {"Maria Santos", "Estagiária", "インターン", "Intern", "¥180,000", "DX · TI", "25%", "¥45,000",
+     "missing_compensation", true, "FP-2611-05"},
+    {"Takeshi Ito", "Suporte de TI", "ITサポート", "IT support", "¥400,000", "TI · DX", "12.5%",
+     "¥50,000", "pending", false, nullptr},
 };
 
 QJsonObject costs(const QString &web, KSampleLang lang)
@@ -590,18 +592,19 @@ QJsonObject costs(const QString &web, KSampleLang lang)
             label = kSamplePick(lang, "Sem remuneração", "報酬未登録", "No pay record");
         else if (status == u"pending")
             label = kSamplePick(lang, "A pagar", "未払", "To pay");
-        QJsonObject person{{"name", p.name},      {"sub", p.role},
-                           {"gross", p.gross},    {"departments", QString::fromUtf8(p.departments)},
-                           {"share", p.share},    {"allocated", p.allocated},
-                           {"status", status},    {"status_label", label},
-                           {"missing", p.missing}};
+        QJsonObject person{
+            {"name", p.name},      {"sub", kSamplePick(lang, p.rolePt, p.roleJa, p.roleEn)},
+            {"gross", p.gross},    {"departments", QString::fromUtf8(p.departments)},
+            {"share", p.share},    {"allocated", p.allocated},
+            {"status", status},    {"status_label", label},
+            {"missing", p.missing}};
         if (p.dossier)
             person["dossier"] =
                 QJsonObject{{"code", p.dossier},
                             {"link", webLink(dossiers + '/' + QString::fromLatin1(p.dossier))}};
         people.append(person);
     }
-    const auto category = [](const QString &label, const char *monthly, const char *meta,
+    const auto category = [](const QString &label, const char *monthly, const QString &meta,
                              const char *color, const QJsonValue &share) {
         return QJsonObject{{"label", label},
                            {"monthly", monthly},
@@ -639,12 +642,13 @@ QJsonObject costs(const QString &web, KSampleLang lang)
         {"by_category",
          QJsonArray{
              category(kSamplePick(lang, "Infraestrutura", "インフラ", "Infrastructure"), "¥675,000",
-                      "3 serviços", "#2563EB", 60.5),
+                      kSamplePick(lang, "3 serviços", "3件", "3 services"), "#2563EB", 60.5),
              category(kSamplePick(lang, "Modelos de IA", "AIモデル", "AI models"), "¥279,000",
-                      "3 serviços", "#D97706", 25),
+                      kSamplePick(lang, "3 serviços", "3件", "3 services"), "#D97706", 25),
              category(kSamplePick(lang, "Licenças", "ライセンス", "Licences"), "¥162,000",
-                      "1 serviço", "#6D28D9", 14.5),
-             category(kSamplePick(lang, "Outros", "その他", "Other"), "¥0", "—", "#94A3B8", "")}},
+                      kSamplePick(lang, "1 serviço", "1件", "1 service"), "#6D28D9", 14.5),
+             category(kSamplePick(lang, "Outros", "その他", "Other"), "¥0", QStringLiteral("—"),
+                      "#94A3B8", "")}},
         {"payroll",
          QJsonObject{{"items", people},
                      {"count", int(std::size(kPeople))},
