@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QFuture>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -147,6 +150,7 @@ private slots:
     void setOnceFieldsRefuseASecondAssignment();
     void sameDumpOnEveryThread();
     void dumpsOfTheReviewedLayouts();
+    void probeDrawsTheWorld();
 };
 
 void TestOfficeWorld::widthFollowsTheUpperFloor_data()
@@ -757,6 +761,44 @@ void TestOfficeWorld::dumpsOfTheReviewedLayouts()
             }
         }
     }
+}
+
+void TestOfficeWorld::probeDrawsTheWorld()
+{
+    const QString bin = qEnvironmentVariable("BRISEL_BIN_DIR");
+    QVERIFY2(!bin.isEmpty(), "BRISEL_BIN_DIR names the folder of brisel-office-probe");
+    const QString program = bin + QStringLiteral("/brisel-office-probe");
+    QTemporaryDir dir;
+    const auto run = [&](const QStringList &args) {
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::MergedChannels);
+        probe.start(program, args);
+        if (!probe.waitForFinished(60'000))
+            return -1;
+        return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+    };
+    const QString layout = kSampleDataDir() + QStringLiteral("/office/layout.json");
+    const QString png = dir.filePath(QStringLiteral("office.png"));
+    const QString dump = dir.filePath(QStringLiteral("office.txt"));
+    QCOMPARE(run({QStringLiteral("--layout"), layout, QStringLiteral("--png"), png,
+                  QStringLiteral("--scale"), QStringLiteral("2"), QStringLiteral("--dump"), dump}),
+             0);
+    const QImage picture(png);
+    QCOMPARE(picture.size(), QSize(230 * 2, 72 * 2));
+    QFile written(dump);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()), dumpWorld(*buildWorld(demoLayout())));
+    // A wrong form fails with status 1, a missing file or argument with 2.
+    const QString bad = dir.filePath(QStringLiteral("bad.json"));
+    QFile badFile(bad);
+    QVERIFY(badFile.open(QIODevice::WriteOnly));
+    badFile.write(R"({"layout": {"saasProducts": "velmail"}})");
+    badFile.close();
+    QCOMPARE(run({QStringLiteral("--layout"), bad, QStringLiteral("--png"), png}), 1);
+    QCOMPARE(run({QStringLiteral("--layout"), dir.filePath(QStringLiteral("none.json")),
+                  QStringLiteral("--png"), png}),
+             2);
+    QCOMPARE(run({QStringLiteral("--png"), png}), 2);
 }
 
 QTEST_GUILESS_MAIN(TestOfficeWorld)
