@@ -48,7 +48,7 @@ public:
 };
 
 /// Six blocks side by side in a grid of a main column and a side column, each holding 200
-/// lines of an avatar, a name over a sub-line, a pill and a due cell.
+/// lines of an avatar, a name over a sub-line, a pill, a running time and a due cell.
 class BenchView final : public PeopleV2View {
 public:
     using PeopleV2View::PeopleV2View;
@@ -68,6 +68,7 @@ protected:
             args.cols = {{0, m.av(), QString(), Qt::AlignLeft},
                          {100, 0, QStringLiteral("Person"), Qt::AlignLeft},
                          {0, 120, QStringLiteral("State"), Qt::AlignLeft},
+                         {0, 70, QStringLiteral("Time"), Qt::AlignLeft},
                          {0, 90, QStringLiteral("Due"), Qt::AlignRight}};
             QPointer<BenchView> self(this);
             args.lines = [self, m](qreal) {
@@ -96,6 +97,15 @@ protected:
                                          people_v2::line(QStringLiteral("Welding · line 2"),
                                                          m.fsS(), c.muted))},
                              {0, 120, parts.pill(m, QStringLiteral("On task"), bg, fg)},
+                             {0, 70,
+                              parts.pulseText(
+                                  [self, i] {
+                                      kjson::Object item;
+                                      item["started_ts"] = self ? self->nowSec() - 60 * i : 0;
+                                      return people_v2::elapsedText(item,
+                                                                    self ? self->nowSec() : 0);
+                                  },
+                                  people_v2::style(m.fsS(), c.timeInk, 900, true))},
                              {0, 90, parts.due(m, due)}});
                         row.selected = cell == 0;
                         row.onTap = [] {};

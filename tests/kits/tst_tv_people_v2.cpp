@@ -261,6 +261,28 @@ private Q_SLOTS:
         QCOMPARE(spy.size(), 5);
     }
 
+    void pulseTextsShowAgainWithoutARebuild()
+    {
+        Fixture f;
+        f.show();
+        int asked = 0;
+        PeopleBlocks blocks(*f.view);
+        V2Item *live = blocks.pulseText([&asked] { return QStringLiteral("seen %1").arg(++asked); },
+                                        people_v2::style(13, QColor(0xFF14213A)));
+        live->setParentItem(f.view->frame()->root());
+        live->resize({200, live->size().height()});
+        QCOMPARE(textOf(f.scene(), QStringLiteral("tv-pv2-pulse-line")), QString("seen 1"));
+        const int builds = f.view->frame()->buildCount();
+        f.clock.advance(29s);
+        QCOMPARE(textOf(f.scene(), QStringLiteral("tv-pv2-pulse-line")), QString("seen 1"));
+        f.clock.advance(1s);
+        f.view->flush();
+        QCOMPARE(textOf(f.scene(), QStringLiteral("tv-pv2-pulse-line")), QString("seen 2"));
+        QCOMPARE(textItem(f.scene(), QStringLiteral("tv-pv2-pulse-line"))->size().width(), 200.0);
+        QCOMPARE(f.view->frame()->buildCount(), builds);
+        delete live;
+    }
+
     void themeRebuildsOnceWithoutLoading()
     {
         Fixture f;

@@ -102,6 +102,49 @@ private:
     V2Item *m_child;
 };
 
+/// A text that the view's clock pulse makes again in place.
+class PulseText final : public V2Item {
+public:
+    PulseText(PeopleV2View &view, std::function<QString()> text, V2TextStyle style)
+        : m_text(std::move(text)), m_style(style)
+    {
+        setObjectName(QStringLiteral("tv-pv2-pulse-text"));
+        remake();
+        QObject::connect(&view, &PeopleV2View::pulsed, this, [this] {
+            remake();
+            update();
+        });
+    }
+    [[nodiscard]] qreal naturalWidth() const override
+    {
+        return m_line ? m_line->naturalWidth() : 0;
+    }
+    void resize(QSizeF size) override
+    {
+        setSize(size);
+        if (m_line)
+            m_line->resize({size.width(), m_line->size().height()});
+    }
+    [[nodiscard]] QString text() const { return m_line ? m_line->text() : QString(); }
+
+private:
+    void remake()
+    {
+        const QSizeF kept = size();
+        delete m_line;
+        m_line = new V2Text(m_text ? m_text() : QString(), m_style, this);
+        m_line->setObjectName(QStringLiteral("tv-pv2-pulse-line"));
+        if (kept.width() > 0)
+            m_line->resize({kept.width(), m_line->size().height()});
+        else
+            setSize(m_line->size());
+    }
+
+    std::function<QString()> m_text;
+    V2TextStyle m_style;
+    V2Text *m_line = nullptr;
+};
+
 /// A text of the sheet's fixed look.
 V2Text *sheetText(const QString &text, qreal size, QRgb color, int weight, bool tabular = false)
 {
@@ -572,6 +615,11 @@ V2Item *PeopleBlocks::ref(const VaduMetrics &m, const QString &text)
     margin->setChild(chip);
     margin->setObjectName(QStringLiteral("tv-pv2-ref"));
     return margin;
+}
+
+V2Item *PeopleBlocks::pulseText(std::function<QString()> text, V2TextStyle style)
+{
+    return new pb::PulseText(m_view, std::move(text), style);
 }
 
 kjson::Object PeopleBlocks::item(const kjson::Value *id) const

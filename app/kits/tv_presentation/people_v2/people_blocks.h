@@ -120,6 +120,9 @@ public:
     V2Item *due(const VaduMetrics &m, const kjson::Object &due);
     /// A reference chip, or an empty element for an empty text (`_ref`).
     V2Item *ref(const VaduMetrics &m, const QString &text);
+    /// A one-line text made again by `text` at each clock pulse of the view (elapsed and
+    /// worked times): only the text repaints, the view is not rebuilt.
+    V2Item *pulseText(std::function<QString()> text, V2TextStyle style);
     /// The payload's `items` entry under `id` (as text), else an empty map (`_item`).
     [[nodiscard]] kjson::Object item(const kjson::Value *id) const;
     /// Opens the detail sheet with this header and body (`_info`).
