@@ -12,6 +12,7 @@
 #include "screens/tv_hosts/tv_screens.h"
 #include "screens/tv_hosts/tv_sources.h"
 
+#include <QDateTime>
 #include <QTest>
 
 class TstTvSample : public QObject {
@@ -185,6 +186,50 @@ private Q_SLOTS:
                                   "factory_v3_tv", "people_v2_tv", "live_map_tv", "tv_board",
                                   "zvr_fenlo_tv", "team_map_tv", "ai_screen_tv"})
             QVERIFY2(routes.contains(QString::fromLatin1(route)), route);
+        // Every staff-board kind is listed.
+        QStringList people;
+        for (const kjson::Object &section : kjson::objects(menu, "sections")) {
+            for (const kjson::Object &group : kjson::objects(section, "groups")) {
+                for (const kjson::Object &item : kjson::objects(group, "items")) {
+                    if (kjson::str(item, "route") == u"people_v2_tv")
+                        people << kjson::str(kjson::object(item, "args"), "key");
+                }
+            }
+        }
+        QCOMPARE(people.size(), 8);
+        QVERIFY(people.contains(QStringLiteral("services_in_out_v2_tv")));
+    }
+
+    void staffBoardPages()
+    {
+        const QStringList kinds{"tv_staff_v2",      "calendar_v2_tv",       "mural_v2_tv",
+                                "rudazo_v2_tv",     "time_tasking_v2_tv",   "tasks_flow_v2_tv",
+                                "stock_flow_v2_tv", "services_in_out_v2_tv"};
+        for (const QString &kind : kinds) {
+            DadiPeopleSource source(kind);
+            for (const char *lang : {"pt", "jp", "en", "tl"}) {
+                const kjson::Object page = kAwait(source.page(QString::fromLatin1(lang)));
+                const kjson::Object copy = kjson::object(page, "copy");
+                QVERIFY2(!kjson::str(copy, "title").isEmpty(), qPrintable(kind));
+                QVERIFY(!kjson::str(copy, "live").isEmpty());
+                QVERIFY(kjson::integer(page, "page_ms") > 0);
+                const kjson::Object payload = kjson::object(page, "payload");
+                QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
+                QVERIFY(std::abs(kjson::integer(payload, "server_ts") -
+                                 QDateTime::currentSecsSinceEpoch()) < 60);
+                QVERIFY(!kjson::str(payload, "updated").isEmpty());
+                if (kind == u"rudazo_v2_tv")
+                    QVERIFY(!kjson::str(kjson::object(payload, "labels"), "st_open").isEmpty());
+            }
+            QVERIFY(kAwait(source.sig()).startsWith(kind));
+        }
+        // The Portuguese and English texts differ: the language is honoured.
+        DadiPeopleSource staff(QStringLiteral("tv_staff_v2"));
+        const kjson::Object pt = kAwait(staff.page(QStringLiteral("pt")));
+        const kjson::Object en = kAwait(staff.page(QStringLiteral("en")));
+        QVERIFY(kjson::str(kjson::object(pt, "copy"), "title") !=
+                kjson::str(kjson::object(en, "copy"), "title"));
+        QCOMPARE(status(KConfig::peopleV2Page(), kjson::Object{{"key", "../secret"}}), 404);
     }
 
     void departmentRouteShowsTheSampleMap()

@@ -181,6 +181,12 @@ private Q_SLOTS:
             QCOMPARE(board->lang(), QString("en"));
             return;
         }
+        if (viewClass == QLatin1String("PeopleV2View")) {
+            // The staff multi-board shows for real.
+            QCOMPARE(screen->view()->metaObject()->className(), "PeopleV2View");
+            QCOMPARE(placeholderClass(screen), QString());
+            return;
+        }
         QCOMPARE(placeholderClass(screen), viewClass);
         QCOMPARE(placeholderValue(screen, "lang"), QString("en"));
     }
@@ -337,6 +343,39 @@ private Q_SLOTS:
         QVERIFY(!people->dark());
         people->toggleTheme();
         QCOMPARE(KPrefs::instance().getString("dadi.tv_theme"), QString("dark"));
+    }
+
+    void peopleBoardThemeAndLanguage()
+    {
+        const QString path = QStringLiteral("/api/mobile/brisel/v1/tv_people_v2_page.php");
+        m_env->server->on("GET", path,
+                          KScript::json(200, "{\"copy\":{\"title\":\"Staff\"},"
+                                             "\"payload\":{\"sig\":\"a\"}}"));
+        auto *people = qobject_cast<PeopleV2TvScreen *>(
+            open(QStringLiteral("people_v2_tv"), "{\"key\":\"tv_staff_v2\"}"));
+        QVERIFY(people);
+        QWidget *view = people->view();
+        QCOMPARE(view->metaObject()->className(), "PeopleV2View");
+        QVERIFY(kWaitFor([&] { return !m_env->server->requestsTo(path).isEmpty(); }));
+        QVERIFY(kSettle());
+        const qsizetype asked = m_env->server->requestsTo(path).size();
+        const KLocalHttpRequest first = m_env->server->requestsTo(path).constFirst();
+        QCOMPARE(first.queryValue("key"), QString("tv_staff_v2"));
+        QCOMPARE(first.queryValue("screen_lang"), QString("en"));
+        // The theme goes to the shown board: the same view, no request, the preference kept.
+        people->viewInput().toggleTheme();
+        QVERIFY(kSettle());
+        QVERIFY(people->dark());
+        QCOMPARE(people->view(), view);
+        QCOMPARE(m_env->server->requestsTo(path).size(), asked);
+        QCOMPARE(KPrefs::instance().getString("dadi.tv_theme"), QString("dark"));
+        // A language change reloads the same board in place.
+        people->setLang(QStringLiteral("pt"));
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(path).size() > asked; }));
+        QVERIFY(kSettle());
+        QCOMPARE(people->view(), view);
+        const KLocalHttpRequest again = m_env->server->requestsTo(path).constLast();
+        QCOMPARE(again.queryValue("screen_lang"), QString("pt"));
     }
 
     void factoryV3ColumnsAndChoice()

@@ -56,6 +56,7 @@ public:
 
     /// A new offset or language shows at the next tick.
     void setOffsetMs(qint64 offsetMs) { m_offsetMs = offsetMs; }
+    [[nodiscard]] qint64 offsetMs() const { return m_offsetMs; }
     void setLang(const QString &lang) { m_lang = lang; }
 
     /// "HH:MM:SS" of the instant `utcMs` (ms since the epoch) plus `offsetMs`, in Japan time.

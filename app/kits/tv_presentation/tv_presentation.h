@@ -440,6 +440,19 @@ class QWidget;
 /// when `view` is no sales design board.
 bool vaduSalesDesignRelang(QWidget *view, const QString &lang);
 
+/// The staff multi-board of `kind` ("tv_staff_v2" …) for `source` in `lang` on `host`, light or
+/// `dark`; its header's theme control calls `onToggleTheme`.
+[[nodiscard]] QWidget *vaduPeopleV2View(TvV2Source *source, const QString &lang,
+                                        const VaduHost &host, const QString &kind, bool dark,
+                                        std::function<void()> onToggleTheme,
+                                        QWidget *parent = nullptr);
+/// Gives a staff multi-board the other palette (one rebuild, no reload). False when `view` is
+/// no staff multi-board.
+bool vaduPeopleV2SetDark(QWidget *view, bool dark);
+/// Gives a staff multi-board a new language; it keeps its state and reloads its page. False
+/// when `view` is no staff multi-board.
+bool vaduPeopleV2Relang(QWidget *view, const QString &lang);
+
 /// One of the kit's check pages: "drawing" or "model" the preview of `file` (a drawing or model
 /// of the sample uploads when empty), "v2" a V2 board of the sample orders in the language
 /// `file`, "modal" the detail modal of kind `file`, anything else the kit's check page.
@@ -634,6 +647,9 @@ struct V2TextStyle {
     int weight = 400;
     qreal lineHeight = 1.2;
     qreal letterSpacing = 0;
+    /// Fixed-width figures: every digit takes the widest digit's advance, centred in it (the
+    /// font's own tabular figures are out of reach in Qt 6.4).
+    bool tabular = false;
 };
 
 /// One line of spans. Its natural width is the text's; narrower, it ends in an ellipsis, or
@@ -838,6 +854,11 @@ public:
         std::optional<V2Box::Gradient> gradient;
         QMarginsF padding;
         std::optional<QColor> outline;
+        /// The theme's colours of the cursor's fill, the hover tint and the bottom divider
+        /// (the kit's light ones when unset).
+        std::optional<QColor> selectedFill;
+        std::optional<QColor> hoverFill;
+        std::optional<QColor> rule;
         /// Passed alike by every view; they change nothing in the drawing.
         bool dense = false;
         bool animated = true;

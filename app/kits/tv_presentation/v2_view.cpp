@@ -238,6 +238,11 @@ qint64 V2View::clockOffsetMs() const
     return m_loop->clockOffsetMs();
 }
 
+void V2View::setClockOffsetMs(qint64 offsetMs)
+{
+    m_loop->setClockOffsetMs(offsetMs);
+}
+
 QCoro::Task<> V2View::load(bool first)
 {
     return m_loop->load(first);

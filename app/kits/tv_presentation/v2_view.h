@@ -29,6 +29,17 @@ struct V2Cursor {
     bool operator==(const V2Cursor &) const = default;
 };
 
+/// A block card's own surface, rules and text colours (the staff boards' themes); without it
+/// the card keeps the kit's light look.
+struct V2BlockLook {
+    QColor surface;
+    QColor line;
+    QColor headBg;
+    QColor heading;
+    QColor icon;
+    QColor muted;
+};
+
 /// The optional parts of a block card.
 struct V2BlockOptions {
     /// Elements between the header and the lines, at the card's width.
@@ -43,6 +54,15 @@ struct V2BlockOptions {
     /// Elements that replace the count pill and the page number.
     std::optional<QList<V2Item *>> tail;
     qreal topWidth = 4;
+    /// The look of the staff boards: the theme's colours, the page number right behind the
+    /// title (both taking the free width), `headExtra` 8 px before the count pill, and the
+    /// header's padding of 12 by 7 px on tall frames (10 by 5 otherwise).
+    std::optional<V2BlockLook> look;
+    /// With `look`: elements between the title and the count pill.
+    QList<V2Item *> headExtra;
+    /// Makes the view shown in place of the lines when there are none (for the lines area's
+    /// size); the kit's empty note when unset.
+    std::function<V2Item *(QSizeF size)> emptyView;
 };
 
 /// The base of every V2 television view (factory, operations, people, live map, team map,
@@ -83,6 +103,8 @@ public:
     [[nodiscard]] const kjson::Object &p() const;
     [[nodiscard]] bool offline() const;
     [[nodiscard]] qint64 clockOffsetMs() const;
+    /// Replaces the header clock's offset (ms) taken from the page's `now_ms`; for data hooks.
+    void setClockOffsetMs(qint64 offsetMs);
     /// Loads the page now; `first` restarts the periods.
     QCoro::Task<> load(bool first = false);
     /// A millisecond setting of the page's top level (at least 1000).

@@ -242,8 +242,16 @@ PeopleV2TvScreen::PeopleV2TvScreen(QString key, QWidget *parent)
 void PeopleV2TvScreen::toggleTheme()
 {
     m_dark = !m_dark;
-    rebuild();
+    // The board takes the flag itself; a placeholder view is built again.
+    if (!vaduPeopleV2SetDark(view(), m_dark))
+        rebuild();
     dts::storeDark(dts::kPeopleTheme, m_dark);
+}
+
+bool PeopleV2TvScreen::langChanged()
+{
+    // The board keeps its state and reloads its page in the new language.
+    return !vaduPeopleV2Relang(view(), lang());
 }
 
 DadiTvViewInput PeopleV2TvScreen::makeInput()

@@ -21,6 +21,13 @@ QWidget *salesDesign(const DadiTvViewInput &input, QWidget *parent)
     return vaduSalesDesignView(input.vadu, input.lang, input.host, parent);
 }
 
+QWidget *peopleV2(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduPeopleV2View(input.v2, input.lang, input.host, kjson::str(input.args, "key"),
+                            kjson::isTrue(kjson::at(input.args, "dark")), input.toggleTheme,
+                            parent);
+}
+
 QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 {
     QHash<QString, QString> texts;
@@ -31,13 +38,14 @@ QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 }
 
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: FactoryV3View, OpsV2View, FactoryV2View, PeopleV2View, LiveMapView, ZvrFenloView,
+/// land: FactoryV3View, OpsV2View, FactoryV2View, LiveMapView, ZvrFenloView,
 /// TeamMapView, VuridudGalaxyView, VuridudGraphView, AiOpsMapView, AiOfficeV2View.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
         {"SalesDesignTvView", salesDesign},
         {"TvBoardView", tvBoard},
+        {"PeopleV2View", peopleV2},
     };
     return table;
 }
