@@ -54,6 +54,17 @@ struct Recorder {
     }
 };
 
+/// A view's poll as the views write it: the answer arrives after a wait, and a dead ticket
+/// (surface gone, newer load) ends the coroutine before it touches anything.
+QCoro::Task<void> pollOnce(AiViewSurface *surface, KLoadTicket ticket, int *shown)
+{
+    co_await KTimers::sleep(100ms);
+    if (!ticket)
+        co_return;
+    ++*shown;
+    surface->update();
+}
+
 } // namespace
 
 class TstAiSurface : public QObject {
@@ -316,6 +327,26 @@ private Q_SLOTS:
         delete surface;
         kDrainEvents();
         QCOMPARE(runs, 0);
+    }
+
+    void lateAnswersEndWithTheirTicket()
+    {
+        KManualClock manual;
+        int shown = 0;
+        auto *surface = new AiViewSurface;
+        QCoro::Task<void> first = pollOnce(surface, surface->pollTicket(), &shown);
+        manual.advance(100ms);
+        QCOMPARE(shown, 1);
+        QCoro::Task<void> second = pollOnce(surface, surface->pollTicket(), &shown);
+        QCoro::Task<void> superseded = pollOnce(surface, surface->loadTicket(), &shown);
+        QCoro::Task<void> third = pollOnce(surface, surface->pollTicket(), &shown);
+        // The load ticket ended the poll begun before it; the poll begun after it lives.
+        manual.advance(100ms);
+        QCOMPARE(shown, 3);
+        QCoro::Task<void> orphan = pollOnce(surface, surface->pollTicket(), &shown);
+        delete surface;
+        manual.advance(100ms);
+        QCOMPARE(shown, 3);
     }
 
     void ticketsDieWithTheSurface()
