@@ -10,7 +10,7 @@ namespace ai_canvas {
 constexpr std::size_t kMaxMipSources = 256;
 constexpr int kMaxSourceSide = 16384;
 constexpr double kMaxReach = 1e6;
-constexpr int kBandRows = 32;
+constexpr int kBandRows = 16;
 // Unturned sprites up to this many pixels are resampled once per size and phase (in quarter
 // pixels) and then copied.
 constexpr int kStampSteps = 4;
