@@ -486,7 +486,9 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
         const __m128i tint = _mm_set_epi16(0, 0, 0, 0, fa, fr, fg, fb);
         const __m128i tint2 = _mm_set_epi16(fa, fr, fg, fb, fa, fr, fg, fb);
         const bool plainTint = s.tint == 0xFFFFFFFFu;
-        if (s.rotation == 0 && dw <= ai_canvas::kMaxStampSide && dh <= ai_canvas::kMaxStampSide) {
+        // A full stamp cache sends the rest of the batch the sampled way (bounded memory).
+        if (s.rotation == 0 && dw <= ai_canvas::kMaxStampSide && dh <= ai_canvas::kMaxStampSide &&
+            m_stamps.size() < ai_canvas::kMaxStamps) {
             constexpr int steps = ai_canvas::kStampSteps;
             const int sizeX = std::max(1, int(std::lround(dw * steps)));
             const int sizeY = std::max(1, int(std::lround(dh * steps)));
