@@ -1035,3 +1035,5 @@ private:
 
 // The model view is part of the kit's face (the decks show models with it).
 #include "kits/tv_presentation/model_view.h"
+// The AI views' toolkit: frame clock, label cache, helpers, canvas and view surface.
+#include "kits/tv_presentation/ai/ai_kit.h"
