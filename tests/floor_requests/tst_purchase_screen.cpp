@@ -214,8 +214,8 @@ private:
     static QStringList barTexts(QWidget *screen)
     {
         QStringList texts;
-        for (QLabel *label : screen->findChild<QWidget *>("dadi-purchase-app-bar")
-                                 ->findChildren<QLabel *>())
+        for (QLabel *label :
+             screen->findChild<QWidget *>("dadi-purchase-app-bar")->findChildren<QLabel *>())
             texts.append(label->text());
         return texts;
     }
