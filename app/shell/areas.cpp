@@ -66,7 +66,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::dadi_ticket::registerArea(registry);
     area::dadi_factory::registerArea(registry);
     area::dadi_stock::registerArea(registry);
-    area::dadi_requests::registerArea(registry);
+    area::floor_requests::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::tv_hosts::registerArea(registry);
     area::field_pages::registerArea(registry);

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-using namespace area::dadi_requests;
+using namespace area::floor_requests;
 
 namespace {
 

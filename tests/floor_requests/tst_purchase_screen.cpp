@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace area::dadi_requests;
+using namespace area::floor_requests;
 using namespace std::chrono_literals;
 
 namespace {

@@ -5,7 +5,7 @@
 #include "screens/floor_requests/floor_requests.h"
 #include "screens/floor_requests/purchase_screen.h"
 
-void area::dadi_requests::registerArea(KAreaRegistry &registry)
+void area::floor_requests::registerArea(KAreaRegistry &registry)
 {
     registerDadiPurchaseScreen(registry);
     addDadiRoute(registry, kDadiPurchaseRoute);

@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 /// The colours and sizes of the floor's purchase screen.
 struct PurchaseStyle {
@@ -48,4 +48,4 @@ struct PurchaseStyle {
 inline constexpr KChipStyle kPurchaseChip =
     kChip.withFont(13, QFont::DemiBold).withPadding(QMargins(12, 6, 12, 6));
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests

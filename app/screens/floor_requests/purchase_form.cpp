@@ -41,7 +41,7 @@ QLineEdit *makeEditor(QWidget *parent, const QString &key)
 
 } // namespace purchase_form
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 PurchaseForm::PurchaseForm(DadiApi &api, DadiS texts, std::shared_ptr<const PurchasePage> page,
                            KLoadCycle &cycle, Submitted onSubmitted, QWidget *parent)
@@ -823,4 +823,4 @@ void PurchaseForm::resizeEvent(QResizeEvent *event)
     placeActionBar();
 }
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests

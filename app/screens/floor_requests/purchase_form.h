@@ -26,7 +26,7 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 /// The purchase request form of the floor's purchase screen: a worker identifies (badge on a
 /// workspace with consumption accounts, else the department), names the item and quantity,
@@ -183,4 +183,4 @@ private:
     QPlainTextEdit *m_note = nullptr;
 };
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests

@@ -22,7 +22,7 @@
 
 namespace purchase_steps {
 
-using area::dadi_requests::PurchaseStyle;
+using area::floor_requests::PurchaseStyle;
 
 /// A choice chip of the form, painted: chosen in the accent's tint, an optional colour swatch
 /// before the text. Its key and group are properties ("chipKey", "chipGroup", "chosen") for
@@ -71,7 +71,7 @@ protected:
 private:
     [[nodiscard]] KChipStyle style() const
     {
-        KChipStyle chip = area::dadi_requests::kPurchaseChip;
+        KChipStyle chip = area::floor_requests::kPurchaseChip;
         chip.border = true;
         if (!isEnabled())
             return chip.withTone(
@@ -264,7 +264,7 @@ QWidget *keyValue(const QString &key, const QString &value, QWidget *parent,
 
 } // namespace purchase_steps
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 QWidget *PurchaseForm::title(QWidget *parent, const QString &text, bool optional)
 {
@@ -834,4 +834,4 @@ QWidget *PurchaseForm::buildConfirm(QWidget *parent)
     return box;
 }
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests

@@ -24,11 +24,11 @@
 
 namespace purchase_orders {
 
-using area::dadi_requests::PurchaseStyle;
+using area::floor_requests::PurchaseStyle;
 
-area::dadi_requests::PurchaseOrdersView::Print &print()
+area::floor_requests::PurchaseOrdersView::Print &print()
 {
-    static area::dadi_requests::PurchaseOrdersView::Print chosen;
+    static area::floor_requests::PurchaseOrdersView::Print chosen;
     return chosen;
 }
 
@@ -91,7 +91,7 @@ QString dueTone(const QString &tone, const QString &otherwise)
 
 } // namespace purchase_orders
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 void PurchaseOrdersView::setPrint(Print print)
 {
@@ -366,4 +366,4 @@ QWidget *PurchaseOrdersView::detailSheet(const PurchaseOrderDetail &detail)
     return scroll;
 }
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests

@@ -18,7 +18,7 @@ class KScreen;
 class QScrollArea;
 class QVBoxLayout;
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 /// The worker's purchase requests on the purchase screen: three scopes (mine, team, rejected)
 /// of cards with photo, name, quantity, status and due pills; a card opens the order's detail
@@ -61,4 +61,4 @@ private:
     QVBoxLayout *m_column = nullptr;
 };
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests

@@ -13,7 +13,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 DadiPurchaseScreen::DadiPurchaseScreen(DadiApi &api, DadiS texts, qint64 stockItemId,
                                        QWidget *parent)
@@ -132,4 +132,4 @@ void registerDadiPurchaseScreen(KAreaRegistry &registry)
                   });
 }
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests

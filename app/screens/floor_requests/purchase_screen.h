@@ -14,7 +14,7 @@ class KAreaRegistry;
 class KTabStrip;
 class QStackedWidget;
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 class PurchaseForm;
 class PurchaseOrdersView;
@@ -69,4 +69,4 @@ private:
 /// Registers "DadiPurchaseScreen" {stockItemId, lang} with the floor's screens.
 void registerDadiPurchaseScreen(KAreaRegistry &registry);
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests

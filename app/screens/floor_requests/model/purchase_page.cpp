@@ -6,19 +6,19 @@ namespace purchase_page {
 
 using kjson::Object;
 
-QList<area::dadi_requests::PurchaseChoice> choices(const Object &object, std::string_view key)
+QList<area::floor_requests::PurchaseChoice> choices(const Object &object, std::string_view key)
 {
-    QList<area::dadi_requests::PurchaseChoice> out;
+    QList<area::floor_requests::PurchaseChoice> out;
     for (const Object &entry : kjson::objects(object, key))
         out.append({kjson::str(entry, "key"), kjson::str(entry, "label")});
     return out;
 }
 
-QList<area::dadi_requests::PurchaseOrder> orders(const Object &lists, std::string_view key)
+QList<area::floor_requests::PurchaseOrder> orders(const Object &lists, std::string_view key)
 {
-    QList<area::dadi_requests::PurchaseOrder> out;
+    QList<area::floor_requests::PurchaseOrder> out;
     for (const Object &entry : kjson::objects(lists, key))
-        out.append(area::dadi_requests::PurchaseOrder::fromJson(entry));
+        out.append(area::floor_requests::PurchaseOrder::fromJson(entry));
     return out;
 }
 
@@ -32,7 +32,7 @@ QString wholeText(const kjson::Value *value)
 
 } // namespace purchase_page
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 PurchasePrefill PurchasePrefill::fromJson(const kjson::Object &object)
 {
@@ -208,4 +208,4 @@ QString purchaseSectionTone(const QString &section)
     return QStringLiteral("secondary");
 }
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests

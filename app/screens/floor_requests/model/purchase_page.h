@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 /// The floor's purchase endpoint: the page, its searches, the requester by badge, the order
 /// detail and the request itself ("epr_create").
@@ -193,4 +193,4 @@ struct PurchaseClassification {
 /// primary, "arrived" success, "rejected" danger, any other secondary.
 [[nodiscard]] QString purchaseSectionTone(const QString &section);
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests

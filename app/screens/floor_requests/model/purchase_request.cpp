@@ -19,7 +19,7 @@ void addPart(QStringList &parts, const QString &part)
 
 } // namespace purchase_request
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 PurchaseStockHit PurchaseStockHit::fromJson(const kjson::Object &object)
 {
@@ -306,4 +306,4 @@ QString purchaseDateText(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests

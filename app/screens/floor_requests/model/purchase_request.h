@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-namespace area::dadi_requests {
+namespace area::floor_requests {
 
 /// Ordered name/value pairs of a query or a form.
 using PurchasePairs = QList<std::pair<QString, QString>>;
@@ -157,4 +157,4 @@ struct PurchaseRequest {
 /// A picked date as stored: "yyyy-MM-dd".
 [[nodiscard]] QString purchaseDateText(const QDate &date);
 
-} // namespace area::dadi_requests
+} // namespace area::floor_requests
