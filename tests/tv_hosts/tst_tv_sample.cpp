@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "core/media_cache.h"
 #include "kits/tv_boards/tv_boards.h"
+#include "kits/tv_presentation/factory_v2/factory_v2_view.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/tv_screens.h"
 #include "screens/tv_hosts/tv_sources.h"
@@ -221,6 +222,24 @@ private Q_SLOTS:
         QCOMPARE(kjson::integer(kjson::object(restricted, "card"), "id"), 13);
         QVERIFY(!kjson::at(restricted, "detail"));
         QCOMPARE(status(url, kjson::Object{{"detail", 999}, {"screen_lang", "pt"}}), 404);
+    }
+
+    void factoryRouteShowsTheViewAndKeepsItsFilter()
+    {
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("factory_v2_tv"), {});
+        auto *screen = qobject_cast<FactoryV2TvScreen *>(m_env->top());
+        QVERIFY(screen);
+        auto *view = qobject_cast<FactoryV2View *>(screen->view());
+        QVERIFY(view);
+        QVERIFY(kWaitFor([view] { return view->response().has_value(); }));
+        QCOMPARE(view->cards().size(), 14);
+        QCOMPARE(view->t(QStringLiteral("h_orders")), QStringLiteral("Orders"));
+        view->setStatusFilter(QStringLiteral("overdue"));
+        screen->setLang(QStringLiteral("jp"));
+        // The same view reloads in place.
+        QCOMPARE(screen->view(), view);
+        QVERIFY(kWaitFor([view] { return view->t(QStringLiteral("h_orders")) == u"指示"; }));
+        QCOMPARE(view->statusFilter(), QStringLiteral("overdue"));
     }
 
     void webMenuListsEveryTvRoute()

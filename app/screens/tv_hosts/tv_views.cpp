@@ -21,6 +21,11 @@ QWidget *salesDesign(const DadiTvViewInput &input, QWidget *parent)
     return vaduSalesDesignView(input.vadu, input.lang, input.host, parent);
 }
 
+QWidget *factoryV2(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduFactoryV2View(input.v2, input.lang, input.host, parent);
+}
+
 QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 {
     QHash<QString, QString> texts;
@@ -31,12 +36,13 @@ QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 }
 
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: FactoryV3View, OpsV2View, FactoryV2View, PeopleV2View, LiveMapView, ZvrFenloView,
+/// land: FactoryV3View, OpsV2View, PeopleV2View, LiveMapView, ZvrFenloView,
 /// TeamMapView, VuridudGalaxyView, VuridudGraphView, AiOpsMapView, AiOfficeV2View.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
         {"SalesDesignTvView", salesDesign},
+        {"FactoryV2View", factoryV2},
         {"TvBoardView", tvBoard},
     };
     return table;
