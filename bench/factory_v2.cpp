@@ -23,6 +23,7 @@ namespace {
 constexpr int kOrders = 200;
 constexpr int kStages = 6;
 constexpr qint64 kBenchNow = 1'800'000'000'000;
+constexpr int kWorking = 3;
 
 kjson::Object factoryPage()
 {
@@ -69,9 +70,22 @@ kjson::Object factoryPage()
             {"deadline", kjson::Object{{"state", "soon"}, {"text", "3 d"}, {"date", "05/12"}}},
             {"stages", stages}});
     }
+    kjson::Array working;
+    for (int i = 0; i < kWorking; ++i)
+        working.push_back(kjson::Object{{"id", i + 1},
+                                        {"person", kjson::Object{{"name", "Ana Souza"}}},
+                                        {"code", "OP-2400"},
+                                        {"stage", "Solda"},
+                                        {"since_ms", kBenchNow - 3725000},
+                                        {"since_hm", "08:00"}});
     kjson::Object page;
-    page["payload"] =
-        kjson::Object{{"ok", true}, {"sig", "b"}, {"now_ms", kBenchNow}, {"cards", cards}};
+    // No page turns while the ticks are measured.
+    page["page_ms"] = 3'600'000;
+    page["payload"] = kjson::Object{{"ok", true},
+                                    {"sig", "b"},
+                                    {"now_ms", kBenchNow},
+                                    {"cards", cards},
+                                    {"now_working", working}};
     page["copy"] = kjson::Object{{"auto", "Auto"}, {"updating", "Updating"}};
     return page;
 }
@@ -99,7 +113,11 @@ struct Factory {
         view->show();
         QCoreApplication::processEvents();
         clock.advance(0ms);
+        // The page is in and built before anything is measured.
+        for (int i = 0; i < 1000 && !view->response(); ++i)
+            QCoreApplication::processEvents();
         view->flush();
+        QCoreApplication::processEvents();
     }
     KManualClock clock;
     FactorySource source;
@@ -149,14 +167,18 @@ void factoryTicks(benchmark::State &state)
         if (dynamic_cast<factory_v2::LiveText *>(item))
             ++lives;
     }
+    double worst = 0;
+    int builds = 0;
     for (auto _ : state) {
         area = 0;
-        const int builds = factory.view->frame()->buildCount();
+        const int before = factory.view->frame()->buildCount();
         factory.clock.advance(1s);
         QCoreApplication::processEvents();
-        state.counters["repaint_pct"] = area / (1920.0 * 1080.0) * 100;
-        state.counters["builds"] = factory.view->frame()->buildCount() - builds;
+        worst = std::max(worst, area / (1920.0 * 1080.0) * 100);
+        builds += factory.view->frame()->buildCount() - before;
     }
+    state.counters["repaint_pct"] = worst;
+    state.counters["builds"] = builds;
     state.counters["live_texts"] = lives;
 }
 BENCHMARK(factoryTicks)->Unit(benchmark::kMillisecond)->Iterations(20);
