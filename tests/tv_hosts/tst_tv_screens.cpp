@@ -133,11 +133,6 @@ private Q_SLOTS:
                                     << "operations_v2_tv"
                                     << "OpsV2View"
                                     << "{}";
-        QTest::newRow("factory v2") << "factory_v2_tv"
-                                    << "{}"
-                                    << "factory_v2_tv"
-                                    << "FactoryV2View"
-                                    << "{}";
         QTest::newRow("live map") << "live_map_tv"
                                   << "{\"zoom\":\"11\"}"
                                   << "tv_live_map"

@@ -452,6 +452,12 @@ bool vaduPeopleV2SetDark(QWidget *view, bool dark);
 /// Gives a staff multi-board a new language; it keeps its state and reloads its page. False
 /// when `view` is no staff multi-board.
 bool vaduPeopleV2Relang(QWidget *view, const QString &lang);
+/// The factory V2 view for `source` in `lang` on `host` (see `FactoryV2View`).
+[[nodiscard]] QWidget *vaduFactoryV2View(TvV2Source *source, const QString &lang,
+                                         const VaduHost &host, QWidget *parent = nullptr);
+/// Gives a V2 view a new language in place: it keeps its state (filters, search, pause) and
+/// reloads its page. False when `view` is no V2 view.
+bool vaduV2Relang(QWidget *view, const QString &lang);
 
 /// One of the kit's check pages: "drawing" or "model" the preview of `file` (a drawing or model
 /// of the sample uploads when empty), "v2" a V2 board of the sample orders in the language
@@ -663,6 +669,8 @@ public:
     void resize(QSizeF size) override;
     /// Restyles the spans that have no colour, weight or size of their own.
     void setStyle(V2TextStyle style);
+    /// Replaces the spans (a live text); the width stays, the natural width follows.
+    void setSpans(QList<V2Span> spans);
     void setShrink(bool shrink);
     void setAlignment(Qt::Alignment alignment);
 

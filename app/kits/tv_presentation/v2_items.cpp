@@ -189,6 +189,15 @@ void V2Text::setStyle(V2TextStyle style)
     update();
 }
 
+void V2Text::setSpans(QList<V2Span> spans)
+{
+    m_spans = std::move(spans);
+    const qreal height = m_size.height();
+    measure();
+    setSize({m_size.width(), std::max(height, m_size.height())});
+    update();
+}
+
 void V2Text::setShrink(bool shrink)
 {
     m_shrink = shrink;

@@ -105,6 +105,9 @@ public:
     [[nodiscard]] qint64 clockOffsetMs() const;
     /// Replaces the header clock's offset (ms) taken from the page's `now_ms`; for data hooks.
     void setClockOffsetMs(qint64 offsetMs);
+    /// The server clock: the shown page's `now_ms` plus what the timers' clock moved since
+    /// (the local clock when the page gave no time).
+    [[nodiscard]] qint64 serverNowMs() const;
     /// Loads the page now; `first` restarts the periods.
     QCoro::Task<> load(bool first = false);
     /// A millisecond setting of the page's top level (at least 1000).
@@ -227,6 +230,9 @@ protected:
         return {};
     }
     [[nodiscard]] virtual bool ownsFocus() const { return true; }
+    /// At the start of every build, before the frame's content goes: a view takes out the
+    /// items it keeps across builds (a text field in a proxy).
+    virtual void beforeClear() {}
     /// Adjusts the detail modal's settings before it is shown or updated.
     virtual void modalSetup(VaduModalConfig &config) { Q_UNUSED(config) }
     [[nodiscard]] virtual QColor frameBg() const { return QColor(0xFFEEF3F8); }

@@ -177,6 +177,11 @@ bool SalesDesignTvScreen::langChanged()
 
 // ---- V2 boards
 
+bool DadiTvV2Shell::langChanged()
+{
+    return !vaduV2Relang(view(), lang());
+}
+
 DadiTvV2Shell::DadiTvV2Shell(const QString &className, bool isOps, bool isV3, QString procs,
                              QWidget *parent)
     : DadiTvScreen(className, parent), m_isOps(isOps), m_isV3(isV3),

@@ -101,6 +101,8 @@ public:
 protected:
     DadiTvV2Shell(const QString &className, bool isOps, bool isV3, QString procs, QWidget *parent);
     DadiTvViewInput makeInput() override;
+    /// A V2 view takes the new language in place (its filters, search and pause stay).
+    bool langChanged() override;
 
 private:
     bool m_isOps;

@@ -28,6 +28,11 @@ QWidget *peopleV2(const DadiTvViewInput &input, QWidget *parent)
                             parent);
 }
 
+QWidget *factoryV2(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduFactoryV2View(input.v2, input.lang, input.host, parent);
+}
+
 QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 {
     QHash<QString, QString> texts;
@@ -38,12 +43,13 @@ QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 }
 
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: FactoryV3View, OpsV2View, FactoryV2View, LiveMapView, ZvrFenloView,
+/// land: FactoryV3View, OpsV2View, LiveMapView, ZvrFenloView,
 /// TeamMapView, VuridudGalaxyView, VuridudGraphView, AiOpsMapView, AiOfficeV2View.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
         {"SalesDesignTvView", salesDesign},
+        {"FactoryV2View", factoryV2},
         {"TvBoardView", tvBoard},
         {"PeopleV2View", peopleV2},
     };
