@@ -11,6 +11,7 @@
 #include "screens/attendance/area.h"
 #include "screens/attendance_admin/area.h"
 #include "screens/automation_board/area.h"
+#include "screens/automation_finance/area.h"
 #include "screens/calendar/area.h"
 #include "screens/charts/area.h"
 #include "screens/common/area.h"
@@ -74,6 +75,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::logistics::registerArea(registry);
     area::presentations::registerArea(registry);
     area::automation_board::registerArea(registry);
+    area::automation_finance::registerArea(registry);
     area::common_views::registerArea(registry);
     area::requests::registerArea(registry);
     area::approvals::registerArea(registry);
