@@ -798,6 +798,455 @@ private Q_SLOTS:
         QVERIFY(dash);
         QCOMPARE(PeopleBlocks::mh(QStringLiteral("Stock"))(root, QSizeF(400, 0)) > 26, true);
     }
+
+    // ---- header, key figures, notices, palette and presence
+
+    void paletteTable()
+    {
+        // Colours 1 to 31 of the dark and the light palette, in slot order.
+        static const QRgb dark[] = {
+            0x0B1220, 0x111A2E, 0x22314D, 0x94A3B8, 0xCBD5E1, 0x1E293B, 0xE2E8F0, 0xF1F5F9,
+            0x0F1830, 0x1B2742, 0x18264A, 0x2563EB, 0x0F172A, 0x1E293B, 0x13254A, 0x2A1F4D,
+            0x0F2E22, 0x3A2A0C, 0x3B1414, 0x0F1830, 0x1D1222, 0x101C36, 0x132447, 0x3B1414,
+            0x13254A, 0x1F1840, 0x1E3A6E, 0x3A2A0C, 0xFBBF24, 0x3A1E0C, 0xCBD5E1};
+        static const QRgb light[] = {
+            0xEEF3F8, 0xFFFFFF, 0xDCE6F2, 0x5B6B82, 0x475569, 0xE2E8F0, 0x14213A, 0x10264C,
+            0xF8FAFC, 0xEDF2F7, 0xF1F6FF, 0x10264C, 0x10264C, 0x184B82, 0xE8F1FF, 0xEDE9FE,
+            0xDCFCE7, 0xFEF3C7, 0xFEE2E2, 0xF8FAFC, 0xFFF5F5, 0xF5F9FF, 0xEEF5FF, 0xFFF1F1,
+            0xEFF6FF, 0xF5F3FF, 0xE8F1FF, 0xFEF9C3, 0xA16207, 0xFFEDD5, 0x334155};
+        static_assert(sizeof(PeoplePalette) == 31 * sizeof(QColor));
+        for (const auto &[palette, table] :
+             {std::pair{&PeoplePalette::dark(), dark}, std::pair{&PeoplePalette::light(), light}}) {
+            const auto *colours = reinterpret_cast<const QColor *>(palette);
+            for (int i = 0; i < 31; ++i)
+                QCOMPARE(colours[i], QColor::fromRgb(table[i]));
+        }
+        // The header runs from colour 13 to 14 in either theme, across a slant.
+        for (const bool dark : {false, true}) {
+            Fixture f(QStringLiteral("tv_staff_v2"), dark);
+            f.show();
+            const QList<V2Box *> heroes = itemsOf<V2Box>(f.scene(), QStringLiteral("tv-pv2-hero"));
+            QCOMPARE(heroes.size(), 1);
+            const V2Box::Gradient gradient = *heroes.first()->gradient;
+            QCOMPARE(gradient.from, QColor(dark ? 0xFF0F172A : 0xFF10264C));
+            QCOMPARE(gradient.to, QColor(dark ? 0xFF1E293B : 0xFF184B82));
+            QCOMPARE(gradient.begin, QPointF(-1, -0.4));
+            QCOMPARE(gradient.end, QPointF(1, 0.4));
+            QCOMPARE(f.view->k(), QString("tv_staff_v2"));
+            QCOMPARE(f.view->frameBg(), QColor(dark ? 0xFF0B1220 : 0xFFEEF3F8));
+        }
+    }
+
+    void headerCompactOrWide_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("subtitle");
+        QTest::addColumn<qreal>("least");
+        QTest::addColumn<QMarginsF>("padding");
+        QTest::newRow("1400 compact") << 1400 << false << 56.0 << QMarginsF(7, 2, 7, 2);
+        QTest::newRow("1401 wide") << 1401 << true << 70.05 << QMarginsF(10, 3, 10, 3);
+    }
+
+    void headerCompactOrWide()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, subtitle);
+        QFETCH(qreal, least);
+        QFETCH(QMarginsF, padding);
+        Fixture f(QStringLiteral("calendar_v2_tv"));
+        f.source.answers = {page("{\"kpis\":{\"today\":2}}",
+                                 "{\"copy\":{\"cal_title\":\"Calendar\",\"cal_sub\":\"Month\"}}")};
+        f.show({width, 720});
+        QCOMPARE(textOf(f.scene(), QStringLiteral("tv-pv2-title")), QString("Calendar"));
+        V2Text *sub = textItem(f.scene(), QStringLiteral("tv-pv2-subtitle"));
+        QCOMPARE(sub != nullptr, subtitle);
+        if (sub)
+            QCOMPARE(sub->style().color, QColor(0xFFDBEAFE));
+        const QList<V2Box *> tiles = itemsOf<V2Box>(f.scene(), QStringLiteral("tv-pv2-kpi"));
+        QCOMPARE(tiles.size(), 4);
+        for (V2Box *tile : tiles) {
+            QVERIFY(qFuzzyCompare(tile->minSize.width(), least));
+            QVERIFY(tile->size().width() >= least - 1e-9);
+            QCOMPARE(tile->padding, padding);
+        }
+    }
+
+    void headerAtFullHd()
+    {
+        Fixture f(QStringLiteral("calendar_v2_tv"));
+        f.show({1920, 1080});
+        QCOMPARE(textItem(f.scene(), QStringLiteral("tv-pv2-title"))->style().size, 27.2);
+        QCOMPARE(textItem(f.scene(), QStringLiteral("tv-pv2-kpi-value"))->style().size, 32.0);
+        QVERIFY(textItem(f.scene(), QStringLiteral("tv-pv2-kpi-value"))->style().tabular);
+        // A missing figure shows 0.
+        QCOMPARE(textOf(f.scene(), QStringLiteral("tv-pv2-kpi-value")), QString("0"));
+        // No kicker from the server: the view's own.
+        QCOMPARE(textOf(f.scene(), QStringLiteral("tv-pv2-kicker")), QString("BRISEL · TV · v2"));
+    }
+
+    void headerButtons()
+    {
+        Fixture f;
+        f.show();
+        const auto button = [&f](const char *name) {
+            const QList<V2Box *> found = itemsOf<V2Box>(f.scene(), QLatin1String(name));
+            return found.size() == 1 ? found.first() : nullptr;
+        };
+        QVERIFY(button("tv-pv2-theme"));
+        QCOMPARE(button("tv-pv2-theme")->toolTip(), QString("Light / dark theme"));
+        QCOMPARE(static_cast<V2Glyph *>(button("tv-pv2-theme")->child())->icon(), VaduIcon{0xF042});
+        QCOMPARE(button("tv-pv2-pause")->toolTip(), QString("Pause auto-advance"));
+        QCOMPARE(static_cast<V2Glyph *>(button("tv-pv2-pause")->child())->icon(), VaduIcon{0xF04C});
+        // The theme goes to the host once; nothing is loaded.
+        const int pages = f.source.pages;
+        button("tv-pv2-theme")->tap();
+        QCOMPARE(f.toggles, 1);
+        button("tv-pv2-pause")->tap();
+        f.view->flush();
+        QVERIFY(f.view->paused());
+        QCOMPARE(button("tv-pv2-pause")->toolTip(), QString("Resume auto-advance"));
+        QCOMPARE(static_cast<V2Glyph *>(button("tv-pv2-pause")->child())->icon(), VaduIcon{0xF04B});
+        QCOMPARE(textOf(f.scene(), QStringLiteral("tv-pv2-auto")), QString("Paused"));
+        QCOMPARE(f.source.pages, pages);
+    }
+
+    void titles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<uint>("icon");
+        QTest::newRow("staff") << "tv_staff_v2"
+                               << "st_title" << 0xF0C0u;
+        QTest::newRow("calendar") << "calendar_v2_tv"
+                                  << "cal_title" << 0xF073u;
+        QTest::newRow("mural") << "mural_v2_tv"
+                               << "mu_title" << 0xF08Du;
+        QTest::newRow("site installs") << "rudazo_v2_tv"
+                                       << "gb_title" << 0xF807u;
+        QTest::newRow("time") << "time_tasking_v2_tv"
+                              << "tt_title" << 0xF2F2u;
+        QTest::newRow("tasks") << "tasks_flow_v2_tv"
+                               << "tf_title" << 0xF0AEu;
+        QTest::newRow("stock") << "stock_flow_v2_tv"
+                               << "sk_title" << 0xF468u;
+        QTest::newRow("other kind") << "foo"
+                                    << "sv_title" << 0xF362u;
+    }
+
+    void titles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        QFETCH(uint, icon);
+        const QString sub = key.chopped(5) + QStringLiteral("sub");
+        Fixture f(kind);
+        f.source.answers = {page("{}", "{\"copy\":{\"" + key.toUtf8() + "\":\"T " + key.toUtf8() +
+                                           "\",\"" + sub.toUtf8() + "\":\"S\"}}")};
+        f.show({1920, 1080});
+        QCOMPARE(f.view->titles().title, QStringLiteral("T ") + key);
+        QCOMPARE(f.view->titles().subtitle, QString("S"));
+        QCOMPARE(f.view->titles().icon, VaduIcon{char32_t(icon)});
+        QCOMPARE(textOf(f.scene(), QStringLiteral("tv-pv2-title")), QStringLiteral("T ") + key);
+        const QList<V2Glyph *> glyphs =
+            itemsOf<V2Glyph>(f.scene(), QStringLiteral("tv-pv2-title-icon"));
+        QCOMPARE(glyphs.size(), 1);
+        QCOMPARE(glyphs.first()->icon(), VaduIcon{char32_t(icon)});
+        QCOMPARE(glyphs.first()->color(), QColor::fromRgba(0xD9FFFFFF));
+    }
+
+    void keyFigures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QStringList>("tones");
+        const QByteArray nine =
+            "{\"kpis\":[{\"label\":\"a\",\"value\":1},{\"label\":\"b\",\"value\":"
+            "\"2\"},7,{\"label\":\"c\"},{\"value\":5},{},{},{},{}]}";
+        QTest::newRow("staff") << "tv_staff_v2" << nine << 1280 << "en"
+                               << QStringList{"1", "2", "", "5", "", "", "", ""}
+                               << QStringList{"blue",  "green",  "amber", "slate",
+                                              "slate", "violet", "slate", "slate"};
+        QTest::newRow("staff not a list") << "tv_staff_v2" << QByteArray("{\"kpis\":{\"a\":1}}")
+                                          << 1280 << "en" << QStringList{} << QStringList{};
+        QTest::newRow("calendar quiet")
+            << "calendar_v2_tv"
+            << QByteArray("{\"kpis\":{\"today\":2.9,\"live\":0,\"week\":\"4\"}}") << 1280 << "en"
+            << QStringList{"2", "0", "4", "0"} << QStringList{"green", "slate", "blue", "slate"};
+        QTest::newRow("calendar live")
+            << "calendar_v2_tv" << QByteArray("{\"kpis\":{\"live\":1}}") << 1280 << "en"
+            << QStringList{"0", "1", "0", "0"} << QStringList{"green", "red", "blue", "slate"};
+        QTest::newRow("mural") << "mural_v2_tv"
+                               << QByteArray("{\"cards\":[{},3,{}],\"week\":{\"from\":\"12/28\","
+                                             "\"to\":\"01/03\"}}")
+                               << 1280 << "en" << QStringList{"2", "12/28–01/03"}
+                               << QStringList{"violet", "blue"};
+        QTest::newRow("mural without week")
+            << "mural_v2_tv" << QByteArray("{\"cards\":\"x\"}") << 1280 << "en"
+            << QStringList{"0", "–"} << QStringList{"violet", "blue"};
+        QTest::newRow("site installs")
+            << "rudazo_v2_tv" << QByteArray("{\"kpis\":{\"total\":9,\"checkout_open\":\"3\"}}")
+            << 1280 << "en" << QStringList{"9", "0", "0", "3", "0"}
+            << QStringList{"slate", "slate", "amber", "blue", "green"};
+        QTest::newRow("services") << "foo" << QByteArray("{\"kpis\":{\"overdue\":1,\"waiting\":4}}")
+                                  << 1280 << "en" << QStringList{"0", "1", "0", "0", "4"}
+                                  << QStringList{"slate", "red", "amber", "blue", "violet"};
+        QTest::newRow("services none late")
+            << "foo" << QByteArray("{\"kpis\":[]}") << 1280 << "en"
+            << QStringList{"0", "0", "0", "0", "0"}
+            << QStringList{"slate", "slate", "amber", "blue", "violet"};
+        QTest::newRow("time tasking")
+            << "time_tasking_v2_tv"
+            << QByteArray("{\"kpis\":{\"present\":12,\"over\":\"\",\"exec\":\"80%\","
+                          "\"coverage\":\"90%\",\"coverage_tone\":\"GREEN\",\"gap\":0}}")
+            << 1280 << "en" << QStringList{"12", "—", "—", "—", "80%", "90%", "0"}
+            << QStringList{"slate", "green", "amber", "slate", "violet", "red", "red"};
+        QTest::newRow("time tasking amber")
+            << "time_tasking_v2_tv"
+            << QByteArray("{\"kpis\":{\"over\":3,\"coverage_tone\":\"amber\"}}") << 1280 << "en"
+            << QStringList{"—", "—", "—", "3", "—", "—", "—"}
+            << QStringList{"slate", "green", "amber", "red", "violet", "amber", "red"};
+        QTest::newRow("task flow")
+            << "tasks_flow_v2_tv" << QByteArray("{\"kpis\":{\"late\":\"0\"}}") << 1280 << "en"
+            << QStringList{"—", "—", "—", "—", "0", "—", "—"}
+            << QStringList{"slate", "amber", "green", "blue", "slate", "amber", "violet"};
+        const QByteArray stock = "{\"kpis\":{\"in\":4,\"low\":\"1234.5\",\"zero\":\"abc\","
+                                 "\"late\":3,\"val_in\":5,\"val_out\":\"¥9\"}}";
+        QTest::newRow("stock 1300")
+            << "stock_flow_v2_tv" << stock << 1300 << "en"
+            << QStringList{"4", "—", "1,234.5", "0", "—", "3"}
+            << QStringList{"green", "blue", "amber", "red", "violet", "red"};
+        QTest::newRow("stock 1301 pt")
+            << "stock_flow_v2_tv" << stock << 1301 << "pt"
+            << QStringList{"4", "—", "1.234,5", "0", "—", "3", "5", "¥9"}
+            << QStringList{"green", "blue", "amber", "red", "violet", "red", "green", "blue"};
+        QTest::newRow("stock val_in null")
+            << "stock_flow_v2_tv" << QByteArray("{\"kpis\":{\"val_in\":null,\"val_out\":1}}")
+            << 1920 << "en" << QStringList{"—", "—", "0", "0", "—", "—"}
+            << QStringList{"green", "blue", "amber", "red", "violet", "slate"};
+    }
+
+    void keyFigures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, payload);
+        QFETCH(int, width);
+        QFETCH(QString, lang);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, tones);
+        Fixture f(kind, false, lang);
+        f.source.answers = {page(payload)};
+        f.show({width, 720});
+        const QList<people_v2::KeyFigure> figures = f.view->kpis(VaduMetrics(width, 720));
+        QStringList gotValues;
+        QStringList gotTones;
+        for (const people_v2::KeyFigure &figure : figures) {
+            gotValues << figure.value;
+            gotTones << figure.tone;
+        }
+        QCOMPARE(gotValues, values);
+        QCOMPARE(gotTones, tones);
+        // The tiles show the same values in their tones' colours.
+        const QList<V2Text *> shown =
+            itemsOf<V2Text>(f.scene(), QStringLiteral("tv-pv2-kpi-value"));
+        QCOMPARE(shown.size(), values.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown[i]->text(), values[i]);
+            QCOMPARE(shown[i]->style().color, people_v2::kpiColor(tones[i]));
+        }
+    }
+
+    void toneColours()
+    {
+        const QList<std::pair<const char *, QRgb>> table{
+            {"green", 0xFF4ADE80}, {"amber", 0xFFFBBF24},  {"red", 0xFFF87171},
+            {"blue", 0xFF93C5FD},  {"violet", 0xFFC4B5FD}, {"slate", 0xFFE2E8F0},
+            {"GREEN", 0xFFE2E8F0}, {"", 0xFFE2E8F0}};
+        for (const auto &[tone, colour] : table)
+            QCOMPARE(people_v2::kpiColor(QLatin1String(tone)), QColor::fromRgba(colour));
+        // Staff: nine items, the third a number: eight tiles in the position tones.
+        Fixture f;
+        f.source.answers = {page("{\"kpis\":[{\"value\":1},{\"value\":2},3,{},{},{},{},{},{}]}")};
+        f.show();
+        QList<QColor> colours;
+        for (V2Text *value : itemsOf<V2Text>(f.scene(), QStringLiteral("tv-pv2-kpi-value")))
+            colours << value->style().color;
+        QCOMPARE(colours, (QList<QColor>{QColor(0xFF93C5FD), QColor(0xFF4ADE80), QColor(0xFFFBBF24),
+                                         QColor(0xFFE2E8F0), QColor(0xFFE2E8F0), QColor(0xFFC4B5FD),
+                                         QColor(0xFFE2E8F0), QColor(0xFFE2E8F0)}));
+    }
+
+    void stockTilesAreTightWhenCompact()
+    {
+        Fixture f(QStringLiteral("stock_flow_v2_tv"));
+        f.source.answers = {page("{\"kpis\":{\"in\":1}}")};
+        f.show({1280, 720});
+        const QList<V2Box *> tiles = itemsOf<V2Box>(f.scene(), QStringLiteral("tv-pv2-kpi"));
+        QCOMPARE(tiles.size(), 6);
+        QCOMPARE(tiles.first()->minSize.width(), 0.0);
+        V2Text *value = textItem(f.scene(), QStringLiteral("tv-pv2-kpi-value"));
+        V2Text *label = textItem(f.scene(), QStringLiteral("tv-pv2-kpi-label"));
+        QVERIFY(qFuzzyCompare(value->style().size, 19.2));
+        QCOMPARE(label->style().size, 9.0);
+        QCOMPARE(label->style().letterSpacing, -0.09);
+        QCOMPARE(label->style().color, QColor(0xFFCFE0FF));
+    }
+
+    void notices_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QList<bool>>("urgent");
+        QTest::newRow("urgent and maintenance")
+            << QByteArray("[{\"type\":\"urgent\",\"message\":\"Dock\"},"
+                          "{\"type\":\"maintenance\",\"message\":\"Press\"}]")
+            << QList<bool>{true, false};
+        QTest::newRow("capitals and no type")
+            << QByteArray("[{\"type\":\"URGENT\",\"message\":\"A\"},{\"message\":\"B\"},7]")
+            << QList<bool>{false, false};
+        QTest::newRow("empty") << QByteArray("[]") << QList<bool>{};
+        QTest::newRow("not a list") << QByteArray("{\"type\":\"urgent\"}") << QList<bool>{};
+    }
+
+    void notices()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QList<bool>, urgent);
+        Fixture f;
+        f.source.answers = {page("{\"notices\":" + list + "}",
+                                 "{\"copy\":{\"urgent\":\"Urgent\",\"maintenance\":\"Service\"}}")};
+        f.show({1920, 1080});
+        const QList<V2Box *> bars = itemsOf<V2Box>(f.scene(), QStringLiteral("tv-pv2-notice"));
+        QCOMPARE(bars.size(), urgent.size());
+        const QList<V2Glyph *> icons =
+            itemsOf<V2Glyph>(f.scene(), QStringLiteral("tv-pv2-notice-icon"));
+        const QList<V2Text *> kinds =
+            itemsOf<V2Text>(f.scene(), QStringLiteral("tv-pv2-notice-kind"));
+        for (int i = 0; i < bars.size(); ++i) {
+            QCOMPARE(bars[i]->fill, QColor(urgent[i] ? 0xFFFEE2E2 : 0xFFFEF3C7));
+            QCOMPARE(bars[i]->border, QColor(urgent[i] ? 0xFFFCA5A5 : 0xFFFCD34D));
+            QCOMPARE(icons[i]->color(), QColor(urgent[i] ? 0xFF991B1B : 0xFFB45309));
+            QCOMPARE(icons[i]->icon(), VaduIcon{urgent[i] ? 0xF071u : 0xF7D9u});
+            QCOMPARE(kinds[i]->text(), QString(urgent[i] ? "Urgent" : "Service"));
+            QCOMPARE(kinds[i]->style().color, icons[i]->color());
+        }
+        if (bars.size() == 2)
+            QCOMPARE(bars[1]->pos().y() - bars[0]->pos().y() - bars[0]->size().height(), 6.0);
+        // The board starts one gap below the header, or below the notices and a second gap.
+        const QList<V2Box *> heroes = itemsOf<V2Box>(f.scene(), QStringLiteral("tv-pv2-hero"));
+        const QList<V2Item *> bodies = itemsOf<V2Item>(f.scene(), QStringLiteral("tv-pv2-body"));
+        QCOMPARE(bodies.size(), 1);
+        const qreal heroBottom = heroes.first()->scenePos().y() + heroes.first()->size().height();
+        const QList<V2Item *> columns =
+            itemsOf<V2Item>(f.scene(), QStringLiteral("tv-pv2-notices"));
+        QCOMPARE(columns.size(), urgent.isEmpty() ? 0 : 1);
+        const qreal noticeHeight = columns.isEmpty() ? 0 : columns.first()->size().height() + 8;
+        QCOMPARE(bodies.first()->scenePos().y(), heroBottom + 8 + noticeHeight);
+    }
+
+    void presenceAvatar_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QByteArray>("person");
+        QTest::addColumn<qreal>("side");
+        QTest::addColumn<QString>("dot");
+        QTest::newRow("720 no dot")
+            << 720 << false << QByteArray("{\"name\":\"Ana\",\"dot\":\"\"}") << 28.0 << "";
+        QTest::newRow("2000 idle") << 2000 << false
+                                   << QByteArray("{\"name\":\"Ana\",\"dot\":\"idle\","
+                                                 "\"accent\":\"10B981\"}")
+                                   << 40.0 << "#f59e0b";
+        QTest::newRow("busy accent dark")
+            << 720 << true
+            << QByteArray("{\"name\":\"Ana\",\"dot\":\"busy\",\"accent\":\"10B981\"}") << 28.0
+            << "#10b981";
+        QTest::newRow("busy bad accent")
+            << 720 << false << QByteArray("{\"name\":\"Ana\",\"dot\":\"busy\",\"accent\":\"blue\"}")
+            << 28.0 << "#94a3b8";
+    }
+
+    void presenceAvatar()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, dark);
+        QFETCH(QByteArray, person);
+        QFETCH(qreal, side);
+        QFETCH(QString, dot);
+        Fixture f(QStringLiteral("tv_staff_v2"), dark);
+        f.show();
+        const VaduMetrics m(1280, height);
+        std::unique_ptr<V2Item> box(
+            PeopleBlocks(*f.view).avDot(m, kjson::parse(person)->as_object()));
+        QCOMPARE(box->size(), QSizeF(side + 4, side + 2));
+        V2Box *mark = nullptr;
+        VaduAvatar *avatar = nullptr;
+        for (QGraphicsItem *child : box->childItems()) {
+            if (auto *found = dynamic_cast<V2Box *>(child))
+                mark = found;
+            if (auto *wrap = dynamic_cast<V2Wrap *>(child)) {
+                avatar = dynamic_cast<VaduAvatar *>(wrap->item());
+            }
+        }
+        QVERIFY(avatar);
+        // The circle of the avatar (inside its 1-px outer ring) at (0, 1), `side` across.
+        QCOMPARE(avatar->boundingRect().width(), side + 2);
+        QCOMPARE(box->mapFromItem(avatar, QPointF(0, 0)), QPointF(0, 1));
+        QCOMPARE(mark != nullptr, !dot.isEmpty());
+        if (!mark)
+            return;
+        QCOMPARE(mark->fill.name(), dot);
+        QCOMPARE(mark->size(), QSizeF(12, 12));
+        QCOMPARE(mark->borderWidth, 2.0);
+        QCOMPARE(mark->border, QColor(dark ? 0xFF111A2E : 0xFFFFFFFF));
+        // Overlapping the box's bottom right corner by a pixel.
+        QCOMPARE(mark->pos() + QPointF(12, 12), QPointF(side + 5, side + 3));
+    }
+
+    void workedCellRepaintsOnThePulse()
+    {
+        Fixture f;
+        f.show();
+        const qint64 opened = f.view->nowSec() - 125 * 60;
+        const kjson::Object person =
+            kjson::parse("{\"worked_base\":5,\"worked_open_ts\":" + QByteArray::number(opened) +
+                         "}")
+                ->as_object();
+        auto *cell = static_cast<PeopleWorkedCell *>(
+            PeopleBlocks(*f.view).worked(VaduMetrics(1280, 720), person));
+        // Beside the view's content, so that rebuilds leave it.
+        f.scene()->addItem(cell);
+        cell->setPos(400, 300);
+        cell->resize({120, cell->size().height()});
+        QCOMPARE(cell->text(), QString("2h10"));
+        QCOMPARE(textItem(f.scene(), QStringLiteral("tv-pv2-worked-line"))->style().color,
+                 QColor(0xFF047857));
+        QCoreApplication::processEvents();
+        const int builds = f.view->frame()->buildCount();
+        const auto paintsAfter = [&f, cell](int seconds) {
+            f.clock.advance(std::chrono::seconds(seconds));
+            QCoreApplication::processEvents();
+            return cell->paints();
+        };
+        QList<int> marks;
+        int last = paintsAfter(0);
+        for (int tick = 1; tick <= 90; ++tick) {
+            const int now = paintsAfter(1);
+            if (now != last)
+                marks << tick;
+            last = now;
+        }
+        QCOMPARE(marks, (QList<int>{30, 60, 90}));
+        QCOMPARE(f.view->frame()->buildCount(), builds);
+        f.reload("{}");
+        QCoreApplication::processEvents();
+        QVERIFY(cell->paints() > last);
+        QCOMPARE(people_v2::workedText(kjson::parse("{\"worked\":\"3h00\"}")->as_object(), 0),
+                 QString("3h00"));
+        QCOMPARE(people_v2::workedText(kjson::Object(), 0), QString("--"));
+        delete cell;
+    }
 };
 
 QTEST_MAIN(TstTvPeopleV2)

@@ -293,6 +293,31 @@ private Q_SLOTS:
                 QVERIFY(!kjson::str(payload, "updated").isEmpty());
                 if (kind == u"rudazo_v2_tv")
                     QVERIFY(!kjson::str(kjson::object(payload, "labels"), "st_open").isEmpty());
+                // The header: the kind's title, its figures, an urgent and a maintenance notice.
+                const QString prefix = kind == u"tv_staff_v2"          ? QStringLiteral("st")
+                                       : kind == u"calendar_v2_tv"     ? QStringLiteral("cal")
+                                       : kind == u"mural_v2_tv"        ? QStringLiteral("mu")
+                                       : kind == u"rudazo_v2_tv"       ? QStringLiteral("gb")
+                                       : kind == u"time_tasking_v2_tv" ? QStringLiteral("tt")
+                                       : kind == u"tasks_flow_v2_tv"   ? QStringLiteral("tf")
+                                       : kind == u"stock_flow_v2_tv"   ? QStringLiteral("sk")
+                                                                       : QStringLiteral("sv");
+                QVERIFY2(!kjson::str(copy, (prefix + "_title").toStdString()).isEmpty(),
+                         qPrintable(kind));
+                QVERIFY(!kjson::str(copy, (prefix + "_sub").toStdString()).isEmpty());
+                QVERIFY(!kjson::str(copy, "urgent").isEmpty());
+                QVERIFY(!kjson::str(copy, "maintenance").isEmpty());
+                const QList<kjson::Object> notices = kjson::objects(kjson::at(payload, "notices"));
+                QCOMPARE(notices.size(), 2);
+                QCOMPARE(kjson::str(notices.first(), "type"), QString("urgent"));
+                QVERIFY(!kjson::str(notices.last(), "message").isEmpty());
+                const kjson::Value *figures = kjson::at(payload, "kpis");
+                if (kind == u"tv_staff_v2")
+                    QCOMPARE(kjson::objects(figures).size(), 8);
+                else if (kind == u"mural_v2_tv")
+                    QVERIFY(!kjson::str(kjson::object(payload, "week"), "from").isEmpty());
+                else
+                    QVERIFY2(figures && figures->is_object(), qPrintable(kind));
             }
             QVERIFY(kAwait(source.sig()).startsWith(kind));
         }

@@ -8,6 +8,7 @@
 #include "kits/login/login.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_overlays/tv_overlays.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/tv_board_chrome.h"
@@ -364,6 +365,22 @@ private Q_SLOTS:
         QCOMPARE(people->view(), view);
         QCOMPARE(m_env->server->requestsTo(path).size(), asked);
         QCOMPARE(KPrefs::instance().getString("dadi.tv_theme"), QString("dark"));
+        // The header's theme button does the same through the host, again without a request.
+        auto *frame = view->findChild<QGraphicsView *>();
+        QVERIFY(frame);
+        V2Box *themeButton = nullptr;
+        for (QGraphicsItem *item : frame->scene()->items()) {
+            auto *box = dynamic_cast<V2Box *>(item);
+            if (box && box->objectName() == QLatin1String("tv-pv2-theme"))
+                themeButton = box;
+        }
+        QVERIFY(themeButton);
+        themeButton->tap();
+        QVERIFY(kSettle());
+        QVERIFY(!people->dark());
+        QCOMPARE(people->view(), view);
+        QCOMPARE(m_env->server->requestsTo(path).size(), asked);
+        QVERIFY(KPrefs::instance().getString("dadi.tv_theme") != QLatin1String("dark"));
         // A language change reloads the same board in place.
         people->setLang(QStringLiteral("pt"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(path).size() > asked; }));

@@ -2,7 +2,8 @@
 //   GET tv_people_v2_page.php?key=K&screen_lang=L   the board of kind K from
 //       data/tv_people_v2/<K>.json: its periods at the top level, `copy` in L (pt, jp, en, tl;
 //       any other code reads jp) and `payload` with `server_ts` now, the data time `updated`
-//       (Japan time) and the site-install `labels` in L. An unknown kind is 404.
+//       (Japan time), each "<name>_by_lang" entry of the file as <name> in L (labels, notices,
+//       the staff figures) and the mural's `week` (this Monday to Sunday). An unknown kind is 404.
 //   GET tv_people_v2_page.php?key=K&sig=1[&screen_lang=L]   {"sig": …}, new every five minutes.
 #include "handlers/auth.h"
 #include "sample_server.h"
@@ -59,9 +60,23 @@ const KSampleRoute
               lang = QStringLiteral("jp");
           page.insert(QStringLiteral("copy"), copies.value(lang));
           QJsonObject payload = page.value(QStringLiteral("payload")).toObject();
-          const QJsonObject labels = payload.take(QStringLiteral("labels_by_lang")).toObject();
-          if (!labels.isEmpty())
-              payload.insert(QStringLiteral("labels"), labels.value(lang));
+          // Every "<name>_by_lang" entry of the file gives the payload's <name> in L.
+          const QStringList keys = payload.keys();
+          for (const QString &name : keys) {
+              if (!name.endsWith(QLatin1String("_by_lang")))
+                  continue;
+              const QJsonObject byLang = payload.take(name).toObject();
+              payload.insert(name.chopped(8), byLang.value(lang));
+          }
+          if (key == QLatin1String("mural_v2_tv")) {
+              // The mural's week runs from this Monday to Sunday (Japan time).
+              const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+              const QDate monday = today.addDays(1 - today.dayOfWeek());
+              payload.insert(
+                  QStringLiteral("week"),
+                  QJsonObject{{"from", monday.toString(QStringLiteral("MM/dd"))},
+                              {"to", monday.addDays(6).toString(QStringLiteral("MM/dd"))}});
+          }
           const qint64 now = QDateTime::currentSecsSinceEpoch();
           payload.insert(QStringLiteral("server_ts"), now);
           payload.insert(QStringLiteral("sig"), currentSig(key));

@@ -113,6 +113,13 @@ public:
                      VaduIcon icon);
     /// The round avatar of {`name`, `photo`, `initial`} (`_av`).
     V2Item *av(const VaduMetrics &m, const kjson::Object &person, qreal scale = 1);
+    /// The avatar with a presence dot (`_avDot`): a box of a + 4 by a + 2 (a the avatar size),
+    /// the avatar at (0, 1) and, when `dot` is not empty, a 12-px dot overlapping the bottom
+    /// right corner by 1 px: amber for "idle", else the person's `accent` (#94A3B8 when it is
+    /// no colour), ringed 2 px in the surface colour.
+    V2Item *avDot(const VaduMetrics &m, const kjson::Object &person);
+    /// The live worked-time cell of a working person (see `PeopleWorkedCell`).
+    V2Item *worked(const VaduMetrics &m, const kjson::Object &person);
     /// A rounded pill with an optional icon (`_pill`).
     V2Item *pill(const VaduMetrics &m, const QString &text, QColor bg, QColor fg,
                  std::optional<VaduIcon> icon = {}, std::optional<qreal> size = {});

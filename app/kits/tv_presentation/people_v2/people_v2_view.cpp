@@ -322,8 +322,17 @@ void PeopleV2View::screen(QGraphicsItem *parent, const QRectF &box, const VaduMe
     foot->setParentItem(parent);
     foot->setPos(box.left(), box.bottom() - foot->size().height());
 
+    // The notice bars and a second gap come only when there are notices.
     const qreal gap = m.gap();
-    const qreal top = box.top() + head->size().height() + gap;
+    qreal top = box.top() + head->size().height() + gap;
+    const QList<kjson::Object> list = people_v2::listOf(kjson::at(p(), "notices"));
+    if (!list.isEmpty()) {
+        V2Item *bars = notices(m, list);
+        bars->setParentItem(parent);
+        bars->resize({box.width(), bars->size().height()});
+        bars->setPos(box.left(), top);
+        top += bars->size().height() + gap;
+    }
     const QSizeF size(box.width(), std::max<qreal>(0, foot->pos().y() - top));
     // The body is laid out in the scene, so that lines kept from the last build move in
     // without leaving it.
@@ -355,28 +364,6 @@ V2Item *PeopleV2View::board(const VaduMetrics &m, QSizeF size)
     card->setChild(column);
     card->setObjectName(QStringLiteral("tv-pv2-placeholder"));
     return card;
-}
-
-V2Item *PeopleV2View::hero(const VaduMetrics &m)
-{
-    QList<V2Item *> items = heroLead();
-    items << heroTitle(m, t(QStringLiteral("kicker")), t(QStringLiteral("title")));
-    QPointer<PeopleV2View> self(this);
-    V2Item *theme = heroBtn(Fa::icon(u"circle-half-stroke").value_or(VaduIcon{0xF042}),
-                            t(QStringLiteral("theme")), [self] {
-                                if (self && self->m_onToggleTheme)
-                                    self->m_onToggleTheme();
-                            });
-    theme->setObjectName(QStringLiteral("tv-pv2-theme"));
-    V2Item *pause =
-        heroBtn(m_paused ? VaduIcon{0xF04B} : VaduIcon{0xF04C},
-                t(m_paused ? QStringLiteral("resume") : QStringLiteral("pause")), [self] {
-                    if (self)
-                        self->togglePause();
-                });
-    pause->setObjectName(QStringLiteral("tv-pv2-pause"));
-    items << heroSide(m, {theme, pause});
-    return heroBox(m, items);
 }
 
 V2Item *PeopleV2View::footer(const VaduMetrics &m, qreal width)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/tv_presentation/people_v2/people_blocks.h"
+#include "kits/tv_presentation/people_v2/people_header.h"
 #include "kits/tv_presentation/people_v2/people_palette.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
@@ -36,6 +37,8 @@ public:
     ~PeopleV2View() override;
 
     [[nodiscard]] const QString &kind() const { return m_kind; }
+    /// The board kind (as `kind`).
+    [[nodiscard]] const QString &k() const { return m_kind; }
     [[nodiscard]] bool dark() const { return m_dark; }
     /// The other palette: one rebuild, no reload.
     void setDark(bool dark);
@@ -58,6 +61,20 @@ public:
     /// The stock board's newest move id, and what is left of its new-move mark (ms).
     [[nodiscard]] const std::optional<QString> &lastMoveId() const { return m_lastMoveId; }
     [[nodiscard]] int flashMs() const { return m_flashMs; }
+
+    /// The header's pieces, built afresh from the current page at every rebuild; none throws.
+    /// The title, subtitle (copy keys of the kind) and icon of the board.
+    [[nodiscard]] people_v2::BoardTitles titles() const;
+    /// The key figures of the board kind, in display order, for a frame of `m`.
+    [[nodiscard]] QList<people_v2::KeyFigure> kpis(const VaduMetrics &m) const;
+    /// The key figures of the time-tasking, task-flow and stock boards (the stock table for any
+    /// other kind).
+    [[nodiscard]] QList<people_v2::KeyFigure> opsKpis(const VaduMetrics &m) const;
+    /// One key-figure tile; `compact` for frames at most 1400 wide.
+    [[nodiscard]] V2Item *kpiTile(const VaduMetrics &m, const people_v2::KeyFigure &figure,
+                                  bool compact) const;
+    /// The notice bars of `list` in a column, 6 px apart ("urgent" red, any other type amber).
+    [[nodiscard]] V2Item *notices(const VaduMetrics &m, const QList<kjson::Object> &list) const;
 
     /// The footer's legend of the view's kind.
     [[nodiscard]] QList<LegendEntry> legend() const;
