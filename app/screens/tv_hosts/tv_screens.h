@@ -159,6 +159,7 @@ public:
 
 protected:
     DadiTvViewInput makeInput() override;
+    bool langChanged() override;
 
 private:
     QString m_company;
