@@ -23,7 +23,6 @@ const QColor kLiveOn = QColor(0xFF047857);
 const QColor kLiveOff = QColor(0xFF94A3B8);
 const QColor kCursorFrame = QColor(0xFFFBBF24);
 const QColor kSelectedLangDark = QColor(0xFF071228);
-const QColor kBarShadow = QColor(0x140F172A);
 
 LmPalette makeDark()
 {
@@ -128,8 +127,6 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         const QRectF box(QPointF(), m_size);
-        if (m_below)
-            vaduPaintShadow(*painter, box, 0, V2Box::Shadow{kBarShadow, QPointF(0, 2), 10}, true);
         // Alignments (-1, -0.4) to (1, 0.4) of the box.
         QLinearGradient gradient(QPointF(0, box.height() * 0.3),
                                  QPointF(box.width(), box.height() * 0.7));
@@ -375,8 +372,6 @@ V2Item *LiveMapView::bar(const LmMetrics &lmm)
     V2TextStyle titleStyle = styleOf(pal.barInk, lmm.title(), 900);
     titleStyle.lineHeight = 1.1;
     V2Text *title = text(t(u"title"_qs), titleStyle, QStringLiteral("lm-title"));
-    title->flex = 1;
-    title->loose = true;
     strip->add(title);
     if (lmm.wide()) {
         V2TextStyle kickerStyle = styleOf(pal.kicker, lmm.kicker(), 800);
@@ -427,8 +422,7 @@ V2Item *LiveMapView::bar(const LmMetrics &lmm)
         for (const auto &[code, label] : langs)
             strip->add(langButton(QLatin1String(code), QLatin1String(label)), 4);
     }
-    strip->space(s);
-
+    strip->add(v2Gap(s));
     return new Framed(ground, strip);
 }
 
@@ -471,7 +465,7 @@ V2Item *LiveMapView::footer(const LmMetrics &lmm)
         strip->add(new V2Glyph(VaduIcon{0xF8CC}, base + 2, pal.inkMuted), kFootGap);
         strip->add(text(t(u"click_hint"_qs), style, QStringLiteral("lm-click-hint")), 6);
     }
-    strip->space(lmm.barGap());
+    strip->add(v2Gap(lmm.barGap()));
     return new Framed(ground, strip);
 }
 
