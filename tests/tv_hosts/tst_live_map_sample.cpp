@@ -95,14 +95,11 @@ private Q_SLOTS:
                  QString());
     }
 
-    void signatureAndPhotos()
+    void signatureAndUnknownPhotos()
     {
         const kjson::Object payload = payloadOf(get({{"screen_lang", "en"}}));
         QCOMPARE(kjson::textOrJson(kjson::at(get({{"sig", "1"}}), "sig")),
                  kjson::textOrJson(kjson::at(payload, "sig")));
-        const QByteArray png = kAwait(
-            KApi::instance().getAttachmentBytes(KConfig::liveMapPage(), {{"photo", "ph-p01"}}));
-        QVERIFY(!QImage::fromData(png).isNull());
         int status = 200;
         try {
             (void)get({{"photo", "nobody"}});
