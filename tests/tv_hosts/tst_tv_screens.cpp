@@ -8,6 +8,7 @@
 #include "kits/login/login.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_overlays/tv_overlays.h"
+#include "kits/tv_presentation/live_map.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
@@ -183,6 +184,11 @@ private Q_SLOTS:
             QCOMPARE(placeholderClass(screen), QString());
             return;
         }
+        if (auto *map = qobject_cast<LiveMapView *>(screen->view())) {
+            QCOMPARE(map->lang(), QString("en"));
+            QVERIFY(!map->embedded());
+            return;
+        }
         QCOMPARE(placeholderClass(screen), viewClass);
         QCOMPARE(placeholderValue(screen, "lang"), QString("en"));
     }
@@ -323,16 +329,25 @@ private Q_SLOTS:
         auto *map = qobject_cast<LiveMapTvScreen *>(open(QStringLiteral("live_map_tv")));
         QVERIFY(map);
         QVERIFY(!map->dark());
-        QCOMPARE(placeholderValue(map, "dark"), QString("false"));
+        auto *view = qobject_cast<LiveMapView *>(map->view());
+        QVERIFY(view);
+        QVERIFY(!view->dark());
         map->viewInput().toggleTheme();
         QVERIFY(map->dark());
-        QCOMPARE(placeholderValue(map, "dark"), QString("true"));
+        // The same view takes the other palette.
+        QCOMPARE(map->view(), view);
+        QVERIFY(view->dark());
         QCOMPARE(KPrefs::instance().getString("dadi.tlm.theme"), QString("dark"));
+        map->setLang(QStringLiteral("pt"));
+        QCOMPARE(map->view(), view);
+        QCOMPARE(view->lang(), QString("pt"));
         m_env->navigator->pop();
         auto *again = qobject_cast<LiveMapTvScreen *>(open(QStringLiteral("live_map_tv")));
         QVERIFY(again);
         QVERIFY(again->dark());
-        QCOMPARE(placeholderValue(again, "dark"), QString("true"));
+        auto *againView = qobject_cast<LiveMapView *>(again->view());
+        QVERIFY(againView);
+        QVERIFY(againView->dark());
         // The people boards keep theirs apart.
         auto *people = qobject_cast<PeopleV2TvScreen *>(
             open(QStringLiteral("people_v2_tv"), "{\"key\":\"tv_staff_v2\"}"));

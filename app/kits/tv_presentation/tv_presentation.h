@@ -280,6 +280,9 @@ Q_SIGNALS:
 /// A V2 source that also serves people's photos (loaded with the user's credentials).
 class LiveMapSource : public TvV2Source {
 public:
+    /// The selected company's key ("" = all); the view writes it, and the page, signature and
+    /// photo requests carry it when it is not empty.
+    QString company;
     /// The photo of that key; none for an empty key.
     virtual QCoro::Task<std::optional<QImage>> photo(QString key) = 0;
 };
@@ -458,6 +461,34 @@ bool vaduPeopleV2Relang(QWidget *view, const QString &lang);
 /// Gives a V2 view a new language in place: it keeps its state (filters, search, pause) and
 /// reloads its page. False when `view` is no V2 view.
 bool vaduV2Relang(QWidget *view, const QString &lang);
+/// Where the live map keeps its UI state text (the host's preference): `read` completes with
+/// the stored text or none, `write` once the text is stored. Either may be empty (nothing
+/// stored).
+struct LiveMapStore {
+    std::function<QCoro::Task<std::optional<QString>>()> read;
+    std::function<QCoro::Task<void>(QString text)> write;
+};
+
+/// How a host builds the live map: `embedded` inside another board (no bar, footer or
+/// hardware keys, no keyboard focus), the dark palette, the host's theme toggle (the bar shows
+/// a theme button only with it), the company it opens with ("" = all), the UI state store and
+/// the controller that passes remote keys.
+struct LiveMapViewOptions {
+    bool embedded = false;
+    bool dark = false;
+    std::function<void()> onTheme;
+    QString startCompany;
+    LiveMapStore store;
+    TvV2Controller *controller = nullptr;
+};
+
+/// The live map view over `source` (which must outlive it) in `lang` on `host`.
+[[nodiscard]] QWidget *vaduLiveMapView(LiveMapSource *source, const QString &lang,
+                                       const VaduHost &host, LiveMapViewOptions options,
+                                       QWidget *parent = nullptr);
+/// Gives a live map a new language and palette; it keeps its state (a new language reloads its
+/// page). False when `view` is no live map.
+bool vaduLiveMapUpdate(QWidget *view, const QString &lang, bool dark);
 
 /// One of the kit's check pages: "drawing" or "model" the preview of `file` (a drawing or model
 /// of the sample uploads when empty), "v2" a V2 board of the sample orders in the language

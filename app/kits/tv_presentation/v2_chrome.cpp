@@ -37,49 +37,6 @@ V2Text *text(const QString &line, qreal size, int weight, QColor color)
     return new V2Text(line, style);
 }
 
-/// A picture fitted inside its box; nothing while it loads or when it fails.
-class V2Picture final : public V2Item {
-public:
-    V2Picture(const QString &url, QSizeF size) : m_url(url)
-    {
-        setSize(size);
-        if (!url.isEmpty())
-            kDetach(load(), QStringLiteral("loading a TV logo"));
-    }
-    void resize(QSizeF) override {}
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
-    {
-        if (m_image.isNull())
-            return;
-        const QSizeF fitted = QSizeF(m_image.size()).scaled(m_size, Qt::KeepAspectRatio);
-        const QRectF target(
-            QPointF((m_size.width() - fitted.width()) / 2, (m_size.height() - fitted.height()) / 2),
-            fitted);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(target, m_image);
-    }
-
-private:
-    QCoro::Task<void> load()
-    {
-        QPointer<V2Picture> guard(this);
-        // Logo links are public: no credentials go with them.
-        const KCachedImage provider(m_url, {}, int(m_size.width() * 2));
-        try {
-            QCoro::Task<QImage> loading = provider.load();
-            QImage image = co_await std::move(loading);
-            if (!guard)
-                co_return;
-            m_image = std::move(image);
-            update();
-        } catch (const KImageError &) {
-        }
-    }
-
-    QString m_url;
-    QImage m_image;
-};
-
 /// Paints a sliding lines column from one picture of its lines, taken when first drawn and
 /// kept while only the column moves, so a page turn does not lay out and paint every line of
 /// the page again on each frame. A change inside the column (a line repainting itself) takes a
@@ -746,4 +703,41 @@ V2Item *V2View::v2Cols(const VaduMetrics &m, QList<V2Item *> cols)
     box->setObjectName(QStringLiteral("tv-v2-cols"));
     box->flex = 1;
     return box;
+}
+
+// ---- pictures
+
+V2Picture::V2Picture(const QString &url, QSizeF size) : m_url(url)
+{
+    setSize(size);
+    if (!url.isEmpty())
+        kDetach(load(), QStringLiteral("loading a TV logo"));
+}
+
+void V2Picture::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_image.isNull())
+        return;
+    const QSizeF fitted = QSizeF(m_image.size()).scaled(m_size, Qt::KeepAspectRatio);
+    const QRectF target(
+        QPointF((m_size.width() - fitted.width()) / 2, (m_size.height() - fitted.height()) / 2),
+        fitted);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(target, m_image);
+}
+
+QCoro::Task<void> V2Picture::load()
+{
+    QPointer<V2Picture> guard(this);
+    // Logo links are public: no credentials go with them.
+    const KCachedImage provider(m_url, {}, int(m_size.width() * 2));
+    try {
+        QCoro::Task<QImage> loading = provider.load();
+        QImage image = co_await std::move(loading);
+        if (!guard)
+            co_return;
+        m_image = std::move(image);
+        update();
+    } catch (const KImageError &) {
+    }
 }

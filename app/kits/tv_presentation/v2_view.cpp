@@ -125,8 +125,8 @@ V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *
     m_frame->setBuilder([this](QGraphicsWidget *root, const VaduMetrics &m) { build(root, m); });
     m_frame->setRemoteKey([this](VaduKey key) { return remoteKey(key); });
     m_frame->setBeforeClear([this] {
-        beforeClear();
         keepLines();
+        beforeClear();
     });
 }
 

@@ -65,6 +65,21 @@ struct V2BlockOptions {
     std::function<V2Item *(QSizeF size)> emptyView;
 };
 
+/// A picture fitted inside its box, loaded without credentials (logo links are public);
+/// nothing while it loads or when it fails.
+class V2Picture final : public V2Item {
+public:
+    V2Picture(const QString &url, QSizeF size);
+    void resize(QSizeF) override {}
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    QCoro::Task<void> load();
+
+    QString m_url;
+    QImage m_image;
+};
+
 /// The base of every V2 television view (factory, operations, people, live map, team map,
 /// production monitor): a widget that loads its page from its `TvV2Source`, checks for
 /// changes and reloads on the page's periods (`VaduPageLoop`), shows the failure pane with a
@@ -152,6 +167,8 @@ public:
     void cursorTo(const QString &id, bool last = false);
     /// Removes the cursor. No rebuild.
     void clearCursor() { m_cursor.reset(); }
+    /// Puts the cursor on a cell of a line. No rebuild.
+    void setCursor(V2Cursor cursor) { m_cursor = std::move(cursor); }
     /// Keeps the cursor 30 s more.
     void keepCursor() { m_cursorMs = 30000; }
     [[nodiscard]] std::optional<int> cursorCell(const QString &id, int line) const;
@@ -230,12 +247,12 @@ protected:
         return {};
     }
     [[nodiscard]] virtual bool ownsFocus() const { return true; }
-    /// At the start of every build, before the frame's content goes: a view takes out the
-    /// items it keeps across builds (a text field in a proxy).
-    virtual void beforeClear() {}
     /// Adjusts the detail modal's settings before it is shown or updated.
     virtual void modalSetup(VaduModalConfig &config) { Q_UNUSED(config) }
     [[nodiscard]] virtual QColor frameBg() const { return QColor(0xFFEEF3F8); }
+    /// At the start of every build, after the kit kept its lines and before the root's content
+    /// goes: a view takes out the items it keeps or places again (a text field in a proxy).
+    virtual void beforeClear() {}
     [[nodiscard]] virtual QMarginsF framePadding(const VaduMetrics &m) const;
 
     void showEvent(QShowEvent *event) override;

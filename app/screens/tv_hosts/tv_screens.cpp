@@ -292,8 +292,16 @@ LiveMapTvScreen::LiveMapTvScreen(QString company, QString center, QString zoom, 
 void LiveMapTvScreen::toggleTheme()
 {
     m_dark = !m_dark;
-    rebuild();
+    // The view keeps its state (searches, pages, cursor) and takes the other palette.
+    if (!vaduLiveMapUpdate(view(), lang(), m_dark))
+        rebuild();
     dts::storeDark(dts::kLiveMapTheme, m_dark);
+}
+
+bool LiveMapTvScreen::langChanged()
+{
+    // The view keeps its state and reloads its page in the new language.
+    return !vaduLiveMapUpdate(view(), lang(), m_dark);
 }
 
 DadiTvViewInput LiveMapTvScreen::makeInput()

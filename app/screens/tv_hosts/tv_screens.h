@@ -163,6 +163,7 @@ public:
 
 protected:
     DadiTvViewInput makeInput() override;
+    bool langChanged() override;
 
 private:
     QString m_company;
