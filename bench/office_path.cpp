@@ -4,7 +4,8 @@
 // with 25 % seeded blocked tiles, 200 pairs. The figure is the median time of one search. Goals:
 // on (a) at most 1.33× Boost's time and at most 0.35 ms (searches run inside a 16 ms frame),
 // on (b) at most 0.67× Boost's time; no allocation per search once the heap has grown, beyond
-// the returned route (counted).
+// the returned route (counted). Ours gives up after 40,000 pops, as the office's searches do,
+// Boost searches on: on (b) some long routes are found by Boost alone (the "found" counters).
 // Run with `make bench BENCH=office_path`.
 #include "bench_support.h"
 
