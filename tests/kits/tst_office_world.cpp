@@ -5,6 +5,7 @@
 
 #include "kits/tv_presentation/model/office_world/office_world.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFuture>
 #include <QImage>
@@ -151,6 +152,7 @@ private slots:
     void sameDumpOnEveryThread();
     void dumpsOfTheReviewedLayouts();
     void probeDrawsTheWorld();
+    void probeDrawsRoutesAndFrames();
 };
 
 void TestOfficeWorld::widthFollowsTheUpperFloor_data()
@@ -799,6 +801,44 @@ void TestOfficeWorld::probeDrawsTheWorld()
                   QStringLiteral("--png"), png}),
              2);
     QCOMPARE(run({QStringLiteral("--png"), png}), 2);
+}
+
+void TestOfficeWorld::probeDrawsRoutesAndFrames()
+{
+    const QString bin = qEnvironmentVariable("BRISEL_BIN_DIR");
+    QVERIFY2(!bin.isEmpty(), "BRISEL_BIN_DIR names the folder of brisel-office-probe");
+    QTemporaryDir dir;
+    const QString layout = kSampleDataDir() + QStringLiteral("/office/layout.json");
+    const QString png = dir.filePath(QStringLiteral("office.png"));
+    const auto run = [&](const QStringList &extra, QString *out = nullptr) {
+        QProcess probe;
+        probe.start(bin + QStringLiteral("/brisel-office-probe"),
+                    QStringList{QStringLiteral("--layout"), layout, QStringLiteral("--png"), png,
+                                QStringLiteral("--scale"), QStringLiteral("2")} +
+                        extra);
+        if (!probe.waitForFinished(120'000))
+            return -1;
+        if (out)
+            *out = QString::fromUtf8(probe.readAllStandardOutput());
+        return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+    };
+    // Through the door of the first department (tiles (5, 13) and (6, 13)) into the hall below.
+    QString out;
+    const QString frames = dir.filePath(QStringLiteral("frames"));
+    QCOMPARE(run({QStringLiteral("--route"), QStringLiteral("5,10,17,20"),
+                  QStringLiteral("--frames"), frames},
+                 &out),
+             0);
+    QVERIFY2(out.contains(QStringLiteral("route: 18 steps, cost 19.656")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("frames: 60")), qPrintable(out));
+    QCOMPARE(QDir(frames).entryList({QStringLiteral("frame-*.png")}, QDir::Files).size(), 60);
+    QCOMPARE(QImage(QDir(frames).filePath(QStringLiteral("frame-59.png"))).size(),
+             QSize(230 * 2, 72 * 2));
+    // A blocked target has no route; a start outside the grid or a malformed route is refused.
+    QCOMPARE(run({QStringLiteral("--route"), QStringLiteral("5,10,0,0")}, &out), 0);
+    QVERIFY2(out.contains(QStringLiteral("route: none")), qPrintable(out));
+    QCOMPARE(run({QStringLiteral("--route"), QStringLiteral("-1,10,17,20")}), 2);
+    QCOMPARE(run({QStringLiteral("--route"), QStringLiteral("5,10,17")}), 2);
 }
 
 QTEST_GUILESS_MAIN(TestOfficeWorld)
