@@ -22,6 +22,7 @@
 #include "screens/field_pages/area.h"
 #include "screens/finance/area.h"
 #include "screens/financial_receipts/area.h"
+#include "screens/floor_requests/area.h"
 #include "screens/home/area.h"
 #include "screens/hosts/area.h"
 #include "screens/login/area.h"
@@ -66,6 +67,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::dadi_ticket::registerArea(registry);
     area::dadi_factory::registerArea(registry);
     area::dadi_stock::registerArea(registry);
+    area::floor_requests::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::tv_hosts::registerArea(registry);
     area::field_pages::registerArea(registry);
