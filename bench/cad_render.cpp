@@ -9,6 +9,7 @@
 // - no allocation per frame once the buffers have grown (counted);
 // - two bands filled on two threads at least 1.6× as fast as one.
 // Run with `make bench BENCH=cad_render`.
+#include "allocation_count.h"
 #include "bench_support.h"
 #include "kit_samples.h"
 
@@ -23,32 +24,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-void *operator new(std::size_t size)
-{
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 

@@ -7,6 +7,7 @@
 // the returned route (counted). Ours gives up after 40,000 pops, as the office's searches do,
 // Boost searches on: on (b) some long routes are found by Boost alone (the "found" counters).
 // Run with `make bench BENCH=office_path`.
+#include "allocation_count.h"
 #include "bench_support.h"
 
 #include "core/json.h"
@@ -23,32 +24,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-void *operator new(std::size_t size)
-{
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 

@@ -452,9 +452,6 @@ bool vaduSalesDesignRelang(QWidget *view, const QString &lang);
 /// Gives a staff multi-board the other palette (one rebuild, no reload). False when `view` is
 /// no staff multi-board.
 bool vaduPeopleV2SetDark(QWidget *view, bool dark);
-/// Gives a staff multi-board a new language; it keeps its state and reloads its page. False
-/// when `view` is no staff multi-board.
-bool vaduPeopleV2Relang(QWidget *view, const QString &lang);
 /// The factory V2 view for `source` in `lang` on `host` (see `FactoryV2View`).
 [[nodiscard]] QWidget *vaduFactoryV2View(TvV2Source *source, const QString &lang,
                                          const VaduHost &host, QWidget *parent = nullptr);

@@ -256,7 +256,7 @@ void PeopleV2TvScreen::toggleTheme()
 bool PeopleV2TvScreen::langChanged()
 {
     // The board keeps its state and reloads its page in the new language.
-    return !vaduPeopleV2Relang(view(), lang());
+    return !vaduV2Relang(view(), lang());
 }
 
 DadiTvViewInput PeopleV2TvScreen::makeInput()

@@ -469,12 +469,3 @@ bool vaduPeopleV2SetDark(QWidget *view, bool dark)
     board->setDark(dark);
     return true;
 }
-
-bool vaduPeopleV2Relang(QWidget *view, const QString &lang)
-{
-    auto *board = qobject_cast<PeopleV2View *>(view);
-    if (board == nullptr)
-        return false;
-    board->configure(lang, board->host());
-    return true;
-}
