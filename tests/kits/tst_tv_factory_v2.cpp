@@ -857,6 +857,30 @@ private Q_SLOTS:
         QCOMPARE(built.size(), 3);
     }
 
+    void searchFindsThePeopleOfTheStages()
+    {
+        kjson::Object answer = page(5000, 4, 0);
+        kjson::Object payload = kjson::object(kjson::at(answer, "payload"));
+        boost::json::array cards = payload["cards"].as_array();
+        const char *const people[] = {
+            R"({"key":"weld","status":"in_progress","assigned_people":[{"name":"Ana Lima"}]})",
+            R"({"key":"weld","status":"in_progress","assigned":["ANA LIMA"]})",
+            R"({"key":"weld","status":"in_progress","active_people":[{"name":"ana lima"}]})",
+        };
+        for (int i = 0; i < 3; ++i)
+            cards[i].as_object()["stages"] = boost::json::array{obj(people[i])};
+        // The fourth lists her as its owner only.
+        payload["cards"] = cards;
+        answer["payload"] = payload;
+        Rig rig(answer);
+        rig.view->searchBox()->setText(QStringLiteral("ana"));
+        QStringList codes;
+        for (const kjson::Object &o : rig.view->shownCards())
+            codes << kjson::str(o, "code");
+        QCOMPARE(codes, (QStringList{"OP-1", "OP-2", "OP-3"}));
+        QCOMPARE(rig.view->resumeMs(), 5000);
+    }
+
     void countAndChipFollowTheFilters()
     {
         Rig rig(page(5000, 12, 5));

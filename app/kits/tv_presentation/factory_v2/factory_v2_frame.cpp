@@ -341,11 +341,14 @@ QString FactoryV2View::filterSummary() const
     return parts.join(QStringLiteral(" · "));
 }
 
+QString FactoryV2View::countOf(qsizetype shown, qsizetype all)
+{
+    return shown == all ? QString::number(all) : QStringLiteral("%1 / %2").arg(shown).arg(all);
+}
+
 QString FactoryV2View::countText() const
 {
-    const qsizetype all = cards().size();
-    const qsizetype shown = shownCards().size();
-    return shown == all ? QString::number(all) : QStringLiteral("%1 / %2").arg(shown).arg(all);
+    return countOf(shownCards().size(), cardCount());
 }
 
 QString FactoryV2View::pageLabel() const
@@ -358,6 +361,9 @@ QString FactoryV2View::pageLabel() const
 
 V2Item *FactoryV2View::orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item *&pickerSlot)
 {
+    // The filters run once a build.
+    const QList<kjson::Object> shown = shownCards();
+    const QString count = countOf(shown.size(), cardCount());
     QList<V2Item *> tail;
     const QString summary = filterSummary();
     if (!summary.isEmpty()) {
@@ -380,9 +386,9 @@ V2Item *FactoryV2View::orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item 
     searchSlot = new V2Item;
     searchSlot->resize({VaduMetrics::clamp(110, m.vw(10), 210), controlH});
     tail << pickerSlot << searchSlot;
-    V2Item *count = v2Count(m, countText());
-    count->setObjectName(QStringLiteral("fv2-orders-count"));
-    tail << count;
+    V2Item *pill = v2Count(m, count);
+    pill->setObjectName(QStringLiteral("fv2-orders-count"));
+    tail << pill;
     auto pg = [this, &m](VaduIcon icon, const QString &tooltip, int step) {
         auto *button = new V2Box;
         button->fill = Qt::white;
@@ -443,9 +449,8 @@ V2Item *FactoryV2View::orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item 
     options.above = {strip};
     options.emptyIcon = VaduIcon{0xF275};
     options.topWidth = 5;
-    const QList<kjson::Object> shown = shownCards();
     return v2Block(
-        m, countText(), t(QStringLiteral("empty")), VaduIcon{0xF0CB}, kOrders,
+        m, count, t(QStringLiteral("empty")), VaduIcon{0xF0CB}, kOrders,
         [this, m, shown](qreal) {
             QList<V2Line> lines;
             const Cols widths = cols(m);

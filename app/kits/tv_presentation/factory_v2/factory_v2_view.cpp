@@ -23,13 +23,24 @@ bool contains(const QString &haystack, const QString &needle)
     return haystack.toLower().contains(needle);
 }
 
-bool peopleMatch(const kjson::Object &stage, const char *key, const QString &needle)
+/// The maps of a list value, without copying them (none for another kind of value).
+template <typename Fn>
+bool anyMap(const kjson::Value *list, Fn &&fn)
 {
-    for (const kjson::Object &person : kjson::objects(stage, key)) {
-        if (contains(kjson::textOrJson(kjson::at(person, "name")), needle))
+    if (!list || !list->is_array())
+        return false;
+    for (const kjson::Value &entry : list->as_array()) {
+        if (entry.is_object() && fn(entry.as_object()))
             return true;
     }
     return false;
+}
+
+bool peopleMatch(const kjson::Object &stage, const char *key, const QString &needle)
+{
+    return anyMap(kjson::at(stage, key), [&needle](const kjson::Object &person) {
+        return contains(kjson::textOrJson(kjson::at(person, "name")), needle);
+    });
 }
 
 } // namespace factory_v2
@@ -127,9 +138,9 @@ bool FactoryV2View::passes(const kjson::Object &order) const
             return false;
         }
     }
-    const QList<kjson::Object> stages = kjson::objects(order, "stages");
+    const kjson::Value *stages = kjson::at(order, "stages");
     if (m_process != kAll) {
-        const bool open = std::any_of(stages.begin(), stages.end(), [this](const auto &stage) {
+        const bool open = anyMap(stages, [this](const kjson::Object &stage) {
             return kjson::textOrJson(kjson::at(stage, "key")) == m_process &&
                    kjson::textOrJson(kjson::at(stage, "status")) != QLatin1String("done");
         });
@@ -143,13 +154,21 @@ bool FactoryV2View::passes(const kjson::Object &order) const
         if (contains(kjson::textOrJson(kjson::at(order, key)), needle))
             return true;
     }
-    for (const kjson::Object &stage : stages) {
+    return anyMap(stages, [&needle](const kjson::Object &stage) {
         if (contains(kjson::textOrJson(kjson::at(stage, "label")), needle) ||
             peopleMatch(stage, "active_people", needle) ||
-            peopleMatch(stage, "assigned_people", needle) || peopleMatch(stage, "assigned", needle))
+            peopleMatch(stage, "assigned_people", needle))
             return true;
-    }
-    return false;
+        // `assigned` lists names as texts.
+        const kjson::Value *assigned = kjson::at(stage, "assigned");
+        if (!assigned || !assigned->is_array())
+            return false;
+        for (const kjson::Value &name : assigned->as_array()) {
+            if (contains(kjson::textOrJson(&name), needle))
+                return true;
+        }
+        return false;
+    });
 }
 
 QList<kjson::Object> FactoryV2View::cards() const
@@ -159,12 +178,24 @@ QList<kjson::Object> FactoryV2View::cards() const
 
 QList<kjson::Object> FactoryV2View::shownCards() const
 {
+    // Only the orders that pass are copied.
     QList<kjson::Object> out;
-    for (const kjson::Object &order : cards()) {
+    anyMap(kjson::at(p(), "cards"), [this, &out](const kjson::Object &order) {
         if (passes(order))
             out.append(order);
-    }
+        return false;
+    });
     return out;
+}
+
+qsizetype FactoryV2View::cardCount() const
+{
+    qsizetype count = 0;
+    anyMap(kjson::at(p(), "cards"), [&count](const kjson::Object &) {
+        ++count;
+        return false;
+    });
+    return count;
 }
 
 // ---- idle resume and rotation

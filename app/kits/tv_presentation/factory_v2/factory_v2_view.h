@@ -69,6 +69,7 @@ public:
     /// The payload's orders (`cards`) and those that pass.
     [[nodiscard]] QList<kjson::Object> cards() const;
     [[nodiscard]] QList<kjson::Object> shownCards() const;
+    [[nodiscard]] qsizetype cardCount() const;
 
     // ---- idle resume and rotation
     [[nodiscard]] bool paused() const { return m_paused; }
@@ -124,6 +125,7 @@ private:
                               std::function<void()> onTap);
     [[nodiscard]] V2Item *notice(const VaduMetrics &m, const kjson::Object &notice);
     [[nodiscard]] V2Item *orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item *&pickerSlot);
+    [[nodiscard]] static QString countOf(qsizetype shown, qsizetype all);
     [[nodiscard]] V2Line orderLine(const VaduMetrics &m, const factory_v2::Cols &c,
                                    const kjson::Object &order);
     [[nodiscard]] V2Item *nowBlock(const VaduMetrics &m);
