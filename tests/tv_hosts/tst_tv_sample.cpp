@@ -264,6 +264,13 @@ private Q_SLOTS:
         QVERIFY(!view->t(QStringLiteral("urgent")).isEmpty());
         QVERIFY(view->t(QStringLiteral("stock")).isEmpty());
 
+        // The first Down moves the cursor: the frame holds the focus, no click needed.
+        QCOMPARE(screen->focusWidget(), view->frame());
+        QVERIFY(!view->cursor());
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->frame(), &down);
+        QVERIFY(view->cursor());
+
         // Escape in the search box only leaves the box; the next one leaves the screen.
         const int depth = m_env->navigator->depth();
         view->searchBox()->setFocus();
@@ -271,7 +278,14 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(view->searchBox(), &escape);
         QCOMPARE(m_env->navigator->depth(), depth);
         QKeyEvent back(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(screen, &back);
+        // It goes to the frame, which holds the focus again: the remote's back first takes the
+        // cursor away, then leaves the screen.
+        QCOMPARE(screen->focusWidget(), view->frame());
+        QCoreApplication::sendEvent(view->frame(), &back);
+        QVERIFY(!view->cursor());
+        QCOMPARE(m_env->navigator->depth(), depth);
+        QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->frame(), &leave);
         QCOMPARE(m_env->navigator->depth(), depth - 1);
     }
 

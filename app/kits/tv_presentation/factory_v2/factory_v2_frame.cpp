@@ -644,9 +644,13 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
                     if (!stageIcon.isEmpty())
                         second->add(factory_common::stageGlyphItem(
                             factory_common::stageGlyph(stageIcon), m.fsXs(), QColor(kStageSlate)));
-                    second->add(
+                    // The stage name gives way (ellipsis) before the clock does.
+                    auto *stage =
                         new V2Text(QStringLiteral(" ") + fStr(entry, "stage") + QStringLiteral(" "),
-                                   fStyle(m.fsXs(), 600, QColor(kSlate))));
+                                   fStyle(m.fsXs(), 600, QColor(kSlate)));
+                    stage->flex = 1;
+                    stage->loose = true;
+                    second->add(stage);
                     const qint64 problemSince =
                         kjson::integer(kjson::at(entry, "problem_since_ms"));
                     const qint64 pausedSince = kjson::integer(kjson::at(entry, "paused_since_ms"));

@@ -333,6 +333,10 @@ bool FactoryV2View::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_search && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         m_search->clearFocus();
+        // The scene's focus leaves the box's proxy too, or the next Escape would come back here.
+        if (m_searchProxy)
+            m_searchProxy->clearFocus();
+        frame()->scene()->setFocusItem(nullptr);
         frame()->setFocus();
         event->accept();
         return true;
