@@ -209,7 +209,7 @@ private Q_SLOTS:
             QCOMPARE(statuses, (QSet<QString>{"done", "in_progress", "paused", "not_started"}));
             QCOMPARE(priority, 1);
             QCOMPARE(missing, 1);
-            QVERIFY(!kjson::objects(payload, "processes").isEmpty());
+            QCOMPARE(kjson::objects(payload, "processes").size(), 6);
             titles << kjson::str(kjson::object(page, "copy"), "h_orders");
         }
         QCOMPARE(titles, (QStringList{"Ordens", "指示", "Orders", "Mga order"}));
