@@ -306,6 +306,75 @@ private Q_SLOTS:
                                   "factory_v3_tv", "people_v2_tv", "live_map_tv", "tv_board",
                                   "zvr_fenlo_tv", "team_map_tv", "ai_screen_tv"})
             QVERIFY2(routes.contains(QString::fromLatin1(route)), route);
+        // Every staff-board kind is listed.
+        QStringList people;
+        for (const kjson::Object &section : kjson::objects(menu, "sections")) {
+            for (const kjson::Object &group : kjson::objects(section, "groups")) {
+                for (const kjson::Object &item : kjson::objects(group, "items")) {
+                    if (kjson::str(item, "route") == u"people_v2_tv")
+                        people << kjson::str(kjson::object(item, "args"), "key");
+                }
+            }
+        }
+        QCOMPARE(people.size(), 8);
+        QVERIFY(people.contains(QStringLiteral("services_in_out_v2_tv")));
+    }
+
+    void staffBoardPages()
+    {
+        const QStringList kinds{"tv_staff_v2",      "calendar_v2_tv",       "mural_v2_tv",
+                                "rudazo_v2_tv",     "time_tasking_v2_tv",   "tasks_flow_v2_tv",
+                                "stock_flow_v2_tv", "services_in_out_v2_tv"};
+        for (const QString &kind : kinds) {
+            DadiPeopleSource source(kind);
+            for (const char *lang : {"pt", "jp", "en", "tl"}) {
+                const kjson::Object page = kAwait(source.page(QString::fromLatin1(lang)));
+                const kjson::Object copy = kjson::object(page, "copy");
+                QVERIFY2(!kjson::str(copy, "title").isEmpty(), qPrintable(kind));
+                QVERIFY(!kjson::str(copy, "live").isEmpty());
+                QVERIFY(kjson::integer(page, "page_ms") > 0);
+                const kjson::Object payload = kjson::object(page, "payload");
+                QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
+                QVERIFY(std::abs(kjson::integer(payload, "server_ts") -
+                                 QDateTime::currentSecsSinceEpoch()) < 60);
+                QVERIFY(!kjson::str(payload, "updated").isEmpty());
+                if (kind == u"rudazo_v2_tv")
+                    QVERIFY(!kjson::str(kjson::object(payload, "labels"), "st_open").isEmpty());
+                // The header: the kind's title, its figures, an urgent and a maintenance notice.
+                const QString prefix = kind == u"tv_staff_v2"          ? QStringLiteral("st")
+                                       : kind == u"calendar_v2_tv"     ? QStringLiteral("cal")
+                                       : kind == u"mural_v2_tv"        ? QStringLiteral("mu")
+                                       : kind == u"rudazo_v2_tv"       ? QStringLiteral("gb")
+                                       : kind == u"time_tasking_v2_tv" ? QStringLiteral("tt")
+                                       : kind == u"tasks_flow_v2_tv"   ? QStringLiteral("tf")
+                                       : kind == u"stock_flow_v2_tv"   ? QStringLiteral("sk")
+                                                                       : QStringLiteral("sv");
+                QVERIFY2(!kjson::str(copy, (prefix + "_title").toStdString()).isEmpty(),
+                         qPrintable(kind));
+                QVERIFY(!kjson::str(copy, (prefix + "_sub").toStdString()).isEmpty());
+                QVERIFY(!kjson::str(copy, "urgent").isEmpty());
+                QVERIFY(!kjson::str(copy, "maintenance").isEmpty());
+                const QList<kjson::Object> notices = kjson::objects(kjson::at(payload, "notices"));
+                QCOMPARE(notices.size(), 2);
+                QCOMPARE(kjson::str(notices.first(), "type"), QString("urgent"));
+                QVERIFY(!kjson::str(notices.last(), "message").isEmpty());
+                const kjson::Value *figures = kjson::at(payload, "kpis");
+                if (kind == u"tv_staff_v2")
+                    QCOMPARE(kjson::objects(figures).size(), 8);
+                else if (kind == u"mural_v2_tv")
+                    QVERIFY(!kjson::str(kjson::object(payload, "week"), "from").isEmpty());
+                else
+                    QVERIFY2(figures && figures->is_object(), qPrintable(kind));
+            }
+            QVERIFY(kAwait(source.sig()).startsWith(kind));
+        }
+        // The Portuguese and English texts differ: the language is honoured.
+        DadiPeopleSource staff(QStringLiteral("tv_staff_v2"));
+        const kjson::Object pt = kAwait(staff.page(QStringLiteral("pt")));
+        const kjson::Object en = kAwait(staff.page(QStringLiteral("en")));
+        QVERIFY(kjson::str(kjson::object(pt, "copy"), "title") !=
+                kjson::str(kjson::object(en, "copy"), "title"));
+        QCOMPARE(status(KConfig::peopleV2Page(), kjson::Object{{"key", "../secret"}}), 404);
     }
 
     void departmentRouteShowsTheSampleMap()

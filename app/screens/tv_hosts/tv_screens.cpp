@@ -250,8 +250,16 @@ PeopleV2TvScreen::PeopleV2TvScreen(QString key, QWidget *parent)
 void PeopleV2TvScreen::toggleTheme()
 {
     m_dark = !m_dark;
-    rebuild();
+    // The board takes the flag itself; a placeholder view is built again.
+    if (!vaduPeopleV2SetDark(view(), m_dark))
+        rebuild();
     dts::storeDark(dts::kPeopleTheme, m_dark);
+}
+
+bool PeopleV2TvScreen::langChanged()
+{
+    // The board keeps its state and reloads its page in the new language.
+    return !vaduPeopleV2Relang(view(), lang());
 }
 
 DadiTvViewInput PeopleV2TvScreen::makeInput()
@@ -287,8 +295,16 @@ LiveMapTvScreen::LiveMapTvScreen(QString company, QString center, QString zoom, 
 void LiveMapTvScreen::toggleTheme()
 {
     m_dark = !m_dark;
-    rebuild();
+    // The view keeps its state (searches, pages, cursor) and takes the other palette.
+    if (!vaduLiveMapUpdate(view(), lang(), m_dark))
+        rebuild();
     dts::storeDark(dts::kLiveMapTheme, m_dark);
+}
+
+bool LiveMapTvScreen::langChanged()
+{
+    // The view keeps its state and reloads its page in the new language.
+    return !vaduLiveMapUpdate(view(), lang(), m_dark);
 }
 
 DadiTvViewInput LiveMapTvScreen::makeInput()

@@ -137,11 +137,13 @@ public:
     explicit PeopleV2TvScreen(QString key, QWidget *parent = nullptr);
 
     [[nodiscard]] bool dark() const { return m_dark; }
-    /// The view's theme toggle: flips and stores the theme.
+    /// The view's theme toggle: flips and stores the theme; the board repaints in the other
+    /// palette without loading again.
     void toggleTheme();
 
 protected:
     DadiTvViewInput makeInput() override;
+    bool langChanged() override;
 
 private:
     QString m_key;
@@ -161,6 +163,7 @@ public:
 
 protected:
     DadiTvViewInput makeInput() override;
+    bool langChanged() override;
 
 private:
     QString m_company;
