@@ -130,6 +130,11 @@ QString FactoryV2View::searchText() const
 
 bool FactoryV2View::passes(const kjson::Object &order) const
 {
+    return passes(order, searchText().toLower());
+}
+
+bool FactoryV2View::passes(const kjson::Object &order, const QString &needle) const
+{
     if (m_status != kAll) {
         if (m_status == QLatin1String("in_progress") || m_status == QLatin1String("paused")) {
             if (kjson::textOrJson(kjson::at(order, "status")) != m_status)
@@ -147,7 +152,6 @@ bool FactoryV2View::passes(const kjson::Object &order) const
         if (!open)
             return false;
     }
-    const QString needle = searchText().toLower();
     if (needle.isEmpty())
         return true;
     for (const char *key : {"code", "title", "client"}) {
@@ -180,8 +184,9 @@ QList<kjson::Object> FactoryV2View::shownCards() const
 {
     // Only the orders that pass are copied.
     QList<kjson::Object> out;
-    anyMap(kjson::at(p(), "cards"), [this, &out](const kjson::Object &order) {
-        if (passes(order))
+    const QString needle = searchText().toLower();
+    anyMap(kjson::at(p(), "cards"), [this, &out, &needle](const kjson::Object &order) {
+        if (passes(order, needle))
             out.append(order);
         return false;
     });

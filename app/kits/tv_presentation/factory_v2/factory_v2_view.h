@@ -113,6 +113,8 @@ protected:
     void beforeClear() override;
 
 private:
+    /// `passes` with the search text already trimmed and lower-cased.
+    [[nodiscard]] bool passes(const kjson::Object &order, const QString &needle) const;
     void filtersChanged();
     void placeProxy(QGraphicsProxyWidget *proxy, QGraphicsItem *parent, const V2Item *slot);
     void fillPicker();
