@@ -6,6 +6,8 @@
 // - one second of the ticker with 40 live texts on the page (running clocks and live hours)
 //   should build nothing (counter `builds`) and repaint at most 3 % of the frame's pixels
 //   (counter `repaint_pct`).
+// - with 1,000 orders, one key typed into the search box (filtering every order and rebuilding
+//   the view) should take at most the sales-and-design board's rebuild (`factorySearchKey`).
 // Run with `make bench BENCH=factory_v2` (or build/dev/bench/factory_v2).
 #include "bench_support.h"
 
@@ -15,22 +17,24 @@
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
 
 #include <QGraphicsScene>
+#include <QLineEdit>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr int kOrders = 200;
+constexpr int kSearchOrders = 1000;
 constexpr int kStages = 6;
 constexpr qint64 kBenchNow = 1'800'000'000'000;
 constexpr int kWorking = 3;
 
-kjson::Object factoryPage()
+kjson::Object factoryPage(int orders = kOrders)
 {
     const char *const statuses[] = {"done",        "done",   "in_progress",
                                     "in_progress", "paused", "not_started"};
     kjson::Array cards;
-    for (int i = 0; i < kOrders; ++i) {
+    for (int i = 0; i < orders; ++i) {
         kjson::Array stages;
         for (int s = 0; s < kStages; ++s) {
             kjson::Array active;
@@ -92,7 +96,8 @@ kjson::Object factoryPage()
 
 class FactorySource final : public TvV2Source {
 public:
-    QCoro::Task<kjson::Object> page(QString) override { co_return factoryPage(); }
+    explicit FactorySource(int orders = kOrders) : m_orders(orders) {}
+    QCoro::Task<kjson::Object> page(QString) override { co_return factoryPage(m_orders); }
     QCoro::Task<QString> sig() override { co_return QStringLiteral("b"); }
     QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override
     {
@@ -102,10 +107,13 @@ public:
     QCoro::Task<QByteArray> filePage(qint64, qint64, int) override { co_return {}; }
     QCoro::Task<QString> fileRaw(qint64, qint64) override { co_return {}; }
     QCoro::Task<QByteArray> fileModel(qint64, qint64) override { co_return {}; }
+
+private:
+    int m_orders;
 };
 
 struct Factory {
-    Factory()
+    explicit Factory(int orders = kOrders) : source(orders)
     {
         KMotion::setFactor(0);
         view = std::make_unique<FactoryV2View>(&source, QStringLiteral("en"), VaduHost{});
@@ -151,6 +159,22 @@ void factoryRebuild(benchmark::State &state)
     state.counters["items"] = double(factory.view->frame()->scene()->items().size());
 }
 BENCHMARK(factoryRebuild)->Unit(benchmark::kMillisecond);
+
+void factorySearchKey(benchmark::State &state)
+{
+    Factory factory(kSearchOrders);
+    QLineEdit *box = factory.view->searchBox();
+    bool longer = false;
+    for (auto _ : state) {
+        // One key more or one key less: "OP-24" and "OP-249" alternately.
+        longer = !longer;
+        box->setText(longer ? QStringLiteral("OP-249") : QStringLiteral("OP-24"));
+        factory.view->flush();
+        settleScene();
+    }
+    state.counters["shown"] = double(factory.view->shownCards().size());
+}
+BENCHMARK(factorySearchKey)->Unit(benchmark::kMillisecond);
 
 void factoryTicks(benchmark::State &state)
 {

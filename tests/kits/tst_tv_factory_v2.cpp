@@ -4,6 +4,7 @@
 #include "manual_clock.h"
 #include "test_support.h"
 
+#include "core/detach.h"
 #include "kits/tv_presentation/factory_common/factory_format.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_live.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
@@ -12,8 +13,10 @@
 #include "kits/tv_presentation/v2_cells.h"
 #include "ui/theme/motion.h"
 
+#include <QComboBox>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -188,6 +191,22 @@ QGraphicsItem *drawPart(QGraphicsScene *scene, const VaduPart &part, qreal width
     scene->addItem(root);
     part(root, QSizeF(width, 0));
     return root;
+}
+
+/// `page()` with payload keys set from a JSON object.
+kjson::Object pageWith(const QByteArray &payloadJson, kjson::Object top = page())
+{
+    kjson::Object payload = kjson::object(kjson::at(top, "payload"));
+    for (const auto &[key, value] : obj(payloadJson))
+        payload[key] = value;
+    top["payload"] = payload;
+    return top;
+}
+
+V2Box *tile(QGraphicsItem *root, const QString &key)
+{
+    const QList<V2Box *> tiles = itemsUnder<V2Box>(root, QStringLiteral("fv2-tile-") + key);
+    return tiles.isEmpty() ? nullptr : tiles.first();
 }
 
 } // namespace
@@ -836,6 +855,250 @@ private Q_SLOTS:
         delete blink;
         clock.advance(5000ms);
         QCOMPARE(built.size(), 3);
+    }
+
+    void searchFindsThePeopleOfTheStages()
+    {
+        kjson::Object answer = page(5000, 4, 0);
+        kjson::Object payload = kjson::object(kjson::at(answer, "payload"));
+        boost::json::array cards = payload["cards"].as_array();
+        const char *const people[] = {
+            R"({"key":"weld","status":"in_progress","assigned_people":[{"name":"Ana Lima"}]})",
+            R"({"key":"weld","status":"in_progress","assigned":["ANA LIMA"]})",
+            R"({"key":"weld","status":"in_progress","active_people":[{"name":"ana lima"}]})",
+        };
+        for (int i = 0; i < 3; ++i)
+            cards[i].as_object()["stages"] = boost::json::array{obj(people[i])};
+        // The fourth lists her as its owner only.
+        payload["cards"] = cards;
+        answer["payload"] = payload;
+        Rig rig(answer);
+        rig.view->searchBox()->setText(QStringLiteral("ana"));
+        QStringList codes;
+        for (const kjson::Object &o : rig.view->shownCards())
+            codes << kjson::str(o, "code");
+        QCOMPARE(codes, (QStringList{"OP-1", "OP-2", "OP-3"}));
+        QCOMPARE(rig.view->resumeMs(), 5000);
+    }
+
+    void countAndChipFollowTheFilters()
+    {
+        Rig rig(page(5000, 12, 5));
+        QGraphicsItem *root = rig.view->frame()->root();
+        QCOMPARE(rig.view->countText(), QStringLiteral("12"));
+        QVERIFY(itemsUnder<V2Box>(root, QStringLiteral("fv2-filter-chip")).isEmpty());
+        rig.view->setStatusFilter(QStringLiteral("overdue"));
+        rig.view->flush();
+        QCOMPARE(rig.view->countText(), QStringLiteral("5 / 12"));
+        rig.view->setStatusFilter(QStringLiteral("missing"));
+        rig.view->flush();
+        QCOMPARE(rig.view->countText(), QStringLiteral("0 / 12"));
+        QCOMPARE(textUnder(root, QStringLiteral("fv2-filter-chip-text")),
+                 QStringLiteral("Sem tempo"));
+        QCOMPARE(textUnder(root, QStringLiteral("tv-v2-empty")), QString());
+        QCOMPARE(itemsUnder<V2Text>(root, QStringLiteral("tv-v2-empty")).size(), 1);
+        rig.view->setStatusFilter(FactoryV2View::kAll);
+        rig.view->searchBox()->setText(QStringLiteral("  P-1 "));
+        rig.view->flush();
+        QCOMPARE(rig.view->countText(), QStringLiteral("4 / 12"));
+        QCOMPARE(textUnder(root, QStringLiteral("fv2-filter-chip-text")), QStringLiteral("“P-1”"));
+    }
+
+    void processFilterOutlivesItsProcess()
+    {
+        kjson::Object answer = pageWith(
+            R"({"processes":[{"key":"cut","label":"Corte"},{"key":"weld","label":"Solda"}]})",
+            page(5000, 3, 0));
+        Rig rig(answer);
+        QComboBox *picker = rig.view->processPicker();
+        QCOMPARE(picker->count(), 3);
+        QCOMPARE(picker->itemText(0), QString());
+        QCOMPARE(picker->focusPolicy(), Qt::ClickFocus);
+        // Every order's weld stage runs; their cut stage is done.
+        rig.view->setProcessFilter(QStringLiteral("cut"));
+        rig.view->flush();
+        QCOMPARE(rig.view->shownCards().size(), 0);
+        rig.view->setProcessFilter(QStringLiteral("weld"));
+        rig.view->flush();
+        QCOMPARE(rig.view->shownCards().size(), 3);
+        QCOMPARE(picker->currentText(), QStringLiteral("Solda"));
+        rig.source.answer =
+            pageWith(R"({"processes":[{"key":"cut","label":"Corte"}]})", page(5000, 3, 0));
+        kDetach(rig.view->load(), QStringLiteral("test"));
+        QVERIFY(kSettle());
+        rig.view->flush();
+        QCOMPARE(rig.view->processFilter(), QStringLiteral("weld"));
+        QCOMPARE(picker->currentIndex(), 0);
+        QCOMPARE(rig.view->filterSummary(), QStringLiteral("weld"));
+        QCOMPARE(rig.view->shownCards().size(), 3);
+    }
+
+    void escapeOnlyLeavesTheSearchBox()
+    {
+        Rig rig;
+        QLineEdit *box = rig.view->searchBox();
+        box->setText(QStringLiteral("op"));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(QCoreApplication::sendEvent(box, &escape));
+        QVERIFY(escape.isAccepted());
+        QCOMPARE(box->text(), QStringLiteral("op"));
+        QVERIFY(!box->hasFocus());
+    }
+
+    void tilesFilterAndShowTheirState()
+    {
+        Rig rig(pageWith(R"({"kpi":{"all":30,"overdue":"7","people":4}})"));
+        QGraphicsItem *root = rig.view->frame()->root();
+        QCOMPARE(textUnder(tile(root, QStringLiteral("overdue")), QStringLiteral("fv2-tile-value")),
+                 QStringLiteral("7"));
+        QCOMPARE(textUnder(tile(root, QStringLiteral("people")), QStringLiteral("fv2-tile-value")),
+                 QStringLiteral("4"));
+        QVERIFY(!tile(root, QStringLiteral("people"))->tappable());
+        rig.view->pageBy(1);
+        tile(root, QStringLiteral("overdue"))->tap();
+        rig.view->flush();
+        V2Box *overdue = tile(root, QStringLiteral("overdue"));
+        QCOMPARE(overdue->fill, QColor(0xFF10264C));
+        QCOMPARE(itemsUnder<V2Glyph>(overdue, QStringLiteral("fv2-tile-glyph"))[0]->color(),
+                 QColor(Qt::white));
+        QCOMPARE(itemsUnder<V2Text>(overdue, QStringLiteral("fv2-tile-label"))[0]->style().color,
+                 QColor(0xFFDBEAFE));
+        QCOMPARE(itemsUnder<V2Text>(overdue, QStringLiteral("fv2-tile-value"))[0]->style().color,
+                 QColor(Qt::white));
+        QCOMPARE(rig.view->statusFilter(), QStringLiteral("overdue"));
+        for (const QString &id :
+             {FactoryV2View::kOrders, FactoryV2View::kNow, FactoryV2View::kAttention})
+            QCOMPARE(rig.view->findBlock(id)->page, 0);
+        rig.tick();
+        QCOMPARE(rig.view->statusText(), QStringLiteral("Volta em 4s"));
+        tile(root, QStringLiteral("overdue"))->tap();
+        QCOMPARE(rig.view->statusFilter(), QStringLiteral("overdue"));
+        QCOMPARE(rig.view->resumeMs(), 5000);
+    }
+
+    void rightWalksTheSixFilterTiles()
+    {
+        Rig rig;
+        rig.view->remoteKey(VaduKey::down);
+        rig.view->remoteKey(VaduKey::up);
+        QCOMPARE(rig.view->cursor()->block, FactoryV2View::kKpis);
+        for (int i = 0; i < 6; ++i)
+            rig.view->remoteKey(VaduKey::right);
+        QCOMPARE(rig.view->cursor()->block, FactoryV2View::kKpis);
+        QCOMPARE(rig.view->cursor()->cell, 5);
+        rig.view->flush();
+        QCOMPARE(tile(rig.view->frame()->root(), QStringLiteral("problem"))->borderWidth, 3.0);
+    }
+
+    void noticesBlinkOrStayAmber()
+    {
+        Rig rig(pageWith(R"({"notices":[{"type":"urgent","message":"Parada"},
+                                        {"type":"stock","message":"Tinta"}]})"));
+        QGraphicsItem *root = rig.view->frame()->root();
+        const QList<factory_v2::Blink *> blinks =
+            itemsUnder<factory_v2::Blink>(root, QStringLiteral("fv2-notice-blink"));
+        QCOMPARE(blinks.size(), 1);
+        auto fillOf = [](factory_v2::Blink *blink) {
+            return static_cast<V2Box *>(blink->child())->fill;
+        };
+        QCOMPARE(fillOf(blinks[0]), QColor(0xFFDC2626));
+        rig.clock.advance(1200ms);
+        QCOMPARE(fillOf(blinks[0]), QColor(0xFFB91C1C));
+        QCOMPARE(itemsUnder<V2Glyph>(blinks[0])[0]->icon().codepoint, char32_t(0xF071));
+        QCOMPARE(itemsUnder<V2Glyph>(blinks[0])[0]->color(), QColor(Qt::white));
+        const QList<V2Box *> bars = itemsUnder<V2Box>(root, QStringLiteral("fv2-notice"));
+        V2Box *stock = nullptr;
+        for (V2Box *bar : bars) {
+            if (!dynamic_cast<factory_v2::Blink *>(bar->parentItem()))
+                stock = bar;
+        }
+        QVERIFY(stock);
+        QCOMPARE(stock->fill, QColor(0xFFFEF3C7));
+        QCOMPARE(textUnder(stock, QStringLiteral("fv2-notice-label")), QStringLiteral("stock"));
+        QCOMPARE(itemsUnder<V2Text>(stock, QStringLiteral("fv2-notice-label"))[0]->style().color,
+                 QColor(0xFF92400E));
+    }
+
+    void frameSizesShowTheirFooter_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("high");
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << true;
+        QTest::newRow("1280x720") << QSize(1280, 720) << false;
+    }
+
+    void frameSizesShowTheirFooter()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, high);
+        Rig rig(page(), size);
+        QGraphicsItem *root = rig.view->frame()->root();
+        QCOMPARE(itemsUnder<V2Text>(root, QStringLiteral("fv2-legend-word")).size(), int(high));
+        QCOMPARE(itemsUnder<V2Text>(root, QStringLiteral("fv2-method")).size(), int(high));
+        QCOMPARE(itemsUnder<V2Text>(root, QStringLiteral("tv-v2-hint")).size(), int(high));
+        QVERIFY(itemsUnder<V2Box>(root, QStringLiteral("fv2-v1")).isEmpty());
+        if (high) {
+            const V2Block *orders = rig.view->findBlock(FactoryV2View::kOrders);
+            QVERIFY(orders->lines.size() > 1);
+            QVERIFY(std::abs(orders->lines[0].height - 129.9) < 0.05);
+        } else {
+            QCOMPARE(factory_v2::cols(rig.view->frame()->metrics()).due, 89.6);
+        }
+    }
+
+    void v1LinkHandsTheHostItsPath()
+    {
+        Rig rig;
+        QStringList opened;
+        VaduHost host;
+        host.openUrl = [&opened](const QString &url) { opened << url; };
+        rig.view->configure(QStringLiteral("jp"), host);
+        QVERIFY(kSettle());
+        rig.view->flush();
+        const QList<V2Box *> links =
+            itemsUnder<V2Box>(rig.view->frame()->root(), QStringLiteral("fv2-v1"));
+        QCOMPARE(links.size(), 1);
+        links[0]->tap();
+        QCOMPARE(opened, QStringList{"/factory_tv.php?tv=1&screen_lang=jp"});
+    }
+
+    void pagingButtonsWrapAndLabel()
+    {
+        Rig one(page(5000, 2, 0));
+        QCOMPARE(one.view->pageLabel(), QString());
+        one.view->pageBy(1);
+        QCOMPARE(one.ordersPage(), 0);
+        Rig rig(page(5000, 30, 0));
+        const int pages = rig.ordersPages();
+        QVERIFY(pages >= 2);
+        for (int i = 1; i < pages; ++i)
+            rig.view->pageBy(1);
+        rig.view->flush();
+        QCOMPARE(rig.view->pageLabel(), QStringLiteral("%1 / %1").arg(pages));
+        itemsUnder<V2Box>(rig.view->frame()->root(), QStringLiteral("fv2-page-next"))[0]->tap();
+        rig.view->flush();
+        QCOMPARE(rig.view->pageLabel(), QStringLiteral("1 / %1").arg(pages));
+    }
+
+    void attentionAndLineColours()
+    {
+        Rig rig(
+            pageWith(R"({"attention":[{"id":1,"problem":false,"overdue":true,"paused_since_ms":0},
+            {"id":2,"problem":true,"problem_since_ms":1799992800000}],
+            "now_working":[{"id":3,"person":{"name":"Rui"},"since_ms":1799996275000,"since_hm":"07:58"}]})"));
+        QGraphicsItem *root = rig.view->frame()->root();
+        const QList<V2Row *> need = itemsUnder<V2Row>(root, QStringLiteral("fv2-attention-line"));
+        QCOMPARE(need.size(), 2);
+        QVERIFY(itemsUnder<V2Item>(need[0], QStringLiteral("fv2-clock")).isEmpty());
+        QCOMPARE(textUnder(itemsUnder<V2Item>(need[1], QStringLiteral("fv2-clock"))[0]),
+                 QStringLiteral("2h00m"));
+        const QList<V2Row *> now = itemsUnder<V2Row>(root, QStringLiteral("fv2-now-line"));
+        QCOMPARE(now.size(), 1);
+        QCOMPARE(textUnder(itemsUnder<V2Item>(now[0], QStringLiteral("fv2-clock"))[0]),
+                 QStringLiteral("1:02:05"));
+        rig.tick();
+        QCOMPARE(textUnder(itemsUnder<V2Item>(now[0], QStringLiteral("fv2-clock"))[0]),
+                 QStringLiteral("1:02:06"));
     }
 };
 

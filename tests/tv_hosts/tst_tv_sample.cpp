@@ -13,7 +13,10 @@
 #include "screens/tv_hosts/tv_screens.h"
 #include "screens/tv_hosts/tv_sources.h"
 
+#include <QComboBox>
 #include <QDateTime>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSet>
 #include <QTest>
 
@@ -206,7 +209,7 @@ private Q_SLOTS:
             QCOMPARE(statuses, (QSet<QString>{"done", "in_progress", "paused", "not_started"}));
             QCOMPARE(priority, 1);
             QCOMPARE(missing, 1);
-            QVERIFY(!kjson::objects(payload, "processes").isEmpty());
+            QCOMPARE(kjson::objects(payload, "processes").size(), 6);
             titles << kjson::str(kjson::object(page, "copy"), "h_orders");
         }
         QCOMPARE(titles, (QStringList{"Ordens", "指示", "Orders", "Mga order"}));
@@ -240,6 +243,50 @@ private Q_SLOTS:
         QCOMPARE(screen->view(), view);
         QVERIFY(kWaitFor([view] { return view->t(QStringLiteral("h_orders")) == u"指示"; }));
         QCOMPARE(view->statusFilter(), QStringLiteral("overdue"));
+        view->flush();
+        QVERIFY(kUnnamedControls(screen).isEmpty());
+        QCOMPARE(view->processPicker()->accessibleName(), view->t(QStringLiteral("process")));
+        QVERIFY(!view->searchBox()->accessibleName().isEmpty());
+
+        // The sample's key figures are those of its orders; its notices an urgent one and one
+        // whose type has no copy.
+        const kjson::Object kpi = kjson::object(view->p(), "kpi");
+        QCOMPARE(kjson::integer(kpi, "all"), view->cards().size());
+        view->setStatusFilter(QStringLiteral("overdue"));
+        QCOMPARE(kjson::integer(kpi, "overdue"), view->shownCards().size());
+        view->setStatusFilter(QStringLiteral("paused"));
+        QCOMPARE(kjson::integer(kpi, "paused"), view->shownCards().size());
+        QCOMPARE(kjson::integer(kpi, "people"), 4);
+        QStringList types;
+        for (const kjson::Object &notice : kjson::objects(view->p(), "notices"))
+            types << kjson::str(notice, "type");
+        QCOMPARE(types, (QStringList{"urgent", "stock"}));
+        QVERIFY(!view->t(QStringLiteral("urgent")).isEmpty());
+        QVERIFY(view->t(QStringLiteral("stock")).isEmpty());
+
+        // The first Down moves the cursor: the frame holds the focus, no click needed.
+        QCOMPARE(screen->focusWidget(), view->frame());
+        QVERIFY(!view->cursor());
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->frame(), &down);
+        QVERIFY(view->cursor());
+
+        // Escape in the search box only leaves the box; the next one leaves the screen.
+        const int depth = m_env->navigator->depth();
+        view->searchBox()->setFocus();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->searchBox(), &escape);
+        QCOMPARE(m_env->navigator->depth(), depth);
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        // It goes to the frame, which holds the focus again: the remote's back first takes the
+        // cursor away, then leaves the screen.
+        QCOMPARE(screen->focusWidget(), view->frame());
+        QCoreApplication::sendEvent(view->frame(), &back);
+        QVERIFY(!view->cursor());
+        QCOMPARE(m_env->navigator->depth(), depth);
+        QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->frame(), &leave);
+        QCOMPARE(m_env->navigator->depth(), depth - 1);
     }
 
     void webMenuListsEveryTvRoute()

@@ -5,7 +5,6 @@
 #include "kits/tv_presentation/modal_check_page.h"
 #include "kits/tv_presentation/model_check_page.h"
 #include "kits/tv_presentation/sales_design_view.h"
-#include "kits/tv_presentation/v2_check_page.h"
 
 QWidget *vaduSalesDesignView(VaduSource *source, const QString &lang, const VaduHost &host,
                              QWidget *parent)
@@ -31,8 +30,6 @@ QWidget *vaduKitCheckPage(const QString &view, const QString &file)
         return new VaduDrawingCheckPage(
             QStringLiteral("/uploads/drawings/") +
             (file.isEmpty() ? QStringLiteral("suporte-42b.dxf") : file));
-    if (view == QLatin1String("v2"))
-        return new V2CheckPage(file);
     if (view == QLatin1String("modal"))
         return new VaduModalCheckPage(file);
     return new VaduCheckPage;

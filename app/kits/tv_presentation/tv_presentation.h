@@ -488,8 +488,8 @@ struct LiveMapViewOptions {
 bool vaduLiveMapUpdate(QWidget *view, const QString &lang, bool dark);
 
 /// One of the kit's check pages: "drawing" or "model" the preview of `file` (a drawing or model
-/// of the sample uploads when empty), "v2" a V2 board of the sample orders in the language
-/// `file`, "modal" the detail modal of kind `file`, anything else the kit's check page.
+/// of the sample uploads when empty), "modal" the detail modal of kind `file`, anything else the
+/// kit's check page.
 [[nodiscard]] QWidget *vaduKitCheckPage(const QString &view, const QString &file);
 
 /// The television kit's colours, photo links, font and icons. Free functions for the UI thread;

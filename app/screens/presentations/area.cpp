@@ -71,7 +71,7 @@ namespace presentations_area {
 
 /// The presentation kit's check pages: tv_kit[:drawing|model[:<upload file>]] the check page,
 /// or its drawing or model preview; tv_kit:modal[:ticket|event|client|info|v2ticket|locked]
-/// the detail modal; tv_kit:v2[:<lang>] a V2 board of the sample orders.
+/// the detail modal.
 void openKitCheck(const QString &view, const QString &file)
 {
     QWidget *page = vaduKitCheckPage(view, file);

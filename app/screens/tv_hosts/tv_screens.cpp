@@ -124,6 +124,9 @@ void DadiTvScreen::rebuild()
         m_view->deleteLater();
     }
     m_view = dadiTvBuildView(m_input, this);
+    // A V2 view's frame ("tv-v2") takes the remote's keys: the screen's focus goes to it, so
+    // the first Down needs no click (Escape still comes up to the screen).
+    setFocusProxy(m_view ? m_view->findChild<QWidget *>(QStringLiteral("tv-v2")) : nullptr);
     m_layout->addWidget(m_view);
     m_view->show();
 }

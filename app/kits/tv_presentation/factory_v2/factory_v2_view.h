@@ -10,8 +10,13 @@
 
 #include <optional>
 
+class QComboBox;
 class QGraphicsProxyWidget;
 class QLineEdit;
+
+namespace factory_v2 {
+struct Cols;
+}
 
 /// The factory television view: the shop floor's work orders with their process queues, key
 /// figures that filter the board, the people working now and the orders that need attention,
@@ -48,13 +53,23 @@ public:
     void setProcessFilter(const QString &filter);
     /// The search box on the frame's scene (kept across builds); accessible name: copy "search".
     [[nodiscard]] QLineEdit *searchBox() const { return m_search; }
+    /// The process picker on the frame's scene (kept across builds); accessible name: copy
+    /// "process". Its first entry is "all", then one per payload process.
+    [[nodiscard]] QComboBox *processPicker() const { return m_picker; }
     /// The search text, trimmed.
     [[nodiscard]] QString searchText() const;
+    /// The orders header's summary of the filters in force ("" when none).
+    [[nodiscard]] QString filterSummary() const;
+    /// The orders count: shown, or shown " / " all when they differ.
+    [[nodiscard]] QString countText() const;
+    /// The orders page label: page " / " pages, or "" with fewer than two pages.
+    [[nodiscard]] QString pageLabel() const;
     /// Whether an order passes the three filters.
     [[nodiscard]] bool passes(const kjson::Object &order) const;
     /// The payload's orders (`cards`) and those that pass.
     [[nodiscard]] QList<kjson::Object> cards() const;
     [[nodiscard]] QList<kjson::Object> shownCards() const;
+    [[nodiscard]] qsizetype cardCount() const;
 
     // ---- idle resume and rotation
     [[nodiscard]] bool paused() const { return m_paused; }
@@ -98,8 +113,26 @@ protected:
     void beforeClear() override;
 
 private:
+    /// `passes` with the search text already trimmed and lower-cased.
+    [[nodiscard]] bool passes(const kjson::Object &order, const QString &needle) const;
     void filtersChanged();
-    void placeSearch(QGraphicsItem *parent, const QRectF &box);
+    void placeProxy(QGraphicsProxyWidget *proxy, QGraphicsItem *parent, const V2Item *slot);
+    void fillPicker();
+
+    // The frame's parts (factory_v2_frame.cpp).
+    [[nodiscard]] V2Item *hero(const VaduMetrics &m);
+    [[nodiscard]] V2Item *kpis(const VaduMetrics &m);
+    [[nodiscard]] V2Item *kpi(const VaduMetrics &m, const QString &label, qint64 value,
+                              VaduIcon icon, const QString &tone, bool active, bool cursor,
+                              std::function<void()> onTap);
+    [[nodiscard]] V2Item *notice(const VaduMetrics &m, const kjson::Object &notice);
+    [[nodiscard]] V2Item *orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item *&pickerSlot);
+    [[nodiscard]] static QString countOf(qsizetype shown, qsizetype all);
+    [[nodiscard]] V2Line orderLine(const VaduMetrics &m, const factory_v2::Cols &c,
+                                   const kjson::Object &order);
+    [[nodiscard]] V2Item *nowBlock(const VaduMetrics &m);
+    [[nodiscard]] V2Item *attentionBlock(const VaduMetrics &m);
+    [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
 
     QString m_status;
     QString m_process;
@@ -108,6 +141,8 @@ private:
     factory_v2::LiveClock *m_live;
     QPointer<QLineEdit> m_search;
     QPointer<QGraphicsProxyWidget> m_searchProxy;
+    QPointer<QComboBox> m_picker;
+    QPointer<QGraphicsProxyWidget> m_pickerProxy;
 };
 
 /// The cells of an order line and the order modal's parts, shared by the board and the side
