@@ -192,7 +192,10 @@ private Q_SLOTS:
         KOpenParams params;
         params.args["key"] = "department_tasks_tv";
         QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("tv_board"), params);
-        auto *screen = qobject_cast<TvBoardTvScreen *>(m_env->top());
+        auto *screen =
+            (m_env->top()
+                 ? m_env->top()->findChild<TvBoardTvScreen *>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr);
         QVERIFY(screen);
         auto *board = qobject_cast<TvBoardView *>(screen->view());
         QVERIFY(board);
