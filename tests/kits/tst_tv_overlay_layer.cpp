@@ -5,6 +5,7 @@
 #include "../support/screen_test_env.h"
 #include "overlay_test_support.h"
 
+#include "kits/tv_overlays/overlay_palette.h"
 #include "kits/tv_overlays/tv_overlays.h"
 
 #include <QMouseEvent>
@@ -144,6 +145,14 @@ private Q_SLOTS:
         QCOMPARE(punch.size(), 1);
         QCOMPARE(punch.constFirst().box.center(), QRectF(QPointF(), size).center());
         QVERIFY(punch.constFirst().box.height() <= size.height());
+        // The view shows through the dim at 35 %.
+        const QPoint corner0(size.width() - 3, 3);
+        const QColor under = viewOnly().pixelColor(corner0);
+        const QColor seen = grab().pixelColor(corner0);
+        const auto blend = [](int view, int dim) { return view * 0.35 + dim * 0.65; };
+        QVERIFY2(std::abs(seen.red() - blend(under.red(), vud_palette::kDim.red())) <= 3 &&
+                     std::abs(seen.blue() - blend(under.blue(), vud_palette::kDim.blue())) <= 3,
+                 qPrintable(seen.name() + u' ' + under.name()));
         advance(14s);
         QVERIFY(!m_c->punch().value());
         QVERIFY(m_c->punchNote().value());
