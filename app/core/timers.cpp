@@ -20,6 +20,7 @@ public:
     void start() override
     {
         m_timer.setSingleShot(isSingleShot());
+        m_timer.setTimerType(isPrecise() ? Qt::PreciseTimer : Qt::CoarseTimer);
         m_timer.start(interval());
     }
     void stop() override { m_timer.stop(); }

@@ -19,6 +19,10 @@ public:
     [[nodiscard]] bool isSingleShot() const { return m_singleShot; }
     void setInterval(std::chrono::milliseconds interval) { m_interval = interval; }
     [[nodiscard]] std::chrono::milliseconds interval() const { return m_interval; }
+    /// A precise timer keeps its interval to the millisecond (`Qt::PreciseTimer`), for a frame
+    /// clock; others may fire up to 5 % late (`Qt::CoarseTimer`). Takes effect at `start`.
+    void setPrecise(bool precise) { m_precise = precise; }
+    [[nodiscard]] bool isPrecise() const { return m_precise; }
 
     /// Starts (or restarts) with the interval set.
     virtual void start() = 0;
@@ -35,6 +39,7 @@ Q_SIGNALS:
 
 private:
     bool m_singleShot = false;
+    bool m_precise = false;
     std::chrono::milliseconds m_interval{0};
 };
 

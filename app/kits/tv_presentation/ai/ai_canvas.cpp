@@ -1,0 +1,670 @@
+#include "kits/tv_presentation/ai/ai_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <emmintrin.h>
+
+namespace ai_canvas {
+
+constexpr std::size_t kMaxMipSources = 256;
+constexpr int kMaxSourceSide = 16384;
+constexpr double kMaxReach = 1e6;
+constexpr int kBandRows = 16;
+// Unturned sprites up to this many pixels are resampled once per size and phase (in quarter
+// pixels) and then copied.
+constexpr int kStampSteps = 4;
+constexpr double kMaxStampSide = 48;
+constexpr std::size_t kMaxStamps = 4096;
+
+/// `p` (premultiplied) times `a` / 256 in each channel, `a` in 0..256.
+inline std::uint32_t mul(std::uint32_t p, std::uint32_t a)
+{
+    const std::uint32_t rb = (((p & 0x00FF00FFu) * a) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * a) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d)
+{
+    return s + mul(d, 256 - (s >> 24));
+}
+
+inline std::uint32_t plus(std::uint32_t s, std::uint32_t d)
+{
+    std::uint32_t rb = (d & 0x00FF00FFu) + (s & 0x00FF00FFu);
+    std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) + ((s >> 8) & 0x00FF00FFu);
+    rb |= 0x01000100u - ((rb >> 8) & 0x00010001u);
+    ag |= 0x01000100u - ((ag >> 8) & 0x00010001u);
+    return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+}
+
+/// The average of up to four premultiplied texels.
+std::uint32_t average(const std::uint32_t *texels, int count)
+{
+    std::uint32_t sum[4] = {0, 0, 0, 0};
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 4; ++c)
+            sum[c] += (texels[i] >> (8 * c)) & 0xFFu;
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c)
+        out |= ((sum[c] + std::uint32_t(count) / 2) / std::uint32_t(count)) << (8 * c);
+    return out;
+}
+
+/// One sprite into `dst`, bilinear from `level` (rim included) with the tint factors `tint`
+/// (b, g, r, a in 0..256), added or composed.
+template <AiCanvas::Blend blend>
+void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
+            const AiCanvas::Mips::Level &level, double cx, double cy, double kx, double ky,
+            double cosR, double sinR, double halfX, double halfY, __m128i tint, bool plainTint,
+            int rowBegin, int rowEnd)
+{
+    const int x0 = std::max(0, int(std::floor(cx - halfX)));
+    const int x1 = std::min(dstW, int(std::ceil(cx + halfX)));
+    const int y0 = std::max({0, rowBegin, int(std::floor(cy - halfY))});
+    const int y1 = std::min({dstH, rowEnd, int(std::ceil(cy + halfY))});
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    constexpr double kOne = 65536.0;
+    // Texel coordinates (rim included, sampled at texel centres) of a pixel centre.
+    const double du = cosR * kx * kOne;
+    const double dv = -sinR * ky * kOne;
+    const double dur = sinR * kx * kOne;
+    const double dvr = cosR * ky * kOne;
+    const double dx0 = x0 + 0.5 - cx;
+    const double dy0 = y0 + 0.5 - cy;
+    const double u0 = ((dx0 * cosR + dy0 * sinR) * kx + level.width / 2.0 + 0.5) * kOne;
+    const double v0 = ((-dx0 * sinR + dy0 * cosR) * ky + level.height / 2.0 + 0.5) * kOne;
+    const auto limU = std::uint32_t(level.width + 1) << 16;
+    const auto limV = std::uint32_t(level.height + 1) << 16;
+    const std::uint32_t *tex = level.texels.data();
+    const int stride = level.stride;
+    const auto dU = std::int32_t(std::lround(du));
+    const auto dV = std::int32_t(std::lround(dv));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(128);
+    for (int y = y0; y < y1; ++y) {
+        const int row = y - y0;
+        auto U = std::int32_t(std::lround(u0 + row * dur));
+        auto V = std::int32_t(std::lround(v0 + row * dvr));
+        std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride;
+        for (int x = x0; x < x1; ++x, U += dU, V += dV) {
+            if (std::uint32_t(U) >= limU || std::uint32_t(V) >= limV)
+                continue;
+            const std::uint32_t *p = tex + std::ptrdiff_t(V >> 16) * stride + (U >> 16);
+            if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0)
+                continue;
+            const int fx = (U >> 8) & 0xFF;
+            const int fy = (V >> 8) & 0xFF;
+            const __m128i r0 =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)), zero);
+            const __m128i r1 = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + stride)), zero);
+            const __m128i col =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(r0, _mm_set1_epi16(short(256 - fy))),
+                                             _mm_mullo_epi16(r1, _mm_set1_epi16(short(fy)))),
+                               8);
+            const short wl = short(256 - fx);
+            const short wr = short(fx);
+            const __m128i m = _mm_mullo_epi16(col, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
+            __m128i s = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+            if (!plainTint)
+                s = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, tint), round), 8);
+            const __m128i d = _mm_cvtsi32_si128(int(out[x]));
+            if constexpr (blend == AiCanvas::Blend::plus) {
+                out[x] =
+                    std::uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(d, _mm_packus_epi16(s, zero))));
+            } else {
+                const __m128i sa = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+                __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero),
+                                            _mm_sub_epi16(_mm_set1_epi16(255), sa));
+                t = _mm_add_epi16(t, round);
+                t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+                out[x] =
+                    std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(t, s), zero)));
+            }
+        }
+    }
+}
+
+/// Two pixels' channels (16-bit lanes) times `tint` / 256.
+inline __m128i tinted(__m128i px16, __m128i tint2)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(px16, tint2), _mm_set1_epi16(128)), 8);
+}
+
+/// Two premultiplied pixels (16-bit lanes) of `s` over `d`.
+inline __m128i over16(__m128i s, __m128i d)
+{
+    const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m128i t = _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), sa));
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_add_epi16(t, s);
+}
+
+/// Copies a stamp whose top left lies at (`ox`, `oy`) into rows `row0` up to `row1`, tinted.
+template <AiCanvas::Blend blend>
+void blit(std::uint32_t *dst, int dstStride, int w, const AiCanvas::Stamp &stamp, int ox, int oy,
+          int row0, int row1, __m128i tint2, bool plainTint)
+{
+    const int x0 = std::max(0, ox);
+    const int x1 = std::min(w, ox + stamp.width);
+    const int n = x1 - x0;
+    if (n <= 0)
+        return;
+    const __m128i zero = _mm_setzero_si128();
+    for (int y = row0; y < row1; ++y) {
+        const std::uint32_t *src =
+            stamp.texels.data() + std::ptrdiff_t(y - oy) * stamp.width + (x0 - ox);
+        std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x0;
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF)
+                continue;
+            __m128i lo = _mm_unpacklo_epi8(sv, zero);
+            __m128i hi = _mm_unpackhi_epi8(sv, zero);
+            if (!plainTint) {
+                lo = tinted(lo, tint2);
+                hi = tinted(hi, tint2);
+            }
+            auto *target = reinterpret_cast<__m128i *>(out + i);
+            const __m128i d = _mm_loadu_si128(target);
+            if constexpr (blend == AiCanvas::Blend::plus) {
+                _mm_storeu_si128(target, _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
+            } else {
+                lo = over16(lo, _mm_unpacklo_epi8(d, zero));
+                hi = over16(hi, _mm_unpackhi_epi8(d, zero));
+                _mm_storeu_si128(target, _mm_packus_epi16(lo, hi));
+            }
+        }
+        for (; i < n; ++i) {
+            if (src[i] == 0)
+                continue;
+            __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(src[i])), zero);
+            if (!plainTint)
+                sv = tinted(sv, tint2);
+            const __m128i d = _mm_cvtsi32_si128(int(out[i]));
+            if constexpr (blend == AiCanvas::Blend::plus)
+                out[i] =
+                    std::uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(d, _mm_packus_epi16(sv, zero))));
+            else
+                out[i] = std::uint32_t(_mm_cvtsi128_si32(
+                    _mm_packus_epi16(over16(sv, _mm_unpacklo_epi8(d, zero)), zero)));
+        }
+    }
+}
+
+/// A line ready to draw: walked along its major axis from `ax` to `bx` (`transpose`: the
+/// major axis is y), `k` its slope, `e` half its extent across the major axis, `rows` the
+/// frame rows it may touch.
+struct PreparedLine {
+    bool transpose = false;
+    double ax = 0;
+    double ay = 0;
+    double bx = 0;
+    double k = 0;
+    double e = 0;
+    std::uint32_t color = 0;
+    int rowBegin = 0;
+    int rowEnd = 0;
+};
+
+/// The part of one line within frame rows `band0` up to `band1`.
+template <bool antialias, AiCanvas::Blend blend, bool transpose>
+void line(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0, int band1)
+{
+    // Major positions to walk and minor positions to touch.
+    double majorLo = std::floor(std::max(l.ax, -1.0));
+    double majorHi = std::ceil(l.bx) - 1;
+    double minorLo = 0;
+    double minorHi = w - 1;
+    if constexpr (transpose) {
+        majorLo = std::max(majorLo, double(band0));
+        majorHi = std::min(majorHi, double(band1 - 1));
+    } else {
+        majorLo = std::max(majorLo, 0.0);
+        majorHi = std::min(majorHi, double(w - 1));
+        minorLo = band0;
+        minorHi = band1 - 1;
+        if (std::fabs(l.k) > 1e-12) {
+            // Columns whose cross-section meets the band.
+            const double xa = l.ax - 0.5 + (band0 - l.e - 1 - l.ay) / l.k;
+            const double xb = l.ax - 0.5 + (band1 + l.e + 1 - l.ay) / l.k;
+            majorLo = std::max(majorLo, std::floor(std::min(xa, xb)));
+            majorHi = std::min(majorHi, std::ceil(std::max(xa, xb)));
+        }
+    }
+    if (majorLo > majorHi)
+        return;
+    const int m0 = int(majorLo);
+    const int m1 = int(majorHi);
+    auto plot = [&](int major, int minor, std::uint32_t a) {
+        std::uint32_t *px = transpose ? dst + std::ptrdiff_t(major) * dstStride + minor
+                                      : dst + std::ptrdiff_t(minor) * dstStride + major;
+        const std::uint32_t s = a >= 256 ? l.color : mul(l.color, a);
+        *px = blend == AiCanvas::Blend::plus ? plus(s, *px) : over(s, *px);
+    };
+    for (int x = m0; x <= m1; ++x) {
+        const double cover = std::min(x + 1.0, l.bx) - std::max(double(x), l.ax);
+        if (cover <= 0)
+            continue;
+        const double yc = l.ay + (x + 0.5 - l.ax) * l.k;
+        const double lo = yc - l.e;
+        const double hi = yc + l.e;
+        if constexpr (antialias) {
+            const int r0 = int(std::clamp(std::floor(lo), minorLo, minorHi + 1));
+            const int r1 = int(std::clamp(std::floor(hi), minorLo - 1, minorHi));
+            for (int r = r0; r <= r1; ++r) {
+                const double c = (std::min(r + 1.0, hi) - std::max(double(r), lo)) * cover;
+                const auto a = std::uint32_t(c * 256 + 0.5);
+                if (a > 0)
+                    plot(x, r, a);
+            }
+        } else {
+            if (cover < 0.5)
+                continue;
+            double f0 = std::ceil(lo - 0.5);
+            double f1 = std::ceil(hi - 0.5) - 1;
+            if (f1 < f0)
+                f0 = f1 = std::floor(yc);
+            const int r0 = int(std::clamp(f0, minorLo, minorHi + 1));
+            const int r1 = int(std::clamp(f1, minorLo - 1, minorHi));
+            for (int r = r0; r <= r1; ++r)
+                plot(x, r, 256);
+        }
+    }
+}
+
+/// Items by band of `kBandRows` frame rows, each band's in their batch order: a band's pixels
+/// stay in the cache while every item touching it is drawn, and every pixel still sees the
+/// items in order. `rows(i)` gives an item's first and end row.
+template <typename Rows>
+void byBand(std::size_t count, int height, Rows rows, std::vector<std::uint32_t> &start,
+            std::vector<std::uint32_t> &items)
+{
+    const int bands = (height + kBandRows - 1) / kBandRows;
+    start.assign(std::size_t(bands) + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [r0, r1] = rows(i);
+        if (r0 >= r1)
+            continue;
+        for (int b = r0 / kBandRows; b <= (r1 - 1) / kBandRows; ++b)
+            ++start[std::size_t(b) + 1];
+    }
+    for (int b = 0; b < bands; ++b)
+        start[std::size_t(b) + 1] += start[std::size_t(b)];
+    items.resize(start.back());
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [r0, r1] = rows(i);
+        if (r0 >= r1)
+            continue;
+        for (int b = r0 / kBandRows; b <= (r1 - 1) / kBandRows; ++b)
+            items[fill[std::size_t(b)]++] = std::uint32_t(i);
+    }
+}
+
+} // namespace ai_canvas
+
+AiCanvas::AiCanvas() = default;
+
+AiCanvas::~AiCanvas()
+{
+    endPainter();
+}
+
+QRgb AiCanvas::premultiplied(QRgb straight)
+{
+    return qPremultiply(straight);
+}
+
+void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
+{
+    endPainter();
+    m_logical = logical;
+    m_dpr = dpr > 0 && std::isfinite(dpr) ? dpr : 1;
+    const QSize device(std::max(0, int(std::ceil(logical.width() * m_dpr - 1e-9))),
+                       std::max(0, int(std::ceil(logical.height() * m_dpr - 1e-9))));
+    if (m_image.size() != device || m_image.format() != QImage::Format_ARGB32_Premultiplied)
+        m_image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    m_image.setDevicePixelRatio(m_dpr);
+    m_image.fill(background);
+}
+
+void AiCanvas::end()
+{
+    endPainter();
+}
+
+QPainter &AiCanvas::painter()
+{
+    if (!m_painter) {
+        m_painter.emplace(&m_image);
+        m_painter->setRenderHint(QPainter::Antialiasing);
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    return *m_painter;
+}
+
+void AiCanvas::endPainter()
+{
+    m_painter.reset();
+}
+
+const AiCanvas::Mips &AiCanvas::mips(const QImage &source, QRect rect)
+{
+    const auto key =
+        std::make_tuple(source.cacheKey(), rect.x(), rect.y(), rect.width(), rect.height());
+    if (const auto found = m_mips.find(key); found != m_mips.end())
+        return *found->second;
+    const QImage texels = source.copy(rect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto mips = std::make_unique<Mips>();
+    mips->id = m_nextMipsId++;
+    Mips::Level base;
+    base.width = texels.width();
+    base.height = texels.height();
+    base.stride = base.width + 2;
+    base.texels.assign(std::size_t(base.stride) * std::size_t(base.height + 2), 0);
+    for (int y = 0; y < base.height; ++y) {
+        const auto *row = reinterpret_cast<const std::uint32_t *>(texels.constScanLine(y));
+        std::copy(row, row + base.width,
+                  base.texels.begin() + std::ptrdiff_t(y + 1) * base.stride + 1);
+    }
+    mips->levels.push_back(std::move(base));
+    while (mips->levels.back().width > 1 || mips->levels.back().height > 1) {
+        const Mips::Level &up = mips->levels.back();
+        Mips::Level down;
+        down.width = std::max(1, up.width / 2);
+        down.height = std::max(1, up.height / 2);
+        down.stride = down.width + 2;
+        down.texels.assign(std::size_t(down.stride) * std::size_t(down.height + 2), 0);
+        for (int y = 0; y < down.height; ++y) {
+            for (int x = 0; x < down.width; ++x) {
+                std::uint32_t four[4];
+                int n = 0;
+                for (int oy = 0; oy < 2; ++oy)
+                    for (int ox = 0; ox < 2; ++ox) {
+                        const int sx = std::min(up.width - 1, x * 2 + ox);
+                        const int sy = std::min(up.height - 1, y * 2 + oy);
+                        four[n++] = up.texels[std::size_t(sy + 1) * std::size_t(up.stride) +
+                                              std::size_t(sx + 1)];
+                    }
+                down.texels[std::size_t(y + 1) * std::size_t(down.stride) + std::size_t(x + 1)] =
+                    ai_canvas::average(four, n);
+            }
+        }
+        mips->levels.push_back(std::move(down));
+    }
+    const Mips &out = *mips;
+    m_mips.emplace(key, std::move(mips));
+    return out;
+}
+
+const AiCanvas::Stamp &AiCanvas::stamp(const Mips &mips, std::size_t level, int sizeX, int sizeY,
+                                       int phaseX, int phaseY)
+{
+    const std::uint64_t key = (std::uint64_t(mips.id) << 32) | (std::uint64_t(level) << 20) |
+                              (std::uint64_t(sizeX) << 12) | (std::uint64_t(sizeY) << 4) |
+                              (std::uint64_t(phaseX) << 2) | std::uint64_t(phaseY);
+    if (const auto found = m_stamps.find(key); found != m_stamps.end())
+        return found->second;
+    constexpr double step = 1.0 / ai_canvas::kStampSteps;
+    const double dw = sizeX * step;
+    const double dh = sizeY * step;
+    const double fx = phaseX * step;
+    const double fy = phaseY * step;
+    Stamp out;
+    out.width = int(std::ceil(fx + dw)) + 2;
+    out.height = int(std::ceil(fy + dh)) + 2;
+    out.texels.assign(std::size_t(out.width) * std::size_t(out.height), 0);
+    const Mips::Level &l = mips.levels[level];
+    ai_canvas::sprite<Blend::plus>(out.texels.data(), out.width, out.width, out.height, l,
+                                   1 + fx + dw / 2, 1 + fy + dh / 2, l.width / dw, l.height / dh, 1,
+                                   0, dw / 2 + 1, dh / 2 + 1, _mm_setzero_si128(), true, 0,
+                                   out.height);
+    return m_stamps.emplace(key, std::move(out)).first->second;
+}
+
+void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites, Blend blend)
+{
+    endPainter();
+    if (m_image.isNull() || source.isNull() || sprites.empty())
+        return;
+    auto *dst = reinterpret_cast<std::uint32_t *>(m_image.bits());
+    const int stride = int(m_image.bytesPerLine() / 4);
+    const int w = m_image.width();
+    const int h = m_image.height();
+    // The caches are trimmed between batches only: a batch holds pointers into them.
+    if (m_mips.size() >= ai_canvas::kMaxMipSources || m_stamps.size() >= ai_canvas::kMaxStamps) {
+        m_mips.clear();
+        m_stamps.clear();
+    }
+    struct Prepared {
+        const Mips::Level *level;
+        const Stamp *stamp; // set for a copied sprite (at ox, oy)
+        int ox, oy;
+        double cx, cy, kx, ky, cosR, sinR, halfX, halfY;
+        __m128i tint;
+        __m128i tint2;
+        bool plainTint;
+        int row0, row1;
+    };
+    std::vector<Prepared> prepared;
+    prepared.reserve(sprites.size());
+    for (const Sprite &s : sprites) {
+        const QRect rect = s.source.isEmpty() ? source.rect() : (s.source & source.rect());
+        const double scale = s.scale * m_dpr;
+        if (rect.isEmpty() || !(scale > 0) || !std::isfinite(scale) ||
+            !std::isfinite(s.center.x()) || !std::isfinite(s.center.y()) ||
+            !std::isfinite(s.rotation) || qAlpha(s.tint) == 0)
+            continue;
+        const double cx = s.center.x() * m_dpr;
+        const double cy = s.center.y() * m_dpr;
+        // Texel positions are 16.16 fixed point; frame positions plain integers.
+        if (rect.width() > ai_canvas::kMaxSourceSide || rect.height() > ai_canvas::kMaxSourceSide ||
+            std::fabs(cx) > ai_canvas::kMaxReach || std::fabs(cy) > ai_canvas::kMaxReach ||
+            rect.width() * scale > ai_canvas::kMaxReach ||
+            rect.height() * scale > ai_canvas::kMaxReach)
+            continue;
+        const Mips &m = mips(source, rect);
+        const double dw = rect.width() * scale;
+        const double dh = rect.height() * scale;
+        std::size_t li = 0;
+        while (li + 1 < m.levels.size() && m.levels[li + 1].width >= dw &&
+               m.levels[li + 1].height >= dh)
+            ++li;
+        const Mips::Level &level = m.levels[li];
+        const QRgb p = qPremultiply(s.tint);
+        auto factor = [](int c) { return short((c * 256 + 127) / 255); };
+        const short fa = factor(qAlpha(p));
+        const short fr = factor(qRed(p));
+        const short fg = factor(qGreen(p));
+        const short fb = factor(qBlue(p));
+        const __m128i tint = _mm_set_epi16(0, 0, 0, 0, fa, fr, fg, fb);
+        const __m128i tint2 = _mm_set_epi16(fa, fr, fg, fb, fa, fr, fg, fb);
+        const bool plainTint = s.tint == 0xFFFFFFFFu;
+        // A full stamp cache sends the rest of the batch the sampled way (bounded memory).
+        if (s.rotation == 0 && dw <= ai_canvas::kMaxStampSide && dh <= ai_canvas::kMaxStampSide &&
+            m_stamps.size() < ai_canvas::kMaxStamps) {
+            constexpr int steps = ai_canvas::kStampSteps;
+            const int sizeX = std::max(1, int(std::lround(dw * steps)));
+            const int sizeY = std::max(1, int(std::lround(dh * steps)));
+            const double left = cx - sizeX / (2.0 * steps);
+            const double top = cy - sizeY / (2.0 * steps);
+            int ox = int(std::floor(left));
+            int oy = int(std::floor(top));
+            int phaseX = int(std::lround((left - ox) * steps));
+            int phaseY = int(std::lround((top - oy) * steps));
+            if (phaseX == steps) {
+                ++ox;
+                phaseX = 0;
+            }
+            if (phaseY == steps) {
+                ++oy;
+                phaseY = 0;
+            }
+            const Stamp &st = stamp(m, li, sizeX, sizeY, phaseX, phaseY);
+            const int row0 = std::max(0, oy - 1);
+            const int row1 = std::min(h, oy - 1 + st.height);
+            if (row0 >= row1 || ox - 1 >= w || ox - 1 + st.width <= 0)
+                continue;
+            prepared.push_back({&level, &st, ox - 1, oy - 1, cx, cy, 0, 0, 0, 0, 0, 0, tint, tint2,
+                                plainTint, row0, row1});
+            continue;
+        }
+        const double cosR = std::cos(s.rotation);
+        const double sinR = std::sin(s.rotation);
+        // Half the box the turned sprite covers, with a pixel for the soft rim.
+        const double halfX = std::fabs(cosR) * dw / 2 + std::fabs(sinR) * dh / 2 + 1;
+        const double halfY = std::fabs(sinR) * dw / 2 + std::fabs(cosR) * dh / 2 + 1;
+        const int row0 = std::max(0, int(std::floor(cy - halfY)));
+        const int row1 = std::min(h, int(std::ceil(cy + halfY)));
+        if (row0 >= row1 || cx + halfX < 0 || cx - halfX > w)
+            continue;
+        prepared.push_back({&level, nullptr, 0, 0, cx, cy, level.width / dw, level.height / dh,
+                            cosR, sinR, halfX, halfY, tint, tint2, plainTint, row0, row1});
+    }
+    std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> items;
+    ai_canvas::byBand(
+        prepared.size(), h,
+        [&prepared](std::size_t i) { return std::pair(prepared[i].row0, prepared[i].row1); }, start,
+        items);
+    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
+        const int band0 = int(b) * ai_canvas::kBandRows;
+        const int band1 = band0 + ai_canvas::kBandRows;
+        for (std::uint32_t i = start[b]; i < start[b + 1]; ++i) {
+            const Prepared &q = prepared[items[i]];
+            if (q.stamp) {
+                const int r0 = std::max(q.row0, band0);
+                const int r1 = std::min(q.row1, band1);
+                if (blend == Blend::plus)
+                    ai_canvas::blit<Blend::plus>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1,
+                                                 q.tint2, q.plainTint);
+                else
+                    ai_canvas::blit<Blend::sourceOver>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1,
+                                                       q.tint2, q.plainTint);
+                continue;
+            }
+            if (blend == Blend::plus)
+                ai_canvas::sprite<Blend::plus>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx, q.ky,
+                                               q.cosR, q.sinR, q.halfX, q.halfY, q.tint,
+                                               q.plainTint, band0, band1);
+            else
+                ai_canvas::sprite<Blend::sourceOver>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx,
+                                                     q.ky, q.cosR, q.sinR, q.halfX, q.halfY, q.tint,
+                                                     q.plainTint, band0, band1);
+        }
+    }
+}
+
+void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blend)
+{
+    endPainter();
+    if (m_image.isNull() || lines.empty())
+        return;
+    auto *dst = reinterpret_cast<std::uint32_t *>(m_image.bits());
+    const int stride = int(m_image.bytesPerLine() / 4);
+    const int w = m_image.width();
+    const int h = m_image.height();
+    std::vector<ai_canvas::PreparedLine> prepared;
+    prepared.reserve(lines.size());
+    for (const Line &l : lines) {
+        double ax = l.a.x() * m_dpr;
+        double ay = l.a.y() * m_dpr;
+        double bx = l.b.x() * m_dpr;
+        double by = l.b.y() * m_dpr;
+        if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by) ||
+            qAlpha(l.color) == 0)
+            continue;
+        ai_canvas::PreparedLine q;
+        q.transpose = std::fabs(by - ay) > std::fabs(bx - ax);
+        if (q.transpose) {
+            std::swap(ax, ay);
+            std::swap(bx, by);
+        }
+        if (ax > bx) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        const double dx = bx - ax;
+        q.k = dx > 1e-9 ? (by - ay) / dx : 0;
+        const double width =
+            std::clamp(std::isfinite(l.width) ? l.width : 1.0, kMinLineWidth, kMaxLineWidth) *
+            m_dpr;
+        q.e = width * std::sqrt(1 + q.k * q.k) / 2;
+        // Only the frame's part is walked (a pixel beyond for the soft end).
+        const int majorSize = q.transpose ? h : w;
+        if (ax < -1) {
+            ay += (-1 - ax) * q.k;
+            ax = -1;
+        }
+        if (bx > majorSize + 1) {
+            by -= (bx - majorSize - 1) * q.k;
+            bx = majorSize + 1;
+        }
+        if (ax > bx)
+            continue;
+        q.ax = ax;
+        q.ay = ay;
+        q.bx = bx;
+        q.color = qPremultiply(l.color);
+        double r0 = 0;
+        double r1 = 0;
+        if (q.transpose) {
+            r0 = std::floor(ax);
+            r1 = std::ceil(bx);
+        } else {
+            r0 = std::floor(std::min(ay, by) - q.e - 1);
+            r1 = std::ceil(std::max(ay, by) + q.e + 1);
+        }
+        q.rowBegin = int(std::clamp(r0, 0.0, double(h)));
+        q.rowEnd = int(std::clamp(r1, 0.0, double(h)));
+        if (q.rowBegin < q.rowEnd)
+            prepared.push_back(q);
+    }
+    std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> items;
+    ai_canvas::byBand(
+        prepared.size(), h,
+        [&prepared](std::size_t i) { return std::pair(prepared[i].rowBegin, prepared[i].rowEnd); },
+        start, items);
+    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
+        const int band0 = int(b) * ai_canvas::kBandRows;
+        const int band1 = std::min(h, band0 + ai_canvas::kBandRows);
+        for (std::uint32_t i = start[b]; i < start[b + 1]; ++i) {
+            const ai_canvas::PreparedLine &q = prepared[items[i]];
+            const int mode =
+                (antialias ? 4 : 0) | (blend == Blend::plus ? 2 : 0) | (q.transpose ? 1 : 0);
+            switch (mode) {
+            case 0:
+                ai_canvas::line<false, Blend::sourceOver, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 1:
+                ai_canvas::line<false, Blend::sourceOver, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 2:
+                ai_canvas::line<false, Blend::plus, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 3:
+                ai_canvas::line<false, Blend::plus, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 4:
+                ai_canvas::line<true, Blend::sourceOver, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 5:
+                ai_canvas::line<true, Blend::sourceOver, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 6:
+                ai_canvas::line<true, Blend::plus, false>(dst, stride, w, q, band0, band1);
+                break;
+            default:
+                ai_canvas::line<true, Blend::plus, true>(dst, stride, w, q, band0, band1);
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+/// The frame image of an AI view (ARGB32 premultiplied, at device pixels) with the two batches
+/// a painter of stars, pulses and links needs beside `QPainter`: tinted sprites (scale,
+/// rotation, source rectangle, modulating colour; added with `plus` or composed with
+/// `sourceOver`), sampled bilinearly from a mip level near the drawn size with a transparent
+/// rim, and lines of 0.9 to 2.2 pixels, anti-aliased by coverage (Wu's way) or hard-edged.
+/// `QPainter` (from `painter()`, in logical pixels) keeps shapes and text; the batches end the
+/// painter first and take coordinates in logical pixels as well. The canvas keeps its image
+/// and the sources' mip levels between frames. Owned by its view; UI thread.
+class AiCanvas final {
+public:
+    enum class Blend { plus, sourceOver };
+
+    /// One sprite: its source rectangle (the whole image when empty) drawn centred on
+    /// `center`, `scale` times its size, turned by `rotation` radians, each texel multiplied
+    /// by `tint` (straight ARGB: white opaque leaves it as it is).
+    struct Sprite {
+        QPointF center;
+        double scale = 1;
+        double rotation = 0;
+        QRect source;
+        QRgb tint = 0xFFFFFFFF;
+    };
+
+    /// One line from `a` to `b`, `width` pixels wide, in `color` (straight ARGB).
+    struct Line {
+        QPointF a;
+        QPointF b;
+        double width = 1;
+        QRgb color = 0xFFFFFFFF;
+    };
+
+    static constexpr double kMinLineWidth = 0.9;
+    static constexpr double kMaxLineWidth = 2.2;
+
+    AiCanvas();
+    ~AiCanvas();
+    AiCanvas(const AiCanvas &) = delete;
+    AiCanvas &operator=(const AiCanvas &) = delete;
+
+    /// Starts a frame of `logical` size at `dpr` device pixels per logical pixel, filled with
+    /// `background` (premultiplied; transparent by default).
+    void begin(QSizeF logical, qreal dpr = 1, QRgb background = 0);
+    /// Ends the painter; the image is complete.
+    void end();
+
+    /// A painter on the frame in logical pixels (begun on first use after a batch).
+    [[nodiscard]] QPainter &painter();
+    [[nodiscard]] const QImage &image() const { return m_image; }
+    [[nodiscard]] QImage &image() { return m_image; }
+    [[nodiscard]] QSizeF logicalSize() const { return m_logical; }
+    [[nodiscard]] qreal dpr() const { return m_dpr; }
+
+    /// Draws `sprites` of `source` (any format; converted once and kept by its cache key).
+    void drawSprites(const QImage &source, std::span<const Sprite> sprites, Blend blend);
+    /// Draws `lines`, anti-aliased or hard-edged; widths are held within 0.9 to 2.2.
+    void drawLines(std::span<const Line> lines, bool antialias, Blend blend = Blend::sourceOver);
+
+    /// The premultiplied ARGB of a straight colour.
+    [[nodiscard]] static QRgb premultiplied(QRgb straight);
+
+    /// The levels of one source rectangle: premultiplied copies halved in size down to 1 × 1,
+    /// each with a one-texel transparent rim. Internal; public for the painting functions.
+    struct Mips {
+        struct Level {
+            int width = 0;  ///< without the rim
+            int height = 0; ///< without the rim
+            int stride = 0; ///< width + 2
+            std::vector<std::uint32_t> texels;
+        };
+        std::vector<Level> levels;
+        std::uint32_t id = 0; ///< names the levels in the stamp cache
+    };
+
+    /// A small sprite resampled once at one size and sub-pixel phase (rim included), drawn
+    /// again by copying. Internal.
+    struct Stamp {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> texels;
+    };
+
+private:
+    const Mips &mips(const QImage &source, QRect rect);
+    const Stamp &stamp(const Mips &mips, std::size_t level, int sizeX, int sizeY, int phaseX,
+                       int phaseY);
+    void endPainter();
+
+    QImage m_image;
+    QSizeF m_logical;
+    qreal m_dpr = 1;
+    std::optional<QPainter> m_painter;
+    std::map<std::tuple<qint64, int, int, int, int>, std::unique_ptr<Mips>> m_mips;
+    std::uint32_t m_nextMipsId = 1;
+    std::unordered_map<std::uint64_t, Stamp> m_stamps;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QRgb>
+
+// The fixed colours of the AI television views' shared parts (a TV design frame: the views
+// keep their own look whatever the application theme).
+namespace ai_style {
+
+/// What `aiHex` gives for a colour text it cannot read.
+inline constexpr QRgb kSlate = 0xFF94A3B8;
+/// The ground behind an AI view until its first frame, and behind status texts.
+inline constexpr QRgb kGround = 0xFF05070D;
+/// Status texts painted by a view (loading, failure).
+inline constexpr QRgb kStatusText = 0xFFCBD5E1;
+/// The live dot: green while the feed answers, amber otherwise.
+inline constexpr QRgb kLive = 0xFF22C55E;
+inline constexpr QRgb kOffline = 0xFFF59E0B;
+/// Glow and cloud sprites are white; views tint them.
+inline constexpr QRgb kSpriteWhite = 0xFFFFFFFF;
+/// The masks of the cloud sprite are black.
+inline constexpr QRgb kMaskBlack = 0xFF000000;
+
+} // namespace ai_style
