@@ -5,6 +5,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/http_transport.h"
 #include "kits/tv_overlays/tv_overlays.h"
 
 #include <QTest>
@@ -137,15 +138,46 @@ private Q_SLOTS:
         controller.dispose();
     }
 
-    void noVoicesInTheSample()
+    void voicesAndTheProcessSound_data()
     {
-        try {
-            kAwait(KApi::instance().get(KConfig::tvOverlays(),
-                                        {{"screen", "sales_design_tv"}, {"audio", "ontime"}}));
-            QFAIL("a voice was served");
-        } catch (const KApiError &error) {
-            QCOMPARE(error.status(), 404);
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<int>("status");
+        for (const char *phrase :
+             {"ontime", "early", "interval_return", "out_normal", "out_overtime"}) {
+            QTest::newRow(phrase) << phrase << 200;
         }
+        QTest::newRow("unknown phrase") << "../process" << 404;
+        QTest::newRow("process sound") << "" << 200;
+    }
+    void voicesAndTheProcessSound()
+    {
+        QFETCH(QString, phrase);
+        QFETCH(int, status);
+        // An empty phrase asks for the process sound of the rules.
+        const area::tv_overlays::BriselOverlaySource source;
+        const QString url = phrase.isEmpty()
+                                ? source.absolute(QStringLiteral("/assets/sounds/process.ogg"))
+                                : source.punchAudio("sales_design_tv", "pt", phrase);
+        KHttpRequest request;
+        request.url = QUrl(url);
+        request.headers = KConfig::credentialHeaders(request.url);
+        const KHttpResponse response = kAwait(KHttpTransport::instance().send(request));
+        QCOMPARE(response.status, status);
+        if (status != 200)
+            return;
+        QCOMPARE(response.header("content-type"), QByteArray("audio/ogg"));
+        QVERIFY(response.body.startsWith("OggS"));
+        QVERIFY(response.body.contains("fLaC"));
+    }
+
+    void rulesNameTheProcessSound()
+    {
+        const kjson::Object answer =
+            kAwait(KApi::instance().get(KConfig::tvOverlays(), {{"screen", "sales_design_tv"}}));
+        const kjson::Object *rules = kjson::obj(kjson::at(answer, "rules"));
+        QVERIFY(rules);
+        QVERIFY(kjson::isTrue(kjson::at(*rules, "process_sound")));
+        QCOMPARE(kjson::str(*rules, "process_sound_url"), QString("/assets/sounds/process.ogg"));
     }
 };
 

@@ -114,7 +114,10 @@ private Q_SLOTS:
         KOpenParams params;
         params.args = kjson::parse(R"({"zoom":"11"})")->as_object();
         QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("live_map_tv"), params);
-        auto *screen = qobject_cast<LiveMapTvScreen *>(m_env->top());
+        auto *screen =
+            (m_env->top()
+                 ? m_env->top()->findChild<LiveMapTvScreen *>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr);
         QVERIFY(screen);
         auto *view = qobject_cast<LiveMapView *>(screen->view());
         QVERIFY(view);

@@ -86,7 +86,9 @@ private Q_SLOTS:
     void boardShowsTheSamplePage()
     {
         QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("sales_design_tv"));
-        auto *page = qobject_cast<SalesDesignTvScreen *>(m_env->top());
+        auto *page = (m_env->top() ? m_env->top()->findChild<SalesDesignTvScreen *>(
+                                         QString(), Qt::FindDirectChildrenOnly)
+                                   : nullptr);
         QVERIFY(page);
         auto *view = qobject_cast<SalesDesignTvView *>(page->view());
         QVERIFY(view);

@@ -230,7 +230,9 @@ private Q_SLOTS:
     void factoryRouteShowsTheViewAndKeepsItsFilter()
     {
         QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("factory_v2_tv"), {});
-        auto *screen = qobject_cast<FactoryV2TvScreen *>(m_env->top());
+        auto *screen = (m_env->top() ? m_env->top()->findChild<FactoryV2TvScreen *>(
+                                           QString(), Qt::FindDirectChildrenOnly)
+                                     : nullptr);
         QVERIFY(screen);
         auto *view = qobject_cast<FactoryV2View *>(screen->view());
         QVERIFY(view);
@@ -382,7 +384,10 @@ private Q_SLOTS:
         KOpenParams params;
         params.args["key"] = "department_tasks_tv";
         QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("tv_board"), params);
-        auto *screen = qobject_cast<TvBoardTvScreen *>(m_env->top());
+        auto *screen =
+            (m_env->top()
+                 ? m_env->top()->findChild<TvBoardTvScreen *>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr);
         QVERIFY(screen);
         auto *board = qobject_cast<TvBoardView *>(screen->view());
         QVERIFY(board);

@@ -47,7 +47,9 @@ private:
         KOpenParams params;
         params.args = kjson::parse(args)->as_object();
         QCoro::Task<QVariant> opened = KNav::instance().open(route, params);
-        return qobject_cast<DadiTvScreen *>(m_env->top());
+        return (m_env->top()
+                    ? m_env->top()->findChild<DadiTvScreen *>(QString(), Qt::FindDirectChildrenOnly)
+                    : nullptr);
     }
     static QString placeholderClass(const DadiTvScreen *screen)
     {

@@ -2,7 +2,9 @@
 
 // The TV overlays kit: the live floor events over a television screen. Its face names the
 // controller (feed, queue, clock: overlay_controller.h), the records and host interfaces
-// (overlay_states.h), the shared look (overlay_look.h) and the painted cards (overlay_cards.h).
+// (overlay_states.h), the shared look (overlay_look.h), the painted cards (overlay_cards.h), the
+// layer over a TV view (overlay_layer.h) and the wrapper that puts it over every TV screen with its
+// feed source and sounds (overlay_host.h).
 
 #include "core/single_instance.h"
 
@@ -32,5 +34,7 @@ private:
 
 #include "kits/tv_overlays/overlay_cards.h"
 #include "kits/tv_overlays/overlay_controller.h"
+#include "kits/tv_overlays/overlay_host.h"
+#include "kits/tv_overlays/overlay_layer.h"
 #include "kits/tv_overlays/overlay_look.h"
 #include "kits/tv_overlays/overlay_states.h"

@@ -7,7 +7,10 @@
 //       the catalogue of five processes; no events (a screen that just opened starts from now).
 //   GET tv_overlays.php?…&punch_after=N&material_after=N&recent=1&process_after=N[&procs=a,b]
 //       the same blocks with the events after each cursor (process events of `procs` only).
-//   GET tv_overlays.php?screen=S&audio=P&tv_lang=L   404: the sample has no recorded voices.
+//   GET tv_overlays.php?screen=S&audio=P&tv_lang=L   the chime of phrase P (ontime, early,
+//       interval_return, out_normal, out_overtime) as audio/ogg; 404 for any other phrase.
+//   GET /assets/sounds/process.ogg   the process sound (`process_sound_url`), audio/ogg.
+// The clips are made by tools/sample_server/make_tv_overlay_sounds.py.
 // From the first request on, a new punch, material or process event comes every 40 s in turn,
 // announced on the streams as "tv_punch", "tv_material" or "fab_process" (the state key
 // "tv_overlays/every_ms" shortens the wait for tests).
@@ -16,6 +19,7 @@
 #include "sample_server.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -345,6 +349,29 @@ QJsonArray recentOf(KSampleServer &server)
     return out;
 }
 
+const QStringList kVoicePhrases{QStringLiteral("ontime"), QStringLiteral("early"),
+                                QStringLiteral("interval_return"), QStringLiteral("out_normal"),
+                                QStringLiteral("out_overtime")};
+
+/// A clip of data/assets/sounds ("" when missing).
+QByteArray soundFile(const KSampleServer &server, const QString &name)
+{
+    QFile file(server.dataDir() + QStringLiteral("/assets/sounds/") + name +
+               QStringLiteral(".ogg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const KSampleRoute
+    processSound("GET", "/assets/sounds/process.ogg",
+                 [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                     const QByteArray clip = soundFile(server, QStringLiteral("process"));
+                     if (clip.isEmpty()) {
+                         kSampleJson(exchange, 404, R"({"error":"not_found"})");
+                         return;
+                     }
+                     exchange->respond(200, {{"Content-Type", "audio/ogg"}}, clip);
+                 });
+
 std::optional<int> cursorParam(const KLocalHttpRequest &request, const char *name)
 {
     bool ok = false;
@@ -358,8 +385,18 @@ const KSampleRoute
              if (!kSampleAuthorized(server, exchange))
                  return;
              const KLocalHttpRequest &request = exchange->request();
-             if (!request.queryValue(QStringLiteral("audio")).isEmpty()) {
-                 kSampleJson(exchange, 404, R"({"error":"no_voice"})");
+             const QString phrase = request.queryValue(QStringLiteral("audio"));
+             if (!phrase.isEmpty()) {
+                 // Only the known phrases name a file: the query never reaches the path.
+                 const QByteArray clip =
+                     kVoicePhrases.contains(phrase)
+                         ? soundFile(server, QStringLiteral("tv_overlays/voice-") + phrase)
+                         : QByteArray();
+                 if (clip.isEmpty()) {
+                     kSampleJson(exchange, 404, R"({"error":"no_voice"})");
+                     return;
+                 }
+                 exchange->respond(200, {{"Content-Type", "audio/ogg"}}, clip);
                  return;
              }
              if (request.queryValue(QStringLiteral("screen")).isEmpty()) {
@@ -378,6 +415,8 @@ const KSampleRoute
                                        {"process", true},
                                        {"clock", true},
                                        {"process_ms", 8000},
+                                       {"process_sound", true},
+                                       {"process_sound_url", "/assets/sounds/process.ogg"},
                                        {"process_max", 3}}},
                  {"poll_ms", 15000},
                  {"clock", QJsonObject{{"every_s", 120},
