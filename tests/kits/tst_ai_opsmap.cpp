@@ -12,6 +12,7 @@
 #include "screens/tv_hosts/tv_sources.h"
 
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QTest>
 
 #include <cmath>
@@ -228,6 +229,25 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         QCOMPARE(state->liveTotal, 70);
         QCOMPARE(kjson::integer(*state->liveData, "total"), 70);
+    }
+
+    void seenKeysKeepTheNewestOnly()
+    {
+        m_live = live(0, 2600, 2600);
+        AiOpsMapViewState *state = makeState();
+        state->start();
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        m_live = live(2600, 2600, 5200);
+        state->_pollLive();
+        QVERIFY(kWaitFor([&] { return state->seenKeys.size() == 5200; }));
+        QCOMPARE(state->seenLimit(), 5200);
+        m_live = live(5200, 100, 5300);
+        state->_pollLive();
+        QVERIFY(kWaitFor([&] { return state->seenLimit() == 5000; }));
+        QCOMPARE(int(state->seenKeys.size()), 5000);
+        QVERIFY(!state->seenKeys.contains("e299"));
+        QVERIFY(state->seenKeys.contains("e300"));
+        QVERIFY(state->seenKeys.contains("e5299"));
     }
 
     void aFailedPollMarksTheLiveDataStale()
@@ -695,6 +715,37 @@ private Q_SLOTS:
         QCOMPARE(state->focusIndex, 2);
     }
 
+    void twoStatesDrawAlike()
+    {
+        AiOpsMapViewState *one = builtState(mapWith(4));
+        AiOpsMapViewState *two = new AiOpsMapViewState(m_source.get(), "en", m_surface);
+        QVERIFY(two->_build(mapWith(4)));
+        for (std::size_t i = 0; i < one->nodes.size(); ++i)
+            QCOMPARE(two->nodes[i]->phase, one->nodes[i]->phase);
+        QVERIFY(one->nodes[0]->phase != one->nodes[1]->phase);
+    }
+
+    void attachWiresTheSurface()
+    {
+        AiOpsMapViewState *state = builtState(mapWith(3));
+        m_surface->resize(1600, 900);
+        state->attach();
+        QCOMPARE(state->viewSize, QSizeF(1600, 900));
+        const double zoom = state->zoom;
+        m_surface->onWheel(-120, QPointF(800, 450));
+        QVERIFY(qFuzzyCompare(state->zoom, zoom * std::exp(0.264)));
+        QVERIFY(!state->tvOn);
+        // The hidden surface gets the event a shown one would.
+        m_surface->resize(1000, 700);
+        QResizeEvent resize(QSize(1000, 700), QSize(1600, 900));
+        QCoreApplication::sendEvent(m_surface, &resize);
+        QCOMPARE(state->viewSize, QSizeF(1600, 900));
+        m_clock->advance(16ms);
+        QCOMPARE(state->viewSize, QSizeF(1000, 700));
+        QCOMPARE(state->zoom, state->_fitOf(state->nodes).zoom);
+    }
+
+    // ---- Texts
     // ---- Texts
 
     void texts_data()

@@ -181,8 +181,6 @@ AiOpsMapViewState::AiOpsMapViewState(AiScreenSource *source, QString lang, AiVie
 
 AiOpsMapViewState::~AiOpsMapViewState()
 {
-    if (m_surface && m_surface->clock() == m_clock)
-        m_surface->setClock(nullptr);
     if (m_clock)
         m_clock->dispose();
     m_labelCache.dispose();
@@ -420,6 +418,11 @@ bool AiOpsMapViewState::_build(const kjson::Object &answer, bool keepCamera)
 
 void AiOpsMapViewState::_frame()
 {
+    if (m_pendingSize) {
+        const QSizeF size = *m_pendingSize;
+        m_pendingSize.reset();
+        resized(size);
+    }
     if (!mapData)
         return;
     const double t = _t();

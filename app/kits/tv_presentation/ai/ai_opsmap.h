@@ -167,7 +167,8 @@ public:
 
     /// Starts the first load (the view's `initState`).
     void start();
-    /// Attaches the wheel, tap and scale handlers and the clock to the surface.
+    /// Attaches the wheel, tap and scale handlers to the surface and follows its size; the
+    /// screen that paints the map hands the surface `clock()` with its painter.
     void attach();
 
     // ---- Loading and the feed
@@ -198,7 +199,8 @@ public:
     void _camTo(const AiOpsCamera &view, double seconds);
     void _tvStep();
     void _input();
-    /// The surface's size changed (after the frame that laid it out).
+    /// The surface's size changed (after the frame that laid it out; `attach` calls it at the
+    /// tick after a resize).
     void resized(QSizeF size);
     void _onWheel(double dy, QPointF pos);
     void _onTap(QPointF pos);
@@ -284,4 +286,6 @@ private:
     AiFrameClock *m_clock = nullptr;
     AiLabelCache m_labelCache;
     int m_seenLimit = kMinSeenKeys;
+    /// The surface's size after a resize, applied at the next tick.
+    std::optional<QSizeF> m_pendingSize;
 };

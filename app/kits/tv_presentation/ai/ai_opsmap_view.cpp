@@ -45,26 +45,24 @@ int levelIndex(const QString &level)
     return -1;
 }
 
-// Calls the state back after the frame in which the surface changed size.
+// Notes the surface's new size; the state refits at its next tick, after the frame in which
+// the size changed.
 class ResizeWatch final : public QObject {
 public:
-    ResizeWatch(AiOpsMapViewState *state, QObject *parent) : QObject(parent), m_state(state) {}
+    ResizeWatch(std::optional<QSizeF> *pending, QObject *parent)
+        : QObject(parent), m_pending(pending)
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize) {
-            auto *widget = static_cast<QWidget *>(watched);
-            const QPointer<AiOpsMapViewState> state(m_state);
-            KTimers::singleShot(std::chrono::milliseconds(0), this, [state, widget] {
-                if (state)
-                    state->resized(widget->size());
-            });
-        }
+        if (event->type() == QEvent::Resize)
+            *m_pending = QSizeF(static_cast<QWidget *>(watched)->size());
         return false;
     }
 
 private:
-    QPointer<AiOpsMapViewState> m_state;
+    std::optional<QSizeF> *m_pending;
 };
 
 } // namespace
@@ -268,14 +266,13 @@ void AiOpsMapViewState::attach()
     if (!m_surface)
         return;
     AiViewSurface *surface = m_surface;
-    surface->setClock(&clock());
     surface->onWheel = [this](double dy, QPointF pos) { _onWheel(dy, pos); };
     surface->onTap = [this](QPointF pos) { _onTap(pos); };
     surface->onScaleStart = [this](QPointF focal, int) { _onScaleStart(focal); };
     surface->onScaleUpdate = [this](const AiScaleUpdate &update) {
         _onScaleUpdate(update.focal, update.scale);
     };
-    surface->installEventFilter(new ResizeWatch(this, this));
+    surface->installEventFilter(new ResizeWatch(&m_pendingSize, this));
     if (!surface->size().isEmpty())
         viewSize = surface->size();
 }
