@@ -54,7 +54,6 @@ void area::dadi::registerArea(KAreaRegistry &registry)
         values["area"] = kjson::jstr(request.routeArg);
         return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("DadiHubScreen"), values));
     });
-    registerDadiRoutes(registry);
     registerDadiPrint(registry);
     registerDadiCutLabels(registry);
     registerDadiDeviceScreens(registry);

@@ -252,6 +252,7 @@ QCoro::Task<bool> dadiPrintStockCards(QWidget *context, qint64 itemId, QString s
 
 // ---- The kit's public parts (named here, after the declarations above they build on)
 
+#include "dadi/dadi_badge_reader.h"
 #include "dadi/dadi_cut_labels.h"
 #include "dadi/dadi_device_texts.h"
 #include "dadi/dadi_look.h"

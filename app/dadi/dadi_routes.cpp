@@ -8,11 +8,6 @@
 
 namespace {
 
-/// Floor routes of screens no area builds yet.
-constexpr const char *kDadiRouteKeys[] = {
-    "dadi_purchase",
-};
-
 kjson::Value dadiNull()
 {
     return kjson::Value(nullptr);
@@ -46,12 +41,6 @@ void addDadiRoute(KAreaRegistry &registry, const char *key)
         QWidget *screen = dadiScreenFor(request.key, dadiRouteArgs(request), request.params.label);
         return screen ? KRouteScreen::push(screen) : KRouteScreen::notTaken();
     });
-}
-
-void registerDadiRoutes(KAreaRegistry &registry)
-{
-    for (const char *key : kDadiRouteKeys)
-        addDadiRoute(registry, key);
 }
 
 QWidget *dadiScreen(const QString &key, const kjson::Object &args, const QString &label)

@@ -34,9 +34,6 @@ void addDadiScreen(KAreaRegistry &registry, const QString &className, DadiScreen
 /// look. The area that builds the route's screens registers it.
 void addDadiRoute(KAreaRegistry &registry, const char *key);
 
-/// The floor routes whose screens no area builds yet ("dadi_purchase").
-void registerDadiRoutes(KAreaRegistry &registry);
-
 /// The floor screen of a route, unwrapped, or null when the route is no floor route. `args`
 /// are the dispatcher's arguments, with the route's id under "id" when it has one (read as a
 /// decimal integer: "42" is 42, "x" and 42.0 are 0). Every screen gets "lang" (the floor

@@ -5,34 +5,14 @@
 
 #include "nav/area_registry.h"
 
-namespace pending_qa {
-
-using Parts = QStringList;
-
-void putText(kjson::Object &args, const char *key, const QString &value)
-{
-    args[key] = kjson::jstr(value);
-}
-
-std::optional<KQaOpen> dxFinance(const Parts &p)
-{
-    kjson::Object args;
-    if (p.size() >= 2)
-        putText(args, "fintab", p[1]);
-    if (p.size() >= 3)
-        putText(args, "costsub", p[2]);
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
-} // namespace pending_qa
+#include <utility>
+#include <vector>
 
 void kAddPendingQaEntries(KAreaRegistry &registry)
 {
-    using namespace pending_qa;
     // One entry a line, so that an area taking its entry changes one line.
     // clang-format off
-    const std::pair<const char *, KAreaRegistry::QaEntry> entries[] = {
-        {"dx_finance", dxFinance},
+    const std::vector<std::pair<const char *, KAreaRegistry::QaEntry>> entries = {
     };
     // clang-format on
     for (const auto &[key, entry] : entries)

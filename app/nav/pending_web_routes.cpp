@@ -22,13 +22,4 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
             kWebPutTrimmed(args, q, "q");
             return kWebRoute("receipts", 0, std::move(args));
         });
-
-    // The developer area.
-    registry.addWebRoute(
-        "/modules/developer/servicos/financeiro",
-        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            if (url.hasFragment() || !q.onlyOnce({"fintab", "invsub", "costsub", "client"}))
-                return std::nullopt;
-            return kWebRoute("dx_finance", 0, q.asArgs());
-        });
 }

@@ -11,6 +11,7 @@
 #include "screens/attendance/area.h"
 #include "screens/attendance_admin/area.h"
 #include "screens/automation_board/area.h"
+#include "screens/automation_finance/area.h"
 #include "screens/calendar/area.h"
 #include "screens/charts/area.h"
 #include "screens/common/area.h"
@@ -21,6 +22,7 @@
 #include "screens/field_pages/area.h"
 #include "screens/finance/area.h"
 #include "screens/financial_receipts/area.h"
+#include "screens/floor_requests/area.h"
 #include "screens/home/area.h"
 #include "screens/hosts/area.h"
 #include "screens/login/area.h"
@@ -65,6 +67,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::dadi_ticket::registerArea(registry);
     area::dadi_factory::registerArea(registry);
     area::dadi_stock::registerArea(registry);
+    area::floor_requests::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::tv_hosts::registerArea(registry);
     area::field_pages::registerArea(registry);
@@ -72,6 +75,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::logistics::registerArea(registry);
     area::presentations::registerArea(registry);
     area::automation_board::registerArea(registry);
+    area::automation_finance::registerArea(registry);
     area::common_views::registerArea(registry);
     area::requests::registerArea(registry);
     area::approvals::registerArea(registry);

@@ -336,16 +336,19 @@ private Q_SLOTS:
         auto *surface = new AiViewSurface;
         QCoro::Task<void> first = pollOnce(surface, surface->pollTicket(), &shown);
         manual.advance(100ms);
+        kDrainEvents();
         QCOMPARE(shown, 1);
         QCoro::Task<void> second = pollOnce(surface, surface->pollTicket(), &shown);
         QCoro::Task<void> superseded = pollOnce(surface, surface->loadTicket(), &shown);
         QCoro::Task<void> third = pollOnce(surface, surface->pollTicket(), &shown);
         // The load ticket ended the poll begun before it; the poll begun after it lives.
         manual.advance(100ms);
+        kDrainEvents();
         QCOMPARE(shown, 3);
         QCoro::Task<void> orphan = pollOnce(surface, surface->pollTicket(), &shown);
         delete surface;
         manual.advance(100ms);
+        kDrainEvents();
         QCOMPARE(shown, 3);
     }
 

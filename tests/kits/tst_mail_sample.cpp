@@ -34,6 +34,31 @@ struct SampleEnv : MailEnv {
 class TestMailSample : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    /// A conversation in the list is the thread it opens: the reader asks for the thread by
+    /// its subject, and every inbox message that answer holds is of the row's conversation.
+    void aListedConversationIsTheThreadItOpens()
+    {
+        SampleEnv env;
+        for (int page = 1; page <= 2; ++page) {
+            const velmail::MessagesPage listed =
+                kAwait(env.mail.messages("INBOX", page, "principal"));
+            for (const velmail::MailThread &conversation :
+                 velmail::MailThread::group(listed.rows)) {
+                const QString key = conversation.head().groupKey();
+                const QList<velmail::MailRow> thread =
+                    kAwait(env.mail.thread("INBOX", conversation.head().subject));
+                int inInbox = 0;
+                for (const velmail::MailRow &row : thread) {
+                    if (row.folder != u"INBOX")
+                        continue;
+                    ++inInbox;
+                    QVERIFY2(row.groupKey() == key, qPrintable(conversation.head().subject));
+                }
+                QVERIFY2(inInbox >= conversation.count(), qPrintable(conversation.head().subject));
+            }
+        }
+    }
+
     void theDemoMailboxPagesByTab()
     {
         SampleEnv env;

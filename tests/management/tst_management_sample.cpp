@@ -40,6 +40,14 @@ qint64 extraCount(const kjson::Object &answer, std::string_view list, const char
     return -1;
 }
 
+/// The month `n` months before the current one ("yyyy-MM"): the sample statements lie in the
+/// current month and the two before it.
+QString monthsBack(int n)
+{
+    const QDate today = QDate::currentDate();
+    return QDate(today.year(), today.month(), 1).addMonths(-n).toString(QStringLiteral("yyyy-MM"));
+}
+
 } // namespace
 
 /// The payments and the registrations against the sample workspace server, in its three
@@ -129,11 +137,11 @@ private Q_SLOTS:
         startIn("en");
         auto *list = open<PaymentsScreen>("payments");
         QVERIFY(list);
-        QCOMPARE(list->page()->month, QStringLiteral("2024-06"));
+        QCOMPARE(list->page()->month, monthsBack(0));
         QCOMPARE(list->page()->items.size(), 3);
-        QCOMPARE(list->page()->inbox.size(), 3); // of 2024-04, 2024-05 and 2024-06
+        QCOMPARE(list->page()->inbox.size(), 3); // of this month and the two before it
         list->stepMonth(-1);
-        QVERIFY(kWaitFor([&] { return list->page() && list->page()->month == u"2024-05"; }));
+        QVERIFY(kWaitFor([&] { return list->page() && list->page()->month == monthsBack(1); }));
         const PaymentsPage &may = *list->page();
         QCOMPARE(may.items.size(), 4);
         QCOMPARE(may.total, 4);
@@ -155,7 +163,7 @@ private Q_SLOTS:
         // The entry of April shows on May's page.
         bool april = false;
         for (const PaymentWaiting &entry : may.inbox)
-            april = april || entry.month == u"2024-04";
+            april = april || entry.month == monthsBack(2);
         QVERIFY(april);
     }
 
@@ -165,9 +173,10 @@ private Q_SLOTS:
         const QString host = QStringLiteral("acme.brisel.test");
         QCOMPARE(kSamplePaymentsAwaiting(*m_sample, host), 3);
         QCOMPARE(extraCount(get(approvals()), "extra", "payments"), 3);
-        auto *list = open<PaymentsScreen>("payments", R"({"month":"2024-05","view":51})");
+        auto *list = open<PaymentsScreen>(
+            "payments", (R"({"month":")" + monthsBack(1).toUtf8() + R"(","view":51})"));
         QVERIFY(list);
-        QCOMPARE(list->page()->month, QStringLiteral("2024-05"));
+        QCOMPARE(list->page()->month, monthsBack(1));
         QVERIFY(list->page()->statement(51));
         PaymentDetailScreen *detail = nullptr;
         QVERIFY(
@@ -187,16 +196,16 @@ private Q_SLOTS:
         // The inbox entry of June on May's page switches the month; there it opens.
         qsizetype june = -1;
         for (qsizetype i = 0; i < list->page()->inbox.size(); ++i) {
-            if (list->page()->inbox[i].month == u"2024-06")
+            if (list->page()->inbox[i].month == monthsBack(0))
                 june = i;
         }
         QVERIFY(june >= 0);
         list->openInbox(june);
-        QVERIFY(kWaitFor([&] { return list->page() && list->page()->month == u"2024-06"; }));
+        QVERIFY(kWaitFor([&] { return list->page() && list->page()->month == monthsBack(0); }));
         kDrainEvents();
         // The same entry on its own month opens the statement.
         for (qsizetype i = 0; i < list->page()->inbox.size(); ++i) {
-            if (list->page()->inbox[i].month == u"2024-06")
+            if (list->page()->inbox[i].month == monthsBack(0))
                 june = i;
         }
         list->openInbox(june);
@@ -220,7 +229,7 @@ private Q_SLOTS:
         body["action"] = "approve";
         body["approval_id"] = 512;
         body["reason"] = "";
-        body["month"] = "2024-05";
+        body["month"] = kjson::jstr(monthsBack(1));
         const std::exception_ptr refused = kAwaitError(
             KApi::instance().post(area::management::endpoints::kPaymentsPage.url(), body));
         QVERIFY(refused);

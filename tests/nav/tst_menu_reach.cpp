@@ -104,7 +104,6 @@ constexpr NotInAMenu kNotInAMenu[] = {
     {"/modules/developer/view", "one report"},
     {"/modules/developer/downloads", "a report's files"},
     {"/modules/developer/my_reports", "the reports tab"},
-    {"/modules/developer/servicos/financeiro", "a report's finance view"},
     {"/modules/events/view", "one company event, from the events list"},
     {"/modules/reports/bug_report_view", "one fault report"},
     {"/modules/tickets/v2/view", "one work order"},

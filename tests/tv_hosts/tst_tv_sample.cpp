@@ -1,6 +1,6 @@
 // The TV host screens against the sample workspace server: the TV board page, the staff
 // location page with its stream token, the AI screens' page, the web menu's TV section, and
-// the department board route showing the sample map.
+// the department board route showing the sample map, and the factory V2 page.
 #include "../support/screen_test_env.h"
 #include "sample_workspace.h"
 
@@ -8,10 +8,13 @@
 #include "core/config.h"
 #include "core/media_cache.h"
 #include "kits/tv_boards/tv_boards.h"
+#include "kits/tv_presentation/factory_v2/factory_v2_view.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/tv_screens.h"
 #include "screens/tv_hosts/tv_sources.h"
 
+#include <QDateTime>
+#include <QSet>
 #include <QTest>
 
 class TstTvSample : public QObject {
@@ -208,6 +211,77 @@ private Q_SLOTS:
         QVERIFY(missing >= 1);
     }
 
+    void factoryV2Page()
+    {
+        const QString url = KConfig::factoryV2Page();
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        QStringList titles;
+        for (const char *lang : {"pt", "jp", "en", "tl"}) {
+            const kjson::Object page =
+                kAwait(KApi::instance().get(url, kjson::Object{{"screen_lang", lang}}));
+            const kjson::Object payload = kjson::object(page, "payload");
+            QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
+            QVERIFY(kjson::integer(payload, "now_ms") >= before);
+            QVERIFY(!kjson::str(payload, "sig").isEmpty());
+            const QList<kjson::Object> cards = kjson::objects(payload, "cards");
+            QCOMPARE(cards.size(), 14);
+            QSet<QString> statuses;
+            int priority = 0;
+            int missing = 0;
+            for (const kjson::Object &card : cards) {
+                const QList<kjson::Object> stages = kjson::objects(card, "stages");
+                QVERIFY(stages.size() >= 2 && stages.size() <= 6);
+                for (const kjson::Object &stage : stages) {
+                    statuses.insert(kjson::str(stage, "status"));
+                    // Ages became times before now.
+                    if (kjson::str(stage, "status") == u"in_progress")
+                        QVERIFY(kjson::integer(stage, "run_since_ms") < before);
+                    QVERIFY(!kjson::at(stage, "run_since_ago_ms"));
+                }
+                QVERIFY(kjson::str(kjson::object(card, "owner"), "photo")
+                            .startsWith(QLatin1String("/media/uploads/people/")));
+                priority += kjson::isTrue(kjson::at(card, "priority")) ? 1 : 0;
+                missing += kjson::isTrue(kjson::at(card, "missing")) ? 1 : 0;
+            }
+            QCOMPARE(statuses, (QSet<QString>{"done", "in_progress", "paused", "not_started"}));
+            QCOMPARE(priority, 1);
+            QCOMPARE(missing, 1);
+            QVERIFY(!kjson::objects(payload, "processes").isEmpty());
+            titles << kjson::str(kjson::object(page, "copy"), "h_orders");
+        }
+        QCOMPARE(titles, (QStringList{"Ordens", "指示", "Orders", "Mga order"}));
+        const kjson::Object sig = kAwait(KApi::instance().get(url, kjson::Object{{"sig", 1}}));
+        QVERIFY(kjson::str(sig, "sig").startsWith(QLatin1String("fv2-")));
+
+        const kjson::Object seven =
+            kAwait(KApi::instance().get(url, kjson::Object{{"detail", 7}, {"screen_lang", "pt"}}));
+        QCOMPARE(kjson::integer(kjson::object(seven, "card"), "id"), 7);
+        QVERIFY(!kjson::str(kjson::object(seven, "detail"), "web_url").isEmpty());
+        const kjson::Object restricted =
+            kAwait(KApi::instance().get(url, kjson::Object{{"detail", 13}, {"screen_lang", "pt"}}));
+        QCOMPARE(kjson::integer(kjson::object(restricted, "card"), "id"), 13);
+        QVERIFY(!kjson::at(restricted, "detail"));
+        QCOMPARE(status(url, kjson::Object{{"detail", 999}, {"screen_lang", "pt"}}), 404);
+    }
+
+    void factoryRouteShowsTheViewAndKeepsItsFilter()
+    {
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("factory_v2_tv"), {});
+        auto *screen = qobject_cast<FactoryV2TvScreen *>(m_env->top());
+        QVERIFY(screen);
+        auto *view = qobject_cast<FactoryV2View *>(screen->view());
+        QVERIFY(view);
+        QVERIFY(kWaitFor([view] { return view->response().has_value(); }));
+        QCOMPARE(view->cards().size(), 14);
+        QCOMPARE(view->t(QStringLiteral("h_orders")), QStringLiteral("Orders"));
+        view->setStatusFilter(QStringLiteral("overdue"));
+        screen->setLang(QStringLiteral("jp"));
+        // The same view reloads in place.
+        QCOMPARE(screen->view(), view);
+        QVERIFY(kWaitFor([view] { return view->t(QStringLiteral("h_orders")) == u"指示"; }));
+        QCOMPARE(view->statusFilter(), QStringLiteral("overdue"));
+    }
+
     void webMenuListsEveryTvRoute()
     {
         const kjson::Object menu =
@@ -225,6 +299,75 @@ private Q_SLOTS:
                                   "factory_v3_tv", "people_v2_tv", "live_map_tv", "tv_board",
                                   "zvr_fenlo_tv", "team_map_tv", "ai_screen_tv"})
             QVERIFY2(routes.contains(QString::fromLatin1(route)), route);
+        // Every staff-board kind is listed.
+        QStringList people;
+        for (const kjson::Object &section : kjson::objects(menu, "sections")) {
+            for (const kjson::Object &group : kjson::objects(section, "groups")) {
+                for (const kjson::Object &item : kjson::objects(group, "items")) {
+                    if (kjson::str(item, "route") == u"people_v2_tv")
+                        people << kjson::str(kjson::object(item, "args"), "key");
+                }
+            }
+        }
+        QCOMPARE(people.size(), 8);
+        QVERIFY(people.contains(QStringLiteral("services_in_out_v2_tv")));
+    }
+
+    void staffBoardPages()
+    {
+        const QStringList kinds{"tv_staff_v2",      "calendar_v2_tv",       "mural_v2_tv",
+                                "rudazo_v2_tv",     "time_tasking_v2_tv",   "tasks_flow_v2_tv",
+                                "stock_flow_v2_tv", "services_in_out_v2_tv"};
+        for (const QString &kind : kinds) {
+            DadiPeopleSource source(kind);
+            for (const char *lang : {"pt", "jp", "en", "tl"}) {
+                const kjson::Object page = kAwait(source.page(QString::fromLatin1(lang)));
+                const kjson::Object copy = kjson::object(page, "copy");
+                QVERIFY2(!kjson::str(copy, "title").isEmpty(), qPrintable(kind));
+                QVERIFY(!kjson::str(copy, "live").isEmpty());
+                QVERIFY(kjson::integer(page, "page_ms") > 0);
+                const kjson::Object payload = kjson::object(page, "payload");
+                QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
+                QVERIFY(std::abs(kjson::integer(payload, "server_ts") -
+                                 QDateTime::currentSecsSinceEpoch()) < 60);
+                QVERIFY(!kjson::str(payload, "updated").isEmpty());
+                if (kind == u"rudazo_v2_tv")
+                    QVERIFY(!kjson::str(kjson::object(payload, "labels"), "st_open").isEmpty());
+                // The header: the kind's title, its figures, an urgent and a maintenance notice.
+                const QString prefix = kind == u"tv_staff_v2"          ? QStringLiteral("st")
+                                       : kind == u"calendar_v2_tv"     ? QStringLiteral("cal")
+                                       : kind == u"mural_v2_tv"        ? QStringLiteral("mu")
+                                       : kind == u"rudazo_v2_tv"       ? QStringLiteral("gb")
+                                       : kind == u"time_tasking_v2_tv" ? QStringLiteral("tt")
+                                       : kind == u"tasks_flow_v2_tv"   ? QStringLiteral("tf")
+                                       : kind == u"stock_flow_v2_tv"   ? QStringLiteral("sk")
+                                                                       : QStringLiteral("sv");
+                QVERIFY2(!kjson::str(copy, (prefix + "_title").toStdString()).isEmpty(),
+                         qPrintable(kind));
+                QVERIFY(!kjson::str(copy, (prefix + "_sub").toStdString()).isEmpty());
+                QVERIFY(!kjson::str(copy, "urgent").isEmpty());
+                QVERIFY(!kjson::str(copy, "maintenance").isEmpty());
+                const QList<kjson::Object> notices = kjson::objects(kjson::at(payload, "notices"));
+                QCOMPARE(notices.size(), 2);
+                QCOMPARE(kjson::str(notices.first(), "type"), QString("urgent"));
+                QVERIFY(!kjson::str(notices.last(), "message").isEmpty());
+                const kjson::Value *figures = kjson::at(payload, "kpis");
+                if (kind == u"tv_staff_v2")
+                    QCOMPARE(kjson::objects(figures).size(), 8);
+                else if (kind == u"mural_v2_tv")
+                    QVERIFY(!kjson::str(kjson::object(payload, "week"), "from").isEmpty());
+                else
+                    QVERIFY2(figures && figures->is_object(), qPrintable(kind));
+            }
+            QVERIFY(kAwait(source.sig()).startsWith(kind));
+        }
+        // The Portuguese and English texts differ: the language is honoured.
+        DadiPeopleSource staff(QStringLiteral("tv_staff_v2"));
+        const kjson::Object pt = kAwait(staff.page(QStringLiteral("pt")));
+        const kjson::Object en = kAwait(staff.page(QStringLiteral("en")));
+        QVERIFY(kjson::str(kjson::object(pt, "copy"), "title") !=
+                kjson::str(kjson::object(en, "copy"), "title"));
+        QCOMPARE(status(KConfig::peopleV2Page(), kjson::Object{{"key", "../secret"}}), 404);
     }
 
     void departmentRouteShowsTheSampleMap()

@@ -8,6 +8,8 @@
 #include "kits/login/login.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_overlays/tv_overlays.h"
+#include "kits/tv_presentation/live_map.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/tv_board_chrome.h"
@@ -133,11 +135,6 @@ private Q_SLOTS:
                                     << "operations_v2_tv"
                                     << "OpsV2View"
                                     << "{}";
-        QTest::newRow("factory v2") << "factory_v2_tv"
-                                    << "{}"
-                                    << "factory_v2_tv"
-                                    << "FactoryV2View"
-                                    << "{}";
         QTest::newRow("live map") << "live_map_tv"
                                   << "{\"zoom\":\"11\"}"
                                   << "tv_live_map"
@@ -179,6 +176,17 @@ private Q_SLOTS:
         QCOMPARE(screen->viewInput().lang, QString("en"));
         if (auto *board = qobject_cast<TvBoardView *>(screen->view())) {
             QCOMPARE(board->lang(), QString("en"));
+            return;
+        }
+        if (viewClass == QLatin1String("PeopleV2View")) {
+            // The staff multi-board shows for real.
+            QCOMPARE(screen->view()->metaObject()->className(), "PeopleV2View");
+            QCOMPARE(placeholderClass(screen), QString());
+            return;
+        }
+        if (auto *map = qobject_cast<LiveMapView *>(screen->view())) {
+            QCOMPARE(map->lang(), QString("en"));
+            QVERIFY(!map->embedded());
             return;
         }
         QCOMPARE(placeholderClass(screen), viewClass);
@@ -321,22 +329,80 @@ private Q_SLOTS:
         auto *map = qobject_cast<LiveMapTvScreen *>(open(QStringLiteral("live_map_tv")));
         QVERIFY(map);
         QVERIFY(!map->dark());
-        QCOMPARE(placeholderValue(map, "dark"), QString("false"));
+        auto *view = qobject_cast<LiveMapView *>(map->view());
+        QVERIFY(view);
+        QVERIFY(!view->dark());
         map->viewInput().toggleTheme();
         QVERIFY(map->dark());
-        QCOMPARE(placeholderValue(map, "dark"), QString("true"));
+        // The same view takes the other palette.
+        QCOMPARE(map->view(), view);
+        QVERIFY(view->dark());
         QCOMPARE(KPrefs::instance().getString("dadi.tlm.theme"), QString("dark"));
+        map->setLang(QStringLiteral("pt"));
+        QCOMPARE(map->view(), view);
+        QCOMPARE(view->lang(), QString("pt"));
         m_env->navigator->pop();
         auto *again = qobject_cast<LiveMapTvScreen *>(open(QStringLiteral("live_map_tv")));
         QVERIFY(again);
         QVERIFY(again->dark());
-        QCOMPARE(placeholderValue(again, "dark"), QString("true"));
+        auto *againView = qobject_cast<LiveMapView *>(again->view());
+        QVERIFY(againView);
+        QVERIFY(againView->dark());
         // The people boards keep theirs apart.
         auto *people = qobject_cast<PeopleV2TvScreen *>(
             open(QStringLiteral("people_v2_tv"), "{\"key\":\"tv_staff_v2\"}"));
         QVERIFY(!people->dark());
         people->toggleTheme();
         QCOMPARE(KPrefs::instance().getString("dadi.tv_theme"), QString("dark"));
+    }
+
+    void peopleBoardThemeAndLanguage()
+    {
+        const QString path = QStringLiteral("/api/mobile/brisel/v1/tv_people_v2_page.php");
+        m_env->server->on("GET", path,
+                          KScript::json(200, "{\"copy\":{\"title\":\"Staff\"},"
+                                             "\"payload\":{\"sig\":\"a\"}}"));
+        auto *people = qobject_cast<PeopleV2TvScreen *>(
+            open(QStringLiteral("people_v2_tv"), "{\"key\":\"tv_staff_v2\"}"));
+        QVERIFY(people);
+        QWidget *view = people->view();
+        QCOMPARE(view->metaObject()->className(), "PeopleV2View");
+        QVERIFY(kWaitFor([&] { return !m_env->server->requestsTo(path).isEmpty(); }));
+        QVERIFY(kSettle());
+        const qsizetype asked = m_env->server->requestsTo(path).size();
+        const KLocalHttpRequest first = m_env->server->requestsTo(path).constFirst();
+        QCOMPARE(first.queryValue("key"), QString("tv_staff_v2"));
+        QCOMPARE(first.queryValue("screen_lang"), QString("en"));
+        // The theme goes to the shown board: the same view, no request, the preference kept.
+        people->viewInput().toggleTheme();
+        QVERIFY(kSettle());
+        QVERIFY(people->dark());
+        QCOMPARE(people->view(), view);
+        QCOMPARE(m_env->server->requestsTo(path).size(), asked);
+        QCOMPARE(KPrefs::instance().getString("dadi.tv_theme"), QString("dark"));
+        // The header's theme button does the same through the host, again without a request.
+        auto *frame = view->findChild<QGraphicsView *>();
+        QVERIFY(frame);
+        V2Box *themeButton = nullptr;
+        for (QGraphicsItem *item : frame->scene()->items()) {
+            auto *box = dynamic_cast<V2Box *>(item);
+            if (box && box->objectName() == QLatin1String("tv-pv2-theme"))
+                themeButton = box;
+        }
+        QVERIFY(themeButton);
+        themeButton->tap();
+        QVERIFY(kSettle());
+        QVERIFY(!people->dark());
+        QCOMPARE(people->view(), view);
+        QCOMPARE(m_env->server->requestsTo(path).size(), asked);
+        QVERIFY(KPrefs::instance().getString("dadi.tv_theme") != QLatin1String("dark"));
+        // A language change reloads the same board in place.
+        people->setLang(QStringLiteral("pt"));
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(path).size() > asked; }));
+        QVERIFY(kSettle());
+        QCOMPARE(people->view(), view);
+        const KLocalHttpRequest again = m_env->server->requestsTo(path).constLast();
+        QCOMPARE(again.queryValue("screen_lang"), QString("pt"));
     }
 
     void factoryV3ColumnsAndChoice()

@@ -1,5 +1,9 @@
 #pragma once
 
+// The TV overlays kit: the live floor events over a television screen. Its face names the
+// controller (feed, queue, clock: overlay_controller.h), the records and host interfaces
+// (overlay_states.h), the shared look (overlay_look.h) and the painted cards (overlay_cards.h).
+
 #include "core/single_instance.h"
 
 #include <QObject>
@@ -25,3 +29,8 @@ Q_SIGNALS:
 private:
     std::optional<QStringList> m_value;
 };
+
+#include "kits/tv_overlays/overlay_cards.h"
+#include "kits/tv_overlays/overlay_controller.h"
+#include "kits/tv_overlays/overlay_look.h"
+#include "kits/tv_overlays/overlay_states.h"

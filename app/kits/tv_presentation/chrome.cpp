@@ -163,11 +163,11 @@ void VaduClock::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     const QRectF box = boundingRect();
     painter->setRenderHint(QPainter::TextAntialiasing);
     painter->setFont(clockFont(m_size));
-    painter->setPen(Qt::white);
+    painter->setPen(m_timeColor);
     painter->drawText(QRectF(0, 0, box.width(), m_size), Qt::AlignRight | Qt::AlignVCenter,
                       timeText(now, m_offsetMs));
     painter->setFont(vaduFont(m_dateSize));
-    painter->setPen(QColor(0xDBEAFE));
+    painter->setPen(m_dateColor);
     painter->drawText(QRectF(0, m_size, box.width(), box.height() - m_size),
                       Qt::AlignRight | Qt::AlignTop, dateText(now, m_offsetMs, m_lang));
 }

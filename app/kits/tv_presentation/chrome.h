@@ -56,7 +56,17 @@ public:
 
     /// A new offset or language shows at the next tick.
     void setOffsetMs(qint64 offsetMs) { m_offsetMs = offsetMs; }
+    [[nodiscard]] qint64 offsetMs() const { return m_offsetMs; }
     void setLang(const QString &lang) { m_lang = lang; }
+    /// The time's and the date's colours (white and pale blue unless set).
+    void setColors(QColor time, QColor date)
+    {
+        m_timeColor = time;
+        m_dateColor = date;
+        update();
+    }
+    [[nodiscard]] QColor timeColor() const { return m_timeColor; }
+    [[nodiscard]] QColor dateColor() const { return m_dateColor; }
 
     /// "HH:MM:SS" of the instant `utcMs` (ms since the epoch) plus `offsetMs`, in Japan time.
     [[nodiscard]] static QString timeText(qint64 utcMs, qint64 offsetMs);
@@ -73,6 +83,8 @@ private:
     qreal m_size;
     qreal m_dateSize;
     KTimer *m_timer;
+    QColor m_timeColor = Qt::white;
+    QColor m_dateColor = QColor(0xDBEAFE);
 };
 
 /// A round avatar of a person (`name`, `photo`, `initial` read from `person`): an icon when one

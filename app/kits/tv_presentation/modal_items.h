@@ -229,3 +229,10 @@ private:
     double m_pinchStart = 1;
     QPointF m_pan;
 };
+
+struct VaduChipLook;
+/// The kit's toned chip (`VaduChip`) as an item at (0, 0) under `parent`: a pill in the tone's
+/// colours with the optional icon, the label (ellipsis within `maxWidth`) and, for a count above
+/// 0, a blank and the count in bold.
+[[nodiscard]] VaduModalBox *vaduChipItem(const VaduChipLook &look, qreal maxWidth,
+                                         QGraphicsItem *parent = nullptr);

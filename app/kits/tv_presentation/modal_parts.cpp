@@ -73,6 +73,15 @@ VaduModalBox *partChip(const VaduChipLook &look, qreal maxWidth, QGraphicsItem *
     return chip;
 }
 
+} // namespace
+
+VaduModalBox *vaduChipItem(const VaduChipLook &look, qreal maxWidth, QGraphicsItem *parent)
+{
+    return partChip(look, maxWidth, parent);
+}
+
+namespace {
+
 /// A rounded photo cropped to fill its square; nothing while it does not load.
 class PartPhoto final : public QGraphicsObject {
 public:

@@ -75,6 +75,10 @@ QCoro::Task<> VaduPageLoop::load(bool first)
             m_sig = kjson::textOrJson(kjson::at(m_payload, "sig"));
             const qint64 now = kjson::integerOrHex(kjson::at(m_payload, "now_ms"));
             m_clockOffsetMs = now >= 1 ? now - QDateTime::currentMSecsSinceEpoch() : 0;
+            const qint64 oldServerMs = m_serverMs;
+            const qint64 oldAcceptedAt = m_acceptedAt;
+            m_serverMs = std::max<qint64>(0, now);
+            m_acceptedAt = KTimers::now();
             try {
                 if (m_onData)
                     m_onData();
@@ -83,6 +87,8 @@ QCoro::Task<> VaduPageLoop::load(bool first)
                 m_payload = std::move(oldPayload);
                 m_sig = oldSig;
                 m_clockOffsetMs = oldOffset;
+                m_serverMs = oldServerMs;
+                m_acceptedAt = oldAcceptedAt;
                 throw;
             }
             m_offline = false;
@@ -235,4 +241,11 @@ qint64 VaduPageLoop::msOf(const kjson::Object *page, std::string_view key, qint6
 {
     const qint64 value = page ? kjson::integerOrHex(kjson::at(*page, key)) : 0;
     return std::max<qint64>(value > 0 ? value : fallback, 1000);
+}
+
+qint64 VaduPageLoop::serverNowMs() const
+{
+    if (m_serverMs < 1)
+        return QDateTime::currentMSecsSinceEpoch();
+    return m_serverMs + (KTimers::now() - m_acceptedAt);
 }

@@ -64,6 +64,12 @@ public:
     [[nodiscard]] const QString &sig() const { return m_sig; }
     /// Server clock minus local clock, ms (0 when the page gave no time).
     [[nodiscard]] qint64 clockOffsetMs() const { return m_clockOffsetMs; }
+    /// Replaces the clock offset taken from the page (a view with a server clock of its own
+    /// sets it from its data hook; a refused page restores the former one).
+    void setClockOffsetMs(qint64 offsetMs) { m_clockOffsetMs = offsetMs; }
+    /// The server time now: the accepted payload's `now_ms` plus the time the timers' clock
+    /// (`KTimers::now`) moved since; the local clock when the payload gave no time.
+    [[nodiscard]] qint64 serverNowMs() const;
     /// The delay of the pending retry (0 after a success).
     [[nodiscard]] int retryMs() const { return m_retryMs; }
     [[nodiscard]] bool retryPending() const;
@@ -98,6 +104,8 @@ private:
     bool m_loading = false;
     QString m_sig;
     qint64 m_clockOffsetMs = 0;
+    qint64 m_serverMs = 0;
+    qint64 m_acceptedAt = 0;
     int m_retryMs = 0;
     bool m_active = true;
     bool m_closed = false;

@@ -280,6 +280,9 @@ Q_SIGNALS:
 /// A V2 source that also serves people's photos (loaded with the user's credentials).
 class LiveMapSource : public TvV2Source {
 public:
+    /// The selected company's key ("" = all); the view writes it, and the page, signature and
+    /// photo requests carry it when it is not empty.
+    QString company;
     /// The photo of that key; none for an empty key.
     virtual QCoro::Task<std::optional<QImage>> photo(QString key) = 0;
 };
@@ -439,6 +442,53 @@ class QWidget;
 /// Gives a sales design board a new language; it keeps its state and reloads its page. False
 /// when `view` is no sales design board.
 bool vaduSalesDesignRelang(QWidget *view, const QString &lang);
+
+/// The staff multi-board of `kind` ("tv_staff_v2" …) for `source` in `lang` on `host`, light or
+/// `dark`; its header's theme control calls `onToggleTheme`.
+[[nodiscard]] QWidget *vaduPeopleV2View(TvV2Source *source, const QString &lang,
+                                        const VaduHost &host, const QString &kind, bool dark,
+                                        std::function<void()> onToggleTheme,
+                                        QWidget *parent = nullptr);
+/// Gives a staff multi-board the other palette (one rebuild, no reload). False when `view` is
+/// no staff multi-board.
+bool vaduPeopleV2SetDark(QWidget *view, bool dark);
+/// Gives a staff multi-board a new language; it keeps its state and reloads its page. False
+/// when `view` is no staff multi-board.
+bool vaduPeopleV2Relang(QWidget *view, const QString &lang);
+/// The factory V2 view for `source` in `lang` on `host` (see `FactoryV2View`).
+[[nodiscard]] QWidget *vaduFactoryV2View(TvV2Source *source, const QString &lang,
+                                         const VaduHost &host, QWidget *parent = nullptr);
+/// Gives a V2 view a new language in place: it keeps its state (filters, search, pause) and
+/// reloads its page. False when `view` is no V2 view.
+bool vaduV2Relang(QWidget *view, const QString &lang);
+/// Where the live map keeps its UI state text (the host's preference): `read` completes with
+/// the stored text or none, `write` once the text is stored. Either may be empty (nothing
+/// stored).
+struct LiveMapStore {
+    std::function<QCoro::Task<std::optional<QString>>()> read;
+    std::function<QCoro::Task<void>(QString text)> write;
+};
+
+/// How a host builds the live map: `embedded` inside another board (no bar, footer or
+/// hardware keys, no keyboard focus), the dark palette, the host's theme toggle (the bar shows
+/// a theme button only with it), the company it opens with ("" = all), the UI state store and
+/// the controller that passes remote keys.
+struct LiveMapViewOptions {
+    bool embedded = false;
+    bool dark = false;
+    std::function<void()> onTheme;
+    QString startCompany;
+    LiveMapStore store;
+    TvV2Controller *controller = nullptr;
+};
+
+/// The live map view over `source` (which must outlive it) in `lang` on `host`.
+[[nodiscard]] QWidget *vaduLiveMapView(LiveMapSource *source, const QString &lang,
+                                       const VaduHost &host, LiveMapViewOptions options,
+                                       QWidget *parent = nullptr);
+/// Gives a live map a new language and palette; it keeps its state (a new language reloads its
+/// page). False when `view` is no live map.
+bool vaduLiveMapUpdate(QWidget *view, const QString &lang, bool dark);
 
 /// One of the kit's check pages: "drawing" or "model" the preview of `file` (a drawing or model
 /// of the sample uploads when empty), "v2" a V2 board of the sample orders in the language
@@ -634,6 +684,9 @@ struct V2TextStyle {
     int weight = 400;
     qreal lineHeight = 1.2;
     qreal letterSpacing = 0;
+    /// Fixed-width figures: every digit takes the widest digit's advance, centred in it (the
+    /// font's own tabular figures are out of reach in Qt 6.4).
+    bool tabular = false;
 };
 
 /// One line of spans. Its natural width is the text's; narrower, it ends in an ellipsis, or
@@ -647,6 +700,8 @@ public:
     void resize(QSizeF size) override;
     /// Restyles the spans that have no colour, weight or size of their own.
     void setStyle(V2TextStyle style);
+    /// Replaces the spans (a live text); the width stays, the natural width follows.
+    void setSpans(QList<V2Span> spans);
     void setShrink(bool shrink);
     void setAlignment(Qt::Alignment alignment);
 
@@ -838,6 +893,11 @@ public:
         std::optional<V2Box::Gradient> gradient;
         QMarginsF padding;
         std::optional<QColor> outline;
+        /// The theme's colours of the cursor's fill, the hover tint and the bottom divider
+        /// (the kit's light ones when unset).
+        std::optional<QColor> selectedFill;
+        std::optional<QColor> hoverFill;
+        std::optional<QColor> rule;
         /// Passed alike by every view; they change nothing in the drawing.
         bool dense = false;
         bool animated = true;

@@ -1,6 +1,8 @@
 #include "kits/tv_presentation/v2_cells.h"
 
 #include "kits/tv_presentation/chrome.h"
+#include "kits/tv_presentation/modal.h"
+#include "kits/tv_presentation/modal_items.h"
 
 namespace {
 
@@ -161,4 +163,11 @@ std::optional<V2Span> v2Bold(const QString &text)
     if (text.isEmpty())
         return std::nullopt;
     return V2Span{text, QColor(0xFF334155), 800, {}};
+}
+
+V2Item *v2Chip(const VaduChipLook &look)
+{
+    auto *wrap = new V2Wrap(vaduChipItem(look, 1e6));
+    wrap->setObjectName(QStringLiteral("v2-chip"));
+    return wrap;
 }

@@ -3,6 +3,8 @@
 #include "core/json.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
+struct VaduChipLook;
+
 #include <optional>
 
 /// The table cells of the V2 views: toned labels, the main cell, the due-date cell, overlapping
@@ -45,3 +47,7 @@ struct V2MainOptions {
 [[nodiscard]] std::optional<V2Span> v2Plain(const QString &text);
 /// A bold span in the strong slate; none for an empty text.
 [[nodiscard]] std::optional<V2Span> v2Bold(const QString &text);
+
+/// The kit's toned chip (the detail modal's chip): label, optional icon and count above 0, in
+/// the tone's colours.
+[[nodiscard]] V2Item *v2Chip(const VaduChipLook &look);

@@ -37,49 +37,6 @@ V2Text *text(const QString &line, qreal size, int weight, QColor color)
     return new V2Text(line, style);
 }
 
-/// A picture fitted inside its box; nothing while it loads or when it fails.
-class V2Picture final : public V2Item {
-public:
-    V2Picture(const QString &url, QSizeF size) : m_url(url)
-    {
-        setSize(size);
-        if (!url.isEmpty())
-            kDetach(load(), QStringLiteral("loading a TV logo"));
-    }
-    void resize(QSizeF) override {}
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
-    {
-        if (m_image.isNull())
-            return;
-        const QSizeF fitted = QSizeF(m_image.size()).scaled(m_size, Qt::KeepAspectRatio);
-        const QRectF target(
-            QPointF((m_size.width() - fitted.width()) / 2, (m_size.height() - fitted.height()) / 2),
-            fitted);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(target, m_image);
-    }
-
-private:
-    QCoro::Task<void> load()
-    {
-        QPointer<V2Picture> guard(this);
-        // Logo links are public: no credentials go with them.
-        const KCachedImage provider(m_url, {}, int(m_size.width() * 2));
-        try {
-            QCoro::Task<QImage> loading = provider.load();
-            QImage image = co_await std::move(loading);
-            if (!guard)
-                co_return;
-            m_image = std::move(image);
-            update();
-        } catch (const KImageError &) {
-        }
-    }
-
-    QString m_url;
-    QImage m_image;
-};
-
 /// Paints a sliding lines column from one picture of its lines, taken when first drawn and
 /// kept while only the column moves, so a page turn does not lay out and paint every line of
 /// the page again on each frame. A change inside the column (a line repainting itself) takes a
@@ -145,6 +102,36 @@ private:
     Phase m_phase;
 };
 
+/// The title of a block card with its page number right behind it: the title takes what it
+/// needs of the width, at most what the number leaves free, and ends in an ellipsis beyond.
+class V2TitleGroup final : public V2Item {
+public:
+    V2TitleGroup(V2Text *title, V2Item *pageNo) : m_title(title), m_pageNo(pageNo)
+    {
+        m_title->setParentItem(this);
+        m_pageNo->setParentItem(this);
+        setSize({naturalWidth(), std::max(title->size().height(), pageNo->size().height())});
+        resize(size());
+    }
+    [[nodiscard]] qreal naturalWidth() const override
+    {
+        return m_title->naturalWidth() + m_pageNo->size().width();
+    }
+    void resize(QSizeF size) override
+    {
+        setSize(size);
+        const qreal number = m_pageNo->size().width();
+        const qreal title = std::clamp<qreal>(size.width() - number, 0, m_title->naturalWidth());
+        m_title->resize({title, m_title->size().height()});
+        m_title->setPos(0, (size.height() - m_title->size().height()) / 2);
+        m_pageNo->setPos(title, (size.height() - m_pageNo->size().height()) / 2);
+    }
+
+private:
+    V2Text *m_title;
+    V2Item *m_pageNo;
+};
+
 } // namespace
 
 // ---- block card
@@ -158,8 +145,8 @@ public:
           m_id(std::move(id)), m_lines(std::move(lines)), m_title(std::move(title)),
           m_accent(accent), m_options(std::move(options))
     {
-        fill = Qt::white;
-        border = QColor::fromRgba(kRule);
+        fill = m_options.look ? m_options.look->surface : QColor(Qt::white);
+        border = m_options.look ? m_options.look->line : QColor::fromRgba(kRule);
         borderWidth = 1;
         radius = 12;
         setClip(true);
@@ -197,8 +184,9 @@ public:
         const VaduMetrics &m = m_m;
         const qreal w = size.width();
         const qreal s = m.h3();
+        const std::optional<V2BlockLook> &look = m_options.look;
         const qreal padH = m.tall() ? 12 : 10;
-        const qreal padV = m.tall() ? 6 : 4;
+        const qreal padV = look ? (m.tall() ? 7 : 5) : (m.tall() ? 6 : 4);
 
         auto *bar = new V2Box(this);
         bar->fill = m_accent;
@@ -224,16 +212,48 @@ public:
             m_view->rebuild();
 
         auto *header = new V2Box(this);
-        header->fill = QColor(0xFFF8FAFC);
+        header->fill = look ? look->headBg : QColor(0xFFF8FAFC);
         header->resize({w, headerHeight});
         header->setPos(0, headerTop);
         m_made.append(header);
-        header->bottomRule = QColor::fromRgba(kRule);
+        header->bottomRule = look ? look->line : QColor::fromRgba(kRule);
         auto *strip = new V2Strip(header);
-        strip->add(new V2Glyph(m_icon, 1 + s, QColor::fromRgba(kBlue)));
-        auto *title = text(m_title, s, 900, QColor(0xFF14213A));
+        strip->add(new V2Glyph(m_icon, 1 + s, look ? look->icon : QColor::fromRgba(kBlue)));
+        auto *title = text(m_title, s, 900, look ? look->heading : QColor(0xFF14213A));
         title->setObjectName(QStringLiteral("tv-v2-block-title"));
-        if (m_options.tail) {
+        if (look) {
+            V2Item *pageNo = new V2Item;
+            if (block.pageCount() > 1) {
+                auto *label = text(QString::number(block.page + 1) + QStringLiteral(" / ") +
+                                       QString::number(block.pageCount()),
+                                   m.fsXs(), 800, look->muted);
+                label->setObjectName(QStringLiteral("tv-v2-page-no"));
+                auto *box = new V2Box;
+                box->padding = QMarginsF(10, 0, 0, 0);
+                box->setChild(label);
+                pageNo = box;
+            }
+            auto *group = new V2TitleGroup(title, pageNo);
+            group->flex = 1;
+            strip->add(group, 7);
+            bool first = true;
+            for (V2Item *item : m_options.headExtra) {
+                strip->add(item, first ? 8 : 0);
+                first = false;
+            }
+            V2TextStyle countStyle;
+            countStyle.size = m.count();
+            countStyle.weight = 900;
+            countStyle.color = Qt::white;
+            countStyle.tabular = true;
+            auto *pill = new V2Box;
+            pill->fill = m_options.countColor;
+            pill->padding = QMarginsF(11, 2, 11, 2);
+            pill->setChild(new V2Text(m_count, countStyle));
+            pill->radius = pill->size().height() / 2;
+            pill->setObjectName(QStringLiteral("tv-v2-count"));
+            strip->add(pill, 8);
+        } else if (m_options.tail) {
             title->flex = 1;
             strip->add(title, 7);
             for (V2Item *item : *m_options.tail)
@@ -266,7 +286,8 @@ public:
         area->setPos(0, y);
         m_made.append(area);
         if (block.lines.isEmpty()) {
-            V2Item *empty = v2Empty(m, m_empty, m_options.emptyIcon);
+            V2Item *empty = m_options.emptyView ? m_options.emptyView({w, areaHeight})
+                                                : v2Empty(m, m_empty, m_options.emptyIcon);
             empty->setParentItem(area);
             empty->resize({w, areaHeight});
             block.shownTop = 0;
@@ -324,7 +345,7 @@ public:
 private:
     [[nodiscard]] QList<V2Item *> kept() const
     {
-        QList<V2Item *> out = m_options.above + m_options.head;
+        QList<V2Item *> out = m_options.above + m_options.head + m_options.headExtra;
         if (m_options.tail)
             out += *m_options.tail;
         return out;
@@ -690,4 +711,41 @@ V2Item *V2View::v2Cols(const VaduMetrics &m, QList<V2Item *> cols)
     box->setObjectName(QStringLiteral("tv-v2-cols"));
     box->flex = 1;
     return box;
+}
+
+// ---- pictures
+
+V2Picture::V2Picture(const QString &url, QSizeF size) : m_url(url)
+{
+    setSize(size);
+    if (!url.isEmpty())
+        kDetach(load(), QStringLiteral("loading a TV logo"));
+}
+
+void V2Picture::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_image.isNull())
+        return;
+    const QSizeF fitted = QSizeF(m_image.size()).scaled(m_size, Qt::KeepAspectRatio);
+    const QRectF target(
+        QPointF((m_size.width() - fitted.width()) / 2, (m_size.height() - fitted.height()) / 2),
+        fitted);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(target, m_image);
+}
+
+QCoro::Task<void> V2Picture::load()
+{
+    QPointer<V2Picture> guard(this);
+    // Logo links are public: no credentials go with them.
+    const KCachedImage provider(m_url, {}, int(m_size.width() * 2));
+    try {
+        QCoro::Task<QImage> loading = provider.load();
+        QImage image = co_await std::move(loading);
+        if (!guard)
+            co_return;
+        m_image = std::move(image);
+        update();
+    } catch (const KImageError &) {
+    }
 }

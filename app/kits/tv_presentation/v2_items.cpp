@@ -38,6 +38,60 @@ namespace {
 
 /// Natural widths of texts by font: the frame lays the same texts out on every build, and
 /// shaping them is the larger part of a build's time. Bounded; UI thread only.
+/// The advance of the widest digit of a font: the cell of every digit in fixed-width figures.
+qreal digitCell(const QFontMetricsF &metrics)
+{
+    qreal widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    return widest;
+}
+
+/// The width of a text in fixed-width figures: runs of other characters as shaped, each digit
+/// one cell.
+qreal tabularAdvance(const QFontMetricsF &metrics, const QString &text)
+{
+    const qreal cell = digitCell(metrics);
+    qreal width = 0;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool digit = i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80;
+        if (i == text.size() || digit) {
+            if (i > runStart)
+                width += metrics.horizontalAdvance(text.mid(runStart, i - runStart));
+            if (digit)
+                width += cell;
+            runStart = i + 1;
+        }
+    }
+    return width;
+}
+
+/// Draws a text in fixed-width figures from `x` on the baseline; answers the advance.
+qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, const QString &text, qreal x,
+                  qreal baseline)
+{
+    const qreal cell = digitCell(metrics);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool digit = i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80;
+        if (i == text.size() || digit) {
+            if (i > runStart) {
+                const QString run = text.mid(runStart, i - runStart);
+                painter->drawText(QPointF(x, baseline), run);
+                x += metrics.horizontalAdvance(run);
+            }
+            if (digit) {
+                const qreal own = metrics.horizontalAdvance(text[i]);
+                painter->drawText(QPointF(x + (cell - own) / 2, baseline), QString(text[i]));
+                x += cell;
+            }
+            runStart = i + 1;
+        }
+    }
+    return x;
+}
+
 qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
 {
     static QHash<QString, qreal> cache;
@@ -45,13 +99,16 @@ qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
     key += QChar(0x1F);
     key += QString::number(span.size.value_or(style.size)) + QLatin1Char('/') +
            QString::number(span.weight.value_or(style.weight)) + QLatin1Char('/') +
-           QString::number(style.letterSpacing);
+           QString::number(style.letterSpacing) +
+           (style.tabular ? QLatin1String("/t") : QLatin1String(""));
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
     if (cache.size() > 20000)
         cache.clear();
-    const qreal width = QFontMetricsF(font).horizontalAdvance(span.text);
+    const QFontMetricsF metrics(font);
+    const qreal width =
+        style.tabular ? tabularAdvance(metrics, span.text) : metrics.horizontalAdvance(span.text);
     cache.insert(key, width);
     return width;
 }
@@ -132,6 +189,15 @@ void V2Text::setStyle(V2TextStyle style)
     update();
 }
 
+void V2Text::setSpans(QList<V2Span> spans)
+{
+    m_spans = std::move(spans);
+    const qreal height = m_size.height();
+    measure();
+    setSize({m_size.width(), std::max(height, m_size.height())});
+    update();
+}
+
 void V2Text::setShrink(bool shrink)
 {
     m_shrink = shrink;
@@ -184,13 +250,17 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
         const QFont font = fontOf(i);
         const QFontMetricsF metrics(font);
         QString text = m_spans[i].text;
-        const qreal advance = metrics.horizontalAdvance(text);
+        const qreal advance =
+            m_style.tabular ? tabularAdvance(metrics, text) : metrics.horizontalAdvance(text);
         const bool last = x + advance > width + 0.01;
         if (last)
             text = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - x));
         painter->setFont(font);
         painter->setPen(colorOf(i));
-        painter->drawText(QPointF(x, baseline), text);
+        if (m_style.tabular && !last)
+            drawTabular(painter, metrics, text, x, baseline);
+        else
+            painter->drawText(QPointF(x, baseline), text);
         if (last)
             break;
         x += advance;
@@ -818,9 +888,9 @@ V2Row::V2Row(Config config, QGraphicsItem *parent) : V2Item(parent), m_config(st
 QColor V2Row::currentFill() const
 {
     if (m_config.selected)
-        return QColor::fromRgba(kRowSelected);
+        return m_config.selectedFill.value_or(QColor::fromRgba(kRowSelected));
     if (m_hover && m_config.onTap)
-        return QColor::fromRgba(kRowHover);
+        return m_config.hoverFill.value_or(QColor::fromRgba(kRowHover));
     return m_config.background;
 }
 
@@ -854,11 +924,10 @@ void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
         painter->fillRect(box, gradient);
     }
     painter->fillRect(QRectF(0, 0, 4, m_size.height()), m_config.accent);
-    painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1),
-                      QColor::fromRgba(kRowRule));
+    const QColor rule = m_config.rule.value_or(QColor::fromRgba(kRowRule));
+    painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1), rule);
     if (m_config.divider)
-        painter->fillRect(QRectF(m_size.width() - 1, 0, 1, m_size.height()),
-                          QColor::fromRgba(kRowRule));
+        painter->fillRect(QRectF(m_size.width() - 1, 0, 1, m_size.height()), rule);
 }
 
 void V2Row::tap()

@@ -124,7 +124,10 @@ V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *
 
     m_frame->setBuilder([this](QGraphicsWidget *root, const VaduMetrics &m) { build(root, m); });
     m_frame->setRemoteKey([this](VaduKey key) { return remoteKey(key); });
-    m_frame->setBeforeClear([this] { keepLines(); });
+    m_frame->setBeforeClear([this] {
+        keepLines();
+        beforeClear();
+    });
 }
 
 V2View::~V2View()
@@ -236,6 +239,16 @@ bool V2View::offline() const
 qint64 V2View::clockOffsetMs() const
 {
     return m_loop->clockOffsetMs();
+}
+
+void V2View::setClockOffsetMs(qint64 offsetMs)
+{
+    m_loop->setClockOffsetMs(offsetMs);
+}
+
+qint64 V2View::serverNowMs() const
+{
+    return m_loop->serverNowMs();
 }
 
 QCoro::Task<> V2View::load(bool first)

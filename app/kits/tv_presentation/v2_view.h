@@ -29,6 +29,17 @@ struct V2Cursor {
     bool operator==(const V2Cursor &) const = default;
 };
 
+/// A block card's own surface, rules and text colours (the staff boards' themes); without it
+/// the card keeps the kit's light look.
+struct V2BlockLook {
+    QColor surface;
+    QColor line;
+    QColor headBg;
+    QColor heading;
+    QColor icon;
+    QColor muted;
+};
+
 /// The optional parts of a block card.
 struct V2BlockOptions {
     /// Elements between the header and the lines, at the card's width.
@@ -43,6 +54,30 @@ struct V2BlockOptions {
     /// Elements that replace the count pill and the page number.
     std::optional<QList<V2Item *>> tail;
     qreal topWidth = 4;
+    /// The look of the staff boards: the theme's colours, the page number right behind the
+    /// title (both taking the free width), `headExtra` 8 px before the count pill, and the
+    /// header's padding of 12 by 7 px on tall frames (10 by 5 otherwise).
+    std::optional<V2BlockLook> look;
+    /// With `look`: elements between the title and the count pill.
+    QList<V2Item *> headExtra;
+    /// Makes the view shown in place of the lines when there are none (for the lines area's
+    /// size); the kit's empty note when unset.
+    std::function<V2Item *(QSizeF size)> emptyView;
+};
+
+/// A picture fitted inside its box, loaded without credentials (logo links are public);
+/// nothing while it loads or when it fails.
+class V2Picture final : public V2Item {
+public:
+    V2Picture(const QString &url, QSizeF size);
+    void resize(QSizeF) override {}
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    QCoro::Task<void> load();
+
+    QString m_url;
+    QImage m_image;
 };
 
 /// The base of every V2 television view (factory, operations, people, live map, team map,
@@ -83,6 +118,11 @@ public:
     [[nodiscard]] const kjson::Object &p() const;
     [[nodiscard]] bool offline() const;
     [[nodiscard]] qint64 clockOffsetMs() const;
+    /// Replaces the header clock's offset (ms) taken from the page's `now_ms`; for data hooks.
+    void setClockOffsetMs(qint64 offsetMs);
+    /// The server clock: the shown page's `now_ms` plus what the timers' clock moved since
+    /// (the local clock when the page gave no time).
+    [[nodiscard]] qint64 serverNowMs() const;
     /// Loads the page now; `first` restarts the periods.
     QCoro::Task<> load(bool first = false);
     /// A millisecond setting of the page's top level (at least 1000).
@@ -127,6 +167,8 @@ public:
     void cursorTo(const QString &id, bool last = false);
     /// Removes the cursor. No rebuild.
     void clearCursor() { m_cursor.reset(); }
+    /// Puts the cursor on a cell of a line. No rebuild.
+    void setCursor(V2Cursor cursor) { m_cursor = std::move(cursor); }
     /// Keeps the cursor 30 s more.
     void keepCursor() { m_cursorMs = 30000; }
     [[nodiscard]] std::optional<int> cursorCell(const QString &id, int line) const;
@@ -208,6 +250,9 @@ protected:
     /// Adjusts the detail modal's settings before it is shown or updated.
     virtual void modalSetup(VaduModalConfig &config) { Q_UNUSED(config) }
     [[nodiscard]] virtual QColor frameBg() const { return QColor(0xFFEEF3F8); }
+    /// At the start of every build, after the kit kept its lines and before the root's content
+    /// goes: a view takes out the items it keeps or places again (a text field in a proxy).
+    virtual void beforeClear() {}
     [[nodiscard]] virtual QMarginsF framePadding(const VaduMetrics &m) const;
 
     void showEvent(QShowEvent *event) override;

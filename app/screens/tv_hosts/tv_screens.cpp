@@ -177,6 +177,11 @@ bool SalesDesignTvScreen::langChanged()
 
 // ---- V2 boards
 
+bool DadiTvV2Shell::langChanged()
+{
+    return !vaduV2Relang(view(), lang());
+}
+
 DadiTvV2Shell::DadiTvV2Shell(const QString &className, bool isOps, bool isV3, QString procs,
                              QWidget *parent)
     : DadiTvScreen(className, parent), m_isOps(isOps), m_isV3(isV3),
@@ -242,8 +247,16 @@ PeopleV2TvScreen::PeopleV2TvScreen(QString key, QWidget *parent)
 void PeopleV2TvScreen::toggleTheme()
 {
     m_dark = !m_dark;
-    rebuild();
+    // The board takes the flag itself; a placeholder view is built again.
+    if (!vaduPeopleV2SetDark(view(), m_dark))
+        rebuild();
     dts::storeDark(dts::kPeopleTheme, m_dark);
+}
+
+bool PeopleV2TvScreen::langChanged()
+{
+    // The board keeps its state and reloads its page in the new language.
+    return !vaduPeopleV2Relang(view(), lang());
 }
 
 DadiTvViewInput PeopleV2TvScreen::makeInput()
@@ -279,8 +292,16 @@ LiveMapTvScreen::LiveMapTvScreen(QString company, QString center, QString zoom, 
 void LiveMapTvScreen::toggleTheme()
 {
     m_dark = !m_dark;
-    rebuild();
+    // The view keeps its state (searches, pages, cursor) and takes the other palette.
+    if (!vaduLiveMapUpdate(view(), lang(), m_dark))
+        rebuild();
     dts::storeDark(dts::kLiveMapTheme, m_dark);
+}
+
+bool LiveMapTvScreen::langChanged()
+{
+    // The view keeps its state and reloads its page in the new language.
+    return !vaduLiveMapUpdate(view(), lang(), m_dark);
 }
 
 DadiTvViewInput LiveMapTvScreen::makeInput()

@@ -101,6 +101,8 @@ public:
 protected:
     DadiTvV2Shell(const QString &className, bool isOps, bool isV3, QString procs, QWidget *parent);
     DadiTvViewInput makeInput() override;
+    /// A V2 view takes the new language in place (its filters, search and pause stay).
+    bool langChanged() override;
 
 private:
     bool m_isOps;
@@ -135,11 +137,13 @@ public:
     explicit PeopleV2TvScreen(QString key, QWidget *parent = nullptr);
 
     [[nodiscard]] bool dark() const { return m_dark; }
-    /// The view's theme toggle: flips and stores the theme.
+    /// The view's theme toggle: flips and stores the theme; the board repaints in the other
+    /// palette without loading again.
     void toggleTheme();
 
 protected:
     DadiTvViewInput makeInput() override;
+    bool langChanged() override;
 
 private:
     QString m_key;
@@ -159,6 +163,7 @@ public:
 
 protected:
     DadiTvViewInput makeInput() override;
+    bool langChanged() override;
 
 private:
     QString m_company;

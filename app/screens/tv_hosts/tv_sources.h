@@ -139,8 +139,6 @@ public:
     {
     }
 
-    QString company;
-
     QCoro::Task<kjson::Object> page(QString lang) override;
     QCoro::Task<QString> sig() override;
     /// The photo through the picture cache with the bearer; none for an empty key.

@@ -1,5 +1,6 @@
 #include "screens/tv_hosts/tv_views.h"
 
+#include "core/json_read.h"
 #include "core/prefs.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_presentation/tv_presentation.h"
@@ -21,6 +22,60 @@ QWidget *salesDesign(const DadiTvViewInput &input, QWidget *parent)
     return vaduSalesDesignView(input.vadu, input.lang, input.host, parent);
 }
 
+QWidget *peopleV2(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduPeopleV2View(input.v2, input.lang, input.host, kjson::str(input.args, "key"),
+                            kjson::isTrue(kjson::at(input.args, "dark")), input.toggleTheme,
+                            parent);
+}
+
+QWidget *factoryV2(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduFactoryV2View(input.v2, input.lang, input.host, parent);
+}
+
+DadiTvStore *storeOf(const DadiTvViewInput &input, const QString &role)
+{
+    for (const auto &[name, store] : input.stores) {
+        if (name == role)
+            return store;
+    }
+    return nullptr;
+}
+
+QCoro::Task<std::optional<QString>> readStore(DadiTvStore *store)
+{
+    co_return store->load();
+}
+
+QCoro::Task<void> writeStore(DadiTvStore *store, QString text)
+{
+    store->save(text);
+    co_return;
+}
+
+/// The live map's UI state store over a saved preference text (the screen keeps the store).
+LiveMapStore liveMapStore(DadiTvStore *store)
+{
+    LiveMapStore out;
+    if (!store)
+        return out;
+    out.read = [store] { return readStore(store); };
+    out.write = [store](QString text) { return writeStore(store, std::move(text)); };
+    return out;
+}
+
+QWidget *liveMap(const DadiTvViewInput &input, QWidget *parent)
+{
+    LiveMapViewOptions options;
+    options.embedded = kjson::isTrue(input.args, "embedded");
+    options.dark = kjson::isTrue(input.args, "dark");
+    options.startCompany = kjson::str(input.args, "company");
+    options.onTheme = input.toggleTheme;
+    options.store = liveMapStore(storeOf(input, QStringLiteral("store")));
+    return vaduLiveMapView(input.liveMap, input.lang, input.host, std::move(options), parent);
+}
+
 QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 {
     QHash<QString, QString> texts;
@@ -31,13 +86,13 @@ QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 }
 
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: FactoryV3View, OpsV2View, FactoryV2View, PeopleV2View, LiveMapView, ZvrFenloView,
-/// TeamMapView, VuridudGalaxyView, VuridudGraphView, AiOpsMapView, AiOfficeV2View.
+/// land: FactoryV3View, OpsV2View, ZvrFenloView, TeamMapView, VuridudGalaxyView,
+/// VuridudGraphView, AiOpsMapView, AiOfficeV2View.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
-        {"SalesDesignTvView", salesDesign},
-        {"TvBoardView", tvBoard},
+        {"SalesDesignTvView", salesDesign}, {"FactoryV2View", factoryV2}, {"LiveMapView", liveMap},
+        {"TvBoardView", tvBoard},           {"PeopleV2View", peopleV2},
     };
     return table;
 }

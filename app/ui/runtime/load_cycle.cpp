@@ -100,6 +100,8 @@ QCoro::Task<void> KLoadCycle::run(KLoadTicket ticket, Entry entry)
     QPointer<KLoadCycle> guard(this);
     if (m_retryShows == KRetryShows::HeldPage)
         hideFailurePane();
+    if (m_bannerHidesOnLoad)
+        hideBanner();
     setLoading(true);
     std::exception_ptr failure;
     try {

@@ -171,6 +171,10 @@ public:
     /// again") that starts a load; off by default.
     void setBannerRetry(bool retry) { m_bannerRetry = retry; }
     [[nodiscard]] bool bannerRetry() const { return m_bannerRetry; }
+    /// Whether the banner goes as soon as a load starts (its retry, a pull, F5), instead of
+    /// when a load works; a failure of that load brings it back. Off by default.
+    void setBannerHidesOnLoad(bool hides) { m_bannerHidesOnLoad = hides; }
+    [[nodiscard]] bool bannerHidesOnLoad() const { return m_bannerHidesOnLoad; }
 
     /// The user-facing text of a failure; by default an API error's own message, else the
     /// shared "something went wrong" text.
@@ -218,6 +222,7 @@ private:
     bool m_followsContext = true;
     bool m_bannerPlaced = false;
     bool m_bannerRetry = false;
+    bool m_bannerHidesOnLoad = false;
     bool m_hostShowsFailure = false;
     std::exception_ptr m_failure;
     KReloadFailure m_reloadFailure = KReloadFailure::SnackBar;

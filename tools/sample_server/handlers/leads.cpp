@@ -85,8 +85,6 @@ QJsonObject leadsPage(KSampleServer &server, const KLocalHttpRequest &request)
     QJsonArray site, leads, archived;
     QJsonObject siteStatus{{"new", 0}, {"approved", 0}, {"archived", 0}};
     QJsonObject manualStatus = siteStatus;
-    int siteCount = 0;
-    int manualCount = 0;
     int converted = 0;
     for (const QJsonValue &entry : all) {
         QJsonObject lead = entry.toObject();
@@ -96,7 +94,6 @@ QJsonObject leadsPage(KSampleServer &server, const KLocalHttpRequest &request)
         const bool fromSite = lead.value(QStringLiteral("source")).toString() == u"site";
         QJsonObject &perStatus = fromSite ? siteStatus : manualStatus;
         perStatus.insert(status, perStatus.value(status).toInt() + 1);
-        (fromSite ? siteCount : manualCount) += 1;
         if (lead.value(QStringLiteral("converted_client_id")).toInteger() > 0)
             ++converted;
         if (bucket == u"site")
@@ -106,12 +103,16 @@ QJsonObject leadsPage(KSampleServer &server, const KLocalHttpRequest &request)
         else
             leads.append(lead);
     }
+    // The source figures open the site and the leads tabs, so each counts its tab's list;
+    // archived leads count only in the total (and in their source's status figures).
+    const int siteCount = int(site.size());
+    const int manualCount = int(leads.size());
     block.insert(QStringLiteral("site"), site);
     block.insert(QStringLiteral("leads"), leads);
     block.insert(QStringLiteral("archived"), archived);
     block.insert(QStringLiteral("site_status"), siteStatus);
     block.insert(QStringLiteral("manual_status"), manualStatus);
-    block.insert(QStringLiteral("counts"), QJsonObject{{"all", siteCount + manualCount},
+    block.insert(QStringLiteral("counts"), QJsonObject{{"all", int(all.size())},
                                                        {"site", siteCount},
                                                        {"manual", manualCount},
                                                        {"converted_clients", converted}});

@@ -488,6 +488,34 @@ void seedCalendar(Box &box, const QDate &today)
                                    QJsonObject{{"id", 8}, {"name", "Financeiro"}}}}};
 }
 
+QString baseSubject(QString subject);
+
+/// One conversation per subject: the reader opens a thread by its subject, so every message of
+/// one base subject (spam aside) takes one conversation key, a named one where the seeding gave
+/// it, else the oldest message's.
+void joinConversationsBySubject(Box &box)
+{
+    static const QRegularExpression generated(QStringLiteral("^t\\d+$"));
+    const auto named = [](const Msg *x) { return !generated.match(x->threadKey).hasMatch(); };
+    QHash<QString, const Msg *> keyOf;
+    for (const Msg &m : std::as_const(box.msgs)) {
+        if (m.folder == u"INBOX.spam")
+            continue;
+        const QString subject = baseSubject(m.subject).toLower();
+        const Msg *&held = keyOf[subject];
+        if (!held || (named(&m) && !named(held)) ||
+            (named(&m) == named(held) && m.date < held->date))
+            held = &m;
+    }
+    QHash<QString, QString> keys;
+    for (auto it = keyOf.cbegin(); it != keyOf.cend(); ++it)
+        keys.insert(it.key(), it.value()->threadKey);
+    for (Msg &m : box.msgs) {
+        if (m.folder != u"INBOX.spam")
+            m.threadKey = keys.value(baseSubject(m.subject).toLower(), m.threadKey);
+    }
+}
+
 void fillAna(Box &box)
 {
     box.email = QStringLiteral("ana@velmar.test");
@@ -832,6 +860,7 @@ void fillAna(Box &box)
                                     {"name", "Carla Dias"},
                                     {"saved", true},
                                     {"sourceGroup", "pessoal"}});
+    joinConversationsBySubject(box);
 }
 
 void fillArchive(Box &box)

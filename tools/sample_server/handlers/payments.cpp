@@ -1,9 +1,10 @@
 // The company's payment statements, month by month, with their stamp chains.
-//   GET  payments_page.php[?month=YYYY-MM]   one month (2024-04 to 2024-06; the latest without
-//        month, an empty list for another month): the count and total, the statements waiting
-//        for the user's stamp of every month ("inbox") and the month's statements with their
-//        loans (vehicle, fuel card), workflow and three-step chain (issuer, director, CEO);
-//        labels in the asked language (pt, jp, en)
+//   GET  payments_page.php[?month=YYYY-MM]   one month (the current one and the two before it,
+//        written as 2024-04 to 2024-06 and moved to today; the current one without month, an empty
+//        list for another month): the count and total, the statements waiting for the user's stamp
+//        of every month ("inbox") and the month's statements with their loans (vehicle, fuel card),
+//        workflow and three-step chain (issuer, director, CEO); labels in the asked language (pt,
+//        jp, en)
 //   POST payments_page.php  {"action":"approve"|"return","approval_id","reason","month"}
 //        decides the user's pending step: a stamp passes the statement on to the CEO, a return
 //        sends it back with the reason as the step's comment (2 characters at least, else
@@ -13,6 +14,7 @@
 #include "handlers/payments.h"
 
 #include "handlers/auth.h"
+#include "sample_dates.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,7 +23,8 @@
 
 namespace samplepayments {
 
-const QString kLatest = QStringLiteral("2024-06");
+/// The latest month as the statements are written; answered as the current month.
+const QString kWrittenLatest = QStringLiteral("2024-06");
 /// The chain's stage that the signed-in user stamps.
 constexpr int kMyStage = 1;
 
@@ -214,6 +217,17 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+/// The statement's month and date as answered: moved to lie around today.
+QString monthOf(const Statement &statement)
+{
+    return kSampleDateNear(text(statement.month), kWrittenLatest);
+}
+
+QString dateOf(const Statement &statement)
+{
+    return kSampleDateNear(text(statement.date), kWrittenLatest);
+}
+
 QString yen(qint64 amount)
 {
     return QStringLiteral("¥") + QLocale(QLocale::English).toString(amount);
@@ -320,7 +334,7 @@ QString webBase(const KLocalHttpRequest &request)
 QString titleOf(const QString &lang, const Statement &statement)
 {
     return pick(lang, "Extrato de pagamento ", "支払明細 ", "Payment statement ") +
-           text(statement.month);
+           monthOf(statement);
 }
 
 QJsonObject statementJson(KSampleServer &server, const KLocalHttpRequest &request,
@@ -350,7 +364,7 @@ QJsonObject statementJson(KSampleServer &server, const KLocalHttpRequest &reques
     const auto [state, label] = approvalOf(lang, decided);
     return {{"id", statement.id},
             {"responsible", text(statement.responsible)},
-            {"date", text(statement.date)},
+            {"date", dateOf(statement)},
             {"title", titleOf(lang, statement)},
             {"amount_label", yen(statement.amount)},
             {"my_approval_id", stage == kMyStage ? approvalIdOf(statement, stage) : 0},
@@ -370,7 +384,7 @@ void serveMonth(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
     const QString lang = langOf(request);
     QString month = request.queryValue(QStringLiteral("month"));
     if (month.isEmpty())
-        month = kLatest;
+        month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
     QJsonArray inbox;
     QJsonArray items;
     qint64 total = 0;
@@ -379,13 +393,13 @@ void serveMonth(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
         const int stage = pendingStage(decided);
         if (stage == kMyStage)
             inbox.append(QJsonObject{{"responsible", text(statement.responsible)},
-                                     {"date", text(statement.date)},
+                                     {"date", dateOf(statement)},
                                      {"issuer_name", personOf(0)},
                                      {"stage_label", stageLabel(lang, stage)},
                                      {"amount_label", yen(statement.amount)},
-                                     {"month", text(statement.month)},
+                                     {"month", monthOf(statement)},
                                      {"statement_id", statement.id}});
-        if (text(statement.month) != month)
+        if (monthOf(statement) != month)
             continue;
         items.append(statementJson(server, request, statement));
         total += statement.amount;

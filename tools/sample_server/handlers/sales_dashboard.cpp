@@ -1,8 +1,8 @@
 // The demo company's sales dashboard.
-//   GET sales_dashboard_page.php?period=<YYYY-MM>&user_id=<id>   the period's figures ("2025-04"
-//       when the period is empty or unreadable) for one responsible person ("0": all): Portuguese
-//       labels, the page's navigation, the three responsible persons, six key figures with the
-//       goal, the funnel, the phases, the ranking, seven of nine alerts and three stalled
+//   GET sales_dashboard_page.php?period=<YYYY-MM>&user_id=<id>   the period's figures (the current
+//       month when the period is empty or unreadable) for one responsible person ("0": all):
+//       Portuguese labels, the page's navigation, the three responsible persons, six key figures
+//       with the goal, the funnel, the phases, the ranking, seven of nine alerts and three stalled
 //       opportunities. Nothing is posted.
 #include "handlers/auth.h"
 #include "sample_server.h"
@@ -70,8 +70,9 @@ const KSampleRoute salesDashboardRoute(
         static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}$"));
         QDate month = QDate::fromString(period + QStringLiteral("-01"), Qt::ISODate);
         if (!shape.match(period).hasMatch() || !month.isValid()) {
-            month = QDate(2025, 4, 1);
-            period = QStringLiteral("2025-04");
+            const QDate today = QDate::currentDate();
+            month = QDate(today.year(), today.month(), 1);
+            period = month.toString(QStringLiteral("yyyy-MM"));
         }
         const QString user = request.queryValue(QStringLiteral("user_id"));
         const bool one = !user.isEmpty() && user != u"0";

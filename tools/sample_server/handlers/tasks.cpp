@@ -293,12 +293,17 @@ const KSampleRoute tasksPageGet(
         const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
         const KSampleLang lang = kSampleLangOf(request);
         const QJsonArray all = allTasks(server, lang);
+        // The demo user's own tasks: the personal ones and those assigned to Ana Lima.
+        const QString self = selfName(lang);
+        const auto isMine = [&self](const QJsonObject &task) {
+            const QString who = task.value("assigned_name").toString();
+            return who == self || who == QString::fromUtf8(kPeople[1]);
+        };
         int personal = 0;
         int mine = 0;
         for (const QJsonValue &v : all) {
             personal += v.toObject().value("scope").toString() == u"personal";
-            mine += v.toObject().value("assigned_name").toString() == selfName(lang) ||
-                    v.toObject().value("assigned_name").toString() == u"Carla Mendes";
+            mine += isMine(v.toObject());
         }
         QJsonArray matching;
         int overdue = 0, today = 0, next7 = 0;
@@ -306,7 +311,7 @@ const KSampleRoute tasksPageGet(
             const QJsonObject task = v.toObject();
             const QString scope = task.value("scope").toString();
             if ((tab == u"personal" && scope != u"personal") ||
-                (tab == u"official" && scope != u"official"))
+                (tab == u"official" && scope != u"official") || (tab == u"mine" && !isMine(task)))
                 continue;
             if (!inPeriod(task, period))
                 continue;

@@ -83,8 +83,11 @@ const int kPhotos[] = {1, 2, 3, 5, 0};
 QJsonObject caseRow(int index)
 {
     const qint64 id = index == 0 ? 42 : index == 1 ? 43 : 100 + index;
-    const Flow &flow = kFlows[index % 4];
-    const bool overdue = index % 7 == 3;
+    // Work order 42 is the one told in full (data/record_panels/ticket_42.json): its row says
+    // what its page says, in production and late for the 22nd.
+    const Flow &flow = kFlows[index == 0 ? 2 : index % 4];
+    const bool overdue = index == 0 || index % 7 == 3;
+    const int dueDay = index == 0 ? 22 : 10 + index % 18;
     QJsonObject row{
         {"id", id},
         {"case_no", QStringLiteral("C-2026-%1").arg(id, 3, 10, QLatin1Char('0'))},
@@ -100,7 +103,7 @@ QJsonObject caseRow(int index)
         {"client_no", QString::fromLatin1(kClientNos[index % 5])},
         {"end_user", index % 4 == 1 ? QStringLiteral("Kobe DC") : QString()},
         {"qty", QString::number(1 + (index * 7) % 24)},
-        {"due", QStringLiteral("2026-12-%1").arg(10 + index % 18, 2, 10, QLatin1Char('0'))},
+        {"due", QStringLiteral("2026-12-%1").arg(dueDay, 2, 10, QLatin1Char('0'))},
         {"overdue", overdue},
         {"responsible", QString::fromLatin1(kPeople[index % 5])},
         {"internal", index % 10 == 9},
@@ -263,15 +266,21 @@ QString commentsKey(qint64 id)
     return QStringLiteral("tickets.comments.") + QString::number(id);
 }
 
-/// The ticket of a list row: its chips and sections, no stages.
-QJsonObject ticketOfRow(const QJsonObject &row)
+/// The ticket of a list row: its chips and sections, no stages; its status is the row's step
+/// of the flow.
+QJsonObject ticketOfRow(const QJsonObject &row, int lang)
 {
     const bool overdue = row["overdue"].toBool();
+    QString status = pick(lang, "Em aberto", "未完了", "Open");
+    for (const Flow &flow : kFlows) {
+        if (row["state_key"].toString() == QLatin1String(flow.key))
+            status = pick(lang, flow.pt, flow.ja, flow.en);
+    }
     return {
         {"id", row["id"]},
         {"code", QStringLiteral("T-%1").arg(row["id"].toInteger(), 4, 10, QLatin1Char('0'))},
         {"title", row["title"]},
-        {"status_label", "Open"},
+        {"status_label", status},
         {"status_tone", QJsonObject{{"fg", "#0f766e"}, {"bg", "#ccfbf1"}}},
         {"stage_label", "Cutting"},
         {"due_date", row["due"]},
@@ -318,7 +327,7 @@ const KSampleRoute ticket(
                                           QStringLiteral("/modules/tickets/v2/view.php?id=") +
                                           QString::number(id)},
                           {"can_comment", true},
-                          {"ticket", ticketOfRow(row)}};
+                          {"ticket", ticketOfRow(row, langOf(request))}};
                 break;
             }
         }

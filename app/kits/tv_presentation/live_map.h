@@ -1,0 +1,206 @@
+#pragma once
+
+#include "kits/tv_presentation/live_map_lists.h"
+#include "kits/tv_presentation/live_map_style.h"
+#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_presentation/v2_view.h"
+
+#include <QHash>
+#include <QMargins>
+
+/// The live map on the television: the company's drivers with their routes and stops, the
+/// people sharing their position from the app and the client companies, over a dock of lists
+/// that group, search and page themselves. A V2 view: the kit loads and polls its page through
+/// the `LiveMapSource`, ticks, holds and walks the remote cursor; this view adds the company
+/// choice (picker, remote left and right), the UI state kept in the host's store (collapse
+/// flags, group choices, bare mode, tab, company), the hardware keys "p" (bare mode) and "/"
+/// (search), the bar, clock and footer, and the lists' layout and remote lines.
+///
+/// The source belongs to the host and outlives the view. UI thread.
+class LiveMapView final : public V2View {
+    Q_OBJECT
+public:
+    LiveMapView(LiveMapSource *source, QString lang, VaduHost host, LiveMapViewOptions options,
+                QWidget *parent = nullptr);
+    ~LiveMapView() override;
+
+    /// The four list keys, in their order.
+    static const QStringList &listKeys();
+    /// The tab list keys.
+    static const QStringList &tabKeys();
+    /// The view's built-in texts (pt, jp, en, tl).
+    [[nodiscard]] static const QHash<QString, QStringList> &mapCopy();
+
+    /// A new language (reloads the page) and palette; the rest of the state stays.
+    void applyUpdate(const QString &lang, bool dark);
+
+    [[nodiscard]] LiveMapSource *src() const { return m_src; }
+    [[nodiscard]] const LiveMapViewOptions &options() const { return m_options; }
+    [[nodiscard]] bool embedded() const { return m_options.embedded; }
+    [[nodiscard]] bool dark() const { return m_options.dark; }
+    [[nodiscard]] const LmPalette &c() const { return LmPalette::of(m_options.dark); }
+
+    // ---- the view's state
+    [[nodiscard]] const QString &company() const { return m_company; }
+    [[nodiscard]] bool bare() const { return m_bare; }
+    [[nodiscard]] const QString &tab() const { return m_tab; }
+    [[nodiscard]] bool uiLoaded() const { return m_uiLoaded; }
+    [[nodiscard]] int dataVersion() const { return m_dataVersion; }
+    [[nodiscard]] const QHash<QString, bool> &collapsed() const { return m_collapsed; }
+    [[nodiscard]] const QHash<QString, bool> &groupOpen() const { return m_groupOpen; }
+    [[nodiscard]] const QHash<QString, bool> &searchOpen() const { return m_searchOpen; }
+    [[nodiscard]] const LmRecords &records() const { return m_records; }
+    [[nodiscard]] const QHash<QString, LmSpec> &specs() const { return m_records.specs; }
+    [[nodiscard]] const QList<LmEntry> &lines(const QString &key) const;
+    /// The list's pager, made on first use.
+    LmPager &st(const QString &key);
+    [[nodiscard]] const QHash<QString, LmPager> &pagers() const { return m_pagers; }
+
+    /// The stored UI state as written: keys "c", "g", "bare", "tab", "co".
+    [[nodiscard]] QString uiText() const;
+    /// The company selector: the empty key (all companies) first, then the page's entries.
+    [[nodiscard]] QList<std::pair<QString, QString>> selector() const;
+    /// Selects a company: nothing when it is the selected one; else the pagers and the cursor
+    /// start afresh, the lists are rebuilt, the choice is saved (unless `save` is false) and the
+    /// page reloads.
+    void setCompany(const QString &key, bool save = true);
+    void toggleBare();
+    /// Opens or closes a list's search field (opening a tab list selects its tab).
+    void showSearch(const QString &key, bool open);
+    void setTab(const QString &key);
+    void toggleCollapse(const QString &key);
+    /// The user's fold of a group: the opposite of its last layout, and its first window.
+    void toggleGroup(const QString &list, const QString &group);
+    /// The typed query of a list.
+    void setQuery(const QString &key, const QString &text);
+    /// A remote key: up and down past a list's last line turn its group window or page.
+    bool remoteKey(VaduKey key) override;
+    /// A hardware key (the application's key filter while not embedded); true when used.
+    bool onHwKey(const QKeyEvent &event);
+
+    // ---- the lists' layout
+    /// Lays the current tab's list in `listH` and the alerts in 30 % of `zoneH`, keeps their
+    /// entries and registers the remote lines; the body heights by list key.
+    QHash<QString, double> relayout(const LmMetrics &lmm, double listH, double zoneH);
+    void registerLines(const LmMetrics &lmm);
+    [[nodiscard]] QList<std::function<void()>> opensOf(const QString &key, const LmItem &item);
+    /// One remote paging step of a list from a cursor line: true when something turned.
+    bool pageBy(const QString &key, int line, int dir);
+    [[nodiscard]] int minRows() const;
+    /// The map's free area inside a map of w × h: (left, top, right, bottom).
+    [[nodiscard]] QMargins fitPadding(const LmMetrics &lmm, double w, double h) const;
+    [[nodiscard]] bool hasPoints() const { return m_records.hasPoints(); }
+    /// The selected company's label (all companies when none matches).
+    [[nodiscard]] QString companyLabel() const;
+
+    /// The `_jsonDecode` of the stored state: the object, an empty one for other JSON; none for
+    /// text that is not JSON.
+    [[nodiscard]] static std::optional<kjson::Object> decodeUi(const QString &text);
+
+protected:
+    void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
+    void onData() override;
+    bool onTick() override;
+    [[nodiscard]] QStringList pagingBlocks() const override { return {}; }
+    [[nodiscard]] bool extraHold() const override;
+    [[nodiscard]] const QHash<QString, QStringList> &fallbackCopy() const override
+    {
+        return mapCopy();
+    }
+    [[nodiscard]] QStringList firstOrder() const override;
+    bool sideKey(VaduKey key) override;
+    [[nodiscard]] QString nav(const QString &block, VaduKey key) const override;
+    [[nodiscard]] QColor frameBg() const override { return c().frameFill; }
+    [[nodiscard]] bool ownsFocus() const override { return !m_options.embedded; }
+    [[nodiscard]] QMarginsF framePadding(const VaduMetrics &) const override { return {}; }
+    void beforeClear() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCoro::Task<void> loadUi();
+    void saveUi();
+    void applyUi(const kjson::Object &ui);
+    void scopeCheck();
+    void reload();
+    [[nodiscard]] bool mounted() const;
+
+    // The frame (live_map_frame.cpp).
+    V2Item *bar(const LmMetrics &lmm);
+    V2Item *barBtn(const LmMetrics &lmm, V2Item *icon, const QString &tip,
+                   std::function<void()> onTap, bool on = false);
+    V2Item *langButton(const QString &code, const QString &label);
+    V2Item *footer(const LmMetrics &lmm);
+    V2Item *companyPicker(const LmMetrics &lmm);
+    void openCompanyMenu(V2Item *anchor);
+
+    // Row actions that open panels and cards drawn elsewhere.
+    void openDriver(const QString &key);
+    void openOnline(const QString &key);
+    void openCompany(const QString &key);
+
+    LiveMapSource *m_src;
+    LiveMapViewOptions m_options;
+
+    QHash<QString, bool> m_collapsed;
+    QHash<QString, bool> m_groupOpen;
+    bool m_bare = false;
+    QString m_company;
+    bool m_uiLoaded = false;
+    QString m_tab = QStringLiteral("drivers");
+    LmRecords m_records;
+    QHash<QString, LmPager> m_pagers;
+    int m_dataVersion = 0;
+    int m_pageTickMs = 0;
+    QHash<QString, bool> m_searchOpen;
+    std::optional<std::pair<QString, bool>> m_pendingCursor;
+    QHash<QString, QList<LmEntry>> m_lines;
+    bool m_filterInstalled = false;
+    QPointer<QGraphicsObject> m_menu;
+};
+
+/// The shared row pieces of the live map (live_map_frame.cpp).
+namespace live_map {
+
+/// A hover wrapper: the colour laid over its child while the pointer is over it, a click
+/// cursor, and `onTap` on a click anywhere in its box.
+class Hover final : public V2Item {
+    Q_OBJECT
+public:
+    Hover(QColor color, std::function<void()> onTap, V2Item *child);
+    [[nodiscard]] bool hovered() const { return m_hovered; }
+    void resize(QSizeF size) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+protected:
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    QColor m_color;
+    std::function<void()> m_onTap;
+    V2Item *m_child;
+    bool m_hovered = false;
+};
+
+struct RowShellOptions {
+    std::optional<V2Box::Gradient> gradient;
+    qreal opacity = 1;
+    qreal padL = 7;
+};
+
+/// The frame of every item row: the row's height, a 3-pixel accent bar at the left, a
+/// divider, the cursor's amber frame, and the hover wrapper whose click holds the view first.
+[[nodiscard]] V2Item *rowShell(LiveMapView &view, const LmMetrics &lmm, V2Item *child, bool cursor,
+                               QColor accent, std::function<void()> onTap,
+                               RowShellOptions options = {});
+/// The two-line cell: the first line's element over one line of spans.
+[[nodiscard]] V2Item *two(const LiveMapView &view, const LmMetrics &lmm, V2Item *first,
+                          QList<V2Span> second);
+/// The decoration of a floating panel (fill, border, radius and the palette's shadow).
+void panelBox(const LmPalette &palette, V2Box &box, qreal radius);
+/// The palette's panel shadows (one dark, two light).
+[[nodiscard]] QList<V2Box::Shadow> shadows(const LmPalette &palette);
+
+} // namespace live_map

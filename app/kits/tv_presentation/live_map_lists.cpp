@@ -1,0 +1,648 @@
+#include "kits/tv_presentation/live_map_lists.h"
+
+#include "core/json_read.h"
+#include "core/map/mercator.h"
+#include "kits/tv_presentation/tv_presentation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kNoColor = QStringLiteral("#94a3b8");
+constexpr int kAbsentOrder = 100000;
+constexpr int kCoreOrder = 1000000;
+constexpr double kSlack = 0.5;
+
+using CodeMap = QHash<char32_t, char32_t>;
+
+void pairs(CodeMap &map, QStringView from, QStringView to)
+{
+    const QList<uint> a = from.toUcs4();
+    const QList<uint> b = to.toUcs4();
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i)
+        map.insert(char32_t(a[i]), char32_t(b[i]));
+}
+
+struct KanaMaps {
+    CodeMap half;
+    CodeMap dakuten;
+    CodeMap handakuten;
+};
+
+const KanaMaps &kana()
+{
+    static const KanaMaps maps = [] {
+        KanaMaps out;
+        pairs(out.half, u"ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ",
+              u"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホ"
+              u"マミムメモヤユヨラリルレロワン");
+        pairs(out.half, u"\uFF61\uFF62\uFF63\uFF64\uFF65", u"\u3002\u300C\u300D\u3001\u30FB");
+        pairs(out.dakuten, u"カキクケコサシスセソタチツテトハヒフヘホウ",
+              u"ガギグゲゴザジズゼゾダヂヅデドバビブベボヴ");
+        pairs(out.handakuten, u"ハヒフヘホ", u"パピプペポ");
+        return out;
+    }();
+    return maps;
+}
+
+bool isBlank(char32_t c)
+{
+    return c == 0xFEFF || QChar::isSpace(c);
+}
+
+QString textOf(const kjson::Object &record, std::string_view key)
+{
+    return kjson::textOrJson(record, key);
+}
+
+/// A record's text member, or `fallback` when it is absent or null.
+QString textOrFallback(const kjson::Object &record, std::string_view key, const QString &fallback)
+{
+    const kjson::Value *value = kjson::at(record, key);
+    if (!value || value->is_null())
+        return fallback;
+    return kjson::textOrJson(value);
+}
+
+QHash<QString, kjson::Object> byKey(const QList<kjson::Object> &list)
+{
+    QHash<QString, kjson::Object> out;
+    out.reserve(list.size());
+    for (const kjson::Object &item : list)
+        out.insert(textOf(item, "key"), item);
+    return out;
+}
+
+QList<kjson::Object> listOf(const kjson::Object &payload, std::string_view key)
+{
+    return kjson::requireObjects<VaduTypeError>(payload, key);
+}
+
+int rowsFor(qsizetype items, int minRows)
+{
+    return int(std::min<qsizetype>(items, minRows));
+}
+
+} // namespace
+
+// ---- grouping
+
+QList<LmGroup> lmGroups(const QList<LmItem> &items, const LmActiveTest &activeTest,
+                        const QHash<QString, int> &alertCounts,
+                        const QList<kjson::Object> &companies,
+                        const QHash<QString, kjson::Object> &companiesByKey,
+                        const QString &coreName)
+{
+    QStringList keys;
+    QHash<QString, QList<LmItem>> members;
+    for (const LmItem &item : items) {
+        const QString key = item.company.isEmpty() ? kLmCore : item.company;
+        auto found = members.find(key);
+        if (found == members.end()) {
+            keys.append(key);
+            found = members.insert(key, {});
+        }
+        found->append(item);
+    }
+    QHash<QString, int> positions;
+    for (qsizetype i = 0; i < companies.size(); ++i)
+        positions.insert(textOf(companies[i], "key"), int(i));
+
+    QList<LmGroup> groups;
+    groups.reserve(keys.size());
+    for (const QString &key : keys) {
+        LmGroup group;
+        group.key = key;
+        group.items = members.value(key);
+        if (key == kLmCore) {
+            group.name = coreName;
+            group.color = kNoColor;
+            group.order = kCoreOrder;
+        } else {
+            auto record = companiesByKey.constFind(key);
+            if (record != companiesByKey.constEnd()) {
+                group.company = *record;
+            } else {
+                kjson::Object made;
+                made["key"] = kjson::jstr(key);
+                made["name"] = kjson::jstr(key);
+                made["color"] = kjson::jstr(kNoColor);
+                group.company = std::move(made);
+            }
+            group.name = textOrFallback(*group.company, "name", key);
+            group.color = textOrFallback(*group.company, "color", kNoColor);
+            group.alerts = alertCounts.value(key, 0);
+            group.order = positions.value(key, kAbsentOrder);
+        }
+        group.active = activeTest && activeTest(key, group.items);
+        groups.append(std::move(group));
+    }
+    // Stable: equal groups keep the order of their first appearance.
+    std::stable_sort(groups.begin(), groups.end(), [](const LmGroup &a, const LmGroup &b) {
+        if ((a.alerts > 0) != (b.alerts > 0))
+            return a.alerts > 0;
+        if (a.active != b.active)
+            return a.active;
+        return a.order < b.order;
+    });
+    return groups;
+}
+
+// ---- folding and ranks
+
+QString lmNorm(const QString &text)
+{
+    const KanaMaps &maps = kana();
+    const QList<uint> points = text.toLower().toUcs4();
+    QList<uint> out;
+    out.reserve(points.size());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        char32_t c = char32_t(points[i]);
+        if (c >= 0xFF01 && c <= 0xFF5E) {
+            c -= 0xFEE0;
+        } else if (c == 0x3000) {
+            c = 0x20;
+        } else if (auto half = maps.half.constFind(c); half != maps.half.constEnd()) {
+            char32_t k = *half;
+            const char32_t next = i + 1 < points.size() ? char32_t(points[i + 1]) : 0;
+            if (next == 0xFF9E) {
+                if (auto voiced = maps.dakuten.constFind(k); voiced != maps.dakuten.constEnd()) {
+                    k = *voiced;
+                    ++i;
+                }
+            } else if (next == 0xFF9F) {
+                if (auto semi = maps.handakuten.constFind(k); semi != maps.handakuten.constEnd()) {
+                    k = *semi;
+                    ++i;
+                }
+            }
+            c = k;
+        } else if (c == 0xFF9E) {
+            c = 0x3099;
+        } else if (c == 0xFF9F) {
+            c = 0x309A;
+        }
+        if (isBlank(c))
+            continue;
+        out.append(uint(QChar::toLower(c)));
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(out.constData()), out.size());
+}
+
+QString lmNorm(const kjson::Value *value)
+{
+    return lmNorm(kjson::textOrJson(value));
+}
+
+int lmDriverRank(const kjson::Object &driver, const QHash<QString, int> &alertsByDriver)
+{
+    if (alertsByDriver.value(textOf(driver, "key"), 0) > 0)
+        return 0;
+    const QString status = textOf(driver, "status");
+    if (status == QLatin1String("moving"))
+        return 1;
+    if (status == QLatin1String("stopped"))
+        return 2;
+    // A latitude that reads as one (a finite number inside ±90).
+    if (const std::optional<double> lat = kjson::number(driver, "lat"); lat && std::abs(*lat) <= 90)
+        return 3;
+    const QString state = textOf(kjson::object(driver, "duty"), "state");
+    static const QStringList duties{QStringLiteral("on_duty"), QStringLiteral("preparing"),
+                                    QStringLiteral("finished"), QStringLiteral("not_started"),
+                                    QStringLiteral("cancelled")};
+    const qsizetype at = duties.indexOf(state);
+    return at < 0 ? 9 : 4 + int(at);
+}
+
+std::optional<std::pair<double, double>> lmPosition(const kjson::Object &record)
+{
+    const std::optional<double> lat = kjson::number(record, "lat");
+    const std::optional<double> lng = kjson::number(record, "lng");
+    if (!lat || !lng || !kmercator::isValid(*lat, *lng))
+        return std::nullopt;
+    return std::pair{*lat, *lng};
+}
+
+// ---- paging
+
+void LmPager::resetPages()
+{
+    page = 0;
+    groupPage.clear();
+    cycled.clear();
+}
+
+namespace {
+
+struct Candidate {
+    const LmGroup *group = nullptr;
+    QList<LmItem> items;
+    std::optional<bool> user;
+    bool open = false;
+    int rows = 0;
+};
+
+LmLayout layoutFlat(const LmSpec &spec, LmPager &pager, const LmMatch &match, bool searching,
+                    double avail, double rowH)
+{
+    QList<LmItem> items;
+    if (searching) {
+        for (const LmItem &item : spec.items) {
+            if (match(item))
+                items.append(item);
+        }
+    } else {
+        items = spec.items;
+    }
+    const int n = int(items.size());
+    const int perPage = std::max(int(std::floor((avail + kSlack) / rowH)), 1);
+    pager.pages = std::max((n + perPage - 1) / perPage, 1);
+    if (pager.page >= pager.pages || pager.page < 0)
+        pager.page = 0;
+    pager.matches = n;
+    LmLayout out;
+    if (n == 0) {
+        out.entries.append(LmEmpty{searching});
+        out.height = rowH;
+        return out;
+    }
+    const int start = std::max(std::min(perPage * pager.page, n - perPage), 0);
+    const int end = std::min(n, start + perPage);
+    for (int i = start; i < end; ++i)
+        out.entries.append(LmRow{items[i]});
+    out.height = std::min(n, perPage) * rowH;
+    return out;
+}
+
+} // namespace
+
+LmLayout lmLayoutList(const LmSpec &spec, LmPager &pager, const LmMatch &match, int minRows,
+                      const QHash<QString, bool> &userOpen, double avail, double groupH,
+                      double rowH)
+{
+    const bool searching = !pager.norm.isEmpty();
+    pager.multi.clear();
+    if (!spec.grouped)
+        return layoutFlat(spec, pager, match, searching, avail, rowH);
+
+    // 1. The candidates, filtered while searching.
+    QList<Candidate> cands;
+    cands.reserve(spec.groups.size());
+    const QString prefix = spec.key + QLatin1Char(':');
+    for (const LmGroup &group : spec.groups) {
+        Candidate cand;
+        cand.group = &group;
+        if (searching) {
+            for (const LmItem &item : group.items) {
+                if (match(item))
+                    cand.items.append(item);
+            }
+            if (cand.items.isEmpty())
+                continue;
+        } else {
+            cand.items = group.items;
+        }
+        const auto user = userOpen.constFind(prefix + group.key);
+        if (user != userOpen.constEnd())
+            cand.user = *user;
+        cands.append(std::move(cand));
+    }
+    pager.opened.clear();
+    if (cands.isEmpty()) {
+        pager.pages = 1;
+        pager.page = 0;
+        pager.matches = 0;
+        LmLayout out;
+        out.entries.append(LmEmpty{searching});
+        out.height = rowH;
+        return out;
+    }
+
+    // 2.–4. The budget and the open flags.
+    const qsizetype n = cands.size();
+    double budget = std::max(avail - double(n) * groupH, avail / 2);
+    for (Candidate &cand : cands) {
+        cand.open = searching || cand.user == true;
+        if (cand.open)
+            budget -= rowsFor(cand.items.size(), minRows) * rowH;
+    }
+    if (!searching) {
+        for (qsizetype i = 0; i < n; ++i) {
+            Candidate &cand = cands[i];
+            if (cand.user || cand.open || (i > 0 && cand.group->alerts <= 0))
+                continue;
+            const double need = rowsFor(cand.items.size(), minRows) * rowH;
+            if (i == 0 || need <= budget + kSlack) {
+                cand.open = true;
+                budget -= need;
+            }
+        }
+        for (Candidate &cand : cands) {
+            if (cand.user || cand.open)
+                continue;
+            const double need = double(cand.items.size()) * rowH;
+            if (need <= budget + kSlack) {
+                cand.open = true;
+                budget -= need;
+            }
+        }
+    }
+
+    // 5.–6. Blocks packed into pages.
+    QList<int> pageOf(n);
+    int pages = 0;
+    double used = 0;
+    int onPage = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Candidate &cand = cands[i];
+        const double block = groupH + (cand.open ? rowsFor(cand.items.size(), minRows) * rowH : 0);
+        if (onPage > 0 && used + block > avail + kSlack) {
+            ++pages;
+            used = 0;
+            onPage = 0;
+        }
+        pageOf[i] = pages;
+        used += block;
+        ++onPage;
+    }
+    pager.pages = pages + 1;
+    if (pager.page >= pager.pages || pager.page < 0)
+        pager.page = 0;
+
+    // 7. Rows of the current page: shrink to fit, then grow into the room left.
+    QList<Candidate *> shown;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pageOf[i] == pager.page)
+            shown.append(&cands[i]);
+    }
+    double room = avail;
+    for (Candidate *cand : shown) {
+        cand->rows = cand->open ? rowsFor(cand->items.size(), minRows) : 0;
+        room -= cand->rows * rowH + groupH;
+    }
+    for (Candidate *cand : shown) {
+        while (room < -kSlack && cand->rows > 1) {
+            --cand->rows;
+            room += rowH;
+        }
+    }
+    bool grew = true;
+    while (grew && room >= rowH - kSlack) {
+        grew = false;
+        for (Candidate *cand : shown) {
+            if (room < rowH - kSlack)
+                break;
+            if (cand->open && cand->rows < cand->items.size()) {
+                ++cand->rows;
+                room -= rowH;
+                grew = true;
+            }
+        }
+    }
+
+    // 8. What the pager keeps of this layout.
+    int matches = 0;
+    for (const Candidate &cand : cands) {
+        pager.opened.insert(cand.group->key, cand.open);
+        matches += int(cand.items.size());
+    }
+    pager.matches = matches;
+
+    // 9. The entries of the page.
+    LmLayout out;
+    for (Candidate *cand : shown) {
+        const QString &key = cand->group->key;
+        const int count = int(cand->items.size());
+        const int r = cand->rows;
+        const bool rows = cand->open && r > 0;
+        const int windows = rows ? std::max((count + r - 1) / r, 1) : 1;
+        int window = pager.groupPage.value(key, 0);
+        if (window >= windows || window < 0)
+            window = 0;
+        pager.groupPage.insert(key, window);
+        pager.groupPages.insert(key, windows);
+        if (windows > 1)
+            pager.multi.append(key);
+        out.entries.append(LmHead{*cand->group, cand->open, window, windows, count});
+        if (rows) {
+            const int start = std::max(std::min(window * r, count - r), 0);
+            const int end = std::min(count, start + r);
+            for (int i = start; i < end; ++i)
+                out.entries.append(LmRow{cand->items[i]});
+        }
+        out.height += (cand->open ? std::min(r, count) * rowH : 0) + groupH;
+    }
+    return out;
+}
+
+bool lmTick(LmPager &pager)
+{
+    if (!pager.multi.isEmpty()) {
+        for (const QString &key : std::as_const(pager.multi)) {
+            const int windows = std::max(pager.groupPages.value(key, 1), 1);
+            const int next = (pager.groupPage.value(key, 0) + 1) % windows;
+            pager.groupPage.insert(key, next);
+            if (next == 0)
+                pager.cycled.insert(key);
+        }
+        const bool all =
+            std::all_of(pager.multi.cbegin(), pager.multi.cend(),
+                        [&pager](const QString &key) { return pager.cycled.contains(key); });
+        if (all) {
+            pager.cycled.clear();
+            if (pager.pages > 1)
+                pager.page = (pager.page + 1) % pager.pages;
+        }
+        return true;
+    }
+    if (pager.pages < 2)
+        return false;
+    pager.page = (pager.page + 1) % pager.pages;
+    return true;
+}
+
+// ---- the records of a payload
+
+void LmRecords::read(const kjson::Object &payload)
+{
+    // Every list is read first, so that a malformed one leaves the maps as they were.
+    const QList<kjson::Object> driverList = listOf(payload, "drivers");
+    const QList<kjson::Object> routeList = listOf(payload, "routes");
+    const QList<kjson::Object> companyList = listOf(payload, "companies");
+    const QList<kjson::Object> selector = listOf(payload, "selector");
+    const QList<kjson::Object> onlineList = listOf(payload, "online");
+    const QList<kjson::Object> alerts = listOf(payload, "alerts");
+    (void)listOf(payload, "sources");
+    QList<QList<kjson::Object>> routeStops;
+    routeStops.reserve(routeList.size());
+    for (const kjson::Object &route : routeList)
+        routeStops.append(listOf(route, "stops"));
+
+    drivers = byKey(driverList);
+    routes = byKey(routeList);
+    companies = byKey(companyList);
+    for (const kjson::Object &entry : selector) {
+        const QString key = textOf(entry, "key");
+        if (!companies.contains(key))
+            companies.insert(key, entry);
+    }
+    stops.clear();
+    for (qsizetype r = 0; r < routeList.size(); ++r) {
+        for (const kjson::Object &stop : routeStops[r])
+            stops.insert(textOf(stop, "key"), {stop, routeList[r]});
+    }
+    online = byKey(onlineList);
+    driverPhotos.clear();
+    for (const kjson::Object &person : onlineList) {
+        const QString driver = textOf(person, "driver_key");
+        const QString photo = textOf(person, "photo_key");
+        if (!driver.isEmpty() && !photo.isEmpty())
+            driverPhotos.insert(driver, photo);
+    }
+    alertsByDriver.clear();
+    alertsByCompany.clear();
+    for (const kjson::Object &alert : alerts) {
+        const QString driver = textOf(alert, "driver");
+        const QString company = textOf(alert, "company");
+        if (!driver.isEmpty())
+            ++alertsByDriver[driver];
+        if (!company.isEmpty())
+            ++alertsByCompany[company];
+    }
+}
+
+void LmRecords::buildSpecs(const kjson::Object &payload, const QString &coreName)
+{
+    const QList<kjson::Object> companyList = kjson::objects(payload, "companies");
+    const QHash<QString, kjson::Object> &byKeyCompanies = companies;
+    const LmActiveTest working = [&byKeyCompanies](const QString &key, const QList<LmItem> &) {
+        const auto record = byKeyCompanies.constFind(key);
+        if (record == byKeyCompanies.constEnd())
+            return false;
+        const kjson::Object counts = kjson::object(*record, "counts");
+        const qint64 sum = kjson::integerOrHex(kjson::at(counts, "moving")) +
+                           kjson::integerOrHex(kjson::at(counts, "stopped")) +
+                           kjson::integerOrHex(kjson::at(counts, "on_duty"));
+        return sum > 0;
+    };
+    const auto finish = [&](LmSpec &spec, const LmActiveTest &test) {
+        spec.groups = lmGroups(spec.items, test, alertsByCompany, companyList, companies, coreName);
+        spec.grouped = !spec.groups.isEmpty();
+        spec.multi = spec.groups.size() > 1;
+    };
+
+    LmSpec driverSpec;
+    driverSpec.key = QStringLiteral("drivers");
+    {
+        const QList<kjson::Object> list = kjson::objects(payload, "drivers");
+        driverSpec.items.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const kjson::Object &d = list[i];
+            LmItem item;
+            item.rank = lmDriverRank(d, alertsByDriver);
+            item.index = int(i);
+            item.text =
+                lmNorm(kjson::at(d, "name")) + QLatin1Char('|') + lmNorm(kjson::at(d, "code"));
+            item.company = textOf(d, "company");
+            item.data = d;
+            driverSpec.items.append(std::move(item));
+        }
+        std::stable_sort(driverSpec.items.begin(), driverSpec.items.end(),
+                         [](const LmItem &a, const LmItem &b) {
+                             return a.rank != b.rank ? a.rank < b.rank : a.index < b.index;
+                         });
+        finish(driverSpec, working);
+    }
+
+    LmSpec onlineSpec;
+    onlineSpec.key = QStringLiteral("online");
+    {
+        const QList<kjson::Object> list = kjson::objects(payload, "online");
+        onlineSpec.items.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            LmItem item;
+            item.index = int(i);
+            item.text = lmNorm(kjson::at(list[i], "name"));
+            item.company = textOf(list[i], "company");
+            item.data = list[i];
+            onlineSpec.items.append(std::move(item));
+        }
+        const auto isOnline = [](const LmItem &item) {
+            return textOf(item.data, "status") == QLatin1String("online");
+        };
+        std::stable_sort(onlineSpec.items.begin(), onlineSpec.items.end(),
+                         [&isOnline](const LmItem &a, const LmItem &b) {
+                             const bool mapA = kjson::isTrue(a.data, "on_map");
+                             const bool mapB = kjson::isTrue(b.data, "on_map");
+                             if (mapA != mapB)
+                                 return mapA;
+                             const bool onA = isOnline(a);
+                             const bool onB = isOnline(b);
+                             if (onA != onB)
+                                 return onA;
+                             const qint64 ageA = kjson::integerOrHex(kjson::at(a.data, "age_min"));
+                             const qint64 ageB = kjson::integerOrHex(kjson::at(b.data, "age_min"));
+                             if (ageA != ageB)
+                                 return ageA < ageB;
+                             return a.index < b.index;
+                         });
+        finish(onlineSpec, [&isOnline](const QString &, const QList<LmItem> &items) {
+            return std::any_of(items.cbegin(), items.cend(), isOnline);
+        });
+    }
+
+    LmSpec companySpec;
+    companySpec.key = QStringLiteral("companies");
+    for (qsizetype i = 0; i < companyList.size(); ++i) {
+        for (const char *kind : {"people", "work", "act"}) {
+            LmItem item;
+            item.index = int(i);
+            item.company = textOf(companyList[i], "key");
+            item.data["_kind"] = kind;
+            item.data["co"] = companyList[i];
+            companySpec.items.append(std::move(item));
+        }
+    }
+    finish(companySpec, working);
+
+    LmSpec alertSpec;
+    alertSpec.key = QStringLiteral("alerts");
+    {
+        const QList<kjson::Object> list = kjson::objects(payload, "alerts");
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            LmItem item;
+            item.rank = textOf(list[i], "severity") == QLatin1String("danger") ? 0 : 1;
+            item.index = int(i);
+            item.data = list[i];
+            alertSpec.items.append(std::move(item));
+        }
+        std::stable_sort(alertSpec.items.begin(), alertSpec.items.end(),
+                         [](const LmItem &a, const LmItem &b) {
+                             return a.rank != b.rank ? a.rank < b.rank : a.index < b.index;
+                         });
+    }
+
+    specs.clear();
+    specs.insert(driverSpec.key, std::move(driverSpec));
+    specs.insert(onlineSpec.key, std::move(onlineSpec));
+    specs.insert(companySpec.key, std::move(companySpec));
+    specs.insert(alertSpec.key, std::move(alertSpec));
+}
+
+bool LmRecords::hasPoints() const
+{
+    for (const kjson::Object &driver : drivers) {
+        if (lmPosition(driver))
+            return true;
+    }
+    for (const auto &stop : stops) {
+        if (lmPosition(stop.first))
+            return true;
+    }
+    for (const kjson::Object &person : online) {
+        if (lmPosition(kjson::object(person, "shared")))
+            return true;
+    }
+    return false;
+}

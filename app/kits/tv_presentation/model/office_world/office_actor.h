@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/json.h"
+#include "pathfinder.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace office_world {
+
+struct OActor;
+struct OElevator;
+struct OObj;
+struct OSpot;
+/// What an agent does between tasks (the routines' own model).
+struct ORoutine;
+/// The V3 layer's companion record of a figure (the V3 layer's own model).
+struct OV3Actor;
+
+/// A continuation of an actor's walk or ride; it is handed the actor it runs for.
+using OActorStep = std::function<void(OActor &)>;
+
+/// What an actor is about: the maker sets every field. A new decision replaces an actor's
+/// intent only when its `key` differs.
+struct OIntent {
+    /// "present", "lunch", "break", "work", "talk", "recent", "idle", "fab", "fabidle",
+    /// "fabvisit", "patrol", "leaving", "vps" or "occupant".
+    QString kind;
+    QString key;
+    std::optional<QString> room;
+    /// What the desk monitor shows while seated: "task", "ocr", "report", "chat" or "recent".
+    std::optional<QString> screen;
+    /// The intent belongs to the factory side (floor staff's lunch and break).
+    bool factory = false;
+    /// The conversation partner; weak, so a departed partner leaves nothing dangling.
+    std::weak_ptr<OActor> peer;
+    std::optional<kjson::Object> conversation;
+    std::optional<kjson::Object> worker;
+    std::optional<kjson::Object> requester;
+};
+
+/// Waiting at an elevator's door for its cab.
+struct OElevatorWait {
+    OElevator *elevator = nullptr;
+    OActorStep then;
+    double since = 0;
+};
+
+/// Riding an elevator between floors.
+struct ORide {
+    OActorStep then;
+    OSpot *target = nullptr;
+    OElevator *from = nullptr;
+    OElevator *to = nullptr;
+    double arriveAt = 0;
+};
+
+/// One figure of the office: a staff member ("person"), an AI agent ("agent") or a figure the
+/// V3 or the presence layer drives ("task"). A plain record owned by its simulation (shared
+/// ownership); references to other actors are weak. Positions are world pixels (feet), times
+/// the simulation's `now`. The simulation's actor maker sets `phase`, `speed` and
+/// `nextRoutineAt` from its generator and clock.
+struct OActor {
+    OActor(QString kind, int id, kjson::Object data)
+        : kind(std::move(kind)), id(id), data(std::move(data))
+    {
+    }
+
+    QString kind;
+    int id = 0;
+    kjson::Object data;
+    std::optional<QString> sprite;
+    std::optional<QString> bubble;
+    QString bubbleTone; // "", "ok" or "alert"
+    double bubbleUntil = 0;
+    double chatterUntil = 0;
+    std::shared_ptr<OV3Actor> v3Actor;
+    QString name;
+    double x = 0;
+    double y = 0;
+    double headX = 0;
+    double headY = 0;
+    double sidestep = 0;
+    double stride = 0;
+    double blockedFor = 0;
+    double doorWait = 0;
+    double speed = 44;
+    double frameTimer = 0;
+    double phase = 0;
+    QString facing = QStringLiteral("down");
+    QString pose = QStringLiteral("stand");
+    QString state = QStringLiteral("idle"); // "idle", "walking", "arrived"
+    int walkFrame = 0;
+    int altFrame = 0;
+    bool visible = false;
+    bool atDesk = false;
+    bool carrying = false;
+    bool leaving = false;
+    bool walksIn = false;
+    ORoute path;
+    int pathIndex = 0;
+    OSpot *target = nullptr;
+    OSpot *spot = nullptr;
+    OSpot *home = nullptr;
+    OSpot *talkSpot = nullptr;
+    OActorStep onArrive;
+    std::optional<OIntent> intent;
+    std::shared_ptr<ORoutine> routine;
+    double nextRoutineAt = 0;
+    double talkSince = 0;
+    double goneAt = 0;
+    QString color = QStringLiteral("#5af2d6");
+    OObj *chair = nullptr;
+    OElevator *inElevator = nullptr;
+    OElevator *outElevator = nullptr;
+    std::optional<OIntent> pendingIntent;
+    std::optional<OElevatorWait> elevatorWait;
+    std::optional<ORide> ride;
+    OActorStep afterWave;
+    double waveUntil = 0;
+    std::optional<QString> wavePose;
+    std::optional<QString> machine;
+    bool exitsOutside = false;
+    double patrolUntil = 0;
+    double patrolSince = 0;
+    std::weak_ptr<OActor> patrolBuddy;
+    std::optional<QString> patrolRoom;
+
+    /// The claim id a spot records for its holder: id and kind joined by ":" ("17:person").
+    [[nodiscard]] QString cid() const { return QString::number(id) + QLatin1Char(':') + kind; }
+};
+
+} // namespace office_world

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "kits/tv_presentation/people_v2/people_blocks.h"
+#include "kits/tv_presentation/people_v2/people_header.h"
+#include "kits/tv_presentation/people_v2/people_palette.h"
+#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_presentation/v2_view.h"
+
+#include <functional>
+#include <optional>
+
+/// The staff multi-board on the TV: one board of the staff and operations page, chosen once by
+/// its kind ("tv_staff_v2", "calendar_v2_tv", "mural_v2_tv", "rudazo_v2_tv",
+/// "time_tasking_v2_tv", "tasks_flow_v2_tv", "stock_flow_v2_tv"; any other kind shows the
+/// services in and out board). The V2 frame loads, checks and reloads the page, rotates the
+/// pages of the kind's blocks, walks them with the remote cursor and shows the detail sheet;
+/// this view adds the server clock (`server_ts`), the 30-second pulse that elapsed times listen
+/// to, the featured mural card, the stock board's new-move mark, the header with its theme and
+/// pause controls, the kind's body and the footer (live or offline, data time, auto or paused,
+/// legend, click hint), in the light or the dark palette.
+///
+/// Pausing holds page rotation and the featured card as well as marking the footer. Building
+/// never throws: a list key holding something else reads as empty, ids are used as text and a
+/// non-finite number reads 0. The source belongs to the host and outlives the view. UI thread.
+class PeopleV2View : public V2View {
+    Q_OBJECT
+public:
+    /// One entry of the footer's colour legend.
+    struct LegendEntry {
+        QColor color;
+        QString text;
+        bool square = false;
+    };
+
+    PeopleV2View(TvV2Source *source, QString lang, VaduHost host, QString kind, bool dark,
+                 std::function<void()> onToggleTheme, QWidget *parent = nullptr);
+    ~PeopleV2View() override;
+
+    [[nodiscard]] const QString &kind() const { return m_kind; }
+    /// The board kind (as `kind`).
+    [[nodiscard]] const QString &k() const { return m_kind; }
+    [[nodiscard]] bool dark() const { return m_dark; }
+    /// The other palette: one rebuild, no reload.
+    void setDark(bool dark);
+    /// The board palette of the current theme.
+    [[nodiscard]] const PeoplePalette &c() const { return PeoplePalette::of(m_dark); }
+
+    /// Local Unix seconds corrected by the server's clock (`server_ts`).
+    [[nodiscard]] qint64 nowSec() const;
+    /// Server seconds minus local seconds (0 without a server time).
+    [[nodiscard]] qint64 serverOffset() const { return m_srvOff; }
+    /// The clock pulse: raised after every load and every 30 ticks (`pulsed`).
+    [[nodiscard]] int pulse() const { return m_pulse; }
+    [[nodiscard]] int ticks() const { return m_ticks; }
+    /// The featured mural card.
+    [[nodiscard]] int card() const { return m_card; }
+    [[nodiscard]] int cardMs() const { return m_cardMs; }
+    [[nodiscard]] bool paused() const { return m_paused; }
+    /// The header's pause control: flips the flag and rebuilds.
+    void togglePause();
+    /// The stock board's newest move id, and what is left of its new-move mark (ms).
+    [[nodiscard]] const std::optional<QString> &lastMoveId() const { return m_lastMoveId; }
+    [[nodiscard]] int flashMs() const { return m_flashMs; }
+
+    /// The header's pieces, built afresh from the current page at every rebuild; none throws.
+    /// The title, subtitle (copy keys of the kind) and icon of the board.
+    [[nodiscard]] people_v2::BoardTitles titles() const;
+    /// The key figures of the board kind, in display order, for a frame of `m`.
+    [[nodiscard]] QList<people_v2::KeyFigure> kpis(const VaduMetrics &m) const;
+    /// The key figures of the time-tasking, task-flow and stock boards (the stock table for any
+    /// other kind).
+    [[nodiscard]] QList<people_v2::KeyFigure> opsKpis(const VaduMetrics &m) const;
+    /// One key-figure tile; `compact` for frames at most 1400 wide.
+    [[nodiscard]] V2Item *kpiTile(const VaduMetrics &m, const people_v2::KeyFigure &figure,
+                                  bool compact) const;
+    /// The notice bars of `list` in a column, 6 px apart ("urgent" red, any other type amber).
+    [[nodiscard]] V2Item *notices(const VaduMetrics &m, const QList<kjson::Object> &list) const;
+
+    /// The footer's legend of the view's kind.
+    [[nodiscard]] QList<LegendEntry> legend() const;
+
+    /// The blocks of a kind whose pages rotate, the order in which a first remote cursor tries
+    /// them, and the focus map (the neighbour of a block in a direction, "" when none).
+    [[nodiscard]] static QStringList pagingOf(const QString &kind);
+    [[nodiscard]] static QStringList firstOrderOf(const QString &kind);
+    [[nodiscard]] static QString navOf(const QString &kind, const QString &block, VaduKey key);
+    /// The kit's texts and the view's own (pt, jp, en, tl).
+    [[nodiscard]] static const QHash<QString, QStringList> &peopleCopy();
+
+Q_SIGNALS:
+    /// The clock pulse moved: live elapsed and worked times show again.
+    void pulsed(int pulse);
+
+protected:
+    void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
+    void onData() override;
+    bool onTick() override;
+    [[nodiscard]] QStringList pagingBlocks() const override { return pagingOf(m_kind); }
+    [[nodiscard]] QStringList firstOrder() const override { return firstOrderOf(m_kind); }
+    [[nodiscard]] QString nav(const QString &block, VaduKey key) const override
+    {
+        return navOf(m_kind, block, key);
+    }
+    [[nodiscard]] const QHash<QString, QStringList> &fallbackCopy() const override
+    {
+        return peopleCopy();
+    }
+    [[nodiscard]] QColor frameBg() const override { return c().page; }
+    /// Pausing holds the rotation and the featured card.
+    [[nodiscard]] bool extraHold() const override { return m_paused; }
+
+    /// The body of the view's kind in `size` (placed by the caller). Until a kind's board is
+    /// built it is a note naming the kind.
+    virtual V2Item *board(const VaduMetrics &m, QSizeF size);
+
+private:
+    void raisePulse();
+    V2Item *hero(const VaduMetrics &m);
+    V2Item *footer(const VaduMetrics &m, qreal width);
+
+    QString m_kind;
+    bool m_dark;
+    std::function<void()> m_onToggleTheme;
+    bool m_paused = false;
+    int m_ticks = 0;
+    int m_card = 0;
+    int m_cardMs = 0;
+    qint64 m_srvOff = 0;
+    std::optional<QString> m_lastMoveId;
+    int m_flashMs = 0;
+    int m_pulse = 0;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QStringView>
+
+/// The colours of the DX finance page: the brand blue, the ink, muted and faint text, borders,
+/// the page ground, the pill tones and the figure colours of the tabs. Pure constants.
+namespace area::automation_finance::palette {
+
+inline constexpr QColor kBrand{0x18, 0x5F, 0xA5};
+inline constexpr QColor kInk{0x0F, 0x17, 0x2A};
+inline constexpr QColor kMuted{0x64, 0x74, 0x8B};
+inline constexpr QColor kFaint{0x94, 0xA3, 0xB8};
+inline constexpr QColor kBorder{0xE6, 0xEA, 0xF1};
+inline constexpr QColor kPage{0xF1, 0xF4, 0xF8};
+inline constexpr QColor kWhite{0xFF, 0xFF, 0xFF};
+inline constexpr QColor kHeadStrip{0xF6, 0xF8, 0xFB};
+inline constexpr QColor kTabStrip{0xF1, 0xF5, 0xF9};
+inline constexpr QColor kScopeAccent{0x08, 0x91, 0xB2};
+inline constexpr QColor kScopeIcon{0x0E, 0x74, 0x90};
+inline constexpr QColor kHeadAccent{0x25, 0x63, 0xEB};
+inline constexpr QColor kHeadFrom{0xEF, 0xF6, 0xFF};
+inline constexpr QColor kHeadTo{0xF8, 0xFB, 0xFF};
+inline constexpr QColor kUnknownHex{0x64, 0x74, 0x8B};
+
+// Overview.
+inline constexpr QColor kMoneyIn{0x0F, 0x6E, 0x56};
+inline constexpr QColor kCosts{0xB4, 0x53, 0x09};
+inline constexpr QColor kNegative{0xA3, 0x2D, 0x2D};
+inline constexpr QColor kViolet{0x6D, 0x28, 0xD9};
+inline constexpr QColor kTrack{0xEE, 0xF2, 0xF7};
+inline constexpr QColor kReceiptGround{0xE1, 0xF5, 0xEE};
+
+// Invoices.
+inline constexpr QColor kChipSelected{0x1D, 0x4E, 0xD8};
+inline constexpr QColor kGroupRow{0xF1, 0xF5, 0xFF};
+inline constexpr QColor kNotes{0x85, 0x4F, 0x0B};
+inline constexpr QColor kOverdue{0xDC, 0x26, 0x26};
+inline constexpr QColor kDossierGround{0xF3, 0xE8, 0xFF};
+inline constexpr QColor kDossierInk{0x7E, 0x22, 0xCE};
+inline constexpr QColor kReadOk{0x15, 0x80, 0x3D};
+
+/// The two colours of a pill tone.
+struct DxfTone {
+    QColor bg;
+    QColor fg;
+};
+
+/// The pill colours of the server's tone words "ok", "warn", "bad", "info" and "vio"; any other
+/// word has the neutral pair.
+[[nodiscard]] inline DxfTone toneOf(QStringView word)
+{
+    if (word == u"ok")
+        return {{0xE1, 0xF5, 0xEE}, {0x0F, 0x6E, 0x56}};
+    if (word == u"warn")
+        return {{0xFA, 0xEE, 0xDA}, {0x85, 0x4F, 0x0B}};
+    if (word == u"bad")
+        return {{0xFC, 0xEB, 0xEB}, {0xA3, 0x2D, 0x2D}};
+    if (word == u"info")
+        return {{0xE6, 0xF1, 0xFB}, {0x18, 0x5F, 0xA5}};
+    if (word == u"vio")
+        return {{0xEE, 0xED, 0xFE}, {0x3C, 0x34, 0x89}};
+    return {kHeadStrip, kMuted};
+}
+
+} // namespace area::automation_finance::palette

@@ -1,0 +1,569 @@
+#include "screens/automation_finance/dx_finance_parts.h"
+
+#include "screens/automation_finance/model/dx_finance_page.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dx_finance_parts {
+
+using namespace area::automation_finance;
+
+constexpr qreal kPillText = 11;
+constexpr int kPillPadX = 8;
+constexpr int kPillHeight = 20;
+constexpr int kIconSquare = 32;
+constexpr int kIconSquareRadius = 9;
+constexpr int kTileIcon = 16;
+constexpr int kTilePad = 12;
+constexpr qreal kTileValue = 18;
+constexpr qreal kTileValueMin = 10;
+constexpr int kTabHeight = 38;
+constexpr int kTabPadX = 12;
+constexpr int kBadgePadX = 6;
+constexpr int kBadgeHeight = 18;
+constexpr int kTrackHeight = 7;
+constexpr int kBarLine = 18;
+constexpr int kIconButton = 30;
+
+QFont font(qreal px, QFont::Weight weight)
+{
+    return KKitStyle::font(px, weight);
+}
+
+int advance(const QFont &f, const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(f).horizontalAdvance(text)));
+}
+
+void paintIcon(QPainter &p, const QRectF &box, const QString &name, const QColor &color)
+{
+    KKitStyle::paintIcon(p, box, KKitStyle::icon(name), color);
+}
+
+/// A badge: a rounded pill with the text in small bold letters.
+int badgeWidth(const QString &badge)
+{
+    return advance(font(kPillText, QFont::Bold), badge) + 2 * kBadgePadX;
+}
+
+void paintBadge(QPainter &p, const QRectF &box, const QString &badge, const QColor &ground,
+                const QColor &ink)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(ground);
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    p.setPen(ink);
+    p.setFont(font(kPillText, QFont::Bold));
+    p.drawText(box, Qt::AlignCenter, badge);
+}
+
+} // namespace dx_finance_parts
+
+using namespace area::automation_finance;
+namespace dfp = dx_finance_parts;
+
+KKitLabel *area::automation_finance::dxfLabel(const QString &text, qreal px, QFont::Weight weight,
+                                              const QColor &color, bool oneLine)
+{
+    auto *label = new KKitLabel(text, px, weight, color);
+    label->setWordWrap(!oneLine);
+    if (oneLine)
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+// --- DxfBox ---
+
+DxfBox::DxfBox(std::optional<QColor> accent, QMargins padding, bool top, int accentWidth,
+               QWidget *parent)
+    : QWidget(parent), m_accent(accent), m_top(top), m_accentWidth(accentWidth),
+      m_column(new QVBoxLayout(this))
+{
+    QMargins m = padding;
+    if (m_accent) {
+        if (m_top)
+            m.setTop(m.top() + m_accentWidth);
+        else
+            m.setLeft(m.left() + m_accentWidth);
+    }
+    m_column->setContentsMargins(m);
+    m_column->setSpacing(0);
+}
+
+void DxfBox::setGradient(const QColor &from, const QColor &to)
+{
+    m_gradient = std::pair{from, to};
+}
+
+void DxfBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    const qreal radius = m_plain ? 0 : kBoxRadius;
+    shape.addRoundedRect(r, radius, radius);
+    if (m_gradient) {
+        QLinearGradient g(r.topLeft(), r.topRight());
+        g.setColorAt(0, m_gradient->first);
+        g.setColorAt(1, m_gradient->second);
+        p.fillPath(shape, g);
+    } else {
+        p.fillPath(shape, m_fill);
+    }
+    if (m_accent) {
+        p.save();
+        p.setClipPath(shape);
+        const QRectF bar =
+            m_top ? QRectF(0, 0, width(), m_accentWidth) : QRectF(0, 0, m_accentWidth, height());
+        p.fillRect(bar, *m_accent);
+        p.restore();
+    }
+    if (m_rule)
+        p.fillRect(QRectF(0, height() - 1, width(), 1), palette::kBorder);
+    if (!m_plain) {
+        p.setPen(QPen(palette::kBorder, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+    }
+}
+
+// --- DxfPill ---
+
+DxfPill::DxfPill(QString text, QString tone, bool dot, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_tone(std::move(tone)), m_dot(dot)
+{
+    setAccessibleName(m_text);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize DxfPill::sizeHint() const
+{
+    const int dot = m_dot ? kPillDot + 5 : 0;
+    return {dfp::advance(dfp::font(dfp::kPillText, QFont::DemiBold), m_text) + dot +
+                2 * dfp::kPillPadX,
+            dfp::kPillHeight};
+}
+
+void DxfPill::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const palette::DxfTone tone = colors();
+    const QRectF r = rect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(tone.bg);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    qreal x = dfp::kPillPadX;
+    if (m_dot) {
+        p.setBrush(tone.fg);
+        p.drawEllipse(QRectF(x, (r.height() - kPillDot) / 2, kPillDot, kPillDot));
+        x += kPillDot + 5;
+    }
+    p.setPen(tone.fg);
+    p.setFont(dfp::font(dfp::kPillText, QFont::DemiBold));
+    p.drawText(QRectF(x, 0, r.width() - x - dfp::kPillPadX + 1, r.height()),
+               Qt::AlignVCenter | Qt::AlignLeft, m_text);
+}
+
+// --- DxfButton ---
+
+DxfButton::DxfButton(const QString &label, const QString &icon, const QString &keyName,
+                     bool primary, QWidget *parent)
+    : KTappable(parent), m_icon(icon), m_primary(primary)
+{
+    setText(label);
+    setObjectName(QStringLiteral("dxf-") + keyName);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize DxfButton::sizeHint() const
+{
+    return {2 * kButtonPadding + kButtonIcon + kButtonGap +
+                dfp::advance(dfp::font(kButtonText, QFont::DemiBold), text()),
+            kButtonHeight};
+}
+
+void DxfButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor ink = m_primary ? palette::kWhite : palette::kInk;
+    if (m_primary) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(isEnabled() ? palette::kBrand : palette::kFaint);
+    } else {
+        p.setPen(QPen(palette::kBorder, 1));
+        p.setBrush(palette::kWhite);
+        if (!isEnabled())
+            ink = palette::kFaint;
+    }
+    p.drawRoundedRect(r, kButtonRadius, kButtonRadius);
+    const qreal iconTop = (height() - kButtonIcon) / 2.0;
+    dfp::paintIcon(p, QRectF(kButtonPadding, iconTop, kButtonIcon, kButtonIcon), m_icon, ink);
+    p.setPen(ink);
+    p.setFont(dfp::font(kButtonText, QFont::DemiBold));
+    const qreal x = kButtonPadding + kButtonIcon + kButtonGap;
+    p.drawText(QRectF(x, 0, width() - x - kButtonPadding + 2, height()),
+               Qt::AlignVCenter | Qt::AlignLeft, text());
+    paintFeedback(p);
+}
+
+// --- DxfIconButton ---
+
+DxfIconButton::DxfIconButton(const QString &icon, const QColor &color, const QString &tip,
+                             QWidget *parent)
+    : KTappable(parent), m_icon(icon), m_color(color)
+{
+    setToolTip(tip.toHtmlEscaped());
+    setAccessibleName(tip);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize DxfIconButton::sizeHint() const
+{
+    return {dfp::kIconButton, dfp::kIconButton};
+}
+
+void DxfIconButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = isEnabled() ? m_color : palette::kFaint;
+    dfp::paintIcon(p, QRectF(rect()).adjusted(6, 6, -6, -6), m_icon, ink);
+    paintFeedback(p);
+}
+
+// --- DxfTabButton ---
+
+DxfTabButton::DxfTabButton(Shape shape, const QString &icon, const QString &label, QString badge,
+                           bool selected, QWidget *parent)
+    : KTappable(parent), m_shape(shape), m_icon(icon), m_badge(std::move(badge)),
+      m_selected(selected)
+{
+    setText(label);
+    setAccessibleName(label);
+    setCheckable(false);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize DxfTabButton::sizeHint() const
+{
+    int w = 2 * dfp::kTabPadX + kButtonIcon + kButtonGap +
+            dfp::advance(dfp::font(kButtonText, QFont::Bold), text());
+    if (!m_badge.isEmpty())
+        w += kButtonGap + dfp::badgeWidth(m_badge);
+    return {w, dfp::kTabHeight};
+}
+
+void DxfTabButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QColor icon = palette::kMuted;
+    QColor ink = m_shape == Shape::Tab ? palette::kMuted : palette::kInk;
+    QColor badgeGround = palette::kHeadStrip;
+    QColor badgeInk = palette::kMuted;
+    if (m_selected && m_shape == Shape::Tab) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette::kWhite);
+        p.drawRoundedRect(r, 8, 8);
+        p.fillRect(QRectF(r.left(), r.bottom() - 2, r.width(), 2), palette::kBrand);
+        icon = palette::kBrand;
+        ink = palette::kInk;
+    } else if (m_selected) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette::kChipSelected);
+        p.drawRoundedRect(r, 8, 8);
+        icon = ink = badgeGround = palette::kWhite;
+        badgeInk = palette::kChipSelected;
+    }
+    qreal x = dfp::kTabPadX;
+    dfp::paintIcon(p, QRectF(x, (height() - kButtonIcon) / 2.0, kButtonIcon, kButtonIcon), m_icon,
+                   icon);
+    x += kButtonIcon + kButtonGap;
+    const QFont f = dfp::font(kButtonText, QFont::Bold);
+    const int tw = dfp::advance(f, text());
+    p.setPen(ink);
+    p.setFont(f);
+    p.drawText(QRectF(x, 0, tw + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    x += tw + kButtonGap;
+    if (!m_badge.isEmpty())
+        dfp::paintBadge(p,
+                        QRectF(x, (height() - dfp::kBadgeHeight) / 2.0, dfp::badgeWidth(m_badge),
+                               dfp::kBadgeHeight),
+                        m_badge, badgeGround, badgeInk);
+    paintFeedback(p);
+}
+
+// --- DxfTile ---
+
+DxfTile::DxfTile(const QString &icon, QString label, QString value, const QColor &color,
+                 QString sub, bool tappable, QWidget *parent)
+    : KTappable(parent), m_icon(icon), m_label(std::move(label)), m_value(std::move(value)),
+      m_color(color), m_sub(std::move(sub))
+{
+    setTappable(tappable);
+    if (tappable)
+        setCursor(Qt::PointingHandCursor);
+    setAccessibleName(m_label + QLatin1Char(' ') + m_value);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize DxfTile::sizeHint() const
+{
+    return {220, dfp::kIconSquare + 2 * dfp::kTilePad + (m_sub.isEmpty() ? 0 : 4)};
+}
+
+QSize DxfTile::minimumSizeHint() const
+{
+    return {120, sizeHint().height()};
+}
+
+void DxfTile::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), palette::kWhite);
+    const qreal top = (height() - dfp::kIconSquare) / 2.0;
+    const QRectF square(dfp::kTilePad, top, dfp::kIconSquare, dfp::kIconSquare);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KKitStyle::withAlpha(m_color, 0.10));
+    p.drawRoundedRect(square, dfp::kIconSquareRadius, dfp::kIconSquareRadius);
+    const qreal inset = (dfp::kIconSquare - dfp::kTileIcon) / 2.0;
+    dfp::paintIcon(p, square.adjusted(inset, inset, -inset, -inset), m_icon, m_color);
+
+    // The value at the right end, scaled down until it takes at most half the room.
+    const qreal textLeft = square.right() + 10;
+    const qreal room = width() - dfp::kTilePad - textLeft;
+    qreal px = dfp::kTileValue;
+    QFont valueFont = dfp::font(px, QFont::Black);
+    while (px > dfp::kTileValueMin &&
+           QFontMetricsF(valueFont).horizontalAdvance(m_value) > room * 0.55) {
+        px -= 1;
+        valueFont = dfp::font(px, QFont::Black);
+    }
+    const qreal valueWidth =
+        std::min(room * 0.55, QFontMetricsF(valueFont).horizontalAdvance(m_value) + 1);
+    p.setPen(palette::kInk);
+    p.setFont(valueFont);
+    p.drawText(QRectF(width() - dfp::kTilePad - valueWidth, 0, valueWidth, height()),
+               Qt::AlignVCenter | Qt::AlignRight,
+               QFontMetricsF(valueFont).elidedText(m_value, Qt::ElideRight, valueWidth));
+
+    const qreal labelRoom = std::max(0.0, room - valueWidth - 8);
+    const QFont labelFont = dfp::font(kSmallText, QFont::DemiBold);
+    const QFont subFont = dfp::font(11, QFont::Normal);
+    const qreal lh = QFontMetricsF(labelFont).height();
+    const qreal sh = m_sub.isEmpty() ? 0 : QFontMetricsF(subFont).height();
+    const qreal y = (height() - lh - sh) / 2.0;
+    p.setPen(palette::kMuted);
+    p.setFont(labelFont);
+    p.drawText(QRectF(textLeft, y, labelRoom, lh), Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetricsF(labelFont).elidedText(m_label, Qt::ElideRight, labelRoom));
+    if (!m_sub.isEmpty()) {
+        p.setPen(palette::kFaint);
+        p.setFont(subFont);
+        p.drawText(QRectF(textLeft, y + lh, labelRoom, sh), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetricsF(subFont).elidedText(m_sub, Qt::ElideRight, labelRoom));
+    }
+    paintFeedback(p);
+}
+
+// --- DxfBar ---
+
+DxfBar::DxfBar(const QString &icon, QString label, QString amount, double percent,
+               const QColor &color, QWidget *parent)
+    : QWidget(parent), m_icon(icon), m_label(std::move(label)), m_amount(std::move(amount)),
+      m_color(color)
+{
+    const double whole = std::trunc(percent);
+    m_fraction = std::clamp(whole, 0.0, 100.0) / 100.0;
+    setAccessibleName(m_label + QLatin1Char(' ') + m_amount);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize DxfBar::sizeHint() const
+{
+    return {200, 5 + dfp::kBarLine + 4 + dfp::kTrackHeight + 5};
+}
+
+QSize DxfBar::minimumSizeHint() const
+{
+    return {80, sizeHint().height()};
+}
+
+void DxfBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF line(0, 5, width(), dfp::kBarLine);
+    dfp::paintIcon(p, QRectF(0, line.top() + 2.5, 13, 13), m_icon, m_color);
+    const QFont amountFont = dfp::font(12.5, QFont::Black);
+    const qreal aw = QFontMetricsF(amountFont).horizontalAdvance(m_amount) + 1;
+    p.setPen(m_color);
+    p.setFont(amountFont);
+    p.drawText(QRectF(width() - aw, line.top(), aw, line.height()),
+               Qt::AlignVCenter | Qt::AlignRight, m_amount);
+    const QFont labelFont = dfp::font(12, QFont::Bold);
+    const qreal room = std::max(0.0, width() - aw - 18 - 8);
+    p.setFont(labelFont);
+    p.drawText(QRectF(18, line.top(), room, line.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetricsF(labelFont).elidedText(m_label, Qt::ElideRight, room));
+    const QRectF track(0, line.bottom() + 4, width(), dfp::kTrackHeight);
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette::kTrack);
+    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    if (m_fraction > 0) {
+        p.setBrush(m_color);
+        p.drawRoundedRect(
+            QRectF(track.left(), track.top(), track.width() * m_fraction, track.height()),
+            track.height() / 2, track.height() / 2);
+    }
+}
+
+// --- DxfGridLayout ---
+
+DxfGridLayout::DxfGridLayout(QWidget *parent, int maxCols, double minCellWidth)
+    : QLayout(parent), m_maxCols(maxCols), m_minCell(minCellWidth)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+DxfGridLayout::~DxfGridLayout()
+{
+    qDeleteAll(m_items);
+}
+
+int DxfGridLayout::columnsAt(int width) const
+{
+    return dxfGridColumns(width, m_maxCols, m_minCell);
+}
+
+void DxfGridLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+}
+
+QLayoutItem *DxfGridLayout::itemAt(int index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
+}
+
+QLayoutItem *DxfGridLayout::takeAt(int index)
+{
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+}
+
+QSize DxfGridLayout::sizeHint() const
+{
+    const int w = int(m_minCell * std::max(1, std::min(m_maxCols, int(m_items.size()))));
+    return {w, heightForWidth(w)};
+}
+
+QSize DxfGridLayout::minimumSize() const
+{
+    return {0, 0};
+}
+
+int DxfGridLayout::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+void DxfGridLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int DxfGridLayout::arrange(const QRect &rect, bool apply) const
+{
+    const int columns = columnsAt(rect.width());
+    const double cell = dxfGridCellWidth(rect.width(), columns);
+    double y = rect.top();
+    int rowHeight = 0;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const int column = i % columns;
+        if (column == 0 && i > 0) {
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        QLayoutItem *item = m_items.at(i);
+        const double x = rect.left() + column * (cell + 1);
+        const int left = int(std::round(x));
+        const int right = int(std::round(x + cell));
+        const int h = item->hasHeightForWidth() ? item->heightForWidth(right - left)
+                                                : item->sizeHint().height();
+        if (apply)
+            item->setGeometry(QRect(left, int(y), right - left, h));
+        rowHeight = std::max(rowHeight, h);
+    }
+    return int(y) + rowHeight - rect.top();
+}
+
+// --- DxfSideScroll ---
+
+DxfSideScroll::DxfSideScroll(QWidget *view, int minWidth, QWidget *parent)
+    : QScrollArea(parent), m_view(view), m_minWidth(minWidth)
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+    setWidget(view);
+    view->setMinimumWidth(minWidth);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+}
+
+bool DxfSideScroll::scrolls() const
+{
+    return width() < m_minWidth;
+}
+
+int DxfSideScroll::heightForWidth(int width) const
+{
+    const int w = std::max(width, m_minWidth);
+    const int h =
+        m_view->hasHeightForWidth() ? m_view->heightForWidth(w) : m_view->sizeHint().height();
+    return h + (width < m_minWidth ? horizontalScrollBar()->sizeHint().height() : 0);
+}
+
+QSize DxfSideScroll::sizeHint() const
+{
+    return {m_minWidth, heightForWidth(m_minWidth)};
+}
+
+QSize DxfSideScroll::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+void DxfSideScroll::resizeEvent(QResizeEvent *event)
+{
+    const int w = std::max(viewport()->width(), m_minWidth);
+    const int h =
+        m_view->hasHeightForWidth() ? m_view->heightForWidth(w) : m_view->sizeHint().height();
+    m_view->resize(w, h);
+    QScrollArea::resizeEvent(event);
+}

@@ -1,0 +1,249 @@
+#pragma once
+
+#include "screens/automation_finance/automation_finance_palette.h"
+#include "ui/kit/tappable.h"
+
+#include <QColor>
+#include <QFont>
+#include <QLayout>
+#include <QList>
+#include <QScrollArea>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class KKitLabel;
+class QVBoxLayout;
+
+/// The building blocks of the DX finance page's tabs: painted boxes, pills, buttons, the tab
+/// strip's tabs, the sub-tab chips, figure tiles, flow bars, the grid of equal cells and the
+/// sideways scroller of the invoice table. Each is owned by its parent; UI thread.
+namespace area::automation_finance {
+
+inline constexpr int kBoxRadius = 12;
+inline constexpr int kButtonHeight = 36;
+inline constexpr int kButtonRadius = 9;
+inline constexpr int kButtonPadding = 12;
+inline constexpr int kButtonIcon = 15;
+inline constexpr int kButtonGap = 6;
+inline constexpr qreal kButtonText = 13;
+inline constexpr qreal kSmallText = 12;
+inline constexpr int kPillDot = 6;
+
+/// A plain-text label of `px` in `weight` and `color`; wrapping unless `oneLine`.
+[[nodiscard]] KKitLabel *dxfLabel(const QString &text, qreal px, QFont::Weight weight,
+                                  const QColor &color, bool oneLine = false);
+
+/// A white box (or a left-to-right gradient) with a 1 px border and 12 px corners; with an
+/// accent, a bar of that colour `accentWidth` thick along the left edge (the top one when
+/// `top`). Its layout (`column()`) keeps `padding` inside, and the accent's room.
+class DxfBox final : public QWidget {
+    Q_OBJECT
+public:
+    DxfBox(std::optional<QColor> accent, QMargins padding, bool top = false, int accentWidth = 3,
+           QWidget *parent = nullptr);
+    void setGradient(const QColor &from, const QColor &to);
+    void setFill(const QColor &fill) { m_fill = fill; }
+    /// Draws no border and no corners (a row of a list inside a section).
+    void setPlain(bool plain) { m_plain = plain; }
+    /// A 1 px rule along the bottom edge.
+    void setRule(bool rule) { m_rule = rule; }
+    [[nodiscard]] QVBoxLayout *column() const { return m_column; }
+    [[nodiscard]] std::optional<QColor> accent() const { return m_accent; }
+    [[nodiscard]] QColor fill() const { return m_fill; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<QColor> m_accent;
+    bool m_top;
+    int m_accentWidth;
+    QColor m_fill = palette::kWhite;
+    std::optional<std::pair<QColor, QColor>> m_gradient;
+    bool m_plain = false;
+    bool m_rule = false;
+    QVBoxLayout *m_column;
+};
+
+/// A fully rounded pill in a tone's colours, with an optional dot before the text.
+class DxfPill final : public QWidget {
+    Q_OBJECT
+public:
+    DxfPill(QString text, QString tone, bool dot = true, QWidget *parent = nullptr);
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] const QString &tone() const { return m_tone; }
+    [[nodiscard]] bool hasDot() const { return m_dot; }
+    [[nodiscard]] palette::DxfTone colors() const { return palette::toneOf(m_tone); }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QString m_tone;
+    bool m_dot;
+};
+
+/// A button 36 px high: an icon, 6 px and the label; filled brand blue when primary, else
+/// outlined. Its view key is "dxf-" and its key name.
+class DxfButton final : public KTappable {
+    Q_OBJECT
+public:
+    DxfButton(const QString &label, const QString &icon, const QString &keyName, bool primary,
+              QWidget *parent = nullptr);
+    [[nodiscard]] bool isPrimary() const { return m_primary; }
+    [[nodiscard]] QString label() const { return text(); }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_icon;
+    bool m_primary;
+};
+
+/// A compact icon button (the PDF and group buttons of the invoice rows), with a tooltip.
+class DxfIconButton final : public KTappable {
+    Q_OBJECT
+public:
+    DxfIconButton(const QString &icon, const QColor &color, const QString &tip,
+                  QWidget *parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_icon;
+    QColor m_color;
+};
+
+/// A tab of the tab strip, or a sub-tab chip of the invoices: icon, label and, when not empty,
+/// a badge. A tab selected has a white ground and a 2 px brand line below; a chip selected is
+/// filled #1D4ED8 with white ink.
+class DxfTabButton final : public KTappable {
+    Q_OBJECT
+public:
+    enum class Shape { Tab, Chip };
+    DxfTabButton(Shape shape, const QString &icon, const QString &label, QString badge,
+                 bool selected, QWidget *parent = nullptr);
+    [[nodiscard]] const QString &badge() const { return m_badge; }
+    [[nodiscard]] bool isSelected() const { return m_selected; }
+    [[nodiscard]] QString label() const { return text(); }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Shape m_shape;
+    QString m_icon;
+    QString m_badge;
+    bool m_selected;
+};
+
+/// A figure tile: a 32 px icon square in the colour at 10 %, the label over an optional second
+/// line, and the value at the right end in large heavy ink (scaled down to fit). Tappable only
+/// when it has an action.
+class DxfTile final : public KTappable {
+    Q_OBJECT
+public:
+    DxfTile(const QString &icon, QString label, QString value, const QColor &color, QString sub,
+            bool tappable, QWidget *parent = nullptr);
+    [[nodiscard]] const QString &value() const { return m_value; }
+    [[nodiscard]] const QString &sub() const { return m_sub; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_icon;
+    QString m_label;
+    QString m_value;
+    QColor m_color;
+    QString m_sub;
+};
+
+/// A flow bar: the icon and label at the left, the amount at the right, all in the bar's
+/// colour, and under them a rounded track filled to `percent` (cut to a whole number, held to
+/// 0 … 100).
+class DxfBar final : public QWidget {
+    Q_OBJECT
+public:
+    DxfBar(const QString &icon, QString label, QString amount, double percent, const QColor &color,
+           QWidget *parent = nullptr);
+    /// The filled part of the track, 0 … 1.
+    [[nodiscard]] double fraction() const { return m_fraction; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_icon;
+    QString m_label;
+    QString m_amount;
+    double m_fraction;
+    QColor m_color;
+};
+
+/// A grid of equal cells: as many columns as cells of `minCellWidth` fit (1 … `maxCols`),
+/// each (width − (columns − 1)) / columns wide, in reading order with 1 px gaps.
+class DxfGridLayout final : public QLayout {
+public:
+    DxfGridLayout(QWidget *parent, int maxCols, double minCellWidth);
+    ~DxfGridLayout() override;
+
+    [[nodiscard]] int columnsAt(int width) const;
+    void addItem(QLayoutItem *item) override;
+    [[nodiscard]] int count() const override { return int(m_items.size()); }
+    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
+    [[nodiscard]] QLayoutItem *takeAt(int index) override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSize() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect &rect) override;
+
+private:
+    int arrange(const QRect &rect, bool apply) const;
+
+    QList<QLayoutItem *> m_items;
+    int m_maxCols;
+    double m_minCell;
+};
+
+/// Holds a view of `minWidth` at least: wider room stretches it, narrower room scrolls it
+/// sideways. Its height follows the view's height for the width it gets.
+class DxfSideScroll final : public QScrollArea {
+    Q_OBJECT
+public:
+    DxfSideScroll(QWidget *view, int minWidth, QWidget *parent = nullptr);
+    /// Whether the view is wider than the room (it scrolls sideways).
+    [[nodiscard]] bool scrolls() const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_view;
+    int m_minWidth;
+};
+
+} // namespace area::automation_finance

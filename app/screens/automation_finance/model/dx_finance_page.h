@@ -1,0 +1,226 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// The DX finance page's model: the page answer of dx_finance_page.php read once into typed
+/// parts, and the small readers every tab reads it with. Widget-free; pure; any thread.
+namespace area::automation_finance {
+
+/// A value's text form: empty for none or null, a number as its digits ("3", "2.5"), a text as
+/// it stands.
+[[nodiscard]] QString dxfText(const kjson::Value *value);
+/// `dxfText` read as a decimal number; 0 when it does not read as one.
+[[nodiscard]] double dxfNumber(const kjson::Value *value);
+/// `dxfText` read as a whole number ("12", 12); 0 for anything else ("12.5", "abc", none).
+[[nodiscard]] qint64 dxfWhole(const kjson::Value *value);
+/// A colour written "#RRGGBB" (opaque) or "#AARRGGBB" (alpha first); every "#" is ignored.
+/// Anything that is not hexadecimal reads as opaque #64748B.
+[[nodiscard]] QColor dxfHex(const kjson::Value *value);
+[[nodiscard]] QColor dxfHex(const QString &text);
+/// The columns of a grid of equal cells `minCellWidth` wide at least, in `width`: between 1
+/// and `maxCols`.
+[[nodiscard]] int dxfGridColumns(double width, int maxCols, double minCellWidth);
+/// The width of one of `columns` cells in `width`, with 1 px between cells.
+[[nodiscard]] double dxfGridCellWidth(double width, int columns);
+/// `url` with the query item `key`=`value` added after its other items and before any
+/// fragment.
+[[nodiscard]] QString dxfWithQueryItem(const QString &url, const QString &key,
+                                       const QString &value);
+/// The file name of an invoice's PDF, "invoice_<id>.pdf", with every character that could
+/// leave the folder or trouble a file system ("/", "\\", ":", "..", controls) replaced by "_".
+[[nodiscard]] QString dxfInvoiceFileName(const QString &id);
+
+/// A link of the page: a route key with its record id, arguments and web address, as
+/// `KNav::open` takes them. An absent, non-map or empty map link is `empty()` and opens nothing.
+struct DxfLink {
+    QString route;
+    qint64 id = 0;
+    kjson::Object args;
+    QString webUrl;
+    bool present = false;
+
+    [[nodiscard]] bool empty() const { return !present; }
+    [[nodiscard]] static DxfLink fromJson(const kjson::Value *value);
+};
+
+/// One recent receipt of the overview.
+struct DxfReceipt {
+    QString company;
+    QString description;
+    QString date;
+    QString amount;
+};
+
+/// The overview tab's block (`overview`). Every figure is the server's ready text; `positive`,
+/// `guard_on` are true only for the JSON true; the percentages read as numbers (0 when they do
+/// not read as one).
+struct DxfOverview {
+    bool positive = false;
+    QString balance;
+    QString in;
+    double inPct = 0;
+    QString out;
+    double outPct = 0;
+    QString received;
+    QString open;
+    QString openCount;
+    QString overdue;
+    QString costCount;
+    QString mrr;
+    QString contracts;
+    QString analysis;
+    QString furikomi;
+    QString dossiersCount;
+    QString dossiersOpen;
+    QString dossiersPaid;
+    DxfLink ledgerLink;
+    bool guardOn = false;
+    QString lastCron;
+    QString sched;
+    QString lifecycle;
+    QList<DxfReceipt> recent;
+    QString recentCount;
+
+    [[nodiscard]] static DxfOverview fromJson(const kjson::Object &block);
+};
+
+/// The dossier an invoice belongs to.
+struct DxfDossier {
+    QString code;
+    DxfLink link;
+};
+
+/// The last payment request sent for an invoice.
+struct DxfCharge {
+    QString channel;
+    QString when;
+    QString read;
+    bool readOk = false;
+};
+
+/// A row of the invoices: a group ("group"), a customer invoice ("inv"), an extra billing line
+/// ("extra") or a plain row (any other type).
+struct DxfInvoiceEntry {
+    QString type;
+    // Group rows.
+    QString ref;
+    QString kind;
+    QString countLabel;
+    QString notes;
+    QString dueMore;
+    QString pill;
+    QString mix;
+    QString emailed;
+    QString emails;
+    QString total;
+    QString totalNote;
+    DxfLink link;
+    // Other rows.
+    QString id;
+    bool inGroup = false;
+    QString period;
+    DxfLink clientLink;
+    QString number;
+    QString description;
+    QString note;
+    QString status;
+    QString statusLabel;
+    QString amount;
+    bool pdf = false;
+    std::optional<DxfDossier> dossier;
+    std::optional<DxfCharge> charge;
+    // Both.
+    QString company;
+    QString due;
+    QString tone;
+
+    [[nodiscard]] bool isGroup() const { return type == u"group"; }
+    [[nodiscard]] static DxfInvoiceEntry fromJson(const kjson::Object &entry);
+};
+
+/// The invoices tab's block (`invoices`).
+struct DxfInvoices {
+    kjson::Object counts;
+    QString contracts;
+    QString pending;
+    bool hasGroups = false;
+    QList<DxfInvoiceEntry> entries;
+
+    /// The badge of a sub-tab ("all", "open", "overdue", "analysis"), empty when missing.
+    [[nodiscard]] QString count(const char *sub) const;
+    /// The rows of a sub-tab, in order: for "all" every row but a non-group one whose status
+    /// is "canceled"; for any other every group row and the rows whose status is the word.
+    [[nodiscard]] QList<DxfInvoiceEntry> rowsOf(const QString &sub) const;
+    [[nodiscard]] static DxfInvoices fromJson(const kjson::Object &block);
+};
+
+/// A client of the invoices tab's picker.
+struct DxfClient {
+    qint64 value = 0;
+    QString label;
+};
+
+/// A bank-transfer proof in review.
+struct DxfProof {
+    QString id;
+    QString company;
+    QString statusLabel;
+    QString tone;
+    QString when;
+    QString invoice;
+    QString readAmount;
+    QString readDate;
+    QString payer;
+    QString confidence;
+    /// Present when the answer has `read_ok`: true only for the JSON true.
+    std::optional<bool> readOk;
+    /// The reasons when `reasons` is a list (its entries' text forms); nothing otherwise.
+    QStringList reasons;
+    QString error;
+    DxfLink proofLink;
+
+    [[nodiscard]] static DxfProof fromJson(const kjson::Object &proof);
+};
+
+/// The answer of dx_finance_page.php. Reading rules: the answer must hold a map `labels` (the
+/// page's every text) or it is no finance page and `fromJson` throws; everything else is
+/// tolerant: a missing or mistyped map reads as empty, a list as empty (entries that are not
+/// maps skipped), a text as empty, a number that does not read as 0, a flag as false unless it
+/// is the JSON true. `client` is the whole number the answer was computed for (0: none).
+/// `tabs.furikomi` and `delinquent` read as numbers. The costs block and any other key stay in
+/// `raw` for the tabs that read them.
+struct DxFinancePage {
+    kjson::Object labels;
+    qint64 client = 0;
+    QString tabInvoices;
+    double tabFurikomi = 0;
+    QString tabCosts;
+    DxfLink reports;
+    DxfLink correspondence;
+    double delinquent = 0;
+    QString webInvoices;
+    QString webCosts;
+    QString webFurikomi;
+    bool canEdit = false;
+    QString period;
+    QList<DxfClient> clients;
+    DxfInvoices invoices;
+    DxfOverview overview;
+    QList<DxfProof> proofs;
+    kjson::Object raw;
+
+    /// The page's text of `key`; empty when the labels have none.
+    [[nodiscard]] QString label(const char *key) const;
+    /// The web address of a tab's operational actions ("invoices", "costs", "furikomi").
+    [[nodiscard]] QString web(QStringView key) const;
+    [[nodiscard]] static DxFinancePage fromJson(const kjson::Object &answer);
+};
+
+} // namespace area::automation_finance

@@ -1,0 +1,1 @@
+brisel_area_peers(dadi)

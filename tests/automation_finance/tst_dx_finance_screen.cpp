@@ -1,0 +1,790 @@
+#include "route_screen_test.h"
+#include "screen_test_env.h"
+#include "url_recorder.h"
+
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/area_registry.h"
+#include "nav/web_native_route.h"
+#include "screens/automation_finance/dx_finance_parts.h"
+#include "screens/automation_finance/dx_finance_screen.h"
+#include "shell/services.h"
+#include "ui/kit/kit_label.h"
+#include "viewers/pdf_preview_page.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QMap>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTest>
+
+using namespace area::automation_finance;
+
+namespace {
+
+const QString kPath = QStringLiteral("/api/mobile/brisel/v1/dx_finance_page.php");
+
+/// JSON written with single quotes (test literals stay free of escapes).
+QByteArray quoted(QByteArray json)
+{
+    return json.replace('\'', '"');
+}
+
+using Parts = QMap<QString, QByteArray>;
+
+/// A page answer: every part has a small default; `parts` replaces or adds top-level members
+/// (an empty value leaves the member out).
+QByteArray page(const Parts &parts = {})
+{
+    Parts all{
+        {"labels",
+         "{'dx_financeiro_scoped_title':'Financeiro DX','dx_fin_delinquent_short':'inadimplentes',"
+         "'dx_fin_operational_actions':'Ações','dx_fk_none_queue':'Fila vazia',"
+         "'dx_fin_all_paid':'Tudo pago','dx_fin_invoice_sub_analysis':'Em análise',"
+         "'dx_fin_row_pdf':'PDF','dx_fin_flow_in_the_red':'No vermelho'}"},
+        {"tabs", "{'invoices':7,'furikomi':2,'costs':14}"},
+        {"delinquent", "0"},
+        {"head_links", "{'reports':{'route':'dx_v2'}}"},
+        {"can_edit", "true"},
+        {"web", "{'invoices':'https://acme.brisel.test/x?a=1',"
+                "'furikomi':'https://acme.brisel.test/fk'}"},
+        {"clients", "[{'value':0,'label':'Todos'},{'value':12,'label':'Tokai'},"
+                    "{'value':5,'label':'Kanto'}]"},
+        {"invoices",
+         "{'counts':{'all':3,'open':1,'overdue':1,'analysis':2},'has_groups':true,'entries':["
+         "{'type':'group','ref':'G1','status':'canceled','link':{'route':'dx_v2'}},"
+         "{'type':'inv','id':77,'in_group':true,'status':'open','pdf':true,'company':'Tokai'},"
+         "{'type':'inv','id':78,'status':'overdue','pdf':true},"
+         "{'type':'inv','id':79,'status':'canceled'},"
+         "{'type':'extra','id':80,'status':'open','number':'EX-1'}]}"},
+        {"overview",
+         "{'positive':true,'balance':'¥10','in_pct':57.9,'out_pct':130,"
+         "'recent':[{'company':'Tokai','date':'2026-11-29','amount':'¥1'}],"
+         "'ledger_link':{'route':'dx_v2'},'automation':{'sched':'6h','lifecycle':'7d'}}"},
+        {"furikomi", "[]"},
+    };
+    for (auto it = parts.begin(); it != parts.end(); ++it)
+        all[it.key()] = it.value();
+    QByteArray out = "{";
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        if (out.size() > 1)
+            out += ',';
+        out += "'" + it.key().toUtf8() + "':" + it.value();
+    }
+    return quoted(out + '}');
+}
+
+kjson::Object args(const char *json)
+{
+    return kjson::parse(quoted(json))->as_object();
+}
+
+/// A valid two-page PDF.
+QByteArray twoPagePdf()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("1"));
+        writer.newPage();
+        painter.drawText(100, 100, QStringLiteral("2"));
+    }
+    return buffer.data();
+}
+
+/// Answers held back by the test, in the order asked.
+struct Held {
+    QList<std::shared_ptr<KLocalHttpExchange>> exchanges;
+};
+
+} // namespace
+
+/// The finance page against a loopback server: its arguments and load cycle, the frame, and the
+/// overview, invoices and proofs tabs.
+class TstDxFinanceScreen : public QObject, protected KRouteScreenTest<DxFinanceScreen> {
+    Q_OBJECT
+private:
+    void start(QSize size)
+    {
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(size, QStringList{}, "pt");
+    }
+    /// What the page's GET answers from now on (`open` serves it).
+    KScript m_next;
+    DxFinanceScreen *open(const QByteArray &answer, const char *routeArgs = "{}")
+    {
+        m_next = KScript::json(200, answer);
+        m_env->server->on("GET", kPath, [this](const KLocalHttpRequest &) { return m_next; });
+        return openRoute(QStringLiteral("dx_finance"), args(routeArgs));
+    }
+    /// Opens the page with every load held; returns once the first request arrived.
+    DxFinanceScreen *openHeld(Held &held, const char *routeArgs = "{}")
+    {
+        m_env->server->onRaw("GET", kPath, [&held](std::shared_ptr<KLocalHttpExchange> e) {
+            held.exchanges.append(std::move(e));
+        });
+        KOpenParams params;
+        params.args = args(routeArgs);
+        kDetach(KNav::instance().open(QStringLiteral("dx_finance"), params), QStringLiteral("t"));
+        kWaitFor([&] { return screen() && held.exchanges.size() == 1; });
+        return screen();
+    }
+    void click(const QString &name) const
+    {
+        auto *button = child<QAbstractButton>(name);
+        QVERIFY2(button, qPrintable(name));
+        button->click();
+    }
+    [[nodiscard]] bool busy() const
+    {
+        auto *bar = child<QWidget>(QStringLiteral("dxf-busy"));
+        return bar && bar->isVisible();
+    }
+    [[nodiscard]] QString bannerText() const
+    {
+        auto *banner = child<QWidget>(QStringLiteral("screen-error-banner"));
+        if (!banner || !banner->isVisible())
+            return {};
+        auto *label = banner->findChild<QWidget *>("screen-error-text")->findChild<QLabel *>();
+        return label ? label->text() : QString();
+    }
+    [[nodiscard]] QString made() const
+    {
+        QStringList out;
+        for (const KScreenTestEnv::Made &m : m_env->made)
+            out << m.className;
+        return out.join(QLatin1Char(','));
+    }
+
+private Q_SLOTS:
+    void init() { start(QSize(1440, 900)); }
+    void cleanup() { m_env.reset(); }
+
+    void argumentsPickTheTab_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("invSub");
+        QTest::newRow("approvals") << QByteArray("{'fintab':'approvals'}") << "invoices"
+                                   << "analysis";
+        QTest::newRow("approvals over invsub")
+            << QByteArray("{'fintab':'approvals','invsub':'open'}") << "invoices"
+            << "analysis";
+        QTest::newRow("costs") << QByteArray("{'fintab':'costs'}") << "costs"
+                               << "open";
+        QTest::newRow("unknown") << QByteArray("{'fintab':'xyz','invsub':'zzz'}") << "overview"
+                                 << "open";
+        QTest::newRow("none") << QByteArray("{}") << "overview"
+                              << "open";
+        QTest::newRow("overdue") << QByteArray("{'fintab':'invoices','invsub':'overdue'}")
+                                 << "invoices"
+                                 << "overdue";
+    }
+    void argumentsPickTheTab()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, tab);
+        QFETCH(QString, invSub);
+        DxFinanceScreen *s = open(page(), json.constData());
+        QVERIFY(s);
+        QCOMPARE(s->tab(), tab);
+        QCOMPARE(s->invSub(), invSub);
+        auto *selected = child<DxfTabButton>(QStringLiteral("dxf-tab-") + tab);
+        QVERIFY(selected && selected->isSelected());
+    }
+
+    void clientArgument_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("query");
+        QTest::newRow("12") << QByteArray("{'client':12}")
+                            << QByteArray("client=12&ui_lang=pt&tenant=acme");
+        QTest::newRow("'12'") << QByteArray("{'client':'12'}")
+                              << QByteArray("client=12&ui_lang=pt&tenant=acme");
+        QTest::newRow("0") << QByteArray("{'client':0}") << QByteArray("ui_lang=pt&tenant=acme");
+        QTest::newRow("-3") << QByteArray("{'client':-3}") << QByteArray("ui_lang=pt&tenant=acme");
+        QTest::newRow("abc") << QByteArray("{'client':'abc'}")
+                             << QByteArray("ui_lang=pt&tenant=acme");
+    }
+    void clientArgument()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, query);
+        QVERIFY(open(page(), json.constData()));
+        const QList<KLocalHttpRequest> requests = m_env->server->requestsTo(kPath);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().rawQuery, query);
+        QCOMPARE(requests.first().header("Authorization"), QByteArray("Bearer T"));
+    }
+
+    void answerSetsTheClient()
+    {
+        m_env->server->on("GET", kPath, KScript::json(200, page({{"client", "5"}})));
+        m_env->server->on("GET", kPath, KScript::json(200, page()));
+        DxFinanceScreen *s = openRoute(QStringLiteral("dx_finance"));
+        QVERIFY(s);
+        QCOMPARE(s->client(), qint64(5));
+        QCOMPARE(s->clientPick(), qint64(5));
+        s->reload();
+        QVERIFY(kSettle());
+        QCOMPARE(s->client(), qint64(0));
+        s->reload();
+        QVERIFY(kSettle());
+        QCOMPARE(queriesTo(kPath), (QStringList{"", "client=5", ""}));
+    }
+
+    void titleBeforeAndWithoutLabel()
+    {
+        Held held;
+        DxFinanceScreen *s = openHeld(held);
+        QVERIFY(s);
+        const QString loading = S::t(QStringLiteral("loading"));
+        QCOMPARE(s->title(), loading);
+        QVERIFY(!child<QAbstractButton>(QStringLiteral("dxf-refresh"))->isEnabled());
+        held.exchanges.first()->respondJson(200, page({{"labels", "{'x':'y'}"}}));
+        QVERIFY(kWaitFor([&] { return s->page().has_value(); }));
+        QCOMPARE(s->title(), loading);
+        QVERIFY(child<QAbstractButton>(QStringLiteral("dxf-refresh"))->isEnabled());
+    }
+
+    void firstLoadFailures_data()
+    {
+        QTest::addColumn<bool>("forbidden");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("403") << true << false;
+        QTest::newRow("offline") << false << true;
+    }
+    void firstLoadFailures()
+    {
+        QFETCH(bool, forbidden);
+        QFETCH(bool, retry);
+        m_env->server->on("GET", kPath,
+                          forbidden ? KScript::json(403, quoted("{'message':'sem_permissao'}"))
+                                    : KScript::dropped());
+        KOpenParams params;
+        kDetach(KNav::instance().open(QStringLiteral("dx_finance"), params), QStringLiteral("t"));
+        QVERIFY(kWaitFor([&] { return screen() && screen()->showsFailure(); }));
+        QVERIFY(kSettle());
+        QVERIFY(!screen()->page());
+        QCOMPARE(child<QWidget>(QStringLiteral("error_retry")) != nullptr, retry);
+    }
+
+    void failedReloadShowsTheBanner()
+    {
+        DxFinanceScreen *s = open(page());
+        QVERIFY(s);
+        m_next = KScript::json(500, quoted("{'message':'Falhou'}"));
+        s->reload();
+        QVERIFY(kSettle());
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-tabs"))->isVisible());
+        QCOMPARE(bannerText(), QStringLiteral("Falhou"));
+        QVERIFY(!s->showsFailure());
+        // Retry: the banner goes at once and the busy line shows until the answer.
+        Held held;
+        m_env->server->onRaw("GET", kPath, [&held](std::shared_ptr<KLocalHttpExchange> e) {
+            held.exchanges.append(std::move(e));
+        });
+        click(QStringLiteral("screen-error-retry"));
+        QCOMPARE(bannerText(), QString());
+        QVERIFY(busy());
+        QVERIFY(kWaitFor([&] { return held.exchanges.size() == 1; }));
+        held.exchanges.first()->respondJson(500, "{}");
+        QVERIFY(kWaitFor([&] { return !bannerText().isEmpty(); }));
+        QCOMPARE(bannerText(), QStringLiteral("erro_500"));
+    }
+
+    void newerLoadWins()
+    {
+        Held held;
+        DxFinanceScreen *s = openHeld(held);
+        QVERIFY(s);
+        held.exchanges.first()->respondJson(200, page({{"delinquent", "1"}}));
+        QVERIFY(kWaitFor([&] { return s->page().has_value(); }));
+        s->reload();
+        QVERIFY(kWaitFor([&] { return held.exchanges.size() == 2; }));
+        QVERIFY(busy());
+        QTest::keyClick(s, Qt::Key_F5);
+        QVERIFY(kWaitFor([&] { return held.exchanges.size() == 3; }));
+        held.exchanges.at(1)->respondJson(200, page({{"delinquent", "2"}}));
+        QVERIFY(kSettleHolding(1));
+        QCOMPARE(s->page()->delinquent, 1.0);
+        QVERIFY(busy());
+        held.exchanges.at(2)->respondJson(200, page({{"delinquent", "3"}}));
+        QVERIFY(kWaitFor([&] { return s->page()->delinquent == 3.0; }));
+        QVERIFY(!busy());
+    }
+
+    void headAndBadges()
+    {
+        QVERIFY(open(page({{"tabs", "{'invoices':0,'furikomi':0,'costs':''}"},
+                           {"delinquent", "3"},
+                           {"head_links", "{'reports':{},'correspondence':{'route':'dx_v2'}}"}})));
+        m_env->recordScreens();
+        QCOMPARE(child<DxfTabButton>(QStringLiteral("dxf-tab-invoices"))->badge(),
+                 QStringLiteral("0"));
+        QCOMPARE(child<DxfTabButton>(QStringLiteral("dxf-tab-furikomi"))->badge(), QString());
+        QCOMPARE(child<DxfTabButton>(QStringLiteral("dxf-tab-costs"))->badge(), QString());
+        QCOMPARE(child<DxfTabButton>(QStringLiteral("dxf-tab-overview"))->badge(), QString());
+        auto *pill = child<DxfPill>(QStringLiteral("dxf-delinquent"));
+        QVERIFY(pill);
+        QCOMPARE(pill->text(), QStringLiteral("3 inadimplentes"));
+        QCOMPARE(pill->tone(), QStringLiteral("bad"));
+        QVERIFY(pill->hasDot());
+        click(QStringLiteral("dxf-reports"));
+        QVERIFY(kSettle());
+        QCOMPARE(made(), QString());
+        click(QStringLiteral("dxf-corr"));
+        QVERIFY(kSettle());
+        QCOMPARE(made(), QStringLiteral("DxV2Screen"));
+    }
+
+    void noDelinquentPill()
+    {
+        QVERIFY(open(page({{"delinquent", ""}})));
+        QVERIFY(!child<DxfPill>(QStringLiteral("dxf-delinquent")));
+    }
+
+    void overviewInTheRed()
+    {
+        QVERIFY(open(page({{"overview", "{'balance':'-¥5','in_pct':-5,'out_pct':'x'}"}})));
+        auto *card = child<DxfBox>(QStringLiteral("dxf-summary"));
+        QCOMPARE(card->accent().value(), QColor(0xA3, 0x2D, 0x2D));
+        auto *balance = child<KKitLabel>(QStringLiteral("dxf-balance"));
+        QCOMPARE(balance->text(), QStringLiteral("-¥5"));
+        QCOMPARE(balance->palette().color(QPalette::WindowText), QColor(0xA3, 0x2D, 0x2D));
+        const QList<KKitLabel *> sign =
+            child<QWidget>(QStringLiteral("dxf-sign"))->findChildren<KKitLabel *>();
+        QCOMPARE(sign.first()->text(), QStringLiteral("No vermelho"));
+        QCOMPARE(child<DxfBar>(QStringLiteral("dxf-bar-in"))->fraction(), 0.0);
+        QCOMPARE(child<DxfBar>(QStringLiteral("dxf-bar-out"))->fraction(), 0.0);
+    }
+
+    void overviewBars()
+    {
+        QVERIFY(open(page()));
+        QCOMPARE(child<DxfBar>(QStringLiteral("dxf-bar-in"))->fraction(), 0.57);
+        QCOMPARE(child<DxfBar>(QStringLiteral("dxf-bar-out"))->fraction(), 1.0);
+        QCOMPARE(child<DxfBox>(QStringLiteral("dxf-summary"))->accent().value(),
+                 QColor(0x25, 0x63, 0xEB));
+        // Received cash and MRR are no shortcuts.
+        QVERIFY(!child<DxfTile>(QStringLiteral("dxf-kv-received"))->isTappable());
+        QVERIFY(!child<DxfTile>(QStringLiteral("dxf-kv-mrr"))->isTappable());
+        QVERIFY(child<DxfTile>(QStringLiteral("dxf-kv-overdue"))->isTappable());
+    }
+
+    void overviewWidths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("flowBeside");
+        QTest::addColumn<bool>("sectionsBeside");
+        QTest::addColumn<bool>("dates");
+        QTest::newRow("599") << 599 << false << false << false;
+        QTest::newRow("600") << 600 << false << false << true;
+        QTest::newRow("900") << 900 << false << false << true;
+        QTest::newRow("901") << 901 << true << false << true;
+        QTest::newRow("1100") << 1100 << true << false << true;
+        QTest::newRow("1101") << 1101 << true << true << true;
+    }
+    void overviewWidths()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, flowBeside);
+        QFETCH(bool, sectionsBeside);
+        QFETCH(bool, dates);
+        start(QSize(width, 860));
+        DxFinanceScreen *s = open(page());
+        QVERIFY(s);
+        QCOMPARE(s->width(), width);
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-flow-beside")) != nullptr, flowBeside);
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-sections-beside")) != nullptr, sectionsBeside);
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-receipt-date")) != nullptr, dates);
+    }
+
+    void overviewShortcuts_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("invSub");
+        QTest::addColumn<QString>("costSub");
+        QTest::newRow("open") << "open"
+                              << "invoices"
+                              << "open"
+                              << "services";
+        QTest::newRow("overdue") << "overdue"
+                                 << "invoices"
+                                 << "overdue"
+                                 << "services";
+        QTest::newRow("costs") << "costs"
+                               << "costs"
+                               << "open"
+                               << "services";
+        QTest::newRow("analysis") << "analysis"
+                                  << "invoices"
+                                  << "analysis"
+                                  << "services";
+        QTest::newRow("furikomi") << "furikomi"
+                                  << "furikomi"
+                                  << "open"
+                                  << "services";
+    }
+    void overviewShortcuts()
+    {
+        QFETCH(QString, tile);
+        QFETCH(QString, tab);
+        QFETCH(QString, invSub);
+        QFETCH(QString, costSub);
+        DxFinanceScreen *s = open(page(), "{'costsub':'payroll'}");
+        QVERIFY(s);
+        click(QStringLiteral("dxf-kv-") + tile);
+        QCOMPARE(s->tab(), tab);
+        QCOMPARE(s->invSub(), invSub);
+        QCOMPARE(s->costSub(), tile == u"costs" ? costSub : QStringLiteral("payroll"));
+        QVERIFY(kSettle());
+        QCOMPARE(queriesTo(kPath).size(), 1);
+        QVERIFY(child<DxfTabButton>(QStringLiteral("dxf-tab-") + tab)->isSelected());
+    }
+
+    void ledgerLinks()
+    {
+        QVERIFY(open(page()));
+        m_env->recordScreens();
+        click(QStringLiteral("dxf-kv-dossiers"));
+        QVERIFY(kSettle());
+        click(QStringLiteral("dxf-view-all"));
+        QVERIFY(kSettle());
+        QCOMPARE(made(), QStringLiteral("DxV2Screen,DxV2Screen"));
+    }
+
+    void noLedgerLink()
+    {
+        QVERIFY(open(page({{"overview", "{'positive':true}"}})));
+        m_env->recordScreens();
+        click(QStringLiteral("dxf-kv-dossiers"));
+        click(QStringLiteral("dxf-view-all"));
+        QVERIFY(kSettle());
+        QCOMPARE(made(), QString());
+    }
+
+    void automationDetailsSurviveAReload()
+    {
+        DxFinanceScreen *s = open(page());
+        QVERIFY(s);
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-automation-details")));
+        click(QStringLiteral("dxf-automation"));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-automation-details")));
+        s->reload();
+        QVERIFY(kSettle());
+        QVERIFY(s->automationOpen());
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-automation-details")));
+        click(QStringLiteral("dxf-automation"));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-automation-details")));
+    }
+
+    void invoiceLayouts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("table");
+        QTest::addColumn<int>("pickerWidth"); // 0: the full width
+        QTest::newRow("1440") << 1440 << true << 420;
+        QTest::newRow("900") << 900 << true << 420;
+        QTest::newRow("899") << 899 << false << 420;
+        QTest::newRow("700") << 700 << false << 420;
+        QTest::newRow("699") << 699 << false << 0;
+    }
+    void invoiceLayouts()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, table);
+        QFETCH(int, pickerWidth);
+        start(QSize(width, 860));
+        QVERIFY(open(page(), "{'fintab':'invoices','invsub':'all'}"));
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-inv-table")) != nullptr, table);
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-inv-cards")) != nullptr, !table);
+        auto *picker = child<QComboBox>(QStringLiteral("dxf-client-0-1"));
+        QVERIFY(picker);
+        QWidget *holder = picker->parentWidget();
+        auto *filter = child<QWidget>(QStringLiteral("dxf-filter"));
+        if (pickerWidth > 0)
+            QCOMPARE(holder->width(), pickerWidth);
+        else
+            QVERIFY(holder->width() > filter->width() - 40);
+        if (table) {
+            auto *scroll = child<DxfSideScroll>(QStringLiteral("dxf-inv-scroll"));
+            QCOMPARE(scroll->scrolls(), scroll->width() < DxFinanceScreen::kTableMinWidth);
+        }
+    }
+
+    void tableScrollsSideways()
+    {
+        start(QSize(1000, 860));
+        QVERIFY(open(page(), "{'fintab':'invoices','invsub':'all'}"));
+        auto *scroll = child<DxfSideScroll>(QStringLiteral("dxf-inv-scroll"));
+        QVERIFY(scroll);
+        QVERIFY(scroll->scrolls());
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-inv-table"))->width(),
+                 DxFinanceScreen::kTableMinWidth);
+    }
+
+    void subTabRows_data()
+    {
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("all") << "all"
+                             << QStringList{"dxf-row-group-G1", "dxf-row-77", "dxf-row-78",
+                                            "dxf-row-80"};
+        QTest::newRow("open") << "open"
+                              << QStringList{"dxf-row-group-G1", "dxf-row-77", "dxf-row-80"};
+        QTest::newRow("overdue") << "overdue" << QStringList{"dxf-row-group-G1", "dxf-row-78"};
+    }
+    void subTabRows()
+    {
+        QFETCH(QString, sub);
+        QFETCH(QStringList, rows);
+        QVERIFY(open(page(), "{'fintab':'invoices'}"));
+        click(QStringLiteral("dxf-inv-") + sub);
+        QStringList shown;
+        for (QWidget *w : child<QWidget>(QStringLiteral("dxf-inv-table"))
+                              ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w->objectName().startsWith(QStringLiteral("dxf-row-")))
+                shown << w->objectName();
+        }
+        QCOMPARE(shown, rows);
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-grp-legend")));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-all-paid")));
+        QVERIFY(child<DxfTabButton>(QStringLiteral("dxf-inv-") + sub)->isSelected());
+    }
+
+    void onlyGroupsLeft()
+    {
+        QVERIFY(open(page({{"invoices", "{'has_groups':true,'entries':[{'type':'group','ref':"
+                                        "'G1'},{'type':'inv','id':1,'status':'paid'}]}"}}),
+                     "{'fintab':'invoices','invsub':'overdue'}"));
+        auto *paid = child<KKitLabel>(QStringLiteral("dxf-all-paid"));
+        QVERIFY(paid);
+        QCOMPARE(paid->text(), QStringLiteral("Tudo pago"));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-grp-legend")));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-inv-table")));
+    }
+
+    void analysisSubTab()
+    {
+        KUrlRecorder urls;
+        QVERIFY(open(page(), "{'fintab':'approvals'}"));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-analysis")));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-inv-table")));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-grp-legend")));
+        click(QStringLiteral("dxf-analysis-web"));
+        QVERIFY(kWaitFor([&] { return !urls.urls.isEmpty(); }));
+        QCOMPARE(urls.urls.first().toString(),
+                 QStringLiteral("https://acme.brisel.test/x?a=1&invsub=analysis"));
+    }
+
+    void applyAndClearTheClient()
+    {
+        DxFinanceScreen *s = open(page(), "{'fintab':'invoices'}");
+        QVERIFY(s);
+        auto *picker = child<QComboBox>(QStringLiteral("dxf-client-0-1"));
+        QVERIFY(picker);
+        QCOMPARE(picker->currentText(), QStringLiteral("Todos"));
+        emit picker->activated(1);
+        QCOMPARE(s->clientPick(), qint64(12));
+        QVERIFY(kSettle());
+        QCOMPARE(queriesTo(kPath).size(), 1);
+        m_next = KScript::json(200, page({{"client", "12"}}));
+        click(QStringLiteral("dxf-apply"));
+        QVERIFY(kSettle());
+        auto *after = child<QComboBox>(QStringLiteral("dxf-client-12-2"));
+        QVERIFY(after);
+        QCOMPARE(after->currentText(), QStringLiteral("Tokai"));
+        m_next = KScript::json(200, page());
+        click(QStringLiteral("dxf-clear"));
+        QVERIFY(kSettle());
+        QCOMPARE(queriesTo(kPath), (QStringList{"", "client=12", ""}));
+        QCOMPARE(s->client(), qint64(0));
+        QCOMPARE(s->invSub(), QStringLiteral("open"));
+    }
+
+    void pickerMatchingNoClient()
+    {
+        QVERIFY(open(page({{"client", "99"}, {"clients", "[{'value':12,'label':'Tokai'}]"}}),
+                     "{'fintab':'invoices'}"));
+        auto *picker = child<QComboBox>(QStringLiteral("dxf-client-99-1"));
+        QVERIFY(picker);
+        QCOMPARE(picker->currentIndex(), -1);
+    }
+
+    void pdfPreview()
+    {
+        start(QSize(1440, 900));
+        const QByteArray pdf = twoPagePdf();
+        m_env->server->on("GET", kPath, [pdf](const KLocalHttpRequest &r) {
+            if (r.queryValue(QStringLiteral("op")) == u"pdf")
+                return KScript::raw(200, "application/pdf", pdf);
+            return KScript::json(200, page());
+        });
+        QVERIFY(openRoute(QStringLiteral("dx_finance"), args("{'fintab':'invoices'}")));
+        click(QStringLiteral("dxf-pdf-77"));
+        KPdfPreviewPage *preview = nullptr;
+        QVERIFY(
+            kWaitFor([&] { return (preview = m_env->window->findChild<KPdfPreviewPage *>()); }));
+        QCOMPARE(preview->title(), QStringLiteral("#77"));
+        QCOMPARE(preview->fileName(), QStringLiteral("invoice_77.pdf"));
+        const KLocalHttpRequest last = *m_env->server->lastTo(kPath);
+        QCOMPARE(KScreenTestEnv::ownQuery(last), QStringLiteral("op=pdf&id=77"));
+        QCOMPARE(last.header("Authorization"), QByteArray("Bearer T"));
+    }
+
+    void pdfFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("404") << 404 << QByteArray("application/json")
+                             << quoted("{'message':'Fatura não encontrada'}")
+                             << QStringLiteral("Fatura não encontrada");
+        QTest::newRow("zip") << 200 << QByteArray("application/zip")
+                             << QByteArray("PK\x03\x04 not an invoice")
+                             << S::t(QStringLiteral("md_pdf_failed"));
+    }
+    void pdfFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, snack);
+        m_env->server->on("GET", kPath, [=](const KLocalHttpRequest &r) {
+            if (r.queryValue(QStringLiteral("op")) == u"pdf")
+                return KScript::raw(status, contentType, body);
+            return KScript::json(200, page());
+        });
+        DxFinanceScreen *s = openRoute(QStringLiteral("dx_finance"), args("{'fintab':'invoices'}"));
+        QVERIFY(s);
+        click(QStringLiteral("dxf-pdf-77"));
+        QVERIFY(kWaitFor([&] { return !m_env->snack().isEmpty(); }));
+        QCOMPARE(m_env->snack(), snack);
+        QVERIFY(!m_env->window->findChild<KPdfPreviewPage *>());
+        QVERIFY(!s->pdfBusy());
+        QVERIFY(child<QAbstractButton>(QStringLiteral("dxf-pdf-77"))->isEnabled());
+    }
+
+    void pdfWhileLoadingOrFetching()
+    {
+        Held held;
+        DxFinanceScreen *s = openHeld(held, "{'fintab':'invoices','invsub':'all'}");
+        QVERIFY(s);
+        held.exchanges.first()->respondJson(200, page());
+        QVERIFY(kWaitFor([&] { return s->page().has_value(); }));
+        // A reload runs: the PDF buttons are off and a press does nothing.
+        s->reload();
+        QVERIFY(kWaitFor([&] { return held.exchanges.size() == 2; }));
+        QVERIFY(!child<QAbstractButton>(QStringLiteral("dxf-pdf-77"))->isEnabled());
+        kAwait(s->showPdf(QStringLiteral("77")));
+        QVERIFY(kSettleHolding(1));
+        QCOMPARE(held.exchanges.size(), 2);
+        held.exchanges.at(1)->respondJson(200, page());
+        QVERIFY(kWaitFor([&] { return !s->loadCycle().isLoading(); }));
+        // One fetch at a time.
+        click(QStringLiteral("dxf-pdf-77"));
+        QVERIFY(kWaitFor([&] { return held.exchanges.size() == 3; }));
+        QVERIFY(s->pdfBusy());
+        QVERIFY(!child<QAbstractButton>(QStringLiteral("dxf-pdf-78"))->isEnabled());
+        kAwait(s->showPdf(QStringLiteral("78")));
+        QVERIFY(kSettleHolding(1));
+        QCOMPARE(held.exchanges.size(), 3);
+        // Closed while the fetch is held: nothing follows.
+        QPointer<DxFinanceScreen> guard(s);
+        m_env->navigator->pop();
+        QVERIFY(kWaitFor([&] { return guard.isNull(); }));
+        held.exchanges.at(2)->respondJson(404, quoted("{'message':'Fatura não encontrada'}"));
+        QVERIFY(kSettle());
+        QCOMPARE(m_env->snack(), QString());
+        QVERIFY(!m_env->window->findChild<KPdfPreviewPage *>());
+    }
+
+    void proofsEmpty()
+    {
+        QVERIFY(open(page({{"furikomi", ""}}), "{'fintab':'furikomi'}"));
+        auto *none = child<QWidget>(QStringLiteral("dxf-proofs-none"));
+        QVERIFY(none);
+        QCOMPARE(none->findChild<KKitLabel *>()->text(), QStringLiteral("Fila vazia"));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-proofs-count")));
+    }
+
+    void proofsWithoutEditing()
+    {
+        QVERIFY(open(page({{"can_edit", "false"}, {"furikomi", "[{'id':1,'read_amount':'¥1'}]"}}),
+                     "{'fintab':'furikomi'}"));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-proof-inbox")));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-web-furikomi")));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-proof-1")));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-proof-1"))); // the open button stays
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-proof-1"))->findChild<DxfButton *>());
+        QCOMPARE(child<KKitLabel>(QStringLiteral("dxf-proofs-count"))->text(), QStringLiteral("1"));
+    }
+
+    void proofAmounts()
+    {
+        KUrlRecorder urls;
+        QVERIFY(open(page({{"furikomi", "[{'id':1},{'id':2,'read_ok':false,'reasons':'x'},"
+                                        "{'id':3,'read_ok':true,'reasons':['a','b'],"
+                                        "'error':'Ilegível'}]"}}),
+                     "{'fintab':'furikomi'}"));
+        auto colour = [this](const char *id) {
+            return child<KKitLabel>(QStringLiteral("dxf-proof-amount-") + QLatin1String(id))
+                ->palette()
+                .color(QPalette::WindowText);
+        };
+        QCOMPARE(colour("1"), QColor(0x0F, 0x17, 0x2A));
+        QCOMPARE(colour("2"), QColor(0xA3, 0x2D, 0x2D));
+        QCOMPARE(colour("3"), QColor(0x0F, 0x6E, 0x56));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-proof-error-1")));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-proof-error-3")));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-proof-inbox")));
+        click(QStringLiteral("dxf-attach"));
+        QVERIFY(kWaitFor([&] { return !urls.urls.isEmpty(); }));
+        QCOMPARE(urls.urls.first().toString(), QStringLiteral("https://acme.brisel.test/fk"));
+    }
+
+    void webPathOpensNatively_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("native");
+        QTest::newRow("invoices") << "https://acme.brisel.test/modules/developer/servicos/"
+                                     "financeiro?fintab=invoices"
+                                  << true;
+        QTest::newRow("fragment") << "https://acme.brisel.test/modules/developer/servicos/"
+                                     "financeiro?fintab=invoices#x"
+                                  << false;
+        QTest::newRow("other query") << "https://acme.brisel.test/modules/developer/servicos/"
+                                        "financeiro?tab=1"
+                                     << false;
+    }
+    void webPathOpensNatively()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, native);
+        const KAreaRegistry &areas = KServices::instance().areas();
+        QVERIFY2(areas.conflicts().isEmpty(), qPrintable(areas.conflicts().join(u'\n')));
+        QVERIFY(areas.factory(QStringLiteral("DxFinanceScreen")));
+        QVERIFY(!areas.isPending(QStringLiteral("DxFinanceScreen")));
+        const KWebRouteRow *row =
+            areas.webRoute(QStringLiteral("/modules/developer/servicos/financeiro"));
+        QVERIFY(row);
+        const QUrl link(url);
+        const std::optional<WebNativeRoute> opened = (*row)(link, KWebQuery(link), 0);
+        QCOMPARE(opened.has_value(), native);
+        if (native) {
+            QCOMPARE(opened->route, QStringLiteral("dx_finance"));
+            QCOMPARE(kjson::str(opened->args, "fintab"), QStringLiteral("invoices"));
+        }
+    }
+};
+
+QTEST_MAIN(TstDxFinanceScreen)
+#include "tst_dx_finance_screen.moc"

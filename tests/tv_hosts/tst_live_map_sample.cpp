@@ -1,0 +1,140 @@
+// The live map against the sample workspace server: the page in each language, the company
+// scope, the signature and photos, and its TV route showing the real view with the sample page.
+#include "../support/screen_test_env.h"
+#include "sample_workspace.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "kits/tv_presentation/live_map.h"
+#include "kits/tv_presentation/page_loop.h"
+#include "nav/nav.h"
+#include "screens/tv_hosts/tv_screens.h"
+#include "screens/tv_hosts/tv_sources.h"
+
+#include <QImage>
+#include <QTest>
+
+class TstLiveMapSample : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    std::unique_ptr<KSampleServer> m_sample;
+
+    static kjson::Object get(kjson::Object query)
+    {
+        return kAwait(KApi::instance().get(KConfig::liveMapPage(), std::move(query)));
+    }
+    static kjson::Object payloadOf(const kjson::Object &page)
+    {
+        return kjson::object(kjson::at(page, "payload"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1920, 1080));
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
+    }
+    void cleanup()
+    {
+        m_env.reset();
+        m_sample.reset();
+    }
+
+    void pageInEveryLanguage()
+    {
+        QStringList titles;
+        for (const char *lang : {"pt", "jp", "en", "tl"}) {
+            const kjson::Object page = get({{"screen_lang", lang}});
+            const kjson::Object payload = payloadOf(page);
+            QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
+            QVERIFY(kjson::integerOrHex(kjson::at(payload, "now_ms")) > 0);
+            const kjson::Object copy = kjson::object(kjson::at(page, "copy"));
+            // Every copy key the view reads has a text.
+            for (const char *key : {"title", "all_companies", "g_core", "live", "updated",
+                                    "theme_dark", "theme_light", "panels", "method", "tabs"})
+                QVERIFY2(!kjson::textOrJson(kjson::at(copy, key)).isEmpty(), key);
+            titles << kjson::textOrJson(kjson::at(copy, "title"));
+            QCOMPARE(kjson::objects(kjson::at(payload, "drivers")).size(), 14);
+            QCOMPARE(kjson::objects(kjson::at(payload, "routes")).size(), 6);
+            QCOMPARE(kjson::objects(kjson::at(payload, "online")).size(), 9);
+            QCOMPARE(kjson::objects(kjson::at(payload, "alerts")).size(), 5);
+            QCOMPARE(kjson::objects(kjson::at(payload, "sources")).size(), 3);
+            QCOMPARE(kjson::objects(kjson::at(payload, "companies")).size(), 3);
+            QCOMPARE(kjson::objects(kjson::at(payload, "selector")).size(), 4);
+            QCOMPARE(
+                kjson::integerOrHex(kjson::at(kjson::object(kjson::at(page, "lists")), "min_rows")),
+                3);
+            for (const kjson::Object &route : kjson::objects(kjson::at(payload, "routes"))) {
+                const qsizetype stops = kjson::objects(kjson::at(route, "stops")).size();
+                QVERIFY(stops >= 8 && stops <= 12);
+            }
+        }
+        titles.removeDuplicates();
+        QCOMPARE(titles.size(), 4);
+    }
+
+    void companyNarrowsThePage()
+    {
+        const kjson::Object payload = payloadOf(get({{"screen_lang", "en"}, {"company", "hama"}}));
+        QCOMPARE(
+            kjson::textOrJson(kjson::at(kjson::object(kjson::at(payload, "scope")), "company")),
+            QString("hama"));
+        const QList<kjson::Object> drivers = kjson::objects(kjson::at(payload, "drivers"));
+        QVERIFY(!drivers.isEmpty());
+        for (const kjson::Object &driver : drivers)
+            QCOMPARE(kjson::textOrJson(kjson::at(driver, "company")), QString("hama"));
+        for (const kjson::Object &person : kjson::objects(kjson::at(payload, "online")))
+            QCOMPARE(kjson::textOrJson(kjson::at(person, "company")), QString("hama"));
+        for (const kjson::Object &alert : kjson::objects(kjson::at(payload, "alerts")))
+            QCOMPARE(kjson::textOrJson(kjson::at(alert, "company")), QString("hama"));
+        const kjson::Object all = payloadOf(get({{"screen_lang", "en"}}));
+        QCOMPARE(kjson::textOrJson(kjson::at(kjson::object(kjson::at(all, "scope")), "company")),
+                 QString());
+    }
+
+    void signatureAndUnknownPhotos()
+    {
+        const kjson::Object payload = payloadOf(get({{"screen_lang", "en"}}));
+        QCOMPARE(kjson::textOrJson(kjson::at(get({{"sig", "1"}}), "sig")),
+                 kjson::textOrJson(kjson::at(payload, "sig")));
+        int status = 200;
+        try {
+            (void)get({{"photo", "nobody"}});
+        } catch (const KApiError &error) {
+            status = error.status();
+        }
+        QCOMPARE(status, 404);
+    }
+
+    void routeShowsTheLiveMap()
+    {
+        KOpenParams params;
+        params.args = kjson::parse(R"({"zoom":"11"})")->as_object();
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("live_map_tv"), params);
+        auto *screen = qobject_cast<LiveMapTvScreen *>(m_env->top());
+        QVERIFY(screen);
+        auto *view = qobject_cast<LiveMapView *>(screen->view());
+        QVERIFY(view);
+        kWaitFor([view] { return view->response().has_value() || view->loop()->error(); });
+        QVERIFY(view->response());
+        QCOMPARE(view->specs().value("drivers").items.size(), 14);
+        QVERIFY(view->selector().size() == 5);
+        QVERIFY(view->hasPoints());
+        // The remote's right selects the first company; the next page is narrowed.
+        QVERIFY(view->remoteKey(VaduKey::right));
+        QCOMPARE(view->company(), QString("toyo"));
+        QCOMPARE(screen->source()->company, QString("toyo"));
+        kWaitFor([view] {
+            return kjson::textOrJson(kjson::at(kjson::object(kjson::at(view->p(), "scope")),
+                                               "company")) == QLatin1String("toyo");
+        });
+        for (const LmItem &item : view->specs().value("drivers").items)
+            QCOMPARE(item.company, QString("toyo"));
+    }
+};
+
+QTEST_MAIN(TstLiveMapSample)
+#include "tst_live_map_sample.moc"

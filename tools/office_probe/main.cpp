@@ -1,0 +1,327 @@
+// brisel-office-probe: draws the AI office's world built from a layout file, until the office
+// view paints it.
+//
+//     brisel-office-probe --layout <layout.json> --png <out.png> [--scale <px per tile>]
+//                         [--dump <out.txt>] [--route <sx,sy,tx,ty>] [--frames <folder>]
+//
+// The file holds the layout map itself, or an answer of the office's "layout" call with the map
+// under "layout". Every tile is drawn in its kind's colour (wall, wall face, gap; floor and
+// ground in the floor's own colour, darker where furniture blocks it), then each room's
+// outline, the doors (orange), the elevators (cyan, on the rows above their boarding tile) and
+// the spots (a dot, white for desks and client seats, yellow for the rest). `--dump` writes the
+// world's text dump beside it. `--route` finds the walking route between two tiles, draws it
+// (magenta) and prints its steps and cost or "route: none". `--frames` runs the simulation for
+// a minute (seed 1, 0.05 s steps) and writes one picture per second, frame-00.png to
+// frame-59.png, with every door shaded by its opening and every elevator's cab at its level and
+// its door; with `--route` a walker follows the route (about 44 px a second, driven here) and
+// opens the doors on its way. Exit status 0 on success, 1 when the layout has a value of the
+// wrong form, 2 on bad arguments or an unreadable file.
+#include "core/json.h"
+#include "kits/tv_presentation/model/office_world/office_sim.h"
+#include "kits/tv_presentation/model/office_world/office_world.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+using namespace office_world;
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: brisel-office-probe --layout <layout.json> --png <out.png> [--scale <n>] "
+                 "[--dump <out.txt>] [--route <sx,sy,tx,ty>] [--frames <folder>]\n");
+    return 2;
+}
+
+QColor tileColour(const OWorld &w, int x, int y)
+{
+    const auto i = std::size_t(w.idx(x, y));
+    QColor colour;
+    switch (w.type()[i]) {
+    case kTileWall:
+        colour = QColor(0x3b, 0x36, 0x44);
+        break;
+    case kTileFace:
+        colour = QColor(0x8d, 0x86, 0x9a);
+        break;
+    case kTileGap:
+        colour = QColor(0x10, 0x10, 0x14);
+        break;
+    default: {
+        const OFloor *floor = w.fkind()[i];
+        colour = floor ? QColor(floor->color) : QColor(0xff, 0x00, 0xff);
+        if (!colour.isValid())
+            colour = QColor(0x99, 0x99, 0x99);
+    }
+    }
+    if (w.solid()[i])
+        colour = colour.darker(170);
+    return colour;
+}
+
+/// The tiles of "sx,sy,tx,ty", or none when the text is not four integers.
+std::optional<std::array<int, 4>> parseRoute(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return std::nullopt;
+    std::array<int, 4> tiles{};
+    for (int k = 0; k < 4; ++k) {
+        bool ok = false;
+        tiles[std::size_t(k)] = parts[k].trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return tiles;
+}
+
+void drawRoute(QPainter &painter, int scale, int sx, int sy, const ORoute &route)
+{
+    painter.setPen(QPen(QColor(0xff, 0x3c, 0xc8), std::max(1, scale / 2)));
+    QPointF from((sx + 0.5) * scale, (sy + 0.5) * scale);
+    for (const auto &[x, y] : route) {
+        const QPointF to((x + 0.5) * scale, (y + 0.5) * scale);
+        painter.drawLine(from, to);
+        from = to;
+    }
+}
+
+/// Doors shaded from dark (shut) to orange (open); each elevator's shaft with its cab at its
+/// level (level 0 at the bottom of ten) and a bar of its door's opening.
+void drawMoving(QPainter &painter, int scale, const OWorld &w)
+{
+    for (const ODoor &d : w.doors) {
+        const int h = d.orient == u"h" ? 2 : 1;
+        const double open = std::clamp(d.open, 0.0, 1.0);
+        const QColor shut(0x5a, 0x3a, 0x1a);
+        const QColor wide(0xff, 0x9f, 0x43);
+        const QColor shade(int(shut.red() + (wide.red() - shut.red()) * open),
+                           int(shut.green() + (wide.green() - shut.green()) * open),
+                           int(shut.blue() + (wide.blue() - shut.blue()) * open));
+        painter.fillRect(d.tx * scale, d.ty * scale, d.len * scale, h * scale, shade);
+    }
+    constexpr double kShaftLevels = 10;
+    for (const OElevator &e : w.elevators) {
+        const QRectF shaft(e.tx * scale, (e.ty - 2) * scale, 2 * scale, 2 * scale);
+        painter.fillRect(shaft, QColor(0x1c, 0x3d, 0x3b));
+        const double level = std::clamp(e.pos, 0.0, kShaftLevels - 1);
+        const double cabH = shaft.height() / kShaftLevels;
+        painter.fillRect(
+            QRectF(shaft.left(), shaft.bottom() - (level + 1) * cabH, shaft.width(), cabH),
+            QColor(0x4e, 0xcd, 0xc4));
+        painter.fillRect(QRectF(shaft.left(), shaft.bottom(),
+                                shaft.width() * std::clamp(e.door, 0.0, 1.0),
+                                std::max(1.0, scale / 4.0)),
+                         QColor(Qt::white));
+    }
+}
+
+/// A minute of the simulation, one picture a second; a walker follows `route` when given.
+int writeFrames(const std::shared_ptr<OWorld> &world, const QImage &base, int scale,
+                const QString &folder, const std::optional<std::array<int, 4>> &ends,
+                const std::optional<ORoute> &route)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
+        return 2;
+    }
+    OSim sim(world, 1, [] { return QDateTime(QDate(2026, 1, 1), QTime(12, 0)); });
+    std::shared_ptr<OActor> walker;
+    if (ends && route && !route->empty()) {
+        walker = std::make_shared<OActor>(QStringLiteral("person"), 1, kjson::Object{});
+        walker->x = (*ends)[0] * kTilePx + 8;
+        walker->y = (*ends)[1] * kTilePx + 11;
+        walker->visible = true;
+        walker->state = QStringLiteral("walking");
+        walker->path = *route;
+        sim._addActor(walker);
+    }
+    constexpr double kStep = 0.05;
+    constexpr int kStepsPerSecond = 20;
+    constexpr int kSeconds = 60;
+    double now = 0;
+    for (int second = 0; second < kSeconds; ++second) {
+        for (int k = 0; k < kStepsPerSecond; ++k) {
+            now += kStep;
+            sim.update(kStep, now, 0);
+            if (walker && walker->state == u"walking") {
+                // The walk itself belongs to the actor step; the probe only slides the walker
+                // from tile to tile so that the doors have someone to open for.
+                const auto &[tx, ty] = walker->path[std::size_t(walker->pathIndex)];
+                const double gx = tx * kTilePx + 8;
+                const double gy = ty * kTilePx + 11;
+                const double dx = gx - walker->x;
+                const double dy = gy - walker->y;
+                const double dist = std::hypot(dx, dy);
+                const double stride = walker->speed * kStep;
+                if (dist <= stride) {
+                    walker->x = gx;
+                    walker->y = gy;
+                    if (++walker->pathIndex >= int(walker->path.size()))
+                        walker->state = QStringLiteral("arrived");
+                } else {
+                    walker->x += dx / dist * stride;
+                    walker->y += dy / dist * stride;
+                }
+            }
+        }
+        QImage frame = base;
+        QPainter painter(&frame);
+        drawMoving(painter, scale, *world);
+        if (walker) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0xff, 0x3c, 0xc8));
+            painter.drawEllipse(
+                QPointF(walker->x / kTilePx * scale, (walker->y - 4) / kTilePx * scale),
+                scale * 0.6, scale * 0.6);
+        }
+        painter.end();
+        const QString path = QDir(folder).filePath(
+            QStringLiteral("frame-%1.png").arg(second, 2, 10, QLatin1Char('0')));
+        if (!frame.save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 2;
+        }
+    }
+    std::printf("frames: %d in %s\n", kSeconds, qPrintable(folder));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QString layoutPath;
+    QString pngPath;
+    QString dumpPath;
+    QString framesPath;
+    std::optional<std::array<int, 4>> routeEnds;
+    int scale = 4;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (i + 1 >= args.size())
+            return usage();
+        if (arg == u"--layout")
+            layoutPath = args[++i];
+        else if (arg == u"--png")
+            pngPath = args[++i];
+        else if (arg == u"--dump")
+            dumpPath = args[++i];
+        else if (arg == u"--frames")
+            framesPath = args[++i];
+        else if (arg == u"--route") {
+            routeEnds = parseRoute(args[++i]);
+            if (!routeEnds)
+                return usage();
+        } else if (arg == u"--scale")
+            scale = std::clamp(args[++i].toInt(), 1, 16);
+        else
+            return usage();
+    }
+    if (layoutPath.isEmpty() || pngPath.isEmpty())
+        return usage();
+    QFile file(layoutPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(layoutPath));
+        return 2;
+    }
+    const std::optional<kjson::Value> parsed = kjson::parse(file.readAll());
+    if (!parsed || !parsed->is_object()) {
+        std::fprintf(stderr, "%s holds no JSON map\n", qPrintable(layoutPath));
+        return 2;
+    }
+    kjson::Object layout = parsed->get_object();
+    if (const kjson::Object *inner = kjson::obj(kjson::at(layout, "layout")))
+        layout = *inner;
+
+    std::shared_ptr<OWorld> world;
+    try {
+        world = buildWorld(layout);
+    } catch (const OLayoutError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    const OWorld &w = *world;
+    std::optional<ORoute> route;
+    if (routeEnds) {
+        const auto [sx, sy, tx, ty] = *routeEnds;
+        if (sx < 0 || sy < 0 || sx >= w.W() || sy >= w.H) {
+            std::fprintf(stderr, "the route's start lies outside the %d x %d grid\n", w.W(), w.H);
+            return 2;
+        }
+        OPathfinder finder(w);
+        route = finder.find(sx, sy, tx, ty);
+        if (route) {
+            double cost = 0;
+            int x = sx;
+            int y = sy;
+            for (const auto &[nx, ny] : *route) {
+                cost += nx != x && ny != y ? OPathfinder::kDiagonal : 1.0;
+                x = nx;
+                y = ny;
+            }
+            std::printf("route: %zu steps, cost %.3f\n", route->size(), cost);
+        } else {
+            std::printf("route: none\n");
+        }
+    }
+    QImage image(w.W() * scale, w.H * scale, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int y = 0; y < w.H; ++y) {
+        for (int x = 0; x < w.W(); ++x)
+            painter.fillRect(x * scale, y * scale, scale, scale, tileColour(w, x, y));
+    }
+    painter.setPen(QColor(255, 255, 255, 90));
+    for (const ORoom &r : w.rooms)
+        painter.drawRect(r.x * scale, r.y * scale, r.w * scale - 1, r.h * scale - 1);
+    for (const ODoor &d : w.doors) {
+        const int h = d.orient == u"h" ? 2 : 1;
+        painter.fillRect(d.tx * scale, d.ty * scale, d.len * scale, h * scale,
+                         QColor(0xff, 0x9f, 0x43));
+    }
+    for (const OElevator &e : w.elevators)
+        painter.fillRect(e.tx * scale, (e.ty - 2) * scale, 2 * scale, 2 * scale,
+                         QColor(0x4e, 0xcd, 0xc4));
+    painter.setPen(Qt::NoPen);
+    for (const OSpot &s : w.spots) {
+        const bool seat = s.kind == u"desk" || s.kind == u"client";
+        painter.setBrush(seat ? QColor(Qt::white) : QColor(0xff, 0xd1, 0x66));
+        const double r = std::max(1.0, scale / 3.0);
+        painter.drawEllipse(QPointF((s.tx + 0.5) * scale, (s.ty + 0.5) * scale), r, r);
+    }
+    const QImage base = image.copy();
+    if (route && routeEnds)
+        drawRoute(painter, scale, (*routeEnds)[0], (*routeEnds)[1], *route);
+    painter.end();
+    if (!image.save(pngPath, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(pngPath));
+        return 2;
+    }
+    if (!dumpPath.isEmpty()) {
+        QFile dump(dumpPath);
+        if (!dump.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(dumpPath));
+            return 2;
+        }
+        dump.write(dumpWorld(w).toUtf8());
+    }
+    std::printf("%s: %d x %d tiles, %zu rooms, %zu objects, %zu spots, %zu doors\n",
+                qPrintable(pngPath), w.W(), w.H, w.rooms.size(), w.objs.size(), w.spots.size(),
+                w.doors.size());
+    if (!framesPath.isEmpty())
+        return writeFrames(world, base, scale, framesPath, routeEnds, route);
+    return 0;
+}

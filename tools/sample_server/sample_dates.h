@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <algorithm>
+
+/// Sample months that move with today, so that a page opening on the current month finds the
+/// company's data there: a month written in the data ("2024-05") is answered as many months
+/// before `today`'s as it lies before the data's latest month (`writtenLatest`).
+[[nodiscard]] inline QDate kSampleMonthNear(const QString &written, const QString &writtenLatest,
+                                            QDate today = QDate::currentDate())
+{
+    const QDate month = QDate::fromString(written.left(7) + QStringLiteral("-01"), Qt::ISODate);
+    const QDate latest = QDate::fromString(writtenLatest + QStringLiteral("-01"), Qt::ISODate);
+    if (!month.isValid() || !latest.isValid())
+        return {};
+    const int back = (latest.year() - month.year()) * 12 + latest.month() - month.month();
+    return QDate(today.year(), today.month(), 1).addMonths(-back);
+}
+
+/// `written` ("2024-05" or "2024-05-31") moved as `kSampleMonthNear` moves its month; a day
+/// keeps its number, the month's last day where the month is shorter.
+[[nodiscard]] inline QString kSampleDateNear(const QString &written, const QString &writtenLatest,
+                                             QDate today = QDate::currentDate())
+{
+    const QDate month = kSampleMonthNear(written, writtenLatest, today);
+    if (!month.isValid())
+        return written;
+    if (written.size() <= 7)
+        return month.toString(QStringLiteral("yyyy-MM"));
+    const int day = std::min(written.mid(8, 2).toInt(), month.daysInMonth());
+    return QDate(month.year(), month.month(), std::max(day, 1)).toString(Qt::ISODate);
+}
