@@ -169,9 +169,49 @@ private Q_SLOTS:
         kjson::Object extra;
         extra["window"] = "15m";
         const kjson::Object echoed = kAwait(
-            ai.get(QStringLiteral("opsmap"), QStringLiteral("live"), QStringLiteral("en"), extra));
+            ai.get(QStringLiteral("office"), QStringLiteral("live"), QStringLiteral("en"), extra));
         QCOMPARE(kjson::str(kjson::object(echoed, "query"), "window"), QString("15m"));
-        QCOMPARE(kjson::str(echoed, "screen"), QString("opsmap"));
+        QCOMPARE(kjson::str(echoed, "screen"), QString("office"));
+    }
+
+    void aiOperationsMap()
+    {
+        DadiAiSource ai;
+        const kjson::Object map =
+            kAwait(ai.get(QStringLiteral("opsmap"), QStringLiteral("map"), QStringLiteral("ja")));
+        const QList<kjson::Object> nodes = kjson::objects(map, "nodes");
+        QVERIFY(nodes.size() >= 80);
+        QSet<QString> ids;
+        QSet<QString> roots;
+        QSet<QString> statuses;
+        for (const kjson::Object &node : nodes) {
+            ids << kjson::str(node, "id");
+            statuses << kjson::str(node, "status");
+            if (kjson::str(node, "kind") == u"root")
+                roots << kjson::str(node, "level");
+        }
+        QCOMPARE(roots.size(), 7);
+        QCOMPARE(statuses, QSet<QString>({"ok", "warn", "off", "error"}));
+        QSet<QString> linkKinds;
+        for (const kjson::Object &link : kjson::objects(map, "links"))
+            linkKinds << (kjson::str(link, "kind").isEmpty() ? QStringLiteral("tree")
+                                                             : kjson::str(link, "kind"));
+        QCOMPARE(linkKinds, QSet<QString>({"tree", "fallback", "pin", "flow"}));
+        kjson::Object extra;
+        extra["window"] = "15m";
+        const kjson::Object live = kAwait(
+            ai.get(QStringLiteral("opsmap"), QStringLiteral("live"), QStringLiteral("en"), extra));
+        const QList<kjson::Object> events = kjson::objects(live, "events");
+        QCOMPARE(events.size(), 40);
+        QVERIFY(kjson::integer(live, "total") >= 40);
+        QCOMPARE(kjson::arr(kjson::at(kjson::object(live, "state"), "hist"))->size(), 30u);
+        int missing = 0;
+        for (const kjson::Object &event : events) {
+            QVERIFY(kjson::str(event, "k").startsWith(u"ev-"));
+            for (const QString &id : kjson::strings(kjson::at(event, "path")))
+                missing += ids.contains(id) ? 0 : 1;
+        }
+        QVERIFY(missing >= 1);
     }
 
     void factoryV2Page()

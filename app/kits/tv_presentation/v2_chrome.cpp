@@ -372,6 +372,14 @@ private:
     QList<Shown> m_shown;
 };
 
+void V2View::handOverCards(const QList<QPointer<BlockCard>> &cards)
+{
+    for (const QPointer<BlockCard> &card : cards) {
+        if (card)
+            card->handOver();
+    }
+}
+
 V2Item *V2View::v2Block(const VaduMetrics &m, const QString &count, const QString &empty,
                         VaduIcon icon, const QString &id,
                         std::function<QList<V2Line>(qreal width)> lines, const QString &title,

@@ -451,10 +451,7 @@ void V2View::keepLines()
     const QList<QPointer<BlockCard>> cards = std::exchange(m_cards, {});
     if (!same)
         return;
-    for (const QPointer<BlockCard> &card : cards) {
-        if (card)
-            card->handOver();
-    }
+    handOverCards(cards);
 }
 
 void V2View::keepLine(const QString &block, int line, std::optional<int> cell, QSizeF size,

@@ -261,6 +261,8 @@ protected:
 
 private:
     class BlockCard;
+    /// Gives the lines of these cards to the view (beside the card's definition).
+    void handOverCards(const QList<QPointer<BlockCard>> &cards);
     struct Flash {
         int last = 0;
         int count = 0;

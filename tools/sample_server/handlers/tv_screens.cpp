@@ -5,8 +5,11 @@
 //   GET team_location_page.php?sig=1&rt=1       {"sig":…,"rt":{"token":…,"url":"/rt/events"}}:
 //       a stream token valid for an hour; from the first one on, "team_map" goes to the
 //       streams every 30 s
+//   GET ai_screens_page.php?screen=opsmap&call=map|live   the AI operations map
+//       (handlers/ai_opsmap.cpp)
 //   GET ai_screens_page.php?screen=S&call=C&…   {"ok":true,"screen":S,"call":C,"query":{…}}:
-//       the query echoed (the AI views' data is not served yet)
+//       the query echoed for the other screens (their data is not served yet)
+#include "handlers/ai_opsmap.h"
 #include "handlers/auth.h"
 #include "handlers/realtime_events.h"
 #include "sample_server.h"
@@ -129,6 +132,16 @@ const KSampleRoute aiScreensPage(
         if (!kSampleAuthorized(server, exchange))
             return;
         const KLocalHttpRequest &request = exchange->request();
+        if (request.queryValue(QStringLiteral("screen")) == u"opsmap") {
+            const QString call = request.queryValue(QStringLiteral("call"));
+            if (call == u"map" || call == u"live") {
+                const QJsonObject answer =
+                    call == u"map" ? kSampleAiOpsMap()
+                                   : kSampleAiOpsLive(QDateTime::currentMSecsSinceEpoch());
+                kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+                return;
+            }
+        }
         QJsonObject query;
         const QUrlQuery items(QString::fromUtf8(request.rawQuery));
         for (const auto &[key, value] : items.queryItems(QUrl::FullyDecoded))
