@@ -41,13 +41,7 @@ bool &calWorkdaysValue()
 /// A line across the page.
 QWidget *calDivider(QWidget *parent)
 {
-    auto *rule = new QWidget(parent);
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette colour = rule->palette();
-    colour.setColor(QPalette::Window, velmail::currentTokens().line);
-    rule->setPalette(colour);
-    return rule;
+    return velmail::kitRule(parent, velmail::currentTokens().line);
 }
 
 QPushButton *calOutlined(const QString &text, const QString &key, QWidget *parent)

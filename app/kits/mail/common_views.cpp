@@ -710,4 +710,15 @@ QWidget *kitRowHolder(QWidget *page)
     return holder;
 }
 
+QWidget *kitRule(QWidget *parent, const QColor &colour)
+{
+    auto *rule = new QWidget(parent);
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    QPalette ground = rule->palette();
+    ground.setColor(QPalette::Window, colour);
+    rule->setPalette(ground);
+    return rule;
+}
+
 } // namespace velmail

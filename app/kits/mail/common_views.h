@@ -283,4 +283,7 @@ struct KitPageFrame {
 /// `page` in a row of its own, so a scroll area that resizes its widget keeps the page's width.
 [[nodiscard]] QWidget *kitRowHolder(QWidget *page);
 
+/// A one-pixel rule across its row, filled with `colour` (the kit's line colour).
+[[nodiscard]] QWidget *kitRule(QWidget *parent, const QColor &colour);
+
 } // namespace velmail

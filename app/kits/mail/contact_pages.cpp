@@ -95,13 +95,7 @@ QWidget *detailRow(const QString &iconName, const QString &label, const QString 
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *rule = new QWidget(box);
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette colour = rule->palette();
-    colour.setColor(QPalette::Window, tokens.line);
-    rule->setPalette(colour);
-    column->addWidget(rule);
+    column->addWidget(velmail::kitRule(box, tokens.line));
     auto *row = new QHBoxLayout;
     row->setContentsMargins(4, 10, 4, 10);
     row->setSpacing(14);

@@ -66,13 +66,7 @@ QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
 
 QWidget *divider(QWidget *parent)
 {
-    auto *rule = new QWidget(parent);
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette colour = rule->palette();
-    colour.setColor(QPalette::Window, velmail::currentTokens().line);
-    rule->setPalette(colour);
-    return rule;
+    return velmail::kitRule(parent, velmail::currentTokens().line);
 }
 
 } // namespace contacts_screen_detail

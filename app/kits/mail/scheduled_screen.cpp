@@ -309,13 +309,7 @@ QWidget *ScheduledScreen::card(const ScheduledSend &item, QWidget *parent)
     column->addLayout(top);
 
     column->addSpacing(10);
-    auto *rule = new QWidget(box);
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette ruleColour = rule->palette();
-    ruleColour.setColor(QPalette::Window, tokens.line);
-    rule->setPalette(ruleColour);
-    column->addWidget(rule);
+    column->addWidget(velmail::kitRule(box, tokens.line));
     column->addSpacing(8);
 
     auto *actions = new QHBoxLayout;
