@@ -47,12 +47,15 @@ kjson::Object department(const QString &key, int count, const kjson::Array &task
 }
 
 std::shared_ptr<const kjson::Object> boardMap(const kjson::Array &departments,
-                                              kjson::Value pageMs = nullptr)
+                                              kjson::Value pageMs = nullptr,
+                                              const kjson::Object &copyOver = {})
 {
     kjson::Object copy{{"page", "Página"},   {"items", "件"},     {"qty", "qtd."},
                        {"late", "atrasada"}, {"left", "rest."},   {"no_due", "Sem prazo"},
                        {"pr_urgent", "URG"}, {"pr_high", "ALTA"}, {"pr_low", "BAIXA"},
                        {"open", "Abertas"},  {"title", "Tarefas"}};
+    for (const auto &[key, value] : copyOver)
+        copy[key] = value;
     kjson::Object config;
     if (!pageMs.is_null())
         config["pageMs"] = pageMs;
@@ -274,6 +277,28 @@ private Q_SLOTS:
         QVERIFY(texts(board).contains(QStringLiteral("Sem prazo")));
         QVERIFY(texts(board).contains(QStringLiteral("5 件 · qtd. 12 pç")));
         QCOMPARE(itemsOf<tvb::Ticker1s>(board, QStringLiteral("countdown")).size(), 4);
+    }
+
+    void countWordsWithSpaces()
+    {
+        // A language that spaces its words gives the copy with a leading space and its singular.
+        const kjson::Object spaced{{"items", " items"}, {"item", " item"}};
+        const struct
+        {
+            int count;
+            const char *kpi;
+            const char *chip;
+        } cases[] = {{1, "1 item", "1 item · qtd. 3"}, {4, "4 items", "4 items · qtd. 3"}};
+        for (const auto &c : cases) {
+            const kjson::Array kpis{kjson::Object{{"label", "Items"}, {"count", 1}, {"items", c.count}}};
+            const kjson::Object items{{"count", c.count}, {"qty", "3"}};
+            DepartmentBoard *board = make(boardMap(
+                {department("A", 1, {task("x", 86'400'000LL, "normal", items)}, kpis)}, nullptr,
+                spaced));
+            QCOMPARE(itemsOf<tvb::Line>(board, QStringLiteral("kpi-items")).first()->text(),
+                     QString::fromUtf8(c.kpi));
+            QVERIFY2(texts(board).contains(QString::fromUtf8(c.chip)), c.chip);
+        }
     }
 
     void emptyDepartment()

@@ -12,6 +12,7 @@
 #include "screens/management/model/endpoints.h"
 #include "screens/management/v19_decision.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPlainTextEdit>
@@ -89,20 +90,24 @@ private Q_SLOTS:
 
     void monthsOfTheSampleCompany()
     {
+        // The sample company's invoices lie in the current month and the two before it.
+        const auto month = [](int back) {
+            return QDate::currentDate().addMonths(-back).toString(QStringLiteral("yyyy-MM"));
+        };
         auto *list = open<InvoicesScreen>("invoices");
         QVERIFY(list);
-        QCOMPARE(list->page()->ym, QStringLiteral("2025-01"));
+        QCOMPARE(list->page()->ym, month(0));
         QCOMPARE(list->page()->title, QStringLiteral("Invoices of the month"));
         QCOMPARE(list->page()->mine.size(), 2);
         QCOMPARE(list->page()->items.size(), 3);
         list->stepMonth(-1);
-        QVERIFY(kWaitFor([&] { return list->page()->ym == u"2024-12"; }));
+        QVERIFY(kWaitFor([&] { return list->page()->ym == month(1); }));
         QCOMPARE(list->page()->items.size(), 4);
         list->stepMonth(-1);
-        QVERIFY(kWaitFor([&] { return list->page()->ym == u"2024-11"; }));
+        QVERIFY(kWaitFor([&] { return list->page()->ym == month(2); }));
         QCOMPARE(list->page()->items.size(), 3);
         list->stepMonth(-1);
-        QVERIFY(kWaitFor([&] { return list->page()->ym == u"2024-10"; }));
+        QVERIFY(kWaitFor([&] { return list->page()->ym == month(3); }));
         QVERIFY(list->page()->items.isEmpty());
     }
 

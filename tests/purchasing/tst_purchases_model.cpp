@@ -155,6 +155,15 @@ private slots:
         QVERIFY(none.meta.isEmpty()); // the next approver only while waiting for approval
         QCOMPARE(none.sentOrderPart, 0);
 
+        // One item takes the singular when the labels give it; without it, the plural stays.
+        const kjson::Object withOne = object(R"({"items":"items","item":"item"})");
+        QCOMPARE(PurchaseCard::from(*purchase(R"({"items_count":1})"), withOne).itemsLine,
+                 QStringLiteral("1 item"));
+        QCOMPARE(PurchaseCard::from(*purchase(R"({"items_count":2})"), withOne).itemsLine,
+                 QStringLiteral("2 items"));
+        QCOMPARE(PurchaseCard::from(*purchase(R"({"items_count":1})"), labels).itemsLine,
+                 QStringLiteral("1 items"));
+
         // Accents: the first that applies.
         QCOMPARE(PurchaseCard::accentOf(object(R"({"price_missing":true,"stage":"received"})")),
                  QColor(KTone::kOrange600));

@@ -235,6 +235,18 @@ QString DepartmentBoard::copy(const char *key) const
     return tvb::s(kjson::at(m_copy, key));
 }
 
+QString DepartmentBoard::countWord(qint64 count, bool joined) const
+{
+    // The copy may give the singular apart ("item"); a count of one takes it when it does.
+    QString word = count == 1 ? copy("item") : QString();
+    if (word.isEmpty())
+        word = copy("items");
+    if (!joined)
+        return word.trimmed();
+    // Joined straight to the number ("4件"), unless the copy opens with a space (" items").
+    return word;
+}
+
 void DepartmentBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
 {
     const qreal width = metrics.w;
@@ -590,8 +602,8 @@ V2Item *DepartmentBoard::kcard(const kjson::Object &kpi)
     if (items > 0) {
         QColor faded = ink;
         faded.setAlphaF(0.8f);
-        auto *text =
-            new tvb::Line(QString::number(items) + copy("items"), tdb::st(9.9, faded, 800));
+        auto *text = new tvb::Line(QString::number(items) + countWord(items, true),
+                                   tdb::st(9.9, faded, 800));
         text->setObjectName(QStringLiteral("kpi-items"));
         strip->add(text, 6);
     }
@@ -716,7 +728,8 @@ V2Item *DepartmentBoard::row(const kjson::Object &task, qreal width)
         const QColor teal(0x0F, 0x76, 0x6E);
         auto *chip = new V2Strip;
         chip->add(new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF466}}, 10, teal));
-        chip->add(new tvb::Line(QString::number(count) + QLatin1Char(' ') + copy("items") +
+        chip->add(new tvb::Line(QString::number(count) + QLatin1Char(' ') +
+                                    countWord(count, false) +
                                     QStringLiteral(" · ") + copy("qty") + QLatin1Char(' ') +
                                     tvb::s(kjson::at(items, "qty")),
                                 tdb::st(10.6, teal, 800)),

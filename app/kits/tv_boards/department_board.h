@@ -62,6 +62,9 @@ private:
     V2Item *thumbs(const kjson::Object &items);
     V2Item *prioBadge(const QString &priority);
     [[nodiscard]] QString copy(const char *key) const;
+    /// The word after a count of items: `items`, or `item` for one when the copy has it; trimmed
+    /// in a chip, where a space already stands before it.
+    [[nodiscard]] QString countWord(qint64 count, bool joined) const;
 
     TvBoardContext m_context;
     kjson::Object m_copy;

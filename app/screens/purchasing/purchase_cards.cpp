@@ -206,8 +206,12 @@ PurchaseCard PurchaseCard::from(const kjson::Object &purchase, const kjson::Obje
         meta(kjson::str(purchase, "next_approval"), "approval", pupal::kNextApproval);
     const QString total = kjson::str(purchase, "total");
     card.total = total.isEmpty() ? QStringLiteral("—") : total;
-    card.itemsLine = kjson::str(kjson::at(purchase, "items_count")) + QLatin1Char(' ') +
-                     kjson::str(labels, "items");
+    // The labels may give the singular apart ("item"); a count of one takes it when they do.
+    const QString itemsCount = kjson::str(kjson::at(purchase, "items_count"));
+    QString itemsWord = itemsCount.trimmed() == u"1" ? kjson::str(labels, "item") : QString();
+    if (itemsWord.isEmpty())
+        itemsWord = kjson::str(labels, "items");
+    card.itemsLine = itemsCount + QLatin1Char(' ') + itemsWord;
     const qint64 part = kjson::integer(purchase, "sent_order_part");
     if (part > 0) {
         card.sentOrderPart = part;

@@ -1,6 +1,6 @@
 // The company's invoices, month by month, with their stamp chains.
-//   GET  invoices_page.php[?ym=YYYY-MM]   one month (2024-11 to 2025-01; the latest without
-//        ym, an empty list for another month): the invoices waiting for the user's stamp
+//   GET  invoices_page.php[?ym=YYYY-MM]   one month (the current month and the two before it;
+//        the current one without ym, an empty list for another month): the invoices waiting for the user's stamp
 //        ("mine") and the month's rows, labels in the asked language (pt, jp, en)
 //   GET  invoices_page.php?id=N           one invoice: amounts, dates, the three-step chain
 //        (issuer, director, president) and its lines; my_approval_id names the user's pending
@@ -16,6 +16,7 @@
 #include "handlers/auth.h"
 #include "handlers/payments.h"
 #include "handlers/registrations.h"
+#include "sample_dates.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,9 +25,16 @@
 namespace sampleinvoices {
 
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/invoices_page.php");
+/// The data's latest month: it is answered as the current month, the others as many months before.
 const QString kLatest = QStringLiteral("2025-01");
 /// The chain's stage that the signed-in user stamps.
 constexpr int kMyStage = 1;
+
+/// A month or a day of the data, moved with today (`kSampleDateNear`).
+QString near(const char *written)
+{
+    return kSampleDateNear(QString::fromUtf8(written), kLatest);
+}
 
 enum Step { Approved, Pending, Returned, Waiting };
 
@@ -375,7 +383,7 @@ void serveMonth(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
     const QString lang = langOf(request);
     QString ym = request.queryValue(QStringLiteral("ym"));
     if (ym.isEmpty())
-        ym = kLatest;
+        ym = kSampleDateNear(kLatest, kLatest);
     QJsonArray mine;
     QJsonArray items;
     for (const Invoice &invoice : invoices()) {
@@ -385,10 +393,10 @@ void serveMonth(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
             mine.append(QJsonObject{{"id", invoice.id},
                                     {"client", text(invoice.client)},
                                     {"number", text(invoice.number)},
-                                    {"period", text(invoice.period)},
+                                    {"period", near(invoice.period)},
                                     {"stage_label", stageLabel(lang, stage)},
                                     {"total", text(invoice.total)}});
-        if (text(invoice.ym) != ym)
+        if (near(invoice.ym) != ym)
             continue;
         QJsonObject row{{"id", QString::number(invoice.id)},
                         {"client", text(invoice.client)},
@@ -400,7 +408,7 @@ void serveMonth(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
         if (stage > 0)
             row["approval"] = waitingLabel(lang, stage);
         if (*invoice.dueDate)
-            row["due_date"] = text(invoice.dueDate);
+            row["due_date"] = near(invoice.dueDate);
         items.append(row);
     }
     const QJsonObject page{
@@ -431,7 +439,7 @@ void serveInvoice(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
     }
     QJsonArray lines;
     for (const Line &line : invoice.lines) {
-        QJsonObject row{{"date", text(line.date)},
+        QJsonObject row{{"date", near(line.date)},
                         {"description", text(line.description)},
                         {"qty", text(line.qty)},
                         {"amount_label", text(line.amount)}};
@@ -441,7 +449,7 @@ void serveInvoice(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
     }
     const QJsonObject page{
         {"invoice", QJsonObject{{"number", text(invoice.number)},
-                                {"period", text(invoice.period)},
+                                {"period", near(invoice.period)},
                                 {"client", text(invoice.client)},
                                 {"total", text(invoice.total)},
                                 {"status", statusOf(lang, decided)},
@@ -449,8 +457,8 @@ void serveInvoice(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
                                 {"tax", text(invoice.tax)},
                                 {"adjustment", text(invoice.adjustment)},
                                 {"adjustment_note", text(invoice.adjustmentNote)},
-                                {"issue_date", text(invoice.issueDate)},
-                                {"due_date", text(invoice.dueDate)}}},
+                                {"issue_date", near(invoice.issueDate)},
+                                {"due_date", near(invoice.dueDate)}}},
         {"approval",
          QJsonObject{{"my_approval_id", stage == kMyStage ? approvalIdOf(invoice, stage) : 0},
                      {"label", waitingLabel(lang, stage)},

@@ -228,6 +228,7 @@ QJsonObject labels(KSampleLang lang)
         {"overdue", "Atrasado %d dias", "%d日遅れ", "%d days late"},
         {"arrival", "Chegada", "到着", "Arrival"},
         {"items", "itens", "品目", "items"},
+        {"item", "item", "品目", "item"},
         {"sent_order", "Pedido enviado", "送付済み注文書", "Order sent"},
         {"requester", "Solicitante", "申請者", "Requester"},
         {"supplier", "Fornecedor", "仕入先", "Supplier"},
