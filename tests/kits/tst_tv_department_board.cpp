@@ -283,18 +283,18 @@ private Q_SLOTS:
     {
         // A language that spaces its words gives the copy with a leading space and its singular.
         const kjson::Object spaced{{"items", " items"}, {"item", " item"}};
-        const struct
-        {
+        const struct {
             int count;
             const char *kpi;
             const char *chip;
         } cases[] = {{1, "1 item", "1 item · qtd. 3"}, {4, "4 items", "4 items · qtd. 3"}};
         for (const auto &c : cases) {
-            const kjson::Array kpis{kjson::Object{{"label", "Items"}, {"count", 1}, {"items", c.count}}};
+            const kjson::Array kpis{
+                kjson::Object{{"label", "Items"}, {"count", 1}, {"items", c.count}}};
             const kjson::Object items{{"count", c.count}, {"qty", "3"}};
-            DepartmentBoard *board = make(boardMap(
-                {department("A", 1, {task("x", 86'400'000LL, "normal", items)}, kpis)}, nullptr,
-                spaced));
+            DepartmentBoard *board = make(
+                boardMap({department("A", 1, {task("x", 86'400'000LL, "normal", items)}, kpis)},
+                         nullptr, spaced));
             QCOMPARE(itemsOf<tvb::Line>(board, QStringLiteral("kpi-items")).first()->text(),
                      QString::fromUtf8(c.kpi));
             QVERIFY2(texts(board).contains(QString::fromUtf8(c.chip)), c.chip);

@@ -729,9 +729,8 @@ V2Item *DepartmentBoard::row(const kjson::Object &task, qreal width)
         auto *chip = new V2Strip;
         chip->add(new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF466}}, 10, teal));
         chip->add(new tvb::Line(QString::number(count) + QLatin1Char(' ') +
-                                    countWord(count, false) +
-                                    QStringLiteral(" · ") + copy("qty") + QLatin1Char(' ') +
-                                    tvb::s(kjson::at(items, "qty")),
+                                    countWord(count, false) + QStringLiteral(" · ") + copy("qty") +
+                                    QLatin1Char(' ') + tvb::s(kjson::at(items, "qty")),
                                 tdb::st(10.6, teal, 800)),
                   4);
         second->add(tvb::box(chip, QColor(0xCC, 0xFB, 0xF1), 6, QMarginsF(7, 1, 7, 1)), 12);

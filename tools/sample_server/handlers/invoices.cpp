@@ -1,7 +1,8 @@
 // The company's invoices, month by month, with their stamp chains.
-//   GET  invoices_page.php[?ym=YYYY-MM]   one month (the current month and the two before it;
-//        the current one without ym, an empty list for another month): the invoices waiting for the user's stamp
-//        ("mine") and the month's rows, labels in the asked language (pt, jp, en)
+//   GET  invoices_page.php[?ym=YYYY-MM]   one month (the current month and the two before
+//        it; the current one without ym, an empty list for another month): the invoices
+//        waiting for the user's stamp ("mine") and the month's rows, labels in the asked
+//        language (pt, jp, en)
 //   GET  invoices_page.php?id=N           one invoice: amounts, dates, the three-step chain
 //        (issuer, director, president) and its lines; my_approval_id names the user's pending
 //        step
