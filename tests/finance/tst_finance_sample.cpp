@@ -15,12 +15,24 @@
 #include "screens/finance/model/finance_monthly_page.h"
 #include "screens/finance/model/host_usage_page.h"
 
+#include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QTest>
 
 namespace fin = area::finance;
+
+namespace {
+
+/// The month `n` months before the current one, as the sample report names it.
+QString monthBack(int n)
+{
+    const QDate today = QDate::currentDate();
+    return QDate(today.year(), today.month(), 1).addMonths(-n).toString(QStringLiteral("yyyy-MM"));
+}
+
+} // namespace
 
 /// The finance dashboards against the sample workspace server: the monthly report's months,
 /// its texts in each language (every template with its placeholders) and the screen on the
@@ -84,14 +96,18 @@ private slots:
 
     void months()
     {
-        QCOMPARE(report(QString()).month, QStringLiteral("2025-01"));
-        QCOMPARE(report(QStringLiteral("nonsense")).month, QStringLiteral("2025-01"));
-        const fin::FinanceMonthlyPage october = report(QStringLiteral("2024-10"));
-        QCOMPARE(october.month, QStringLiteral("2024-10"));
+        // The four reported months end with the current one.
+        QCOMPARE(report(QString()).month, monthBack(0));
+        QCOMPARE(report(QStringLiteral("nonsense")).month, monthBack(0));
+        const fin::FinanceMonthlyPage october = report(monthBack(3));
+        QCOMPARE(october.month, monthBack(3));
+        QCOMPARE(october.trends.size(), 6);
+        QCOMPARE(kjson::str(october.trends.last(), "key"),
+                 QDate::currentDate().addMonths(-3).toString(QStringLiteral("MM/yy")));
         // October: no quality figure raises a note.
         QCOMPARE(october.notes().size(), 2);
-        // January: every note, the partial target included.
-        const fin::FinanceMonthlyPage january = report(QStringLiteral("2025-01"));
+        // The latest month: every note, the partial target included.
+        const fin::FinanceMonthlyPage january = report(monthBack(0));
         QCOMPARE(january.notes().size(), 8);
         QCOMPARE(january.trends.size(), 6);
         int losses = 0;
@@ -104,7 +120,8 @@ private slots:
             (cost.connected ? connected : pending) = true;
         QVERIFY(connected && pending);
         // A month without records still answers a report.
-        QCOMPARE(report(QStringLiteral("2023-07")).month, QStringLiteral("2023-07"));
+        QCOMPARE(report(monthBack(40)).month, monthBack(40));
+        QVERIFY(report(monthBack(40)).keyCosts.isEmpty());
     }
 
     void languages_data()
@@ -120,7 +137,7 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(QString, sales);
         kAwait(KSession::instance().setLang(lang));
-        const fin::FinanceMonthlyPage page = report(QStringLiteral("2025-01"));
+        const fin::FinanceMonthlyPage page = report(monthBack(0));
         QCOMPARE(page.t("sales"), sales);
         const std::pair<const char *, QStringList> templates[] = {
             {"point_due", {"sales", "expenses", "profit", "open"}},
@@ -347,7 +364,7 @@ private slots:
             shown = m_env->window->findChild<fin::FinanceMonthlyScreen *>();
             return shown && shown->page().has_value();
         }));
-        QCOMPARE(shown->page()->month, QStringLiteral("2025-01"));
+        QCOMPARE(shown->page()->month, monthBack(0));
         QVERIFY(!shown->hasFailure());
     }
 };

@@ -32,3 +32,16 @@
     const int day = std::min(written.mid(8, 2).toInt(), month.daysInMonth());
     return QDate(month.year(), month.month(), std::max(day, 1)).toString(Qt::ISODate);
 }
+
+/// The month of the data that `kSampleMonthNear` answers as `asked` ("2026-12"): the inverse
+/// move, for a request that names a month the page showed. An unreadable month stays as asked.
+[[nodiscard]] inline QString kSampleMonthWritten(const QString &asked, const QString &writtenLatest,
+                                                 QDate today = QDate::currentDate())
+{
+    const QDate month = QDate::fromString(asked.left(7) + QStringLiteral("-01"), Qt::ISODate);
+    const QDate latest = QDate::fromString(writtenLatest + QStringLiteral("-01"), Qt::ISODate);
+    if (!month.isValid() || !latest.isValid())
+        return asked;
+    const int back = (today.year() - month.year()) * 12 + today.month() - month.month();
+    return latest.addMonths(-back).toString(QStringLiteral("yyyy-MM"));
+}

@@ -1,6 +1,7 @@
 // The demo company's dashboards.
 //   GET dadi_dashboards.php?report=finance&month=YYYY-MM   the monthly finance report by due
-//       date ("basis" "due"): October 2024 to January 2025, January when the month is empty or
+//       date ("basis" "due"): the data's October 2024 to January 2025, told as the four months
+//       up to the current one (`kSampleMonthNear`), the current one when the month is empty or
 //       unreadable; another month of the right shape answers a report without records. Texts
 //       (`texts`, every template with its placeholders) in pt, ja or en by ui_lang. Six months
 //       of trends with one loss month (September 2024); breakdown colours in six and eight
@@ -19,6 +20,7 @@
 //       table kind plus one the client does not know, limited and shared services.
 //   Any other report answers 400.
 #include "handlers/auth.h"
+#include "sample_dates.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -160,9 +162,12 @@ double change(qint64 now, qint64 before)
     return std::round(double(now - before) * 10000.0 / double(std::llabs(before))) / 100.0;
 }
 
-QJsonObject report(Lang lang, const QString &value)
+/// The report of the data's month `value`, its dates told as the month `shown` (the data moves
+/// with today, `kSampleMonthNear`).
+QJsonObject report(Lang lang, const QString &value, const QString &shown)
 {
     const QDate first = QDate::fromString(value + QStringLiteral("-01"), Qt::ISODate);
+    const QDate told = QDate::fromString(shown + QStringLiteral("-01"), Qt::ISODate);
     const Month *month = reported(value) ? findMonth(value) : nullptr;
     const Month *before =
         month ? findMonth(first.addMonths(-1).toString(QStringLiteral("yyyy-MM"))) : nullptr;
@@ -206,7 +211,7 @@ QJsonObject report(Lang lang, const QString &value)
         const Month *m = findMonth(key);
         const qint64 s = m ? m->sales : 0;
         const qint64 e = m ? m->expenses : 0;
-        trends.append(QJsonObject{{"key", at.toString(QStringLiteral("MM/yy"))},
+        trends.append(QJsonObject{{"key", told.addMonths(-back).toString(QStringLiteral("MM/yy"))},
                                   {"sales", s},
                                   {"expenses", e},
                                   {"profit", s - e}});
@@ -283,19 +288,19 @@ QJsonObject report(Lang lang, const QString &value)
         {"target_departments", january ? 3 : 4},
         {"active_departments", 4},
         {"last_record_update",
-         first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) +
+         told.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) +
              QStringLiteral(" 18:42")},
     };
 
-    const QDate last = first.addMonths(1).addDays(-1);
+    const QDate last = told.addMonths(1).addDays(-1);
     return QJsonObject{
         {"title", kSamplePick(lang, "Financeiro do mês", "月次財務", "Monthly finance")},
         {"texts", texts(lang)},
         {"data", QJsonObject{{"basis", "due"},
-                             {"month", value},
-                             {"period", QJsonObject{{"start", first.toString(Qt::ISODate)},
+                             {"month", shown},
+                             {"period", QJsonObject{{"start", told.toString(Qt::ISODate)},
                                                     {"end", last.toString(Qt::ISODate)}}},
-                             {"generated_at", first.addMonths(1).addDays(2).toString(Qt::ISODate) +
+                             {"generated_at", told.addMonths(1).addDays(2).toString(Qt::ISODate) +
                                                   QStringLiteral(" 09:15")},
                              {"kpis", kpis},
                              {"trends", trends},
@@ -877,8 +882,9 @@ const KSampleRoute dashboardsRoute(
         static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}$"));
         if (!shape.match(month).hasMatch() ||
             !QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate).isValid())
-            month = QString::fromLatin1(kLatest);
-        kSampleJson(exchange, 200, QJsonDocument(report(lang, month)).toJson());
+            month = kSampleDateNear(QString::fromLatin1(kLatest), QString::fromLatin1(kLatest));
+        const QString written = kSampleMonthWritten(month, QString::fromLatin1(kLatest));
+        kSampleJson(exchange, 200, QJsonDocument(report(lang, written, month)).toJson());
     });
 
 } // namespace sample_dashboards
