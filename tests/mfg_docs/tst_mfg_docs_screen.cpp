@@ -417,6 +417,23 @@ private Q_SLOTS:
         QVERIFY(!find<MdButton>(QStringLiteral("md-regen-7")));
     }
 
+    void statusBadgesAreNeverCut()
+    {
+        // The delivery notes at an ordinary desktop width: every row's status badge shows whole.
+        makeEnv(QSize(1100, 800));
+        serve(page(false, {dnRow(1, "DN-1"), dnRow(2, "DN-2")}));
+        open(args("dn"));
+        const QList<MdBadge *> badges = m_env->window->findChildren<MdBadge *>();
+        int shown = 0;
+        for (const MdBadge *badge : badges) {
+            if (!badge->isVisible())
+                continue;
+            QVERIFY2(badge->width() >= badge->sizeHint().width(), qPrintable(badge->label()));
+            ++shown;
+        }
+        QVERIFY(shown >= 2);
+    }
+
     void pdfOfARow()
     {
         makeEnv(QSize(1200, 800));

@@ -308,6 +308,32 @@ private Q_SLOTS:
         QCOMPARE(queries().size(), 1);
     }
 
+    void tagsAndChoicesAreNeverCut()
+    {
+        // Long tags in a table barely wider than the cards' limit: each tag, in every row, is as
+        // wide as its text asks, and the sort box shows its longest choice.
+        QByteArray rows = row(42);
+        rows.replace("\"Doing\"", "\"Awaiting material from the supplier\"");
+        rows += "," + row(43);
+        m_env->server->on("GET", kPath, KScript::json(200, answer(1, 1, rows)));
+        FactoryListScreen *screen = open();
+        screen->resize(960, 800);
+        kDrainEvents();
+        QVERIFY(screen->isWide());
+        int tags = 0;
+        for (const QWidget *w : screen->findChildren<QWidget *>()) {
+            const QString name = w->accessibleName();
+            if (!w->isVisible() || (name != u"Doing" && name != u"High" &&
+                                    !name.startsWith(QLatin1String("Awaiting"))))
+                continue;
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(name));
+            ++tags;
+        }
+        QCOMPARE(tags, 4);
+        auto *sort = screen->findChild<QComboBox *>("factory-sort");
+        QVERIFY(sort->width() >= sort->sizeHint().width());
+    }
+
     void theDateBoxes()
     {
         m_env->server->on("GET", kPath, KScript::json(200, answer()));

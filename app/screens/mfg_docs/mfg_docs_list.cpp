@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace mdlist {
@@ -590,6 +592,8 @@ QWidget *MfgDocsScreen::buildTable()
         QString label;
         int share;
         Qt::Alignment align;
+        /// At least this wide (the status column: its widest badge, so that none is cut).
+        int least = 0;
     };
     QList<Column> columns;
     const auto key = [](const char *k) { return S::t(QString::fromLatin1(k)); };
@@ -615,6 +619,16 @@ QWidget *MfgDocsScreen::buildTable()
             columns.append({key("md_c_ops"), 10, Qt::AlignHCenter});
         columns.append({QStringLiteral("PDF"), 4, Qt::AlignHCenter});
     }
+    const QList<kjson::Object> rows = mdkit::list(page, "rows");
+    for (Column &c : columns) {
+        if (c.label != key("md_c_status"))
+            continue;
+        for (const kjson::Object &row : rows)
+            c.least =
+                std::max(c.least, MdBadge(m_args.kind, mdkit::text(row, "group"), groupLabel(row))
+                                      .sizeHint()
+                                      .width());
+    }
     const auto line = [&columns](QWidget *host, const QList<QWidget *> &cells) {
         auto *row = new QHBoxLayout(host);
         row->setContentsMargins(12, 8, 4, 8);
@@ -624,6 +638,7 @@ QWidget *MfgDocsScreen::buildTable()
             cell->setSizePolicy(QSizePolicy::Ignored, cell->sizePolicy().verticalPolicy());
             auto *slot = new QWidget;
             slot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            slot->setMinimumWidth(columns[i].least);
             auto *inner = new QHBoxLayout(slot);
             inner->setContentsMargins(0, 0, 0, 0);
             if (columns[i].align == Qt::AlignLeft) {
@@ -665,7 +680,6 @@ QWidget *MfgDocsScreen::buildTable()
     line(head, headCells);
     column->addWidget(head);
 
-    const QList<kjson::Object> rows = mdkit::list(page, "rows");
     if (rows.isEmpty()) {
         auto *empty =
             plain(S::t(isDn() ? QStringLiteral("md_dn_empty") : QStringLiteral("md_inv_empty")), 13,

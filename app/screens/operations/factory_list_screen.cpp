@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -222,8 +223,9 @@ QWidget *captioned(const QString &icon, const QString &caption, QWidget *field, 
     head->addWidget(label(caption, 12, QFont::DemiBold, ops::kFactoryMuted, false), 1);
     layout->addLayout(head);
     layout->addWidget(field);
+    // A narrow field still shows its longest choice whole.
     if (width > 0)
-        host->setFixedWidth(width);
+        host->setFixedWidth(std::max(width, field->sizeHint().width()));
     return host;
 }
 
@@ -807,17 +809,30 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
                                                          {"ticket_project_files_tab", 80, 0},
                                                          {"updated_at", 130, 0},
                                                          {"actions", 160, 0}}};
-    const auto place = [](QHBoxLayout *line, const Column &c, QWidget *cell,
-                          Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    // The status and priority tags are never cut: their columns are at least as wide as the
+    // widest tag of the page, in the header as in every row, so that the columns stay aligned.
+    QList<QWidget *> statusTags;
+    QList<QWidget *> priorityTags;
+    std::array<int, kColumns.size()> least{};
+    for (const kjson::Object &row : rows) {
+        statusTags.append(tag(fl::map(row, "status")));
+        priorityTags.append(tag(fl::map(row, "priority")));
+        least[3] = std::max(least[3], statusTags.last()->sizeHint().width());
+        least[4] = std::max(least[4], priorityTags.last()->sizeHint().width());
+    }
+    const auto place = [&least](QHBoxLayout *line, const Column &c, QWidget *cell,
+                                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
         auto *box = new QWidget;
         auto *boxLine = new QHBoxLayout(box);
         boxLine->setContentsMargins(0, 0, 0, 0);
         boxLine->addWidget(cell, 0, align);
+        const int atLeast = least[std::size_t(&c - kColumns.data())];
         if (c.width > 0) {
-            box->setFixedWidth(c.width);
+            box->setFixedWidth(std::max(c.width, atLeast));
             line->addWidget(box);
         } else {
             box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            box->setMinimumWidth(atLeast);
             line->addWidget(box, c.parts);
         }
     };
@@ -834,7 +849,8 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
                              : Qt::AlignLeft | Qt::AlignVCenter);
     table->addWidget(header);
 
-    for (const kjson::Object &row : rows) {
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const kjson::Object &row = rows[index];
         auto *rule = new QFrame;
         rule->setFrameShape(QFrame::HLine);
         rule->setFixedHeight(1);
@@ -850,8 +866,8 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
               new OpsClampLabel(fl::text(row, "title"), 13, QFont::Normal, ops::kFactoryInk, 2));
         place(line, kColumns[2],
               new OpsClampLabel(fl::text(row, "client"), 13, QFont::Normal, ops::kFactoryMuted, 2));
-        place(line, kColumns[3], tag(fl::map(row, "status")));
-        place(line, kColumns[4], tag(fl::map(row, "priority")));
+        place(line, kColumns[3], statusTags[index]);
+        place(line, kColumns[4], priorityTags[index]);
         auto *person = new QWidget;
         auto *personLine = new QHBoxLayout(person);
         personLine->setContentsMargins(0, 0, 0, 0);
