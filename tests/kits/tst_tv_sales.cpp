@@ -518,6 +518,18 @@ private Q_SLOTS:
         QCOMPARE(sales_design::rowBar(block, json(row)).rgba(), bar);
     }
 
+    void aClientsAmountShowsWhole()
+    {
+        // A long amount beside two counters: its cell ends the row, so it takes the amount's width.
+        Fixture f(json("{\"payload\":{\"ok\":true,\"sig\":\"a\",\"sales\":{\"clients\":[{"
+                       "\"id\":1,\"name\":\"Tanaka Kogyo\",\"quotes\":3,\"orders\":4,"
+                       "\"amount\":\"R$ 140.500.000\"}]}}}"));
+        f.show();
+        const QList<V2Text *> amounts = f.items<V2Text>(QStringLiteral("tv-sd-amount"));
+        QCOMPARE(amounts.size(), 1);
+        QVERIFY(amounts.first()->size().width() >= amounts.first()->naturalWidth());
+    }
+
     void rowCells()
     {
         Fixture f(json(

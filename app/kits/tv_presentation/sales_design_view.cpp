@@ -774,14 +774,16 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
     using namespace sales_design;
     const QString noDue = t(QStringLiteral("no_due"));
     QList<V2Item *> cells;
-    const auto amountCell = [&](qreal width) {
+    // `whole`: the cell grows to the amount's width, where it ends the row and so keeps the
+    // amounts of the rows aligned on their right edge.
+    const auto amountCell = [&](qreal width, bool whole = false) {
         const QString amount = str(row, "amount");
         V2Text *label = amount.isEmpty()
                             ? tx(QStringLiteral("—"), ts(m.fs(), 700, QColor(0xFFCBD5E1)))
                             : tx(amount, ts(m.fs(), 900, QColor(kDark)));
         label->setAlignment(Qt::AlignRight);
         label->setObjectName(QStringLiteral("tv-sd-amount"));
-        return fixedCell(label, width);
+        return fixedCell(label, whole ? std::max(width, std::ceil(label->naturalWidth())) : width);
     };
     const auto face = [&] {
         kjson::Object person = obj(row, "photo_person");
@@ -948,7 +950,7 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
                           counters->items().isEmpty() ? 0 : 4);
         counters->setObjectName(QStringLiteral("tv-sd-counters"));
         cells << counters;
-        cells << amountCell(VaduMetrics::clamp(68, m.vw(5.4), 104));
+        cells << amountCell(VaduMetrics::clamp(68, m.vw(5.4), 104), true);
     } else if (id == kMeetings) {
         const bool live = flag(row, "live");
         auto *day = new V2Column;
