@@ -265,8 +265,11 @@ private slots:
     {
         const fin::AiUsagePage ai = fin::AiUsagePage::fromJson(usage("ai"));
         QCOMPARE(ai.people.size(), 25);
-        QCOMPARE(ai.daily.size(), 31);
-        QCOMPARE(kjson::str(ai.daily.first(), "label"), QStringLiteral("01/01"));
+        // The current month, day by day.
+        const QDate today = QDate::currentDate();
+        const QDate first(today.year(), today.month(), 1);
+        QCOMPARE(ai.daily.size(), first.daysInMonth());
+        QCOMPARE(kjson::str(ai.daily.first(), "label"), first.toString(QStringLiteral("dd/MM")));
         QCOMPARE(fin::dn(ai.top("fx_rate")), 150.0);
         int withoutInitials = 0;
         int withPhoto = 0;
@@ -287,7 +290,7 @@ private slots:
             unnamed += kjson::at(model, "model_name") ? 0 : 1;
         QCOMPARE(unnamed, 1);
         QVERIFY(!ai.subdepartments.isEmpty() && !ai.sources.isEmpty());
-        QCOMPARE(kjson::str(ai.range, "from"), QStringLiteral("2025-01-01"));
+        QCOMPARE(kjson::str(ai.range, "from"), first.toString(Qt::ISODate));
     }
 
     void aiDepartmentRows()

@@ -33,6 +33,13 @@ enum class KSampleLang { Pt, Ja, En };
     return QString::fromUtf8(lang == KSampleLang::Ja ? ja : lang == KSampleLang::En ? en : pt);
 }
 
+/// One of three texts made at run time, by language.
+[[nodiscard]] inline QString kSamplePick(KSampleLang lang, const QString &pt, const QString &ja,
+                                         const QString &en)
+{
+    return lang == KSampleLang::Ja ? ja : lang == KSampleLang::En ? en : pt;
+}
+
 /// A labelled text in the three languages.
 struct KSampleText {
     const char *key;

@@ -8,14 +8,14 @@
 //       digits (one half-transparent) with a share below 2 %; connected and pending major
 //       costs; in January quality figures that raise every note (fewer departments with a
 //       target than active ones), in October none.
-//   GET dadi_dashboards.php?report=ai   the AI usage of January 2025: a month of daily entries
-//       ("01/01" …), 25 people of the sample company (photos from the sample media, one that
+//   GET dadi_dashboards.php?report=ai   the AI usage of the current month: its daily entries
+//       ("01/12" …), 25 people of the sample company (photos from the sample media, one that
 //       fails, a few without initials, one without a cost), subdepartments with their members,
 //       models (one without "model_name"), sources, summaries for all but one person, fx_rate
-//       150, the period 2025-01-01 to 2025-01-31.
-//   GET dadi_dashboards.php?report=ai_departments   about 300 raw report rows from December
-//       2024 to January 2025 (every status word, absolute, relative and empty addresses, blank
-//       titles, one row without "odid", one id under two names) and the labour rate.
+//       150, the period from the month's first day to its last.
+//   GET dadi_dashboards.php?report=ai_departments   about 300 raw report rows of the month
+//       before and the current one (every status word, absolute, relative and empty addresses,
+//       blank titles, one row without "odid", one id under two names) and the labour rate.
 //   GET dadi_dashboards.php?report=host   the hosting server's report: status "warning", every
 //       table kind plus one the client does not know, limited and shared services.
 //   Any other report answers 400.
@@ -28,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -539,12 +540,16 @@ QJsonObject aiReport(Lang lang)
                         {"share", std::round(teamTokens.value(team) * 1000.0 / tokensAll) / 10.0},
                         {"members", members}});
     }
+    // The report is of the current month.
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const int days = first.daysInMonth();
     QJsonArray daily;
     const int weekly[] = {92, 100, 97, 88, 81, 24, 12};
-    for (int day = 1; day <= 31; ++day) {
-        const QDate date(2025, 1, day);
+    for (int day = 1; day <= days; ++day) {
+        const QDate date(first.year(), first.month(), day);
         const double weight = weekly[date.dayOfWeek() - 1] * (0.9 + 0.01 * (day % 9));
-        const double tokens = std::round(tokensAll / 31.0 * weight / 80.0 / 100.0) * 100.0;
+        const double tokens = std::round(tokensAll / days * weight / 80.0 / 100.0) * 100.0;
         daily.append(QJsonObject{{"label", date.toString(QStringLiteral("dd/MM"))},
                                  {"bar", std::round(weight)},
                                  {"tokens_total", tokens},
@@ -618,9 +623,14 @@ QJsonObject aiReport(Lang lang)
     return QJsonObject{
         {"title", kSamplePick(lang, "Uso de IA", "AI利用状況", "AI usage")},
         {"subtitle",
-         kSamplePick(lang, "Custos, chamadas e tokens de janeiro",
-                     "1月のコスト・呼び出し・トークン", "January's costs, calls and tokens")},
-        {"month", "2025-01"},
+         kSamplePick(lang,
+                     QStringLiteral("Custos, chamadas e tokens de ") +
+                         QLocale(QLocale::Portuguese, QLocale::Brazil).monthName(first.month()),
+                     QString::number(first.month()) +
+                         QStringLiteral("月のコスト・呼び出し・トークン"),
+                     QLocale(QLocale::English).monthName(first.month()) +
+                         QStringLiteral("'s costs, calls and tokens"))},
+        {"month", first.toString(QStringLiteral("yyyy-MM"))},
         {"texts", textsOf(lang, std::begin(kAiTexts), std::end(kAiTexts))},
         {"totals", QJsonObject{{"cost_jpy", costAll},
                                {"calls", callsAll},
@@ -647,7 +657,8 @@ QJsonObject aiReport(Lang lang)
         {"sources", sources},
         {"summaries", summaries},
         {"fx_rate", kFxRate},
-        {"range", QJsonObject{{"from", "2025-01-01"}, {"to", "2025-01-31"}}},
+        {"range", QJsonObject{{"from", first.toString(Qt::ISODate)},
+                              {"to", first.addMonths(1).addDays(-1).toString(Qt::ISODate)}}},
     };
 }
 
@@ -694,12 +705,16 @@ QJsonObject aiDepartments()
          "Inspeções de recebimento com laudos pendentes de assinatura do fornecedor"},
         {"relatorios/vendas.php?ano=2024", ""},
     };
+    const QDate today = QDate::currentDate();
+    const QDate current(today.year(), today.month(), 1);
+    const QDate before = current.addMonths(-1);
     QJsonArray rows;
     for (int i = 0; i < 300; ++i) {
         const Department &department = departments[i % 17 == 0 ? 8 : (i * 5 + i / 7) % 8];
         const Page &page = pages[(i * 3 + i / 11) % int(std::size(pages))];
-        // The first fifth lies in December, outside January's period.
-        const QDate created = i < 60 ? QDate(2024, 12, 1 + i % 31) : QDate(2025, 1, 1 + i % 31);
+        // The first fifth lies in the month before, outside the report's period.
+        const QDate month = i < 60 ? before : current;
+        const QDate created(month.year(), month.month(), 1 + i % month.daysInMonth());
         QJsonObject row{
             {"odn", QString::fromUtf8(department.name)},
             {"os", QString::fromUtf8(systems[(i + i / 5) % int(std::size(systems))])},
