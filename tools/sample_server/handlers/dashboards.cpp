@@ -288,27 +288,30 @@ QJsonObject report(Lang lang, const QString &value, const QString &shown)
         {"undated_paid_payable", january ? 32'400 : 0},
         {"target_departments", january ? 3 : 4},
         {"active_departments", 4},
-        {"last_record_update",
-         told.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) +
-             QStringLiteral(" 18:42")},
+        {"last_record_update", std::min(told.addMonths(1).addDays(-1), QDate::currentDate())
+                                       .toString(QStringLiteral("yyyy-MM-dd")) +
+                                   QStringLiteral(" 18:42")},
     };
 
     const QDate last = told.addMonths(1).addDays(-1);
     return QJsonObject{
         {"title", kSamplePick(lang, "Financeiro do mês", "月次財務", "Monthly finance")},
         {"texts", texts(lang)},
-        {"data", QJsonObject{{"basis", "due"},
-                             {"month", shown},
-                             {"period", QJsonObject{{"start", told.toString(Qt::ISODate)},
-                                                    {"end", last.toString(Qt::ISODate)}}},
-                             {"generated_at", told.addMonths(1).addDays(2).toString(Qt::ISODate) +
-                                                  QStringLiteral(" 09:15")},
-                             {"kpis", kpis},
-                             {"trends", trends},
-                             {"sales_breakdown", salesRows},
-                             {"expense_breakdown", expenseRows},
-                             {"key_costs", keyCosts},
-                             {"quality", quality}}},
+        {"data",
+         QJsonObject{
+             {"basis", "due"},
+             {"month", shown},
+             {"period", QJsonObject{{"start", told.toString(Qt::ISODate)},
+                                    {"end", last.toString(Qt::ISODate)}}},
+             {"generated_at",
+              std::min(told.addMonths(1).addDays(2), QDate::currentDate()).toString(Qt::ISODate) +
+                  QStringLiteral(" 09:15")},
+             {"kpis", kpis},
+             {"trends", trends},
+             {"sales_breakdown", salesRows},
+             {"expense_breakdown", expenseRows},
+             {"key_costs", keyCosts},
+             {"quality", quality}}},
     };
 }
 
