@@ -83,7 +83,10 @@ FactoryV2View::FactoryV2View(TvV2Source *source, QString lang, VaduHost host,
 
 FactoryV2View::~FactoryV2View()
 {
-    // The search box, the picker and the live values go before the kit's own parts.
+    // The search box, the picker and the live values go before the kit's own parts; the box's
+    // key watch ends first, as the box sends events while it is being destroyed.
+    if (m_search)
+        m_search->removeEventFilter(this);
     delete m_searchProxy.data();
     delete m_pickerProxy.data();
     delete m_live;
@@ -335,7 +338,7 @@ bool FactoryV2View::remoteKey(VaduKey key)
 bool FactoryV2View::eventFilter(QObject *watched, QEvent *event)
 {
     // Escape only leaves the search box (its text stays); the next one is the remote's back.
-    if (watched == m_search && event->type() == QEvent::KeyPress &&
+    if (event->type() == QEvent::KeyPress && watched == m_search.data() &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         m_search->clearFocus();
         // The scene's focus leaves the box's proxy too, or the next Escape would come back here.
