@@ -89,7 +89,7 @@ void BM_BuildSpecs(benchmark::State &state)
     LmRecords records;
     records.read(payload);
     for (auto _ : state) {
-        records.buildSpecs(payload, QStringLiteral("Core"));
+        records.buildSpecs(QStringLiteral("Core"));
         benchmark::DoNotOptimize(records.specs.size());
     }
 }
@@ -100,7 +100,7 @@ void BM_LayoutSearch(benchmark::State &state)
     const kjson::Object payload = kjson::parse(bigPage())->as_object();
     LmRecords records;
     records.read(payload);
-    records.buildSpecs(payload, QStringLiteral("Core"));
+    records.buildSpecs(QStringLiteral("Core"));
     const LmSpec &spec = records.specs[QStringLiteral("drivers")];
     LmPager pager;
     pager.norm = lmNorm(QStringLiteral("ﾄﾞﾗｲﾊﾞｰ"));

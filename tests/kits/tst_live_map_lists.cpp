@@ -94,6 +94,8 @@ private Q_SLOTS:
         QTest::newRow("byte order mark and tab") << u"a\uFEFFb\tc"_qs << u"abc"_qs;
         QTest::newRow("half-width punctuation") << u"｡｢｣､･"_qs << u"。「」、・"_qs;
         QTest::newRow("hiragana stays") << u"がっこう"_qs << u"がっこう"_qs;
+        QTest::newRow("outside the basic plane, lower-cased")
+            << ucs({0x10400, 0x20, 0x20BB7}) << ucs({0x10428, 0x20BB7});
     }
     void foldsSearchTexts()
     {
@@ -152,7 +154,7 @@ private Q_SLOTS:
             R"("alerts":[]})");
         LmRecords records;
         records.read(payload);
-        records.buildSpecs(payload, QStringLiteral("Staff"));
+        records.buildSpecs(QStringLiteral("Staff"));
         const LmSpec &spec = records.specs[QStringLiteral("drivers")];
         QStringList keys;
         for (const LmGroup &group : spec.groups)
@@ -179,7 +181,7 @@ private Q_SLOTS:
             R"("alerts":[{"company":"c","severity":"warn"},{"company":"b","driver":"d2","severity":"danger"}]})");
         LmRecords records;
         records.read(payload);
-        records.buildSpecs(payload, QString());
+        records.buildSpecs(QString());
         QStringList keys;
         for (const LmGroup &group : records.specs[QStringLiteral("drivers")].groups)
             keys << group.key;
@@ -203,15 +205,15 @@ private Q_SLOTS:
                  R"({"key":"p4","company":"","status":"recent","on_map":true}]})");
         LmRecords records;
         records.read(payload);
-        records.buildSpecs(payload, QStringLiteral("Core"));
+        records.buildSpecs(QStringLiteral("Core"));
         const LmSpec &spec = records.specs[QStringLiteral("online")];
         QStringList keys;
         for (const LmGroup &group : spec.groups)
             keys << group.key;
         QCOMPARE(keys, QStringList({"b", "~core", "a"}));
         // On the map first, then online, then by age.
-        QCOMPARE(kjson::str(spec.items[0].data, "key"), QString("p4"));
-        QCOMPARE(kjson::str(spec.items[1].data, "key"), QString("p3"));
+        QCOMPARE(kjson::str(spec.items[0].data(), "key"), QString("p4"));
+        QCOMPARE(kjson::str(spec.items[1].data(), "key"), QString("p3"));
     }
 
     void companiesGiveThreeLines()
@@ -219,12 +221,12 @@ private Q_SLOTS:
         const kjson::Object payload = json(R"({"ok":true,"companies":[{"key":"a"},{"key":""}]})");
         LmRecords records;
         records.read(payload);
-        records.buildSpecs(payload, QString());
+        records.buildSpecs(QString());
         const LmSpec &spec = records.specs[QStringLiteral("companies")];
         QCOMPARE(spec.items.size(), 6);
         QStringList kinds;
         for (const LmItem &item : spec.groups[0].items)
-            kinds << kjson::str(item.data, "_kind");
+            kinds << kjson::str(item.data(), "_kind");
         QCOMPARE(kinds, QStringList({"people", "work", "act"}));
         QCOMPARE(spec.groups[1].key, QString("~core"));
     }
@@ -235,14 +237,14 @@ private Q_SLOTS:
             json(R"({"ok":true,"drivers":[{"key":"d","name":"Sato","code":"K-7"}]})");
         LmRecords records;
         records.read(payload);
-        records.buildSpecs(payload, QString());
+        records.buildSpecs(QString());
         const LmSpec &spec = records.specs[QStringLiteral("drivers")];
         QCOMPARE(spec.items[0].text, QString("sato|k-7"));
         QVERIFY(spec.items[0].text.contains(lmNorm(QStringLiteral("o|k"))));
         // Without drivers the list has no groups.
         const kjson::Object none = json(R"({"ok":true})");
         records.read(none);
-        records.buildSpecs(none, QString());
+        records.buildSpecs(QString());
         QVERIFY(!records.specs[QStringLiteral("drivers")].grouped);
     }
 

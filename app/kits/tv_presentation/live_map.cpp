@@ -216,7 +216,7 @@ void LiveMapView::onData()
     const kjson::Object &page = p();
     m_records.read(page);
     ++m_dataVersion;
-    m_records.buildSpecs(page, t(QStringLiteral("g_core")));
+    m_records.buildSpecs(t(QStringLiteral("g_core")));
     const QString scope = kjson::textOrJson(kjson::object(page, "scope"), "company");
     if (scope != m_company) {
         // The first answer after a start or a company change may still be the former
@@ -311,7 +311,7 @@ void LiveMapView::setCompany(const QString &key, bool save)
     m_pagers.clear();
     clearCursor();
     if (response())
-        m_records.buildSpecs(p(), t(QStringLiteral("g_core")));
+        m_records.buildSpecs(t(QStringLiteral("g_core")));
     if (save)
         saveUi();
     refreshLines();
@@ -565,26 +565,26 @@ QList<std::function<void()>> LiveMapView::opensOf(const QString &key, const LmIt
 {
     const QPointer<LiveMapView> self(this);
     if (key == kDrivers) {
-        const QString driver = kjson::textOrJson(item.data, "key");
+        const QString driver = kjson::textOrJson(item.data(), "key");
         return {[self, driver] {
             if (self)
                 self->openDriver(driver);
         }};
     }
     if (key == kOnline) {
-        const QString person = kjson::textOrJson(item.data, "key");
+        const QString person = kjson::textOrJson(item.data(), "key");
         return {[self, person] {
             if (self)
                 self->openOnline(person);
         }};
     }
     if (key == kCompanies) {
-        const QString company = kjson::textOrJson(kjson::object(item.data, "co"), "key");
+        const QString company = kjson::textOrJson(kjson::object(item.data(), "co"), "key");
         const auto detail = [self, company] {
             if (self)
                 self->openCompany(company);
         };
-        if (kjson::textOrJson(item.data, "_kind") != QLatin1String("act"))
+        if (kjson::textOrJson(item.data(), "_kind") != QLatin1String("act"))
             return {detail};
         return {[self, company] {
                     if (self)
@@ -592,8 +592,8 @@ QList<std::function<void()>> LiveMapView::opensOf(const QString &key, const LmIt
                 },
                 detail};
     }
-    const QString driver = kjson::textOrJson(item.data, "driver");
-    const QString company = kjson::textOrJson(item.data, "company");
+    const QString driver = kjson::textOrJson(item.data(), "driver");
+    const QString company = kjson::textOrJson(item.data(), "company");
     return {[self, driver, company] {
         if (!self)
             return;

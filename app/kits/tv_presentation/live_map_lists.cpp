@@ -154,18 +154,30 @@ QList<LmGroup> lmGroups(const QList<LmItem> &items, const LmActiveTest &activeTe
 QString lmNorm(const QString &text)
 {
     const KanaMaps &maps = kana();
-    const QList<uint> points = text.toLower().toUcs4();
-    QList<uint> out;
-    out.reserve(points.size());
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        char32_t c = char32_t(points[i]);
+    // Case folds letter by letter, after the width folds ("Ａ" → "A" → "a").
+    const QChar *units = text.constData();
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        // Outside the basic plane nothing folds but the case (and blanks go).
+        if (units[i].isHighSurrogate() && i + 1 < n && units[i + 1].isLowSurrogate()) {
+            const char32_t wide = QChar::toLower(QChar::surrogateToUcs4(units[i], units[i + 1]));
+            ++i;
+            if (!isBlank(wide))
+                out.append(QChar::fromUcs4(wide));
+            continue;
+        }
+        char32_t c = units[i].unicode();
         if (c >= 0xFF01 && c <= 0xFF5E) {
             c -= 0xFEE0;
         } else if (c == 0x3000) {
             c = 0x20;
-        } else if (auto half = maps.half.constFind(c); half != maps.half.constEnd()) {
+        } else if (auto half =
+                       c >= 0xFF61 && c <= 0xFF9D ? maps.half.constFind(c) : maps.half.constEnd();
+                   half != maps.half.constEnd()) {
             char32_t k = *half;
-            const char32_t next = i + 1 < points.size() ? char32_t(points[i + 1]) : 0;
+            const char32_t next = i + 1 < n ? char32_t(units[i + 1].unicode()) : 0;
             if (next == 0xFF9E) {
                 if (auto voiced = maps.dakuten.constFind(k); voiced != maps.dakuten.constEnd()) {
                     k = *voiced;
@@ -185,9 +197,9 @@ QString lmNorm(const QString &text)
         }
         if (isBlank(c))
             continue;
-        out.append(uint(QChar::toLower(c)));
+        out.append(QChar(char16_t(QChar::toLower(c))));
     }
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(out.constData()), out.size());
+    return out;
 }
 
 QString lmNorm(const kjson::Value *value)
@@ -500,6 +512,7 @@ void LmRecords::read(const kjson::Object &payload)
         if (!driver.isEmpty() && !photo.isEmpty())
             driverPhotos.insert(driver, photo);
     }
+    page = std::make_shared<const kjson::Object>(payload);
     alertsByDriver.clear();
     alertsByCompany.clear();
     for (const kjson::Object &alert : alerts) {
@@ -512,18 +525,44 @@ void LmRecords::read(const kjson::Object &payload)
     }
 }
 
-void LmRecords::buildSpecs(const kjson::Object &payload, const QString &coreName)
+namespace {
+
+/// The object entries of the list `key` of `page`, each shared with the page it lies in.
+QList<std::shared_ptr<const kjson::Object>>
+sharedObjects(const std::shared_ptr<const kjson::Object> &page, std::string_view key)
 {
+    QList<std::shared_ptr<const kjson::Object>> out;
+    const kjson::Value *list = kjson::at(*page, key);
+    if (!list || !list->is_array())
+        return out;
+    out.reserve(qsizetype(list->as_array().size()));
+    for (const kjson::Value &entry : list->as_array()) {
+        if (entry.is_object())
+            out.append(std::shared_ptr<const kjson::Object>(page, &entry.as_object()));
+    }
+    return out;
+}
+
+} // namespace
+
+void LmRecords::buildSpecs(const QString &coreName)
+{
+    if (!page)
+        page = std::make_shared<const kjson::Object>();
+    const kjson::Object &payload = *page;
     const QList<kjson::Object> companyList = kjson::objects(payload, "companies");
     const QHash<QString, kjson::Object> &byKeyCompanies = companies;
     const LmActiveTest working = [&byKeyCompanies](const QString &key, const QList<LmItem> &) {
         const auto record = byKeyCompanies.constFind(key);
         if (record == byKeyCompanies.constEnd())
             return false;
-        const kjson::Object counts = kjson::object(*record, "counts");
-        const qint64 sum = kjson::integerOrHex(kjson::at(counts, "moving")) +
-                           kjson::integerOrHex(kjson::at(counts, "stopped")) +
-                           kjson::integerOrHex(kjson::at(counts, "on_duty"));
+        const kjson::Value *counts = kjson::at(*record, "counts");
+        if (!counts || !counts->is_object())
+            return false;
+        const kjson::Object &of = counts->get_object();
+        const qint64 sum = kjson::integerOrHex(kjson::at(of, "moving")) +
+                           kjson::integerOrHex(kjson::at(of, "stopped")) +
+                           kjson::integerOrHex(kjson::at(of, "on_duty"));
         return sum > 0;
     };
     const auto finish = [&](LmSpec &spec, const LmActiveTest &test) {
@@ -535,17 +574,17 @@ void LmRecords::buildSpecs(const kjson::Object &payload, const QString &coreName
     LmSpec driverSpec;
     driverSpec.key = QStringLiteral("drivers");
     {
-        const QList<kjson::Object> list = kjson::objects(payload, "drivers");
+        const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "drivers");
         driverSpec.items.reserve(list.size());
         for (qsizetype i = 0; i < list.size(); ++i) {
-            const kjson::Object &d = list[i];
+            const kjson::Object &d = *list[i];
             LmItem item;
             item.rank = lmDriverRank(d, alertsByDriver);
             item.index = int(i);
             item.text =
                 lmNorm(kjson::at(d, "name")) + QLatin1Char('|') + lmNorm(kjson::at(d, "code"));
             item.company = textOf(d, "company");
-            item.data = d;
+            item.record = list[i];
             driverSpec.items.append(std::move(item));
         }
         std::stable_sort(driverSpec.items.begin(), driverSpec.items.end(),
@@ -558,35 +597,42 @@ void LmRecords::buildSpecs(const kjson::Object &payload, const QString &coreName
     LmSpec onlineSpec;
     onlineSpec.key = QStringLiteral("online");
     {
-        const QList<kjson::Object> list = kjson::objects(payload, "online");
+        const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "online");
         onlineSpec.items.reserve(list.size());
         for (qsizetype i = 0; i < list.size(); ++i) {
             LmItem item;
             item.index = int(i);
-            item.text = lmNorm(kjson::at(list[i], "name"));
-            item.company = textOf(list[i], "company");
-            item.data = list[i];
+            item.text = lmNorm(kjson::at(*list[i], "name"));
+            item.company = textOf(*list[i], "company");
+            item.record = list[i];
             onlineSpec.items.append(std::move(item));
         }
         const auto isOnline = [](const LmItem &item) {
-            return textOf(item.data, "status") == QLatin1String("online");
+            return textOf(item.data(), "status") == QLatin1String("online");
         };
-        std::stable_sort(onlineSpec.items.begin(), onlineSpec.items.end(),
-                         [&isOnline](const LmItem &a, const LmItem &b) {
-                             const bool mapA = kjson::isTrue(a.data, "on_map");
-                             const bool mapB = kjson::isTrue(b.data, "on_map");
-                             if (mapA != mapB)
-                                 return mapA;
-                             const bool onA = isOnline(a);
-                             const bool onB = isOnline(b);
-                             if (onA != onB)
-                                 return onA;
-                             const qint64 ageA = kjson::integerOrHex(kjson::at(a.data, "age_min"));
-                             const qint64 ageB = kjson::integerOrHex(kjson::at(b.data, "age_min"));
-                             if (ageA != ageB)
-                                 return ageA < ageB;
-                             return a.index < b.index;
-                         });
+        // On the map first, then online, then by age; each item's keys read once.
+        struct Keyed {
+            bool onMap;
+            bool online;
+            qint64 age;
+            LmItem item;
+        };
+        QList<Keyed> keyed;
+        keyed.reserve(onlineSpec.items.size());
+        for (LmItem &item : onlineSpec.items)
+            keyed.append({kjson::isTrue(item.data(), "on_map"), isOnline(item),
+                          kjson::integerOrHex(kjson::at(item.data(), "age_min")), std::move(item)});
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+            if (a.onMap != b.onMap)
+                return a.onMap;
+            if (a.online != b.online)
+                return a.online;
+            if (a.age != b.age)
+                return a.age < b.age;
+            return a.item.index < b.item.index;
+        });
+        for (qsizetype k = 0; k < keyed.size(); ++k)
+            onlineSpec.items[k] = std::move(keyed[k].item);
         finish(onlineSpec, [&isOnline](const QString &, const QList<LmItem> &items) {
             return std::any_of(items.cbegin(), items.cend(), isOnline);
         });
@@ -599,8 +645,10 @@ void LmRecords::buildSpecs(const kjson::Object &payload, const QString &coreName
             LmItem item;
             item.index = int(i);
             item.company = textOf(companyList[i], "key");
-            item.data["_kind"] = kind;
-            item.data["co"] = companyList[i];
+            kjson::Object line;
+            line["_kind"] = kind;
+            line["co"] = companyList[i];
+            item.record = std::make_shared<const kjson::Object>(std::move(line));
             companySpec.items.append(std::move(item));
         }
     }
@@ -609,12 +657,12 @@ void LmRecords::buildSpecs(const kjson::Object &payload, const QString &coreName
     LmSpec alertSpec;
     alertSpec.key = QStringLiteral("alerts");
     {
-        const QList<kjson::Object> list = kjson::objects(payload, "alerts");
+        const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "alerts");
         for (qsizetype i = 0; i < list.size(); ++i) {
             LmItem item;
-            item.rank = textOf(list[i], "severity") == QLatin1String("danger") ? 0 : 1;
+            item.rank = textOf(*list[i], "severity") == QLatin1String("danger") ? 0 : 1;
             item.index = int(i);
-            item.data = list[i];
+            item.record = list[i];
             alertSpec.items.append(std::move(item));
         }
         std::stable_sort(alertSpec.items.begin(), alertSpec.items.end(),

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -19,8 +20,15 @@
 
 /// One list item: the payload record (or a company line {"_kind", "co"}), its rank, its
 /// position in its payload list, its folded search text and its company key ("" = core).
+/// The record is shared by the item's copies (the list, its group, a layout's rows).
 struct LmItem {
-    kjson::Object data;
+    std::shared_ptr<const kjson::Object> record;
+    /// The record; an empty one when the item has none.
+    [[nodiscard]] const kjson::Object &data() const
+    {
+        static const kjson::Object kNone;
+        return record ? *record : kNone;
+    }
     int rank = 0;
     int index = 0;
     QString text;
@@ -145,12 +153,16 @@ struct LmRecords {
     QHash<QString, int> alertsByCompany;
     /// "drivers", "online", "companies", "alerts".
     QHash<QString, LmSpec> specs;
+    /// The payload last read, which the lists' items point into.
+    std::shared_ptr<const kjson::Object> page;
 
-    /// Reads the by-key maps and the counts of `payload`; throws `VaduTypeError` when a list
-    /// field is present but not a list (the maps are then left as they were).
+    /// Reads the by-key maps and the counts of `payload` and keeps a copy of it; throws
+    /// `VaduTypeError` when a list field is present but not a list (everything is then left
+    /// as it was).
     void read(const kjson::Object &payload);
-    /// Rebuilds the four lists from `payload` and the maps; the core group is `coreName`.
-    void buildSpecs(const kjson::Object &payload, const QString &coreName);
+    /// Rebuilds the four lists from the payload read and the maps; the core group is
+    /// `coreName`.
+    void buildSpecs(const QString &coreName);
     /// Whether a driver, a stop or a shared position has coordinates.
     [[nodiscard]] bool hasPoints() const;
 };
