@@ -2,14 +2,19 @@
 //   GET tv_people_v2_page.php?key=K&screen_lang=L   the board of kind K from
 //       data/tv_people_v2/<K>.json: its periods at the top level, `copy` in L (pt, jp, en, tl;
 //       any other code reads jp) and `payload` with `server_ts` now, the data time `updated`
-//       (Japan time), each "<name>_by_lang" entry of the file as <name> in L (labels, notices,
-//       the staff figures) and the mural's `week` (this Monday to Sunday). An unknown kind is 404.
+//       (Japan time) and the mural's `week` (this Monday to Sunday). Anywhere in the payload a
+//       "<name>_by_lang" entry of the file becomes <name> in L (labels, notices, figures, the
+//       people's places and activities, the services' titles), "<name>_ago_s" becomes
+//       "<name>_ts", that many seconds before now (open work periods, service starts), and
+//       "<name>_day" becomes <name>, the date that many days after this Monday (the mural's
+//       periods). An unknown kind is 404.
 //   GET tv_people_v2_page.php?key=K&sig=1[&screen_lang=L]   {"sig": …}, new every five minutes.
 #include "handlers/auth.h"
 #include "sample_server.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -23,6 +28,41 @@ QString currentSig(const QString &key)
 {
     return QStringLiteral("%1-%2").arg(key).arg(QDateTime::currentSecsSinceEpoch() / 300);
 }
+
+/// The entries of a file's payload made concrete for one answer (see the header).
+struct Resolve {
+    QString lang;
+    qint64 now = 0;
+    QDate monday;
+
+    QJsonValue value(const QJsonValue &in) const
+    {
+        if (in.isArray()) {
+            QJsonArray out;
+            for (const QJsonValue &entry : in.toArray())
+                out.append(value(entry));
+            return out;
+        }
+        if (!in.isObject())
+            return in;
+        const QJsonObject object = in.toObject();
+        QJsonObject out;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString name = it.key();
+            if (name.endsWith(QLatin1String("_by_lang")))
+                out.insert(name.chopped(8), value(it.value().toObject().value(lang)));
+            else if (name.endsWith(QLatin1String("_ago_s")))
+                out.insert(name.chopped(6) + QStringLiteral("_ts"), now - it.value().toInteger());
+            else if (name.endsWith(QLatin1String("_day")))
+                out.insert(
+                    name.chopped(4),
+                    monday.addDays(it.value().toInteger()).toString(QStringLiteral("yyyy-MM-dd")));
+            else
+                out.insert(name, value(it.value()));
+        }
+        return out;
+    }
+};
 
 QJsonObject readBoard(KSampleServer &server, const QString &key)
 {
@@ -59,25 +99,18 @@ const KSampleRoute
           if (!copies.contains(lang))
               lang = QStringLiteral("jp");
           page.insert(QStringLiteral("copy"), copies.value(lang));
-          QJsonObject payload = page.value(QStringLiteral("payload")).toObject();
-          // Every "<name>_by_lang" entry of the file gives the payload's <name> in L.
-          const QStringList keys = payload.keys();
-          for (const QString &name : keys) {
-              if (!name.endsWith(QLatin1String("_by_lang")))
-                  continue;
-              const QJsonObject byLang = payload.take(name).toObject();
-              payload.insert(name.chopped(8), byLang.value(lang));
-          }
+          const qint64 now = QDateTime::currentSecsSinceEpoch();
+          const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+          const QDate monday = today.addDays(1 - today.dayOfWeek());
+          const Resolve resolve{lang, now, monday};
+          QJsonObject payload = resolve.value(page.value(QStringLiteral("payload"))).toObject();
           if (key == QLatin1String("mural_v2_tv")) {
               // The mural's week runs from this Monday to Sunday (Japan time).
-              const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
-              const QDate monday = today.addDays(1 - today.dayOfWeek());
               payload.insert(
                   QStringLiteral("week"),
                   QJsonObject{{"from", monday.toString(QStringLiteral("MM/dd"))},
                               {"to", monday.addDays(6).toString(QStringLiteral("MM/dd"))}});
           }
-          const qint64 now = QDateTime::currentSecsSinceEpoch();
           payload.insert(QStringLiteral("server_ts"), now);
           payload.insert(QStringLiteral("sig"), currentSig(key));
           payload.insert(QStringLiteral("updated"),
