@@ -8,7 +8,10 @@
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
+#include <QCoro/QCoroTask>
+
 #include <array>
+#include <optional>
 
 class PeopleV2View;
 
@@ -119,6 +122,42 @@ public:
 private:
     PeopleV2View &m_view;
     PeopleBlocks m_blocks;
+};
+
+/// A picture of a photo link (`vaduPhoto`), loaded without credentials and decoded at
+/// `decodeWidth`: covering its box, or fitted whole on `background`; while it loads and when it
+/// fails the box shows its fallback icon, if it has one. UI thread.
+class PeoplePicture final : public V2Item {
+    Q_OBJECT
+public:
+    PeoplePicture(const QString &link, int decodeWidth, bool cover,
+                  std::optional<VaduIcon> icon = {}, QColor iconColor = {}, qreal iconSide = 0);
+
+    void resize(QSizeF size) override { setSize(size); }
+    [[nodiscard]] bool loaded() const { return !m_image.isNull(); }
+    [[nodiscard]] bool failed() const { return m_failed; }
+    /// Whether the fallback icon shows now.
+    [[nodiscard]] bool showsIcon() const { return m_image.isNull() && m_icon.has_value(); }
+    [[nodiscard]] std::optional<VaduIcon> icon() const { return m_icon; }
+    [[nodiscard]] int decodeWidth() const { return m_decodeWidth; }
+    QColor background = Qt::transparent;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+Q_SIGNALS:
+    /// The picture has loaded or failed.
+    void settled();
+
+private:
+    QCoro::Task<void> load(QString url, int decodeWidth);
+
+    bool m_cover;
+    std::optional<VaduIcon> m_icon;
+    QColor m_iconColor;
+    qreal m_iconSide;
+    int m_decodeWidth = 0;
+    QImage m_image;
+    bool m_failed = false;
 };
 
 /// A paragraph of wrapped text: size, weight, colour and line height; at most `maxLines` lines

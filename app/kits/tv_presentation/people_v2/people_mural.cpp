@@ -51,81 +51,6 @@ QString period(const kjson::Object &card)
            people_v2::mdText(field(card, "ends_on"));
 }
 
-/// A picture of a photo link, loaded without credentials and decoded at `decodeWidth`:
-/// covering its box or fitted whole on a background; while it loads and when it fails the box
-/// shows its fallback icon, if it has one.
-class Picture final : public V2Item {
-public:
-    Picture(const QString &link, int decodeWidth, bool cover, std::optional<VaduIcon> icon = {},
-            QColor iconColor = {}, qreal iconSide = 0)
-        : m_cover(cover), m_icon(icon), m_iconColor(iconColor), m_iconSide(iconSide)
-    {
-        setObjectName(QStringLiteral("tv-pv2-picture"));
-        const QString url = vaduPhoto(link);
-        if (!url.isEmpty())
-            kDetach(load(url, decodeWidth), QStringLiteral("loading a mural picture"));
-        else
-            m_failed = true;
-    }
-    void resize(QSizeF size) override { setSize(size); }
-    [[nodiscard]] bool loaded() const { return !m_image.isNull(); }
-    [[nodiscard]] bool failed() const { return m_failed; }
-    /// Whether the fallback icon shows now.
-    [[nodiscard]] bool showsIcon() const { return m_image.isNull() && m_icon.has_value(); }
-    [[nodiscard]] std::optional<VaduIcon> icon() const { return m_icon; }
-    QColor background = Qt::transparent;
-
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
-    {
-        const QRectF box(QPointF(), size());
-        if (background.alpha() > 0)
-            painter->fillRect(box, background);
-        if (m_image.isNull()) {
-            if (m_icon)
-                m_icon->paint(*painter, box, m_iconSide, m_iconColor);
-            return;
-        }
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF fitted =
-            QSizeF(m_image.size())
-                .scaled(box.size(), m_cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
-        const QRectF target(
-            QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2),
-            fitted);
-        painter->save();
-        painter->setClipRect(box);
-        painter->drawImage(target, m_image);
-        painter->restore();
-    }
-
-private:
-    QCoro::Task<void> load(QString url, int decodeWidth)
-    {
-        QPointer<Picture> guard(this);
-        // Card pictures are public links: no credentials go with them.
-        const KCachedImage provider(url, {}, decodeWidth);
-        try {
-            QCoro::Task<QImage> loading = provider.load();
-            QImage image = co_await std::move(loading);
-            if (!guard)
-                co_return;
-            m_image = std::move(image);
-        } catch (const KImageError &) {
-            if (!guard)
-                co_return;
-            m_failed = true;
-        }
-        update();
-    }
-
-    bool m_cover;
-    std::optional<VaduIcon> m_icon;
-    QColor m_iconColor;
-    qreal m_iconSide;
-    QImage m_image;
-    bool m_failed = false;
-};
-
 /// The pieces of the featured card's content column, laid out for the height given: the head
 /// line, the title, the body (taking what is free, fading where it is cut), the translation
 /// tiles and the foot line.
@@ -264,6 +189,63 @@ private:
 } // namespace people_mural
 
 namespace pmu = people_mural;
+
+// ---- picture
+
+PeoplePicture::PeoplePicture(const QString &link, int decodeWidth, bool cover,
+                             std::optional<VaduIcon> icon, QColor iconColor, qreal iconSide)
+    : m_cover(cover), m_icon(icon), m_iconColor(iconColor), m_iconSide(iconSide),
+      m_decodeWidth(decodeWidth)
+{
+    setObjectName(QStringLiteral("tv-pv2-picture"));
+    const QString url = vaduPhoto(link);
+    if (!url.isEmpty())
+        kDetach(load(url, decodeWidth), QStringLiteral("loading a mural picture"));
+    else
+        m_failed = true;
+}
+
+void PeoplePicture::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QRectF box(QPointF(), size());
+    if (background.alpha() > 0)
+        painter->fillRect(box, background);
+    if (m_image.isNull()) {
+        if (m_icon)
+            m_icon->paint(*painter, box, m_iconSide, m_iconColor);
+        return;
+    }
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF fitted =
+        QSizeF(m_image.size())
+            .scaled(box.size(), m_cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    const QRectF target(
+        QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2), fitted);
+    painter->save();
+    painter->setClipRect(box);
+    painter->drawImage(target, m_image);
+    painter->restore();
+}
+
+QCoro::Task<void> PeoplePicture::load(QString url, int decodeWidth)
+{
+    QPointer<PeoplePicture> guard(this);
+    // Card pictures are public links: no credentials go with them.
+    const KCachedImage provider(url, {}, decodeWidth);
+    try {
+        QCoro::Task<QImage> loading = provider.load();
+        QImage image = co_await std::move(loading);
+        if (!guard)
+            co_return;
+        m_image = std::move(image);
+    } catch (const KImageError &) {
+        if (!guard)
+            co_return;
+        m_failed = true;
+    }
+    update();
+    Q_EMIT settled();
+}
 
 // ---- paragraph
 
@@ -440,8 +422,8 @@ V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
                     content = new V2Glyph(pmu::cardIcon(card), thumb.height() / 2, violet);
                 } else {
                     auto *picture =
-                        new pmu::Picture(image, int(std::lround(2 * thumb.width())), true,
-                                         pmu::cardIcon(card), violet, thumb.height() / 2);
+                        new PeoplePicture(image, int(std::lround(2 * thumb.width())), true,
+                                          pmu::cardIcon(card), violet, thumb.height() / 2);
                     picture->resize(thumb);
                     content = picture;
                 }
@@ -611,7 +593,7 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
 
         const QString image = pmu::field(shown, "image");
         if (!image.isEmpty()) {
-            auto *picture = new pmu::Picture(image, pmu::kFeatureWidth, false);
+            auto *picture = new PeoplePicture(image, pmu::kFeatureWidth, false);
             picture->background =
                 QColor::fromRgba(m_view.dark() ? pmu::kPictureDark : pmu::kPictureLight);
             picture->setObjectName(QStringLiteral("tv-pv2-mu-feature-picture"));
@@ -682,7 +664,7 @@ void PeopleMuralBoard::openCard(const kjson::Object &card)
                 auto *frame = new V2Box(parent);
                 frame->radius = 12;
                 frame->setClip(true);
-                auto *picture = new pmu::Picture(image, pmu::kFeatureWidth, false);
+                auto *picture = new PeoplePicture(image, pmu::kFeatureWidth, false);
                 picture->setObjectName(QStringLiteral("tv-pv2-mu-sheet-picture"));
                 picture->setParentItem(frame);
                 const qreal height = std::min<qreal>(300, box.width() * 9 / 16);
