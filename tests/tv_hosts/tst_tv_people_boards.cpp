@@ -5,6 +5,7 @@
 #include "manual_clock.h"
 
 #include "kits/tv_presentation/chrome.h"
+#include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/people_v2/people_boards.h"
 #include "kits/tv_presentation/people_v2/people_header.h"
 #include "kits/tv_presentation/people_v2/people_v2_view.h"
@@ -305,7 +306,8 @@ private Q_SLOTS:
 
         const QByteArray longName(200, 'N');
         QVERIFY(open(QStringLiteral("tv_staff_v2"),
-                     "{\"sig\":\"s1\",\"off_total\":12,\"off\":[{\"name\":\"Ana\"},{\"name\":\"" +
+                     "{\"sig\":\"s1\",\"off_total\":12,\"off\":[{\"name\":\"Ana\"},"
+                     "{\"name\":\"Bo\"},{\"name\":\"" +
                          longName + "\"},{\"name\":\"Rui\"}]}"));
         QCOMPARE(badge("off"), QString("12"));
         const QList<V2Box *> lines = under<V2Box>(blockCard("off"), "tv-pv2-off-line");
@@ -317,14 +319,22 @@ private Q_SLOTS:
         V2Text *name = under<V2Text>(chips.first(), "tv-pv2-off-name").first();
         QVERIFY(name->size().width() < name->naturalWidth());
 
-        // The remote walks from chip to chip on a line.
+        QCOMPARE(under<V2Box>(lines[0], "tv-pv2-off-chip").size(), 2);
+
+        // The remote walks from chip to chip on a line, and down to the next lines.
         m_view->setCursor({QStringLiteral("off"), 0, 0});
         m_view->keepCursor();
-        QVERIFY(m_view->remoteKey(VaduKey::down));
-        QVERIFY(m_view->remoteKey(VaduKey::down));
-        QCOMPARE(m_view->cursor()->line, 2);
+        QVERIFY(m_view->remoteKey(VaduKey::right));
+        QCOMPARE(*m_view->cursor(), (V2Cursor{QStringLiteral("off"), 1, 0}));
         m_view->flush();
-        QCOMPARE(under<V2Box>(blockCard("off"), "tv-pv2-off-chip-focused").size(), 1);
+        const QList<V2Box *> focused = under<V2Box>(blockCard("off"), "tv-pv2-off-chip-focused");
+        QCOMPARE(focused.size(), 1);
+        QCOMPARE(texts(under<V2Text>(focused.first(), "tv-pv2-off-name")), QStringList{"Bo"});
+        QVERIFY(m_view->remoteKey(VaduKey::ok));
+        QCOMPARE(m_view->modalRequest()->infoCard->head.title, QString("Bo"));
+        m_view->closeModal();
+        m_view->setCursor({QStringLiteral("off"), 0, 2});
+        m_view->keepCursor();
         QVERIFY(m_view->remoteKey(VaduKey::ok));
         QCOMPARE(m_view->modalRequest()->infoCard->head.title, QString("Rui"));
     }
@@ -495,6 +505,12 @@ private Q_SLOTS:
         rows[1]->tap();
         m_view->modal()->flush();
         QCOMPARE(m_view->modalRequest()->infoCard->head.webUrl, QString("/s/9"));
+        // Its link goes to the host.
+        const QList<VaduModalBox *> web =
+            under<VaduModalBox>(m_view->modal(), QStringLiteral("vadu-modal-web"));
+        QCOMPARE(web.size(), 1);
+        web.first()->tap();
+        QCOMPARE(m_opened, QStringList{"/s/9"});
         QVERIFY(sheetTexts().contains(QStringLiteral("Not yet")));
         const QList<PeopleParagraph *> hint = under<PeopleParagraph>(m_view->modal());
         QCOMPARE(hint.size(), 1);
@@ -561,6 +577,22 @@ private Q_SLOTS:
         QCOMPARE(m_view->modalRequest()->infoCard->head.lines,
                  QStringList{"Ana · Period 2025-03-14 – 2025-03-20"});
         QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-mu-sheet-tile").size(), 1);
+    }
+
+    void featuredCardTakesTheCursor()
+    {
+        QVERIFY(open(QStringLiteral("mural_v2_tv"),
+                     "{\"sig\":\"s1\",\"cards\":[{\"id\":1,\"title\":\"A\"},"
+                     "{\"id\":2,\"title\":\"B\"}]}"));
+        // The first key lands on the list; left goes to the featured card, drawn focused.
+        QVERIFY(m_view->remoteKey(VaduKey::down));
+        QCOMPARE(m_view->cursor()->block, QString("cards"));
+        QVERIFY(m_view->remoteKey(VaduKey::left));
+        QCOMPARE(m_view->cursor()->block, QString("feature"));
+        m_view->flush();
+        QCOMPARE(inScene<V2Box>(scene(), "tv-pv2-mu-focus").size(), 1);
+        QVERIFY(m_view->remoteKey(VaduKey::ok));
+        QCOMPARE(m_view->modalRequest()->infoCard->head.title, QString("A"));
     }
 
     void cardsWithoutIdAreAllMarked()
