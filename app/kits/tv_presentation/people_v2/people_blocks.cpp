@@ -394,6 +394,7 @@ V2Item *PeopleBlocks::block(const VaduMetrics &m, BlockArgs args)
     options.headExtra = args.headExtra;
     if (!args.cols.isEmpty())
         options.above = {cols(m, args.cols)};
+    options.above += args.above;
     QPointer<PeopleV2View> view(&m_view);
     const QString emptyText = args.empty;
     const VaduIcon emptyIcon = args.emptyIcon;

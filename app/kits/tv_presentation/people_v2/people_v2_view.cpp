@@ -3,6 +3,7 @@
 
 #include "core/timers.h"
 #include "kits/tv_presentation/chrome.h"
+#include "kits/tv_presentation/people_v2/ops_boards.h"
 #include "kits/tv_presentation/people_v2/people_boards.h"
 
 #include <QDateTime>
@@ -361,6 +362,8 @@ V2Item *PeopleV2View::board(const VaduMetrics &m, QSizeF size)
         return PeopleStaffBoard(*this).staff(m);
     if (row == pvv::kMural)
         return PeopleMuralBoard(*this).mural(m);
+    if (row == pvv::kStock)
+        return PeopleOpsBoards(*this).stock(m);
     if (row.isEmpty())
         return PeopleServicesBoard(*this).services(m);
     const PeoplePalette &c = this->c();
