@@ -1,11 +1,13 @@
-// The staff multi-board's staff, services and mural boards over pages served by the loopback
-// server: live worked and running times on the pulse, the activity pills, the off chips, the
-// kind chips, the person, service and card sheets, the service columns and the featured card.
+// The staff multi-board's staff, services, mural and stock boards over pages served by the
+// loopback server: live worked, running and movement times on the pulse, the activity pills,
+// the off chips, the kind chips, the service columns, the featured card, the new-move mark, the
+// stock rows and every board's sheets.
 #include "../support/screen_test_env.h"
 #include "manual_clock.h"
 
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/modal_items.h"
+#include "kits/tv_presentation/people_v2/ops_boards.h"
 #include "kits/tv_presentation/people_v2/people_boards.h"
 #include "kits/tv_presentation/people_v2/people_header.h"
 #include "kits/tv_presentation/people_v2/people_v2_view.h"
@@ -90,13 +92,19 @@ private:
                  "\"sv_no_resp\":\"Nobody\",\"sv_n_services\":\"{n} services\","
                  "\"sv_n_late\":\"{n} late\",\"sv_m_kicker\":\"Service\","
                  "\"sv_m_elapsed\":\"Elapsed\",\"sv_m_due\":\"Due\","
-                 "\"mu_period\":\"Period\",\"mu_title\":\"Mural\",\"mu_k_week\":\"Week\"},"
+                 "\"mu_period\":\"Period\",\"mu_title\":\"Mural\",\"mu_k_week\":\"Week\","
+                 "\"sk_now\":\"now\",\"sk_ago_min\":\"{n} min ago\",\"sk_filter_all\":\"All\","
+                 "\"sk_zero_more\":\"+ {n} more\",\"sk_n_moves\":\"{n} moves\","
+                 "\"sk_n_low\":\"{n} low\",\"sk_n_zero\":\"{n} out\",\"sk_m_value\":\"Value\","
+                 "\"sk_m_location\":\"Location\",\"sk_m_moves\":\"Moves\","
+                 "\"sk_m_zone_items\":\"Items\"},"
                  "\"payload\":" +
                  payload + "}";
     }
 
     /// Opens the board of `kind` over the served page and waits for it to show.
-    PeopleV2View *open(const QString &kind, const QByteArray &payload, QSize size = {1280, 720})
+    PeopleV2View *open(const QString &kind, const QByteArray &payload, QSize size = {1280, 720},
+                       const QString &lang = QStringLiteral("en"))
     {
         serve(payload);
         m_env->server->on("GET", kPeople, [this](const KLocalHttpRequest &request) {
@@ -108,8 +116,7 @@ private:
         VaduHost host;
         host.baseUrl = m_env->server->origin();
         host.openUrl = [this](const QString &url) { m_opened << url; };
-        m_view = std::make_unique<PeopleV2View>(m_source.get(), QStringLiteral("en"), host, kind,
-                                                false, [] {});
+        m_view = std::make_unique<PeopleV2View>(m_source.get(), lang, host, kind, false, [] {});
         m_view->resize(size);
         m_view->show();
         m_clock->advance(0ms);
@@ -647,6 +654,285 @@ private Q_SLOTS:
             m_env->server->lastTo(QStringLiteral("/media/ok.png"));
         QVERIFY(asked);
         QVERIFY(asked->header("Authorization").isEmpty());
+    }
+
+    // ---- stock
+
+    void newMoveMark()
+    {
+        const auto moves = [](const char *first) {
+            return QByteArray("{\"sig\":\"s1\",\"moves\":[") +
+                   (first ? QByteArray("{\"id\":\"") + first + "\",\"name\":\"New\"}," : "") +
+                   "{\"id\":\"old\",\"name\":\"Old\"}]}";
+        };
+        QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), moves("a")));
+        QCOMPARE(inScene<V2Box>(scene(), "tv-pv2-sk-fresh").size(), 0);
+        const auto reload = [this](const QByteArray &payload) {
+            serve(payload);
+            kAwait(m_view->load());
+            m_view->flush();
+        };
+        m_view->block(QStringLiteral("sk_moves")).page = 1;
+        reload(moves("b"));
+        QCOMPARE(m_view->findBlock(QStringLiteral("sk_moves"))->page, 0);
+        const QList<V2Box *> fresh = inScene<V2Box>(scene(), "tv-pv2-sk-fresh");
+        QCOMPARE(fresh.size(), 1);
+        QCOMPARE(fresh.first()->border, QColor(0xFF22C55E));
+        QCOMPARE(fresh.first()->borderWidth, 3.0);
+        // Only the newest row.
+        QCOMPARE(texts(under<V2Text>(fresh.first()->parentItem(), "tv-pv2-sk-name")),
+                 QStringList{"New"});
+        advance(3s);
+        // The same id again does not extend the mark; a new one restarts it.
+        reload(moves("b"));
+        QCOMPARE(m_view->flashMs(), 3000);
+        reload(moves("c"));
+        QCOMPARE(m_view->flashMs(), 6000);
+        advance(5s);
+        m_view->flush();
+        QCOMPARE(inScene<V2Box>(scene(), "tv-pv2-sk-fresh").size(), 1);
+        advance(1s);
+        m_view->flush();
+        QCOMPARE(inScene<V2Box>(scene(), "tv-pv2-sk-fresh").size(), 0);
+        // No movement, then some: nothing to compare with, no mark. A newest move without an id
+        // reads as the empty text: the same again marks nothing, one with an id marks.
+        reload("{\"sig\":\"s1\",\"moves\":[]}");
+        reload("{\"sig\":\"s1\",\"moves\":[{\"name\":\"No id\"}]}");
+        QCOMPARE(m_view->flashMs(), 0);
+        QCOMPARE(m_view->lastMoveId(), std::optional<QString>(""));
+        reload("{\"sig\":\"s1\",\"moves\":[{\"name\":\"Still none\"}]}");
+        QCOMPARE(m_view->flashMs(), 0);
+        reload(moves("e"));
+        QCOMPARE(m_view->flashMs(), 6000);
+    }
+
+    void moveAges_data()
+    {
+        QTest::addColumn<bool>("today");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1 min 59 s") << true << 119 << "now";
+        QTest::newRow("2 min") << true << 120 << "2 min ago";
+        QTest::newRow("59 min") << true << 59 * 60 << "59 min ago";
+        QTest::newRow("60 min") << true << 3600 << "09:30";
+        QTest::newRow("in the future") << true << -600 << "now";
+        QTest::newRow("another day") << false << 120 << "12/28 09:30";
+    }
+    void moveAges()
+    {
+        QFETCH(bool, today);
+        QFETCH(int, age);
+        QFETCH(QString, text);
+        QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), "{\"sig\":\"s1\"}"));
+        kjson::Object move;
+        move["today"] = today;
+        move["ts"] = m_view->nowSec() - age;
+        move["md"] = "12/28";
+        move["hm"] = "09:30";
+        QCOMPARE(PeopleOpsBoards(*m_view).skAgo(move), text);
+    }
+
+    void moveRows()
+    {
+        const QByteArray payload =
+            "{\"sig\":\"s1\",\"moves\":["
+            "{\"id\":\"1\",\"dir\":\"out\",\"qty\":12,\"unit\":\"pc\",\"today\":true,\"ts\":" +
+            now(-30) +
+            ",\"who\":{\"name\":\"Ana\"}},"
+            "{\"id\":\"2\",\"dir\":\"in\",\"qty\":1234.5,\"today\":false,\"md\":\"12/28\","
+            "\"hm\":\"09:30\"}]}";
+        for (const int width : {1400, 1401}) {
+            QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), payload, QSize(width, 800)));
+            const std::array<double, 3> weights =
+                PeopleOpsBoards::columnWeights(VaduMetrics(width, 800));
+            QCOMPARE(weights, (width <= 1400 ? std::array<double, 3>{1.25, 1.0, 0.95}
+                                             : std::array<double, 3>{1.3, 1.0, 1.0}));
+            const QList<V2Item *> persons =
+                under<V2Item>(blockCard("sk_moves"), "tv-pv2-sk-person");
+            QCOMPARE(persons.size(), 2);
+            QCOMPARE(under<V2Item>(persons.first(), "tv-pv2-avatar").size(), width > 1400 ? 1 : 0);
+            const QList<V2Text *> qty = under<V2Text>(blockCard("sk_moves"), "tv-pv2-sk-qty");
+            QCOMPARE(texts(qty), (QStringList{QStringLiteral("\u221212"), "+1,234.5"}));
+            QCOMPARE(qty[0]->style().color, QColor(0xFF1468E8));
+            QCOMPARE(qty[1]->style().color, QColor(0xFF16A34A));
+            // The older movement is veiled at 28 % of the surface; today's is not.
+            const QList<V2Box *> veils = under<V2Box>(blockCard("sk_moves"), "tv-pv2-sk-veil");
+            QCOMPARE(veils.size(), 1);
+            QVERIFY(std::abs(veils.first()->fill.alphaF() - 0.28) < 0.005);
+            QCOMPARE(texts(under<V2Text>(blockCard("sk_moves"), "tv-pv2-sk-age")),
+                     (QStringList{"now", "12/28 09:30"}));
+            m_source.reset();
+            m_view.reset();
+        }
+    }
+
+    void lowStockBlock()
+    {
+        const QByteArray payload =
+            "{\"sig\":\"s1\",\"kpis\":{\"low\":3,\"zero\":\"4\"},\"zero_hidden\":1234,"
+            "\"labels\":{\"low\":\"Low\",\"zero\":\"Out\",\"negative\":\"Neg\"},\"alerts\":["
+            "{\"level\":\"low\",\"balance\":5,\"minimum\":0},"
+            "{\"level\":\"negative\",\"balance\":-3,\"minimum\":10},"
+            "{\"level\":\"odd\",\"balance\":2,\"minimum\":4}]}";
+        QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), payload));
+        QCOMPARE(badge("sk_low"), QString("7"));
+        QCOMPARE(texts(under<V2Text>(blockCard("sk_low"), "tv-pv2-sk-zero-more")),
+                 QStringList{"+ 1,234 more"});
+        const QList<V2Item *> bars = under<V2Item>(blockCard("sk_low"), "tv-pv2-bar");
+        QCOMPARE(bars.size(), 3);
+        // A minimum of 0 counts as 1: full; a negative balance counts as 0: empty.
+        QCOMPARE(bars[0]->property("share").toDouble(), 1.0);
+        QCOMPARE(bars[0]->property("fill").value<QColor>(), QColor(0xFFF59E0B));
+        QCOMPARE(bars[1]->property("share").toDouble(), 0.0);
+        QCOMPARE(bars[1]->property("fill").value<QColor>(), QColor(0xFFDC2626));
+        QCOMPARE(bars[2]->property("share").toDouble(), 0.5);
+        const QList<V2Text *> balances = under<V2Text>(blockCard("sk_low"), "tv-pv2-sk-balance");
+        QCOMPARE(texts(balances), (QStringList{"5", "-3", "2"}));
+        QCOMPARE(balances[0]->style().color, QColor(0xFFD97706));
+        QCOMPARE(balances[1]->style().color, QColor(0xFFDC2626));
+        QCOMPARE(balances[2]->style().color, QColor(0xFFDC2626));
+        // The level flags: an unknown level is red on the row but its flag is neutral.
+        const QList<V2Box *> flags = under<V2Box>(blockCard("sk_low"), "tv-pv2-flag");
+        QCOMPARE(flags.size(), 3);
+        QCOMPARE(flags[0]->fill, QColor(0xFFFEF3C7));
+        QCOMPARE(flags[1]->fill, QColor(0xFFFEE2E2));
+        QCOMPARE(flags[2]->fill, PeoplePalette::light().chip);
+        QCOMPARE(texts(under<V2Text>(flags[2])), QStringList{"Low"});
+        m_source.reset();
+        m_view.reset();
+
+        // Portuguese grouping; with no alert the closing line stands alone.
+        QVERIFY(open(QStringLiteral("stock_flow_v2_tv"),
+                     "{\"sig\":\"s1\",\"zero_hidden\":1234,\"alerts\":[]}", {1280, 720},
+                     QStringLiteral("pt")));
+        QCOMPARE(texts(under<V2Text>(blockCard("sk_low"), "tv-pv2-sk-zero-more")),
+                 QStringList{"+ 1.234 more"});
+        QCOMPARE(m_view->findBlock(QStringLiteral("sk_low"))->lines.size(), 1);
+        QCOMPARE(under<V2Text>(blockCard("sk_low"), "tv-pv2-empty").size(), 0);
+        m_source.reset();
+        m_view.reset();
+        QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), "{\"sig\":\"s1\",\"zero_hidden\":0}"));
+        QCOMPARE(m_view->findBlock(QStringLiteral("sk_low"))->lines.size(), 0);
+    }
+
+    void rowHeights()
+    {
+        const VaduMetrics m(1280, 720);
+        QCOMPARE(PeopleOpsBoards::toRowH(m, 2), m.row());
+        QCOMPARE(PeopleOpsBoards::toRowH(m, 3, 12, 40),
+                 std::ceil(std::max(m.row(), 40.0 + 12 + 19)));
+        QCOMPARE(PeopleOpsBoards::toRowH(m, 3),
+                 std::ceil(std::max(m.row(), 1.2 * m.fs() + 1.2 * m.fsS() + 19)));
+    }
+
+    void purchasesOrdersZonesAndFilter()
+    {
+        const QByteArray payload =
+            "{\"sig\":\"s1\",\"filter\":{\"zone\":\"\",\"type\":\"Sheets\"},"
+            "\"labels\":{\"late\":\"Late\",\"units_check\":\"Check unit\",\"transit\":\"Transit\"},"
+            "\"stages\":{\"analysis\":2,\"buying\":\"3\",\"transit\":4,\"partial\":1},"
+            "\"purchases\":[{\"name\":\"P\",\"late\":true,\"state\":\"transit\"},"
+            "{\"name\":\"Q\",\"state\":\"inspection\",\"eta\":\"2027-01-02\",\"eta_md\":\"01/"
+            "02\"}],"
+            "\"orders\":[{\"name\":\"O\",\"same_unit\":false,\"qty\":5}],"
+            "\"zones\":[{\"id\":\"z1\",\"name\":\"Yard\",\"moves\":1500,\"low\":1500}]}";
+        QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), payload));
+        // Late without a date: "—" over the late label, in the red box.
+        const QList<V2Text *> dues = under<V2Text>(blockCard("sk_purch"), "tv-pv2-due");
+        QCOMPARE(texts(dues).first(), QString("—"));
+        QCOMPARE(dues.first()->style().color, QColor(Qt::white));
+        const QList<V2Box *> purchFlags = under<V2Box>(blockCard("sk_purch"), "tv-pv2-flag");
+        QCOMPARE(texts(under<V2Text>(purchFlags[1])), QStringList{"inspection"});
+        QCOMPARE(purchFlags[1]->fill, PeoplePalette::light().chip);
+        QCOMPARE(texts(under<V2Text>(blockCard("sk_purch"), "tv-pv2-sk-stage-count")),
+                 (QStringList{"2", "3", "5"}));
+        QCOMPARE(texts(under<V2Text>(blockCard("sk_orders"), "tv-pv2-sk-order-below")),
+                 QStringList{"Check unit"});
+        QCOMPARE(texts(under<V2Text>(blockCard("sk_zones"), "tv-pv2-flag-text")),
+                 (QStringList{"1500 moves", "1,500 low"}));
+        const QList<V2Box *> chip = inScene<V2Box>(scene(), "tv-pv2-sk-filter");
+        QCOMPARE(chip.size(), 1);
+        QCOMPARE(chip.first()->fill, QColor(0xFFFEF3C7));
+        QCOMPARE(chip.first()->border, QColor(0xFFFCD34D));
+        QCOMPARE(texts(under<V2Text>(chip.first())), QStringList{"Sheets"});
+        m_source.reset();
+        m_view.reset();
+        QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), "{\"sig\":\"s1\",\"filter\":{}}"));
+        const QList<V2Box *> neutral = inScene<V2Box>(scene(), "tv-pv2-sk-filter");
+        QCOMPARE(neutral.first()->fill, QColor(Qt::white));
+        QCOMPARE(texts(under<V2Text>(neutral.first())), QStringList{"All"});
+    }
+
+    void stockSheets()
+    {
+        const QByteArray payload =
+            "{\"sig\":\"s1\",\"labels\":{\"footer\":\"\",\"no_eta\":\"No date\"},"
+            "\"zones\":[{\"id\":\"z12\",\"name\":\"Yard\"},{\"id\":\"z13\",\"name\":\"Empty\"}],"
+            "\"alerts\":[{\"name\":\"A12\",\"zone_id\":12,\"level\":\"low\",\"item_id\":5},"
+            "{\"name\":\"B12\",\"zone_id\":\"12\",\"level\":\"zero\",\"photo\":\"/p.png\"},"
+            "{\"name\":\"C9\",\"zone_id\":9}],"
+            "\"moves\":[{\"id\":\"m1\",\"name\":\"A12\",\"item_id\":\"5\",\"zone\":\"Yard\","
+            "\"who\":{\"name\":\"Rui\"}},"
+            "{\"id\":\"m2\",\"name\":\"A12\",\"item_id\":5,\"value\":1234.6},"
+            "{\"id\":\"m3\",\"value\":0},{\"id\":\"m4\",\"value\":\"lots\"}],"
+            "\"purchases\":[{\"name\":\"P\"}]}";
+        QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), payload, {1280, 720}));
+        PeopleOpsBoards board(*m_view);
+        const QList<kjson::Object> zones = people_v2::listOf(kjson::at(m_view->p(), "zones"));
+        const QList<kjson::Object> alerts = people_v2::listOf(kjson::at(m_view->p(), "alerts"));
+        const QList<kjson::Object> moves = people_v2::listOf(kjson::at(m_view->p(), "moves"));
+        board.openSkZone(zones[0]);
+        m_view->modal()->flush();
+        QList<V2Box *> items = under<V2Box>(m_view->modal(), "tv-pv2-sheet-item");
+        QCOMPARE(items.size(), 2);
+        QVERIFY(sheetTexts().contains("A12") && sheetTexts().contains("B12"));
+        // An item line closes the zone sheet and opens the item's.
+        items[0]->tap();
+        kDrainEvents();
+        QCOMPARE(m_view->modalRequest()->infoCard->head.title, QString("A12"));
+        QVERIFY(!m_view->modalRequest()->infoCard->head.person);
+        QCOMPARE(m_view->modalRequest()->infoCard->head.accent, QColor(0xFFF59E0B));
+        m_view->modal()->flush();
+        // Its movements: both of item 5, whatever the id's form.
+        QCOMPARE(under<V2Text>(m_view->modal(), "tv-pv2-sk-move-lead").size(), 2);
+        board.openSkAlert(alerts[1]);
+        QVERIFY(m_view->modalRequest()->infoCard->head.person);
+        QVERIFY(!m_view->modalRequest()->infoCard->head.accent);
+        board.openSkZone(zones[1]);
+        m_view->modal()->flush();
+        QVERIFY(sheetTexts().contains(QStringLiteral("—")));
+
+        // The movement's value cell: location without a value, "—" for 0 or a text, yen.
+        const auto valueCell = [this, &board](const kjson::Object &move) {
+            board.openSkMove(move);
+            m_view->modal()->flush();
+            return sheetTexts();
+        };
+        QStringList shown = valueCell(moves[0]);
+        QVERIFY(shown.contains("LOCATION") && shown.contains("Yard"));
+        QVERIFY(shown.contains("Rui"));
+        shown = valueCell(moves[1]);
+        QVERIFY(shown.contains("VALUE") && shown.contains(QStringLiteral("¥1,235")));
+        QCOMPARE(under<V2Text>(m_view->modal(), "tv-pv2-sk-move-lead").size(), 2);
+        QVERIFY(valueCell(moves[2]).contains(QStringLiteral("—")));
+        QVERIFY(valueCell(moves[3]).contains(QStringLiteral("—")));
+        QVERIFY(!valueCell(moves[3]).contains(QStringLiteral("¥0")));
+
+        // A purchase without order and reference: no info line, "—" under both; the note box
+        // is there with an empty footer.
+        board.openSkPurch(people_v2::listOf(kjson::at(m_view->p(), "purchases")).first());
+        m_view->modal()->flush();
+        QVERIFY(m_view->modalRequest()->infoCard->head.lines.isEmpty());
+        QCOMPARE(sheetTexts().count(QStringLiteral("—")), 2);
+        QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-sk-note").size(), 1);
+        m_view->closeModal();
+        m_source.reset();
+        m_view.reset();
+
+        QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), payload, {1280, 720}, "pt"));
+        PeopleOpsBoards(*m_view).openSkMove(people_v2::listOf(kjson::at(m_view->p(), "moves"))[1]);
+        m_view->modal()->flush();
+        QVERIFY(sheetTexts().contains(QStringLiteral("¥1.235")));
     }
 };
 

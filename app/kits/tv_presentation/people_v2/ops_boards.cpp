@@ -149,6 +149,9 @@ public:
     Bar(QColor track, QColor fill, double share) : m_track(track), m_fill(fill), m_share(share)
     {
         setObjectName(QStringLiteral("tv-pv2-bar"));
+        // Read by the board's tests.
+        setProperty("share", share);
+        setProperty("fill", fill);
         setSize({40, 10});
     }
     [[nodiscard]] double share() const { return m_share; }

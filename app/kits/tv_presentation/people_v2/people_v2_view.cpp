@@ -279,12 +279,10 @@ void PeopleV2View::onData()
     if (m_kind == pvv::kStock) {
         // A new newest move marks the moves block for six seconds, from its first page.
         const QList<kjson::Object> moves = people_v2::listOf(kjson::at(payload, "moves"));
+        // A newest move without an id counts as the empty text.
         std::optional<QString> newest;
-        if (!moves.isEmpty()) {
-            const kjson::Value *id = kjson::at(moves.constFirst(), "id");
-            if (id && !id->is_null())
-                newest = people_v2::textOf(id);
-        }
+        if (!moves.isEmpty())
+            newest = people_v2::textOf(kjson::at(moves.constFirst(), "id"));
         if (newest && m_lastMoveId && *newest != *m_lastMoveId) {
             m_flashMs = pvv::kFlashMs;
             block(QStringLiteral("sk_moves")).page = 0;
