@@ -2,14 +2,22 @@
 //   GET tv_people_v2_page.php?key=K&screen_lang=L   the board of kind K from
 //       data/tv_people_v2/<K>.json: its periods at the top level, `copy` in L (pt, jp, en, tl;
 //       any other code reads jp) and `payload` with `server_ts` now, the data time `updated`
-//       (Japan time), each "<name>_by_lang" entry of the file as <name> in L (labels, notices,
-//       the staff figures) and the mural's `week` (this Monday to Sunday). An unknown kind is 404.
-//   GET tv_people_v2_page.php?key=K&sig=1[&screen_lang=L]   {"sig": …}, new every five minutes.
+//       (Japan time) and the mural's `week` (this Monday to Sunday). Anywhere in the payload a
+//       "<name>_by_lang" entry of the file becomes <name> in L (labels, notices, figures, the
+//       people's places and activities, the services' titles), "<name>_ago_s" becomes
+//       "<name>_ts", that many seconds before now (open work periods, service starts), and
+//       "<name>_day" becomes <name>, the date that many days after this Monday (the mural's
+//       periods); a movement's "ago_s" becomes its `ts` with `md`, `hm` and `today` (Japan
+//       time), and "days_ago" its `md`. The stock page gets one of the file's `live_moves` on
+//       top, new every two minutes (its `sig` changes with it). An unknown kind is 404.
+//   GET tv_people_v2_page.php?key=K&sig=1[&screen_lang=L]   {"sig": …}, new every five minutes
+//       (two for the stock page).
 #include "handlers/auth.h"
 #include "sample_server.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -19,10 +27,67 @@ const QStringList kKinds{"tv_staff_v2",      "calendar_v2_tv",       "mural_v2_t
                          "rudazo_v2_tv",     "time_tasking_v2_tv",   "tasks_flow_v2_tv",
                          "stock_flow_v2_tv", "services_in_out_v2_tv"};
 
+// The stock board gets a new movement on top every two minutes.
+constexpr qint64 kLiveMoveS = 120;
+
 QString currentSig(const QString &key)
 {
-    return QStringLiteral("%1-%2").arg(key).arg(QDateTime::currentSecsSinceEpoch() / 300);
+    const qint64 period = key == QLatin1String("stock_flow_v2_tv") ? kLiveMoveS : 300;
+    return QStringLiteral("%1-%2").arg(key).arg(QDateTime::currentSecsSinceEpoch() / period);
 }
+
+/// The entries of a file's payload made concrete for one answer (see the header).
+struct Resolve {
+    QString lang;
+    qint64 now = 0;
+    QDate monday;
+
+    static QDate japanDate() { return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date(); }
+
+    /// A movement's `ts` with its date and time of day as the page shows them (Japan time).
+    static void stamp(QJsonObject &out, qint64 ts)
+    {
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(ts + 9 * 3600, Qt::UTC);
+        out.insert(QStringLiteral("ts"), ts);
+        out.insert(QStringLiteral("md"), at.toString(QStringLiteral("MM/dd")));
+        out.insert(QStringLiteral("hm"), at.toString(QStringLiteral("HH:mm")));
+        out.insert(QStringLiteral("today"), at.date() == japanDate());
+    }
+
+    QJsonValue value(const QJsonValue &in) const
+    {
+        if (in.isArray()) {
+            QJsonArray out;
+            for (const QJsonValue &entry : in.toArray())
+                out.append(value(entry));
+            return out;
+        }
+        if (!in.isObject())
+            return in;
+        const QJsonObject object = in.toObject();
+        QJsonObject out;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString name = it.key();
+            if (name.endsWith(QLatin1String("_by_lang")))
+                out.insert(name.chopped(8), value(it.value().toObject().value(lang)));
+            else if (name == QLatin1String("ago_s"))
+                stamp(out, now - it.value().toInteger());
+            else if (name == QLatin1String("days_ago"))
+                out.insert(
+                    QStringLiteral("md"),
+                    japanDate().addDays(-it.value().toInteger()).toString(QStringLiteral("MM/dd")));
+            else if (name.endsWith(QLatin1String("_ago_s")))
+                out.insert(name.chopped(6) + QStringLiteral("_ts"), now - it.value().toInteger());
+            else if (name.endsWith(QLatin1String("_day")))
+                out.insert(
+                    name.chopped(4),
+                    monday.addDays(it.value().toInteger()).toString(QStringLiteral("yyyy-MM-dd")));
+            else
+                out.insert(name, value(it.value()));
+        }
+        return out;
+    }
+};
 
 QJsonObject readBoard(KSampleServer &server, const QString &key)
 {
@@ -59,25 +124,30 @@ const KSampleRoute
           if (!copies.contains(lang))
               lang = QStringLiteral("jp");
           page.insert(QStringLiteral("copy"), copies.value(lang));
-          QJsonObject payload = page.value(QStringLiteral("payload")).toObject();
-          // Every "<name>_by_lang" entry of the file gives the payload's <name> in L.
-          const QStringList keys = payload.keys();
-          for (const QString &name : keys) {
-              if (!name.endsWith(QLatin1String("_by_lang")))
-                  continue;
-              const QJsonObject byLang = payload.take(name).toObject();
-              payload.insert(name.chopped(8), byLang.value(lang));
+          const qint64 now = QDateTime::currentSecsSinceEpoch();
+          const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+          const QDate monday = today.addDays(1 - today.dayOfWeek());
+          const Resolve resolve{lang, now, monday};
+          QJsonObject payload = resolve.value(page.value(QStringLiteral("payload"))).toObject();
+          const QJsonArray live = page.take(QStringLiteral("live_moves")).toArray();
+          if (key == QLatin1String("stock_flow_v2_tv") && !live.isEmpty()) {
+              // The newest movement: one of the file's live ones, made at the start of this
+              // two-minute slot.
+              const qint64 slot = now / kLiveMoveS;
+              QJsonObject move = resolve.value(live.at(int(slot % live.size()))).toObject();
+              move.insert(QStringLiteral("id"), QStringLiteral("mv-live-%1").arg(slot));
+              Resolve::stamp(move, slot * kLiveMoveS);
+              QJsonArray moves = payload.value(QStringLiteral("moves")).toArray();
+              moves.prepend(move);
+              payload.insert(QStringLiteral("moves"), moves);
           }
           if (key == QLatin1String("mural_v2_tv")) {
               // The mural's week runs from this Monday to Sunday (Japan time).
-              const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
-              const QDate monday = today.addDays(1 - today.dayOfWeek());
               payload.insert(
                   QStringLiteral("week"),
                   QJsonObject{{"from", monday.toString(QStringLiteral("MM/dd"))},
                               {"to", monday.addDays(6).toString(QStringLiteral("MM/dd"))}});
           }
-          const qint64 now = QDateTime::currentSecsSinceEpoch();
           payload.insert(QStringLiteral("server_ts"), now);
           payload.insert(QStringLiteral("sig"), currentSig(key));
           payload.insert(QStringLiteral("updated"),

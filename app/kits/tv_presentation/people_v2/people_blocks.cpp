@@ -394,14 +394,19 @@ V2Item *PeopleBlocks::block(const VaduMetrics &m, BlockArgs args)
     options.headExtra = args.headExtra;
     if (!args.cols.isEmpty())
         options.above = {cols(m, args.cols)};
+    options.above += args.above;
     QPointer<PeopleV2View> view(&m_view);
     const QString emptyText = args.empty;
     const VaduIcon emptyIcon = args.emptyIcon;
-    options.emptyView = [view, m, emptyText, emptyIcon](QSizeF size) -> V2Item * {
-        if (!view)
-            return new V2Item;
-        return PeopleBlocks(*view).empty(m, emptyText, emptyIcon, size);
-    };
+    if (args.emptyView) {
+        options.emptyView = std::move(args.emptyView);
+    } else {
+        options.emptyView = [view, m, emptyText, emptyIcon](QSizeF size) -> V2Item * {
+            if (!view)
+                return new V2Item;
+            return PeopleBlocks(*view).empty(m, emptyText, emptyIcon, size);
+        };
+    }
     const QString count = args.countText.isEmpty() ? QString::number(args.count) : args.countText;
     return m_view.v2Block(m, count, args.empty, args.icon, args.id, std::move(args.lines),
                           args.title, c.badge, std::move(options));

@@ -83,6 +83,11 @@ public:
         QString empty = QStringLiteral("—");
         VaduIcon emptyIcon{0xF058};
         QList<V2Item *> headExtra;
+        /// Elements between the header (and the column strip) and the lines.
+        QList<V2Item *> above;
+        /// Makes the view shown in place of the lines when there are none (for the lines
+        /// area's size); the small empty state of `empty` and `emptyIcon` when unset.
+        std::function<V2Item *(QSizeF size)> emptyView;
     };
     /// The titled block that pages its lines and slides between pages (`_block`).
     V2Item *block(const VaduMetrics &m, BlockArgs args);

@@ -1,7 +1,10 @@
 // The staff multi-board's frame: hooks, kind tables, header, body and footer.
 #include "kits/tv_presentation/people_v2/people_v2_view.h"
 
+#include "core/timers.h"
 #include "kits/tv_presentation/chrome.h"
+#include "kits/tv_presentation/people_v2/ops_boards.h"
+#include "kits/tv_presentation/people_v2/people_boards.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -232,6 +235,10 @@ QList<PeopleV2View::LegendEntry> PeopleV2View::legend() const
 
 qint64 PeopleV2View::nowSec() const
 {
+    // After a load: the corrected time of that load plus what the timers' clock moved since, so
+    // that live times follow the same clock as the pulse.
+    if (m_loadedAtMs >= 0)
+        return m_loadedSec + (KTimers::now() - m_loadedAtMs) / 1000;
     return QDateTime::currentSecsSinceEpoch() + m_srvOff;
 }
 
@@ -263,6 +270,8 @@ void PeopleV2View::onData()
     // The header clock and the elapsed times follow the server's clock, not `now_ms`.
     const qint64 server = people_v2::intOf(kjson::at(payload, "server_ts"));
     m_srvOff = server < 1 ? 0 : server - QDateTime::currentSecsSinceEpoch();
+    m_loadedSec = QDateTime::currentSecsSinceEpoch() + m_srvOff;
+    m_loadedAtMs = KTimers::now();
     setClockOffsetMs(m_srvOff * 1000);
     raisePulse();
     if (m_card >= people_v2::listOf(kjson::at(payload, "cards")).size())
@@ -270,12 +279,10 @@ void PeopleV2View::onData()
     if (m_kind == pvv::kStock) {
         // A new newest move marks the moves block for six seconds, from its first page.
         const QList<kjson::Object> moves = people_v2::listOf(kjson::at(payload, "moves"));
+        // A newest move without an id counts as the empty text.
         std::optional<QString> newest;
-        if (!moves.isEmpty()) {
-            const kjson::Value *id = kjson::at(moves.constFirst(), "id");
-            if (id && !id->is_null())
-                newest = people_v2::textOf(id);
-        }
+        if (!moves.isEmpty())
+            newest = people_v2::textOf(kjson::at(moves.constFirst(), "id"));
         if (newest && m_lastMoveId && *newest != *m_lastMoveId) {
             m_flashMs = pvv::kFlashMs;
             block(QStringLiteral("sk_moves")).page = 0;
@@ -348,6 +355,15 @@ void PeopleV2View::screen(QGraphicsItem *parent, const QRectF &box, const VaduMe
 V2Item *PeopleV2View::board(const VaduMetrics &m, QSizeF size)
 {
     Q_UNUSED(size)
+    const QString row = pvv::tableKind(m_kind);
+    if (row == pvv::kStaff)
+        return PeopleStaffBoard(*this).staff(m);
+    if (row == pvv::kMural)
+        return PeopleMuralBoard(*this).mural(m);
+    if (row == pvv::kStock)
+        return PeopleOpsBoards(*this).stock(m);
+    if (row.isEmpty())
+        return PeopleServicesBoard(*this).services(m);
     const PeoplePalette &c = this->c();
     auto *column = new V2Column;
     column->stretch = false;

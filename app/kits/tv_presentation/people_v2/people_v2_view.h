@@ -45,7 +45,8 @@ public:
     /// The board palette of the current theme.
     [[nodiscard]] const PeoplePalette &c() const { return PeoplePalette::of(m_dark); }
 
-    /// Local Unix seconds corrected by the server's clock (`server_ts`).
+    /// Local Unix seconds corrected by the server's clock (`server_ts`); after a load, the time
+    /// of that load moved on by the timers' clock.
     [[nodiscard]] qint64 nowSec() const;
     /// Server seconds minus local seconds (0 without a server time).
     [[nodiscard]] qint64 serverOffset() const { return m_srvOff; }
@@ -109,8 +110,9 @@ protected:
     /// Pausing holds the rotation and the featured card.
     [[nodiscard]] bool extraHold() const override { return m_paused; }
 
-    /// The body of the view's kind in `size` (placed by the caller). Until a kind's board is
-    /// built it is a note naming the kind.
+    /// The body of the view's kind in `size` (placed by the caller): the staff, mural and
+    /// services boards (the last for any kind outside the table); until the other kinds' boards
+    /// are built, a note naming the kind.
     virtual V2Item *board(const VaduMetrics &m, QSizeF size);
 
 private:
@@ -126,6 +128,8 @@ private:
     int m_card = 0;
     int m_cardMs = 0;
     qint64 m_srvOff = 0;
+    qint64 m_loadedSec = 0;
+    qint64 m_loadedAtMs = -1;
     std::optional<QString> m_lastMoveId;
     int m_flashMs = 0;
     int m_pulse = 0;

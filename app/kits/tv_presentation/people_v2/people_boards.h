@@ -1,0 +1,190 @@
+#pragma once
+
+// The staff multi-board's own boards: who is at work today, the services in and out, and the
+// week's mural. Each is built afresh from the view's payload at every rebuild and keeps no state
+// of its own; the live times listen to the view's clock pulse and repaint only themselves.
+
+#include "core/json.h"
+#include "kits/tv_presentation/people_v2/people_blocks.h"
+#include "kits/tv_presentation/tv_presentation.h"
+
+#include <QCoro/QCoroTask>
+
+#include <array>
+#include <optional>
+
+class PeopleV2View;
+
+namespace people_v2 {
+
+/// The label of one activity pill: `verb`, " · " and `title` (the separator only with both),
+/// then a space and `time`; a "doing" activity with a title shows the title alone.
+[[nodiscard]] QString actLabel(const kjson::Object &act);
+/// The activities a working row shows: the first three whose tone is not "done".
+[[nodiscard]] QList<kjson::Object> shownActs(const QList<kjson::Object> &acts);
+/// Fits pills of these natural widths into `width` with 4 px between them: the shrinkable ones
+/// give up what they have above 4 × `fsS` + b first (b = `fsS` + 25), in order; what is still
+/// too much is taken from every pill in proportion, none going below b.
+[[nodiscard]] QList<qreal> fitPills(const QList<qreal> &natural, const QList<bool> &shrinkable,
+                                    qreal width, qreal fsS);
+/// Packs chips of these widths into lines of a body `bodyWidth` wide (10 px in from both sides,
+/// 6 px apart, at least one chip a line); answers the chip indexes of each line.
+[[nodiscard]] QList<QList<int>> packChips(const QList<qreal> &widths, qreal bodyWidth);
+/// The one-line width of `text` in the kit's font at this size and weight.
+[[nodiscard]] qreal textWidth(const QString &text, qreal size, int weight);
+
+} // namespace people_v2
+
+/// The staff board: the people working now in the main block (entry, live worked time and
+/// activities), beside those on a break, gone for the day and off (name chips packed into
+/// lines). Every person opens a sheet with the day's facts and activities. UI thread.
+class PeopleStaffBoard final {
+public:
+    explicit PeopleStaffBoard(PeopleV2View &view) : m_view(view), m_blocks(view) {}
+
+    /// The whole board for one frame.
+    V2Item *staff(const VaduMetrics &m);
+    /// The fixed widths of the working block's avatar, entry and worked columns.
+    [[nodiscard]] static std::array<qreal, 3> staffCols(const VaduMetrics &m);
+    /// The working block's five column specs (avatar, person, entry, worked, now).
+    [[nodiscard]] QList<people_v2::Column> workingColumns(const VaduMetrics &m) const;
+    /// The off block for the `off` list.
+    V2Item *offBlock(const VaduMetrics &m, const QList<kjson::Object> &off);
+    /// The lines of the off block for a body `bodyWidth` wide.
+    [[nodiscard]] QList<V2Line> offLines(const VaduMetrics &m, const QList<kjson::Object> &off,
+                                         qreal bodyWidth);
+    /// The chip width of an off person in a body `bodyWidth` wide.
+    [[nodiscard]] static qreal offChipWidth(const VaduMetrics &m, const kjson::Object &person,
+                                            qreal bodyWidth);
+    /// One chip of the off block.
+    V2Item *offChip(const VaduMetrics &m, const kjson::Object &person, qreal width, bool focused);
+    /// Opens the person's sheet.
+    void openPerson(const kjson::Object &person);
+    /// The worked time of a person now.
+    [[nodiscard]] QString worked(const kjson::Object &person) const;
+    /// The kind chip of a person (an empty element for an empty kind).
+    V2Item *kind(const VaduMetrics &m, const kjson::Object &person);
+    /// The person's `accent`, else #94A3B8.
+    [[nodiscard]] static QColor accent(const kjson::Object &person);
+    /// The activity pills of a working person, fitted into their cell.
+    V2Item *acts(const VaduMetrics &m, const kjson::Object &person);
+
+private:
+    QList<V2Line> small(const VaduMetrics &m, const QList<kjson::Object> &list, bool left);
+    V2Item *timeCol(const VaduMetrics &m, const QString &text, V2Item *second);
+
+    PeopleV2View &m_view;
+    PeopleBlocks m_blocks;
+};
+
+/// The services in and out board: the services in server order with reference, client,
+/// responsible, due state and a running time (or a waiting pill), beside the people with the
+/// services they hold. Service and person sheets. UI thread.
+class PeopleServicesBoard final {
+public:
+    explicit PeopleServicesBoard(PeopleV2View &view) : m_view(view), m_blocks(view) {}
+
+    V2Item *services(const VaduMetrics &m);
+    /// The service list's column specs (compact up to 1400 wide).
+    [[nodiscard]] QList<people_v2::Column> columns(const VaduMetrics &m) const;
+    /// The time cell of a service: the waiting pill, or the running time made again at each
+    /// clock pulse.
+    V2Item *svTime(const VaduMetrics &m, const kjson::Object &item);
+    void openService(const kjson::Object &item);
+    void openSvPerson(const kjson::Object &person);
+    /// The edge colour of a service state.
+    [[nodiscard]] static QColor stateColor(const QString &state);
+
+private:
+    QList<V2Line> serviceLines(const VaduMetrics &m);
+    QList<V2Line> peopleLines(const VaduMetrics &m);
+
+    PeopleV2View &m_view;
+    PeopleBlocks m_blocks;
+};
+
+/// The mural board: the week's cards, one featured in full (it turns every 20 s, see
+/// `PeopleV2View::card`) beside the list of all cards with the featured one marked; every card
+/// opens its sheet with the picture and all language versions. UI thread.
+class PeopleMuralBoard final {
+public:
+    explicit PeopleMuralBoard(PeopleV2View &view) : m_view(view), m_blocks(view) {}
+
+    V2Item *mural(const VaduMetrics &m);
+    /// The featured card (the focus block "feature"); `card` none for the empty state.
+    V2Item *feature(const VaduMetrics &m, const std::optional<kjson::Object> &card);
+    void openCard(const kjson::Object &card);
+    /// The featured card of the payload, if any.
+    [[nodiscard]] std::optional<kjson::Object> featured() const;
+    /// The translation tiles per run for `count` blocks in `width`.
+    [[nodiscard]] static int tilesPerRun(int count, qreal width);
+
+private:
+    PeopleV2View &m_view;
+    PeopleBlocks m_blocks;
+};
+
+/// A picture of a photo link (`vaduPhoto`), loaded without credentials and decoded at
+/// `decodeWidth`: covering its box, or fitted whole on `background`; while it loads and when it
+/// fails the box shows its fallback icon, if it has one. UI thread.
+class PeoplePicture final : public V2Item {
+    Q_OBJECT
+public:
+    PeoplePicture(const QString &link, int decodeWidth, bool cover,
+                  std::optional<VaduIcon> icon = {}, QColor iconColor = {}, qreal iconSide = 0);
+
+    void resize(QSizeF size) override { setSize(size); }
+    [[nodiscard]] bool loaded() const { return !m_image.isNull(); }
+    [[nodiscard]] bool failed() const { return m_failed; }
+    /// Whether the fallback icon shows now.
+    [[nodiscard]] bool showsIcon() const { return m_image.isNull() && m_icon.has_value(); }
+    [[nodiscard]] std::optional<VaduIcon> icon() const { return m_icon; }
+    [[nodiscard]] int decodeWidth() const { return m_decodeWidth; }
+    QColor background = Qt::transparent;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+Q_SIGNALS:
+    /// The picture has loaded or failed.
+    void settled();
+
+private:
+    QCoro::Task<void> load(QString url, int decodeWidth);
+
+    bool m_cover;
+    std::optional<VaduIcon> m_icon;
+    QColor m_iconColor;
+    qreal m_iconSide;
+    int m_decodeWidth = 0;
+    QImage m_image;
+    bool m_failed = false;
+};
+
+/// A paragraph of wrapped text: size, weight, colour and line height; at most `maxLines` lines
+/// (the last cut with an ellipsis), or, with `fade`, as many lines as the height given to it
+/// holds, the cut fading out. UI thread.
+class PeopleParagraph final : public V2Item {
+    Q_OBJECT
+public:
+    PeopleParagraph(QString text, V2TextStyle style, int maxLines = 0, bool fade = false,
+                    QGraphicsItem *parent = nullptr);
+
+    /// Wraps at the width; with `fade` the height given is kept, else the lines' height.
+    void resize(QSizeF size) override;
+    [[nodiscard]] qreal naturalWidth() const override;
+    [[nodiscard]] const QStringList &lines() const { return m_lines; }
+    /// Whether the text did not fit (cut or faded).
+    [[nodiscard]] bool cut() const { return m_cut; }
+    [[nodiscard]] const QString &text() const { return m_text; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    void layout(qreal width, qreal height);
+
+    QString m_text;
+    V2TextStyle m_style;
+    int m_maxLines;
+    bool m_fade;
+    QStringList m_lines;
+    bool m_cut = false;
+};

@@ -1,0 +1,462 @@
+// The services in and out board: the service list beside the people, and their sheets.
+#include "kits/tv_presentation/people_v2/people_boards.h"
+
+#include "kits/tv_presentation/chrome.h"
+#include "kits/tv_presentation/people_v2/people_v2_view.h"
+
+namespace people_services {
+
+using namespace people_colors;
+
+constexpr QRgb kWaitInk = 0xFFB45309;
+constexpr QRgb kRunInk = 0xFF047857;
+constexpr QRgb kLateInk = 0xFFDC2626;
+constexpr QRgb kRefInk = 0xFF475569;
+constexpr QRgb kHintFill = 0xFFF8FAFC;
+constexpr QRgb kHintRule = 0xFFDCE6F2;
+
+const VaduIcon kWrench{0xF7D9};
+const VaduIcon kMug{0xF7B6};
+// The people block's clock person: the code point the board names, whatever the font calls it.
+const VaduIcon kUserClock{0xF4FE};
+const VaduIcon kUserCheck{0xF4FC};
+const VaduIcon kHourglass{0xF254};
+const VaduIcon kStopwatch{0xF2F2};
+const VaduIcon kBuilding{0xF1AD};
+
+QString field(const kjson::Object &map, std::string_view key)
+{
+    return people_v2::textOf(kjson::at(map, key));
+}
+
+/// The person map of an avatar: the name ("?" when empty), the photo and the initial.
+kjson::Object face(const kjson::Object &person)
+{
+    kjson::Object out;
+    const QString name = field(person, "name");
+    out["name"] = kjson::jstr(name.isEmpty() ? QStringLiteral("?") : name);
+    out["photo"] = kjson::jstr(field(person, "photo"));
+    out["initial"] = kjson::jstr(field(person, "initial"));
+    return out;
+}
+
+/// The ids of a list value as texts (a value that is not a list holds none).
+QList<const kjson::Value *> ids(const kjson::Value *value)
+{
+    QList<const kjson::Value *> out;
+    if (const kjson::Array *list = kjson::arr(value)) {
+        for (const kjson::Value &id : *list)
+            out.append(&id);
+    }
+    return out;
+}
+
+/// A running time: the stopwatch and the elapsed time since the start, made again and
+/// repainted alone at each clock pulse; centred in its width and scaled down to fit.
+class RunningTime final : public V2Item {
+public:
+    RunningTime(PeopleV2View &view, kjson::Object item, qreal size)
+        : m_view(&view), m_item(std::move(item)), m_size(size)
+    {
+        setObjectName(QStringLiteral("tv-pv2-running"));
+        m_strip = new V2Strip(this);
+        remake();
+        setSize(m_strip->size());
+        QObject::connect(&view, &PeopleV2View::pulsed, this, [this] {
+            remake();
+            place();
+            update();
+        });
+    }
+    [[nodiscard]] QString text() const { return m_text ? m_text->text() : QString(); }
+    [[nodiscard]] qreal naturalWidth() const override { return m_strip->naturalWidth(); }
+    void resize(QSizeF size) override
+    {
+        setSize({size.width(), m_strip->size().height()});
+        place();
+    }
+
+private:
+    void remake()
+    {
+        delete m_strip;
+        m_strip = new V2Strip(this);
+        const QColor ink = QColor::fromRgba(kRunInk);
+        m_strip->add(new V2Glyph(kStopwatch, m_size, ink));
+        m_text = new V2Text(m_view ? people_v2::elapsedText(m_item, m_view->nowSec()) : QString(),
+                            people_v2::style(m_size, ink, 900, true));
+        m_text->setObjectName(QStringLiteral("tv-pv2-running-text"));
+        m_strip->add(m_text, 6);
+    }
+    void place()
+    {
+        const qreal natural = m_strip->size().width();
+        const qreal room = size().width();
+        const qreal factor = room > 0 && natural > room ? room / natural : 1;
+        m_strip->setScale(factor);
+        m_strip->setPos(std::max<qreal>(0, (room - natural * factor) / 2),
+                        (size().height() - m_strip->size().height() * factor) / 2);
+    }
+
+    QPointer<PeopleV2View> m_view;
+    kjson::Object m_item;
+    qreal m_size;
+    V2Strip *m_strip = nullptr;
+    V2Text *m_text = nullptr;
+};
+
+/// Centres a child of its own width in the width given, scaling it down when it is wider.
+class Centred final : public V2Item {
+public:
+    explicit Centred(V2Item *child) : m_child(child)
+    {
+        child->setParentItem(this);
+        setSize(child->size());
+    }
+    [[nodiscard]] qreal naturalWidth() const override { return m_child->size().width(); }
+    void resize(QSizeF size) override
+    {
+        setSize({size.width(), m_child->size().height()});
+        const qreal natural = m_child->size().width();
+        const qreal factor =
+            size.width() > 0 && natural > size.width() ? size.width() / natural : 1;
+        m_child->setScale(factor);
+        m_child->setPos((size.width() - natural * factor) / 2,
+                        (m_child->size().height() * (1 - factor)) / 2);
+    }
+
+private:
+    V2Item *m_child;
+};
+
+} // namespace people_services
+
+namespace psv = people_services;
+
+QColor PeopleServicesBoard::stateColor(const QString &state)
+{
+    if (state == QLatin1String("overdue"))
+        return QColor::fromRgba(0xFFDC2626);
+    if (state == QLatin1String("today"))
+        return QColor::fromRgba(0xFFF7B500);
+    if (state == QLatin1String("soon"))
+        return QColor::fromRgba(0xFFF59E0B);
+    if (state == QLatin1String("ok"))
+        return QColor::fromRgba(0xFF1FD05F);
+    return QColor::fromRgba(0xFF94A3B8);
+}
+
+QList<people_v2::Column> PeopleServicesBoard::columns(const VaduMetrics &m) const
+{
+    const bool compact = m.w <= 1400;
+    const qreal avatar = VaduMetrics::clamp(28, m.h * 2.9 / 100, 40) + 6;
+    const qreal due =
+        compact ? VaduMetrics::clamp(96, m.vw(8), 130) : VaduMetrics::clamp(104, m.vw(8.2), 170);
+    const qreal time =
+        compact ? VaduMetrics::clamp(84, m.vw(7), 116) : VaduMetrics::clamp(96, m.vw(7.4), 150);
+    return {{0, avatar, QString(), Qt::AlignLeft},
+            {compact ? 170 : 190, 0, m_view.t(QStringLiteral("sv_col_service")), Qt::AlignLeft},
+            {compact ? 70 : 80, 0, m_view.t(QStringLiteral("sv_col_resp")), Qt::AlignLeft},
+            {0, due, m_view.t(QStringLiteral("sv_col_due")), Qt::AlignHCenter},
+            {0, time, m_view.t(QStringLiteral("sv_col_time")), Qt::AlignHCenter}};
+}
+
+V2Item *PeopleServicesBoard::svTime(const VaduMetrics &m, const kjson::Object &item)
+{
+    const QString waiting = psv::field(item, "waiting");
+    if (!waiting.isEmpty()) {
+        V2Item *pill = m_blocks.pill(m, waiting, m_view.c().amberSoft,
+                                     QColor::fromRgba(psv::kWaitInk), psv::kHourglass);
+        pill->setObjectName(QStringLiteral("tv-pv2-waiting"));
+        return new psv::Centred(pill);
+    }
+    return new psv::RunningTime(m_view, item, m.fs());
+}
+
+QList<V2Line> PeopleServicesBoard::serviceLines(const VaduMetrics &m)
+{
+    const QList<people_v2::Column> cols = columns(m);
+    QPointer<PeopleV2View> view(&m_view);
+    QList<V2Line> lines;
+    for (const kjson::Value *id : psv::ids(kjson::at(m_view.p(), "order"))) {
+        const kjson::Object item = m_blocks.item(id);
+        if (item.empty())
+            continue;
+        V2Line line;
+        line.height = m.row();
+        line.cells = {[view, item] {
+            if (view)
+                PeopleServicesBoard(*view).openService(item);
+        }};
+        line.builder = [view, m, item, cols](std::optional<int> cell, QSizeF,
+                                             QGraphicsItem *) -> QGraphicsItem * {
+            if (!view)
+                return new V2Item;
+            PeopleServicesBoard board(*view);
+            PeopleBlocks blocks(*view);
+            const PeoplePalette &c = view->c();
+            const qreal s = m.fsS();
+            const kjson::Object resp = people_v2::mapOf(kjson::at(item, "resp"));
+
+            auto *top = new V2Strip;
+            top->add(blocks.ref(m, psv::field(item, "ref")));
+            V2Text *title = people_v2::line(psv::field(item, "title"), m.fs(), c.ink, 800);
+            title->flex = 1;
+            title->setObjectName(QStringLiteral("tv-pv2-sv-title"));
+            top->add(title);
+            top->flex = 1;
+            auto *bottom = new V2Strip;
+            bottom->add(new V2Glyph(psv::kBuilding, 0.9 * s, c.muted));
+            QString client = psv::field(item, "client");
+            V2Text *clientText =
+                people_v2::line(client.isEmpty() ? QStringLiteral("—") : client, s, c.muted, 600);
+            clientText->flex = 1;
+            bottom->add(clientText, 4);
+            bottom->flex = 1;
+
+            QString respName = psv::field(resp, "name");
+            if (respName.isEmpty())
+                respName = view->t(QStringLiteral("sv_no_resp"));
+            V2Text *respText = people_v2::line(respName, s, c.ink, 800);
+            respText->setObjectName(QStringLiteral("tv-pv2-sv-resp"));
+
+            const QString state = psv::field(item, "state");
+            PeopleBlocks::RowArgs row;
+            row.cells = blocks.cells(
+                {{0, cols[0].width, blocks.av(m, psv::face(resp))},
+                 {cols[1].flex, 0, blocks.main(top, bottom)},
+                 {cols[2].flex, 0, respText},
+                 {0, cols[3].width, blocks.due(m, people_v2::mapOf(kjson::at(item, "due")))},
+                 {0, cols[4].width, board.svTime(m, item)}});
+            row.selected = cell == 0;
+            row.onTap = [view, item] {
+                if (view)
+                    PeopleServicesBoard(*view).openService(item);
+            };
+            row.edge = stateColor(state);
+            if (state == QLatin1String("overdue")) {
+                V2Box::Gradient wash;
+                wash.from = c.liveRow;
+                wash.to = c.surface;
+                wash.begin = {-1, 0};
+                // The wash ends at 0.4 of the width: -1 + 0.4 × 2.
+                wash.end = {-0.2, 0};
+                row.gradient = wash;
+            }
+            return blocks.row(std::move(row));
+        };
+        lines.append(std::move(line));
+    }
+    return lines;
+}
+
+QList<V2Line> PeopleServicesBoard::peopleLines(const VaduMetrics &m)
+{
+    QPointer<PeopleV2View> view(&m_view);
+    QList<V2Line> lines;
+    for (const kjson::Object &person : people_v2::listOf(kjson::at(m_view.p(), "people"))) {
+        V2Line line;
+        line.height = m.row();
+        line.cells = {[view, person] {
+            if (view)
+                PeopleServicesBoard(*view).openSvPerson(person);
+        }};
+        line.builder = [view, m, person](std::optional<int> cell, QSizeF,
+                                         QGraphicsItem *) -> QGraphicsItem * {
+            if (!view)
+                return new V2Item;
+            PeopleBlocks blocks(*view);
+            const PeoplePalette &c = view->c();
+            const qreal f = m.fs();
+            const qreal s = m.fsS();
+            const qint64 n = psv::ids(kjson::at(person, "items")).size();
+            const qint64 late = people_v2::intOf(kjson::at(person, "late"));
+
+            auto *avatarBox = new V2Box;
+            avatarBox->centre = false;
+            avatarBox->minSize = {m.av() + 6, m.av()};
+            avatarBox->setChild(blocks.av(m, psv::face(person)));
+            avatarBox->fit();
+
+            QString name = psv::field(person, "name");
+            if (name.isEmpty())
+                name = view->t(QStringLiteral("sv_no_resp"));
+            V2Text *nameText = people_v2::line(name, f, c.ink, 800);
+            QList<V2Span> spans{{view->fmt(QStringLiteral("sv_n_services"), n), {}, {}, {}}};
+            if (late > 0) {
+                spans.append({QStringLiteral(" · "), {}, {}, {}});
+                spans.append({view->fmt(QStringLiteral("sv_n_late"), late),
+                              QColor::fromRgba(psv::kLateInk),
+                              900,
+                              {}});
+            }
+            auto *count = new V2Text(spans, people_v2::style(s, c.muted, 600));
+            count->setObjectName(QStringLiteral("tv-pv2-sv-count"));
+            V2Item *mainColumn = blocks.main(nameText, count);
+
+            auto *bubble = new V2Box;
+            const bool red = late >= 1;
+            bubble->fill = red ? QColor::fromRgba(psv::kLateInk) : c.chip;
+            bubble->padding = QMarginsF(6, 0, 6, 0);
+            bubble->minSize = {2 * f, 2 * f};
+            auto *number =
+                new V2Text(QString::number(n),
+                           people_v2::style(f, red ? QColor(Qt::white) : c.sub, 900, true));
+            number->setObjectName(QStringLiteral("tv-pv2-sv-bubble-text"));
+            bubble->setChild(number);
+            bubble->fit();
+            bubble->radius = bubble->size().height() / 2;
+            bubble->setObjectName(QStringLiteral("tv-pv2-sv-bubble"));
+
+            auto *strip = new V2Strip;
+            strip->add(avatarBox);
+            strip->add(mainColumn, 8);
+            strip->add(bubble, 8);
+            strip->flex = 1;
+            PeopleBlocks::RowArgs row;
+            row.cells = strip;
+            row.selected = cell == 0;
+            row.onTap = [view, person] {
+                if (view)
+                    PeopleServicesBoard(*view).openSvPerson(person);
+            };
+            return blocks.row(std::move(row));
+        };
+        lines.append(std::move(line));
+    }
+    return lines;
+}
+
+V2Item *PeopleServicesBoard::services(const VaduMetrics &m)
+{
+    const kjson::Object &p = m_view.p();
+    QPointer<PeopleV2View> view(&m_view);
+
+    PeopleBlocks::BlockArgs list;
+    list.id = QStringLiteral("sv_list");
+    list.title = m_view.t(QStringLiteral("sv_list"));
+    list.icon = psv::kWrench;
+    list.count = psv::ids(kjson::at(p, "order")).size();
+    list.cols = columns(m);
+    list.lines = [view, m](qreal) {
+        return view ? PeopleServicesBoard(*view).serviceLines(m) : QList<V2Line>();
+    };
+    // With no line to show, the large empty state fills the block.
+    const QString emptyTitle = m_view.t(QStringLiteral("sv_empty"));
+    const QString emptyHint = m_view.t(QStringLiteral("sv_empty_hint"));
+    list.emptyView = [view, m, emptyTitle, emptyHint](QSizeF size) -> V2Item * {
+        if (!view)
+            return new V2Item;
+        V2Item *big = PeopleBlocks(*view).emptyBig(m, emptyTitle, emptyHint, psv::kMug);
+        big->resize(size);
+        return big;
+    };
+    V2Item *listBlock = m_blocks.block(m, std::move(list));
+
+    PeopleBlocks::BlockArgs people;
+    people.id = QStringLiteral("sv_people");
+    people.title = m_view.t(QStringLiteral("sv_people"));
+    people.icon = psv::kUserClock;
+    people.count = people_v2::listOf(kjson::at(p, "people")).size();
+    people.empty = m_view.t(QStringLiteral("sv_empty_people"));
+    people.emptyIcon = psv::kUserCheck;
+    people.lines = [view, m](qreal) {
+        return view ? PeopleServicesBoard(*view).peopleLines(m) : QList<V2Line>();
+    };
+    return m_blocks.grid(listBlock, m_blocks.side({{1, m_blocks.block(m, std::move(people))}}));
+}
+
+void PeopleServicesBoard::openService(const kjson::Object &item)
+{
+    const auto t = [this](const char *key) { return m_view.t(QLatin1String(key)); };
+    const kjson::Object resp = people_v2::mapOf(kjson::at(item, "resp"));
+    VaduV2Head head;
+    head.person = psv::face(resp);
+    head.kicker = t("sv_m_kicker") + QStringLiteral(" · ") + psv::field(item, "ref");
+    head.title = psv::field(item, "title");
+    head.webUrl = psv::field(item, "url");
+    head.lines = {psv::field(item, "client")};
+    const kjson::Object due = people_v2::mapOf(kjson::at(item, "due"));
+    const QString waiting = psv::field(item, "waiting");
+    QString respName = psv::field(resp, "name");
+    if (respName.isEmpty())
+        respName = t("sv_no_resp");
+    const QList<PeopleBlocks::Fact> facts{
+        {t("sv_m_due"), PeopleBlocks::fv(psv::field(due, "text"), psv::field(due, "date"))},
+        {t("sv_m_started"), PeopleBlocks::fv(psv::field(item, "started"))},
+        {t("sv_m_elapsed"),
+         PeopleBlocks::fv(waiting.isEmpty() ? people_v2::elapsedText(item, m_view.nowSec())
+                                            : waiting)},
+        {t("sv_m_resp"), PeopleBlocks::fv(respName)},
+    };
+    const QString hint =
+        psv::field(people_v2::mapOf(kjson::at(m_view.p(), "labels")), "not_started_hint");
+    m_blocks.info(std::move(head), [facts, waiting, hint](VaduModalKit &) {
+        QList<VaduPart> parts{PeopleBlocks::facts(facts)};
+        if (!waiting.isEmpty()) {
+            parts.append([hint](QGraphicsItem *parent, QSizeF box) -> qreal {
+                auto *frame = new V2Box(parent);
+                frame->fill = QColor::fromRgba(psv::kHintFill);
+                frame->border = QColor::fromRgba(psv::kHintRule);
+                frame->borderWidth = 1;
+                frame->radius = 12;
+                frame->setObjectName(QStringLiteral("tv-pv2-sv-hint"));
+                V2TextStyle style =
+                    people_v2::style(16.8, QColor::fromRgba(people_colors::kSheetValue), 400);
+                style.lineHeight = 1.6;
+                auto *text = new PeopleParagraph(hint, style, 0, false, frame);
+                text->setObjectName(QStringLiteral("tv-pv2-sv-hint-text"));
+                text->setPos(16, 12);
+                text->resize({std::max<qreal>(0, box.width() - 32), 0});
+                frame->resize({box.width(), text->size().height() + 24});
+                frame->setPos(0, 16);
+                return 16 + frame->size().height();
+            });
+        }
+        return parts;
+    });
+}
+
+void PeopleServicesBoard::openSvPerson(const kjson::Object &person)
+{
+    const auto t = [this](const char *key) { return m_view.t(QLatin1String(key)); };
+    const QList<const kjson::Value *> list = psv::ids(kjson::at(person, "items"));
+    const qint64 late = people_v2::intOf(kjson::at(person, "late"));
+    VaduV2Head head;
+    head.person = psv::face(person);
+    head.kicker = t("sv_people");
+    const QString name = psv::field(person, "name");
+    head.title = name.isEmpty() ? t("sv_no_resp") : name;
+    QString info = m_view.fmt(QStringLiteral("sv_n_services"), qint64(list.size()));
+    if (late >= 1)
+        info += QStringLiteral(" · ") + m_view.fmt(QStringLiteral("sv_n_late"), late);
+    head.lines = {info};
+    QList<kjson::Object> items;
+    for (const kjson::Value *id : list) {
+        kjson::Object item = m_blocks.item(id);
+        if (!item.empty())
+            items.append(std::move(item));
+    }
+    QPointer<PeopleV2View> view(&m_view);
+    const QString heading = t("sv_m_person_list");
+    m_blocks.info(std::move(head), [view, items, heading](VaduModalKit &) {
+        QList<VaduPart> parts{PeopleBlocks::mh(heading)};
+        for (const kjson::Object &item : items) {
+            PeopleBlocks::ItemArgs line;
+            line.trailing = psv::field(people_v2::mapOf(kjson::at(item, "due")), "text");
+            line.title = psv::field(item, "title");
+            const QString ref = psv::field(item, "ref");
+            line.lead = [ref] {
+                return people_v2::line(ref, 15, QColor::fromRgba(psv::kRefInk), 900);
+            };
+            line.edge = stateColor(psv::field(item, "state"));
+            // The service's sheet takes the person sheet's place.
+            line.onTap = [view, item] {
+                if (view)
+                    PeopleServicesBoard(*view).openService(item);
+            };
+            parts.append(PeopleBlocks::mitem(std::move(line)));
+        }
+        return parts;
+    });
+}
