@@ -2,6 +2,7 @@
 // location page with its stream token, the AI screens' page, the web menu's TV section, and
 // the department board route showing the sample map, and the factory V2 page.
 #include "../support/screen_test_env.h"
+#include "manual_clock.h"
 #include "sample_workspace.h"
 
 #include "core/api.h"
@@ -19,6 +20,22 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The factory page's requests the sample server saw, as their own queries.
+QStringList factoryQueries;
+
+const KSampleGate factoryRecorder([](KSampleServer &,
+                                     const std::shared_ptr<KLocalHttpExchange> &exchange) {
+    if (exchange->request().path.endsWith(QLatin1String("/factory_v2_page.php")))
+        factoryQueries << KScreenTestEnv::ownQuery(exchange->request());
+    return false;
+});
+
+} // namespace
 
 class TstTvSample : public QObject {
     Q_OBJECT
@@ -280,7 +297,16 @@ private Q_SLOTS:
         QCOMPARE(view->cards().size(), 14);
         QCOMPARE(view->t(QStringLiteral("h_orders")), QStringLiteral("Orders"));
         view->setStatusFilter(QStringLiteral("overdue"));
-        screen->setLang(QStringLiteral("jp"));
+        view->flush();
+        // The header's language button.
+        V2Box *jp = nullptr;
+        for (QGraphicsItem *item : view->frame()->scene()->items()) {
+            auto *box = dynamic_cast<V2Box *>(item);
+            if (box && box->isVisible() && box->objectName() == u"tv-v2-lang-jp")
+                jp = box;
+        }
+        QVERIFY(jp);
+        jp->tap();
         // The same view reloads in place.
         QCOMPARE(screen->view(), view);
         QVERIFY(kWaitFor([view] { return view->t(QStringLiteral("h_orders")) == u"指示"; }));
@@ -329,6 +355,65 @@ private Q_SLOTS:
         QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(view->frame(), &leave);
         QCOMPARE(m_env->navigator->depth(), depth - 1);
+    }
+
+    void factoryRouteAsksItsServer()
+    {
+        // A Portuguese session on the manual clock.
+        m_env.reset();
+        m_sample.reset();
+        KManualClock clock;
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1920, 1080), QStringList{}, "pt");
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
+        factoryQueries.clear();
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("factory_v2_tv"), {});
+        auto *screen = (m_env->top() ? m_env->top()->findChild<FactoryV2TvScreen *>(
+                                           QString(), Qt::FindDirectChildrenOnly)
+                                     : nullptr);
+        QVERIFY(screen);
+        auto *view = qobject_cast<FactoryV2View *>(screen->view());
+        QVERIFY(view);
+        clock.advance(0ms);
+        QVERIFY(kSettle());
+        QVERIFY(view->response().has_value());
+        QCOMPARE(factoryQueries, QStringList{"screen_lang=pt"});
+
+        // The change check every 10 s, nothing in between.
+        clock.advance(9900ms);
+        kDrainEvents();
+        QVERIFY(kSettle());
+        QCOMPARE(factoryQueries.size(), 1);
+        for (int i = 1; i <= 2; ++i) {
+            clock.advance(i == 1 ? 100ms : 10000ms);
+            kDrainEvents();
+            QVERIFY(kSettle());
+            QCOMPARE(factoryQueries.size(), 1 + i);
+            QCOMPARE(factoryQueries.last(), QStringLiteral("sig=1"));
+        }
+
+        // A tapped order asks for its detail in the view's language.
+        view->flush();
+        QList<V2Row *> lines;
+        for (QGraphicsItem *item : view->frame()->scene()->items()) {
+            auto *row = dynamic_cast<V2Row *>(item);
+            if (row && row->isVisible() && row->objectName() == u"fv2-order-line")
+                lines << row;
+        }
+        QVERIFY(!lines.isEmpty());
+        std::sort(lines.begin(), lines.end(), [](const V2Row *a, const V2Row *b) {
+            return a->scenePos().y() < b->scenePos().y();
+        });
+        // The pages have turned meanwhile: the first line of the page on show.
+        const V2Block *orders = view->findBlock(FactoryV2View::kOrders);
+        const qint64 first = kjson::integer(
+            kjson::at(view->shownCards().at(orders->range(orders->page).first), "id"));
+        factoryQueries.clear();
+        lines.constFirst()->tap();
+        clock.advance(0ms);
+        QVERIFY(kSettle());
+        QCOMPARE(factoryQueries,
+                 QStringList{QStringLiteral("detail=%1&screen_lang=pt").arg(first)});
     }
 
     void webMenuListsEveryTvRoute()
