@@ -10,6 +10,7 @@
 #include "core/media_cache.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
+#include "kits/tv_presentation/ops_v2/ops_v2_view.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/tv_screens.h"
 #include "screens/tv_hosts/tv_sources.h"
@@ -414,6 +415,78 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         QCOMPARE(factoryQueries,
                  QStringList{QStringLiteral("detail=%1&screen_lang=pt").arg(first)});
+    }
+
+    void operationsV2Page()
+    {
+        const QString url = KConfig::operationsV2Page();
+        QStringList titles;
+        for (const char *lang : {"pt", "jp", "en", "tl"}) {
+            const kjson::Object page =
+                kAwait(KApi::instance().get(url, kjson::Object{{"screen_lang", lang}}));
+            QCOMPARE(kjson::integer(page, "board_min_ms"), 25000);
+            QCOMPARE(kjson::integer(page, "board_max_ms"), 60000);
+            QCOMPARE(kjson::integer(page, "page_ms"), 10000);
+            const kjson::Object payload = kjson::object(page, "payload");
+            QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
+            const QList<kjson::Object> kpis = kjson::objects(payload, "kpis");
+            QCOMPARE(kpis.size(), 12);
+            QSet<QString> tones;
+            for (const kjson::Object &kpi : kpis) {
+                tones.insert(kjson::str(kpi, "tone"));
+                QVERIFY(!OpsV2View::flashTarget(kjson::str(kpi, "key")).isEmpty());
+            }
+            QCOMPARE(tones,
+                     (QSet<QString>{"green", "red", "amber", "violet", "cyan", "blue", "slate"}));
+            QCOMPARE(kjson::objects(payload, "os_new").size(), 3);
+            for (const char *id :
+                 {"factory", "tasks_people", "tasks_dept", "people", "cleaning", "zangyo",
+                  "time_task", "calendar", "announcements", "reports", "agents", "finance", "ai"})
+                QVERIFY2(!kjson::objects(kjson::object(payload, id), "rows").isEmpty(), id);
+            QVERIFY(!kjson::object(page, "staff_map").empty());
+            titles << kjson::str(kjson::object(page, "copy"), "board_company") + u'/' +
+                          kjson::str(kjson::objects(payload, "os_new")[0], "title");
+        }
+        QCOMPARE(titles, (QStringList{"Empresa/Troca de vidro temperado", "会社/強化ガラス交換",
+                                      "Company/Tempered glass replacement",
+                                      "Kumpanya/Tempered glass replacement"}));
+        QVERIFY(kjson::str(kAwait(KApi::instance().get(url, kjson::Object{{"sig", 1}})), "sig")
+                    .startsWith(u"ops-"));
+        const kjson::Object staff =
+            kAwait(KApi::instance().get(url, kjson::Object{{"staff_sig", 1}, {"rt", 1}}));
+        QVERIFY(kjson::str(staff, "sig").startsWith(u"ops-staff-"));
+        QVERIFY(!kjson::str(kjson::object(staff, "rt"), "token").isEmpty());
+        const kjson::Object detail = kAwait(
+            KApi::instance().get(url, kjson::Object{{"detail", 501}, {"screen_lang", "jp"}}));
+        QCOMPARE(kjson::str(kjson::object(detail, "detail"), "code"), QString("OS-0912"));
+        QCOMPARE(status(url, kjson::Object{{"detail", 999}, {"screen_lang", "pt"}}), 404);
+    }
+
+    void operationsRouteShowsItsBoards()
+    {
+        QCoro::Task<QVariant> opened =
+            KNav::instance().open(QStringLiteral("operations_v2_tv"), {});
+        auto *screen =
+            (m_env->top()
+                 ? m_env->top()->findChild<OpsV2TvScreen *>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr);
+        QVERIFY(screen);
+        auto *view = qobject_cast<OpsV2View *>(screen->view());
+        QVERIFY(view);
+        QVERIFY(kWaitFor([view] { return view->response().has_value(); }));
+        QCOMPARE(view->boardCount(), 3);
+        QVERIFY(view->listensToPokes());
+        QCOMPARE(view->t(QStringLiteral("board_ops")), QStringLiteral("Operations"));
+        QCOMPARE(view->ts(QStringLiteral("tab_staff")), QStringLiteral("Staff"));
+        view->flush();
+        QVERIFY(kUnnamedControls(screen).isEmpty());
+        // The staff check goes to the page; a new signature fetches the team page.
+        view->refreshStaffNow();
+        QVERIFY(kSettle());
+        QVERIFY(view->staffSig().startsWith(u"ops-staff-"));
+        screen->setLang(QStringLiteral("pt"));
+        QCOMPARE(screen->view(), view);
+        QVERIFY(kWaitFor([view] { return view->t(QStringLiteral("board_ops")) == u"Operações"; }));
     }
 
     void webMenuListsEveryTvRoute()
