@@ -385,12 +385,16 @@ private Q_SLOTS:
     void hiddenNudgeRefreshesOnShowing()
     {
         Rig rig;
+        rig.tick(3);
+        const qint64 staffClock = rig.view->staffMs();
         rig.view->hide();
         Q_EMIT rig.source.poked(QStringLiteral("team_map"));
         Q_EMIT rig.source.poked(QStringLiteral("team_map"));
         rig.clock.advance(20s);
         kDrainEvents();
         QCOMPARE(rig.source.sigsAt.size(), 0);
+        // No ticks while hidden: the staff clock stands too.
+        QCOMPARE(rig.view->staffMs(), staffClock);
         rig.view->show();
         kDrainEvents();
         QCOMPARE(rig.source.sigsAt.size(), 1);

@@ -26,13 +26,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// The factory page's requests the sample server saw, as their own queries.
+/// The factory page's requests the sample server saw, as their own queries, and those of the
+/// operations and team location pages with their page's name.
 QStringList factoryQueries;
+QStringList boardQueries;
 
-const KSampleGate factoryRecorder([](KSampleServer &,
-                                     const std::shared_ptr<KLocalHttpExchange> &exchange) {
-    if (exchange->request().path.endsWith(QLatin1String("/factory_v2_page.php")))
+const KSampleGate pageRecorder([](KSampleServer &,
+                                  const std::shared_ptr<KLocalHttpExchange> &exchange) {
+    const QString &path = exchange->request().path;
+    if (path.endsWith(QLatin1String("/factory_v2_page.php")))
         factoryQueries << KScreenTestEnv::ownQuery(exchange->request());
+    for (const char *page : {"operations_v2_page.php", "team_location_page.php"}) {
+        if (path.endsWith(QLatin1Char('/') + QLatin1String(page)))
+            boardQueries << QLatin1String(page) + u'?' +
+                                KScreenTestEnv::ownQuery(exchange->request());
+    }
     return false;
 });
 
@@ -481,9 +489,15 @@ private Q_SLOTS:
         view->flush();
         QVERIFY(kUnnamedControls(screen).isEmpty());
         // The staff check goes to the page; a new signature fetches the team page.
+        boardQueries.clear();
         view->refreshStaffNow();
         QVERIFY(kSettle());
         QVERIFY(view->staffSig().startsWith(u"ops-staff-"));
+        // The nudges' stream asks for its token beside them.
+        QVERIFY(boardQueries.removeAll(QStringLiteral("operations_v2_page.php?staff_sig=1&rt=1")) <=
+                1);
+        QCOMPARE(boardQueries, (QStringList{"operations_v2_page.php?staff_sig=1",
+                                            "team_location_page.php?screen_lang=en"}));
         screen->setLang(QStringLiteral("pt"));
         QCOMPARE(screen->view(), view);
         QVERIFY(kWaitFor([view] { return view->t(QStringLiteral("board_ops")) == u"Operações"; }));
