@@ -134,6 +134,9 @@ void opsTicks(benchmark::State &state)
         for (const QRectF &rect : rects)
             area += rect.width() * rect.height();
     });
+    // The first tick after the load also paints what the first build left pending (the
+    // pictures' first frames); the steady seconds are measured.
+    ops.clock.advance(1s);
     QCoreApplication::processEvents();
     double worst = 0;
     int builds = 0;

@@ -32,8 +32,9 @@ kjson::Object OpsV2View::o(const QString &key) const
 
 QList<kjson::Object> OpsV2View::rows(const QString &key) const
 {
-    // Another kind of value than a list reads as no rows.
-    return kjson::objects(o(key), "rows");
+    // Another kind of value than a list reads as no rows; the block itself is not copied.
+    const kjson::Object *block = kjson::obj(kjson::at(p(), key.toStdString()));
+    return block ? kjson::objects(*block, "rows") : QList<kjson::Object>{};
 }
 
 V2Item *OpsV2View::blk(const VaduMetrics &m, const QString &id, VaduIcon icon, const QString &title,

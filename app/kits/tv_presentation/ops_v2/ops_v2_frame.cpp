@@ -432,9 +432,10 @@ V2Item *OpsV2View::footer(const VaduMetrics &m, qreal width)
 V2Item *OpsV2View::panel(const VaduMetrics &m, const QString &id, qreal width)
 {
     const OpsPanelLook &look = panelLook(id);
-    const kjson::Object data = o(id);
+    const kjson::Object *data = kjson::obj(kjson::at(p(), id.toStdString()));
     const QList<kjson::Object> lines = rows(id);
-    const QList<kjson::Object> items = kjson::objects(data, "summary");
+    const QList<kjson::Object> items =
+        data ? kjson::objects(*data, "summary") : QList<kjson::Object>{};
     ops_v2::ToneMap tones;
     for (const kjson::Object &item : items)
         tones.insert(kjson::textOrJson(kjson::at(item, "key")),
