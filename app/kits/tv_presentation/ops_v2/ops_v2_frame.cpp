@@ -41,6 +41,39 @@ V2TextStyle frameStyle(qreal size, int weight, QColor color, bool tabular = fals
     return out;
 }
 
+/// A label of two lines at `width`: the words that fit on the first, the rest on the second
+/// (which ends in an ellipsis when it is still too long, and stays empty when none are left).
+V2Item *twoLines(const QString &text, V2TextStyle style, qreal width)
+{
+    style.lineHeight = 1.1;
+    const QFontMetricsF metrics(vaduFont(style.size, style.weight));
+    auto *column = new V2Column;
+    column->setObjectName(QStringLiteral("ops-kpi-label"));
+    QString first = text;
+    QString rest;
+    if (width > 0 && metrics.horizontalAdvance(text) > width) {
+        const QStringList words = text.split(u' ');
+        first.clear();
+        int used = 0;
+        for (; used < words.size(); ++used) {
+            const QString tried = first.isEmpty() ? words[used] : first + u' ' + words[used];
+            if (!first.isEmpty() && metrics.horizontalAdvance(tried) > width)
+                break;
+            first = tried;
+        }
+        rest = words.mid(used).join(u' ');
+    }
+    // Two lines' room in every card, so the figures of a strip stand on one line.
+    for (const QString &line : {first, rest}) {
+        auto *item = new V2Text(line, style);
+        item->setObjectName(QStringLiteral("ops-kpi-label-line"));
+        item->resize({width, item->size().height()});
+        column->add(item);
+    }
+    column->resize({width, column->size().height()});
+    return column;
+}
+
 /// The active tab's strip: a light track filled from the left over the board's share of its
 /// dwell; it repaints alone when the share moves.
 class TabProgress final : public V2Item {
@@ -196,7 +229,8 @@ V2Item *OpsV2View::hero(const VaduMetrics &m)
 
 // ---- key figures
 
-V2Item *OpsV2View::kpi(const VaduMetrics &m, const kjson::Object &figure, bool selected)
+V2Item *OpsV2View::kpi(const VaduMetrics &m, const kjson::Object &figure, bool selected,
+                       qreal width)
 {
     const QString tone = kjson::textOrJson(kjson::at(figure, "tone"));
     const OpsTone colours = opsTone(tone);
@@ -236,11 +270,15 @@ V2Item *OpsV2View::kpi(const VaduMetrics &m, const kjson::Object &figure, bool s
         first->add(square);
         first->space(6);
     }
-    auto *label = new V2Text(kjson::textOrJson(kjson::at(figure, "label")),
-                             ops_frame::frameStyle(VaduMetrics::clamp(10, m.vw(0.64), 13), 800,
-                                                   QColor(ops_frame::kMuted)));
-    label->setObjectName(QStringLiteral("ops-kpi-label"));
-    label->flex = 1;
+    // The label takes what the card leaves beside the icon box.
+    const qreal padX = m.tall() ? 10 : 8;
+    const qreal labelW = std::max<qreal>(
+        0, width - 2 * padX - 2 - (m.tall() ? VaduMetrics::clamp(18, m.vw(1.25), 26) + 6 : 0));
+    V2Item *label =
+        ops_frame::twoLines(kjson::textOrJson(kjson::at(figure, "label")),
+                            ops_frame::frameStyle(VaduMetrics::clamp(10, m.vw(0.64), 13), 800,
+                                                  QColor(ops_frame::kMuted)),
+                            labelW);
     first->add(label);
     content->add(first);
     auto *value = new V2Text(
@@ -281,7 +319,7 @@ V2Item *OpsV2View::kpis(const VaduMetrics &m, qreal width)
     qreal height = 0;
     QList<V2Item *> cards;
     for (int i = 0; i < figures.size(); ++i) {
-        V2Item *card = kpi(m, figures[i], cursor == i);
+        V2Item *card = kpi(m, figures[i], cursor == i, each);
         height = std::max(height, card->size().height());
         cards << card;
     }

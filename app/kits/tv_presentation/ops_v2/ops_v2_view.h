@@ -186,7 +186,8 @@ private:
     [[nodiscard]] V2Item *boardTab(const VaduMetrics &m, int index, VaduIcon glyph,
                                    const QString &label, bool compact);
     [[nodiscard]] V2Item *kpis(const VaduMetrics &m, qreal width);
-    [[nodiscard]] V2Item *kpi(const VaduMetrics &m, const kjson::Object &figure, bool selected);
+    [[nodiscard]] V2Item *kpi(const VaduMetrics &m, const kjson::Object &figure, bool selected,
+                              qreal width);
     [[nodiscard]] V2Item *osNew(const VaduMetrics &m, const QList<kjson::Object> &entries,
                                 qreal width);
     [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
