@@ -18,6 +18,7 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -97,7 +98,11 @@ kjson::Object page(qint64 idleResumeMs = 5000, int orders = 30, int overdue = 30
 
 class Source final : public TvV2Source {
 public:
-    QCoro::Task<kjson::Object> page(QString) override { co_return answer; }
+    QCoro::Task<kjson::Object> page(QString) override
+    {
+        ++pages;
+        co_return answer;
+    }
     QCoro::Task<QString> sig() override { co_return QStringLiteral("s1"); }
     QCoro::Task<std::optional<kjson::Object>> detail(qint64 id, QString lang) override
     {
@@ -112,6 +117,7 @@ public:
     kjson::Object answer;
     QHash<qint64, std::optional<kjson::Object>> details;
     QStringList calls;
+    int pages = 0;
 };
 
 struct Rig {
@@ -201,6 +207,27 @@ kjson::Object pageWith(const QByteArray &payloadJson, kjson::Object top = page()
         payload[key] = value;
     top["payload"] = payload;
     return top;
+}
+
+/// The item's own painting (not its children's) on white, at its size plus `margin` around.
+QImage paintAlone(QGraphicsItem *item, int margin = 0)
+{
+    const QSize size = item->boundingRect().size().toSize();
+    QImage image(size + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(margin, margin);
+    item->paint(&painter, nullptr, nullptr);
+    return image;
+}
+
+/// The codes of the orders shown now.
+QStringList shownCodes(const FactoryV2View &view)
+{
+    QStringList codes;
+    for (const kjson::Object &o : view.shownCards())
+        codes << kjson::str(o, "code");
+    return codes;
 }
 
 V2Box *tile(QGraphicsItem *root, const QString &key)
@@ -1099,6 +1126,206 @@ private Q_SLOTS:
         rig.tick();
         QCOMPARE(textUnder(itemsUnder<V2Item>(now[0], QStringLiteral("fv2-clock"))[0]),
                  QStringLiteral("1:02:06"));
+    }
+
+    void statusFiltersKeepTheirOrders_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("all") << "all" << QStringList{"R", "P", "PL", "CP", "RX", "M"};
+        // Only an exact "paused"; a paused order that is late passes both filters.
+        QTest::newRow("paused") << "paused" << QStringList{"P", "PL"};
+        QTest::newRow("overdue") << "overdue" << QStringList{"PL"};
+        QTest::newRow("in_progress") << "in_progress" << QStringList{"R", "RX"};
+        QTest::newRow("problem") << "problem" << QStringList{"RX"};
+        QTest::newRow("missing") << "missing" << QStringList{"M"};
+    }
+
+    void statusFiltersKeepTheirOrders()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, codes);
+        Rig rig(pageWith(R"({"cards":[
+            {"id":1,"code":"R","status":"in_progress"},
+            {"id":2,"code":"P","status":"paused"},
+            {"id":3,"code":"PL","status":"paused","overdue":true},
+            {"id":4,"code":"CP","status":"Paused","overdue":"true"},
+            {"id":5,"code":"RX","status":"in_progress","problem":true},
+            {"id":6,"code":"M","status":"not_started","missing":true}]})"));
+        rig.view->setStatusFilter(filter);
+        rig.view->flush();
+        QCOMPARE(shownCodes(*rig.view), codes);
+        QCOMPARE(rig.view->countText(), codes.size() == 6
+                                            ? QStringLiteral("6")
+                                            : QStringLiteral("%1 / 6").arg(codes.size()));
+    }
+
+    void processFilterWantsAnOpenStage()
+    {
+        Rig rig(pageWith(R"({"processes":[{"key":"weld","label":"Solda"}],"cards":[
+            {"id":1,"code":"OPEN","stages":[{"key":"cut","status":"done"},
+                                             {"key":"weld","status":"paused"}]},
+            {"id":2,"code":"DONE","stages":[{"key":"weld","status":"done"},
+                                             {"key":"paint","status":"in_progress"}]},
+            {"id":3,"code":"NONE","stages":[{"key":"cut","status":"in_progress"}]},
+            {"id":4,"code":"BARE"},
+            {"id":5,"code":"ODD","stages":{"key":"weld","status":"in_progress"}}]})"));
+        rig.view->setProcessFilter(QStringLiteral("weld"));
+        rig.view->flush();
+        QCOMPARE(shownCodes(*rig.view), QStringList{"OPEN"});
+        QCOMPARE(rig.view->countText(), QStringLiteral("1 / 5"));
+        QCOMPARE(textUnder(rig.view->frame()->root(), QStringLiteral("fv2-filter-chip-text")),
+                 QStringLiteral("Solda"));
+    }
+
+    void searchSpansThePartsAndResetsThePages()
+    {
+        Rig rig(page(5000, 30, 0));
+        QVERIFY(rig.ordersPages() >= 2);
+        rig.view->pageBy(1);
+        rig.tick(2);
+        QCOMPARE(rig.ordersPage(), 1);
+        QCOMPARE(rig.view->resumeMs(), 3000);
+        // The searched parts are joined with spaces: client then the first stage's label.
+        rig.view->searchBox()->setText(QStringLiteral("NORTE cor"));
+        rig.view->flush();
+        QCOMPARE(rig.view->shownCards().size(), 30);
+        QCOMPARE(rig.ordersPage(), 0);
+        QCOMPARE(rig.view->resumeMs(), 5000);
+        rig.view->searchBox()->setText(QStringLiteral("norte lima"));
+        rig.view->flush();
+        QCOMPARE(rig.view->countText(), QStringLiteral("0 / 30"));
+    }
+
+    void emptyBoardShowsItsCopyAndGlyph()
+    {
+        kjson::Object top = page(5000, 12, 0);
+        kjson::Object copy = kjson::object(kjson::at(top, "copy"));
+        copy["empty"] = "Nada aqui";
+        top["copy"] = copy;
+        Rig rig(top);
+        rig.view->setStatusFilter(QStringLiteral("overdue"));
+        rig.view->flush();
+        QCOMPARE(rig.view->countText(), QStringLiteral("0 / 12"));
+        V2Item *orders = nullptr;
+        for (V2Text *text :
+             itemsUnder<V2Text>(rig.view->frame()->root(), QStringLiteral("tv-v2-empty"))) {
+            if (text->text() == u"Nada aqui" && !orders)
+                orders = static_cast<V2Item *>(text->parentItem());
+        }
+        QVERIFY(orders);
+        const QList<V2Glyph *> glyphs = itemsUnder<V2Glyph>(orders);
+        QCOMPARE(glyphs.size(), 1);
+        QCOMPARE(glyphs[0]->icon().codepoint, char32_t(0xF275));
+    }
+
+    void orderLinesTakeTheirColours_data()
+    {
+        QTest::addColumn<QByteArray>("order");
+        QTest::addColumn<QColor>("accent");
+        QTest::addColumn<QColor>("tint");
+        const QColor none(Qt::white);
+        QTest::newRow("problem running") << QByteArray(R"({"status":"in_progress","problem":true})")
+                                         << QColor(0xFFDC2626) << QColor(0xFFFFE4E4);
+        QTest::newRow("overdue") << QByteArray(R"({"status":"in_progress","overdue":true})")
+                                 << QColor(0xFFDC2626) << QColor(0xFFFFF1F1);
+        QTest::newRow("paused") << QByteArray(R"({"status":"paused"})") << QColor(0xFFF59E0B)
+                                << none;
+        QTest::newRow("running") << QByteArray(R"({"status":"in_progress"})") << QColor(0xFF2563EB)
+                                 << QColor(0xFFEAF3FF);
+        QTest::newRow("waiting") << QByteArray(R"({"status":"not_started"})") << none << none;
+    }
+
+    void orderLinesTakeTheirColours()
+    {
+        QFETCH(QByteArray, order);
+        QFETCH(QColor, accent);
+        QFETCH(QColor, tint);
+        Rig rig(pageWith("{\"cards\":[" + order + "]}"));
+        const QList<V2Row *> lines =
+            itemsUnder<V2Row>(rig.view->frame()->root(), QStringLiteral("fv2-order-line"));
+        QCOMPARE(lines.size(), 1);
+        const QImage image = paintAlone(lines[0]);
+        const int mid = image.height() / 2;
+        QCOMPARE(image.pixelColor(1, mid), accent);
+        // The tint starts at the left edge and is white from 45 % of the width on.
+        const QColor start = image.pixelColor(5, mid);
+        QVERIFY2(std::abs(start.red() - tint.red()) <= 2 &&
+                     std::abs(start.green() - tint.green()) <= 2 &&
+                     std::abs(start.blue() - tint.blue()) <= 2,
+                 qPrintable(start.name()));
+        QCOMPARE(image.pixelColor(image.width() / 2, mid), QColor(Qt::white));
+    }
+
+    void priorityRingsTheBadge()
+    {
+        Rig rig(pageWith(R"({"cards":[{"id":1,"exec":4,"priority":true},{"id":2,"exec":5}]})"));
+        QList<QColor> above;
+        for (V2Row *line :
+             itemsUnder<V2Row>(rig.view->frame()->root(), QStringLiteral("fv2-order-line"))) {
+            V2Item *badge = itemsUnder<V2Item>(line, QStringLiteral("fv2-exec")).value(0);
+            QVERIFY(badge);
+            const QImage image = paintAlone(badge, 4);
+            // Two pixels over the badge's top edge, halfway along: on the ring or not.
+            above << image.pixelColor(4 + int(badge->size().width() / 2), 2);
+        }
+        QCOMPARE(above, (QList<QColor>{QColor(0xFFF59E0B), QColor(Qt::white)}));
+    }
+
+    void sideLinesTheirEdgesAndClocks()
+    {
+        Rig rig(pageWith(R"({"attention":[
+            {"id":1,"problem":false,"overdue":true,"paused_since_ms":0},
+            {"id":2,"problem":true,"problem_since_ms":1799992800000},
+            {"id":3,"paused_since_ms":1799999400000}],
+            "now_working":[{"id":4,"person":{"name":"Rui"},"icon":"fa-fire","stage":"Solda",
+                            "since_ms":0,"since_hm":"07:58"}]})"));
+        QGraphicsItem *root = rig.view->frame()->root();
+        const QList<V2Row *> need = itemsUnder<V2Row>(root, QStringLiteral("fv2-attention-line"));
+        QCOMPARE(need.size(), 3);
+        const QList<QColor> edges{QColor(0xFFDC2626), QColor(0xFFDC2626), QColor(0xFFF59E0B)};
+        const QList<QColor> tints{QColor(Qt::white), QColor(0xFFFFE4E4), QColor(Qt::white)};
+        for (int i = 0; i < 3; ++i) {
+            const QImage image = paintAlone(need[i]);
+            QCOMPARE(image.pixelColor(1, image.height() / 2), edges[i]);
+            const QColor start = image.pixelColor(5, image.height() / 2);
+            QVERIFY2(std::abs(start.green() - tints[i].green()) <= 2, qPrintable(start.name()));
+        }
+        QVERIFY(itemsUnder<V2Item>(need[0], QStringLiteral("fv2-clock")).isEmpty());
+        V2Item *problem = itemsUnder<V2Item>(need[1], QStringLiteral("fv2-clock"))[0];
+        QCOMPARE(itemsUnder<V2Glyph>(problem)[0]->icon().codepoint, char32_t(0xF071));
+        QCOMPARE(itemsUnder<V2Glyph>(problem)[0]->color(), QColor(0xFFDC2626));
+        QCOMPARE(textUnder(problem), QStringLiteral("2h00m"));
+        V2Item *paused = itemsUnder<V2Item>(need[2], QStringLiteral("fv2-clock"))[0];
+        QCOMPARE(itemsUnder<V2Glyph>(paused)[0]->icon().codepoint, char32_t(0xF04C));
+        QCOMPARE(textUnder(paused), QStringLiteral("10m"));
+
+        const QList<V2Row *> now = itemsUnder<V2Row>(root, QStringLiteral("fv2-now-line"));
+        QCOMPARE(now.size(), 1);
+        // Without a start the stopwatch shows the start time the server wrote.
+        QCOMPARE(textUnder(itemsUnder<V2Item>(now[0], QStringLiteral("fv2-clock"))[0]),
+                 QStringLiteral("07:58"));
+        rig.tick();
+        QCOMPARE(textUnder(itemsUnder<V2Item>(now[0], QStringLiteral("fv2-clock"))[0]),
+                 QStringLiteral("07:58"));
+        QCOMPARE(textUnder(now[0], QStringLiteral("fv2-now-stage")), QStringLiteral(" Solda"));
+        QCOMPARE(itemsUnder<V2Glyph>(now[0], QStringLiteral("fv2-now-stage-glyph"))
+                     .value(0)
+                     ->icon()
+                     .codepoint,
+                 char32_t(0xF06D));
+    }
+
+    void refreshLoadsAtOnce()
+    {
+        Rig rig;
+        const int before = rig.source.pages;
+        rig.tick(3);
+        QCOMPARE(rig.source.pages, before);
+        itemsUnder<V2Box>(rig.view->frame()->root(), QStringLiteral("fv2-refresh"))[0]->tap();
+        QVERIFY(kSettle());
+        QCOMPARE(rig.source.pages, before + 1);
+        QCOMPARE(rig.view->resumeMs(), 5000);
     }
 };
 

@@ -825,7 +825,8 @@ private Q_SLOTS:
         QCOMPARE(textOf(scene, QStringLiteral("tv-v2-empty")), QStringLiteral("nothing"));
         QCOMPARE(itemsOf<V2Text>(scene, QStringLiteral("tv-v2-page-no")).size(), 0);
 
-        // A changed counter blinks the card four times over 3.2 s; the first build does not.
+        // Each new counter above 0 blinks the card four times over 3.2 s, the first build
+        // with one too; a value blinked for stays still, also after a build without it.
         const VaduMetrics m(1280, 720);
         auto build = [&](int flash) {
             V2BlockOptions options;
@@ -836,20 +837,23 @@ private Q_SLOTS:
             scene->addItem(card);
             return card;
         };
-        V2Box *card = build(3);
-        QVERIFY(!card->ring);
-        f.clock.advance(400ms);
-        QVERIFY(!card->ring);
-        card = build(4);
-        QList<bool> rings;
-        for (int i = 0; i < 10; ++i) {
-            rings.append(card->ring.has_value());
-            if (card->ring)
-                QCOMPARE(*card->ring, QColor(0xFFFBBF24));
-            f.clock.advance(400ms);
-        }
-        QCOMPARE(rings,
-                 (QList<bool>{false, true, false, true, false, true, false, true, false, false}));
+        // Amber rings over ten steps of 400 ms (another colour counts as none).
+        auto blinks = [&](V2Box *card) {
+            QList<bool> rings;
+            for (int i = 0; i < 10; ++i) {
+                rings.append(card->ring == QColor(0xFFFBBF24));
+                f.clock.advance(400ms);
+            }
+            return rings;
+        };
+        const QList<bool> four{false, true, false, true, false, true, false, true, false, false};
+        const QList<bool> still(10, false);
+        QCOMPARE(blinks(build(0)), still);
+        QCOMPARE(blinks(build(3)), four);
+        QCOMPARE(blinks(build(3)), still);
+        QCOMPARE(blinks(build(0)), still);
+        QCOMPARE(blinks(build(3)), still);
+        QCOMPARE(blinks(build(4)), four);
     }
 
     void cells()

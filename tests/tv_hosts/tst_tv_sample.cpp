@@ -2,6 +2,7 @@
 // location page with its stream token, the AI screens' page, the web menu's TV section, and
 // the department board route showing the sample map, and the factory V2 page.
 #include "../support/screen_test_env.h"
+#include "manual_clock.h"
 #include "sample_workspace.h"
 
 #include "core/api.h"
@@ -9,6 +10,7 @@
 #include "core/media_cache.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
+#include "kits/tv_presentation/ops_v2/ops_v2_view.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/tv_screens.h"
 #include "screens/tv_hosts/tv_sources.h"
@@ -19,6 +21,30 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The factory page's requests the sample server saw, as their own queries, and those of the
+/// operations and team location pages with their page's name.
+QStringList factoryQueries;
+QStringList boardQueries;
+
+const KSampleGate pageRecorder([](KSampleServer &,
+                                  const std::shared_ptr<KLocalHttpExchange> &exchange) {
+    const QString &path = exchange->request().path;
+    if (path.endsWith(QLatin1String("/factory_v2_page.php")))
+        factoryQueries << KScreenTestEnv::ownQuery(exchange->request());
+    for (const char *page : {"operations_v2_page.php", "team_location_page.php"}) {
+        if (path.endsWith(QLatin1Char('/') + QLatin1String(page)))
+            boardQueries << QLatin1String(page) + u'?' +
+                                KScreenTestEnv::ownQuery(exchange->request());
+    }
+    return false;
+});
+
+} // namespace
 
 class TstTvSample : public QObject {
     Q_OBJECT
@@ -280,7 +306,16 @@ private Q_SLOTS:
         QCOMPARE(view->cards().size(), 14);
         QCOMPARE(view->t(QStringLiteral("h_orders")), QStringLiteral("Orders"));
         view->setStatusFilter(QStringLiteral("overdue"));
-        screen->setLang(QStringLiteral("jp"));
+        view->flush();
+        // The header's language button.
+        V2Box *jp = nullptr;
+        for (QGraphicsItem *item : view->frame()->scene()->items()) {
+            auto *box = dynamic_cast<V2Box *>(item);
+            if (box && box->isVisible() && box->objectName() == u"tv-v2-lang-jp")
+                jp = box;
+        }
+        QVERIFY(jp);
+        jp->tap();
         // The same view reloads in place.
         QCOMPARE(screen->view(), view);
         QVERIFY(kWaitFor([view] { return view->t(QStringLiteral("h_orders")) == u"指示"; }));
@@ -329,6 +364,143 @@ private Q_SLOTS:
         QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(view->frame(), &leave);
         QCOMPARE(m_env->navigator->depth(), depth - 1);
+    }
+
+    void factoryRouteAsksItsServer()
+    {
+        // A Portuguese session on the manual clock.
+        m_env.reset();
+        m_sample.reset();
+        KManualClock clock;
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1920, 1080), QStringList{}, "pt");
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
+        factoryQueries.clear();
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("factory_v2_tv"), {});
+        auto *screen = (m_env->top() ? m_env->top()->findChild<FactoryV2TvScreen *>(
+                                           QString(), Qt::FindDirectChildrenOnly)
+                                     : nullptr);
+        QVERIFY(screen);
+        auto *view = qobject_cast<FactoryV2View *>(screen->view());
+        QVERIFY(view);
+        clock.advance(0ms);
+        QVERIFY(kSettle());
+        QVERIFY(view->response().has_value());
+        QCOMPARE(factoryQueries, QStringList{"screen_lang=pt"});
+
+        // The change check every 10 s, nothing in between.
+        clock.advance(9900ms);
+        kDrainEvents();
+        QVERIFY(kSettle());
+        QCOMPARE(factoryQueries.size(), 1);
+        for (int i = 1; i <= 2; ++i) {
+            clock.advance(i == 1 ? 100ms : 10000ms);
+            kDrainEvents();
+            QVERIFY(kSettle());
+            QCOMPARE(factoryQueries.size(), 1 + i);
+            QCOMPARE(factoryQueries.last(), QStringLiteral("sig=1"));
+        }
+
+        // A tapped order asks for its detail in the view's language.
+        view->flush();
+        QList<V2Row *> lines;
+        for (QGraphicsItem *item : view->frame()->scene()->items()) {
+            auto *row = dynamic_cast<V2Row *>(item);
+            if (row && row->isVisible() && row->objectName() == u"fv2-order-line")
+                lines << row;
+        }
+        QVERIFY(!lines.isEmpty());
+        std::sort(lines.begin(), lines.end(), [](const V2Row *a, const V2Row *b) {
+            return a->scenePos().y() < b->scenePos().y();
+        });
+        // The pages have turned meanwhile: the first line of the page on show.
+        const V2Block *orders = view->findBlock(FactoryV2View::kOrders);
+        const qint64 first = kjson::integer(
+            kjson::at(view->shownCards().at(orders->range(orders->page).first), "id"));
+        factoryQueries.clear();
+        lines.constFirst()->tap();
+        clock.advance(0ms);
+        QVERIFY(kSettle());
+        QCOMPARE(factoryQueries,
+                 QStringList{QStringLiteral("detail=%1&screen_lang=pt").arg(first)});
+    }
+
+    void operationsV2Page()
+    {
+        const QString url = KConfig::operationsV2Page();
+        QStringList titles;
+        for (const char *lang : {"pt", "jp", "en", "tl"}) {
+            const kjson::Object page =
+                kAwait(KApi::instance().get(url, kjson::Object{{"screen_lang", lang}}));
+            QCOMPARE(kjson::integer(page, "board_min_ms"), 25000);
+            QCOMPARE(kjson::integer(page, "board_max_ms"), 60000);
+            QCOMPARE(kjson::integer(page, "page_ms"), 10000);
+            const kjson::Object payload = kjson::object(page, "payload");
+            QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
+            const QList<kjson::Object> kpis = kjson::objects(payload, "kpis");
+            QCOMPARE(kpis.size(), 12);
+            QSet<QString> tones;
+            for (const kjson::Object &kpi : kpis) {
+                tones.insert(kjson::str(kpi, "tone"));
+                QVERIFY(!OpsV2View::flashTarget(kjson::str(kpi, "key")).isEmpty());
+            }
+            QCOMPARE(tones,
+                     (QSet<QString>{"green", "red", "amber", "violet", "cyan", "blue", "slate"}));
+            QCOMPARE(kjson::objects(payload, "os_new").size(), 3);
+            for (const char *id :
+                 {"factory", "tasks_people", "tasks_dept", "people", "cleaning", "zangyo",
+                  "time_task", "calendar", "announcements", "reports", "agents", "finance", "ai"})
+                QVERIFY2(!kjson::objects(kjson::object(payload, id), "rows").isEmpty(), id);
+            QVERIFY(!kjson::object(page, "staff_map").empty());
+            titles << kjson::str(kjson::object(page, "copy"), "board_company") + u'/' +
+                          kjson::str(kjson::objects(payload, "os_new")[0], "title");
+        }
+        QCOMPARE(titles, (QStringList{"Empresa/Troca de vidro temperado", "会社/強化ガラス交換",
+                                      "Company/Tempered glass replacement",
+                                      "Kumpanya/Tempered glass replacement"}));
+        QVERIFY(kjson::str(kAwait(KApi::instance().get(url, kjson::Object{{"sig", 1}})), "sig")
+                    .startsWith(u"ops-"));
+        const kjson::Object staff =
+            kAwait(KApi::instance().get(url, kjson::Object{{"staff_sig", 1}, {"rt", 1}}));
+        QVERIFY(kjson::str(staff, "sig").startsWith(u"ops-staff-"));
+        QVERIFY(!kjson::str(kjson::object(staff, "rt"), "token").isEmpty());
+        const kjson::Object detail = kAwait(
+            KApi::instance().get(url, kjson::Object{{"detail", 501}, {"screen_lang", "jp"}}));
+        QCOMPARE(kjson::str(kjson::object(detail, "detail"), "code"), QString("OS-0912"));
+        QCOMPARE(status(url, kjson::Object{{"detail", 999}, {"screen_lang", "pt"}}), 404);
+    }
+
+    void operationsRouteShowsItsBoards()
+    {
+        QCoro::Task<QVariant> opened =
+            KNav::instance().open(QStringLiteral("operations_v2_tv"), {});
+        auto *screen =
+            (m_env->top()
+                 ? m_env->top()->findChild<OpsV2TvScreen *>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr);
+        QVERIFY(screen);
+        auto *view = qobject_cast<OpsV2View *>(screen->view());
+        QVERIFY(view);
+        QVERIFY(kWaitFor([view] { return view->response().has_value(); }));
+        QCOMPARE(view->boardCount(), 3);
+        QVERIFY(view->listensToPokes());
+        QCOMPARE(view->t(QStringLiteral("board_ops")), QStringLiteral("Operations"));
+        QCOMPARE(view->ts(QStringLiteral("tab_staff")), QStringLiteral("Staff"));
+        view->flush();
+        QVERIFY(kUnnamedControls(screen).isEmpty());
+        // The staff check goes to the page; a new signature fetches the team page.
+        boardQueries.clear();
+        view->refreshStaffNow();
+        QVERIFY(kSettle());
+        QVERIFY(view->staffSig().startsWith(u"ops-staff-"));
+        // The nudges' stream asks for its token beside them.
+        QVERIFY(boardQueries.removeAll(QStringLiteral("operations_v2_page.php?staff_sig=1&rt=1")) <=
+                1);
+        QCOMPARE(boardQueries, (QStringList{"operations_v2_page.php?staff_sig=1",
+                                            "team_location_page.php?screen_lang=en"}));
+        screen->setLang(QStringLiteral("pt"));
+        QCOMPARE(screen->view(), view);
+        QVERIFY(kWaitFor([view] { return view->t(QStringLiteral("board_ops")) == u"Operações"; }));
     }
 
     void webMenuListsEveryTvRoute()

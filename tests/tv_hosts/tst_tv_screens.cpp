@@ -180,9 +180,9 @@ private Q_SLOTS:
             QCOMPARE(board->lang(), QString("en"));
             return;
         }
-        if (viewClass == QLatin1String("PeopleV2View")) {
-            // The staff multi-board shows for real.
-            QCOMPARE(screen->view()->metaObject()->className(), "PeopleV2View");
+        if (viewClass == QLatin1String("PeopleV2View") || viewClass == QLatin1String("OpsV2View")) {
+            // The staff multi-board and the operations boards show for real.
+            QCOMPARE(screen->view()->metaObject()->className(), viewClass.toLatin1());
             QCOMPARE(placeholderClass(screen), QString());
             return;
         }

@@ -455,6 +455,9 @@ bool vaduPeopleV2SetDark(QWidget *view, bool dark);
 /// The factory V2 view for `source` in `lang` on `host` (see `FactoryV2View`).
 [[nodiscard]] QWidget *vaduFactoryV2View(TvV2Source *source, const QString &lang,
                                          const VaduHost &host, QWidget *parent = nullptr);
+/// The operations view for `source` in `lang` on `host` (see `OpsV2View`).
+[[nodiscard]] QWidget *vaduOpsV2View(TvV2Source *source, const QString &lang, const VaduHost &host,
+                                     QWidget *parent = nullptr);
 /// Gives a V2 view a new language in place: it keeps its state (filters, search, pause) and
 /// reloads its page. False when `view` is no V2 view.
 bool vaduV2Relang(QWidget *view, const QString &lang);

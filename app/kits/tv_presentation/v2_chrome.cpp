@@ -396,26 +396,18 @@ V2Item *V2View::v2Block(const VaduMetrics &m, const QString &count, const QStrin
 
 void V2View::flashBlock(const QString &id, int flash, V2Box *card)
 {
-    if (flash < 1) {
-        // The blink wrapper is gone: the next value above 0 counts as a first build again.
-        const auto it = m_flash.find(id);
-        if (it != m_flash.end()) {
-            delete it->timer;
-            m_flash.erase(it);
-        }
-        return;
-    }
+    // One blink per value above 0, also on the card's first build; the values blinked for are
+    // remembered per block while the view lives, so a rebuild or a return to the board with
+    // the same value stays still.
     auto it = m_flash.find(id);
     if (it == m_flash.end()) {
-        Flash state;
-        state.last = flash;
-        state.card = card;
-        m_flash.insert(id, state);
-        return;
+        if (flash < 1)
+            return;
+        it = m_flash.insert(id, Flash{});
     }
     Flash &state = *it;
     state.card = card;
-    if (flash != state.last) {
+    if (flash > 0 && flash != state.last) {
         state.last = flash;
         state.count = 8;
         if (!state.timer) {

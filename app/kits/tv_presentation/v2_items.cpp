@@ -918,7 +918,13 @@ void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     const QRectF box(QPointF(), m_size);
     painter->fillRect(box, currentFill());
     if (m_config.gradient && !m_config.selected && !(m_hover && m_config.onTap)) {
-        QLinearGradient gradient(box.left(), box.center().y(), box.right(), box.center().y());
+        // Alignments as the box's: (-1, 0) is the left edge, (1, 0) the right one; past the
+        // end the last colour goes on.
+        const QPointF c = box.center();
+        const QPointF h(box.width() / 2, box.height() / 2);
+        const V2Box::Gradient &g = *m_config.gradient;
+        QLinearGradient gradient(c + QPointF(g.begin.x() * h.x(), g.begin.y() * h.y()),
+                                 c + QPointF(g.end.x() * h.x(), g.end.y() * h.y()));
         gradient.setColorAt(0, m_config.gradient->from);
         gradient.setColorAt(1, m_config.gradient->to);
         painter->fillRect(box, gradient);

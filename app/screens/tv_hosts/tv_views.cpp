@@ -34,6 +34,11 @@ QWidget *factoryV2(const DadiTvViewInput &input, QWidget *parent)
     return vaduFactoryV2View(input.v2, input.lang, input.host, parent);
 }
 
+QWidget *opsV2(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduOpsV2View(input.v2, input.lang, input.host, parent);
+}
+
 DadiTvStore *storeOf(const DadiTvViewInput &input, const QString &role)
 {
     for (const auto &[name, store] : input.stores) {
@@ -86,13 +91,13 @@ QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 }
 
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: FactoryV3View, OpsV2View, ZvrFenloView, TeamMapView, VuridudGalaxyView,
+/// land: FactoryV3View, ZvrFenloView, TeamMapView, VuridudGalaxyView,
 /// VuridudGraphView, AiOpsMapView, AiOfficeV2View.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
         {"SalesDesignTvView", salesDesign}, {"FactoryV2View", factoryV2}, {"LiveMapView", liveMap},
-        {"TvBoardView", tvBoard},           {"PeopleV2View", peopleV2},
+        {"TvBoardView", tvBoard},           {"PeopleV2View", peopleV2},   {"OpsV2View", opsV2},
     };
     return table;
 }

@@ -575,12 +575,26 @@ V2Item *FactoryV2View::nowBlock(const VaduMetrics &m)
                                                     QGraphicsItem *owner) -> QGraphicsItem * {
                     const kjson::Object person = kjson::object(kjson::at(entry, "person"));
                     V2Item *face = fAvatar(person, VaduMetrics::clamp(28, m.h * 0.029, 40));
-                    V2MainOptions main;
-                    QList<V2Span> sub{V2Span{fStr(entry, "code"), QColor(kStrong), 800, {}}};
-                    sub << V2Span{QStringLiteral(" · "), {}, {}, {}};
-                    sub << V2Span{QStringLiteral(" ") + fStr(entry, "stage"), {}, {}, {}};
-                    main.sub = sub;
-                    V2Item *title = v2Main(m, fStr(person, "name"), main);
+                    // Second line: the order's code, then the stage with its glyph.
+                    const V2TextStyle subStyle = fStyle(m.fsS(), 600, QColor(kSlate));
+                    auto *second = new V2Strip;
+                    second->add(new V2Text(
+                        QList<V2Span>{V2Span{fStr(entry, "code"), QColor(kStrong), 800, {}},
+                                      V2Span{QStringLiteral(" · "), {}, {}, {}}},
+                        subStyle));
+                    V2Item *glyph = factory_common::stageGlyphItem(
+                        factory_common::stageGlyph(fStr(entry, "icon")), m.fsS(),
+                        QColor(kStageSlate));
+                    glyph->setObjectName(QStringLiteral("fv2-now-stage-glyph"));
+                    second->add(glyph);
+                    auto *stage = new V2Text(QStringLiteral(" ") + fStr(entry, "stage"), subStyle);
+                    stage->setObjectName(QStringLiteral("fv2-now-stage"));
+                    stage->flex = 1;
+                    stage->loose = true;
+                    second->add(stage);
+                    auto *title = new V2Column;
+                    title->add(v2Main(m, fStr(person, "name")));
+                    title->add(second);
                     title->flex = 1;
                     auto *right = new V2Column;
                     right->stretch = false;

@@ -43,6 +43,33 @@ bool peopleMatch(const kjson::Object &stage, const char *key, const QString &nee
     });
 }
 
+/// An order's searched parts joined with single spaces: code, title, client, then per stage
+/// its label and the names of its assigned, listed and active people.
+QString searchedText(const kjson::Object &order)
+{
+    QStringList parts;
+    for (const char *key : {"code", "title", "client"})
+        parts << kjson::textOrJson(kjson::at(order, key));
+    anyMap(kjson::at(order, "stages"), [&parts](const kjson::Object &stage) {
+        parts << kjson::textOrJson(kjson::at(stage, "label"));
+        anyMap(kjson::at(stage, "assigned_people"), [&parts](const kjson::Object &person) {
+            parts << kjson::textOrJson(kjson::at(person, "name"));
+            return false;
+        });
+        if (const kjson::Value *assigned = kjson::at(stage, "assigned");
+            assigned && assigned->is_array()) {
+            for (const kjson::Value &name : assigned->as_array())
+                parts << kjson::textOrJson(&name);
+        }
+        anyMap(kjson::at(stage, "active_people"), [&parts](const kjson::Object &person) {
+            parts << kjson::textOrJson(kjson::at(person, "name"));
+            return false;
+        });
+        return false;
+    });
+    return parts.join(u' ');
+}
+
 } // namespace factory_v2
 
 using namespace factory_v2;
@@ -157,6 +184,10 @@ bool FactoryV2View::passes(const kjson::Object &order, const QString &needle) co
     }
     if (needle.isEmpty())
         return true;
+    // The searched text is the parts below joined with spaces: a needle with a space may span
+    // two of them, one without lies within one.
+    if (needle.contains(u' '))
+        return contains(searchedText(order), needle);
     for (const char *key : {"code", "title", "client"}) {
         if (contains(kjson::textOrJson(kjson::at(order, key)), needle))
             return true;

@@ -1,0 +1,352 @@
+// The operations boards' panel cells: the payload blocks, the panel card, the summary strip,
+// the selectable line, the avatar, the number badge, the when column and the info modal.
+#include "kits/tv_presentation/chrome.h"
+#include "kits/tv_presentation/ops_v2/ops_tone.h"
+#include "kits/tv_presentation/ops_v2/ops_v2_view.h"
+#include "kits/tv_presentation/v2_cells.h"
+
+namespace ops_cells {
+
+constexpr QRgb kNavy = 0xFF10264C;
+constexpr QRgb kRed = 0xFFDC2626;
+constexpr QRgb kInk = 0xFF14213A;
+constexpr QRgb kSlateText = 0xFF5B6B82;
+constexpr QRgb kRule = 0xFFDCE6F2;
+
+V2TextStyle style(qreal size, int weight, QColor color, bool tabular = false)
+{
+    V2TextStyle out;
+    out.size = size;
+    out.weight = weight;
+    out.color = color;
+    out.tabular = tabular;
+    return out;
+}
+
+} // namespace ops_cells
+
+kjson::Object OpsV2View::o(const QString &key) const
+{
+    return kjson::object(kjson::at(p(), key.toStdString()));
+}
+
+QList<kjson::Object> OpsV2View::rows(const QString &key) const
+{
+    // Another kind of value than a list reads as no rows; the block itself is not copied.
+    const kjson::Object *block = kjson::obj(kjson::at(p(), key.toStdString()));
+    return block ? kjson::objects(*block, "rows") : QList<kjson::Object>{};
+}
+
+V2Item *OpsV2View::blk(const VaduMetrics &m, const QString &id, VaduIcon icon, const QString &title,
+                       QColor accent, std::function<QList<V2Line>(qreal width)> lines,
+                       const QString &count, QList<V2Item *> above, const QString &empty,
+                       VaduIcon emptyIcon, QList<V2Item *> head)
+{
+    V2BlockOptions options;
+    options.above = std::move(above);
+    options.head = std::move(head);
+    options.emptyIcon = emptyIcon;
+    options.flash = flashOf(id);
+    V2Item *card =
+        v2Block(m, count, empty, icon, id, std::move(lines), title, accent, std::move(options));
+    card->setObjectName(QStringLiteral("ops-panel-") + id);
+    return card;
+}
+
+V2Item *OpsV2View::summary(const VaduMetrics &m, const QList<kjson::Object> &items,
+                           const ops_v2::ToneMap &tones, qreal width, bool money)
+{
+    auto *strip = new V2Column;
+    strip->setObjectName(QStringLiteral("ops-summary"));
+    if (items.isEmpty())
+        return strip;
+    const int perRow = m.w > 1400 ? 4 : 2;
+    constexpr qreal kGap = 5;
+    const qreal cellW = (width - kGap * (perRow - 1)) / perRow;
+    const qreal figure = money ? VaduMetrics::clamp(12, m.vw(0.9), 17.6)
+                               : VaduMetrics::clamp(13.6, m.vw(1.05), 20.8);
+    const qreal caption = VaduMetrics::clamp(9, m.vw(0.56), 11);
+    for (int start = 0; start < items.size(); start += perRow) {
+        auto *row = new V2Strip;
+        row->setObjectName(QStringLiteral("ops-summary-row"));
+        for (int i = 0; i < perRow; ++i) {
+            V2Item *cell = nullptr;
+            if (start + i < items.size()) {
+                const kjson::Object &item = items[start + i];
+                const QString tone = tones.value(kjson::textOrJson(kjson::at(item, "key")));
+                QColor back;
+                QColor ink;
+                if (tone == QLatin1String("blue")) {
+                    back = Qt::transparent;
+                    ink = QColor(ops_cells::kInk);
+                } else {
+                    std::tie(back, ink) = vaduTone(tone);
+                }
+                auto *box = new V2Box;
+                box->setObjectName(QStringLiteral("ops-summary-cell"));
+                box->fill = back;
+                box->radius = 8;
+                box->padding = QMarginsF(8, 4, 8, 4);
+                box->centre = false;
+                auto *column = new V2Column;
+                auto *value = new V2Text(kjson::textOrJson(kjson::at(item, "value")),
+                                         ops_cells::style(figure, 900, ink, true));
+                value->setObjectName(QStringLiteral("ops-summary-value"));
+                value->setShrink(true);
+                column->add(value);
+                QColor faded = ink;
+                faded.setAlphaF(ink.alphaF() * 0.85);
+                auto *label = new V2Text(kjson::textOrJson(kjson::at(item, "label")),
+                                         ops_cells::style(caption, 800, faded));
+                column->add(label);
+                box->setChild(column);
+                box->fit();
+                cell = box;
+            } else {
+                // An empty place keeps every cell of the strip the same width.
+                cell = new V2Item;
+                cell->setObjectName(QStringLiteral("ops-summary-blank"));
+            }
+            cell->resize({cellW, cell->size().height()});
+            row->add(cell, i == 0 ? 0 : kGap);
+        }
+        qreal height = 0;
+        for (V2Item *item : row->items())
+            height = std::max(height, item->size().height());
+        for (V2Item *item : row->items())
+            item->resize({cellW, height});
+        row->resize({width, height});
+        strip->add(row, start == 0 ? 0 : kGap);
+    }
+    auto *rule = new V2Box;
+    rule->fill = QColor(ops_cells::kRule);
+    rule->minSize = {width, 1};
+    rule->fit();
+    strip->add(rule, 5);
+    strip->resize({width, strip->size().height()});
+    return strip;
+}
+
+V2Line OpsV2View::line(const VaduMetrics &m, std::function<void()> onTap,
+                       std::function<V2Item *()> cells, qreal height, QColor edge,
+                       std::optional<V2Box::Gradient> grad)
+{
+    V2Line out;
+    out.height = height;
+    out.cells = {onTap};
+    out.builder = [m, onTap, cells, edge, grad](std::optional<int> cell, QSizeF size,
+                                                QGraphicsItem *owner) -> QGraphicsItem * {
+        V2Row::Config row;
+        row.child = cells();
+        row.child->flex = 1;
+        row.selected = cell == 0;
+        row.onTap = onTap;
+        row.accent = edge;
+        row.gradient = grad;
+        row.padding = QMarginsF(m.padX(), 2, m.padX(), 2);
+        auto *item = new V2Row(row, owner);
+        item->setObjectName(QStringLiteral("ops-line"));
+        item->resize(size);
+        return item;
+    };
+    return out;
+}
+
+V2Item *OpsV2View::avatar(const VaduMetrics &m, const QString &name, const QString &photo,
+                          const QString &initial, bool out)
+{
+    VaduAvatar::Options options;
+    if (out) {
+        options.opacity = 0.7;
+        options.greyed = true;
+    }
+    // Without a name and a photo there is nobody: the placeholder, whatever the initial.
+    if (name.isEmpty() && photo.isEmpty())
+        return new V2Wrap(new VaduAvatar(nullptr, m.av(), options));
+    kjson::Object person;
+    person["name"] = kjson::jstr(name);
+    person["photo"] = kjson::jstr(photo);
+    person["initial"] = kjson::jstr(initial);
+    return new V2Wrap(new VaduAvatar(&person, m.av(), options));
+}
+
+V2Item *OpsV2View::exec(const VaduMetrics &m, qint64 number, bool late)
+{
+    auto *badge = new V2Box;
+    badge->setObjectName(QStringLiteral("ops-exec"));
+    badge->fill = QColor(late ? ops_cells::kRed : ops_cells::kNavy);
+    badge->radius = 8;
+    badge->minSize = {m.exec(), m.exec()};
+    badge->setChild(
+        new V2Text(QString::number(number), ops_cells::style(m.fsS(), 900, Qt::white, true)));
+    badge->fit();
+    badge->resize({m.exec(), m.exec()});
+    return badge;
+}
+
+V2Item *OpsV2View::when(const VaduMetrics &m, const QString &top, const QString &bottom,
+                        std::optional<QColor> color)
+{
+    auto *column = new V2Column;
+    column->stretch = false;
+    column->alignment = Qt::AlignHCenter;
+    auto *first =
+        new V2Text(top, ops_cells::style(m.fsS(), 900, color.value_or(QColor(ops_cells::kInk))));
+    first->setShrink(true);
+    column->add(first);
+    auto *second =
+        new V2Text(bottom, ops_cells::style(m.fsXs(), 800, QColor(ops_cells::kSlateText), true));
+    second->setShrink(true);
+    column->add(second);
+    return column;
+}
+
+void OpsV2View::simple(std::function<QList<VaduPart>(VaduModalKit &kit)> body,
+                       const QString &kicker, const QStringList &lines, const QString &name,
+                       std::optional<VaduIcon> icon, std::optional<kjson::Object> person)
+{
+    VaduV2Info info;
+    info.head.person = std::move(person);
+    info.head.icon = icon;
+    info.head.kicker = kicker;
+    info.head.title = name;
+    info.head.lines = lines;
+    info.body = std::move(body);
+    openModal(VaduModalRequest::info(std::move(info)));
+}
+
+const OpsPanelLook &OpsV2View::panelLook(const QString &id)
+{
+    static const QHash<QString, OpsPanelLook> kLooks{
+        {"factory", {0xF275, "h_factory", 0xFFD97706, "empty_factory", 0xF275}},
+        {"tasks_people", {0xF0C0, "h_tasks_people", 0xFFDC2626, "empty_tasks", 0xF058}},
+        {"tasks_dept", {0xF1AD, "h_tasks_dept", 0xFFDC2626, "empty_tasks", 0xF058}},
+        {"people", {0xF2C1, "h_people", 0xFF16A34A, "empty_people", 0xF1AD}},
+        {"cleaning", {0xF51A, "cleaning", 0xFF0F766E, "", 0xF51A}},
+        {"zangyo", {0xF2F2, "zangyo_limit", 0xFFEA580C, "empty_zangyo", 0xF058}},
+        {"time_task", {0xF1DA, "time_task", 0xFF9333EA, "empty_time_task", 0xF058}},
+        {"calendar", {0xF073, "calendar", 0xFF2563EB, "empty_calendar", 0xF274}},
+        {"announcements", {0xF0A1, "announcements", 0xFF7C3AED, "empty_announcements", 0xF0A1}},
+        {"reports", {0xF188, "dx_reports", 0xFF4F46E5, "", 0xF058}},
+        {"agents", {0xF544, "agents", 0xFF0891B2, "empty_agents", 0xF544}},
+        {"finance", {0xF201, "finance_month", 0xFF059669, "", 0xF201}},
+        {"ai", {0xF5DC, "ai_usage", 0xFF6366F1, "", 0xF5DC}},
+    };
+    static const OpsPanelLook kNone{0xF111, "", 0xFF64748B, "", 0xF058};
+    const auto it = kLooks.find(id);
+    return it == kLooks.end() ? kNone : *it;
+}
+
+void OpsV2View::openRow(const QString &id, int index)
+{
+    // The rows as they are now: a reload may have shortened them since the line was built.
+    const QList<kjson::Object> now = rows(id);
+    if (index < 0 || index >= now.size())
+        return;
+    const kjson::Object &row = now[index];
+    const QString sub = kjson::textOrJson(kjson::at(row, "sub"));
+    QList<VaduFact> facts;
+    for (const kjson::Object &fact : kjson::objects(row, "facts")) {
+        const QString value = kjson::textOrJson(kjson::at(fact, "value"));
+        facts.append(VaduFact{kjson::textOrJson(kjson::at(fact, "label")),
+                              [value](QGraphicsItem *parent, QSizeF box) -> qreal {
+                                  auto *text = new V2Text(
+                                      value, ops_cells::style(14.7, 800, QColor(ops_cells::kInk)),
+                                      parent);
+                                  text->resize({box.width(), text->size().height()});
+                                  return text->size().height();
+                              },
+                              false});
+    }
+    const kjson::Object person = kjson::object(kjson::at(row, "person"));
+    simple(
+        [facts, sub](VaduModalKit &kit) {
+            QList<VaduPart> parts;
+            if (!facts.isEmpty())
+                parts.append(kit.facts(facts));
+            if (!sub.isEmpty())
+                parts.append(kit.txt(sub, true));
+            return parts;
+        },
+        t(QLatin1String(panelLook(id).title)), {sub}, kjson::textOrJson(kjson::at(row, "title")),
+        person.empty() ? std::optional<VaduIcon>(VaduIcon{panelLook(id).icon}) : std::nullopt,
+        person.empty() ? std::nullopt : std::optional<kjson::Object>(person));
+}
+
+namespace {
+
+QCoro::Task<kjson::Value> loadOrder(TvV2Source *source, qint64 id, QString lang)
+{
+    QCoro::Task<std::optional<kjson::Object>> call = source->detail(id, std::move(lang));
+    std::optional<kjson::Object> answer = co_await std::move(call);
+    if (!answer)
+        co_return kjson::Value(nullptr);
+    co_return kjson::Value(std::move(*answer));
+}
+
+} // namespace
+
+void OpsV2View::openOrder(qint64 id)
+{
+    // The strip's service order heads the card at once; the server's detail once it answers.
+    std::optional<kjson::Object> entry;
+    for (const kjson::Object &order : kjson::objects(p(), "os_new")) {
+        if (kjson::integer(kjson::at(order, "id")) == id) {
+            entry = order;
+            break;
+        }
+    }
+    QPointer<OpsV2View> self(this);
+    TvV2Source *from = source();
+    const QString language = lang();
+    const QString kind = t(QStringLiteral("os_flash_title"));
+    VaduV2Ticket ticket;
+    ticket.load = [from, id, language] { return loadOrder(from, id, language); };
+    ticket.head = [entry, kind](const kjson::Object *detail,
+                                const kjson::Value &) -> std::optional<VaduV2Head> {
+        VaduV2Head head;
+        const kjson::Object shown = detail ? *detail : entry.value_or(kjson::Object{});
+        if (!detail)
+            head.icon = VaduIcon{0xF0F3};
+        const QString code = kjson::textOrJson(kjson::at(shown, "code"));
+        head.kicker = code.isEmpty() ? kind : kind + QStringLiteral(" · ") + code;
+        head.title = kjson::textOrJson(kjson::at(shown, "title"));
+        if (detail) {
+            const kjson::Object person = kjson::object(kjson::at(shown, "person"));
+            if (!person.empty())
+                head.person = person;
+            head.lines = {kjson::textOrJson(kjson::at(shown, "client")),
+                          kjson::textOrJson(kjson::at(person, "name"))};
+            head.webUrl = kjson::textOrJson(kjson::at(shown, "web_url"));
+        } else if (entry) {
+            head.lines = {kjson::textOrJson(kjson::at(shown, "dept")) + QStringLiteral(" · ") +
+                          kjson::textOrJson(kjson::at(shown, "time"))};
+        }
+        return head;
+    };
+    ticket.tabs = [self](const kjson::Object *detail, const kjson::Value &) -> QList<VaduV2Tab> {
+        QList<VaduV2Tab> tabs;
+        if (!self)
+            return tabs;
+        const std::optional<kjson::Object> shown =
+            detail ? std::optional<kjson::Object>(*detail) : std::nullopt;
+        tabs.append(
+            {self->t(QStringLiteral("m_overview")), std::nullopt, [shown](VaduModalKit &kit) {
+                 if (!shown)
+                     return kit.empty(QString(), VaduIcon{0xF0F3});
+                 return kit.scroll({kit.sec(kit.t(QStringLiteral("m_stages"))),
+                                    kit.stages(kjson::objects(*shown, "stages"))});
+             }});
+        if (shown) {
+            const QList<kjson::Object> materials = kjson::objects(*shown, "materials");
+            tabs.append({self->t(QStringLiteral("m_bom")), qint64(materials.size()),
+                         [materials](VaduModalKit &kit) { return kit.bom(materials); }});
+            const QList<kjson::Object> history = kjson::objects(*shown, "history");
+            tabs.append({self->t(QStringLiteral("m_history")), std::nullopt,
+                         [history](VaduModalKit &kit) { return kit.history(history); }});
+        }
+        return tabs;
+    };
+    ticket.restricted = t(QStringLiteral("m_ticket_restricted"));
+    openModal(VaduModalRequest::v2ticket(id, std::move(ticket)));
+}

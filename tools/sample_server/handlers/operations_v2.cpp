@@ -1,0 +1,107 @@
+// The operations TV board's page.
+//   GET operations_v2_page.php?screen_lang=L   the page of data/tv_pages/operations_v2.json:
+//       its top-level settings (`board_min_ms`, `board_max_ms`, `page_ms` …), the payload in L
+//       (pt, jp, else en: 12 key figures, 3 new service orders, every panel of the operations
+//       and company boards) with `ok`, `now_ms` = now and a `sig` new every five minutes,
+//       `copy` in L (pt, jp, en, tl; any other code reads en) and `staff_map`, the staff block
+//       (the team location page in L)
+//   GET operations_v2_page.php?sig=1                 {"sig": …} of the current five minutes
+//   GET operations_v2_page.php?staff_sig=1           {"sig": …} of the staff block, new every
+//       two minutes
+//   GET operations_v2_page.php?staff_sig=1&rt=1      the same with {"rt":{"token","url"}}, a
+//       stream token valid for an hour; from then on "team_map" goes to the streams every 30 s
+//   GET operations_v2_page.php?detail=<id>&screen_lang=L   {"detail": …} of a service order;
+//       unknown ids 404
+#include "handlers/auth.h"
+#include "handlers/realtime_events.h"
+#include "handlers/team_location.h"
+#include "sample_server.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+constexpr qint64 kOpsSigSecs = 300;
+constexpr qint64 kOpsStaffSigSecs = 120;
+
+QJsonObject opsData(const KSampleServer &server)
+{
+    QFile file(server.dataDir() + QStringLiteral("/tv_pages/operations_v2.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+/// The language of the texts: one the data has, else English.
+QString opsLang(const QString &lang, const QJsonObject &byLang)
+{
+    return byLang.contains(lang) ? lang : QStringLiteral("en");
+}
+
+void opsReply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+              const QJsonObject &body)
+{
+    exchange->respondJson(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+const KSampleRoute operationsV2Page(
+    "GET", "/api/mobile/brisel/v1/operations_v2_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        const auto query = [&](const char *key) { return request.queryValue(QLatin1String(key)); };
+        const qint64 secs = QDateTime::currentSecsSinceEpoch();
+        if (query("sig") == u"1") {
+            opsReply(exchange, 200,
+                     QJsonObject{{"sig", QStringLiteral("ops-%1").arg(secs / kOpsSigSecs)}});
+            return;
+        }
+        if (query("staff_sig") == u"1") {
+            QJsonObject answer{
+                {"sig", QStringLiteral("ops-staff-%1").arg(secs / kOpsStaffSigSecs)}};
+            if (query("rt") == u"1") {
+                answer.insert(
+                    "rt",
+                    QJsonObject{{"token", kSampleRealtimeIssueToken(server, kSampleTeamStreamMs)},
+                                {"url", "/rt/events"}});
+                kSampleStartTeamMapPokes(server);
+            }
+            opsReply(exchange, 200, answer);
+            return;
+        }
+        const QJsonObject data = opsData(server);
+        const QJsonObject payloads = data.value(QStringLiteral("payload_by_lang")).toObject();
+        const QString lang = opsLang(query("screen_lang"), payloads);
+        if (!query("detail").isEmpty()) {
+            const QJsonObject detail = data.value(QStringLiteral("details_by_lang"))
+                                           .toObject()
+                                           .value(lang)
+                                           .toObject()
+                                           .value(query("detail"))
+                                           .toObject();
+            if (detail.isEmpty()) {
+                opsReply(exchange, 404, QJsonObject{{"error", "not_found"}});
+                return;
+            }
+            opsReply(exchange, 200, QJsonObject{{"detail", detail}});
+            return;
+        }
+        QJsonObject page = data.value(QStringLiteral("page")).toObject();
+        QJsonObject payload = payloads.value(lang).toObject();
+        payload.insert(QStringLiteral("ok"), true);
+        payload.insert(QStringLiteral("now_ms"), QDateTime::currentMSecsSinceEpoch());
+        payload.insert(QStringLiteral("sig"), QStringLiteral("ops-%1").arg(secs / kOpsSigSecs));
+        page.insert(QStringLiteral("payload"), payload);
+        const QJsonObject copies = data.value(QStringLiteral("copy_by_lang")).toObject();
+        page.insert(QStringLiteral("copy"),
+                    copies.value(copies.contains(query("screen_lang")) ? query("screen_lang")
+                                                                       : QStringLiteral("en")));
+        page.insert(QStringLiteral("staff_map"), kSampleStaffBlock(query("screen_lang")));
+        opsReply(exchange, 200, page);
+    });
+
+} // namespace
