@@ -32,7 +32,6 @@ struct TvRow {
 constexpr TvRow kTvRows[] = {
     {"service_workload", "service_workload_tv", "ServiceWorkloadScreen", "production=b:0"},
     {"production_workload", "production_workload_tv", "ServiceWorkloadScreen", "production=b:1"},
-    {"factory_board", "factory_tv", "FactoryBoardScreen", ""},
 };
 
 constexpr std::chrono::milliseconds kQaTry{250};

@@ -4,6 +4,7 @@
 #include "nav/nav.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
+#include "screens/tv_hosts/factory_board_screen.h"
 #include "screens/tv_hosts/tv_screens.h"
 
 namespace tv_hosts_area {
@@ -42,6 +43,7 @@ constexpr FixedRoute kFixed[] = {
     {"live_map_tv", "tv_live_map", "LiveMapTvScreen",
      "company=t:company;center=t:center;zoom=t:zoom"},
     {"team_map_tv", "team_location_map", "TeamMapTvScreen", "dept=t:dept"},
+    {"factory_board", "factory_tv", "FactoryBoardScreen", ""},
 };
 
 QCoro::Task<QVariant> openPeople(KRouteRequest request)
@@ -125,6 +127,8 @@ void addScreens(KAreaRegistry &registry)
     registry.addScreen("AiScreenTvScreen", [](Values v, Actions) -> QWidget * {
         return new AiScreenTvScreen(kjson::str(v, "screen"));
     });
+    registry.addScreen("FactoryBoardScreen",
+                       [](Values, Actions) -> QWidget * { return new FactoryBoardScreen; });
 }
 
 void addRoutes(KAreaRegistry &registry)
