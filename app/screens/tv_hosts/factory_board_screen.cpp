@@ -654,7 +654,11 @@ void FactoryBoardScreen::build()
             V2Box *seg = box(langs, QRectF(2 + i * 34, 2, 34, 26), on ? st::kLangOn : st::kLangGround, 6);
             text(seg, code.toUpper(), ts(12, on ? 700 : 500, on ? st::kWhite : st::kLangOff),
                  QRectF(0, 0, 34, 26), Qt::AlignHCenter);
-            seg->setOnTap([this, code] { setScreenLang(code); });
+            seg->setOnTap([this, code] {
+                // Numbers and dates change at once; the texts come with the next answer.
+                setScreenLang(code);
+                rebuild();
+            });
             named(seg, QStringLiteral("fb-lang-") + code);
         }
         sx += langW + 10;
@@ -699,7 +703,7 @@ void FactoryBoardScreen::build()
             m_scene->addItem(tile);
             const qreal tp = compact ? 10 : 14;
             text(tile, t(key), ts(compact ? 11 : 12, 600, on ? st::kWhite : st::kMuted),
-                 QRectF(tp, compact ? 6 : 9, tileW - 2 * tp, 16));
+                 QRectF(tp, compact ? 6 : 9, tileW - 2 * tp, 16), Qt::AlignLeft, true);
             const QByteArray k = key.toUtf8();
             named(text(tile,
                        num(double(kjson::integer(kjson::at(kpi, std::string_view(k.data(), k.size()))))),
@@ -983,7 +987,7 @@ void FactoryBoardScreen::build()
         const qreal lineW = V2Text(line, ts(12, 600, st::kInk, true)).naturalWidth() + 4;
         const qreal mid = lineW + 2 * bw + 16;
         const qreal midX = pad + (inner - mid) / 2;
-        m_state = named(text(nullptr, stateText(), ps, QRectF(pad, py, std::max<qreal>(0, midX - pad - 8), kPager)),
+        m_state = named(text(nullptr, stateText(), ps, QRectF(pad, py, std::max<qreal>(0, midX - pad - 8), kPager), Qt::AlignLeft, true),
                         QStringLiteral("fb-state"));
         m_scene->addItem(m_state);
         const auto pageButton = [&](qreal x, const char *icon, const QString &tip, int by,
@@ -1016,7 +1020,7 @@ void FactoryBoardScreen::build()
                              t(QStringLiteral("updated")) + QLatin1Char(' ') +
                                  kjson::str(payload(), "updated") + QStringLiteral(" JST"),
                              ps, QRectF(ux, py, std::max<qreal>(0, W - pad - ux), kPager),
-                             Qt::AlignRight);
+                             Qt::AlignRight, true);
         m_scene->addItem(updated);
         named(updated, QStringLiteral("fb-updated"));
     }
