@@ -146,7 +146,8 @@ private:
         kDrainEvents();
         settle();
     }
-    template <class T = V2Box> T *item(const QString &name) const
+    template <class T = V2Box>
+    T *item(const QString &name) const
     {
         return qobject_cast<T *>(m_board->item(name));
     }
@@ -198,13 +199,13 @@ private Q_SLOTS:
         makeEnv(session.toLatin1().constData());
         serve({page()});
         QList<KScreenTestEnv::Made> made;
-        KScreenRegistry::setRecorder(
-            [&made](const QString &className, const kjson::Object &values, const KScreenActions &a) {
-                made.append({className, values});
-                const KAreaRegistry::PlacedFactory *factory =
-                    KAreaRegistry::instance().factory(className);
-                return (*factory)(values, a, nullptr);
-            });
+        KScreenRegistry::setRecorder([&made](const QString &className, const kjson::Object &values,
+                                             const KScreenActions &a) {
+            made.append({className, values});
+            const KAreaRegistry::PlacedFactory *factory =
+                KAreaRegistry::instance().factory(className);
+            return (*factory)(values, a, nullptr);
+        });
         kDetach(KNav::instance().open(QStringLiteral("factory_board")), "test");
         kDrainEvents();
         QWidget *top = m_env->top();
@@ -374,7 +375,8 @@ private Q_SLOTS:
     {
         using factory_board::Card;
         const auto make = [](QJsonArray stages) {
-            return Card::fromJson(kjson::parse(QJsonDocument(card(7, stages)).toJson())->as_object());
+            return Card::fromJson(
+                kjson::parse(QJsonDocument(card(7, stages)).toJson())->as_object());
         };
         const Card abc = make({stage("a", "not_started"), stage("x", "done"),
                                stage("b", "in_progress"), stage("c", "paused")});
@@ -436,7 +438,8 @@ private Q_SLOTS:
         QVERIFY(item("fb-chip-1-c")->property("current").toBool());
         QVERIFY(item("fb-chip-2-b")->property("current").toBool());
         // A later answer without that stage key takes the filter back to all.
-        serve({page({{"columns", 2}, {"rows", 1}}, {{"cards", QJsonArray{card(1, {stage("a", "done")})}}})});
+        serve({page({{"columns", 2}, {"rows", 1}},
+                    {{"cards", QJsonArray{card(1, {stage("a", "done")})}}})});
         board->refresh();
         settle();
         QCOMPARE(board->filters().stage, QString("all"));
@@ -446,11 +449,11 @@ private Q_SLOTS:
     void aPressHoldsTheBoardUntilTheIdleMark()
     {
         const QJsonObject copy{{"resume_in", "back in {seconds} s"}};
-        serve({page({{"idle_ms", 45000}, {"rotate_ms", 5000}, {"columns", 1}, {"rows", 1},
-                     {"copy", copy}},
-                    {{"cards", QJsonArray{card(1, {stage("a", "in_progress"), stage("b", "paused")},
-                                               {{"overdue", true}}),
-                                          card(2), card(3)}}})});
+        serve({page(
+            {{"idle_ms", 45000}, {"rotate_ms", 5000}, {"columns", 1}, {"rows", 1}, {"copy", copy}},
+            {{"cards", QJsonArray{card(1, {stage("a", "in_progress"), stage("b", "paused")},
+                                       {{"overdue", true}}),
+                                  card(2), card(3)}}})});
         FactoryBoardScreen *board = openBoard();
         settle();
         QCOMPARE(board->textOf("fb-state"), QString("auto · updating"));
@@ -556,14 +559,23 @@ private Q_SLOTS:
 
     void cardsShowHoursPiecesAndDates()
     {
-        const QJsonArray list = {
-            card(1, {}, {{"missing", true}, {"planned_minutes", 0}, {"worked_minutes", 0},
-                         {"remaining_minutes", 30}, {"required", 4}, {"completed", 3},
-                         {"due", "2025-03-07"}}),
-            card(2, {}, {{"missing", true}, {"planned_minutes", 120}, {"remaining_minutes", 0},
-                         {"worked_minutes", "90"}, {"required", 0}, {"completed", 2},
-                         {"due", "2025-03"}}),
-            card(3, {}, {{"planned_minutes", 0}, {"remaining_minutes", 0}})};
+        const QJsonArray list = {card(1, {},
+                                      {{"missing", true},
+                                       {"planned_minutes", 0},
+                                       {"worked_minutes", 0},
+                                       {"remaining_minutes", 30},
+                                       {"required", 4},
+                                       {"completed", 3},
+                                       {"due", "2025-03-07"}}),
+                                 card(2, {},
+                                      {{"missing", true},
+                                       {"planned_minutes", 120},
+                                       {"remaining_minutes", 0},
+                                       {"worked_minutes", "90"},
+                                       {"required", 0},
+                                       {"completed", 2},
+                                       {"due", "2025-03"}}),
+                                 card(3, {}, {{"planned_minutes", 0}, {"remaining_minutes", 0}})};
         serve({page({{"columns", 3}, {"rows", 1}, {"copy", QJsonObject{{"planned", "Plan"}}}},
                     {{"cards", list}, {"kpi", QJsonObject{{"all", 1234567}}}})});
         FactoryBoardScreen *board = openBoard();
@@ -648,8 +660,8 @@ private Q_SLOTS:
             return factory_board::Card::fromJson(
                 kjson::parse(QJsonDocument(card(1, stages, extra)).toJson())->as_object());
         };
-        const auto passes = [](const factory_board::Card &c, const char *status, const char *stageKey,
-                               const char *search) {
+        const auto passes = [](const factory_board::Card &c, const char *status,
+                               const char *stageKey, const char *search) {
             Filters f;
             f.status = QString::fromLatin1(status);
             f.stage = QString::fromLatin1(stageKey);

@@ -35,18 +35,18 @@ private Q_SLOTS:
     void factoryBoardPage()
     {
         const QStringList keys = {
-            "back",     "refresh",       "pause",        "resume",      "title",     "urgent",
-            "info",     "all",           "in_progress",  "paused",      "overdue",   "missing",
-            "process",  "search",        "done",         "stage_running", "stage_paused",
-            "not_started", "no_due",     "planned",      "worked",      "remaining", "legend",
-            "no_plan",  "now",           "assigned",     "nobody",      "problem",   "empty",
-            "resume_in", "auto",         "updating",     "previous",    "next",      "page",
-            "updated",  "live",          "unavailable",  "method"};
+            "back",    "refresh",     "pause",       "resume",        "title",        "urgent",
+            "info",    "all",         "in_progress", "paused",        "overdue",      "missing",
+            "process", "search",      "done",        "stage_running", "stage_paused", "not_started",
+            "no_due",  "planned",     "worked",      "remaining",     "legend",       "no_plan",
+            "now",     "assigned",    "nobody",      "problem",       "empty",        "resume_in",
+            "auto",    "updating",    "previous",    "next",          "page",         "updated",
+            "live",    "unavailable", "method"};
         QSet<QString> titles;
         QSet<QString> labels;
         for (const char *lang : {"pt", "jp", "en", "tl"}) {
-            const kjson::Object page = kAwait(KApi::instance().get(
-                KConfig::factoryBoardPage(), {{"screen_lang", lang}}));
+            const kjson::Object page =
+                kAwait(KApi::instance().get(KConfig::factoryBoardPage(), {{"screen_lang", lang}}));
             const kjson::Object copy = kjson::object(page, "copy");
             for (const QString &key : keys)
                 QVERIFY2(!kjson::str(copy, key.toStdString()).isEmpty(),

@@ -81,7 +81,8 @@ V2Box *box(QGraphicsItem *parent, const QRectF &rect, QColor fill, qreal radius 
     return item;
 }
 
-template <class Item> Item *named(Item *item, const QString &name)
+template <class Item>
+Item *named(Item *item, const QString &name)
 {
     item->setObjectName(name);
     item->setProperty("accessibleName", name);
@@ -469,8 +470,8 @@ void FactoryBoardScreen::onTick()
         const int pages = factory_board::pageCount(int(shown.size()), perPage);
         const QHash<qint64, QString> before = m_focus;
         factory_board::rotate(
-            factory_board::pageOf(shown, factory_board::wrapPage(m_page, pages), perPage),
-            m_focus, m_filters.stage);
+            factory_board::pageOf(shown, factory_board::wrapPage(m_page, pages), perPage), m_focus,
+            m_filters.stage);
         moved = m_focus != before;
         m_stageAt = at;
     }
@@ -646,12 +647,13 @@ void FactoryBoardScreen::build()
         text(hero, QStringLiteral("JST"), ts(10, 600, st::kFaint),
              QRectF(sx, rowY + 31, clockW, 14), Qt::AlignHCenter);
         sx += clockW + 12;
-        V2Box *langs = box(hero, QRectF(sx, rowY + (kHeroMin - 30) / 2, langW, 30),
-                           st::kLangGround, 8);
+        V2Box *langs =
+            box(hero, QRectF(sx, rowY + (kHeroMin - 30) / 2, langW, 30), st::kLangGround, 8);
         for (int i = 0; i < kLangs.size(); ++i) {
             const QString code = kLangs[i];
             const bool on = code == screenLang();
-            V2Box *seg = box(langs, QRectF(2 + i * 34, 2, 34, 26), on ? st::kLangOn : st::kLangGround, 6);
+            V2Box *seg =
+                box(langs, QRectF(2 + i * 34, 2, 34, 26), on ? st::kLangOn : st::kLangGround, 6);
             text(seg, code.toUpper(), ts(12, on ? 700 : 500, on ? st::kWhite : st::kLangOff),
                  QRectF(0, 0, 34, 26), Qt::AlignHCenter);
             seg->setOnTap([this, code] {
@@ -667,10 +669,11 @@ void FactoryBoardScreen::build()
             hero, QRectF(sx, by, kButton, kButton), "fa-solid fa-rotate-right",
             t(QStringLiteral("refresh")), [this] { refresh(); }, QStringLiteral("fb-refresh"));
         sx += kButton + 8;
-        iconButton(hero, QRectF(sx, by, kButton, kButton),
-                   m_paused ? "fa-solid fa-play" : "fa-solid fa-pause",
-                   t(m_paused ? QStringLiteral("resume") : QStringLiteral("pause")),
-                   [this] { togglePause(); }, QStringLiteral("fb-pause"))
+        iconButton(
+            hero, QRectF(sx, by, kButton, kButton),
+            m_paused ? "fa-solid fa-play" : "fa-solid fa-pause",
+            t(m_paused ? QStringLiteral("resume") : QStringLiteral("pause")),
+            [this] { togglePause(); }, QStringLiteral("fb-pause"))
             ->setProperty("icon", m_paused ? QStringLiteral("play") : QStringLiteral("pause"));
         y += heroH + gap;
     }
@@ -706,7 +709,8 @@ void FactoryBoardScreen::build()
                  QRectF(tp, compact ? 6 : 9, tileW - 2 * tp, 16), Qt::AlignLeft, true);
             const QByteArray k = key.toUtf8();
             named(text(tile,
-                       num(double(kjson::integer(kjson::at(kpi, std::string_view(k.data(), k.size()))))),
+                       num(double(
+                           kjson::integer(kjson::at(kpi, std::string_view(k.data(), k.size()))))),
                        ts(25, 700, on ? st::kWhite : kpiColor(key), true),
                        QRectF(tp, compact ? 22 : 28, tileW - 2 * tp, 32), Qt::AlignLeft, true),
                   QStringLiteral("fb-kpi-value-") + key);
@@ -719,8 +723,8 @@ void FactoryBoardScreen::build()
     // ---- toolbar
     {
         const QList<std::pair<QString, QString>> keys = factory_board::stageKeys(m_cards);
-        const bool known =
-            std::any_of(keys.begin(), keys.end(), [this](const auto &k) { return k.first == m_filters.stage; });
+        const bool known = std::any_of(
+            keys.begin(), keys.end(), [this](const auto &k) { return k.first == m_filters.stage; });
         if (m_filters.stage != u"all" && !known)
             m_filters.stage = QStringLiteral("all");
         {
@@ -814,13 +818,14 @@ void FactoryBoardScreen::build()
             const V2TextStyle dueStyle =
                 ts(12, 600, card.overdue ? st::kDueLate : st::kMuted, true);
             const qreal dueW = std::min(cw / 3, V2Text(due, dueStyle).naturalWidth() + 2);
-            const QString badgeText = card.status == u"paused" ? t(QStringLiteral("stage_paused"))
-                                                               : t(card.status);
+            const QString badgeText =
+                card.status == u"paused" ? t(QStringLiteral("stage_paused")) : t(card.status);
             const V2TextStyle badgeStyle = ts(11, 700,
-                                                 card.status == u"not_started" ? st::kBadgeIdleText
-                                                 : card.status == u"paused"    ? st::kBadgePausedText
-                                                                               : st::kBadgeText);
-            const qreal badgeW = std::min(cw / 3, V2Text(badgeText, badgeStyle).naturalWidth() + 16);
+                                              card.status == u"not_started" ? st::kBadgeIdleText
+                                              : card.status == u"paused"    ? st::kBadgePausedText
+                                                                            : st::kBadgeText);
+            const qreal badgeW =
+                std::min(cw / 3, V2Text(badgeText, badgeStyle).naturalWidth() + 16);
             const qreal codeW = std::max<qreal>(0, cw - dueW - badgeW - 16);
             const V2TextStyle codeStyle = ts(compact ? 17 : 19, 700, st::kInk);
             const qreal codeFit = std::min(codeW, V2Text(card.code, codeStyle).naturalWidth() + 1);
@@ -835,10 +840,12 @@ void FactoryBoardScreen::build()
                                                                      : st::kBadgeGround;
             V2Box *badge = box(frame, QRectF(cp + codeW + 8, cy + (headH - 20) / 2, badgeW, 20),
                                badgeGround, 10);
-            named(text(badge, badgeText, badgeStyle, QRectF(8, 0, badgeW - 16, 20), Qt::AlignHCenter),
-                  QStringLiteral("fb-badge-%1").arg(card.id));
-            named(text(frame, due, dueStyle, QRectF(cp + cw - dueW, cy, dueW, headH), Qt::AlignRight),
-                  QStringLiteral("fb-due-%1").arg(card.id));
+            named(
+                text(badge, badgeText, badgeStyle, QRectF(8, 0, badgeW - 16, 20), Qt::AlignHCenter),
+                QStringLiteral("fb-badge-%1").arg(card.id));
+            named(
+                text(frame, due, dueStyle, QRectF(cp + cw - dueW, cy, dueW, headH), Qt::AlignRight),
+                QStringLiteral("fb-due-%1").arg(card.id));
             cy += headH + cg;
         }
         // title · client
@@ -891,21 +898,25 @@ void FactoryBoardScreen::build()
             qreal barRight = cp + cw;
             if (card.missing) {
                 const V2TextStyle ms = ts(11, 700, st::kMissingMark);
-                const qreal mw = std::min(cw / 4, V2Text(t(QStringLiteral("missing")), ms).naturalWidth() + 2);
-                named(text(frame, t(QStringLiteral("missing")), ms, QRectF(cp + cw - mw, cy, mw, ph)),
-                      QStringLiteral("fb-missing-%1").arg(card.id));
+                const qreal mw =
+                    std::min(cw / 4, V2Text(t(QStringLiteral("missing")), ms).naturalWidth() + 2);
+                named(
+                    text(frame, t(QStringLiteral("missing")), ms, QRectF(cp + cw - mw, cy, mw, ph)),
+                    QStringLiteral("fb-missing-%1").arg(card.id));
                 barRight -= mw + 8;
             }
             const double share = factory_board::piecesShare(card.completed, card.required);
-            auto *bar = new Shape(frame, QRectF(cp + countW + 8, cy + ph / 2 - 3,
-                                               std::max<qreal>(0, barRight - cp - countW - 8), 6),
+            auto *bar = new Shape(frame,
+                                  QRectF(cp + countW + 8, cy + ph / 2 - 3,
+                                         std::max<qreal>(0, barRight - cp - countW - 8), 6),
                                   [share](QPainter &p, QSizeF s) {
                                       p.setPen(Qt::NoPen);
                                       p.setBrush(st::kTrack);
                                       p.drawRoundedRect(QRectF(QPointF(), s), 3, 3);
                                       if (share > 0) {
                                           p.setBrush(st::kPieces);
-                                          p.drawRoundedRect(QRectF(0, 0, s.width() * share, s.height()), 3, 3);
+                                          p.drawRoundedRect(
+                                              QRectF(0, 0, s.width() * share, s.height()), 3, 3);
                                       }
                                   });
             bar->setProperty("share", share);
@@ -931,9 +942,10 @@ void FactoryBoardScreen::build()
                 const QColor line = isCurrent       ? tone.text
                                     : stage.problem ? st::kChipProblem
                                                     : st::kChipLine;
-                V2Box *chip = box(area->content(),
-                                  QRectF((s % 4) * (chipW + 4), (s / 4) * (chipH + 4), chipW, chipH),
-                                  tone.ground, 6, line, isCurrent ? 2 : 1);
+                V2Box *chip =
+                    box(area->content(),
+                        QRectF((s % 4) * (chipW + 4), (s / 4) * (chipH + 4), chipW, chipH),
+                        tone.ground, 6, line, isCurrent ? 2 : 1);
                 dot(chip, QPointF(9, chipH / 2), 6, tone.dot);
                 text(chip, stage.label, ts(compact ? 9 : 10, 600, tone.text),
                      QRectF(16, 0, std::max<qreal>(0, chipW - 20), chipH));
@@ -987,7 +999,9 @@ void FactoryBoardScreen::build()
         const qreal lineW = V2Text(line, ts(12, 600, st::kInk, true)).naturalWidth() + 4;
         const qreal mid = lineW + 2 * bw + 16;
         const qreal midX = pad + (inner - mid) / 2;
-        m_state = named(text(nullptr, stateText(), ps, QRectF(pad, py, std::max<qreal>(0, midX - pad - 8), kPager), Qt::AlignLeft, true),
+        m_state = named(text(nullptr, stateText(), ps,
+                             QRectF(pad, py, std::max<qreal>(0, midX - pad - 8), kPager),
+                             Qt::AlignLeft, true),
                         QStringLiteral("fb-state"));
         m_scene->addItem(m_state);
         const auto pageButton = [&](qreal x, const char *icon, const QString &tip, int by,
@@ -1013,8 +1027,8 @@ void FactoryBoardScreen::build()
                                 QRectF(midX + bw + 8, py, lineW, kPager), Qt::AlignHCenter),
                            QStringLiteral("fb-page"));
         m_scene->addItem(m_pageLine);
-        pageButton(midX + bw + 8 + lineW + 8, "fa-solid fa-chevron-right", t(QStringLiteral("next")), 1,
-                   QStringLiteral("fb-next"));
+        pageButton(midX + bw + 8 + lineW + 8, "fa-solid fa-chevron-right",
+                   t(QStringLiteral("next")), 1, QStringLiteral("fb-next"));
         const qreal ux = midX + mid + 8;
         auto *updated = text(nullptr,
                              t(QStringLiteral("updated")) + QLatin1Char(' ') +

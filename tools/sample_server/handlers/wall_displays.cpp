@@ -92,15 +92,15 @@ QJsonObject factoryBoard(const KSampleServer &server, const QString &lang)
     return page;
 }
 
-const KSampleRoute
-    factoryBoardPage("GET", "/api/mobile/brisel/v1/factory_board_page.php",
-                     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                         if (!kSampleAuthorized(server, exchange))
-                             return;
-                         const QString lang = wallLang(
-                             exchange->request().queryValue(QStringLiteral("screen_lang")));
-                         exchange->respondJson(200, QJsonDocument(factoryBoard(server, lang))
-                                                        .toJson(QJsonDocument::Compact));
-                     });
+const KSampleRoute factoryBoardPage(
+    "GET", "/api/mobile/brisel/v1/factory_board_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QString lang =
+            wallLang(exchange->request().queryValue(QStringLiteral("screen_lang")));
+        exchange->respondJson(
+            200, QJsonDocument(factoryBoard(server, lang)).toJson(QJsonDocument::Compact));
+    });
 
 } // namespace
