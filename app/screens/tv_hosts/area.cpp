@@ -5,6 +5,7 @@
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "screens/tv_hosts/factory_board_screen.h"
+#include "screens/tv_hosts/service_workload_screen.h"
 #include "screens/tv_hosts/tv_screens.h"
 
 namespace tv_hosts_area {
@@ -44,6 +45,8 @@ constexpr FixedRoute kFixed[] = {
      "company=t:company;center=t:center;zoom=t:zoom"},
     {"team_map_tv", "team_location_map", "TeamMapTvScreen", "dept=t:dept"},
     {"factory_board", "factory_tv", "FactoryBoardScreen", ""},
+    {"service_workload", "service_workload_tv", "ServiceWorkloadScreen", "production=b:0"},
+    {"production_workload", "production_workload_tv", "ServiceWorkloadScreen", "production=b:1"},
 };
 
 QCoro::Task<QVariant> openPeople(KRouteRequest request)
@@ -129,6 +132,9 @@ void addScreens(KAreaRegistry &registry)
     });
     registry.addScreen("FactoryBoardScreen",
                        [](Values, Actions) -> QWidget * { return new FactoryBoardScreen; });
+    registry.addScreen("ServiceWorkloadScreen", [](Values v, Actions) -> QWidget * {
+        return new ServiceWorkloadScreen(kjson::isTrue(kjson::at(v, "production")));
+    });
 }
 
 void addRoutes(KAreaRegistry &registry)

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <functional>
@@ -185,5 +186,58 @@ inline QList<V2Span> hours(const QString &figure, bool dash, qreal size)
         return {V2Span{QStringLiteral("—"), {}, 700, size}};
     return {V2Span{figure, {}, 700, size}, V2Span{QStringLiteral(" h"), {}, 400, 11}};
 }
+
+/// A thin bar with rounded ends: a track and up to two segments from the left (shares of the
+/// width); the live bars change their shares in place.
+class Meter final : public V2Item {
+public:
+    Meter(QGraphicsItem *parent, const QRectF &rect, QColor track, QColor first, double firstShare,
+          QColor second = Qt::transparent, double secondShare = 0)
+        : V2Item(parent), m_track(std::move(track)), m_first(std::move(first)),
+          m_second(std::move(second)), m_firstShare(firstShare), m_secondShare(secondShare)
+    {
+        setSize(rect.size());
+        setPos(rect.topLeft());
+    }
+    [[nodiscard]] double firstShare() const { return m_firstShare; }
+    [[nodiscard]] double secondShare() const { return m_secondShare; }
+    void setShare(double share)
+    {
+        if (share == m_firstShare)
+            return;
+        m_firstShare = share;
+        update();
+    }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        const qreal r = m_size.height() / 2;
+        const QRectF all(QPointF(), m_size);
+        painter->setBrush(m_track);
+        painter->drawRoundedRect(all, r, r);
+        // The segments are clipped to the track's rounded shape.
+        QPainterPath clip;
+        clip.addRoundedRect(all, r, r);
+        painter->setClipPath(clip);
+        const qreal w1 = m_size.width() * std::clamp(m_firstShare, 0.0, 1.0);
+        const qreal w2 = m_size.width() * std::clamp(m_secondShare, 0.0, 1.0);
+        if (w1 > 0) {
+            painter->setBrush(m_first);
+            painter->drawRect(QRectF(0, 0, w1, m_size.height()));
+        }
+        if (w2 > 0) {
+            painter->setBrush(m_second);
+            painter->drawRect(QRectF(w1, 0, w2, m_size.height()));
+        }
+    }
+
+private:
+    QColor m_track;
+    QColor m_first;
+    QColor m_second;
+    double m_firstShare;
+    double m_secondShare;
+};
 
 } // namespace wall_items
