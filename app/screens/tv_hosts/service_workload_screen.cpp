@@ -502,8 +502,9 @@ qreal ServiceWorkloadScreen::Build::hero(qreal y, qreal pad)
     qreal x = 14;
     const qreal by = (rowH - 32) / 2;
     iconButton(
-        frame, QRectF(x, by, 32, 32), "fa-solid fa-arrow-left", t("back"), [this] { s.leave(); },
-        QStringLiteral("swl_back"), tv.buttonGround, tv.buttonLine, tv.buttonIcon);
+        frame, QRectF(x, by, 32, 32), "fa-solid fa-arrow-left", t("back"),
+        [self = &s] { self->leave(); }, QStringLiteral("swl_back"), tv.buttonGround, tv.buttonLine,
+        tv.buttonIcon);
     x += 32 + 10;
     if (!s.m_logoUrl.isEmpty()) {
         if (tv.darkHeader) {
@@ -533,10 +534,10 @@ qreal ServiceWorkloadScreen::Build::hero(qreal y, qreal pad)
                 box(langs, QRectF(2 + i * 32, 2, 32, 26), on ? tv.langOn : Qt::transparent, 6);
             text(seg, code.toUpper(), ts(12, on ? 700 : 500, on ? tv.langOnText : tv.langOff),
                  QRectF(0, 0, 32, 26), Qt::AlignHCenter);
-            seg->setOnTap([this, code] {
+            seg->setOnTap([self = &s, code] {
                 // What the display builds itself changes at once, the texts with the answer.
-                s.setScreenLang(code);
-                s.rebuild();
+                self->setScreenLang(code);
+                self->rebuild();
             });
             named(seg, QStringLiteral("swl_lang_") + code);
         }
@@ -551,7 +552,7 @@ qreal ServiceWorkloadScreen::Build::hero(qreal y, qreal pad)
         iconButton(
             frame, QRectF(px, py, pauseW, pauseW),
             s.m_paused ? "fa-solid fa-play" : "fa-solid fa-pause",
-            t(s.m_paused ? "resume" : "pause"), [this] { s.togglePause(); },
+            t(s.m_paused ? "resume" : "pause"), [self = &s] { self->togglePause(); },
             QStringLiteral("swl_pause"), tv.buttonGround, tv.buttonLine, tv.buttonIcon)
             ->setProperty("icon", s.m_paused ? QStringLiteral("play") : QStringLiteral("pause"));
     };
@@ -627,7 +628,7 @@ void ServiceWorkloadScreen::Build::tab(QGraphicsItem *parent, const QRectF &rect
     content->setPos(12, (rect.height() - contentH * scale) / 2);
     content->setProperty("layoutWidth", layoutW);
     const QString key = kjson::str(g, "key");
-    cell->setOnTap([this, key] { s.selectGroup(key, true); });
+    cell->setOnTap([self = &s, key] { self->selectGroup(key, true); });
     cell->setProperty("selected", selected);
     named(cell, QStringLiteral("swl_dept_%1").arg(i));
 }
@@ -759,7 +760,7 @@ void ServiceWorkloadScreen::Build::periodCard(QGraphicsItem *parent, const QRect
                    ts(10, 600, st::kWlAmber), QRectF(p, y + 14, w, 14)),
               QStringLiteral("swl_period_missing_") + key);
     }
-    card->setOnTap([this, key] { s.selectPeriod(key); });
+    card->setOnTap([self = &s, key] { self->selectPeriod(key); });
     card->setProperty("selected", selected);
     named(card, QStringLiteral("swl_period_") + key);
 }
@@ -810,11 +811,11 @@ void ServiceWorkloadScreen::Build::pageButtons(QGraphicsItem *parent, const QRec
         auto *glyph = new V2Glyph(vaduIcon(QString::fromLatin1(icon)), 16, tv.blue, b);
         glyph->setPos(2.5, 2);
         b->setToolTip(t(tip));
-        b->setOnTap([this, by, pages, orders] {
+        b->setOnTap([self = &s, by, pages, orders] {
             if (orders)
-                s.turnOrders(by, pages);
+                self->turnOrders(by, pages);
             else
-                s.turnCompare(by, pages);
+                self->turnCompare(by, pages);
         });
         named(b, name);
     };
@@ -915,7 +916,7 @@ void ServiceWorkloadScreen::Build::orders(QGraphicsItem *parent, const QRectF &r
         figure(4, remaining, tv.remaining, missing && remaining == 0, "remaining");
         const qint64 id = kjson::integer(order, "id");
         if (id >= 1)
-            line->setOnTap([this, id, code] { s.openOrder(id, code); });
+            line->setOnTap([self = &s, id, code] { self->openOrder(id, code); });
         named(line, QStringLiteral("swl_order_%1").arg(id));
     }
     pageButtons(frame, QRectF(body.x(), body.bottom() - footer, body.width(), footer), c, pages,
@@ -992,7 +993,7 @@ void ServiceWorkloadScreen::Build::comparison(QGraphicsItem *parent, const QRect
         const auto [ws, rs] = workload::barShares(worked, remaining, scale);
         named(new Meter(row, QRectF(4, top + 39, w, 5), tv.track, tv.worked, ws, tv.remaining, rs),
               QStringLiteral("swl_compare_bar_") + key);
-        row->setOnTap([this, key] { s.selectGroup(key, false); });
+        row->setOnTap([self = &s, key] { self->selectGroup(key, false); });
         row->setProperty("selected", selected);
         named(row, QStringLiteral("swl_compare_") + key);
     }
@@ -1228,7 +1229,7 @@ void ServiceWorkloadScreen::build()
         named(content, QStringLiteral("swl_content"));
         qreal cy = y;
         cy += b.contentHeader(content, cx, cy, cw) + gap;
-        const qreal cardH = b.compact ? 128 : 146;
+        const qreal cardH = b.compact ? 152 : 168;
         const qreal cardW = (cw - 5 * 8) / 6;
         for (int i = 0; i < 6; ++i)
             b.periodCard(content, QRectF(cx + i * (cardW + 8), cy, cardW, cardH),
@@ -1271,7 +1272,7 @@ void ServiceWorkloadScreen::build()
     content->setProperty("tabWidth", tabW);
     y += ((groups.size() + n - 1) / n) * (78 + 7) + gap;
     y += b.contentHeader(content, pad, y, inner) + gap;
-    const qreal cardH = 128;
+    const qreal cardH = 152;
     const qreal cardW = (inner - 2 * 8) / 3;
     for (int i = 0; i < 6; ++i)
         b.periodCard(content,
