@@ -7,6 +7,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "screens/tv_hosts/factory_board_screen.h"
+#include "screens/tv_hosts/service_workload_screen.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -114,6 +115,94 @@ private Q_SLOTS:
         QVERIFY(board->item("fb-code-1"));
         QCOMPARE(board->textOf("fb-title"), QString("Factory board"));
         delete board;
+    }
+
+    void workloadPages()
+    {
+        const QStringList keys = {
+            "title",          "back",         "pause",       "resume",     "scope",
+            "auto",           "resume_in",    "all",         "none",       "backlog",
+            "items",          "live",         "offline",     "method",     "updated",
+            "coverage",       "orders",       "tasks",       "overdue",    "no_due",
+            "missing",        "quality_note", "total",       "worked",     "remaining",
+            "pending_items",  "today",        "tomorrow",    "week",       "next_week",
+            "month",          "year",         "order_list",  "order_due",  "order_st",
+            "order_previous", "order_next",   "order_empty", "comparison", "previous",
+            "next",           "partial",      "daily"};
+        for (bool production : {false, true}) {
+            QSet<QString> names;
+            for (const char *lang : {"pt", "jp", "en", "tl"}) {
+                const QString url =
+                    production ? KConfig::productionWorkloadPage() : KConfig::serviceWorkloadPage();
+                const kjson::Object page =
+                    kAwait(KApi::instance().get(url, {{"screen_lang", lang}}));
+                const kjson::Object copy = kjson::object(page, "copy");
+                for (const QString &key : keys)
+                    QVERIFY2(!kjson::str(copy, key.toStdString()).isEmpty(),
+                             qPrintable(QString::fromLatin1(lang) + u' ' + key));
+                QCOMPARE(kjson::integer(page, "refresh_ms"), 30000);
+                QCOMPARE(kjson::integer(page, "rotate_ms"), 15000);
+                QVERIFY(!kjson::str(page, "logo").isEmpty());
+                const kjson::Object payload = kjson::object(page, "payload");
+                QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
+                const kjson::Object periods = kjson::object(payload, "periods");
+                for (const char *key : {"today", "tomorrow", "week", "next_week", "month", "year"})
+                    QCOMPARE(kjson::strings(kjson::at(periods, key)).size(), 2);
+                const QDate monday = QDate::fromString(
+                    kjson::strings(kjson::at(periods, "week")).constFirst(), Qt::ISODate);
+                QCOMPARE(monday.dayOfWeek(), 1);
+                const QList<kjson::Object> groups = kjson::objects(payload, "groups");
+                QCOMPARE(groups.size(), 8);
+                QCOMPARE(kjson::str(groups.constFirst(), "key"), QString("all"));
+                QCOMPARE(kjson::str(groups.constLast(), "key"), QString("none"));
+                bool moreMissing = false, noWeek = false, orderMissing = false, idZero = false,
+                     late = false;
+                int most = 0;
+                for (const kjson::Object &group : groups) {
+                    names.insert(kjson::str(group, "label"));
+                    const kjson::Object metrics = kjson::object(group, "metrics");
+                    const kjson::Object backlog = kjson::object(metrics, "backlog");
+                    moreMissing |=
+                        kjson::integer(backlog, "missing") > kjson::integer(backlog, "count");
+                    noWeek |= !kjson::at(metrics, "week");
+                    QVERIFY(kjson::object(group, "days").size() +
+                                kjson::object(group, "days_worked").size() >
+                            0);
+                    const QList<kjson::Object> orders = kjson::objects(group, "orders");
+                    most = std::max(most, int(orders.size()));
+                    for (const kjson::Object &order : orders) {
+                        orderMissing |= kjson::isTrue(kjson::at(order, "missing"));
+                        idZero |= kjson::integer(order, "id") == 0;
+                        const QString due = kjson::str(order, "due");
+                        late |= !due.isEmpty() && due < kjson::str(payload, "today");
+                    }
+                }
+                QVERIFY(moreMissing && noWeek);
+                if (production) {
+                    QVERIFY(orderMissing && idZero && late);
+                    QVERIFY(most <= 25 && most > 0);
+                } else {
+                    QCOMPARE(most, 0);
+                }
+            }
+            QVERIFY(names.size() > 6 * 3); // the department names in each language
+        }
+    }
+
+    void theWorkloadDisplaysShowTheSamplePages()
+    {
+        for (bool production : {false, true}) {
+            auto *screen = new ServiceWorkloadScreen(production);
+            m_env->place(screen);
+            QVERIFY(kWaitFor([screen] { return screen->hasAnswer(); }));
+            kDrainEvents();
+            screen->flush();
+            QVERIFY(screen->item("swl_dept_7"));
+            QVERIFY(screen->item("swl_period_week"));
+            QCOMPARE(bool(screen->item("swl_orders")), production);
+            QCOMPARE(screen->textOf("swl_group"), QString("Whole company"));
+            delete screen;
+        }
     }
 };
 
