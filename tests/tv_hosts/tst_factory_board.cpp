@@ -218,6 +218,9 @@ private Q_SLOTS:
         const KLocalHttpRequest request = *m_env->server->lastTo(kPath);
         QCOMPARE(request.queryValue("screen_lang"), screenLang);
         QCOMPARE(request.queryValue("ui_lang"), session);
+        // Escape leaves the board.
+        QTest::keyClick(top->findChild<FactoryBoardScreen *>(), Qt::Key_Escape);
+        QVERIFY(kWaitFor([this] { return !m_env->top(); }));
     }
 
     void aLoadAskedForWhileOneRunsIsDropped()

@@ -241,6 +241,14 @@ void KWallDisplay::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void KWallDisplay::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The display's keys (F5, Escape) work without a click first.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+}
+
 void KWallDisplay::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -34,7 +34,7 @@ class QKeyEvent;
 /// - The display language starts from `KTvLang::initial` and is never stored.
 /// - Every press on the display reaches `onPress` before the control under it reacts, and
 ///   the control still gets it.
-/// - F5 and Ctrl+R refresh, Escape leaves.
+/// - It takes the keyboard focus when it shows; F5 and Ctrl+R refresh, Escape leaves.
 /// Timers are `screenPeriodic`, so they stand still while the display is hidden. Closing the
 /// display drops answers on their way and ends its timers. UI thread.
 class KWallDisplay : public QWidget {
@@ -111,6 +111,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void requestLoad(bool first);
