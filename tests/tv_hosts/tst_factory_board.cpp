@@ -422,9 +422,16 @@ private Q_SLOTS:
         QVERIFY(item("fb-chip-1-b")->property("current").toBool());
         advance(3s);
         QVERIFY(board->focus().isEmpty());
+        // A stage step moves the highlight in place: no new scene.
+        const int builds = board->buildCount();
         advance(1s);
+        QCOMPARE(board->buildCount(), builds);
         QCOMPARE(board->focus().value(1), QString("c"));
         QVERIFY(item("fb-chip-1-c")->property("current").toBool());
+        QVERIFY(!item("fb-chip-1-b")->property("current").toBool());
+        QCOMPARE(item("fb-chip-1-c")->borderWidth, 2.0);
+        QCOMPARE(item("fb-chip-1-b")->borderWidth, 1.0);
+        QCOMPARE(board->textOf("fb-focus-head-1"), QString("C · not_started"));
         advance(4s);
         QCOMPARE(board->focus().value(1), QString("a"));
         // The stage selector: that stage on every card, nothing moves; the board is held.

@@ -83,6 +83,40 @@ QString stageState(const FactoryBoardScreen &s, const QString &status)
     return s.t(QStringLiteral("not_started"));
 }
 
+/// A chip's border: the tone's text colour on the current stage, red on a problem, else grey.
+std::pair<QColor, qreal> chipLine(const Stage &stage, bool current)
+{
+    if (current)
+        return {st::stageTone(stage.status).text, 2};
+    return {stage.problem ? st::kChipProblem : st::kChipLine, 1};
+}
+
+/// The focus box's two lines for the current stage (none: a card without stages).
+std::pair<QString, QString> focusLines(const FactoryBoardScreen &s, const Stage *current)
+{
+    QString people = s.t(QStringLiteral("nobody"));
+    if (!current)
+        return {s.t(QStringLiteral("no_plan")), people};
+    QString head = current->label + QStringLiteral(" · ") + stageState(s, current->status);
+    if (current->problem)
+        head += QStringLiteral(" · ") + s.t(QStringLiteral("problem"));
+    if (!current->active.isEmpty())
+        people = s.t(QStringLiteral("now")) + QStringLiteral(": ") +
+                 current->active.join(QStringLiteral(" · "));
+    else if (!current->assigned.isEmpty())
+        people = s.t(QStringLiteral("assigned")) + QStringLiteral(": ") +
+                 current->assigned.join(QStringLiteral(" · "));
+    return {head, people};
+}
+
+void styleFocus(V2Box *focus, const Stage *current)
+{
+    const bool running = current && current->status == u"in_progress";
+    focus->fill = running ? st::kFocusRunningGround : st::kFocusGround;
+    focus->border = running ? st::kFocusRunningLine : st::kFocusLine;
+    focus->update();
+}
+
 QColor kpiColor(const QString &key)
 {
     if (key == u"in_progress")
@@ -97,6 +131,15 @@ QColor kpiColor(const QString &key)
 } // namespace factory_board_screen
 
 using namespace factory_board_screen;
+
+/// The painted pieces of a shown card that a stage step changes.
+struct FactoryBoardScreen::ShownCard {
+    qint64 id = 0;
+    QList<std::pair<QString, QPointer<V2Box>>> chips;
+    QPointer<V2Box> focus;
+    QPointer<V2Text> head;
+    QPointer<V2Text> people;
+};
 
 FactoryBoardScreen::FactoryBoardScreen(QWidget *parent)
     : KWallDisplay(KConfig::factoryBoardPage(), QStringLiteral("FactoryBoardScreen"), parent),
@@ -298,6 +341,7 @@ void FactoryBoardScreen::onTick()
         return;
     }
     bool moved = false;
+    bool stepped = false;
     if (at - m_stageAt >= kStageStepMs) {
         const QList<Card> shown = visibleCards();
         const int perPage = m_cols * m_rows;
@@ -306,15 +350,18 @@ void FactoryBoardScreen::onTick()
         factory_board::rotate(
             factory_board::pageOf(shown, factory_board::wrapPage(m_page, pages), perPage), m_focus,
             m_filters.stage);
-        moved = m_focus != before;
+        stepped = m_focus != before;
         m_stageAt = at;
     }
     if (at - m_pageAt >= periodOf(answer(), "rotate_ms")) {
+        const int pages = factory_board::pageCount(int(visibleCards().size()), m_cols * m_rows);
         ++m_page;
         m_pageAt = at;
-        moved = true;
+        // One page turns onto itself.
+        moved = pages > 1;
     }
-    if (moved)
+    // A stage step changes chips and focus boxes only: they change in place.
+    if (moved || m_pending || (stepped && !restyleStages()))
         rebuild();
     else
         updateLive();
@@ -405,6 +452,46 @@ QString FactoryBoardScreen::pageText() const
            QString::number(pages) + QStringLiteral(" · ") + num(count) + QStringLiteral(" OS");
 }
 
+bool FactoryBoardScreen::restyleStages()
+{
+    const QList<Card> shown = visibleCards();
+    const int perPage = m_cols * m_rows;
+    const int pages = factory_board::pageCount(int(shown.size()), perPage);
+    const QList<Card> onPage =
+        factory_board::pageOf(shown, factory_board::wrapPage(m_page, pages), perPage);
+    if (onPage.size() != qsizetype(m_shown.size()))
+        return false;
+    for (qsizetype i = 0; i < onPage.size(); ++i) {
+        const Card &card = onPage[i];
+        ShownCard &items = m_shown[size_t(i)];
+        if (items.id != card.id || items.chips.size() != card.stages.size() || !items.focus ||
+            !items.head || !items.people)
+            return false;
+        const Stage *current = factory_board::currentStage(card, m_focus, m_filters.stage);
+        for (qsizetype k = 0; k < card.stages.size(); ++k) {
+            V2Box *chip = items.chips[k].second;
+            if (!chip)
+                return false;
+            const bool isCurrent = current == &card.stages[k];
+            const auto [line, width] = chipLine(card.stages[k], isCurrent);
+            if (chip->border != line || chip->borderWidth != width) {
+                chip->border = line;
+                chip->borderWidth = width;
+                chip->update();
+            }
+            chip->setProperty("current", isCurrent);
+        }
+        styleFocus(items.focus, current);
+        const auto [head, people] = focusLines(*this, current);
+        if (items.head->text() != head)
+            items.head->setSpans({V2Span{head, {}, {}, {}}});
+        if (items.people->text() != people)
+            items.people->setSpans({V2Span{people, {}, {}, {}}});
+    }
+    updateLive();
+    return true;
+}
+
 void FactoryBoardScreen::updateLive()
 {
     if (m_clock)
@@ -421,6 +508,7 @@ void FactoryBoardScreen::build()
     m_clock.clear();
     m_state.clear();
     m_pageLine.clear();
+    m_shown.clear();
     m_scene->clear();
     const QSizeF size = this->size();
     m_scene->setSceneRect(QRectF(QPointF(), size));
@@ -759,6 +847,8 @@ void FactoryBoardScreen::build()
         }
         // chips, then the focus box at the bottom
         const Stage *current = factory_board::currentStage(card, m_focus, m_filters.stage);
+        ShownCard shown;
+        shown.id = card.id;
         const qreal focusH = compact ? 34 : 46;
         const qreal focusY = cellH - cp - focusH;
         const qreal chipsH = std::max<qreal>(0, focusY - cg - cy);
@@ -773,13 +863,12 @@ void FactoryBoardScreen::build()
                 const Stage &stage = card.stages[s];
                 const st::StageTone &tone = st::stageTone(stage.status);
                 const bool isCurrent = current == &stage;
-                const QColor line = isCurrent       ? tone.text
-                                    : stage.problem ? st::kChipProblem
-                                                    : st::kChipLine;
+                const auto [line, lineWidth] = chipLine(stage, isCurrent);
                 V2Box *chip =
                     box(area->content(),
                         QRectF((s % 4) * (chipW + 4), (s / 4) * (chipH + 4), chipW, chipH),
-                        tone.ground, 6, line, isCurrent ? 2 : 1);
+                        tone.ground, 6, line, lineWidth);
+                shown.chips.append({stage.key, chip});
                 dot(chip, QPointF(9, chipH / 2), 6, tone.dot);
                 text(chip, stage.label, ts(compact ? 9 : 10, 600, tone.text),
                      QRectF(16, 0, std::max<qreal>(0, chipW - 20), chipH));
@@ -793,34 +882,21 @@ void FactoryBoardScreen::build()
         }
         // focus box
         {
-            const bool running = current && current->status == u"in_progress";
-            V2Box *focus = box(frame, QRectF(cp, focusY, cw, focusH),
-                               running ? st::kFocusRunningGround : st::kFocusGround, 8,
-                               running ? st::kFocusRunningLine : st::kFocusLine, 1);
+            V2Box *focus =
+                box(frame, QRectF(cp, focusY, cw, focusH), st::kFocusGround, 8, st::kFocusLine, 1);
+            styleFocus(focus, current);
             named(focus, QStringLiteral("fb-focus-%1").arg(card.id));
-            QString head;
-            QString people = t(QStringLiteral("nobody"));
-            if (!current) {
-                head = t(QStringLiteral("no_plan"));
-            } else {
-                head = current->label + QStringLiteral(" · ") + stageState(*this, current->status);
-                if (current->problem)
-                    head += QStringLiteral(" · ") + t(QStringLiteral("problem"));
-                if (!current->active.isEmpty())
-                    people = t(QStringLiteral("now")) + QStringLiteral(": ") +
-                             current->active.join(QStringLiteral(" · "));
-                else if (!current->assigned.isEmpty())
-                    people = t(QStringLiteral("assigned")) + QStringLiteral(": ") +
-                             current->assigned.join(QStringLiteral(" · "));
-            }
+            const auto [head, people] = focusLines(*this, current);
             const qreal lh = (focusH - 6) / 2;
-            named(text(focus, head, ts(compact ? 11 : 13, 700, st::kFocusTitle),
-                       QRectF(10, 3, cw - 20, lh)),
-                  QStringLiteral("fb-focus-head-%1").arg(card.id));
-            named(text(focus, people, ts(compact ? 10 : 12, 500, st::kMuted),
-                       QRectF(10, 3 + lh, cw - 20, lh)),
-                  QStringLiteral("fb-focus-people-%1").arg(card.id));
+            shown.focus = focus;
+            shown.head = named(text(focus, head, ts(compact ? 11 : 13, 700, st::kFocusTitle),
+                                    QRectF(10, 3, cw - 20, lh)),
+                               QStringLiteral("fb-focus-head-%1").arg(card.id));
+            shown.people = named(text(focus, people, ts(compact ? 10 : 12, 500, st::kMuted),
+                                      QRectF(10, 3 + lh, cw - 20, lh)),
+                                 QStringLiteral("fb-focus-people-%1").arg(card.id));
         }
+        m_shown.push_back(std::move(shown));
     }
 
     // ---- pager

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <vector>
+
 class QComboBox;
 class QGraphicsObject;
 class QGraphicsScene;
@@ -66,11 +68,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct Layout;
+    struct ShownCard;
 
     void rebuild();
     void build();
     void updateLive();
+    /// Moves the shown cards' highlights in place (chips and focus boxes only); false when
+    /// the scene no longer matches the page and needs a rebuild.
+    bool restyleStages();
     void pause();
     [[nodiscard]] qint64 now() const;
     void resetToUnattended(qint64 at);
@@ -96,6 +101,7 @@ private:
     QPointer<V2Text> m_clock;
     QPointer<V2Text> m_state;
     QPointer<V2Text> m_pageLine;
+    std::vector<ShownCard> m_shown;
 
     QList<factory_board::Card> m_cards;
     factory_board::Filters m_filters;

@@ -334,9 +334,12 @@ void ServiceWorkloadScreen::onTick()
     }
     bool moved = false;
     if (m_production && at - m_ordersStepAt >= kOrderStepMs) {
+        // A list of one page shows the same lines: nothing to draw again.
+        const kjson::Object shown = workload::current(workload::groups(payload()), m_groupKey);
+        const int pages = workload::pageCount(kjson::objects(shown, "orders").size(), m_ordersRows);
         ++m_ordersPage;
         m_ordersStepAt = at;
-        moved = true;
+        moved = pages > 1;
     }
     if (at - m_rotatedAt >= rotationMs()) {
         m_ordersPage = 0;
