@@ -733,7 +733,7 @@ void FactoryBoardScreen::build()
         const qreal cw = cellW - 2 * cp;
         qreal cy = 4 + cp;
         // head row: code, status badge, due date
-        const qreal headH = compact ? 24 : 27;
+        const qreal headH = compact ? 22 : 27;
         {
             const QString due =
                 card.due.isEmpty() ? t(QStringLiteral("no_due")) : shortDate(card.due);
@@ -775,12 +775,13 @@ void FactoryBoardScreen::build()
             const QString line = card.client.isEmpty()
                                      ? card.title
                                      : card.title + QStringLiteral(" · ") + card.client;
-            text(frame, line, ts(compact ? 12 : 13, 500, st::kMuted), QRectF(cp, cy, cw, 17));
-            cy += 17 + cg;
+            text(frame, line, ts(compact ? 12 : 13, 500, st::kMuted),
+                 QRectF(cp, cy, cw, compact ? 15 : 17));
+            cy += (compact ? 15 : 17) + cg;
         }
         // hours
         {
-            const qreal hh = compact ? 40 : 50;
+            const qreal hh = compact ? 36 : 50;
             box(frame, QRectF(cp, cy, cw, 1), st::kRule);
             box(frame, QRectF(cp, cy + hh, cw, 1), st::kRule);
             const qreal colW = cw / 3;
@@ -798,10 +799,12 @@ void FactoryBoardScreen::build()
                 const QString key = QString::fromLatin1(cols[c].key);
                 const qreal cx = cp + c * colW;
                 text(frame, t(key), ts(compact ? 9 : 10, 700, cols[c].color),
-                     QRectF(cx + 4, cy + 3, colW - 8, 13));
+                     QRectF(cx + 4, cy + (compact ? 1 : 3), colW - 8, 13));
                 named(text(frame, hours(num(cols[c].minutes / 60), cols[c].dash, compact ? 20 : 23),
                            ts(compact ? 20 : 23, 700, cols[c].color, true),
-                           QRectF(cx + 4, cy + 16, colW - 8, hh - 18), Qt::AlignLeft, true),
+                           QRectF(cx + 4, cy + (compact ? 13 : 16), colW - 8,
+                                  hh - (compact ? 13 : 18)),
+                           Qt::AlignLeft, true),
                       QStringLiteral("fb-hours-%1-%2").arg(card.id).arg(key));
             }
             cy += hh + cg;
@@ -821,7 +824,7 @@ void FactoryBoardScreen::build()
             if (card.missing) {
                 const V2TextStyle ms = ts(11, 700, st::kMissingMark);
                 const qreal mw =
-                    std::min(cw / 4, V2Text(t(QStringLiteral("missing")), ms).naturalWidth() + 2);
+                    std::min(cw / 3, V2Text(t(QStringLiteral("missing")), ms).naturalWidth() + 2);
                 named(
                     text(frame, t(QStringLiteral("missing")), ms, QRectF(cp + cw - mw, cy, mw, ph)),
                     QStringLiteral("fb-missing-%1").arg(card.id));
@@ -849,7 +852,7 @@ void FactoryBoardScreen::build()
         const Stage *current = factory_board::currentStage(card, m_focus, m_filters.stage);
         ShownCard shown;
         shown.id = card.id;
-        const qreal focusH = compact ? 34 : 46;
+        const qreal focusH = compact ? 31 : 46;
         const qreal focusY = cellH - cp - focusH;
         const qreal chipsH = std::max<qreal>(0, focusY - cg - cy);
         if (card.stages.isEmpty()) {
