@@ -1,6 +1,7 @@
 #include "kits/tv_boards/pieces.h"
 
 #include <QHash>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QTimeZone>
@@ -151,6 +152,19 @@ qint64 tvb::nowMs()
 {
     const Clock &clock = tvb_pieces::clock();
     return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+qreal tvb::paintDot(QPainter &painter, QPointF at, const QColor &color)
+{
+    constexpr qreal kSide = 5;
+    constexpr qreal kGap = 3;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(at.x(), at.y() - kSide / 2, kSide, kSide));
+    painter.restore();
+    return kSide + kGap;
 }
 
 QDateTime tvb::jstNow()

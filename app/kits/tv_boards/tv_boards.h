@@ -12,6 +12,7 @@
 #include <memory>
 
 class KTimer;
+class QPainter;
 
 namespace tvb {
 /// The boards' wall clock in epoch milliseconds (the system's by default): the Japan clocks,
@@ -21,6 +22,9 @@ using Clock = std::function<qint64()>;
 /// system clock.
 void setClock(Clock clock);
 [[nodiscard]] qint64 nowMs();
+/// The legend dot: a filled circle 5 across in `color`, its left edge at `at.x()` and centred
+/// on `at.y()`; returns its advance with the 3-pixel gap after it (8).
+qreal paintDot(QPainter &painter, QPointF at, const QColor &color);
 } // namespace tvb
 
 /// What a board of the TV boards kit is built with: the board map (the same object for as

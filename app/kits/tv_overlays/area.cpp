@@ -21,20 +21,6 @@ QWidget *tvHost(const QString &overlayKey, const QString &className, kjson::Obje
     return KScreenRegistry::make(QStringLiteral("DadiTvOverlays"), values);
 }
 
-/// Boards whose overlay key is fixed.
-struct TvRow {
-    const char *key;
-    const char *overlayKey;
-    const char *className;
-    const char *values;
-};
-
-constexpr TvRow kTvRows[] = {
-    {"service_workload", "service_workload_tv", "ServiceWorkloadScreen", "production=b:0"},
-    {"production_workload", "production_workload_tv", "ServiceWorkloadScreen", "production=b:1"},
-    {"factory_board", "factory_tv", "FactoryBoardScreen", ""},
-};
-
 constexpr std::chrono::milliseconds kQaTry{250};
 constexpr int kQaTries = 60;
 
@@ -98,14 +84,6 @@ void area::tv_overlays::registerArea(KAreaRegistry &registry)
                 return nullptr;
             return new DadiTvOverlays(kjson::str(values, "overlayKey"), screen);
         });
-    for (const TvRow &tv : kTvRows) {
-        KRouteRow row = KRouteRowData{tv.key, tv.className, tv.values}.row();
-        const QString overlayKey = QString::fromLatin1(tv.overlayKey);
-        row.build = [overlayKey](const QString &className, kjson::Object values) {
-            return tvHost(overlayKey, className, std::move(values));
-        };
-        registry.addRouteRow(std::move(row));
-    }
     // tv_overlay[:<route>[:punch|material|process|clock]]: a TV route (sales_design_tv by
     // default) with a preview card of its overlay on show.
     registry.addQaEntry("tv_overlay", [](const QStringList &p) -> std::optional<KQaOpen> {

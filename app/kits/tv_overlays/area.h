@@ -3,7 +3,8 @@
 class KAreaRegistry;
 
 /// The television overlays: the overlay host ("DadiTvOverlays") that wraps every TV screen,
-/// the routes of the TV boards not built yet, and the factory board's process columns.
+/// the factory board's process columns, and the flow display's route until its screen lands
+/// (the wall displays' routes are the TV host screens').
 namespace area::tv_overlays {
 void registerArea(KAreaRegistry &registry);
 }

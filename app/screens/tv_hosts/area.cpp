@@ -4,6 +4,8 @@
 #include "nav/nav.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
+#include "screens/tv_hosts/factory_board_screen.h"
+#include "screens/tv_hosts/service_workload_screen.h"
 #include "screens/tv_hosts/tv_screens.h"
 
 namespace tv_hosts_area {
@@ -42,6 +44,9 @@ constexpr FixedRoute kFixed[] = {
     {"live_map_tv", "tv_live_map", "LiveMapTvScreen",
      "company=t:company;center=t:center;zoom=t:zoom"},
     {"team_map_tv", "team_location_map", "TeamMapTvScreen", "dept=t:dept"},
+    {"factory_board", "factory_tv", "FactoryBoardScreen", ""},
+    {"service_workload", "service_workload_tv", "ServiceWorkloadScreen", "production=b:0"},
+    {"production_workload", "production_workload_tv", "ServiceWorkloadScreen", "production=b:1"},
 };
 
 QCoro::Task<QVariant> openPeople(KRouteRequest request)
@@ -124,6 +129,11 @@ void addScreens(KAreaRegistry &registry)
     });
     registry.addScreen("AiScreenTvScreen", [](Values v, Actions) -> QWidget * {
         return new AiScreenTvScreen(kjson::str(v, "screen"));
+    });
+    registry.addScreen("FactoryBoardScreen",
+                       [](Values, Actions) -> QWidget * { return new FactoryBoardScreen; });
+    registry.addScreen("ServiceWorkloadScreen", [](Values v, Actions) -> QWidget * {
+        return new ServiceWorkloadScreen(kjson::isTrue(kjson::at(v, "production")));
     });
 }
 

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "screens/tv_hosts/wall_display.h"
+
+#include <QPointer>
+
+class QGraphicsObject;
+class QGraphicsScene;
+class QGraphicsView;
+class V2Text;
+
+namespace wall_items {
+class Meter;
+}
+
+/// The service and production workload displays on the wall: for one group of work at a time
+/// (the whole company, a department) the open hours, six period cards, the fortnight chart of
+/// worked and remaining hours, the ranking of the departments for the chosen period, in
+/// production mode the work-order list that turns its pages every 5 s, and the quality of the
+/// backlog. The display rotates through the groups by itself and holds for 30 s after any
+/// press.
+///
+/// Blue with a dark header (service) or green with a light one (production). Drawn on one
+/// scene at the window's own size (from 900 wide the sidebar layout, below it one scrolling
+/// column with a grid of tabs). Painted controls carry object names ("swl_dept_<i>",
+/// "swl_period_<key>", "swl_order_<id>", "swl_orders_prev", "swl_orders_next",
+/// "swl_compare_<key>", "swl_compare_prev", "swl_compare_next", "swl_pause", "swl_back",
+/// "swl_lang_<code>"). Every display text comes with the answer (`copy`). Opened by the routes
+/// "service_workload" and "production_workload" inside the overlay host. UI thread.
+class ServiceWorkloadScreen final : public KWallDisplay {
+    Q_OBJECT
+public:
+    explicit ServiceWorkloadScreen(bool production, QWidget *parent = nullptr);
+    ~ServiceWorkloadScreen() override;
+
+    static constexpr qint64 kHoldMs = 30000;
+    static constexpr qint64 kOrderStepMs = 5000;
+
+    [[nodiscard]] bool production() const { return m_production; }
+    /// The display text of `key`: `copy[key]` when `copy` holds it (its text form), else the key.
+    [[nodiscard]] QString t(const QString &key) const;
+
+    [[nodiscard]] const QString &groupKey() const { return m_groupKey; }
+    [[nodiscard]] const QString &period() const { return m_period; }
+    [[nodiscard]] bool paused() const { return m_paused; }
+    [[nodiscard]] qint64 ordersPage() const { return m_ordersPage; }
+    [[nodiscard]] int ordersRows() const { return m_ordersRows; }
+    [[nodiscard]] qint64 comparePage() const { return m_comparePage; }
+    [[nodiscard]] int compareRows() const { return m_compareRows; }
+    /// Whether the footer shows the data as live (not stale, not older than 2.5 periods).
+    [[nodiscard]] bool live() const;
+    /// The rotation period of the group shown now.
+    [[nodiscard]] qint64 rotationMs() const;
+    [[nodiscard]] bool wide() const;
+    [[nodiscard]] bool compact() const;
+
+    [[nodiscard]] QGraphicsView *view() const { return m_view; }
+    /// The painted element of that object name, or null.
+    [[nodiscard]] QGraphicsObject *item(const QString &name) const;
+    /// The text of a painted text element by object name ("" when none).
+    [[nodiscard]] QString textOf(const QString &name) const;
+    /// Runs a pending rebuild now.
+    void flush();
+
+protected:
+    void checkAnswer(const kjson::Object &answer) const override;
+    [[nodiscard]] qint64 refreshPeriodOf(const kjson::Object &answer) const override;
+    void applyAnswer() override;
+    void staleChanged() override;
+    void onTick() override;
+    void onPress() override;
+    [[nodiscard]] bool pressCounts(QWidget *receiver, QPointF pos) const override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Build;
+
+    void rebuild();
+    void build();
+    void updateLive();
+    void interact();
+    [[nodiscard]] qint64 now() const;
+    void loadLogo(const QString &url);
+
+    void selectGroup(const QString &key, bool resetOrders);
+    void selectPeriod(const QString &key);
+    void turnOrders(int by, int pages);
+    void turnCompare(int by, int pages);
+    void togglePause();
+    void openOrder(qint64 id, const QString &code);
+
+    [[nodiscard]] QString clockText() const;
+    [[nodiscard]] QString statusText() const;
+    [[nodiscard]] double barShare() const;
+
+    bool m_production;
+    QGraphicsView *m_view;
+    QGraphicsScene *m_scene;
+    QPointer<V2Text> m_clock;
+    QPointer<V2Text> m_date;
+    QPointer<V2Text> m_status;
+    QPointer<wall_items::Meter> m_bar;
+
+    qint64 m_rotateMs = 15000;
+    QString m_groupKey = QStringLiteral("all");
+    QString m_period = QStringLiteral("week");
+    bool m_paused = false;
+    qint64 m_comparePage = 0;
+    int m_compareRows = 4;
+    qint64 m_ordersPage = 0;
+    int m_ordersRows = 8;
+    qint64 m_ordersStepAt;
+    qint64 m_rotatedAt;
+    qint64 m_touchedAt;
+    qint64 m_loadedAt;
+    bool m_shownLive = true;
+    bool m_pending = false;
+    QString m_logoUrl;
+    QImage m_logo;
+};

@@ -1,0 +1,257 @@
+#include "screens/tv_hosts/wall_display.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/timers.h"
+#include "foundation/tv_lang.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/load_cycle.h"
+#include "ui/runtime/navigator.h"
+#include "ui/timers/screen_periodic.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTouchEvent>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace wall_display {
+
+/// What a page answer that fails the check throws: shown as the shared failure text.
+class InvalidAnswer final : public std::runtime_error {
+public:
+    InvalidAnswer() : std::runtime_error("invalid") {}
+};
+
+} // namespace wall_display
+
+KWallDisplay::KWallDisplay(QString endpoint, const QString &className, QWidget *parent)
+    : QWidget(parent), m_endpoint(std::move(endpoint)), m_lang(KTvLang::initial()),
+      m_cycle(new KLoadCycle(this, [this](KLoadTicket t) { return load(t); })),
+      m_busy(new KLoading(this))
+{
+    setObjectName(className);
+    setFocusPolicy(Qt::StrongFocus);
+    m_cycle->setReloadFailure(KReloadFailure::Silent);
+    m_cycle->setBusyView(m_busy);
+    connect(m_cycle, &KLoadCycle::finished, this, &KWallDisplay::loadEnded);
+    // Every press on the display, whatever control lies under it.
+    qApp->installEventFilter(this);
+}
+
+KWallDisplay::~KWallDisplay()
+{
+    qApp->removeEventFilter(this);
+}
+
+void KWallDisplay::start(std::chrono::milliseconds tick)
+{
+    requestLoad(true);
+    m_ticker = screenPeriodic(this, tick, [this](KScreenTimer *) { onTick(); });
+}
+
+void KWallDisplay::setScreenLang(const QString &code)
+{
+    if (code == m_lang)
+        return;
+    m_lang = code;
+    requestLoad(true);
+}
+
+void KWallDisplay::refresh()
+{
+    requestLoad(false);
+}
+
+void KWallDisplay::requestLoad(bool first)
+{
+    if (m_cycle->isLoading())
+        return;
+    m_nextFirst = first;
+    m_cycle->reload();
+}
+
+QCoro::Task<void> KWallDisplay::load(KLoadTicket ticket)
+{
+    const bool first = m_nextFirst;
+    m_nextFirst = false;
+    kjson::Object query;
+    query["screen_lang"] = kjson::jstr(m_lang);
+    QCoro::Task<kjson::Object> request = KApi::instance().get(m_endpoint, std::move(query));
+    kjson::Object answer = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    checkAnswer(answer);
+    m_payload = kjson::object(answer, "payload");
+    m_answer = std::move(answer);
+    m_hasAnswer = true;
+    m_stale = false;
+    // A server clock that is absent or before the epoch says nothing about the time.
+    const qint64 serverNow = kjson::integer(m_payload, "now_ms");
+    m_clockOffsetMs = serverNow > 0 ? serverNow - QDateTime::currentMSecsSinceEpoch() : 0;
+    if (m_retrier) {
+        m_retrier->cancel();
+        m_retrier->deleteLater();
+    }
+    if (first || !m_refresher) {
+        if (m_refresher) {
+            m_refresher->cancel();
+            m_refresher->deleteLater();
+        }
+        m_periodMs = refreshPeriodOf(m_answer);
+        m_refresher = screenPeriodic(this, std::chrono::milliseconds(m_periodMs),
+                                     [this](KScreenTimer *) { requestLoad(false); });
+    }
+    applyAnswer();
+}
+
+void KWallDisplay::loadEnded(bool ok)
+{
+    if (ok)
+        return;
+    if (m_hasAnswer) {
+        if (!m_stale) {
+            m_stale = true;
+            staleChanged();
+        }
+        return;
+    }
+    // Unattended: the error pane would wait for a press that never comes.
+    if (!m_retrier)
+        m_retrier = screenPeriodic(this, kRetryPeriod, [this](KScreenTimer *) {
+            if (m_cycle->showsFailure())
+                requestLoad(true);
+        });
+}
+
+void KWallDisplay::checkAnswer(const kjson::Object &answer) const
+{
+    const kjson::Value *payload = kjson::at(answer, "payload");
+    if (!kjson::obj(payload) || !kjson::isTrue(kjson::at(*payload, "ok")))
+        throw wall_display::InvalidAnswer();
+}
+
+qint64 KWallDisplay::refreshPeriodOf(const kjson::Object &answer) const
+{
+    return periodOf(answer, "refresh_ms");
+}
+
+qint64 KWallDisplay::refreshPeriodMs() const
+{
+    return m_refresher && m_refresher->isActive() ? m_periodMs : 0;
+}
+
+QDateTime KWallDisplay::japanNow() const
+{
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch() + m_clockOffsetMs;
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).addSecs(9 * 3600);
+}
+
+qint64 KWallDisplay::periodOf(const kjson::Object &answer, std::string_view key)
+{
+    return std::max(kMinPeriodMs, kjson::integer(answer, key));
+}
+
+QLocale KWallDisplay::localeOf(const QString &lang)
+{
+    if (lang == u"pt")
+        return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    if (lang == u"en")
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    if (lang == u"tl")
+        return QLocale(QLocale::Filipino, QLocale::Philippines);
+    return QLocale(QLocale::Japanese, QLocale::Japan);
+}
+
+QString KWallDisplay::numIn(double value, const QString &lang)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    QLocale locale = localeOf(lang);
+    if (locale.language() == QLocale::C)
+        locale = QLocale();
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    // One decimal at most, dropped when it is zero (and no "-0" for a value that rounds to 0).
+    const double rounded = std::round(value * 10) / 10;
+    QString text = locale.toString(rounded == 0 ? 0.0 : rounded, 'f', 1);
+    const QString zero = locale.decimalPoint() + locale.zeroDigit();
+    if (text.endsWith(zero))
+        text.chop(zero.size());
+    return text;
+}
+
+QString KWallDisplay::shortDateIn(const QString &ymd, const QString &lang)
+{
+    const QStringList parts = ymd.split(QLatin1Char('-'));
+    if (parts.size() < 3)
+        return ymd;
+    return lang == u"pt" ? parts[2] + QLatin1Char('/') + parts[1]
+                         : parts[1] + QLatin1Char('/') + parts[2];
+}
+
+bool KWallDisplay::pressCounts(QWidget *, QPointF) const
+{
+    return true;
+}
+
+void KWallDisplay::leave()
+{
+    KNavigator *navigator = KNavigator::of(this);
+    QWidget *top = navigator ? navigator->top() : nullptr;
+    if (navigator && navigator->depth() > 1 && top && (top == this || top->isAncestorOf(this)))
+        navigator->pop();
+}
+
+bool KWallDisplay::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::TouchBegin) &&
+        watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == this || isAncestorOf(widget)) {
+            QPointF pos;
+            if (type == QEvent::TouchBegin) {
+                const auto *touch = static_cast<QTouchEvent *>(event);
+                if (!touch->points().isEmpty())
+                    pos = touch->points().constFirst().position();
+            } else {
+                pos = static_cast<QMouseEvent *>(event)->position();
+            }
+            if (pressCounts(widget, pos))
+                onPress();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KWallDisplay::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5 ||
+        (event->key() == Qt::Key_R && event->modifiers() == Qt::ControlModifier)) {
+        refresh();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        leave();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void KWallDisplay::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The display's keys (F5, Escape) work without a click first.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void KWallDisplay::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QSize side(48, 48);
+    m_busy->setGeometry(QRect(rect().center() - QPoint(side.width() / 2, side.height() / 2), side));
+}
