@@ -4,8 +4,12 @@
 #include "kits/tv_presentation/model/staff_map.h"
 #include "kits/tv_presentation/staff_board.h"
 
+#include "handlers/team_location.h"
 #include "manual_clock.h"
+#include "sample_server.h"
+#include "test_support.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 #include <cstdlib>
@@ -648,6 +652,55 @@ private Q_SLOTS:
         board.setStaffOpen("5", false);
         QCOMPARE(board.staffOpen().value("5", true), false);
         QCOMPARE(host.holds, 1);
+    }
+    void sampleBlockShowsEveryCase()
+    {
+        KSampleServer server(kSampleDataDir());
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        QSet<QString> ptKeys;
+        for (const QString &lang : {u"pt"_qs, u"jp"_qs, u"en"_qs, u"tl"_qs}) {
+            const QJsonObject sample = kSampleStaffBlock(server, lang, now);
+            const kjson::Object block =
+                kjson::parse(QJsonDocument(sample).toJson(QJsonDocument::Compact))->as_object();
+            QSet<QString> keys;
+            for (const auto &entry : kjson::object(block, "copy")) {
+                keys.insert(kjson::qstr(entry.key()));
+                QVERIFY2(!kjson::str(&entry.value()).isEmpty(), qPrintable(lang));
+            }
+            if (ptKeys.isEmpty())
+                ptKeys = keys;
+            QCOMPARE(keys, ptKeys);
+            QVERIFY(keys.size() >= 60);
+
+            const staff_map::Board board =
+                staff_map::Board::derive(block, staff_map::Filters{}, now, u"none"_qs);
+            QSet<QString> statuses, zones;
+            for (const StaffItem &item : board.items) {
+                zones.insert(staff_map::zone(item.entry, item.located));
+                if (item.located)
+                    statuses.insert(staff_map::status(item.entry, now, board.onlineS));
+            }
+            QCOMPARE(statuses, (QSet<QString>{"live", "online", "recent"}));
+            QCOMPARE(zones,
+                     (QSet<QString>{"office", "external", "home", "site", "unknown", "nopos"}));
+            QCOMPARE(board.counts.value("nopos"), 5);
+            QCOMPARE(board.groups.size(), 4);
+            QCOMPARE(board.groups.first().key, u"4"_qs);
+
+            staff_map::Filters dept;
+            dept.base = true;
+            dept.dept = u"4"_qs;
+            QStringList sections;
+            for (const staff_map::StaffGroup &g :
+                 staff_map::Board::derive(block, dept, now, u"none"_qs).groups)
+                sections << g.key;
+            QCOMPARE(sections, (QStringList{"4:", "4:A", "4:B"}));
+        }
+        // Positions of the people on the move and the signature change every 30 s.
+        const QJsonObject later = kSampleStaffBlock(server, u"en"_qs, now + 30000);
+        QVERIFY(kSampleStaffSig(now) != kSampleStaffSig(now + 30000));
+        QVERIFY(kSampleStaffBlock(server, u"en"_qs, now)["payload"].toObject()["people"] !=
+                later["payload"].toObject()["people"]);
     }
 };
 

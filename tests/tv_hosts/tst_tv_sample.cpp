@@ -160,7 +160,10 @@ private Q_SLOTS:
     {
         DadiTeamMapSource team;
         const kjson::Object page = kAwait(team.page(QStringLiteral("pt")));
-        QVERIFY(kjson::objects(page, "people").size() >= 5);
+        const kjson::Object payload = kjson::object(page, "payload");
+        QVERIFY(kjson::objects(payload, "people").size() >= 20);
+        QCOMPARE(kjson::objects(payload, "stale").size(), 5);
+        QCOMPARE(kjson::str(kjson::object(page, "copy"), "title"), QString("Equipe no mapa"));
         QVERIFY(!kAwait(team.sig()).isEmpty());
         const kjson::Object rt =
             kAwait(KApi::instance().get(dadiTeamLocationPage(), {{"sig", "1"}, {"rt", "1"}}));
