@@ -7,7 +7,10 @@
 #include <QHash>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class StaffMapState;
 
 /// What the staff board needs of the view that shows it: the staff block, the team map's
 /// department and whether its department and search filters apply, the view's texts, rotation
@@ -74,6 +77,9 @@ public:
     static inline const QString kListBlock = QStringLiteral("staff_map");
 
     explicit StaffBoard(StaffBoardHost &host);
+    ~StaffBoard();
+    StaffBoard(const StaffBoard &) = delete;
+    StaffBoard &operator=(const StaffBoard &) = delete;
 
     [[nodiscard]] StaffBoardHost &host() const { return m_host; }
 
@@ -123,6 +129,19 @@ public:
 
     [[nodiscard]] QString staffAgo(const QString &iso) const;
 
+    // ---- map and sheets
+    /// The map's lasting state (camera, trails), made on first use.
+    [[nodiscard]] StaffMapState &mapState();
+    /// The staff map of a build: the located shown entries, the empty pill's text, a pin's
+    /// person sheet and a dense cluster's location filter.
+    [[nodiscard]] V2Item *staffMapView(const staff_map::Board &board, QSizeF size,
+                                       const QString &emptyText);
+    /// The person sheet of a located person; its values are fixed when it opens.
+    void openStaff(const kjson::Object &person);
+    /// The entry sheet of an entry without a position, or the person sheet of the same person
+    /// when the entry stands on the map.
+    void openApp(const kjson::Object &entry);
+
 private:
     StaffBoardHost &m_host;
     QString m_loc;
@@ -131,7 +150,66 @@ private:
     QHash<QString, bool> m_open;
     qint64 m_wallBase = 0;
     qint64 m_steadyBase = 0;
+    std::unique_ptr<StaffMapState> m_map;
 };
+
+/// The values of the staff sheets, worked out without widgets (staff_sheets.cpp).
+namespace staff_sheets {
+
+/// The name of a platform code ("dock" is "BRISEL"; unknown codes as they are).
+[[nodiscard]] QString platformName(const QString &code);
+
+/// The person sheet's values, fixed when it opens.
+struct PersonFacts {
+    QString status;      ///< "live", "online" or "recent"
+    QString statusWord;  ///< its text
+    QString time;        ///< the live "at" when live, else "last_at"
+    QString last;        ///< "<MM/DD HH:mm> · <age>"
+    QString accuracy;    ///< " ±<n> m", or ""
+    QString precision;   ///< "m_precision_val" with the accuracy
+    QString device;      ///< platform name and device, " · " between
+    QString department;  ///< department and section, " · " between
+    QString liveUntil;   ///< "m_live_val" with the live "until_hm" (live only)
+    QString speed;       ///< "kmh" with the rounded live speed, or "—" (live only)
+    QString destination; ///< the directions link, or the person's "maps_url", or ""
+    QString kicker;
+    QStringList lines;
+};
+[[nodiscard]] PersonFacts personFacts(const kjson::Object &person, const kjson::Object &payload,
+                                      qint64 nowMs, const staff_map::Texts &ts);
+
+/// The entry sheet's values (ages at `nowMs`).
+struct EntryFacts {
+    bool stale = false;
+    staff_map::StaffItem item;
+    QString lastTime; ///< the last known position's time, or ""
+    QString lastPos;  ///< "<hm> · <age>[ · <place>]" when there is a last time
+    QString rule;     ///< the stale rule (with the window in minutes) or "app_no_pos_long"
+    QString app;      ///< "st_app_online" or "st_app_away" (not stale)
+    QString seen;     ///< "<hm> · <age>" of "seen_at" (not stale)
+    QString department;
+    QString kicker;
+    QStringList lines;
+};
+[[nodiscard]] EntryFacts entryFacts(const kjson::Object &entry, const kjson::Object &payload,
+                                    qint64 nowMs, const staff_map::Texts &ts);
+/// The located person an entry hands over to: the first of "people" with its "key" (as text)
+/// when the entry's "on_map" is true.
+[[nodiscard]] std::optional<kjson::Object> handOver(const kjson::Object &entry,
+                                                    const kjson::Object &payload);
+
+/// The zone fact's distance ("m_zone_dist" with "999 m" or "1.5 km"; none for an entry
+/// without a position, without "zone_dist_m", or in the office) and rule ("m_home_rule" at
+/// home, else "m_zone_rule" with the geofence's radius while it is enabled).
+[[nodiscard]] std::optional<QString> zoneDistance(const staff_map::StaffItem &item,
+                                                  const staff_map::Texts &ts);
+[[nodiscard]] std::optional<QString> zoneRule(const staff_map::StaffItem &item,
+                                              const kjson::Object &payload,
+                                              const staff_map::Texts &ts);
+/// The colour of an app state: green for "online", amber otherwise.
+[[nodiscard]] QColor appColor(const QString &status);
+
+} // namespace staff_sheets
 
 /// The zone pill: a fully rounded box with a 1-px border in the zone colour around the zone
 /// icon and, when given, one heavy line of text. Painted; its natural size is its content's.
