@@ -76,6 +76,12 @@ QWidget *liveMap(const DadiTvViewInput &input, QWidget *parent)
     return vaduLiveMapView(input.liveMap, input.lang, input.host, std::move(options), parent);
 }
 
+QWidget *teamMap(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduTeamMapView(input.teamMap, input.lang, input.host, kjson::str(input.args, "dept"),
+                           parent);
+}
+
 QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 {
     QHash<QString, QString> texts;
@@ -86,13 +92,13 @@ QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 }
 
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: FactoryV3View, OpsV2View, ZvrFenloView, TeamMapView, VuridudGalaxyView,
+/// land: FactoryV3View, OpsV2View, ZvrFenloView, VuridudGalaxyView,
 /// VuridudGraphView, AiOpsMapView, AiOfficeV2View.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
         {"SalesDesignTvView", salesDesign}, {"FactoryV2View", factoryV2}, {"LiveMapView", liveMap},
-        {"TvBoardView", tvBoard},           {"PeopleV2View", peopleV2},
+        {"TvBoardView", tvBoard},           {"PeopleV2View", peopleV2},   {"TeamMapView", teamMap},
     };
     return table;
 }
