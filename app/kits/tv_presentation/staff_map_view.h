@@ -91,6 +91,11 @@ public:
              QGraphicsItem *parent = nullptr);
     [[nodiscard]] const QString &label() const { return m_label; }
     [[nodiscard]] bool live() const { return m_live; }
+    void tap()
+    {
+        if (m_onTap)
+            m_onTap();
+    }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 protected:
@@ -117,6 +122,11 @@ public:
     StaffClusterBadge(staff_map::Badge badge, std::function<void()> onTap,
                       QGraphicsItem *parent = nullptr);
     [[nodiscard]] const staff_map::Badge &badge() const { return m_badge; }
+    void tap()
+    {
+        if (m_onTap)
+            m_onTap();
+    }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 protected:
