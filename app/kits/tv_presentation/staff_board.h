@@ -206,6 +206,10 @@ struct EntryFacts {
 [[nodiscard]] std::optional<QString> zoneRule(const staff_map::StaffItem &item,
                                               const kjson::Object &payload,
                                               const staff_map::Texts &ts);
+/// The sheets' action row: none without the host's open-URL callback; else a gap and, with a
+/// destination, the outlined directions button that hands it to the callback.
+[[nodiscard]] std::optional<VaduPart> actionRow(const StaffBoard &board,
+                                                const QString &destination);
 /// The colour of an app state: green for "online", amber otherwise.
 [[nodiscard]] QColor appColor(const QString &status);
 

@@ -273,9 +273,9 @@ VaduPart zoneFact(const StaffBoard &board, const VaduMetrics &m, staff_map::Staf
     };
 }
 
-/// The action row: none without the host's open-URL callback; else a gap and, with a
-/// destination, the outlined directions button.
-std::optional<VaduPart> actions(const StaffBoard &board, const QString &destination)
+} // namespace staff_sheets_board
+
+std::optional<VaduPart> staff_sheets::actionRow(const StaffBoard &board, const QString &destination)
 {
     const std::function<void(const QString &)> open = board.host().staffVaduHost().openUrl;
     if (!open)
@@ -306,8 +306,6 @@ std::optional<VaduPart> actions(const StaffBoard &board, const QString &destinat
     });
 }
 
-} // namespace staff_sheets_board
-
 void StaffBoard::openStaff(const kjson::Object &person)
 {
     using namespace staff_sheets::staff_sheets_parts;
@@ -337,7 +335,7 @@ void StaffBoard::openStaff(const kjson::Object &person)
             facts.append({ts(QStringLiteral("m_speed")), value(f.speed, kInk, 2), false});
         }
         QList<VaduPart> parts{kit.facts(facts)};
-        if (std::optional<VaduPart> row = staff_sheets_board::actions(*this, f.destination))
+        if (std::optional<VaduPart> row = staff_sheets::actionRow(*this, f.destination))
             parts.append(*row);
         parts.append(note(ts(QStringLiteral("privacy")), kShield));
         return parts;
@@ -377,7 +375,7 @@ void StaffBoard::openApp(const kjson::Object &entry)
         facts.append({ts(QStringLiteral("m_department")), value(f.department, kInk, 3), false});
         facts.append({ts(QStringLiteral("m_position")), value(f.rule, kInk, 3), true});
         QList<VaduPart> parts{kit.facts(facts)};
-        if (std::optional<VaduPart> row = staff_sheets_board::actions(*this, QString()))
+        if (std::optional<VaduPart> row = staff_sheets::actionRow(*this, QString()))
             parts.append(*row);
         if (!f.stale)
             parts.append(note(ts(QStringLiteral("app_note")), kInfo));
