@@ -210,6 +210,37 @@ private Q_SLOTS:
         QVERIFY(first.y() < mean.y());
     }
 
+    void ringGroupingFollowsTheFirstGroupRule()
+    {
+        // The grouping against the plain rule: each entry joins the first group (in creation
+        // order) whose anchor lies less than 48 px away.
+        std::uint64_t seed = 3;
+        const auto next = [&seed] {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            return double(seed >> 11) / double(1ULL << 53);
+        };
+        for (int round = 0; round < 20; ++round) {
+            const int n = round % 2 ? 25 : 80;
+            const QList<MapEntry> list = entries(n);
+            QList<QPointF> offsets;
+            for (int i = 0; i < n; ++i)
+                offsets.append(QPointF(next() * 400 - 200, next() * 400 - 200));
+            QList<QPointF> anchors;
+            QList<QList<int>> expected;
+            for (int i = 0; i < n; ++i) {
+                int g = 0;
+                while (g < anchors.size() && QLineF(anchors[g], offsets[i]).length() >= 48)
+                    ++g;
+                if (g == anchors.size()) {
+                    anchors.append(offsets[i]);
+                    expected.append(QList<int>());
+                }
+                expected[g].append(i);
+            }
+            QCOMPARE(staff_map::layout(list, offsets, 18.5).groups, expected);
+        }
+    }
+
     void gridFromThirty_data()
     {
         QTest::addColumn<double>("spacing");

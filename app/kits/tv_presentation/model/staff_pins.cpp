@@ -17,9 +17,10 @@ std::optional<double> jsonNumber(const kjson::Object &object, std::string_view k
     return kjson::number(kjson::at(object, key));
 }
 
-QColor colourText(const kjson::Object &entry)
+/// The key of a layout cell: its column and row packed into one number.
+quint64 cellKey(qint64 column, qint64 row)
 {
-    return colour(entry, "color", QColor());
+    return (quint64(quint32(qint32(column))) << 32) | quint64(quint32(qint32(row)));
 }
 
 } // namespace staff_pins_rules
@@ -153,19 +154,40 @@ Layout layout(const QList<MapEntry> &entries, const QList<QPointF> &offsets, dou
         QList<int> members;
     };
     if (n < 30 || zoom >= 18) {
+        // Each entry joins the first group (in creation order) whose anchor lies within 48 px;
+        // the anchors are kept in 48 px cells, so only the 3 × 3 cells around are looked at.
         QList<Group> groups;
+        QHash<quint64, QList<int>> cells;
         for (int i = 0; i < n; ++i) {
-            bool joined = false;
-            for (Group &g : groups) {
-                if (std::hypot(g.anchor.x() - offsets[i].x(), g.anchor.y() - offsets[i].y()) < 48) {
-                    g.members.append(i);
-                    joined = true;
-                    break;
+            const QPointF p = offsets[i];
+            const qint64 cx = qint64(std::floor(p.x() / 48));
+            const qint64 cy = qint64(std::floor(p.y() / 48));
+            int found = -1;
+            for (qint64 dx = -1; dx <= 1; ++dx) {
+                for (qint64 dy = -1; dy <= 1; ++dy) {
+                    const auto cell = cells.constFind(staff_pins_rules::cellKey(cx + dx, cy + dy));
+                    if (cell == cells.constEnd())
+                        continue;
+                    for (const int g : *cell) {
+                        if (found >= 0 && g >= found)
+                            break;
+                        const QPointF a = groups[g].anchor;
+                        if (std::hypot(a.x() - p.x(), a.y() - p.y()) < 48) {
+                            found = g;
+                            break;
+                        }
+                    }
                 }
             }
-            if (!joined)
-                groups.append(Group{offsets[i], {i}});
+            if (found >= 0) {
+                groups[found].members.append(i);
+            } else {
+                cells[staff_pins_rules::cellKey(cx, cy)].append(int(groups.size()));
+                groups.append(Group{p, {i}});
+            }
         }
+        for (const Group &g : groups)
+            out.groups.append(g.members);
         for (const Group &g : groups) {
             const int c = int(g.members.size());
             if (c >= 12 && zoom < 18) {
@@ -196,7 +218,7 @@ Layout layout(const QList<MapEntry> &entries, const QList<QPointF> &offsets, dou
     QList<Group> groups;
     for (const int s : sizes) {
         groups.clear();
-        QHash<QString, QList<int>> cells; // cell "x:y" → group indexes in creation order
+        QHash<quint64, QList<int>> cells; // cell → group indexes in creation order
         for (int i = 0; i < n; ++i) {
             const QPointF p = offsets[i];
             const int cx = int(std::floor(p.x() / s));
@@ -204,8 +226,7 @@ Layout layout(const QList<MapEntry> &entries, const QList<QPointF> &offsets, dou
             int found = -1;
             for (int dx = -1; dx <= 1 && found < 0; ++dx) {
                 for (int dy = -1; dy <= 1 && found < 0; ++dy) {
-                    const auto cell = cells.constFind(QString::number(cx + dx) + QLatin1Char(':') +
-                                                      QString::number(cy + dy));
+                    const auto cell = cells.constFind(staff_pins_rules::cellKey(cx + dx, cy + dy));
                     if (cell == cells.constEnd())
                         continue;
                     for (const int g : *cell) {
@@ -220,8 +241,7 @@ Layout layout(const QList<MapEntry> &entries, const QList<QPointF> &offsets, dou
             if (found >= 0) {
                 groups[found].members.append(i);
             } else {
-                cells[QString::number(cx) + QLatin1Char(':') + QString::number(cy)].append(
-                    int(groups.size()));
+                cells[staff_pins_rules::cellKey(cx, cy)].append(int(groups.size()));
                 groups.append(Group{p, {i}});
             }
         }
@@ -230,6 +250,7 @@ Layout layout(const QList<MapEntry> &entries, const QList<QPointF> &offsets, dou
             break;
     }
     for (const Group &g : groups) {
+        out.groups.append(g.members);
         if (g.members.size() == 1) {
             out.singles.append(g.members.first());
             out.spread.insert(entries[g.members.first()].key, QPointF(0, 0));

@@ -61,6 +61,8 @@ struct Layout {
     QList<QList<int>> clusters;
     QList<int> singles;
     QHash<QString, QPointF> spread;
+    /// Every group in creation order (clusters and spread or single pins alike).
+    QList<QList<int>> groups;
     int cellSize = 0; ///< the grid's cell size, 0 when the ring grouping ran
 };
 /// Lays out entries at their screen offsets (`offsets[i]` of `entries[i]`) at `zoom`: below 30
