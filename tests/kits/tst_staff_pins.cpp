@@ -121,6 +121,8 @@ private Q_SLOTS:
         QTest::newRow("live falls back")
             << QByteArray("{'lat':1,'lng':2,'last_at':'x','live':{'lat':'5','lng':6}}") << "live"
             << true << 1.0;
+        QTest::newRow("off the globe")
+            << QByteArray("{'lat':91,'lng':2,'last_at':'x'}") << "online" << false << 0.0;
         QTest::newRow("text latitude")
             << QByteArray("{'lat':'1','lng':2,'last_at':'x'}") << "online" << false << 0.0;
     }

@@ -39,14 +39,15 @@ std::optional<KLatLng> position(const kjson::Object &person, const QString &stat
         const kjson::Object live = kjson::object(person, "live");
         const std::optional<double> lat = jsonNumber(live, "lat");
         const std::optional<double> lng = jsonNumber(live, "lng");
-        if (lat && lng)
+        if (lat && lng && kmercator::isValid(*lat, *lng))
             return KLatLng{*lat, *lng};
     }
     if (text(person, "last_at").isEmpty())
         return std::nullopt;
     const std::optional<double> lat = jsonNumber(person, "lat");
     const std::optional<double> lng = jsonNumber(person, "lng");
-    if (lat && lng)
+    // Degrees off the globe would project to no pixel at all.
+    if (lat && lng && kmercator::isValid(*lat, *lng))
         return KLatLng{*lat, *lng};
     return std::nullopt;
 }
@@ -63,7 +64,7 @@ QList<kjson::Object> extraDevices(const kjson::Object &person, qint64 nowMs, qin
         const std::optional<double> lat = jsonNumber(device, "lat");
         const std::optional<double> lng = jsonNumber(device, "lng");
         const std::optional<qint64> at = isoMs(kjson::at(device, "at"));
-        if (!lat || !lng || !at || (nowMs - *at) / 1000 > limit)
+        if (!lat || !lng || !kmercator::isValid(*lat, *lng) || !at || (nowMs - *at) / 1000 > limit)
             continue;
         kjson::Object pin = person;
         pin["key"] = kjson::jstr(owner + QLatin1Char('~') + text(device, "key"));
