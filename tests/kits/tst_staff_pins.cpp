@@ -473,7 +473,8 @@ private Q_SLOTS:
                               kPng(Qt::lightGray, QSize(256, 256)));
         });
         int rebuilds = 0;
-        StaffMapState state([&rebuilds] { ++rebuilds; });
+        int holds = 0;
+        StaffMapState state([&rebuilds] { ++rebuilds; }, [&holds] { ++holds; });
         QGraphicsScene scene;
         StaffMapInput input;
         input.now = kNow;
@@ -503,8 +504,10 @@ private Q_SLOTS:
         QCOMPARE(state.surface()->core().zoom(), 15.0);
 
         // The user pans; positions moving in the fifth decimal keep the pan.
+        QCOMPARE(holds, 0); // framing by itself holds nothing
         state.surface()->core().panBy(QPointF(120, 40));
         state.surface()->changed(true);
+        QCOMPARE(holds, 1);
         const KLatLng panned = state.surface()->core().centre();
         input.people = {person("a", 35.10003, 137.20004, "office")};
         delete first;

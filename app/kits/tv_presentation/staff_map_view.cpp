@@ -125,8 +125,10 @@ QList<KTileLayer> staffTileLayers(const kjson::Object &cfg)
 
 // ---- state
 
-StaffMapState::StaffMapState(std::function<void()> rebuild, QObject *parent)
-    : QObject(parent), m_rebuild(std::move(rebuild)), m_surface(new KMapSurface(this))
+StaffMapState::StaffMapState(std::function<void()> rebuild, std::function<void()> hold,
+                             QObject *parent)
+    : QObject(parent), m_rebuild(std::move(rebuild)), m_hold(std::move(hold)),
+      m_surface(new KMapSurface(this))
 {
     connect(m_surface, &KMapSurface::ready, this, [this] {
         m_ready = true;
@@ -135,7 +137,11 @@ StaffMapState::StaffMapState(std::function<void()> rebuild, QObject *parent)
                 m_rebuild();
         });
     });
-    connect(m_surface, &KMapSurface::cameraChanged, this, [this] { onCamera(); });
+    connect(m_surface, &KMapSurface::cameraChanged, this, [this](bool gesture) {
+        if (gesture && m_hold)
+            m_hold();
+        onCamera();
+    });
 }
 
 StaffMapState::~StaffMapState() = default;
@@ -205,6 +211,8 @@ void StaffMapState::refit()
 void StaffMapState::tapCluster(const QList<staff_map::MapEntry> &members,
                                const std::function<void(const QString &)> &onZone)
 {
+    if (m_hold)
+        m_hold();
     const staff_map::ClusterTap tap = staff_map::tapCluster(members);
     switch (tap.kind) {
     case staff_map::ClusterTap::Kind::Zone:
@@ -315,7 +323,9 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
                 continue;
             const auto onPerson = input.onPerson;
             const kjson::Object person = e.person;
-            auto *pin = new StaffPin(e, [onPerson, person] {
+            auto *pin = new StaffPin(e, [this, onPerson, person] {
+                if (m_hold)
+                    m_hold();
                 if (onPerson)
                     onPerson(person);
             });

@@ -36,7 +36,9 @@ struct StaffMapInput {
 class StaffMapState final : public QObject {
     Q_OBJECT
 public:
-    explicit StaffMapState(std::function<void()> rebuild, QObject *parent = nullptr);
+    /// `hold` holds the host view's rotation after a user's pan, zoom or tap on the map.
+    explicit StaffMapState(std::function<void()> rebuild, std::function<void()> hold = {},
+                           QObject *parent = nullptr);
     ~StaffMapState() override;
 
     [[nodiscard]] KMapSurface *surface() const { return m_surface; }
@@ -62,6 +64,7 @@ private:
     void onCamera();
 
     std::function<void()> m_rebuild;
+    std::function<void()> m_hold;
     KMapSurface *m_surface;
     staff_map::Trails m_trails;
     QString m_fitKey;

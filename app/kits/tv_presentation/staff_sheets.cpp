@@ -211,7 +211,8 @@ StaffBoard::~StaffBoard() = default;
 StaffMapState &StaffBoard::mapState()
 {
     if (!m_map)
-        m_map = std::make_unique<StaffMapState>([this] { m_host.staffRebuild(); });
+        m_map = std::make_unique<StaffMapState>([this] { m_host.staffRebuild(); },
+                                                [this] { m_host.staffHold(30000); });
     return *m_map;
 }
 
