@@ -4,6 +4,7 @@
 #include "core/map/tile_loader.h"
 #include "kits/tv_presentation/chrome.h"
 #include "ui/map/map_item.h"
+#include "ui/theme/icons.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
@@ -25,7 +26,7 @@ const QColor kMapBackground(0xEE, 0xF2, 0xF7);
 const QColor kAvatarBlue(0x14, 0x68, 0xE8);
 const QColor kEmptyInk(0x47, 0x55, 0x69);
 const QColor kOfficeBlue(0x25, 0x63, 0xEB);
-constexpr char32_t kLocationOff = 0xF05B; // crosshairs: no position
+const QString kLocationOff = QStringLiteral("location_off"); // a Material icon
 const QString kAttribution = QStringLiteral("地理院タイル (GSI)");
 
 /// A person's colour, or `fallback` when it is not six hexadecimal digits.
@@ -44,7 +45,7 @@ public:
 class Label final : public V2Item {
 public:
     Label(QString text, QFont font, QColor ink, QColor fill, QColor border, qreal radius,
-          QMarginsF padding, std::optional<char32_t> icon = std::nullopt, qreal iconSize = 0)
+          QMarginsF padding, std::optional<QString> icon = std::nullopt, qreal iconSize = 0)
         : m_text(std::move(text)), m_font(std::move(font)), m_ink(ink), m_fill(fill),
           m_border(border), m_radius(radius), m_padding(padding), m_icon(icon), m_iconSize(iconSize)
     {
@@ -64,7 +65,12 @@ public:
         qreal x = m_padding.left();
         if (m_icon) {
             const QRectF box(x, (m_size.height() - m_iconSize) / 2, m_iconSize, m_iconSize);
-            VaduIcon{*m_icon}.paint(*painter, box, m_iconSize, kMuted);
+            const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+            const qreal scale = std::abs(painter->worldTransform().m11());
+            const QPixmap pixmap = KIcons::pixmap(*m_icon, int(std::ceil(m_iconSize)), kMuted,
+                                                  std::max<qreal>(1, ratio * scale));
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawPixmap(box, pixmap, QRectF(pixmap.rect()));
             x += m_iconSize + 8;
         }
         painter->setFont(m_font);
@@ -82,7 +88,7 @@ private:
     QColor m_border;
     qreal m_radius;
     QMarginsF m_padding;
-    std::optional<char32_t> m_icon;
+    std::optional<QString> m_icon;
     qreal m_iconSize;
 };
 
