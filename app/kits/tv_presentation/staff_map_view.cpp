@@ -61,7 +61,9 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(m_border.alpha() ? QPen(m_border, 1) : QPen(Qt::NoPen));
         painter->setBrush(m_fill);
-        painter->drawRoundedRect(boundingRect().adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+        const QRectF box = boundingRect().adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = std::min(m_radius, box.height() / 2);
+        painter->drawRoundedRect(box, radius, radius);
         qreal x = m_padding.left();
         if (m_icon) {
             const QRectF box(x, (m_size.height() - m_iconSize) / 2, m_iconSize, m_iconSize);
