@@ -1,6 +1,7 @@
 // The staff sheets: the person sheet's values (accuracy, times, speed, device, directions), the
 // zone fact's distance and rule, the entry sheet's forms (stale, app, hand-over to the person
 // sheet) and the action row with and without the host's open-URL callback.
+#include "brisel_build_config.h"
 #include "kits/tv_presentation/staff_board.h"
 
 #include <QGraphicsRectItem>
@@ -123,9 +124,9 @@ private Q_SLOTS:
             {"until", f.liveUntil},     {"device", f.device},  {"destination", f.destination},
             {"kicker", f.kicker},       {"word", f.statusWord}};
         if (field == u"destination" && value.startsWith(u"destination=")) {
-            QVERIFY2(f.destination.startsWith(u"https://"), qPrintable(f.destination));
-            QVERIFY(f.destination.contains(u"/maps/dir/?api=1&"));
-            QVERIFY2(f.destination.endsWith(value), qPrintable(f.destination));
+            // The public directions page on the map host of the build.
+            QCOMPARE(f.destination, u"https://"_qs + QString::fromUtf8(brisel::build::kMapHost) +
+                                        u"/maps/dir/?api="_qs + u"1&"_qs + value);
         } else {
             QCOMPARE(fields.value(field), value);
         }
