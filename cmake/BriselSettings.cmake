@@ -19,6 +19,9 @@ set(BRISEL_MAP_HOST "maps.brisel.test" CACHE STRING "Host of the map search and 
 # Raster tiles of the maps' base layer: the sample server's drawn tiles for tests and demos;
 # release builds take the public OpenStreetMap tiles (CMakePresets.json).
 set(BRISEL_MAP_TILE_URL "https://tiles.brisel.test/{z}/{x}/{y}.png" CACHE STRING "URL template ({z}, {x}, {y}) of the maps' base tiles")
+# The pale base map of the television staff map (the national survey's "/xyz/pale/" tiles in
+# release builds; the sample server's drawn tiles for tests and demos).
+set(BRISEL_PALE_TILE_URL "https://tiles.brisel.test/xyz/pale/{z}/{x}/{y}.png" CACHE STRING "URL template ({z}, {x}, {y}) of the pale base map of the TV staff map")
 set(BRISEL_QA_USER_IDS "900001,900002,900003" CACHE STRING "User ids of the dedicated QA accounts")
 set(BRISEL_QA_WORK_HABITS_IDS "900001,900002" CACHE STRING "QA accounts that may run work-habit QA")
 set(BRISEL_APP_STORE_ID "" CACHE STRING "App Store id of the phone builds (the store-update prompt's App Store links)")

@@ -11,9 +11,12 @@
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_view.h"
+#include "kits/tv_presentation/staff_map_view.h"
+#include "kits/tv_presentation/team_map_view.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/tv_screens.h"
 #include "screens/tv_hosts/tv_sources.h"
+#include "ui/map/map_item.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -186,7 +189,10 @@ private Q_SLOTS:
     {
         DadiTeamMapSource team;
         const kjson::Object page = kAwait(team.page(QStringLiteral("pt")));
-        QVERIFY(kjson::objects(page, "people").size() >= 5);
+        const kjson::Object payload = kjson::object(page, "payload");
+        QVERIFY(kjson::objects(payload, "people").size() >= 20);
+        QCOMPARE(kjson::objects(payload, "stale").size(), 5);
+        QCOMPARE(kjson::str(kjson::object(page, "copy"), "title"), QString("Equipe no mapa"));
         QVERIFY(!kAwait(team.sig()).isEmpty());
         const kjson::Object rt =
             kAwait(KApi::instance().get(dadiTeamLocationPage(), {{"sig", "1"}, {"rt", "1"}}));
@@ -291,6 +297,44 @@ private Q_SLOTS:
         QCOMPARE(kjson::integer(kjson::object(restricted, "card"), "id"), 13);
         QVERIFY(!kjson::at(restricted, "detail"));
         QCOMPARE(status(url, kjson::Object{{"detail", 999}, {"screen_lang", "pt"}}), 404);
+    }
+
+    void teamMapRouteShowsTheStaffMap()
+    {
+        KOpenParams params;
+        params.args["dept"] = "4";
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("team_map_tv"), params);
+        auto *screen =
+            (m_env->top()
+                 ? m_env->top()->findChild<TeamMapTvScreen *>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr);
+        QVERIFY(screen);
+        auto *view = qobject_cast<TeamMapView *>(screen->view());
+        QVERIFY(view);
+        QVERIFY(kWaitFor([view] { return view->response().has_value(); }));
+        view->flush();
+        StaffBoard &board = view->board();
+        const staff_map::Board derived = board.derive();
+        // The department "4" only, in its three section groups.
+        QVERIFY(!derived.shown.isEmpty());
+        for (const staff_map::StaffItem &item : derived.shown)
+            QCOMPARE(staff_map::text(item.entry, "dept_key"), QString("4"));
+        QCOMPARE(derived.groups.size(), 3);
+        QCOMPARE(board.ts(QStringLiteral("title")), QString("Team on the map"));
+        // The map lays out its people once it is ready, and a pin opens the person sheet.
+        StaffMapState &map = board.mapState();
+        QVERIFY(kWaitFor([&map] { return map.ready(); }));
+        view->flush();
+        QVERIFY(!map.entries().isEmpty());
+        QList<StaffPin *> pins;
+        for (QGraphicsItem *item : view->frame()->scene()->items())
+            if (auto *pin = dynamic_cast<StaffPin *>(item))
+                pins.append(pin);
+        QVERIFY(!pins.isEmpty());
+        pins.first()->tap();
+        QVERIFY(view->modalRequest());
+        QCOMPARE(view->modalRequest()->kind, QString("info"));
+        QVERIFY(!view->modalRequest()->infoCard->head.title.isEmpty());
     }
 
     void factoryRouteShowsTheViewAndKeepsItsFilter()

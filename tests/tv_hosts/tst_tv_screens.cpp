@@ -9,6 +9,7 @@
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_overlays/tv_overlays.h"
 #include "kits/tv_presentation/live_map.h"
+#include "kits/tv_presentation/team_map_view.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
@@ -191,6 +192,13 @@ private Q_SLOTS:
             QVERIFY(!map->embedded());
             return;
         }
+        if (auto *team = qobject_cast<TeamMapView *>(screen->view())) {
+            // The team map shows for real, on the screen's department.
+            QCOMPARE(team->lang(), QString("en"));
+            QCOMPARE(team->dept(), QString("4"));
+            QCOMPARE(placeholderClass(screen), QString());
+            return;
+        }
         QCOMPARE(placeholderClass(screen), viewClass);
         QCOMPARE(placeholderValue(screen, "lang"), QString("en"));
     }
@@ -209,7 +217,9 @@ private Q_SLOTS:
         DadiTvScreen *screen = open(QStringLiteral("team_map_tv"), "{\"dept\":\"4\"}");
         QVERIFY(screen);
         QCOMPARE(screen->lang(), QString("en"));
-        QCOMPARE(placeholderValue(screen, "lang"), QString("en"));
+        auto *team = qobject_cast<TeamMapView *>(screen->view());
+        QVERIFY(team);
+        QCOMPARE(team->lang(), QString("en"));
     }
 
     void tagalogBoardAndItsPicker()

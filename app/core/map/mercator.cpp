@@ -80,4 +80,9 @@ KLatLng centreOf(const KLatLngBounds &bounds)
     return unproject((a + b) / 2, 0);
 }
 
+double metresPerPixel(double lat, double zoom)
+{
+    return 156543.03392 * std::cos(lat * std::numbers::pi / 180) / std::exp2(zoom);
+}
+
 } // namespace kmercator

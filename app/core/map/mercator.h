@@ -41,5 +41,7 @@ inline constexpr double kMaxLatitude = 85.0511287798066;
                              double maxZoom);
 /// The position in the middle of `bounds` in projected space.
 [[nodiscard]] KLatLng centreOf(const KLatLngBounds &bounds);
+/// Metres on the ground per world pixel at `lat` and `zoom`: 156,543.03392 · cos(lat) / 2^zoom.
+[[nodiscard]] double metresPerPixel(double lat, double zoom);
 
 } // namespace kmercator

@@ -9,6 +9,11 @@ QString kMapTileTemplate()
     return QString::fromUtf8(brisel::build::kMapTileUrl);
 }
 
+QString kPaleTileTemplate()
+{
+    return QString::fromUtf8(brisel::build::kPaleTileUrl);
+}
+
 bool kIsTileTemplate(const QString &urlTemplate)
 {
     if (!urlTemplate.startsWith(QLatin1String("https://")) ||

@@ -15,5 +15,7 @@ struct KTileLayer {
 
 /// The URL template of the maps' base tiles (the build setting `BRISEL_MAP_TILE_URL`).
 [[nodiscard]] QString kMapTileTemplate();
+/// The URL template of the pale base map (the build setting `BRISEL_PALE_TILE_URL`).
+[[nodiscard]] QString kPaleTileTemplate();
 /// True for a template the maps may fetch: https, with "{z}", "{x}" and "{y}".
 [[nodiscard]] bool kIsTileTemplate(const QString &urlTemplate);

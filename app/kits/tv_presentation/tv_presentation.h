@@ -490,6 +490,12 @@ struct LiveMapViewOptions {
 /// page). False when `view` is no live map.
 bool vaduLiveMapUpdate(QWidget *view, const QString &lang, bool dark);
 
+/// The team map view over `source` (which must outlive it) in `lang` on `host`, showing the
+/// department `dept` ("" for all).
+[[nodiscard]] QWidget *vaduTeamMapView(TeamMapSource *source, const QString &lang,
+                                       const VaduHost &host, const QString &dept,
+                                       QWidget *parent = nullptr);
+
 /// One of the kit's check pages: "drawing" or "model" the preview of `file` (a drawing or model
 /// of the sample uploads when empty), "modal" the detail modal of kind `file`, anything else the
 /// kit's check page.

@@ -637,7 +637,7 @@ void LogiLiveMapScreen::renderMap()
             continue;
         QColor colour = routeColour(route.uid);
         colour.setAlphaF(0.8);
-        lines.append(KMapPolyline{route.points, colour, 3});
+        lines.append(KMapPolyline{route.points, colour, 3, {}});
     }
     m_map->setPolylines(lines);
 }

@@ -154,11 +154,13 @@ void addRoutes(KAreaRegistry &registry)
     registry.addRoute("ai_screen_tv", openAi);
 }
 
-/// QA entries: tv_board:<key>, people_v2_tv:<key>, ai_screen_tv:<screen>.
+/// QA entries: tv_board:<key>, people_v2_tv:<key>, ai_screen_tv:<screen>, team_map_tv:<dept>.
 void addQaEntries(KAreaRegistry &registry)
 {
-    const QList<std::pair<const char *, const char *>> entries = {
-        {"tv_board", "key"}, {"people_v2_tv", "key"}, {"ai_screen_tv", "screen"}};
+    const QList<std::pair<const char *, const char *>> entries = {{"tv_board", "key"},
+                                                                  {"people_v2_tv", "key"},
+                                                                  {"ai_screen_tv", "screen"},
+                                                                  {"team_map_tv", "dept"}};
     for (const auto &[key, arg] : entries) {
         const char *name = arg;
         registry.addQaEntry(QString::fromLatin1(key),

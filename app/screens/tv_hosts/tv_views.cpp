@@ -81,6 +81,12 @@ QWidget *liveMap(const DadiTvViewInput &input, QWidget *parent)
     return vaduLiveMapView(input.liveMap, input.lang, input.host, std::move(options), parent);
 }
 
+QWidget *teamMap(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduTeamMapView(input.teamMap, input.lang, input.host, kjson::str(input.args, "dept"),
+                           parent);
+}
+
 QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 {
     QHash<QString, QString> texts;
@@ -91,13 +97,14 @@ QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 }
 
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: FactoryV3View, ZvrFenloView, TeamMapView, VuridudGalaxyView,
+/// land: FactoryV3View, ZvrFenloView, VuridudGalaxyView,
 /// VuridudGraphView, AiOpsMapView, AiOfficeV2View.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
         {"SalesDesignTvView", salesDesign}, {"FactoryV2View", factoryV2}, {"LiveMapView", liveMap},
         {"TvBoardView", tvBoard},           {"PeopleV2View", peopleV2},   {"OpsV2View", opsV2},
+        {"TeamMapView", teamMap},
     };
     return table;
 }

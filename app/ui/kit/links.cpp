@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QLoggingCategory>
 
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcLinks, "brisel.links")
 
 namespace {
@@ -114,6 +116,20 @@ std::optional<QUrl> kMapUrl(const QString &address)
     url.setHost(QString::fromUtf8(brisel::build::kMapHost));
     url.setPath(QStringLiteral("/maps/search/"));
     url.setQuery(QStringLiteral("api=1&query=") + QString::fromLatin1(encoded), QUrl::StrictMode);
+    return url;
+}
+
+std::optional<QUrl> kMapDirectionsUrl(double lat, double lng)
+{
+    if (!std::isfinite(lat) || !std::isfinite(lng))
+        return std::nullopt;
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(QString::fromUtf8(brisel::build::kMapHost));
+    url.setPath(QStringLiteral("/maps/dir/"));
+    url.setQuery(QStringLiteral("api=1&destination=") + QString::number(lat, 'f', 6) +
+                     QLatin1Char(',') + QString::number(lng, 'f', 6),
+                 QUrl::StrictMode);
     return url;
 }
 

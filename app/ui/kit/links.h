@@ -26,6 +26,9 @@ bool kOpenWeb(const QString &url);
 [[nodiscard]] std::optional<QUrl> kMailUrl(const QString &address);
 /// The map service's search page for the trimmed address; nothing when it is blank.
 [[nodiscard]] std::optional<QUrl> kMapUrl(const QString &address);
+/// The map service's directions page to a position ("…/maps/dir/?api=1&destination=<lat>,<lng>",
+/// six decimals each); nothing for a position that is not finite.
+[[nodiscard]] std::optional<QUrl> kMapDirectionsUrl(double lat, double lng);
 
 /// Launchers: open the URL above with the desktop's handler, when there is one. `kCall` tells
 /// whether the desktop took the "tel:" link (false also when no digit remains); the others do

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
-KMapCore::KMapCore(KLatLng centre, double zoom) : m_centre(centre), m_zoom(zoom)
+KMapCore::KMapCore() : m_background(KTone::kSlate100) {}
+
+KMapCore::KMapCore(KLatLng centre, double zoom)
+    : m_centre(centre), m_zoom(zoom), m_background(KTone::kSlate100)
 {
     clampCamera();
 }
@@ -47,6 +50,29 @@ void KMapCore::fitBounds(const KLatLngBounds &bounds, double insetPx, std::optio
     const double highest = std::min(m_maxZoom, maxZoom.value_or(m_maxZoom));
     moveTo(kmercator::centreOf(bounds),
            kmercator::fitZoom(bounds, QSizeF(m_viewport), insetPx, highest));
+}
+
+void KMapCore::fitBounds(const KLatLngBounds &bounds, const QMarginsF &padding, double minZoom,
+                         double maxZoom)
+{
+    const QPointF a = kmercator::project(bounds.southWest, 0);
+    const QPointF b = kmercator::project(bounds.northEast, 0);
+    const double w = std::abs(b.x() - a.x());
+    const double h = std::abs(b.y() - a.y());
+    const double availW = std::max(1.0, m_viewport.width() - padding.left() - padding.right());
+    const double availH = std::max(1.0, m_viewport.height() - padding.top() - padding.bottom());
+    double zoom = maxZoom;
+    if (w > 0)
+        zoom = std::min(zoom, std::log2(availW / w));
+    if (h > 0)
+        zoom = std::min(zoom, std::log2(availH / h));
+    zoom = std::clamp(zoom, std::min(minZoom, maxZoom), maxZoom);
+    zoom = std::clamp(zoom, m_minZoom, m_maxZoom);
+    // The bounds' centre goes to the middle of the padded area.
+    const QPointF shift((padding.left() - padding.right()) / 2,
+                        (padding.top() - padding.bottom()) / 2);
+    const QPointF centre = kmercator::project(kmercator::centreOf(bounds), zoom) - shift;
+    moveTo(kmercator::unproject(centre, zoom), zoom);
 }
 
 void KMapCore::panBy(QPointF deltaPx)
@@ -288,10 +314,49 @@ void KMapCore::paintScene(QPainter &painter) const
 
 void KMapCore::drawScene(QPainter &painter, const QRectF &world) const
 {
-    painter.fillRect(world, KTone::kSlate100);
+    painter.fillRect(world, m_background);
     for (int i = 0; i < int(m_layers.size()); ++i)
         paintLayer(painter, i, world);
+    paintCircles(painter);
     paintLines(painter);
+}
+
+void KMapCore::paintCircles(QPainter &painter) const
+{
+    if (m_circles.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const KMapCircle &circle : m_circles) {
+        const double r = circle.radiusMetres / kmercator::metresPerPixel(circle.centre.lat, m_zoom);
+        if (!std::isfinite(r) || r <= 0)
+            continue;
+        const QPointF centre = kmercator::project(circle.centre, m_zoom);
+        painter.setBrush(circle.fill);
+        if (circle.outlineWidth > 0 && circle.outline.alpha() > 0)
+            painter.setPen(QPen(circle.outline, circle.outlineWidth));
+        else
+            painter.setPen(Qt::NoPen);
+        painter.drawEllipse(centre, r, r);
+    }
+    painter.restore();
+}
+
+void KMapCore::setCircles(QList<KMapCircle> circles)
+{
+    m_circles = std::move(circles);
+    m_picture = {};
+}
+
+double KMapCore::pixelsOf(double metres, KLatLng position) const
+{
+    return metres / kmercator::metresPerPixel(position.lat, m_zoom);
+}
+
+void KMapCore::setBackground(const QColor &colour)
+{
+    m_background = colour;
+    m_picture = {};
 }
 
 void KMapCore::paintLayer(QPainter &painter, int index, const QRectF &world) const
@@ -366,6 +431,15 @@ void KMapCore::strokeLines(QPainter &painter, QPointF origin) const
         for (qsizetype i = 1; i < line.points.size(); ++i)
             path.lineTo(kmercator::project(line.points[i], m_zoom) - origin);
         QPen pen(line.colour, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        if (!line.dash.isEmpty() && line.width > 0) {
+            // Qt counts dashes in pen widths.
+            QList<qreal> pattern;
+            for (const double length : line.dash)
+                pattern.append(std::max(0.01, length / line.width));
+            if (pattern.size() % 2)
+                pattern.append(pattern.last());
+            pen.setDashPattern(pattern);
+        }
         painter.strokePath(path, pen);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
 #include <QRect>
 #include <QSet>
 #include <QSize>
@@ -17,11 +18,23 @@
 
 class QPainter;
 
-/// A line through positions: its colour (with its alpha), width in pixels, round ends and joins.
+/// A line through positions: its colour (with its alpha), width in pixels, round ends and joins,
+/// and a dash pattern (lengths in pixels, on and off in turn; empty for a solid line).
 struct KMapPolyline {
     QList<KLatLng> points;
     QColor colour;
     double width = 3;
+    QList<double> dash;
+};
+
+/// A circle on the ground: its centre, its radius in metres, its fill and its outline (width in
+/// pixels; 0 for none).
+struct KMapCircle {
+    KLatLng centre;
+    double radiusMetres = 0;
+    QColor fill;
+    QColor outline;
+    double outlineWidth = 1;
 };
 
 /// The widget-free heart of the program's maps: the camera (centre and fractional zoom over a
@@ -36,7 +49,7 @@ struct KMapPolyline {
 /// all there (they stand in, scaled, meanwhile). Value-like; not thread-safe.
 class KMapCore final {
 public:
-    KMapCore() = default;
+    KMapCore();
     KMapCore(KLatLng centre, double zoom);
 
     void setViewport(QSize size);
@@ -53,6 +66,11 @@ public:
     /// camera's own highest zoom).
     void fitBounds(const KLatLngBounds &bounds, double insetPx,
                    std::optional<double> maxZoom = std::nullopt);
+    /// Fits `bounds` into the viewport less `padding` (left, top, right, bottom), its centre in
+    /// the middle of what remains, at a zoom within `minZoom` and `maxZoom` (and the camera's
+    /// own range). The zoom is not rounded.
+    void fitBounds(const KLatLngBounds &bounds, const QMarginsF &padding, double minZoom,
+                   double maxZoom);
     /// Moves the content by `deltaPx` (a drag).
     void panBy(QPointF deltaPx);
     /// Zooms to `zoom` keeping the position under `viewPos` where it is.
@@ -83,6 +101,14 @@ public:
 
     void setPolylines(QList<KMapPolyline> lines);
     [[nodiscard]] const QList<KMapPolyline> &polylines() const { return m_lines; }
+    /// Circles drawn over the tiles and under the lines.
+    void setCircles(QList<KMapCircle> circles);
+    [[nodiscard]] const QList<KMapCircle> &circles() const { return m_circles; }
+    /// The radius in view pixels of `metres` on the ground at `position`.
+    [[nodiscard]] double pixelsOf(double metres, KLatLng position) const;
+    /// The colour under the tiles.
+    void setBackground(const QColor &colour);
+    [[nodiscard]] QColor background() const { return m_background; }
     void setAttribution(const QString &text) { m_attribution = text; }
     [[nodiscard]] QString attribution() const { return m_attribution; }
 
@@ -106,6 +132,7 @@ private:
     void drawScene(QPainter &painter, const QRectF &world) const;
     void paintLayer(QPainter &painter, int index, const QRectF &world) const;
     void paintLines(QPainter &painter) const;
+    void paintCircles(QPainter &painter) const;
     /// Strokes the lines into `painter`, whose (0, 0) is the world pixel `origin` at the
     /// camera's zoom.
     void strokeLines(QPainter &painter, QPointF origin) const;
@@ -118,6 +145,8 @@ private:
     double m_maxZoom = 20;
     QList<Layer> m_layers;
     QList<KMapPolyline> m_lines;
+    QList<KMapCircle> m_circles;
+    QColor m_background;
     /// The tiles and lines drawn once for the current zoom over the view (and a margin around
     /// it once the view is complete), in device pixels.
     struct Picture {

@@ -7,7 +7,8 @@
 //   GET logi_live_map_page.php?action=route&uid=<uid>&date=<day>   40 points of the day's
 //       route, one point for driver 105;
 //   GET https://tiles.brisel.test/{z}/{x}/{y}.png  drawn sample tiles (a grid over colour
-//       bands, the tile's own numbers as bars), kept a week;
+//       bands, the tile's own numbers as bars), kept a week; /xyz/pale/{z}/{x}/{y}.png the same
+//       washed pale (the TV staff map's base map);
 //   GET /api/maps/parcels.php?z=&x=&y=&r=2          transparent land-parcel tiles (outlines);
 //   GET /api/maps/velmap.php?l=all&z=&x=&y=&r=2     the maker's transparent map tiles (depots
 //       and loading bays as filled blocks).
@@ -194,6 +195,15 @@ QImage baseTile(int z, int x, int y)
     return image;
 }
 
+// The pale base map: the same drawing washed towards white, as the survey's pale map is.
+QImage paleTile(int z, int x, int y)
+{
+    QImage image = baseTile(z, x, y);
+    QPainter p(&image);
+    p.fillRect(image.rect(), QColor(0xFF, 0xFF, 0xFF, 0x8C));
+    return image;
+}
+
 QImage parcelTile(int z, int x, int y)
 {
     QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
@@ -215,18 +225,19 @@ const KSampleGate tiles([](KSampleServer &, const std::shared_ptr<KLocalHttpExch
     if (request.host() != kTileHost)
         return false;
     static const QRegularExpression pattern(
-        QStringLiteral("^/(\\d{1,2})/(\\d{1,7})/(\\d{1,7})\\.png$"));
+        QStringLiteral("^(/xyz/pale)?/(\\d{1,2})/(\\d{1,7})/(\\d{1,7})\\.png$"));
     const QRegularExpressionMatch match = pattern.match(request.path);
-    const int z = match.hasMatch() ? match.captured(1).toInt() : -1;
-    const int x = match.captured(2).toInt();
-    const int y = match.captured(3).toInt();
+    const int z = match.hasMatch() ? match.captured(2).toInt() : -1;
+    const int x = match.captured(3).toInt();
+    const int y = match.captured(4).toInt();
+    const bool pale = !match.captured(1).isEmpty();
     if (z < 0 || z > 19 || x >= (1 << z) || y >= (1 << z)) {
         exchange->respond(404, {{"Content-Type", "text/plain"}}, "no such tile");
         return true;
     }
     exchange->respond(200,
                       {{"Content-Type", "image/png"}, {"Cache-Control", "public, max-age=604800"}},
-                      png(baseTile(z, x, y)));
+                      png(pale ? paleTile(z, x, y) : baseTile(z, x, y)));
     return true;
 });
 

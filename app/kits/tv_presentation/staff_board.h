@@ -1,0 +1,233 @@
+#pragma once
+
+#include "kits/tv_presentation/model/staff_map.h"
+#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_presentation/v2_view.h"
+
+#include <QHash>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class StaffMapState;
+
+/// What the staff board needs of the view that shows it: the staff block, the team map's
+/// department and whether its department and search filters apply, the view's texts, rotation
+/// hold, rebuilds, block registry, modal and host, and the block the remote cursor goes to above
+/// the board's list. The operations view and the team map view each serve it.
+class StaffBoardHost {
+public:
+    virtual ~StaffBoardHost() = default;
+
+    /// The staff block (a map with "payload", "map" and "copy"); empty before any data.
+    [[nodiscard]] virtual const kjson::Object &staffData() const = 0;
+    /// True where the department and search filters apply (the team map).
+    [[nodiscard]] virtual bool staffFilters() const { return false; }
+    /// The selected department key ("" for all); only read where the filters apply.
+    [[nodiscard]] virtual QString staffDept() const { return {}; }
+    /// The block above the board's list for the remote cursor.
+    [[nodiscard]] virtual QString staffUp() const = 0;
+
+    [[nodiscard]] virtual QString staffHostText(const QString &key) const = 0;
+    virtual int staffHold(int ms) = 0;
+    virtual void staffRebuild() = 0;
+    virtual V2Block &staffBlock(const QString &id) = 0;
+    [[nodiscard]] virtual const V2Block *staffFindBlock(const QString &id) const = 0;
+    virtual void staffOpenModal(VaduModalRequest::Ptr request) = 0;
+    [[nodiscard]] virtual const VaduHost &staffVaduHost() const = 0;
+};
+
+/// `StaffBoardHost` over a V2 view: the view's own texts, hold, rebuild, blocks, modal and host,
+/// with the staff block and the filters from the view's callbacks. Lives as long as the view.
+class StaffBoardViewHost final : public StaffBoardHost {
+public:
+    struct Options {
+        std::function<const kjson::Object &()> data;
+        bool filters = false;
+        std::function<QString()> dept;
+        QString up;
+    };
+    StaffBoardViewHost(V2View &view, Options options);
+
+    [[nodiscard]] const kjson::Object &staffData() const override { return m_options.data(); }
+    [[nodiscard]] bool staffFilters() const override { return m_options.filters; }
+    [[nodiscard]] QString staffDept() const override;
+    [[nodiscard]] QString staffUp() const override { return m_options.up; }
+    [[nodiscard]] QString staffHostText(const QString &key) const override;
+    int staffHold(int ms) override;
+    void staffRebuild() override;
+    V2Block &staffBlock(const QString &id) override;
+    [[nodiscard]] const V2Block *staffFindBlock(const QString &id) const override;
+    void staffOpenModal(VaduModalRequest::Ptr request) override;
+    [[nodiscard]] const VaduHost &staffVaduHost() const override;
+
+private:
+    V2View &m_view;
+    Options m_options;
+};
+
+/// The staff board of a host view: its own state (location filter, search text, server clock
+/// offset, the group heads the user opened or closed), the entries, filters, groups and counts
+/// derived from the host's staff block at each build, the zone words, labels and pills, and the
+/// location filter switch. Owned by the host view, which must outlive it; UI thread.
+class StaffBoard final {
+public:
+    /// The id of the board's list block.
+    static inline const QString kListBlock = QStringLiteral("staff_map");
+
+    explicit StaffBoard(StaffBoardHost &host);
+    ~StaffBoard();
+    StaffBoard(const StaffBoard &) = delete;
+    StaffBoard &operator=(const StaffBoard &) = delete;
+
+    [[nodiscard]] StaffBoardHost &host() const { return m_host; }
+
+    // ---- board state
+    [[nodiscard]] const QString &staffLoc() const { return m_loc; }
+    [[nodiscard]] const QString &staffQuery() const { return m_query; }
+    /// The team map's search field (trimmed); a rebuild follows.
+    void setStaffQuery(const QString &query);
+    [[nodiscard]] qint64 staffOffsetMs() const { return m_offsetMs; }
+    [[nodiscard]] const QHash<QString, bool> &staffOpen() const { return m_open; }
+    /// Records the open state the user gave a group head; holds rotation and rebuilds.
+    void setStaffOpen(const QString &group, bool open);
+
+    /// After new data: the server clock offset from the payload's "now" (0 when it does not
+    /// parse).
+    void staffOnData();
+    /// The board's present: device time, running with the timers' clock, plus the offset.
+    [[nodiscard]] qint64 staffNow() const;
+    /// The device time in milliseconds since the epoch, running with the timers' clock.
+    [[nodiscard]] qint64 deviceNowMs() const;
+
+    /// The board's text: the block's "copy" when it holds a non-empty text, else the host's.
+    [[nodiscard]] QString ts(const QString &key) const;
+    [[nodiscard]] staff_map::Texts texts() const;
+
+    /// The staff payload (`payload` of the block as a map).
+    [[nodiscard]] kjson::Object payload() const;
+    /// Everything one build shows, derived once from the block, the state and the clock.
+    [[nodiscard]] staff_map::Board derive() const;
+    [[nodiscard]] QList<staff_map::StaffItem> staffItems() const;
+    [[nodiscard]] QList<staff_map::StaffItem> staffShown() const;
+    [[nodiscard]] QList<staff_map::StaffItem> staffBase() const;
+
+    /// The remote cursor's neighbour of a board block ("" when none).
+    [[nodiscard]] QString staffNav(const QString &block, VaduKey key) const;
+
+    // ---- zones
+    [[nodiscard]] QString zoneWord(const QString &zone) const;
+    [[nodiscard]] QString staffZoneLabel(const staff_map::StaffItem &item) const;
+    /// The zone pill of an item at text size `size` (the kit's small size × 0.9 when none).
+    [[nodiscard]] V2Item *staffZoneTag(const VaduMetrics &m, const staff_map::StaffItem &item,
+                                       std::optional<qreal> size = std::nullopt,
+                                       bool words = true) const;
+    /// Sets `code` as the location filter, or clears it when it is empty or already set; holds
+    /// rotation, rebuilds and sends the list block (when there is one) back to its first page.
+    void staffSetLoc(const QString &code);
+
+    [[nodiscard]] QString staffAgo(const QString &iso) const;
+
+    // ---- map and sheets
+    /// The map's lasting state (camera, trails), made on first use.
+    [[nodiscard]] StaffMapState &mapState();
+    /// The staff map of a build: the located shown entries, the empty pill's text, a pin's
+    /// person sheet and a dense cluster's location filter.
+    [[nodiscard]] V2Item *staffMapView(const staff_map::Board &board, QSizeF size,
+                                       const QString &emptyText);
+    /// The person sheet of a located person; its values are fixed when it opens.
+    void openStaff(const kjson::Object &person);
+    /// The entry sheet of an entry without a position, or the person sheet of the same person
+    /// when the entry stands on the map.
+    void openApp(const kjson::Object &entry);
+
+private:
+    StaffBoardHost &m_host;
+    QString m_loc;
+    QString m_query;
+    qint64 m_offsetMs = 0;
+    QHash<QString, bool> m_open;
+    qint64 m_wallBase = 0;
+    qint64 m_steadyBase = 0;
+    std::unique_ptr<StaffMapState> m_map;
+};
+
+/// The values of the staff sheets, worked out without widgets (staff_sheets.cpp).
+namespace staff_sheets {
+
+/// The name of a platform code ("dock" is "BRISEL"; unknown codes as they are).
+[[nodiscard]] QString platformName(const QString &code);
+
+/// The person sheet's values, fixed when it opens.
+struct PersonFacts {
+    QString status;      ///< "live", "online" or "recent"
+    QString statusWord;  ///< its text
+    QString time;        ///< the live "at" when live, else "last_at"
+    QString last;        ///< "<MM/DD HH:mm> · <age>"
+    QString accuracy;    ///< " ±<n> m", or ""
+    QString precision;   ///< "m_precision_val" with the accuracy
+    QString device;      ///< platform name and device, " · " between
+    QString department;  ///< department and section, " · " between
+    QString liveUntil;   ///< "m_live_val" with the live "until_hm" (live only)
+    QString speed;       ///< "kmh" with the rounded live speed, or "—" (live only)
+    QString destination; ///< the directions link, or the person's "maps_url", or ""
+    QString kicker;
+    QStringList lines;
+};
+[[nodiscard]] PersonFacts personFacts(const kjson::Object &person, const kjson::Object &payload,
+                                      qint64 nowMs, const staff_map::Texts &ts);
+
+/// The entry sheet's values (ages at `nowMs`).
+struct EntryFacts {
+    bool stale = false;
+    staff_map::StaffItem item;
+    QString lastTime; ///< the last known position's time, or ""
+    QString lastPos;  ///< "<hm> · <age>[ · <place>]" when there is a last time
+    QString rule;     ///< the stale rule (with the window in minutes) or "app_no_pos_long"
+    QString app;      ///< "st_app_online" or "st_app_away" (not stale)
+    QString seen;     ///< "<hm> · <age>" of "seen_at" (not stale)
+    QString department;
+    QString kicker;
+    QStringList lines;
+};
+[[nodiscard]] EntryFacts entryFacts(const kjson::Object &entry, const kjson::Object &payload,
+                                    qint64 nowMs, const staff_map::Texts &ts);
+/// The located person an entry hands over to: the first of "people" with its "key" (as text)
+/// when the entry's "on_map" is true.
+[[nodiscard]] std::optional<kjson::Object> handOver(const kjson::Object &entry,
+                                                    const kjson::Object &payload);
+
+/// The zone fact's distance ("m_zone_dist" with "999 m" or "1.5 km"; none for an entry
+/// without a position, without "zone_dist_m", or in the office) and rule ("m_home_rule" at
+/// home, else "m_zone_rule" with the geofence's radius while it is enabled).
+[[nodiscard]] std::optional<QString> zoneDistance(const staff_map::StaffItem &item,
+                                                  const staff_map::Texts &ts);
+[[nodiscard]] std::optional<QString> zoneRule(const staff_map::StaffItem &item,
+                                              const kjson::Object &payload,
+                                              const staff_map::Texts &ts);
+/// The sheets' action row: none without the host's open-URL callback; else a gap and, with a
+/// destination, the outlined directions button that hands it to the callback.
+[[nodiscard]] std::optional<VaduPart> actionRow(const StaffBoard &board,
+                                                const QString &destination);
+/// The colour of an app state: green for "online", amber otherwise.
+[[nodiscard]] QColor appColor(const QString &status);
+
+} // namespace staff_sheets
+
+/// The zone pill: a fully rounded box with a 1-px border in the zone colour around the zone
+/// icon and, when given, one heavy line of text. Painted; its natural size is its content's.
+class StaffZonePill final : public V2Item {
+    Q_OBJECT
+public:
+    StaffZonePill(staff_map::ZoneTag tag, qreal size, QGraphicsItem *parent = nullptr);
+
+    [[nodiscard]] const staff_map::ZoneTag &tag() const { return m_tag; }
+    void resize(QSizeF) override {}
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    staff_map::ZoneTag m_tag;
+    qreal m_side;
+    qreal m_textWidth = 0;
+};
