@@ -536,7 +536,7 @@ private Q_SLOTS:
         boardQueries.clear();
         view->refreshStaffNow();
         QVERIFY(kSettle());
-        QVERIFY(view->staffSig().startsWith(u"ops-staff-"));
+        QVERIFY(view->staffSig().startsWith(u"tm-"));
         // The nudges' stream asks for its token beside them.
         QVERIFY(boardQueries.removeAll(QStringLiteral("operations_v2_page.php?staff_sig=1&rt=1")) <=
                 1);

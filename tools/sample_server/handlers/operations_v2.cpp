@@ -25,7 +25,6 @@
 namespace {
 
 constexpr qint64 kOpsSigSecs = 300;
-constexpr qint64 kOpsStaffSigSecs = 120;
 
 QJsonObject opsData(const KSampleServer &server)
 {
@@ -61,8 +60,8 @@ const KSampleRoute operationsV2Page(
             return;
         }
         if (query("staff_sig") == u"1") {
-            QJsonObject answer{
-                {"sig", QStringLiteral("ops-staff-%1").arg(secs / kOpsStaffSigSecs)}};
+            // The staff block's own signature (the team location page's).
+            QJsonObject answer{{"sig", kSampleStaffSig(QDateTime::currentMSecsSinceEpoch())}};
             if (query("rt") == u"1") {
                 answer.insert(
                     "rt",
