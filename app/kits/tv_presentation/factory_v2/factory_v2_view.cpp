@@ -180,6 +180,25 @@ QList<kjson::Object> FactoryV2View::cards() const
     return kjson::objects(p(), "cards");
 }
 
+std::shared_ptr<const QList<kjson::Object>> FactoryV2View::orderList() const
+{
+    if (!m_orderList) {
+        QList<kjson::Object> all;
+        anyMap(kjson::at(p(), "cards"), [&all](const kjson::Object &order) {
+            all.append(order);
+            return false;
+        });
+        m_orderList = std::make_shared<const QList<kjson::Object>>(std::move(all));
+    }
+    return m_orderList;
+}
+
+void FactoryV2View::onData()
+{
+    // A new page: its orders are copied when next asked for.
+    m_orderList.reset();
+}
+
 QList<kjson::Object> FactoryV2View::shownCards() const
 {
     // Only the orders that pass are copied.
