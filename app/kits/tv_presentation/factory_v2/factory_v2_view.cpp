@@ -83,7 +83,11 @@ FactoryV2View::FactoryV2View(TvV2Source *source, QString lang, VaduHost host,
 
 FactoryV2View::~FactoryV2View()
 {
-    // The search box, the picker and the live values go before the kit's own parts.
+    // The search box, the picker and the live values go before the kit's own parts. The box
+    // stops reporting to this view first: it hides while it is destroyed, when it is no longer
+    // a line edit that the filter may compare with.
+    if (m_search)
+        m_search->removeEventFilter(this);
     delete m_searchProxy.data();
     delete m_pickerProxy.data();
     delete m_live;
