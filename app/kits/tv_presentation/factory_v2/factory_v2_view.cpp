@@ -415,11 +415,16 @@ void FactoryV2View::placeProxy(QGraphicsProxyWidget *proxy, QGraphicsItem *paren
     }
     const QRectF box = slot->mapRectToItem(parent, slot->boundingRect());
     // The controls keep to their slot: a small font and no padding of the house style.
+    // Set again only when they change: each setting polishes the widget anew.
     QWidget *widget = proxy->widget();
-    widget->setFont(vaduFont(std::max<qreal>(11, box.height() * 0.42), 600));
-    widget->setStyleSheet(QStringLiteral(
+    const QFont font = vaduFont(std::max<qreal>(11, box.height() * 0.42), 600);
+    if (widget->font() != font)
+        widget->setFont(font);
+    const QString sheet = QStringLiteral(
         "QLineEdit, QComboBox { background: #FFFFFF; color: #14213A; border: 1px solid #DCE6F2;"
-        " border-radius: 8px; padding: 0px 6px; min-height: 0px; }"));
+        " border-radius: 8px; padding: 0px 6px; min-height: 0px; }");
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
     widget->setFixedSize(box.size().toSize());
     proxy->setParentItem(parent);
     proxy->setPos(box.topLeft());
