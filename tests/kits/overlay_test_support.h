@@ -95,6 +95,14 @@ public:
         return QStringLiteral("https://acme.brisel.test/voice/%1/%2/%3").arg(screen, lang, phrase);
     }
 
+    /// Fails every call still waiting, so that the coroutines awaiting them run to their end
+    /// (the end of a test that held answers).
+    void failHeld() const
+    {
+        for (const std::shared_ptr<Call> &call : calls)
+            call->fail();
+    }
+
     /// The calls after the first `from`.
     [[nodiscard]] qsizetype count() const { return calls.size(); }
     [[nodiscard]] const Call &last() const { return *calls.constLast(); }

@@ -931,6 +931,41 @@ private Q_SLOTS:
         QCOMPARE(textUnder(root, QStringLiteral("fv2-filter-chip-text")), QStringLiteral("“P-1”"));
     }
 
+    void aNewPageReplacesTheBoardsOrders()
+    {
+        Rig rig(page(5000, 12, 5));
+        QGraphicsItem *root = rig.view->frame()->root();
+        // The order codes on the board's page.
+        const auto shown = [root] {
+            QStringList codes;
+            const QList<V2Item *> board =
+                itemsUnder<V2Item>(root, QStringLiteral("tv-v2-block-") + FactoryV2View::kOrders);
+            if (board.size() != 1)
+                return QStringList{QStringLiteral("no board")};
+            for (V2Text *text : itemsUnder<V2Text>(board.constFirst())) {
+                if (text->text().startsWith(u"OP-"))
+                    codes << text->text();
+            }
+            codes.sort();
+            return codes;
+        };
+        const QStringList first = shown();
+        QVERIFY2(first.size() > 3, qPrintable(first.join(u',')));
+        // The lines of every build share the page's orders until another page comes.
+        rig.view->refreshLines();
+        rig.view->flush();
+        QCOMPARE(shown(), first);
+        rig.source.answer = page(5000, 3, 0);
+        kAwait(rig.view->load());
+        rig.view->flush();
+        QCOMPARE(rig.view->countText(), QStringLiteral("3"));
+        const QList<V2Box *> pill = itemsUnder<V2Box>(root, QStringLiteral("fv2-orders-count"));
+        QCOMPARE(pill.size(), 1);
+        QCOMPARE(textUnder(pill.constFirst()), QStringLiteral("3"));
+        QCOMPARE(shown(),
+                 (QStringList{"OP-1 Guarda-corpo", "OP-2 Guarda-corpo", "OP-3 Guarda-corpo"}));
+    }
+
     void processFilterOutlivesItsProcess()
     {
         kjson::Object answer = pageWith(

@@ -87,6 +87,9 @@ private Q_SLOTS:
     void cleanup()
     {
         m_c.reset();
+        // Held answers end here: nothing stays suspended past the test.
+        m_source->failHeld();
+        kDrainEvents();
         m_streams.clear();
         m_env.reset();
         m_clock.reset();
@@ -287,6 +290,26 @@ private Q_SLOTS:
         m_clock->advance(6s);
         kDrainEvents();
         QCOMPARE(calls(), 3);
+    }
+
+    void aControllerGoneDuringAFetchLetsTheFetchEnd()
+    {
+        m_source->hold = true;
+        m_c->setScreen(QStringLiteral("sales_design_tv"), QStringLiteral("jp"));
+        kDrainEvents();
+        QCOMPARE(calls(), 1);
+        const std::shared_ptr<OverlayTestSource::Call> call = m_source->calls.constFirst();
+        // The list, this test and the source's waiting coroutine hold the call.
+        QCOMPARE(call.use_count(), 3);
+        m_c.reset();
+        kDrainEvents();
+        kjson::Object late = kJ(kAllOn);
+        late["punch"] = punches(1, 2);
+        call->reply(late);
+        kDrainEvents();
+        // The answer came to nobody: both coroutines ran to their end and let the call go.
+        QCOMPARE(call.use_count(), 2);
+        QCOMPARE(calls(), 1);
     }
 
     void theStreamUrlCarriesOnlyItsOwnQuery()

@@ -98,6 +98,8 @@ public:
     QList<VaduKey> edges;
     QStringList activated;
     qreal blockHeight = 100;
+    // Blocks whose lines hold a spinner (an element that repaints itself).
+    QStringList spinning;
     int dataCalls = 0;
     bool refuse = false;
 
@@ -121,9 +123,12 @@ protected:
                                 activated.append(QStringLiteral("%1/%2/%3").arg(id).arg(i).arg(c));
                             });
                         }
-                        line.builder = [](std::optional<int> cell, QSizeF, QGraphicsItem *) {
+                        const bool spinner = spinning.contains(id);
+                        line.builder = [spinner](std::optional<int> cell, QSizeF, QGraphicsItem *) {
                             V2Row::Config row;
                             row.selected = cell.has_value();
+                            if (spinner)
+                                row.child = new V2Spinner(16, Qt::black);
                             return new V2Row(row);
                         };
                         lines.append(line);
@@ -590,6 +595,72 @@ private Q_SLOTS:
             nullptr);
         QVERIFY(paintScene(scene) != before);
         QCOMPARE(pictureDrift(scene), 0);
+    }
+
+    void aCardWithATickingElementPaintsItselfDirectly()
+    {
+        Fixture f;
+        f.view->shapes[QStringLiteral("a")] = {{40, 40}, 1};
+        f.view->shapes[QStringLiteral("b")] = {{40, 40}, 1};
+        f.view->spinning = {QStringLiteral("b")};
+        f.show();
+        QGraphicsScene *scene = f.view->frame()->scene();
+        const auto card = [scene](const QString &id) {
+            return itemsOf<V2Item>(scene, QStringLiteral("tv-v2-block-") + id).value(0);
+        };
+        QVERIFY(card(QStringLiteral("a")) && card(QStringLiteral("b")));
+        QVERIFY(card(QStringLiteral("a"))->graphicsEffect()->isEnabled());
+        QVERIFY(!card(QStringLiteral("b"))->graphicsEffect()->isEnabled());
+        QCOMPARE(pictureDrift(scene), 0);
+
+        // A spinner's step repaints the spinners' squares, not the card around them.
+        QList<QRectF> changed;
+        connect(scene, &QGraphicsScene::changed, this,
+                [&changed](const QList<QRectF> &rects) { changed += rects; });
+        QCoreApplication::processEvents();
+        changed.clear();
+        f.clock.advance(80ms);
+        kDrainEvents();
+        QCOMPARE(changed.size(), 2);
+        for (const QRectF &rect : std::as_const(changed))
+            QVERIFY2(rect.width() <= 16.5 && rect.height() <= 16.5,
+                     qPrintable(QString::number(rect.width())));
+    }
+
+    void aTextRepaintsWhereItIsDrawn()
+    {
+        QGraphicsScene scene;
+        V2TextStyle style;
+        style.size = 20;
+        auto *text = new V2Text(QStringLiteral("12:00"), style);
+        scene.addItem(text);
+        text->resize({600, text->size().height()});
+        const qreal natural = text->naturalWidth();
+        QVERIFY(natural > 10 && natural < 200);
+        QVERIFY(text->boundingRect().width() < natural + 20);
+        QCOMPARE(text->boundingRect().left(), 0.0);
+        QList<QRectF> changed;
+        connect(&scene, &QGraphicsScene::changed, this,
+                [&changed](const QList<QRectF> &rects) { changed += rects; });
+        kDrainEvents();
+        changed.clear();
+        // The same text again repaints nothing; another one only about the text.
+        text->setSpans({V2Span{QStringLiteral("12:00"), {}, {}, {}}});
+        kDrainEvents();
+        QVERIFY(changed.isEmpty());
+        text->setSpans({V2Span{QStringLiteral("12:01"), {}, {}, {}}});
+        kDrainEvents();
+        QVERIFY(!changed.isEmpty());
+        for (const QRectF &rect : std::as_const(changed))
+            QVERIFY(rect.width() < natural + 20);
+        // Aligned right, the text's part is at the box's end; the box stays 600 wide.
+        text->setAlignment(Qt::AlignRight);
+        QCOMPARE(text->size().width(), 600.0);
+        QVERIFY(text->boundingRect().left() > 600 - natural - 20);
+        QCOMPARE(text->boundingRect().right(), 600.0);
+        // Narrower than the text, it takes the whole box.
+        text->resize({natural / 2, text->size().height()});
+        QCOMPARE(text->boundingRect(), QRectF(QPointF(), text->size()));
     }
 
     void cursorWalk()

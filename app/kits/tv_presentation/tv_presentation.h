@@ -669,10 +669,21 @@ public:
     [[nodiscard]] QRectF boundingRect() const override { return {QPointF(), m_size}; }
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
 
+    /// Whether the element repaints itself as time passes (a ticking text, a blink, a
+    /// spinner) without a rebuild. A block card holding one paints directly rather than from
+    /// a kept picture of itself, so that such a repaint covers the element's own box only.
+    [[nodiscard]] bool repaintsItself() const { return m_repaintsItself; }
+    /// Whether `item` or anything inside it repaints itself.
+    [[nodiscard]] static bool holdsSelfRepainting(const QGraphicsItem *item);
+
 protected:
     void setSize(QSizeF size);
+    void setRepaintsItself() { m_repaintsItself = true; }
 
     QSizeF m_size{0, 0};
+
+private:
+    bool m_repaintsItself = false;
 };
 
 /// One piece of styled text; unset parts take the text element's style.
@@ -681,6 +692,7 @@ struct V2Span {
     std::optional<QColor> color;
     std::optional<int> weight;
     std::optional<qreal> size;
+    bool operator==(const V2Span &) const = default;
 };
 
 /// The style of a text element.
@@ -706,7 +718,8 @@ public:
     void resize(QSizeF size) override;
     /// Restyles the spans that have no colour, weight or size of their own.
     void setStyle(V2TextStyle style);
-    /// Replaces the spans (a live text); the width stays, the natural width follows.
+    /// Replaces the spans (a live text); the width stays, the natural width follows. Repaints
+    /// only where the old or the new text is drawn, and nothing when the spans are the same.
     void setSpans(QList<V2Span> spans);
     void setShrink(bool shrink);
     void setAlignment(Qt::Alignment alignment);
@@ -723,10 +736,16 @@ public:
     [[nodiscard]] QColor colorOf(int i) const;
     [[nodiscard]] QFont fontOf(int i) const;
 
+    /// Where the text is drawn inside the box (with a little room for glyphs' overhang): a
+    /// wide box holding a short live text repaints only about the text.
+    [[nodiscard]] QRectF boundingRect() const override { return inkRect(); }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 private:
-    void measure();
+    /// Takes the natural width again and answers the line's height.
+    [[nodiscard]] qreal measure();
+    /// The part of the box the text is drawn in (with a little room for glyphs' overhang).
+    [[nodiscard]] QRectF inkRect() const;
 
     QList<V2Span> m_spans;
     V2TextStyle m_style;

@@ -11,6 +11,7 @@
 
 #include <QGraphicsEffect>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QVariantAnimation>
 
@@ -59,7 +60,9 @@ protected:
 /// Paints a block card from one picture of it at the device's pixels, taken when first drawn
 /// and kept until something inside the card changes, so frames that change other parts of
 /// the screen do not paint every element of the card again. A picture is reused only at the
-/// scale, sub-pixel offset and painter hints it was taken at (else a new one is taken).
+/// scale, sub-pixel offset and painter hints it was taken at (else a new one is taken). Any
+/// repaint inside the card repaints the whole card, so a card holding an element that repaints
+/// itself (a ticking text) turns its picture off and paints directly.
 class V2CardShot final : public QGraphicsEffect {
 public:
     using QGraphicsEffect::QGraphicsEffect;
@@ -176,9 +179,14 @@ public:
         m_shown.clear();
         qDeleteAll(m_made);
         m_made.clear();
-        // A slide cut short by this layout no longer holds the card's picture back.
-        if (graphicsEffect())
-            graphicsEffect()->setEnabled(true);
+        // Once laid out, the card paints from its picture unless its lines slide (a slide cut
+        // short by this layout no longer holds the picture back) or it holds an element that
+        // repaints itself: that repaint would take the whole card's picture again.
+        bool sliding = false;
+        const auto pictureOrNot = qScopeGuard([this, &sliding] {
+            if (QGraphicsEffect *shot = graphicsEffect())
+                shot->setEnabled(!sliding && wantsPicture());
+        });
         if (!m_view || size.width() <= 0 || size.height() <= 0)
             return;
         const VaduMetrics &m = m_m;
@@ -222,7 +230,8 @@ public:
         auto *title = text(m_title, s, 900, look ? look->heading : QColor(0xFF14213A));
         title->setObjectName(QStringLiteral("tv-v2-block-title"));
         if (look) {
-            V2Item *pageNo = new V2Item;
+            // The page number, or an empty element while the block has one page.
+            V2Item *pageNo = nullptr;
             if (block.pageCount() > 1) {
                 auto *label = text(QString::number(block.page + 1) + QStringLiteral(" / ") +
                                        QString::number(block.pageCount()),
@@ -232,6 +241,8 @@ public:
                 box->padding = QMarginsF(10, 0, 0, 0);
                 box->setChild(label);
                 pageNo = box;
+            } else {
+                pageNo = new V2Item;
             }
             auto *group = new V2TitleGroup(title, pageNo);
             group->flex = 1;
@@ -327,12 +338,11 @@ public:
             // While the column slides the card changes on every frame: the card paints itself
             // directly and only the column comes from a picture.
             column->setGraphicsEffect(new V2SlideShot);
-            if (graphicsEffect())
-                graphicsEffect()->setEnabled(false);
+            sliding = true;
             QObject::connect(animation, &QAbstractAnimation::finished, column, [this, column] {
                 column->setGraphicsEffect(nullptr);
                 if (graphicsEffect())
-                    graphicsEffect()->setEnabled(true);
+                    graphicsEffect()->setEnabled(wantsPicture());
             });
             column->setY(-block.shownTop);
             animation->start(QAbstractAnimation::DeleteWhenStopped);
@@ -343,6 +353,8 @@ public:
     }
 
 private:
+    [[nodiscard]] bool wantsPicture() const { return !holdsSelfRepainting(this); }
+
     [[nodiscard]] QList<V2Item *> kept() const
     {
         QList<V2Item *> out = m_options.above + m_options.head + m_options.headExtra;

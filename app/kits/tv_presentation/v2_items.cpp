@@ -19,6 +19,16 @@
 
 V2Item::V2Item(QGraphicsItem *parent) : QGraphicsObject(parent) {}
 
+bool V2Item::holdsSelfRepainting(const QGraphicsItem *item)
+{
+    if (const auto *element = dynamic_cast<const V2Item *>(item);
+        element && element->repaintsItself())
+        return true;
+    const QList<QGraphicsItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QGraphicsItem *child) { return holdsSelfRepainting(child); });
+}
+
 void V2Item::resize(QSizeF size)
 {
     setSize(size);
@@ -118,8 +128,8 @@ qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
 V2Text::V2Text(QList<V2Span> spans, V2TextStyle style, QGraphicsItem *parent)
     : V2Item(parent), m_spans(std::move(spans)), m_style(style)
 {
-    measure();
-    setSize({m_natural, m_size.height()});
+    const qreal height = measure();
+    setSize({m_natural, height});
 }
 
 V2Text::V2Text(const QString &text, V2TextStyle style, QGraphicsItem *parent)
@@ -161,7 +171,7 @@ QColor V2Text::colorOf(int i) const
     return m_spans[i].color.value_or(m_style.color);
 }
 
-void V2Text::measure()
+qreal V2Text::measure()
 {
     qreal width = 0;
     qreal size = m_style.size;
@@ -170,7 +180,7 @@ void V2Text::measure()
         size = std::max(size, m_spans[i].size.value_or(m_style.size));
     }
     m_natural = width;
-    setSize({m_size.width(), size * m_style.lineHeight});
+    return size * m_style.lineHeight;
 }
 
 void V2Text::resize(QSizeF size)
@@ -182,30 +192,55 @@ void V2Text::resize(QSizeF size)
 void V2Text::setStyle(V2TextStyle style)
 {
     const bool natural = qFuzzyCompare(m_size.width() + 1, m_natural + 1);
+    prepareGeometryChange();
     m_style = style;
-    measure();
-    if (natural)
-        setSize({m_natural, m_size.height()});
+    const qreal height = measure();
+    setSize({natural ? m_natural : m_size.width(), height});
     update();
 }
 
 void V2Text::setSpans(QList<V2Span> spans)
 {
+    if (spans == m_spans)
+        return;
+    // The old text's part of the box repaints, then the new one's.
+    prepareGeometryChange();
     m_spans = std::move(spans);
-    const qreal height = m_size.height();
-    measure();
+    const qreal height = measure();
     setSize({m_size.width(), std::max(height, m_size.height())});
     update();
 }
 
+QRectF V2Text::inkRect() const
+{
+    if (m_spans.isEmpty() || m_size.width() <= 0)
+        return {};
+    // As `paint` places the text: scaled about the left edge, aligned inside the box.
+    const qreal s = scale();
+    const qreal width = m_size.width() / s;
+    const qreal used = std::min(m_natural, width);
+    qreal x = 0;
+    if (m_natural < width) {
+        if (m_alignment & Qt::AlignHCenter)
+            x = (width - m_natural) / 2;
+        else if (m_alignment & Qt::AlignRight)
+            x = width - m_natural;
+    }
+    const qreal room = 2 + m_size.height() * 0.25;
+    return QRectF(x * s - room, 0, used * s + 2 * room, m_size.height()) &
+           QRectF(QPointF(), m_size);
+}
+
 void V2Text::setShrink(bool shrink)
 {
+    prepareGeometryChange();
     m_shrink = shrink;
     update();
 }
 
 void V2Text::setAlignment(Qt::Alignment alignment)
 {
+    prepareGeometryChange();
     m_alignment = alignment;
     update();
 }
@@ -993,6 +1028,7 @@ V2Spinner::V2Spinner(qreal side, QColor color, QGraphicsItem *parent)
     : V2Item(parent), m_color(color)
 {
     setSize({side, side});
+    setRepaintsItself();
     KTimer *timer = KTimers::make(this);
     timer->setInterval(std::chrono::milliseconds(80));
     connect(timer, &KTimer::timeout, this, [this] {

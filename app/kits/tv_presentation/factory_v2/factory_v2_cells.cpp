@@ -112,7 +112,9 @@ public:
     V2Item *people = nullptr;
     V2Item *hours = nullptr;
 
-    ProcessCard() { setFlag(ItemClipsChildrenToShape, true); }
+    // The rows are laid out inside the rounded corners' reach (`side` from the edges, the top
+    // bar and 3 px from the top and the bottom) and keep to their boxes, so nothing clips them.
+    ProcessCard() = default;
 
     void setRows(V2Item *headRow, V2Item *peopleRow, V2Item *hoursRow)
     {
@@ -158,12 +160,15 @@ public:
             painter->drawRoundedRect(box.adjusted(-half, -half, half, half), radius + half,
                                      radius + half);
         }
-        QPainterPath path;
-        path.addRoundedRect(box, radius, radius);
+        // The card, then its top bar as the same rounded shape cut to the bar's height (a
+        // rectangle clip costs far less than a rounded one).
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(box, radius, radius);
         painter->save();
-        painter->setClipPath(path);
-        painter->fillRect(box, fill);
-        painter->fillRect(QRectF(0, 0, m_size.width(), topHeight), top);
+        painter->setClipRect(QRectF(0, 0, m_size.width(), topHeight), Qt::IntersectClip);
+        painter->setBrush(top);
+        painter->drawRoundedRect(box, radius, radius);
         painter->restore();
         const qreal half = borderWidth / 2;
         painter->setPen(QPen(border, borderWidth));

@@ -361,9 +361,15 @@ QString FactoryV2View::pageLabel() const
 
 V2Item *FactoryV2View::orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item *&pickerSlot)
 {
-    // The filters run once a build.
-    const QList<kjson::Object> shown = shownCards();
-    const QString count = countOf(shown.size(), cardCount());
+    // The filters run once a build; the lines point into the page's orders.
+    const std::shared_ptr<const QList<kjson::Object>> all = orderList();
+    QList<std::shared_ptr<const kjson::Object>> shown;
+    const QString needle = searchText().toLower();
+    for (const kjson::Object &order : *all) {
+        if (passes(order, needle))
+            shown.append(std::shared_ptr<const kjson::Object>(all, &order));
+    }
+    const QString count = countOf(shown.size(), all->size());
     QList<V2Item *> tail;
     const QString summary = filterSummary();
     if (!summary.isEmpty()) {
@@ -454,21 +460,23 @@ V2Item *FactoryV2View::orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item 
         [this, m, shown](qreal) {
             QList<V2Line> lines;
             const Cols widths = cols(m);
-            for (const kjson::Object &order : shown)
+            for (const std::shared_ptr<const kjson::Object> &order : shown)
                 lines.append(orderLine(m, widths, order));
             return lines;
         },
         t(QStringLiteral("h_orders")), QColor(kBoardNavy), options);
 }
 
-V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c, const kjson::Object &order)
+V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
+                                std::shared_ptr<const kjson::Object> shared)
 {
-    const qint64 id = kjson::integer(kjson::at(order, "id"));
+    const qint64 id = kjson::integer(kjson::at(*shared, "id"));
     V2Line line;
     line.height = m.row() * 0.82 + queueH(m) + 3 + (m.tall() ? 8 : 6);
     line.cells = {[this, id] { openOrder(id); }};
-    line.builder = [this, m, c, order, id](std::optional<int> cell, QSizeF size,
-                                           QGraphicsItem *owner) -> QGraphicsItem * {
+    line.builder = [this, m, c, shared, id](std::optional<int> cell, QSizeF size,
+                                            QGraphicsItem *owner) -> QGraphicsItem * {
+        const kjson::Object &order = *shared;
         const bool problem = fFlag(order, "problem");
         const bool overdue = fFlag(order, "overdue");
         const QString status = fStr(order, "status");

@@ -27,6 +27,7 @@ LiveText::LiveText(LiveClock *clock, Builder builder, V2TextStyle style, bool st
                         this))
 {
     setObjectName(QStringLiteral("fv2-live"));
+    setRepaintsItself();
     setSize(m_text->size());
     if (clock) {
         if (status)
@@ -59,6 +60,7 @@ Blink::Blink(Builder builder, QGraphicsItem *parent)
     : V2Item(parent), m_builder(std::move(builder)), m_timer(KTimers::make(this))
 {
     setObjectName(QStringLiteral("fv2-blink"));
+    setRepaintsItself();
     m_timer->setInterval(std::chrono::milliseconds(kPhaseMs));
     connect(m_timer, &KTimer::timeout, this, &Blink::flip);
     m_timer->start();

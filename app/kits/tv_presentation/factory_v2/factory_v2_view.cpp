@@ -110,8 +110,9 @@ FactoryV2View::FactoryV2View(TvV2Source *source, QString lang, VaduHost host,
 
 FactoryV2View::~FactoryV2View()
 {
-    // The search box, the picker and the live values go before the kit's own parts; the box's
-    // key watch ends first, as the box sends events while it is being destroyed.
+    // The search box, the picker and the live values go before the kit's own parts. The box
+    // stops reporting to this view first: it hides while it is destroyed, when it is no longer
+    // a line edit that the filter may compare with.
     if (m_search)
         m_search->removeEventFilter(this);
     delete m_searchProxy.data();
@@ -212,6 +213,25 @@ bool FactoryV2View::passes(const kjson::Object &order, const QString &needle) co
 QList<kjson::Object> FactoryV2View::cards() const
 {
     return kjson::objects(p(), "cards");
+}
+
+std::shared_ptr<const QList<kjson::Object>> FactoryV2View::orderList() const
+{
+    if (!m_orderList) {
+        QList<kjson::Object> all;
+        anyMap(kjson::at(p(), "cards"), [&all](const kjson::Object &order) {
+            all.append(order);
+            return false;
+        });
+        m_orderList = std::make_shared<const QList<kjson::Object>>(std::move(all));
+    }
+    return m_orderList;
+}
+
+void FactoryV2View::onData()
+{
+    // A new page: its orders are copied when next asked for.
+    m_orderList.reset();
 }
 
 QList<kjson::Object> FactoryV2View::shownCards() const
@@ -426,11 +446,16 @@ void FactoryV2View::placeProxy(QGraphicsProxyWidget *proxy, QGraphicsItem *paren
     }
     const QRectF box = slot->mapRectToItem(parent, slot->boundingRect());
     // The controls keep to their slot: a small font and no padding of the house style.
+    // Set again only when they change: each setting polishes the widget anew.
     QWidget *widget = proxy->widget();
-    widget->setFont(vaduFont(std::max<qreal>(11, box.height() * 0.42), 600));
-    widget->setStyleSheet(QStringLiteral(
+    const QFont font = vaduFont(std::max<qreal>(11, box.height() * 0.42), 600);
+    if (widget->font() != font)
+        widget->setFont(font);
+    const QString sheet = QStringLiteral(
         "QLineEdit, QComboBox { background: #FFFFFF; color: #14213A; border: 1px solid #DCE6F2;"
-        " border-radius: 8px; padding: 0px 6px; min-height: 0px; }"));
+        " border-radius: 8px; padding: 0px 6px; min-height: 0px; }");
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
     widget->setFixedSize(box.size().toSize());
     proxy->setParentItem(parent);
     proxy->setPos(box.topLeft());

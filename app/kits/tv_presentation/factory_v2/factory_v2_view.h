@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -104,6 +105,7 @@ public:
 
 protected:
     void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
+    void onData() override;
     bool onTick() override;
     [[nodiscard]] QStringList pagingBlocks() const override;
     [[nodiscard]] QStringList firstOrder() const override;
@@ -129,7 +131,9 @@ private:
     [[nodiscard]] V2Item *orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item *&pickerSlot);
     [[nodiscard]] static QString countOf(qsizetype shown, qsizetype all);
     [[nodiscard]] V2Line orderLine(const VaduMetrics &m, const factory_v2::Cols &c,
-                                   const kjson::Object &order);
+                                   std::shared_ptr<const kjson::Object> order);
+    /// The payload's orders, copied once a page: the lines of every build share them.
+    [[nodiscard]] std::shared_ptr<const QList<kjson::Object>> orderList() const;
     [[nodiscard]] V2Item *nowBlock(const VaduMetrics &m);
     [[nodiscard]] V2Item *attentionBlock(const VaduMetrics &m);
     [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
@@ -143,6 +147,7 @@ private:
     QPointer<QGraphicsProxyWidget> m_searchProxy;
     QPointer<QComboBox> m_picker;
     QPointer<QGraphicsProxyWidget> m_pickerProxy;
+    mutable std::shared_ptr<const QList<kjson::Object>> m_orderList;
 };
 
 /// The cells of an order line and the order modal's parts, shared by the board and the side

@@ -109,6 +109,7 @@ public:
         : m_text(std::move(text)), m_style(style)
     {
         setObjectName(QStringLiteral("tv-pv2-pulse-text"));
+        setRepaintsItself();
         remake();
         QObject::connect(&view, &PeopleV2View::pulsed, this, [this] {
             remake();
@@ -130,14 +131,20 @@ public:
 private:
     void remake()
     {
-        const QSizeF kept = size();
-        delete m_line;
-        m_line = new V2Text(m_text ? m_text() : QString(), m_style, this);
+        const QString now = m_text ? m_text() : QString();
+        if (m_line) {
+            // The same line takes the new text: an element taken out of the scene and another
+            // put in would repaint more than this box.
+            m_line->setSpans({V2Span{now, {}, {}, {}}});
+            if (size().width() <= 0) {
+                m_line->resize({m_line->naturalWidth(), m_line->size().height()});
+                setSize(m_line->size());
+            }
+            return;
+        }
+        m_line = new V2Text(now, m_style, this);
         m_line->setObjectName(QStringLiteral("tv-pv2-pulse-line"));
-        if (kept.width() > 0)
-            m_line->resize({kept.width(), m_line->size().height()});
-        else
-            setSize(m_line->size());
+        setSize(m_line->size());
     }
 
     std::function<QString()> m_text;

@@ -409,8 +409,8 @@ PeopleWorkedCell::PeopleWorkedCell(PeopleV2View &view, kjson::Object person, V2T
     : m_view(view), m_person(std::move(person)), m_style(style)
 {
     setObjectName(QStringLiteral("tv-pv2-worked"));
+    setRepaintsItself();
     remake();
-    setSize(m_line->size());
     QObject::connect(&view, &PeopleV2View::pulsed, this, [this] {
         remake();
         update();
@@ -443,10 +443,19 @@ void PeopleWorkedCell::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidg
 
 void PeopleWorkedCell::remake()
 {
-    delete m_line;
-    m_line = new V2Text(people_v2::workedText(m_person, m_view.nowSec()), m_style, this);
-    m_line->setObjectName(QStringLiteral("tv-pv2-worked-line"));
-    m_line->setAlignment(Qt::AlignHCenter);
-    if (size().width() > 0)
+    const QString now = people_v2::workedText(m_person, m_view.nowSec());
+    if (m_line) {
+        // The same line takes the new text (see the staff blocks' pulse texts).
+        m_line->setSpans({V2Span{now, {}, {}, {}}});
+    } else {
+        m_line = new V2Text(now, m_style, this);
+        m_line->setObjectName(QStringLiteral("tv-pv2-worked-line"));
+        m_line->setAlignment(Qt::AlignHCenter);
+    }
+    if (size().width() > 0) {
         resize(size());
+    } else {
+        m_line->resize({m_line->naturalWidth(), m_line->size().height()});
+        setSize(m_line->size());
+    }
 }
