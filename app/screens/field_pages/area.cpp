@@ -5,6 +5,9 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "nav/area_registry.h"
+#include "nav/nav.h"
+#include "nav/receipt_detail_scope.h"
+#include "nav/route_values.h"
 #include "nav/route_open.h"
 #include "nav/web_native_route.h"
 #include "screens/field_pages/downloads_screen.h"
@@ -12,6 +15,7 @@
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
+#include "screens/field_pages/receipts_screen.h"
 #include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/receive_flow.h"
 #include "screens/field_pages/shipping_screen.h"
@@ -23,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -90,6 +95,32 @@ QCoro::Task<void> qaShowReader(qint64 ticket, bool read)
     co_await std::move(showing);
 }
 
+/// A scanned goods receipt: its receipt page when the server's code is a receipt link of the
+/// workspace, else the receiving page searching the link's order reference, or looking the code
+/// up.
+QCoro::Task<bool> openScannedReceipt(KQrScan scan)
+{
+    const QString c = kjson::str(kjson::at(scan.answer, "code"));
+    KNav &nav = KNav::instance();
+    if (const std::optional<kjson::Object> scope = receiptDetailScope(c)) {
+        kjson::Object values;
+        values["args"] = *scope;
+        QCoro::Task<QVariant> pushing =
+            nav.push(KScreenRegistry::make(QStringLiteral("ReceiptDetailScreen"), values));
+        co_await std::move(pushing);
+        co_return true;
+    }
+    const QUrl asLink(c, QUrl::StrictMode);
+    const QString ref = asLink.isValid()
+                            ? QUrlQuery(asLink).queryItemValue(QStringLiteral("purchase_order_ref"),
+                                                               QUrl::FullyDecoded)
+                            : QString();
+    const QString code = !ref.isEmpty() ? QString() : !c.isEmpty() ? c : scan.code;
+    QCoro::Task<QVariant> pushing = nav.push(new area::field_pages::ReceiptsScreen(code, ref));
+    co_await std::move(pushing);
+    co_return true;
+}
+
 } // namespace
 
 void area::field_pages::registerArea(KAreaRegistry &registry)
@@ -117,6 +148,28 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
     // they are given.
     registry.addPendingScreen(QString::fromLatin1(kShippingListBody));
     registry.addPendingScreen(QString::fromLatin1(kShippingDetailBody));
+
+    // Goods receiving: what is expected and what was received; also the web application's
+    // receiving page (with its search) and scanned goods-receipt codes.
+    registry.addScreen("ReceiptsScreen", [](const kjson::Object &values, const KScreenActions &) {
+        return static_cast<QWidget *>(new ReceiptsScreen(kjson::str(values, "initialCode"),
+                                                         kjson::str(values, "initialQuery")));
+    });
+    registry.addRouteRow("receipts", "ReceiptsScreen", "form=c:brisel;initialQuery=t:q");
+    registry.addModuleRow("receipts", "ReceiptsScreen",
+                          "form=c:brisel;initialCode=c:;initialQuery=c:");
+    registry.addWebRoute(
+        "/purchase_receipts",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.onlyOnce({"q", "from"}))
+                return std::nullopt;
+            if (q.has("from") && q.value("from") != u"dadi_qr")
+                return std::nullopt;
+            kjson::Object args;
+            kWebPutTrimmed(args, q, "q");
+            return kWebRoute("receipts", 0, std::move(args));
+        });
+    registry.addQrTarget("receipt", openScannedReceipt);
 
     // The receive dialog of a purchase item or a whole order (the purchasing receipt page opens
     // it with its `labels` and an `item` or an `order`); it closes with the receipt's answer.
