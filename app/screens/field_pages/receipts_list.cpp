@@ -1,5 +1,7 @@
 #include "screens/field_pages/receipts_list.h"
 
+#include "core/media.h"
+
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "ui/kit/record_row.h"
@@ -7,6 +9,7 @@
 #include "ui/theme/mono_font.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "viewers/viewer_sources.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -931,6 +934,9 @@ ReceiptsListView::ReceiptsListView(QWidget *parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // Pictures of the workspace's own origin go with its credentials, others without.
+    m_pictures->setHeaders(
+        [](const QString &address) { return kview::authFor(KMedia::absolute(address)); });
 }
 
 void ReceiptsListView::setRows(std::vector<ReceiptRow> rows, ReceiptsListContext context)
