@@ -95,9 +95,10 @@ private:
     QString o(const char *key) const { return v18s(kjson::at(m_row.order, key)); }
     QString l(const char *key) const { return m_context.label(key); }
 
-    void part(ReceiptRowPart::Action action, const QRect &rect, const QString &name)
+    void part(ReceiptRowPart::Action action, const QRect &rect, const QString &name,
+              int count = 0)
     {
-        m_parts.append({action, rect, name});
+        m_parts.append({action, rect, name, count});
     }
 
     // ---- drawing helpers (each does nothing without a painter)
@@ -325,7 +326,7 @@ private:
         c.width = number.isEmpty() ? kIconBtn : 12 + 19 + 6 + textWidth(f, number) + 12;
         c.height = kIconBtn;
         c.draw = [=, this](const QRect &r) {
-            part(action, r, tip);
+            part(action, r, tip, count > 0 ? count : 0);
             box(r, 12, Qt::white, KTone::kSlate200);
             const int left = number.isEmpty() ? r.center().x() - 9 : r.left() + 12;
             icon(QRect(left, r.center().y() - 9, 19, 19), iconName, KTone::kSlate700);
@@ -426,17 +427,18 @@ private:
         const int titleHeight = textHeight(titleFont, title, headWidth, narrow ? 4 : 2);
         QList<Chunk> refs;
         const QFont refFont = KMonoFont::ofPixelSize(12);
-        const QList<QString> refTexts = [&] {
-            QList<QString> out;
-            if (const kjson::Array *list = kjson::arr(kjson::at(m_row.order, "refs"))) {
-                for (const kjson::Value &ref : *list)
-                    out.append(ref.is_string() ? kjson::qstr(ref.as_string())
-                                               : QString::fromUtf8(kjson::serialize(ref)));
+        const QStringList shownRefs = receiptRefsShown(m_row.order);
+        for (int i = 0; i < shownRefs.size(); ++i) {
+            const QString t = shownRefs.at(i);
+            if (i == 3) {
+                // The count of the references left out.
+                const QFont small = font(12, QFont::DemiBold);
+                refs.append({textWidth(small, t), 20, [=, this](const QRect &r) {
+                                 text(r, small, KTone::kSlate500, t, 1,
+                                      Qt::AlignLeft | Qt::AlignVCenter);
+                             }});
+                continue;
             }
-            return out;
-        }();
-        for (int i = 0; i < std::min<int>(3, int(refTexts.size())); ++i) {
-            const QString t = refTexts.at(i);
             Chunk c;
             c.width = 13 + 4 + textWidth(refFont, t);
             c.height = 20;
@@ -449,15 +451,8 @@ private:
             refs.append(c);
         }
         const QFont small = font(12, QFont::DemiBold);
-        if (refTexts.size() > 3) {
-            const QString more = QStringLiteral("+%1").arg(refTexts.size() - 3);
-            refs.append({textWidth(small, more), 20, [=, this](const QRect &r) {
-                             text(r, small, KTone::kSlate500, more, 1,
-                                  Qt::AlignLeft | Qt::AlignVCenter);
-                         }});
-        }
-        const QStringList suppliers = kjson::strings(kjson::at(m_row.order, "suppliers"));
-        if (kind != u"supplier" && !suppliers.isEmpty()) {
+        const QStringList suppliers = receiptSuppliersShown(m_row.order);
+        if (!suppliers.isEmpty()) {
             const QString joined = suppliers.join(QStringLiteral(" / "));
             refs.append({14 + 4 + textWidth(small, joined), 20, [=, this](const QRect &r) {
                              icon(QRect(r.left(), r.center().y() - 7, 14, 14),
@@ -835,6 +830,36 @@ namespace rl = receipts_list;
 QString ReceiptsListContext::label(const char *key) const
 {
     return v18s(kjson::at(labels, key));
+}
+
+namespace {
+
+QStringList refsOf(const kjson::Object &order)
+{
+    QStringList out;
+    if (const kjson::Array *list = kjson::arr(kjson::at(order, "refs"))) {
+        for (const kjson::Value &ref : *list)
+            out.append(v18s(&ref));
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList receiptRefsShown(const kjson::Object &order)
+{
+    const QStringList all = refsOf(order);
+    QStringList shown = all.mid(0, 3);
+    if (all.size() > 3)
+        shown.append(QStringLiteral("+%1").arg(all.size() - 3));
+    return shown;
+}
+
+QStringList receiptSuppliersShown(const kjson::Object &order)
+{
+    if (v18s(kjson::at(order, "kind")) == u"supplier")
+        return {};
+    return kjson::strings(kjson::at(order, "suppliers"));
 }
 
 QString receiptRowTitle(const ReceiptRow &row)

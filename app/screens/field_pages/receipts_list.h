@@ -54,6 +54,8 @@ struct ReceiptRowPart {
     Action action = Action::None;
     QRect rect; ///< in row coordinates
     QString name;
+    /// The count a button shows (0: none).
+    int count = 0;
 };
 
 /// The rows; heights are measured once per width.
@@ -135,6 +137,11 @@ public:
 private:
     ReceiptsListView *m_view;
 };
+
+/// The references an order's head shows: the first three, then "+N" for the rest.
+[[nodiscard]] QStringList receiptRefsShown(const kjson::Object &order);
+/// The suppliers an order's head names: none for a supplier order.
+[[nodiscard]] QStringList receiptSuppliersShown(const kjson::Object &order);
 
 /// The accessible title of a row: the order's code and title, the item's or row's name.
 [[nodiscard]] QString receiptRowTitle(const ReceiptRow &row);

@@ -198,8 +198,11 @@ QPushButton *toolButton(const QString &icon, const QString &text, const QColor &
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setObjectName(QString());
             widget->deleteLater();
+        }
         delete item;
     }
 }
@@ -419,6 +422,7 @@ void ReceiptsScreen::buildContent()
     });
     auto *scanButton = rs::toolButton(QStringLiteral("qr_code"), l("compras_baixas_qr_open"),
                                       KTone::kBlue600, QStringLiteral("receipts-scan"));
+    scanButton->setAccessibleName(l("compras_baixas_qr_open", S::t(QStringLiteral("rc_scan"))));
     connect(scanButton, &QPushButton::clicked, this,
             [this] { kDetach(scan(), QStringLiteral("scanning a receipt code")); });
     auto *ocr = rs::toolButton(QStringLiteral("photo_camera"),
