@@ -17,6 +17,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace area::field_pages {
 
@@ -55,9 +56,11 @@ QFont font(qreal px, QFont::Weight weight = QFont::Normal)
     return f;
 }
 
+/// The width a text needs, in whole pixels up (a fraction more than its rounded advance would
+/// be cut).
 int textWidth(const QFont &f, const QString &text)
 {
-    return QFontMetrics(f).horizontalAdvance(text);
+    return int(std::ceil(QFontMetricsF(f).horizontalAdvance(text)));
 }
 
 int lineHeight(const QFont &f)
