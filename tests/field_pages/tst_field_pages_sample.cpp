@@ -10,6 +10,8 @@
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
+#include "screens/field_pages/receipts_list.h"
+#include "screens/field_pages/receipts_screen.h"
 #include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/shipping_screen.h"
 
@@ -91,7 +93,7 @@ private Q_SLOTS:
                     labels << kjson::str(item, "label");
             }
         }
-        QCOMPARE(labels, (QStringList{"Downloads", "3D / 2D", "Entregas"}));
+        QCOMPARE(labels, (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas"}));
 
         const kjson::Value modules =
             mergedMenu(QStringLiteral("api/mobile/brisel/v1/modules.php.json"));
@@ -99,12 +101,43 @@ private Q_SLOTS:
         for (const kjson::Object &row : kjson::objects(kjson::at(modules, "modules")))
             keys << kjson::str(row, "key");
         QVERIFY(keys.contains(QStringLiteral("shipping")));
+        QVERIFY(keys.contains(QStringLiteral("receipts")));
+        const std::optional<WebNativeRoute> receiving =
+            kWebNativeRoute(QStringLiteral("/purchase_receipts"));
+        QVERIFY(receiving);
+        QCOMPARE(receiving->route, QStringLiteral("receipts"));
 
         // The downloads entry is the web page the area opens natively.
         const std::optional<WebNativeRoute> web =
             kWebNativeRoute(QStringLiteral("/modules/developer/downloads"));
         QVERIFY(web);
         QCOMPARE(web->route, QStringLiteral("downloads"));
+    }
+
+    void receivingOfTheSampleCompany()
+    {
+        kDetach(KNav::instance().open(QStringLiteral("receipts")), QStringLiteral("test"));
+        ReceiptsScreen *screen = nullptr;
+        QVERIFY(kWaitFor([&] {
+            screen = qobject_cast<ReceiptsScreen *>(KScreen::within(m_env->top()));
+            return screen && screen->receivePayload();
+        }));
+        const kjson::Object page = *screen->receivePayload();
+        QCOMPARE(kjson::str(page, "title"), QStringLiteral("受入"));
+        QCOMPARE(kjson::objects(page, "orders").size(), 3);
+        QCOMPARE(kjson::integer(kjson::object(page, "stats"), "items"), screen->shownCount());
+        QVERIFY(screen->pollTimer());
+        // The work order's five references show three and the rest as a count.
+        const kjson::Object workOrder = kjson::objects(page, "orders").at(1);
+        QCOMPARE(receiptRefsShown(workOrder).last(), QStringLiteral("+2"));
+        // A receipt QR of order PO-1001 opens its goods receipt.
+        m_env->recordScreens();
+        kAwait(screen->openPayload(QStringLiteral(" po-1001 ")));
+        QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
+        QCOMPARE(m_env->made.last().className, QStringLiteral("ReceiptDetailScreen"));
+        QCOMPARE(kjson::integerOrHex(
+                     kjson::at(kjson::object(m_env->made.last().values, "args"), "ticket_id")),
+                 12);
     }
 
     void downloadsOfTheSampleCompany()

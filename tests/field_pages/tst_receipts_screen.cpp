@@ -148,17 +148,15 @@ private Q_SLOTS:
         QTest::newRow("late twice") << QStringList{"eta:month", "kpi:late", "kpi:late"} << "waiting"
                                     << "month"
                                     << "" << QStringList{"Plate", "Sheet"};
-        QTest::newRow("today while late")
-            << QStringList{"kpi:late", "kpi:today"} << "waiting"
-            << "today"
-            << "" << QStringList{"Plate"};
+        QTest::newRow("today while late") << QStringList{"kpi:late", "kpi:today"} << "waiting"
+                                          << "today"
+                                          << "" << QStringList{"Plate"};
         QTest::newRow("today twice") << QStringList{"kpi:today", "kpi:today"} << "waiting"
                                      << "all"
                                      << "" << QStringList{"Bolt", "Nut", "Plate", "Sheet", "Tube"};
-        QTest::newRow("week drops empty and past")
-            << QStringList{"eta:week"} << "waiting"
-            << "week"
-            << "" << QStringList{"Plate", "Sheet"};
+        QTest::newRow("week drops empty and past") << QStringList{"eta:week"} << "waiting"
+                                                   << "week"
+                                                   << "" << QStringList{"Plate", "Sheet"};
         QTest::newRow("none keeps the empty") << QStringList{"kpi:none"} << "waiting"
                                               << "none"
                                               << "" << QStringList{"Nut", "Tube"};
@@ -175,10 +173,9 @@ private Q_SLOTS:
         QTest::newRow("item search") << QStringList{"q:ＡＢＣ"} << "waiting"
                                      << "all"
                                      << "abc" << QStringList{"Bolt"};
-        QTest::newRow("full-width blank and minus")
-            << QStringList{"q:ＰＯ－１　"} << "waiting"
-            << "all"
-            << "po-1" << QStringList{"Bolt", "Nut"};
+        QTest::newRow("full-width blank and minus") << QStringList{"q:ＰＯ－１　"} << "waiting"
+                                                    << "all"
+                                                    << "po-1" << QStringList{"Bolt", "Nut"};
         QTest::newRow("received ignores date and ownership")
             << QStringList{"scope:received", "eta:today", "mine", "kpi:waiting"} << "waiting"
             << "all"
@@ -281,8 +278,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("snack");
-        QTest::newRow("unknown code") << 200 << QByteArray(R"({"detail_url":""})")
-                                      << "Código desconhecido";
+        QTest::newRow("unknown code")
+            << 200 << QByteArray(R"({"detail_url":""})") << "Código desconhecido";
         QTest::newRow("server message") << 500 << QByteArray(R"({"message":"m"})") << "m";
     }
     void lookupFailures()
@@ -313,9 +310,8 @@ private Q_SLOTS:
     {
         KManualClock clock;
         QByteArray json = kPageJson;
-        m_env->server->on("GET", kPage, [&json](const KLocalHttpRequest &) {
-            return KScript::json(200, json);
-        });
+        m_env->server->on("GET", kPage,
+                          [&json](const KLocalHttpRequest &) { return KScript::json(200, json); });
         ReceiptsScreen *screen = open();
         QVERIFY(!screen->pollTimer());
         json.replace("\"poll_seconds\":0", "\"poll_seconds\":30");
@@ -383,8 +379,8 @@ private Q_SLOTS:
         QByteArray fresh = kPageJson;
         fresh.replace("\"title\":\"Recebimento\"", "\"title\":\"Novo\"");
         held.at(2)->respond(200, {{"Content-Type", "application/json"}}, fresh);
-        QVERIFY(kWaitFor(
-            [&] { return kjson::str(*screen->receivePayload(), "title") == u"Novo"; }));
+        QVERIFY(
+            kWaitFor([&] { return kjson::str(*screen->receivePayload(), "title") == u"Novo"; }));
         held.at(1)->respond(200, {{"Content-Type", "application/json"}}, kPageJson);
         QVERIFY(kSettle());
         QCOMPARE(kjson::str(*screen->receivePayload(), "title"), QStringLiteral("Novo"));
@@ -419,8 +415,10 @@ private Q_SLOTS:
         QVERIFY(today->y() < waiting->geometry().bottom());
         QVERIFY(pill->width() > 60);
         const int oneLine = screen->list()->rows()->rowHeight(1, screen->list()->width());
-        QVERIFY2(oneLine < narrowItem, qPrintable(QStringLiteral("%1 / %2").arg(oneLine).arg(narrowItem)));
-        QVERIFY2(kUnnamedControls(screen).isEmpty(), qPrintable(kUnnamedControls(screen).join(u',')));
+        QVERIFY2(oneLine < narrowItem,
+                 qPrintable(QStringLiteral("%1 / %2").arg(oneLine).arg(narrowItem)));
+        QVERIFY2(kUnnamedControls(screen).isEmpty(),
+                 qPrintable(kUnnamedControls(screen).join(u',')));
     }
 
     void chipsAreNotCut()
@@ -432,8 +430,7 @@ private Q_SLOTS:
         for (ReceiveChip *chip : chips) {
             QVERIFY(chip->sizeHint().width() > 20);
             if (chip->isVisible())
-                QVERIFY2(chip->width() >= chip->sizeHint().width(),
-                         qPrintable(chip->objectName()));
+                QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->objectName()));
         }
     }
 
@@ -445,8 +442,7 @@ private Q_SLOTS:
         const int po = headRow(list, "PO-1");
         const int os = headRow(list, "OS-9");
         QVERIFY(po >= 0 && os > po);
-        QCOMPARE(receiptRefsShown(list->rows()->row(os).order),
-                 (QStringList{"A", "B", "C", "+2"}));
+        QCOMPARE(receiptRefsShown(list->rows()->row(os).order), (QStringList{"A", "B", "C", "+2"}));
         QCOMPARE(receiptSuppliersShown(list->rows()->row(os).order), (QStringList{"S2", "S3"}));
         QVERIFY(receiptSuppliersShown(list->rows()->row(po).order).isEmpty());
         // Print: one label without a number, three with "3"; the receive-order button only for
@@ -473,9 +469,8 @@ private Q_SLOTS:
     void receivedScope()
     {
         QByteArray json = kPageJson;
-        m_env->server->on("GET", kPage, [&json](const KLocalHttpRequest &) {
-            return KScript::json(200, json);
-        });
+        m_env->server->on("GET", kPage,
+                          [&json](const KLocalHttpRequest &) { return KScript::json(200, json); });
         ReceiptsScreen *screen = open();
         screen->chooseScope(QStringLiteral("received"));
         kDrainEvents();
@@ -489,8 +484,9 @@ private Q_SLOTS:
         QVERIFY(!child<QWidget>(QStringLiteral("receipts-empty"))->isVisible());
         QCOMPARE(child<QLabel>(QStringLiteral("receipts-count"))->text(), QStringLiteral("0"));
         // No received rows at all: the box.
-        json.replace(R"("received":[{"name":"Glove","po":"PO-0","search":"glove","detail_url":"/d0"}])",
-                     R"("received":[])");
+        json.replace(
+            R"("received":[{"name":"Glove","po":"PO-0","search":"glove","detail_url":"/d0"}])",
+            R"("received":[])");
         kAwait(screen->loadCycle().reloadAndWait());
         QVERIFY(child<QWidget>(QStringLiteral("receipts-empty"))->isVisible());
     }

@@ -7,8 +7,9 @@
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "nav/receipt_detail_scope.h"
-#include "nav/route_values.h"
 #include "nav/route_open.h"
+#include "nav/route_values.h"
+#include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/field_pages.h"
@@ -115,8 +116,12 @@ QCoro::Task<bool> openScannedReceipt(KQrScan scan)
                             ? QUrlQuery(asLink).queryItemValue(QStringLiteral("purchase_order_ref"),
                                                                QUrl::FullyDecoded)
                             : QString();
-    const QString code = !ref.isEmpty() ? QString() : !c.isEmpty() ? c : scan.code;
-    QCoro::Task<QVariant> pushing = nav.push(new area::field_pages::ReceiptsScreen(code, ref));
+    kjson::Object values;
+    values["form"] = "brisel";
+    values["initialQuery"] = kjson::jstr(ref);
+    values["initialCode"] = kjson::jstr(!ref.isEmpty() ? QString() : !c.isEmpty() ? c : scan.code);
+    QCoro::Task<QVariant> pushing =
+        nav.push(KScreenRegistry::make(QStringLiteral("ReceiptsScreen"), values));
     co_await std::move(pushing);
     co_return true;
 }

@@ -98,8 +98,7 @@ private:
     QString o(const char *key) const { return v18s(kjson::at(m_row.order, key)); }
     QString l(const char *key) const { return m_context.label(key); }
 
-    void part(ReceiptRowPart::Action action, const QRect &rect, const QString &name,
-              int count = 0)
+    void part(ReceiptRowPart::Action action, const QRect &rect, const QString &name, int count = 0)
     {
         m_parts.append({action, rect, name, count});
     }
@@ -119,8 +118,9 @@ private:
         if (align & Qt::AlignVCenter)
             y = r.top() + (r.height() - lh * int(shown.size())) / 2;
         for (const QString &line : shown) {
-            m_p->drawText(QRect(r.left(), y, r.width(), lh), int(align & Qt::AlignHorizontal_Mask) |
-                                                                Qt::AlignVCenter | Qt::TextSingleLine,
+            m_p->drawText(QRect(r.left(), y, r.width(), lh),
+                          int(align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter |
+                              Qt::TextSingleLine,
                           line);
             y += lh;
         }
@@ -177,9 +177,8 @@ private:
         if (!m_p)
             return;
         const QRect circle(r.left(), r.top() + (r.height() - side) / 2, side, side);
-        QPixmap tile = m_pictures && !photo.isEmpty()
-                           ? m_pictures->tile(photo, true, side, m_ratio)
-                           : QPixmap();
+        QPixmap tile = m_pictures && !photo.isEmpty() ? m_pictures->tile(photo, true, side, m_ratio)
+                                                      : QPixmap();
         if (!tile.isNull()) {
             m_p->drawPixmap(circle, tile);
         } else {
@@ -251,8 +250,7 @@ private:
         edge.lineTo(e.right(), e.bottom() - rb);
         if (bottom) {
             if (rb > 0)
-                edge.arcTo(QRectF(e.right() - 2 * rb, e.bottom() - 2 * rb, 2 * rb, 2 * rb), 0,
-                           -90);
+                edge.arcTo(QRectF(e.right() - 2 * rb, e.bottom() - 2 * rb, 2 * rb, 2 * rb), 0, -90);
             edge.lineTo(e.left() + rb, e.bottom());
             if (rb > 0)
                 edge.arcTo(QRectF(e.left(), e.bottom() - 2 * rb, 2 * rb, 2 * rb), 270, -90);
@@ -273,8 +271,7 @@ private:
 
     /// Lays chunks out in lines of `width` from (x, y), left- or right-aligned, `gap` apart;
     /// returns the height used.
-    int flow(QList<Chunk> chunks, int x, int y, int width, bool right, int gap = 8,
-             bool run = true)
+    int flow(QList<Chunk> chunks, int x, int y, int width, bool right, int gap = 8, bool run = true)
     {
         int top = y;
         int used = 0;
@@ -334,8 +331,8 @@ private:
             const int left = number.isEmpty() ? r.center().x() - 9 : r.left() + 12;
             icon(QRect(left, r.center().y() - 9, 19, 19), iconName, KTone::kSlate700);
             if (!number.isEmpty())
-                text(QRect(r.left() + 37, r.top(), r.width() - 45, r.height()), f,
-                     KTone::kSlate900, number, 1, Qt::AlignLeft | Qt::AlignVCenter);
+                text(QRect(r.left() + 37, r.top(), r.width() - 45, r.height()), f, KTone::kSlate900,
+                     number, 1, Qt::AlignLeft | Qt::AlignVCenter);
         };
         return c;
     }
@@ -377,19 +374,19 @@ private:
         const qint64 worst = v18i(kjson::at(m_row.order, "worst_days"));
         const QString firstEta = o("first_eta");
         if (worst >= 1)
-            actions.append(pill(QStringLiteral("schedule"),
-                                receiveFmt(l("financial_buy_items_overdue_days_short"),
-                                           QString::number(worst)),
-                                true, false, false));
+            actions.append(pill(
+                QStringLiteral("schedule"),
+                receiveFmt(l("financial_buy_items_overdue_days_short"), QString::number(worst)),
+                true, false, false));
         else if (!firstEta.isEmpty())
             actions.append(pill(QStringLiteral("calendar_today"), firstEta, false, false, false));
         else
-            actions.append(pill(QStringLiteral("event_busy"), l("purchase_receiving_no_eta"),
-                                false, true, false));
-        actions.append(pill(QStringLiteral("inventory_2"),
-                            receiveFmt(l("purchase_receipts_items_count"),
-                                       QString::number(m_row.shownItems)),
-                            false, false, true));
+            actions.append(pill(QStringLiteral("event_busy"), l("purchase_receiving_no_eta"), false,
+                                true, false));
+        actions.append(
+            pill(QStringLiteral("inventory_2"),
+                 receiveFmt(l("purchase_receipts_items_count"), QString::number(m_row.shownItems)),
+                 false, false, true));
         actions.append(iconButton(QStringLiteral("info"), l("view_details"), 0,
                                   ReceiptRowPart::Action::Details));
         if (!o("label_url").isEmpty()) {
@@ -397,10 +394,10 @@ private:
             const QString print =
                 count < 2 ? l("logistics_print_label")
                           : receiveFmt(l("purchase_receipts_print_all"), QString::number(count));
-            actions.append(iconButton(QStringLiteral("print"),
-                                      print + QStringLiteral(" · ") +
-                                          l("purchase_receipts_print_only_hint"),
-                                      count >= 2 ? int(count) : 0, ReceiptRowPart::Action::Print));
+            actions.append(
+                iconButton(QStringLiteral("print"),
+                           print + QStringLiteral(" · ") + l("purchase_receipts_print_only_hint"),
+                           count >= 2 ? int(count) : 0, ReceiptRowPart::Action::Print));
         }
         const kjson::Array *receivable = kjson::arr(kjson::at(m_row.order, "receivable"));
         if (m_context.canEdit && receivable && receivable->size() > 1)
@@ -410,9 +407,10 @@ private:
         for (const Chunk &c : actions)
             actionsWidth += c.width + 8;
         actionsWidth = std::max(0, actionsWidth - 8);
-        const int side = narrow ? inner
-                                : std::min({actionsWidth, int(m_context.windowWidth * kActionsShare),
-                                            inner / 2});
+        const int side =
+            narrow
+                ? inner
+                : std::min({actionsWidth, int(m_context.windowWidth * kActionsShare), inner / 2});
         const int headWidth = narrow ? inner : inner - side - kSpace;
 
         // The head: code badge, title, references.
@@ -422,8 +420,8 @@ private:
         const QString kindIcon = kind == u"ticket"     ? QStringLiteral("folder_open")
                                  : kind == u"supplier" ? QStringLiteral("local_shipping")
                                                        : QStringLiteral("description");
-        const QRect badge(x0, y,
-                          std::min(headWidth, 8 + 14 + 5 + textWidth(codeFont, code) + 10), kBadge);
+        const QRect badge(x0, y, std::min(headWidth, 8 + 14 + 5 + textWidth(codeFont, code) + 10),
+                          kBadge);
         const int titleTop = y + kBadge + 6;
         const QFont titleFont = font(15, QFont::Bold);
         const QString title = o("title");
@@ -469,9 +467,9 @@ private:
         const int headBottom = refsTop + refsHeight;
         const int actionsTop = narrow ? headBottom + 10 : cardRect.top() + kPad;
         const int actionsHeight = flow(actions, 0, 0, side, !narrow, 8, false);
-        const int bottom = std::max(headBottom, narrow ? actionsTop + actionsHeight
-                                                       : actionsTop + actionsHeight) +
-                           kPad;
+        const int bottom =
+            std::max(headBottom, narrow ? actionsTop + actionsHeight : actionsTop + actionsHeight) +
+            kPad;
         const int height = bottom;
         if (m_p) {
             card(QRect(0, cardRect.top(), m_width, height - cardRect.top()), true,
@@ -516,8 +514,10 @@ private:
             text(QRect(r.left(), r.top() + h + 2, r.width(), lineHeight(subFont)), subFont,
                  KTone::kSlate500, sub);
         };
-        const double receivedValue = kjson::number(kjson::at(m_row.data, "received_value")).value_or(0);
-        const double pendingValue = kjson::number(kjson::at(m_row.data, "pending_value")).value_or(0);
+        const double receivedValue =
+            kjson::number(kjson::at(m_row.data, "received_value")).value_or(0);
+        const double pendingValue =
+            kjson::number(kjson::at(m_row.data, "pending_value")).value_or(0);
         const QFont qtyFont = font(18, QFont::Bold);
         const QFont ofFont = font(11);
         const QString qty = s("pending") + QStringLiteral(" ") + s("unit");
@@ -537,11 +537,11 @@ private:
         const QString eta = s("eta");
         const bool late = kjson::isTrue(kjson::at(m_row.data, "late"));
         const qint64 daysLate = v18i(kjson::at(m_row.data, "days_late"));
-        const QString lateText =
-            !late ? QString()
-                  : daysLate < 1 ? l("purchase_receiving_late")
-                                 : receiveFmt(l("financial_buy_items_overdue_days_short"),
-                                              QString::number(daysLate));
+        const QString lateText = !late ? QString()
+                                 : daysLate < 1
+                                     ? l("purchase_receiving_late")
+                                     : receiveFmt(l("financial_buy_items_overdue_days_short"),
+                                                  QString::number(daysLate));
         const QFont lateFont = font(11, QFont::Bold);
         const int dateHeight = lineHeight(etaFont) + (late ? 4 + 20 : 0);
         const auto dateBlock = [&](const QRect &r, bool alignRight) {
@@ -622,8 +622,8 @@ private:
             const int wName = flex * 17 / 38;
             const int wPerson = flex * 10 / 38;
             const int wDest = flex - wName - wPerson;
-            const int rowHeight = std::max({thumbSide, nameBlockHeight(wName), qtyHeight,
-                                            dateHeight, actionHeight, kBadge});
+            const int rowHeight = std::max(
+                {thumbSide, nameBlockHeight(wName), qtyHeight, dateHeight, actionHeight, kBadge});
             height = top + rowHeight + top;
             background();
             int x = x0;
@@ -642,8 +642,8 @@ private:
                 x += wDest + kSpace;
                 dateBlock(QRect(x, centred(dateHeight), 112, dateHeight), false);
             }
-            actionRect = QRect(right - actionWidth, centred(actionHeight), actionWidth,
-                               actionHeight);
+            actionRect =
+                QRect(right - actionWidth, centred(actionHeight), actionWidth, actionHeight);
         } else if (m_mode == Mode::Wide) {
             const int thumbSide = 56;
             const int colLeft = x0 + thumbSide + kSpace;
@@ -674,8 +674,8 @@ private:
         } else {
             const int thumbSide = 48;
             const QFontMetrics qm(qtyFont);
-            const int wQty = std::min(120, std::max(qm.horizontalAdvance(qty),
-                                                    of.isEmpty() ? 0 : textWidth(ofFont, of)));
+            const int wQty = std::min(
+                120, std::max(qm.horizontalAdvance(qty), of.isEmpty() ? 0 : textWidth(ofFont, of)));
             const int wName = std::max(0, right - x0 - thumbSide - wQty - 2 * kSpace);
             const int row1 = std::max({thumbSide, nameBlockHeight(wName), qtyHeight});
             const int row2 = std::max(24, dateHeight);
@@ -759,8 +759,8 @@ private:
                 thumb(QRect(x0, top, thumbSide, thumbSide), s("photo"),
                       QStringLiteral("inventory_2"));
                 nameBlock(QRect(x0 + thumbSide + kSpace, top, wName, row1));
-                text(QRect(right - wQty, top, wQty, lineHeight(qtyFont)), qtyFont,
-                     KTone::kSlate900, qty, 1, Qt::AlignRight | Qt::AlignTop);
+                text(QRect(right - wQty, top, wQty, lineHeight(qtyFont)), qtyFont, KTone::kSlate900,
+                     qty, 1, Qt::AlignRight | Qt::AlignTop);
                 const int free = right - x0 - buttonsWidth - kSpace;
                 const int wPerson = std::max(0, free - wAt - kSpace);
                 person(QRect(x0, y2 + 8, wPerson, 24), s("requester"), s("requester_photo"), 20,
@@ -816,8 +816,7 @@ struct RowResult {
 };
 
 RowResult walkRow(const ReceiptRow &row, const ReceiptsListContext &context, int width,
-                  QPainter *painter = nullptr, KRecordPictures *pictures = nullptr,
-                  qreal ratio = 1)
+                  QPainter *painter = nullptr, KRecordPictures *pictures = nullptr, qreal ratio = 1)
 {
     RowWalk walk(row, context, width, painter, pictures, ratio);
     RowResult result;
@@ -870,8 +869,9 @@ QString receiptRowTitle(const ReceiptRow &row)
     if (row.kind == ReceiptRow::Kind::Head) {
         const QString code = v18s(kjson::at(row.order, "code"));
         const QString title = v18s(kjson::at(row.order, "title"));
-        return code.isEmpty() ? title
-                              : title.isEmpty() ? code : code + QStringLiteral(" · ") + title;
+        return code.isEmpty()    ? title
+               : title.isEmpty() ? code
+                                 : code + QStringLiteral(" · ") + title;
     }
     return v18s(kjson::at(row.data, "name"));
 }
@@ -1027,9 +1027,8 @@ void ReceiptsListView::press(int row, const ReceiptRowPart &part)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const ReceiptRow copy = m_model->row(row);
-    const QString detail = v18s(kjson::at(copy.kind == ReceiptRow::Kind::Done ? copy.data
-                                                                              : copy.order,
-                                          "detail_url"));
+    const QString detail =
+        v18s(kjson::at(copy.kind == ReceiptRow::Kind::Done ? copy.data : copy.order, "detail_url"));
     switch (part.action) {
     case ReceiptRowPart::Action::Receive:
         emit receiveItem(copy.data, copy.order);

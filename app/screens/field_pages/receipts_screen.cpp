@@ -40,8 +40,8 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace area::field_pages {
 
@@ -160,9 +160,8 @@ private:
 
 QPushButton *requestButton(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *button =
-        new QPushButton(KIcons::named(QStringLiteral("shopping_cart"), field_style::kRequestInk),
-                        text, parent);
+    auto *button = new QPushButton(
+        KIcons::named(QStringLiteral("shopping_cart"), field_style::kRequestInk), text, parent);
     button->setObjectName(name);
     button->setAccessibleName(text);
     button->setFixedHeight(kRequestHeight);
@@ -264,16 +263,16 @@ bool ReceiptsScreen::openReceiptDetail(const QString &url)
         return false;
     kjson::Object values;
     values["args"] = *scope;
-    kDetach(KNav::instance().push(
-                KScreenRegistry::make(QStringLiteral("ReceiptDetailScreen"), values)),
-            QStringLiteral("opening a goods receipt"));
+    kDetach(
+        KNav::instance().push(KScreenRegistry::make(QStringLiteral("ReceiptDetailScreen"), values)),
+        QStringLiteral("opening a goods receipt"));
     return true;
 }
 
 QString ReceiptsScreen::l(const char *key, const QString &fallback) const
 {
-    const QString text = m_data ? v18s(kjson::at(kjson::object(*m_data, "labels"), key))
-                                : QString();
+    const QString text =
+        m_data ? v18s(kjson::at(kjson::object(*m_data, "labels"), key)) : QString();
     return text.isEmpty() ? fallback : text;
 }
 
@@ -365,17 +364,15 @@ void ReceiptsScreen::buildBarActions()
                       {QStringLiteral("en"), QStringLiteral("Receiving (label/order)")}};
     options.priority = 0;
     options.acceptWhen = [this] { return m_modalDepth == 0; };
-    m_target = new HidScanTarget(this, options, [this](QString text, ScanRead) {
-        return openPayload(std::move(text));
-    });
+    m_target = new HidScanTarget(
+        this, options, [this](QString text, ScanRead) { return openPayload(std::move(text)); });
     auto *scan = new HidScanButton(m_frame.bar);
     m_scanButton = scan;
     m_frame.bar->addTrailing(scan);
     const QString polling = receiveFmt(l("financial_buy_items_rt_polling"),
                                        QString::number(v18i(kjson::at(*m_data, "poll_seconds"))));
-    m_livePill = new rs::LivePill(polling, l("purchase_receipts_live_hint") +
-                                               QStringLiteral("\n") + polling,
-                                  m_frame.bar);
+    m_livePill = new rs::LivePill(
+        polling, l("purchase_receipts_live_hint") + QStringLiteral("\n") + polling, m_frame.bar);
     m_frame.bar->addTrailing(m_livePill);
 }
 
@@ -472,7 +469,8 @@ void ReceiptsScreen::buildContent()
         kDetach(receiveFlow(QPointer<QWidget>(this), std::nullopt, order, std::nullopt),
                 QStringLiteral("receiving an order"));
     });
-    connect(m_list, &ReceiptsListView::openLink, this, [this](const QString &url) { openWeb(url); });
+    connect(m_list, &ReceiptsListView::openLink, this,
+            [this](const QString &url) { openWeb(url); });
     connect(m_list, &ReceiptsListView::printLabels, this,
             [this](const QString &url, const QString &title) {
                 kDetach(DadiPrint::receiptLabels(this, url, title),
@@ -578,7 +576,8 @@ void ReceiptsScreen::renderKpis()
         Tile &tile = tiles[i];
         tile.data.selected = m_filter.kpiOn(QString::fromLatin1(tile.key));
         const QString key = QString::fromLatin1(tile.key);
-        auto *kpi = new ReceiveKpi(tile.data, [this, key] { tapKpi(key); }, m_kpis);
+        auto *kpi = new ReceiveKpi(
+            tile.data, [this, key] { tapKpi(key); }, m_kpis);
         kpi->setObjectName(QStringLiteral("receipts-kpi-") + key);
         if (oneRow) {
             m_kpiGrid->addWidget(kpi, 0, i);
@@ -609,9 +608,9 @@ void ReceiptsScreen::renderChips()
     };
     for (const Scope &scope : scopes) {
         const QString key = QString::fromLatin1(scope.key);
-        auto *chip = new ReceiveChip(l(scope.label), m_filter.scope == key, scope.danger, false,
-                                     QString::fromLatin1(scope.icon),
-                                     [this, key] { chooseScope(key); }, m_chips);
+        auto *chip = new ReceiveChip(
+            l(scope.label), m_filter.scope == key, scope.danger, false,
+            QString::fromLatin1(scope.icon), [this, key] { chooseScope(key); }, m_chips);
         chip->setObjectName(QStringLiteral("receipts-scope-") + key);
         m_chips->layout()->addWidget(chip);
     }
@@ -638,16 +637,16 @@ void ReceiptsScreen::renderChips()
     caption->setFixedHeight(ReceiveChip::kCompactHeight);
     m_dates->layout()->addWidget(caption);
     const std::pair<const char *, const char *> dates[] = {
-        {"all", "all"},         {"today", "today"},      {"tomorrow", "tomorrow"},
-        {"week", "this_week"},  {"month", "this_month"}, {"none", "purchase_receiving_no_eta"},
+        {"all", "all"},        {"today", "today"},      {"tomorrow", "tomorrow"},
+        {"week", "this_week"}, {"month", "this_month"}, {"none", "purchase_receiving_no_eta"},
     };
     for (const auto &[k, label] : dates) {
         const QString key = QString::fromLatin1(k);
-        auto *chip = new ReceiveChip(
-            l(label), m_filter.eta == key, false, true, QString(),
-            received ? std::function<void()>()
-                     : std::function<void()>([this, key] { chooseEta(key); }),
-            m_dates);
+        auto *chip =
+            new ReceiveChip(l(label), m_filter.eta == key, false, true, QString(),
+                            received ? std::function<void()>()
+                                     : std::function<void()>([this, key] { chooseEta(key); }),
+                            m_dates);
         chip->setObjectName(QStringLiteral("receipts-eta-") + key);
         m_dates->layout()->addWidget(chip);
     }
@@ -716,7 +715,8 @@ void ReceiptsScreen::renderList()
     QLayout *head = m_head->layout();
     rs::clearLayout(head);
     auto *mark = new QLabel(m_head);
-    mark->setPixmap(KIcons::named(QStringLiteral("checklist_rtl"), KTone::kSlate700).pixmap(20, 20));
+    mark->setPixmap(
+        KIcons::named(QStringLiteral("checklist_rtl"), KTone::kSlate700).pixmap(20, 20));
     head->addWidget(mark);
     auto *title = new KKitLabel(received ? l("purchase_receipts_scope_received")
                                          : l("financial_buy_items_tab_in_transit"),
@@ -819,9 +819,8 @@ QCoro::Task<void> ReceiptsScreen::scan()
 {
     QPointer<ReceiptsScreen> self(this);
     modalOpened();
-    QCoro::Task<std::optional<QString>> scanning =
-        v18scan(QPointer<QWidget>(this),
-                l("compras_baixas_qr_open", S::t(QStringLiteral("rc_scan"))));
+    QCoro::Task<std::optional<QString>> scanning = v18scan(
+        QPointer<QWidget>(this), l("compras_baixas_qr_open", S::t(QStringLiteral("rc_scan"))));
     const std::optional<QString> code = co_await std::move(scanning);
     if (!self)
         co_return;

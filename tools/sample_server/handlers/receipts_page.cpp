@@ -335,8 +335,8 @@ const KSampleText kPageTexts[] = {
     {"this_month", "Este mês", "今月", "This month"},
     {"financial_buy_items_tab_in_transit", "A caminho", "入荷待ち一覧", "On the way"},
     {"purchase_receipts_open_queue", "Abrir fila", "受入キューを開く", "Open the queue"},
-    {"purchase_receipts_received_hint", "Recebimentos dos últimos 7 dias.",
-     "直近7日間の受入です。", "Receipts of the last 7 days."},
+    {"purchase_receipts_received_hint", "Recebimentos dos últimos 7 dias.", "直近7日間の受入です。",
+     "Receipts of the last 7 days."},
     {"no_results", "Nada encontrado", "該当なし", "Nothing found"},
     {"purchase_receiving_empty", "Tudo recebido! Nada pendente.", "すべて受入済みです。",
      "All received! Nothing pending."},
@@ -421,9 +421,9 @@ QJsonObject itemOf(const SampleItem &s, Lang lang, const QDate &today)
         {"days_late", late ? -s.etaDays : 0},
         {"can_receive", s.canReceive},
         {"mine", s.mine},
-        {"photo", s.photo ? QStringLiteral("/api/mobile/brisel/v1/purchase_photo.php?id=%1")
-                                .arg(s.photo)
-                          : QString()},
+        {"photo",
+         s.photo ? QStringLiteral("/api/mobile/brisel/v1/purchase_photo.php?id=%1").arg(s.photo)
+                 : QString()},
         {"search", (name + u' ' + QLatin1String(s.sku) + u' ' + QLatin1String(s.supplier) + u' ' +
                     QLatin1String(s.ticketCode))
                        .toLower()},
@@ -434,34 +434,170 @@ QJsonObject itemOf(const SampleItem &s, Lang lang, const QDate &today)
 }
 
 const SampleItem kSupplierItems[] = {
-    {57, "Rolamento 6204-2RS", "ベアリング 6204-2RS", "Bearing 6204-2RS", "6204-2RS", "Misumi",
-     "", 8, 0, "pcs", "Bruno Sato", 0, "direct", "Doca 1", "1番ドック", "Dock 1", -3, true,
-     false, 2},
-    {58, "Correia dentada HTD 8M", "タイミングベルト HTD 8M", "Timing belt HTD 8M", "HTD-8M-1200",
-     "Misumi", "", 4, 2, "pcs", "Carla Mendes", 3, "direct", "Portão 3", "3番ゲート", "Gate 3", 1,
-     true, true, 5},
+    {57,
+     "Rolamento 6204-2RS",
+     "ベアリング 6204-2RS",
+     "Bearing 6204-2RS",
+     "6204-2RS",
+     "Misumi",
+     "",
+     8,
+     0,
+     "pcs",
+     "Bruno Sato",
+     0,
+     "direct",
+     "Doca 1",
+     "1番ドック",
+     "Dock 1",
+     -3,
+     true,
+     false,
+     2},
+    {58,
+     "Correia dentada HTD 8M",
+     "タイミングベルト HTD 8M",
+     "Timing belt HTD 8M",
+     "HTD-8M-1200",
+     "Misumi",
+     "",
+     4,
+     2,
+     "pcs",
+     "Carla Mendes",
+     3,
+     "direct",
+     "Portão 3",
+     "3番ゲート",
+     "Gate 3",
+     1,
+     true,
+     true,
+     5},
 };
 const SampleItem kTicketItems[] = {
-    {501, "Chapa SS400 6 mm 1219×2438", "鋼板 SS400 6 mm 1219×2438", "Sheet SS400 6 mm 1219×2438",
-     "SS400-6", "Aços Paulista Ltda.", "OS-2025-0412", 4, 0, "pcs", "Ana Lima", 4, "stock",
-     "Prateleira B-04", "棚 B-04", "Shelf B-04", 0, true, true, 7},
-    {504, "Chapa xadrez 3 mm", "縞鋼板 3 mm", "Checker plate 3 mm", "XAD-3", "Aços Paulista Ltda.",
-     "OS-2025-0412", 10, 0, "pcs", "Ana Lima", 4, "stock", "Prateleira B-04", "棚 B-04",
-     "Shelf B-04", 2, true, false, 8},
-    {62, "Chapa inox 304 2 mm", "ステンレス板 304 2 mm", "Stainless sheet 304 2 mm", "SUS304-2",
-     "Misumi", "OS-2025-0412", 2, 0, "pcs", "Bruno Sato", 0, "direct", "OS-2025-0412",
-     "OS-2025-0412", "OS-2025-0412", 99, true, false, 0},
-    {503, "Parafuso sextavado M12×40 (cx 50)", "六角ボルト M12×40（50本入）",
-     "Hex bolt M12×40 (box of 50)", "M12X40", "Misumi", "OS-2025-0412", 3, 0, "cx",
-     "Carla Mendes", 3, "stock", "Almoxarifado", "資材倉庫", "Storeroom", 9, true, true, 11},
+    {501,
+     "Chapa SS400 6 mm 1219×2438",
+     "鋼板 SS400 6 mm 1219×2438",
+     "Sheet SS400 6 mm 1219×2438",
+     "SS400-6",
+     "Aços Paulista Ltda.",
+     "OS-2025-0412",
+     4,
+     0,
+     "pcs",
+     "Ana Lima",
+     4,
+     "stock",
+     "Prateleira B-04",
+     "棚 B-04",
+     "Shelf B-04",
+     0,
+     true,
+     true,
+     7},
+    {504,
+     "Chapa xadrez 3 mm",
+     "縞鋼板 3 mm",
+     "Checker plate 3 mm",
+     "XAD-3",
+     "Aços Paulista Ltda.",
+     "OS-2025-0412",
+     10,
+     0,
+     "pcs",
+     "Ana Lima",
+     4,
+     "stock",
+     "Prateleira B-04",
+     "棚 B-04",
+     "Shelf B-04",
+     2,
+     true,
+     false,
+     8},
+    {62,
+     "Chapa inox 304 2 mm",
+     "ステンレス板 304 2 mm",
+     "Stainless sheet 304 2 mm",
+     "SUS304-2",
+     "Misumi",
+     "OS-2025-0412",
+     2,
+     0,
+     "pcs",
+     "Bruno Sato",
+     0,
+     "direct",
+     "OS-2025-0412",
+     "OS-2025-0412",
+     "OS-2025-0412",
+     99,
+     true,
+     false,
+     0},
+    {503,
+     "Parafuso sextavado M12×40 (cx 50)",
+     "六角ボルト M12×40（50本入）",
+     "Hex bolt M12×40 (box of 50)",
+     "M12X40",
+     "Misumi",
+     "OS-2025-0412",
+     3,
+     0,
+     "cx",
+     "Carla Mendes",
+     3,
+     "stock",
+     "Almoxarifado",
+     "資材倉庫",
+     "Storeroom",
+     9,
+     true,
+     true,
+     11},
 };
 const SampleItem kRequestItems[] = {
-    {61, "Parafusadeira Makita DF333", "マキタ ドライバドリル DF333", "Makita drill DF333",
-     "DF333DWYE", "Makita do Brasil", "", 1, 0, "pc", "Bruno Sato", 0, "asset", "Ferramentaria",
-     "工具室", "Tool room", 5, true, false, 9},
-    {99, "Óleo hidráulico ISO 68", "作動油 ISO 68", "Hydraulic oil ISO 68", "ISO68-20L", "Lubrax",
-     "", 20, 0, "L", "Carla Mendes", 3, "direct", "Expedição", "出荷場", "Dispatch", 6, false,
-     true, 0},
+    {61,
+     "Parafusadeira Makita DF333",
+     "マキタ ドライバドリル DF333",
+     "Makita drill DF333",
+     "DF333DWYE",
+     "Makita do Brasil",
+     "",
+     1,
+     0,
+     "pc",
+     "Bruno Sato",
+     0,
+     "asset",
+     "Ferramentaria",
+     "工具室",
+     "Tool room",
+     5,
+     true,
+     false,
+     9},
+    {99,
+     "Óleo hidráulico ISO 68",
+     "作動油 ISO 68",
+     "Hydraulic oil ISO 68",
+     "ISO68-20L",
+     "Lubrax",
+     "",
+     20,
+     0,
+     "L",
+     "Carla Mendes",
+     3,
+     "direct",
+     "Expedição",
+     "出荷場",
+     "Dispatch",
+     6,
+     false,
+     true,
+     0},
 };
 
 QStringList receivedParts(KSampleServer &server)
@@ -517,18 +653,18 @@ QJsonObject pageOf(KSampleServer &server, Lang lang)
     };
     QJsonArray receivable;
     QJsonArray items = itemsOf(kSupplierItems, lang, today, received, &receivable);
-    addOrder(QJsonObject{{"kind", "supplier"},
-                         {"code", "PO-1001"},
-                         {"title", pick(lang, "Rolamentos e correias · Linha 2",
-                                        "ベアリングとベルト・2号ライン",
-                                        "Bearings and belts · Line 2")},
-                         {"refs", QJsonArray{"PC-2025-0101"}},
-                         {"suppliers", QJsonArray{"Misumi"}},
-                         {"label_count", 1},
-                         {"label_url", "/api/mobile/brisel/v1/purchase_receipt_labels.php?po=PO-1001"},
-                         {"detail_url", "/purchase_receipt_detail?ticket_id=12"},
-                         {"search", "po-1001 pc-2025-0101 misumi"}},
-             items, receivable);
+    addOrder(
+        QJsonObject{{"kind", "supplier"},
+                    {"code", "PO-1001"},
+                    {"title", pick(lang, "Rolamentos e correias · Linha 2",
+                                   "ベアリングとベルト・2号ライン", "Bearings and belts · Line 2")},
+                    {"refs", QJsonArray{"PC-2025-0101"}},
+                    {"suppliers", QJsonArray{"Misumi"}},
+                    {"label_count", 1},
+                    {"label_url", "/api/mobile/brisel/v1/purchase_receipt_labels.php?po=PO-1001"},
+                    {"detail_url", "/purchase_receipt_detail?ticket_id=12"},
+                    {"search", "po-1001 pc-2025-0101 misumi"}},
+        items, receivable);
     receivable = QJsonArray{};
     items = itemsOf(kTicketItems, lang, today, received, &receivable);
     addOrder(QJsonObject{{"kind", "ticket"},
@@ -595,9 +731,9 @@ QJsonObject pageOf(KSampleServer &server, Lang lang)
             {"label_url",
              labels ? QStringLiteral("/api/mobile/brisel/v1/purchase_receipt_labels.php?po=") + po
                     : QString()},
-            {"photo", picture ? QStringLiteral("/api/mobile/brisel/v1/purchase_photo.php?id=%1")
-                                    .arg(picture)
-                              : QString()},
+            {"photo",
+             picture ? QStringLiteral("/api/mobile/brisel/v1/purchase_photo.php?id=%1").arg(picture)
+                     : QString()},
             {"search", (name + u' ' + QLatin1String(po) + u' ' + QLatin1String(ticket) + u' ' +
                         QLatin1String(supplier))
                            .toLower()},
@@ -619,29 +755,32 @@ QJsonObject pageOf(KSampleServer &server, Lang lang)
     };
     for (auto it = received.crbegin(); it != received.crend(); ++it) {
         if (const SampleItem *s = findItem(it->toInt()))
-            receivedRow(pick(lang, s->pt, s->ja, s->en), s->id >= 500 || s->id == 62
-                                                             ? "OS-2025-0412"
-                                                             : s->id == 61 || s->id == 99
-                                                                   ? "REQ-0088"
-                                                                   : "PO-1001",
+            receivedRow(pick(lang, s->pt, s->ja, s->en),
+                        s->id >= 500 || s->id == 62  ? "OS-2025-0412"
+                        : s->id == 61 || s->id == 99 ? "REQ-0088"
+                                                     : "PO-1001",
                         s->ticketCode, s->supplier, s->requester, s->requesterPhoto,
-                        plainNumber(s->ordered - s->received), QString::fromUtf8(s->unit), now, true,
-                        s->photo);
+                        plainNumber(s->ordered - s->received), QString::fromUtf8(s->unit), now,
+                        true, s->photo);
     }
     receivedRow(pick(lang, "Luva nitrílica (cx 100)", "ニトリル手袋（100枚入）",
                      "Nitrile gloves (box of 100)"),
-                "PO-0998", "", "Protecta EPI", "Carla Mendes", 3, QStringLiteral("6"), QStringLiteral("cx"),
-                shownDay(today.addDays(-1), lang) + QStringLiteral(" 14:20"), true, 3);
+                "PO-0998", "", "Protecta EPI", "Carla Mendes", 3, QStringLiteral("6"),
+                QStringLiteral("cx"), shownDay(today.addDays(-1), lang) + QStringLiteral(" 14:20"),
+                true, 3);
     receivedRow(pick(lang, "Disco de corte 115 mm", "切断砥石 115 mm", "Cutting disc 115 mm"),
-                "PO-0995", "OS-2025-0398", "Norton", "Bruno Sato", 0, QStringLiteral("25"), QStringLiteral("pcs"),
-                shownDay(today.addDays(-2), lang) + QStringLiteral(" 08:05"), false, 4);
+                "PO-0995", "OS-2025-0398", "Norton", "Bruno Sato", 0, QStringLiteral("25"),
+                QStringLiteral("pcs"), shownDay(today.addDays(-2), lang) + QStringLiteral(" 08:05"),
+                false, 4);
     receivedRow(pick(lang, "Fita de demarcação amarela", "黄色ラインテープ", "Yellow floor tape"),
-                "PO-0990", "", "3M do Brasil", "", 0, QStringLiteral("12"), pick(lang, "rolos", "巻", "rolls"),
-                QString(), false, 0);
+                "PO-0990", "", "3M do Brasil", "", 0, QStringLiteral("12"),
+                pick(lang, "rolos", "巻", "rolls"), QString(), false, 0);
 
     QJsonObject labels = kSampleTexts(lang, kPageTexts);
-    const QJsonObject dialog = kSampleReceiveDialogLabels(QString::fromLatin1(
-        lang == Lang::Ja ? "jp" : lang == Lang::En ? "en" : "pt"));
+    const QJsonObject dialog =
+        kSampleReceiveDialogLabels(QString::fromLatin1(lang == Lang::Ja   ? "jp"
+                                                       : lang == Lang::En ? "en"
+                                                                          : "pt"));
     for (auto it = dialog.constBegin(); it != dialog.constEnd(); ++it)
         labels.insert(it.key(), it.value());
     const QDate weekEnd = today.addDays(7 - today.dayOfWeek());
@@ -677,10 +816,11 @@ const KSampleRoute kDestination(
         const QString action = request.queryValue(QStringLiteral("action"));
         if (action.isEmpty() && !request.queryValue(QStringLiteral("qr")).isNull()) {
             const QString code = request.queryValue(QStringLiteral("qr")).trimmed();
-            return answer(exchange, 200,
-                          {{"detail_url", code.compare(u"PO-1001", Qt::CaseInsensitive) == 0
-                                              ? QStringLiteral("/purchase_receipt_detail?ticket_id=12")
-                                              : QString()}});
+            return answer(
+                exchange, 200,
+                {{"detail_url", code.compare(u"PO-1001", Qt::CaseInsensitive) == 0
+                                    ? QStringLiteral("/purchase_receipt_detail?ticket_id=12")
+                                    : QString()}});
         }
         if (action.isEmpty())
             return answer(exchange, 200, pageOf(server, lang));
