@@ -16,6 +16,7 @@
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
+#include "screens/field_pages/receipts_list.h"
 #include "screens/field_pages/receipts_screen.h"
 #include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/receive_flow.h"
@@ -94,6 +95,27 @@ QCoro::Task<void> qaShowReader(qint64 ticket, bool read)
                     QStringLiteral("reading a delivery note for QA"));
     }
     co_await std::move(showing);
+}
+
+/// QA: presses the receive button of part `id` on the receiving page once it lists it (tried
+/// for ten seconds).
+void qaReceiveWhenListed(qint64 id, int tries)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (auto *list : window->findChildren<area::field_pages::ReceiptsListView *>()) {
+            const int row = list->rowOfItem(id);
+            const QList<area::field_pages::ReceiptRowPart> parts = list->parts(row);
+            for (int i = 0; i < parts.size(); ++i) {
+                if (list->isVisible() &&
+                    parts.at(i).action == area::field_pages::ReceiptRowPart::Action::Receive) {
+                    list->accessiblePress(row, i);
+                    return;
+                }
+            }
+        }
+    }
+    if (tries > 0)
+        QTimer::singleShot(kQaTryMs, qApp, [id, tries] { qaReceiveWhenListed(id, tries - 1); });
 }
 
 /// A scanned goods receipt: its receipt page when the server's code is a receipt link of the
@@ -175,6 +197,17 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
             return kWebRoute("receipts", 0, std::move(args));
         });
     registry.addQrTarget("receipt", openScannedReceipt);
+    // receipts_receive:<part id>: the receiving page with the receive dialog of that item open.
+    registry.addQaEntry("receipts_receive", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() != 2 || KQaOpen::number(p[1]) <= 0)
+            return std::nullopt;
+        const qint64 id = KQaOpen::number(p[1]);
+        return KQaOpen::run([id] {
+            kDetach(kNavOpen(QStringLiteral("receipts")),
+                    QStringLiteral("opening the receiving page for QA"));
+            qaReceiveWhenListed(id, kQaTries);
+        });
+    });
 
     // The receive dialog of a purchase item or a whole order (the purchasing receipt page opens
     // it with its `labels` and an `item` or an `order`); it closes with the receipt's answer.
