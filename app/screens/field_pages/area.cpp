@@ -13,6 +13,7 @@
 #include "nav/web_native_route.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/location_screen.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
@@ -208,6 +209,15 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
             qaReceiveWhenListed(id, kQaTries);
         });
     });
+
+    // Locations: the zones by place, one zone (with its plan, stock, documents and assets) or
+    // one place; scanned location codes open further pages.
+    registry.addScreen("LocationScreen", [](const kjson::Object &values, const KScreenActions &) {
+        return static_cast<QWidget *>(new LocationScreen(kjson::integer(values, "id"),
+                                                         kjson::integer(values, "placeId")));
+    });
+    registry.addRouteRow("location", "LocationScreen", "id=r:id;placeId=n:place_id");
+    registry.addModuleRow("locations", "LocationScreen", "id=i:0;placeId=i:0");
 
     // The receive dialog of a purchase item or a whole order (the purchasing receipt page opens
     // it with its `labels` and an `item` or an `order`); it closes with the receipt's answer.
