@@ -218,6 +218,16 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
     });
     registry.addRouteRow("location", "LocationScreen", "id=r:id;placeId=n:place_id");
     registry.addModuleRow("locations", "LocationScreen", "id=i:0;placeId=i:0");
+    // location:<zone id>[:place]: one zone, or with "place" the place of that id.
+    registry.addQaEntry("location", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2 || p.size() > 3 || KQaOpen::number(p[1]) <= 0)
+            return std::nullopt;
+        kjson::Object values;
+        const bool place = p.size() == 3 && p[2] == u"place";
+        values["id"] = place ? 0 : KQaOpen::number(p[1]);
+        values["placeId"] = place ? KQaOpen::number(p[1]) : 0;
+        return KQaOpen::screen(QStringLiteral("LocationScreen"), std::move(values));
+    });
 
     // The receive dialog of a purchase item or a whole order (the purchasing receipt page opens
     // it with its `labels` and an `item` or an `order`); it closes with the receipt's answer.

@@ -231,7 +231,7 @@ QString LocationScreen::l(const char *key, const QString &fallback) const
 
 QString LocationScreen::fileUrl(qint64 fileId, bool thumb) const
 {
-    QString url = KConfig::baseUrl() + KConfig::locationPage() + QLatin1Char('?');
+    QString url = KConfig::baseUrl() + QStringLiteral("/api/mobile/brisel/v1/location_page.php?");
     url += m_placeId >= 1 ? QStringLiteral("place_id=%1").arg(m_placeId)
                           : QStringLiteral("id=%1").arg(m_id);
     url += QStringLiteral("&file=%1").arg(fileId);
@@ -423,15 +423,15 @@ QWidget *LocationScreen::gallery(const QList<kjson::Object> &photos, const QStri
     column->addWidget(new KSectionTitle(title));
     auto *grid = new QGridLayout;
     grid->setSpacing(8);
+    // Three to a row across the page's width.
+    const int side = std::clamp((width() - 2 * kPageMargin - 2 * 8) / kGalleryColumns, 64,
+                                ls::kGalleryDecode);
     for (int i = 0; i < photos.size(); ++i) {
         const kjson::Object &photo = photos.at(i);
         const qint64 fileId = v18i(kjson::at(photo, "id"));
         const QString name = v18s(kjson::at(photo, "name"));
-        auto *thumb = new V18Thumb(fileUrl(fileId, true), ls::kGalleryDecode,
-                                   QStringLiteral("image"), v18bearer());
-        thumb->setMinimumSize(60, 60);
-        thumb->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        thumb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto *thumb = new V18Thumb(fileUrl(fileId, true), side, QStringLiteral("image"),
+                                   v18bearer());
         auto *tap = new KTapArea(thumb);
         tap->setObjectName(QStringLiteral("location-photo-%1").arg(fileId));
         tap->setAccessibleName(name.isEmpty() ? title : name);
@@ -440,8 +440,7 @@ QWidget *LocationScreen::gallery(const QList<kjson::Object> &photos, const QStri
                 [this, full, name] { v18openImage(this, full, v18bearer(), name); });
         grid->addWidget(tap, i / kGalleryColumns, i % kGalleryColumns);
     }
-    for (int c = 0; c < kGalleryColumns; ++c)
-        grid->setColumnStretch(c, 1);
+    grid->setColumnStretch(kGalleryColumns, 1);
     column->addLayout(grid);
     return box;
 }
@@ -523,6 +522,8 @@ QWidget *LocationScreen::zone()
         plan->setObjectName(QStringLiteral("location-plan"));
         if (plan->zonesLayer())
             plan->zonesLayer()->setPainter(LocationPlanPainter);
+        m_plan = plan;
+        fitPlan();
         column->addWidget(new KSectionTitle(l("drawing")));
         column->addWidget(new KCard(plan, QMargins(8, 8, 8, 8)));
     }
@@ -633,6 +634,20 @@ QWidget *LocationScreen::zone()
     column->addWidget(note);
     column->addStretch(1);
     return content;
+}
+
+void LocationScreen::fitPlan()
+{
+    if (!m_plan || m_plan->isEmpty())
+        return;
+    const int inner = std::max(1, width() - 2 * kPageMargin - 16);
+    m_plan->setFixedHeight(m_plan->heightForWidth(inner));
+}
+
+void LocationScreen::resizeEvent(QResizeEvent *event)
+{
+    FieldPage::resizeEvent(event);
+    fitPlan();
 }
 
 // ---- place

@@ -2,6 +2,7 @@
 
 #include "screens/field_pages/common.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -11,6 +12,8 @@ class KSearchField;
 class QVBoxLayout;
 
 namespace area::field_pages {
+
+class LocationPlanView;
 
 /// A location code as read (camera or 2D reader, already cleaned): the zone of an address's
 /// `id` or of a bare number, and the place of an address's `place_id`; 0 for none (also for a
@@ -53,6 +56,7 @@ public:
 protected:
     void readPage(const kjson::Object &answer) override;
     [[nodiscard]] QWidget *buildPage() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     [[nodiscard]] QString l(const char *key, const QString &fallback = {}) const;
@@ -64,6 +68,8 @@ private:
     QWidget *gallery(const QList<kjson::Object> &photos, const QString &title);
     void openPage(qint64 id, qint64 placeId);
     QCoro::Task<void> scan();
+    /// Gives the plan the height of its width across the page.
+    void fitPlan();
 
     qint64 m_id;
     qint64 m_placeId;
@@ -74,6 +80,7 @@ private:
     QWidget *m_chips = nullptr;
     QVBoxLayout *m_zones = nullptr;
     QWidget *m_details = nullptr;
+    QPointer<LocationPlanView> m_plan;
 };
 
 } // namespace area::field_pages
