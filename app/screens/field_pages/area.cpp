@@ -213,8 +213,8 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
     // Locations: the zones by place, one zone (with its plan, stock, documents and assets) or
     // one place; scanned location codes open further pages.
     registry.addScreen("LocationScreen", [](const kjson::Object &values, const KScreenActions &) {
-        return static_cast<QWidget *>(new LocationScreen(kjson::integer(values, "id"),
-                                                         kjson::integer(values, "placeId")));
+        return static_cast<QWidget *>(
+            new LocationScreen(kjson::integer(values, "id"), kjson::integer(values, "placeId")));
     });
     registry.addRouteRow("location", "LocationScreen", "id=r:id;placeId=n:place_id");
     registry.addModuleRow("locations", "LocationScreen", "id=i:0;placeId=i:0");

@@ -25,7 +25,7 @@ using PlanZonePainter = std::function<void(QPainter &painter, QSizeF size, doubl
 struct PlanShape {
     QRectF rect;
     qreal radius = 0;
-    QColor fill;    ///< opaque; drawn at 75 %
+    QColor fill; ///< opaque; drawn at 75 %
     QColor outline;
     qreal outlineWidth = 0;
     bool current = false;

@@ -225,7 +225,8 @@ LocationScreen::LocationScreen(qint64 id, qint64 placeId, QWidget *parent)
 
 QString LocationScreen::l(const char *key, const QString &fallback) const
 {
-    const QString text = m_data ? v18s(kjson::at(kjson::object(*m_data, "labels"), key)) : QString();
+    const QString text =
+        m_data ? v18s(kjson::at(kjson::object(*m_data, "labels"), key)) : QString();
     return text.isEmpty() ? fallback : text;
 }
 
@@ -243,8 +244,8 @@ QString LocationScreen::fileUrl(qint64 fileId, bool thumb) const
 void LocationScreen::readPage(const kjson::Object &answer)
 {
     // Lists that are no lists fail the load.
-    for (const char *key : {"floors", "zones", "photos", "place_photos", "stock", "documents",
-                            "assets"})
+    for (const char *key :
+         {"floors", "zones", "photos", "place_photos", "stock", "documents", "assets"})
         (void)v18l(kjson::at(answer, key));
     (void)v18l(kjson::at(kjson::object(answer, "drawing"), "shapes"));
     m_data = answer;
@@ -313,10 +314,10 @@ QList<kjson::Object> LocationScreen::shownZones() const
     for (const kjson::Object &zone : v18l(kjson::at(*m_data, "zones"))) {
         if (m_placeFilter != 0 && v18i(kjson::at(zone, "floor_id")) != m_placeFilter)
             continue;
-        const QString haystack = (v18s(kjson::at(zone, "code")) + u' ' +
-                                  v18s(kjson::at(zone, "label")) + u' ' +
-                                  v18s(kjson::at(zone, "floor_name")))
-                                     .toLower();
+        const QString haystack =
+            (v18s(kjson::at(zone, "code")) + u' ' + v18s(kjson::at(zone, "label")) + u' ' +
+             v18s(kjson::at(zone, "floor_name")))
+                .toLower();
         if (!needle.isEmpty() && !haystack.contains(needle))
             continue;
         out.append(zone);
@@ -424,14 +425,14 @@ QWidget *LocationScreen::gallery(const QList<kjson::Object> &photos, const QStri
     auto *grid = new QGridLayout;
     grid->setSpacing(8);
     // Three to a row across the page's width.
-    const int side = std::clamp((width() - 2 * kPageMargin - 2 * 8) / kGalleryColumns, 64,
-                                ls::kGalleryDecode);
+    const int side =
+        std::clamp((width() - 2 * kPageMargin - 2 * 8) / kGalleryColumns, 64, ls::kGalleryDecode);
     for (int i = 0; i < photos.size(); ++i) {
         const kjson::Object &photo = photos.at(i);
         const qint64 fileId = v18i(kjson::at(photo, "id"));
         const QString name = v18s(kjson::at(photo, "name"));
-        auto *thumb = new V18Thumb(fileUrl(fileId, true), side, QStringLiteral("image"),
-                                   v18bearer());
+        auto *thumb =
+            new V18Thumb(fileUrl(fileId, true), side, QStringLiteral("image"), v18bearer());
         auto *tap = new KTapArea(thumb);
         tap->setObjectName(QStringLiteral("location-photo-%1").arg(fileId));
         tap->setAccessibleName(name.isEmpty() ? title : name);
@@ -468,8 +469,8 @@ QWidget *LocationScreen::zone()
     headRow->addWidget(new ls::CodeTile(v18s(kjson::at(z, "code")), color, true, ls::kHeaderTile));
     auto *names = new QVBoxLayout;
     names->addWidget(ls::plain(floorName, 12.5, QFont::Normal, KTone::kSlate500));
-    names->addWidget(ls::plain(label, 18, QFont::Bold, KTone::kSlate900,
-                               QStringLiteral("location-zone-label")));
+    names->addWidget(
+        ls::plain(label, 18, QFont::Bold, KTone::kSlate900, QStringLiteral("location-zone-label")));
     if (kjson::at(z, "active") && kjson::at(z, "active")->is_bool() &&
         !kjson::at(z, "active")->as_bool()) {
         auto *inactive = new V18Chip(l("inactive"), KTone::kRed700);
@@ -491,12 +492,11 @@ QWidget *LocationScreen::zone()
 
     // Facts.
     column->addWidget(new KInfoSection(
-        l("info"), {new KInfoRow(l("zone"), v18s(kjson::at(z, "code"))),
-                    new KInfoRow(l("floor"), floorName),
-                    new KInfoRow(l("drawing"), kjson::isTrue(kjson::at(z, "mapped"))
-                                                   ? l("mapped")
-                                                   : l("pending")),
-                    new KInfoRow(l("notes"), kDashIfEmpty(v18s(kjson::at(z, "notes"))))}));
+        l("info"),
+        {new KInfoRow(l("zone"), v18s(kjson::at(z, "code"))), new KInfoRow(l("floor"), floorName),
+         new KInfoRow(l("drawing"),
+                      kjson::isTrue(kjson::at(z, "mapped")) ? l("mapped") : l("pending")),
+         new KInfoRow(l("notes"), kDashIfEmpty(v18s(kjson::at(z, "notes"))))}));
 
     // Photos.
     const QList<kjson::Object> photos = v18l(kjson::at(*m_data, "photos"));
@@ -517,8 +517,9 @@ QWidget *LocationScreen::zone()
     const double planWidth = double(v18i(kjson::at(drawing, "width")));
     if (!shapes->isEmpty() && std::isfinite(planWidth) && planWidth > 0) {
         const qint64 background = v18i(kjson::at(drawing, "background_file_id"));
-        auto *plan = new LocationPlanView(planWidth, double(v18i(kjson::at(drawing, "height"))),
-                                          shapes, background >= 1 ? fileUrl(background) : QString());
+        auto *plan =
+            new LocationPlanView(planWidth, double(v18i(kjson::at(drawing, "height"))), shapes,
+                                 background >= 1 ? fileUrl(background) : QString());
         plan->setObjectName(QStringLiteral("location-plan"));
         if (plan->zonesLayer())
             plan->zonesLayer()->setPainter(LocationPlanPainter);
@@ -544,12 +545,12 @@ QWidget *LocationScreen::zone()
     consult->setText(l("consult_stock"));
     consult->setAccessibleName(l("consult_stock", l("stock")));
     connect(consult, &QToolButton::clicked, this, openStock);
-    column->addWidget(new KSectionTitle(
-        l("stock") + QStringLiteral(" (") + QString::number(stock.size()) + QLatin1Char(')'),
-        consult));
+    column->addWidget(new KSectionTitle(l("stock") + QStringLiteral(" (") +
+                                            QString::number(stock.size()) + QLatin1Char(')'),
+                                        consult));
     if (stock.isEmpty()) {
-        column->addWidget(
-            ls::emptyState(l("empty"), QStringLiteral("inventory_2"), QStringLiteral("location-no-stock")));
+        column->addWidget(ls::emptyState(l("empty"), QStringLiteral("inventory_2"),
+                                         QStringLiteral("location-no-stock")));
     } else {
         QList<QWidget *> rows;
         for (int i = 0; i < stock.size(); ++i) {
@@ -612,17 +613,16 @@ QWidget *LocationScreen::zone()
                 auto *mark = new QLabel;
                 mark->setPixmap(
                     KIcons::named(QStringLiteral("settings"), KTone::kSlate500).pixmap(20, 20));
-                rows.append(ls::row(
-                    QStringLiteral("location-asset-%1").arg(assetId), mark,
-                    v18s(kjson::at(asset, "name")), v18s(kjson::at(asset, "code")),
-                    QStringLiteral("chevron_right"), [assetId] {
-                        kjson::Object values;
-                        values["id"] = assetId;
-                        values["rn"] = "";
-                        kDetach(KNav::instance().push(
-                                    KScreenRegistry::make(QStringLiteral("AssetScreen"), values)),
-                                QStringLiteral("opening an asset"));
-                    }));
+                rows.append(ls::row(QStringLiteral("location-asset-%1").arg(assetId), mark,
+                                    v18s(kjson::at(asset, "name")), v18s(kjson::at(asset, "code")),
+                                    QStringLiteral("chevron_right"), [assetId] {
+                                        kjson::Object values;
+                                        values["id"] = assetId;
+                                        values["rn"] = "";
+                                        kDetach(KNav::instance().push(KScreenRegistry::make(
+                                                    QStringLiteral("AssetScreen"), values)),
+                                                QStringLiteral("opening an asset"));
+                                    }));
             }
             column->addWidget(ls::rowsCard(rows, QStringLiteral("location-assets")));
         }

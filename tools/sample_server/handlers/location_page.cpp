@@ -99,8 +99,11 @@ QJsonArray zonesOf(Lang lang, int floor = 0)
 
 QJsonObject shape(const Zone &z, int x, int y, int w, int h, bool current, Lang lang)
 {
-    return {{"x", x},         {"y", y},         {"w", w},
-            {"h", h},         {"color", QString::fromLatin1(z.color).mid(1)},
+    return {{"x", x},
+            {"y", y},
+            {"w", w},
+            {"h", h},
+            {"color", QString::fromLatin1(z.color).mid(1)},
             {"label", QString::fromLatin1(z.code) + u' ' + pick(lang, z.pt, z.ja, z.en)},
             {"current", current}};
 }
@@ -121,8 +124,10 @@ QJsonObject zonePage(const Zone &z, Lang lang)
                      {"zone", zone},
                      {"photos", QJsonArray{}},
                      {"place_photos", QJsonArray{}},
-                     {"drawing", QJsonObject{{"width", 1000}, {"height", 500},
-                                             {"background_file_id", 0}, {"shapes", QJsonArray{}}}},
+                     {"drawing", QJsonObject{{"width", 1000},
+                                             {"height", 500},
+                                             {"background_file_id", 0},
+                                             {"shapes", QJsonArray{}}}},
                      {"stock", QJsonArray{}},
                      {"can_documents", true},
                      {"documents", QJsonArray{}}};
@@ -137,49 +142,50 @@ QJsonObject zonePage(const Zone &z, Lang lang)
                                   {"color", "#E2E8F0"},
                                   {"label", pick(lang, "Corredor", "通路", "Aisle")},
                                   {"current", false}});
-        page["drawing"] = QJsonObject{{"width", 1000},
-                                      {"height", 500},
-                                      {"background_file_id", 2},
-                                      {"shapes", shapes}};
+        page["drawing"] = QJsonObject{
+            {"width", 1000}, {"height", 500}, {"background_file_id", 2}, {"shapes", shapes}};
         page["place_photos"] = QJsonArray{
             QJsonObject{{"id", 7}, {"name", pick(lang, "Galpão 1", "第1工場", "Hall 1")}}};
     }
     if (z.id == 42) {
         page["photos"] = QJsonArray{QJsonObject{{"id", 5}, {"name", "rack-frente.jpg"}},
                                     QJsonObject{{"id", 6}, {"name", "rack-lateral.jpg"}}};
-        page["stock"] = QJsonArray{
-            QJsonObject{{"photo_url", "/uploads/stock/sheet.jpg"},
-                        {"name", pick(lang, "Chapa SS400 6 mm 1219×2438", "鋼板 SS400 6 mm",
-                                      "Sheet SS400 6 mm 1219×2438")},
-                        {"code", "SS400-6"},
-                        {"type", pick(lang, "Chapa", "鋼板", "Sheet")},
-                        {"qty", "14 pcs"}},
-            QJsonObject{{"photo_url", "/uploads/stock/bars.jpg"},
-                        {"name", pick(lang, "Chapa xadrez 3 mm", "縞鋼板 3 mm", "Checker plate 3 mm")},
-                        {"code", "XAD-3"},
-                        {"type", pick(lang, "Chapa", "鋼板", "Sheet")},
-                        {"qty", "6 pcs"}},
-            QJsonObject{{"photo_url", ""},
-                        {"name", pick(lang, "Chapa inox 304 2 mm (sobras)", "ステンレス板 304 2 mm（端材）",
-                                      "Stainless sheet 304 2 mm (offcuts)")},
-                        {"code", "SUS304-2"},
-                        {"type", pick(lang, "Sobra", "端材", "Offcut")},
-                        {"qty", "3 pcs"}}};
-        page["documents"] = QJsonArray{
-            QJsonObject{{"id", 9}, {"name", pick(lang, "Planta do rack.pdf", "ラック図面.pdf",
+        page["stock"] =
+            QJsonArray{QJsonObject{{"photo_url", "/uploads/stock/sheet.jpg"},
+                                   {"name", pick(lang, "Chapa SS400 6 mm 1219×2438",
+                                                 "鋼板 SS400 6 mm", "Sheet SS400 6 mm 1219×2438")},
+                                   {"code", "SS400-6"},
+                                   {"type", pick(lang, "Chapa", "鋼板", "Sheet")},
+                                   {"qty", "14 pcs"}},
+                       QJsonObject{{"photo_url", "/uploads/stock/bars.jpg"},
+                                   {"name", pick(lang, "Chapa xadrez 3 mm", "縞鋼板 3 mm",
+                                                 "Checker plate 3 mm")},
+                                   {"code", "XAD-3"},
+                                   {"type", pick(lang, "Chapa", "鋼板", "Sheet")},
+                                   {"qty", "6 pcs"}},
+                       QJsonObject{{"photo_url", ""},
+                                   {"name", pick(lang, "Chapa inox 304 2 mm (sobras)",
+                                                 "ステンレス板 304 2 mm（端材）",
+                                                 "Stainless sheet 304 2 mm (offcuts)")},
+                                   {"code", "SUS304-2"},
+                                   {"type", pick(lang, "Sobra", "端材", "Offcut")},
+                                   {"qty", "3 pcs"}}};
+        page["documents"] =
+            QJsonArray{QJsonObject{{"id", 9},
+                                   {"name", pick(lang, "Planta do rack.pdf", "ラック図面.pdf",
                                                  "Rack drawing.pdf")}},
-            QJsonObject{{"id", 10},
-                        {"name", pick(lang, "Checklist de segurança.pdf", "安全点検表.pdf",
-                                      "Safety checklist.pdf")}}};
+                       QJsonObject{{"id", 10},
+                                   {"name", pick(lang, "Checklist de segurança.pdf",
+                                                 "安全点検表.pdf", "Safety checklist.pdf")}}};
         page["assets"] = QJsonArray{
             QJsonObject{{"id", 7},
-                        {"name", pick(lang, "Empilhadeira elétrica Toyota", "トヨタ電動フォークリフト",
-                                      "Toyota electric forklift")},
+                        {"name", pick(lang, "Empilhadeira elétrica Toyota",
+                                      "トヨタ電動フォークリフト", "Toyota electric forklift")},
                         {"code", "PAT-0007"}},
-            QJsonObject{{"id", 8},
-                        {"name", pick(lang, "Ponte rolante 5 t", "天井クレーン 5 t",
-                                      "Overhead crane 5 t")},
-                        {"code", "PAT-0008"}}};
+            QJsonObject{
+                {"id", 8},
+                {"name", pick(lang, "Ponte rolante 5 t", "天井クレーン 5 t", "Overhead crane 5 t")},
+                {"code", "PAT-0008"}}};
     } else if (z.id != 43) {
         page["assets"] = QJsonArray{};
     }
@@ -188,21 +194,22 @@ QJsonObject zonePage(const Zone &z, Lang lang)
 
 QJsonObject placePage(int floor, Lang lang)
 {
-    return {{"mode", "place"},
-            {"title", floorName(floor, lang)},
-            {"labels", kSampleTexts(lang, kLabels)},
-            {"place",
-             QJsonObject{{"name", floorName(floor, lang)},
-                         {"active", true},
-                         {"description",
-                          floor == 3 ? pick(lang, "Corte, dobra e solda. Entrada pela doca norte.",
-                                            "切断・曲げ・溶接。北側ドックから入場。",
-                                            "Cutting, bending and welding. Entry by the north dock.")
-                                     : QString()}}},
-            {"place_photos",
-             floor == 3 ? QJsonArray{QJsonObject{{"id", 7}, {"name", floorName(floor, lang)}}}
-                        : QJsonArray{}},
-            {"zones", zonesOf(lang, floor)}};
+    return {
+        {"mode", "place"},
+        {"title", floorName(floor, lang)},
+        {"labels", kSampleTexts(lang, kLabels)},
+        {"place",
+         QJsonObject{{"name", floorName(floor, lang)},
+                     {"active", true},
+                     {"description",
+                      floor == 3 ? pick(lang, "Corte, dobra e solda. Entrada pela doca norte.",
+                                        "切断・曲げ・溶接。北側ドックから入場。",
+                                        "Cutting, bending and welding. Entry by the north dock.")
+                                 : QString()}}},
+        {"place_photos", floor == 3
+                             ? QJsonArray{QJsonObject{{"id", 7}, {"name", floorName(floor, lang)}}}
+                             : QJsonArray{}},
+        {"zones", zonesOf(lang, floor)}};
 }
 
 /// The picture of a file: the plan's background, or a card with the file's number.
@@ -263,12 +270,12 @@ const KSampleRoute kLocationPage(
                     page = zonePage(z, lang);
             }
             if (page.isEmpty())
-                return kSampleJson(exchange, 404,
-                                   QJsonDocument(QJsonObject{{"message",
-                                                              pick(lang, "Local não encontrado",
-                                                                   "場所が見つかりません",
-                                                                   "Place not found")}})
-                                       .toJson(QJsonDocument::Compact));
+                return kSampleJson(
+                    exchange, 404,
+                    QJsonDocument(
+                        QJsonObject{{"message", pick(lang, "Local não encontrado",
+                                                     "場所が見つかりません", "Place not found")}})
+                        .toJson(QJsonDocument::Compact));
         } else {
             page = {{"mode", "list"},
                     {"title", pick(lang, "Locais (QR)", "保管場所（QR）", "Locations (QR)")},
