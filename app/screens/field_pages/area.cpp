@@ -11,6 +11,7 @@
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/field_pages/asset_screen.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/location_screen.h"
@@ -227,6 +228,24 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
         values["id"] = place ? 0 : KQaOpen::number(p[1]);
         values["placeId"] = place ? KQaOpen::number(p[1]) : 0;
         return KQaOpen::screen(QStringLiteral("LocationScreen"), std::move(values));
+    });
+
+    // Assets: the list with its search, or one asset with its photos, details, zone and use;
+    // editors log minutes of use and add photos.
+    registry.addScreen("AssetScreen", [](const kjson::Object &values, const KScreenActions &) {
+        return static_cast<QWidget *>(
+            new AssetScreen(kjson::integer(values, "id"), kjson::str(values, "rn")));
+    });
+    registry.addRouteRow("asset", "AssetScreen", "id=r:id;rn=t:rn");
+    registry.addModuleRow("assets", "AssetScreen", "id=i:0;rn=c:");
+    // asset:<id>: one asset.
+    registry.addQaEntry("asset", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() != 2 || KQaOpen::number(p[1]) <= 0)
+            return std::nullopt;
+        kjson::Object values;
+        values["id"] = KQaOpen::number(p[1]);
+        values["rn"] = "";
+        return KQaOpen::screen(QStringLiteral("AssetScreen"), std::move(values));
     });
 
     // The receive dialog of a purchase item or a whole order (the purchasing receipt page opens
