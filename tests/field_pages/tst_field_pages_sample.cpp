@@ -7,7 +7,9 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "nav/web_native_route.h"
+#include "screens/field_pages/asset_screen.h"
 #include "screens/field_pages/downloads_screen.h"
+#include "screens/field_pages/location_screen.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
 #include "screens/field_pages/receipts_list.h"
@@ -93,7 +95,8 @@ private Q_SLOTS:
                     labels << kjson::str(item, "label");
             }
         }
-        QCOMPARE(labels, (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas"}));
+        QCOMPARE(labels, (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas",
+                                      "Locais", "Patrimônio"}));
 
         const kjson::Value modules =
             mergedMenu(QStringLiteral("api/mobile/brisel/v1/modules.php.json"));
@@ -102,6 +105,8 @@ private Q_SLOTS:
             keys << kjson::str(row, "key");
         QVERIFY(keys.contains(QStringLiteral("shipping")));
         QVERIFY(keys.contains(QStringLiteral("receipts")));
+        QVERIFY(keys.contains(QStringLiteral("locations")));
+        QVERIFY(keys.contains(QStringLiteral("assets")));
         const std::optional<WebNativeRoute> receiving =
             kWebNativeRoute(QStringLiteral("/purchase_receipts"));
         QVERIFY(receiving);
@@ -138,6 +143,46 @@ private Q_SLOTS:
         QCOMPARE(kjson::integerOrHex(
                      kjson::at(kjson::object(m_env->made.last().values, "args"), "ticket_id")),
                  12);
+    }
+
+    void locationsOfTheSampleCompany()
+    {
+        auto *catalog = open<LocationScreen>("location");
+        QVERIFY(catalog);
+        QCOMPARE(catalog->shownZones().size(), 6);
+        catalog->setPlaceFilter(3);
+        QCOMPARE(catalog->shownZones().size(), 3);
+        auto *zone = open<LocationScreen>("location", 42);
+        QVERIFY(zone && zone != catalog);
+        const kjson::Object page = *zone->payload();
+        QCOMPARE(kjson::str(page, "mode"), QStringLiteral("zone"));
+        QCOMPARE(kjson::objects(kjson::object(page, "drawing"), "shapes").size(), 4);
+        QCOMPARE(kjson::objects(page, "stock").size(), 3);
+        QCOMPARE(kjson::objects(page, "documents").size(), 2);
+        QCOMPARE(kjson::objects(page, "assets").size(), 2);
+        QVERIFY(m_env->window->findChild<QWidget *>(QStringLiteral("location-plan")));
+    }
+
+    void assetsOfTheSampleCompany()
+    {
+        auto *list = open<AssetScreen>("asset");
+        QVERIFY(list);
+        QCOMPARE(kjson::objects(*list->payload(), "assets").size(), 6);
+        list->submitSearch(QStringLiteral(" furadeira "));
+        QVERIFY(kWaitFor([&] { return kjson::objects(*list->payload(), "assets").size() == 1; }));
+        list->submitSearch(QStringLiteral("XYZ"));
+        QVERIFY(kWaitFor(
+            [&] { return kjson::str(*list->payload(), "not_found") == QStringLiteral("XYZ"); }));
+        // The forklift by its number; a use logged shows at once.
+        auto *asset = new AssetScreen(0, QStringLiteral("PAT-0007"));
+        kDetach(m_env->navigator->push(asset), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return asset->hasPage(); }));
+        const kjson::Object page = *asset->payload();
+        QCOMPARE(kjson::integer(kjson::object(page, "asset"), "id"), 7);
+        QCOMPARE(kjson::integer(kjson::object(page, "asset"), "map_zone_id"), 42);
+        const qsizetype before = kjson::objects(page, "usage").size();
+        kAwait(asset->postUsage(QStringLiteral("20"), QStringLiteral("Teste")));
+        QCOMPARE(kjson::objects(*asset->payload(), "usage").size(), before + 1);
     }
 
     void downloadsOfTheSampleCompany()
