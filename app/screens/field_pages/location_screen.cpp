@@ -84,12 +84,12 @@ protected:
         p.setBrush(ground);
         p.drawRoundedRect(QRectF(rect()), 10, 10);
         QFont f = font();
-        f.setPixelSize(width() > kTile ? 15 : 12);
+        f.setPixelSize(width() > kTile ? 15 : 11);
         f.setBold(true);
         p.setFont(f);
         p.setPen(m_filled ? QColor(Qt::white) : m_color);
-        p.drawText(rect().adjusted(3, 0, -3, 0), Qt::AlignCenter,
-                   QFontMetrics(f).elidedText(m_code, Qt::ElideRight, width() - 6));
+        p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignCenter,
+                   QFontMetrics(f).elidedText(m_code, Qt::ElideRight, width() - 4));
     }
 
 private:
