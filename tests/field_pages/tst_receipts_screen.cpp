@@ -13,6 +13,8 @@
 #include "ui/timers/screen_periodic.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace area::field_pages;
@@ -514,6 +516,37 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return screen->modalDepth() == 0; }));
         QVERIFY(kSettle());
         QVERIFY(screen->scanTarget()->acceptsNow());
+    }
+
+    void focusedMatchScrollsIntoView()
+    {
+        QByteArray orders;
+        for (int o = 0; o < 15; ++o) {
+            orders += (o ? "," : "") +
+                      QStringLiteral(R"({"kind":"supplier","code":"PO-%1","title":"Pedido %1",
+                       "items":[{"id":%2,"name":"Item %2","pending_value":1,"can_receive":true},
+                                {"id":%3,"name":"Item %3","pending_value":1,"can_receive":true}]})")
+                          .arg(o)
+                          .arg(100 + 2 * o)
+                          .arg(101 + 2 * o)
+                          .toUtf8();
+        }
+        serve(R"({"title":"R","labels":{},"orders":[)" + orders + "]}");
+        ReceiptsScreen *screen = open();
+        QScrollBar *bar = screen->frame().scroll->verticalScrollBar();
+        kAwait(screen->showParts({117}, 117));
+        kDrainEvents();
+        ReceiptsListView *list = screen->list();
+        const QRect rect = list->visualRect(list->rows()->index(list->rowOfItem(117)));
+        const int top = list->mapTo(screen->frame().scroll->widget(), rect.topLeft()).y();
+        const int viewport = screen->frame().scroll->viewport()->height();
+        QVERIFY(bar->maximum() > 0);
+        QVERIFY2(qAbs(top - bar->value() - int(viewport * 0.4)) <= 1,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(top).arg(bar->value()).arg(viewport)));
+        // An item the list does not show: the scroll goes to the end.
+        kAwait(screen->showParts({999}, 999));
+        kDrainEvents();
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     void deliveryNoteMatchesAreHighlighted()
