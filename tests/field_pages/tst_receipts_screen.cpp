@@ -3,6 +3,7 @@
 #include "manual_clock.h"
 
 #include "core/detach.h"
+#include "dadi/dadi.h"
 #include "screens/field_pages/model/receipts_model.h"
 #include "screens/field_pages/receipts_list.h"
 #include "screens/field_pages/receipts_screen.h"
@@ -547,6 +548,34 @@ private Q_SLOTS:
         kAwait(screen->showParts({999}, 999));
         kDrainEvents();
         QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void theStationTakesBadgesAndLooksOtherCodesUp()
+    {
+        m_env->server->on("GET", kPage, [](const KLocalHttpRequest &request) {
+            if (!request.queryValue(QStringLiteral("qr")).isNull())
+                return KScript::json(200, R"({"detail_url":""})");
+            return KScript::json(200, kPageJson);
+        });
+        m_env->server->on("POST", QStringLiteral("/api/mobile/v1/stock.php"),
+                          [](const KLocalHttpRequest &request) {
+                              return request.body.contains("EMP-0042")
+                                         ? KScript::json(200, R"({"ok":true,"kind":"badge",
+                                             "operator":{"name":"Ana Souza"}})")
+                                         : KScript::json(200, R"({"ok":true,"kind":"item"})");
+                          });
+        ReceiptsScreen *screen = open();
+        const int gets = int(pageGets().size());
+        kAwait(screen->station()->scanText(QStringLiteral("EMP-0042")));
+        QVERIFY(kSettle());
+        QCOMPARE(StockOperator::instance().code(),
+                 std::optional<QString>(QStringLiteral("EMP-0042")));
+        QCOMPARE(pageGets().size(), gets);
+        kAwait(screen->station()->scanText(QStringLiteral("OS-2025-0412")));
+        QVERIFY(kSettle());
+        QCOMPARE(pageGets().size(), gets + 1);
+        QCOMPARE(KScreenTestEnv::ownQuery(pageGets().last()), QStringLiteral("qr=OS-2025-0412"));
+        StockOperator::instance().clear();
     }
 
     void deliveryNoteMatchesAreHighlighted()
