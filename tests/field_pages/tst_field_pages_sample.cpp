@@ -5,6 +5,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "core/multipart_form.h"
 #include "dadi/dadi.h"
 #include "nav/web_native_route.h"
 #include "screens/field_pages/asset_screen.h"
@@ -135,6 +136,23 @@ private Q_SLOTS:
         // The work order's five references show three and the rest as a count.
         const kjson::Object workOrder = kjson::objects(page, "orders").at(1);
         QCOMPARE(receiptRefsShown(workOrder).last(), QStringLiteral("+2"));
+        // A receipt takes the part off its order and heads the received rows.
+        KMultipartForm form;
+        form.addField(QStringLiteral("action"), QStringLiteral("receive_part"));
+        form.addField(QStringLiteral("part_id"), QStringLiteral("57"));
+        form.addField(QStringLiteral("receive_all"), QStringLiteral("1"));
+        form.addField(QStringLiteral("receive_qty"), QStringLiteral("8"));
+        form.addField(QStringLiteral("operator_payload"), QStringLiteral("EMP-0042"));
+        const kjson::Object receipt =
+            kAwait(KApi::instance().postMultipart(KConfig::receiptsPage(), std::move(form)));
+        QVERIFY(kjson::isTrue(kjson::at(receipt, "ok")));
+        kAwait(screen->loadCycle().reloadAndWait());
+        QVERIFY(!screen->itemById(57));
+        const kjson::Object bearing =
+            kjson::objects(kjson::objects(page, "orders").first(), "items").first();
+        QCOMPARE(kjson::integer(bearing, "id"), 57);
+        QCOMPARE(kjson::str(kjson::objects(*screen->receivePayload(), "received").first(), "name"),
+                 kjson::str(bearing, "name"));
         // A receipt QR of order PO-1001 opens its goods receipt.
         m_env->recordScreens();
         kAwait(screen->openPayload(QStringLiteral(" po-1001 ")));
