@@ -5,11 +5,16 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "core/multipart_form.h"
 #include "dadi/dadi.h"
 #include "nav/web_native_route.h"
+#include "screens/field_pages/asset_screen.h"
 #include "screens/field_pages/downloads_screen.h"
+#include "screens/field_pages/location_screen.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
+#include "screens/field_pages/receipts_list.h"
+#include "screens/field_pages/receipts_screen.h"
 #include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/shipping_screen.h"
 
@@ -91,7 +96,8 @@ private Q_SLOTS:
                     labels << kjson::str(item, "label");
             }
         }
-        QCOMPARE(labels, (QStringList{"Downloads", "3D / 2D", "Entregas"}));
+        QCOMPARE(labels, (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas",
+                                      "Locais", "Patrimônio"}));
 
         const kjson::Value modules =
             mergedMenu(QStringLiteral("api/mobile/brisel/v1/modules.php.json"));
@@ -99,12 +105,102 @@ private Q_SLOTS:
         for (const kjson::Object &row : kjson::objects(kjson::at(modules, "modules")))
             keys << kjson::str(row, "key");
         QVERIFY(keys.contains(QStringLiteral("shipping")));
+        QVERIFY(keys.contains(QStringLiteral("receipts")));
+        QVERIFY(keys.contains(QStringLiteral("locations")));
+        QVERIFY(keys.contains(QStringLiteral("assets")));
+        const std::optional<WebNativeRoute> receiving =
+            kWebNativeRoute(QStringLiteral("/purchase_receipts"));
+        QVERIFY(receiving);
+        QCOMPARE(receiving->route, QStringLiteral("receipts"));
 
         // The downloads entry is the web page the area opens natively.
         const std::optional<WebNativeRoute> web =
             kWebNativeRoute(QStringLiteral("/modules/developer/downloads"));
         QVERIFY(web);
         QCOMPARE(web->route, QStringLiteral("downloads"));
+    }
+
+    void receivingOfTheSampleCompany()
+    {
+        kDetach(KNav::instance().open(QStringLiteral("receipts")), QStringLiteral("test"));
+        ReceiptsScreen *screen = nullptr;
+        QVERIFY(kWaitFor([&] {
+            screen = qobject_cast<ReceiptsScreen *>(KScreen::within(m_env->top()));
+            return screen && screen->receivePayload();
+        }));
+        const kjson::Object page = *screen->receivePayload();
+        QCOMPARE(kjson::str(page, "title"), QStringLiteral("受入"));
+        QCOMPARE(kjson::objects(page, "orders").size(), 3);
+        QCOMPARE(kjson::integer(kjson::object(page, "stats"), "items"), screen->shownCount());
+        QVERIFY(screen->pollTimer());
+        // The work order's five references show three and the rest as a count.
+        const kjson::Object workOrder = kjson::objects(page, "orders").at(1);
+        QCOMPARE(receiptRefsShown(workOrder).last(), QStringLiteral("+2"));
+        // A receipt takes the part off its order and heads the received rows.
+        KMultipartForm form;
+        form.addField(QStringLiteral("action"), QStringLiteral("receive_part"));
+        form.addField(QStringLiteral("part_id"), QStringLiteral("57"));
+        form.addField(QStringLiteral("receive_all"), QStringLiteral("1"));
+        form.addField(QStringLiteral("receive_qty"), QStringLiteral("8"));
+        form.addField(QStringLiteral("operator_payload"), QStringLiteral("EMP-0042"));
+        const kjson::Object receipt =
+            kAwait(KApi::instance().postMultipart(KConfig::receiptsPage(), std::move(form)));
+        QVERIFY(kjson::isTrue(kjson::at(receipt, "ok")));
+        kAwait(screen->loadCycle().reloadAndWait());
+        QVERIFY(!screen->itemById(57));
+        const kjson::Object bearing =
+            kjson::objects(kjson::objects(page, "orders").first(), "items").first();
+        QCOMPARE(kjson::integer(bearing, "id"), 57);
+        QCOMPARE(kjson::str(kjson::objects(*screen->receivePayload(), "received").first(), "name"),
+                 kjson::str(bearing, "name"));
+        // A receipt QR of order PO-1001 opens its goods receipt.
+        m_env->recordScreens();
+        kAwait(screen->openPayload(QStringLiteral(" po-1001 ")));
+        QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
+        QCOMPARE(m_env->made.last().className, QStringLiteral("ReceiptDetailScreen"));
+        QCOMPARE(kjson::integerOrHex(
+                     kjson::at(kjson::object(m_env->made.last().values, "args"), "ticket_id")),
+                 12);
+    }
+
+    void locationsOfTheSampleCompany()
+    {
+        auto *catalog = open<LocationScreen>("location");
+        QVERIFY(catalog);
+        QCOMPARE(catalog->shownZones().size(), 6);
+        catalog->setPlaceFilter(3);
+        QCOMPARE(catalog->shownZones().size(), 3);
+        auto *zone = open<LocationScreen>("location", 42);
+        QVERIFY(zone && zone != catalog);
+        const kjson::Object page = *zone->payload();
+        QCOMPARE(kjson::str(page, "mode"), QStringLiteral("zone"));
+        QCOMPARE(kjson::objects(kjson::object(page, "drawing"), "shapes").size(), 4);
+        QCOMPARE(kjson::objects(page, "stock").size(), 3);
+        QCOMPARE(kjson::objects(page, "documents").size(), 2);
+        QCOMPARE(kjson::objects(page, "assets").size(), 2);
+        QVERIFY(m_env->window->findChild<QWidget *>(QStringLiteral("location-plan")));
+    }
+
+    void assetsOfTheSampleCompany()
+    {
+        auto *list = open<AssetScreen>("asset");
+        QVERIFY(list);
+        QCOMPARE(kjson::objects(*list->payload(), "assets").size(), 6);
+        list->submitSearch(QStringLiteral(" furadeira "));
+        QVERIFY(kWaitFor([&] { return kjson::objects(*list->payload(), "assets").size() == 1; }));
+        list->submitSearch(QStringLiteral("XYZ"));
+        QVERIFY(kWaitFor(
+            [&] { return kjson::str(*list->payload(), "not_found") == QStringLiteral("XYZ"); }));
+        // The forklift by its number; a use logged shows at once.
+        auto *asset = new AssetScreen(0, QStringLiteral("PAT-0007"));
+        kDetach(m_env->navigator->push(asset), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return asset->hasPage(); }));
+        const kjson::Object page = *asset->payload();
+        QCOMPARE(kjson::integer(kjson::object(page, "asset"), "id"), 7);
+        QCOMPARE(kjson::integer(kjson::object(page, "asset"), "map_zone_id"), 42);
+        const qsizetype before = kjson::objects(page, "usage").size();
+        kAwait(asset->postUsage(QStringLiteral("20"), QStringLiteral("Teste")));
+        QCOMPARE(kjson::objects(*asset->payload(), "usage").size(), before + 1);
     }
 
     void downloadsOfTheSampleCompany()

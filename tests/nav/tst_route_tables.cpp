@@ -181,15 +181,15 @@ private slots:
                                             const KScreenActions &actions) -> QWidget * {
                 return new KPlaceholderPage(QStringLiteral("recorded"), values, actions);
             });
-            std::unique_ptr<QWidget> page(KScreenRegistry::make(QStringLiteral("AssetScreen")));
+            std::unique_ptr<QWidget> page(KScreenRegistry::make(QStringLiteral("GasScreen")));
             QCOMPARE(page->objectName(), QStringLiteral("recorded"));
         }
         QVERIFY(!KAreaRegistry::hasInstance());
         KTestRoot second;
-        std::unique_ptr<QWidget> page(KScreenRegistry::make(QStringLiteral("AssetScreen")));
-        QCOMPARE(page->objectName(), QStringLiteral("AssetScreen"));
+        std::unique_ptr<QWidget> page(KScreenRegistry::make(QStringLiteral("GasScreen")));
+        QCOMPARE(page->objectName(), QStringLiteral("GasScreen"));
         QVERIFY(second.services().areas().conflicts().isEmpty());
-        QVERIFY(second.services().areas().route(QStringLiteral("asset")));
+        QVERIFY(second.services().areas().route(QStringLiteral("gas")));
     }
 
     /// A malformed row, a key claimed twice and a class registered twice are refused and

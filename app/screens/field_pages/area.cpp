@@ -5,13 +5,21 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "nav/area_registry.h"
+#include "nav/nav.h"
+#include "nav/receipt_detail_scope.h"
 #include "nav/route_open.h"
+#include "nav/route_values.h"
+#include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/field_pages/asset_screen.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/location_screen.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
+#include "screens/field_pages/receipts_list.h"
+#include "screens/field_pages/receipts_screen.h"
 #include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/receive_flow.h"
 #include "screens/field_pages/shipping_screen.h"
@@ -23,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -90,6 +99,57 @@ QCoro::Task<void> qaShowReader(qint64 ticket, bool read)
     co_await std::move(showing);
 }
 
+/// QA: presses the receive button of part `id` on the receiving page once it lists it (tried
+/// for ten seconds).
+void qaReceiveWhenListed(qint64 id, int tries)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (auto *list : window->findChildren<area::field_pages::ReceiptsListView *>()) {
+            const int row = list->rowOfItem(id);
+            const QList<area::field_pages::ReceiptRowPart> parts = list->parts(row);
+            for (int i = 0; i < parts.size(); ++i) {
+                if (list->isVisible() &&
+                    parts.at(i).action == area::field_pages::ReceiptRowPart::Action::Receive) {
+                    list->accessiblePress(row, i);
+                    return;
+                }
+            }
+        }
+    }
+    if (tries > 0)
+        QTimer::singleShot(kQaTryMs, qApp, [id, tries] { qaReceiveWhenListed(id, tries - 1); });
+}
+
+/// A scanned goods receipt: its receipt page when the server's code is a receipt link of the
+/// workspace, else the receiving page searching the link's order reference, or looking the code
+/// up.
+QCoro::Task<bool> openScannedReceipt(KQrScan scan)
+{
+    const QString c = kjson::str(kjson::at(scan.answer, "code"));
+    KNav &nav = KNav::instance();
+    if (const std::optional<kjson::Object> scope = receiptDetailScope(c)) {
+        kjson::Object values;
+        values["args"] = *scope;
+        QCoro::Task<QVariant> pushing =
+            nav.push(KScreenRegistry::make(QStringLiteral("ReceiptDetailScreen"), values));
+        co_await std::move(pushing);
+        co_return true;
+    }
+    const QUrl asLink(c, QUrl::StrictMode);
+    const QString ref = asLink.isValid()
+                            ? QUrlQuery(asLink).queryItemValue(QStringLiteral("purchase_order_ref"),
+                                                               QUrl::FullyDecoded)
+                            : QString();
+    kjson::Object values;
+    values["form"] = "brisel";
+    values["initialQuery"] = kjson::jstr(ref);
+    values["initialCode"] = kjson::jstr(!ref.isEmpty() ? QString() : !c.isEmpty() ? c : scan.code);
+    QCoro::Task<QVariant> pushing =
+        nav.push(KScreenRegistry::make(QStringLiteral("ReceiptsScreen"), values));
+    co_await std::move(pushing);
+    co_return true;
+}
+
 } // namespace
 
 void area::field_pages::registerArea(KAreaRegistry &registry)
@@ -117,6 +177,76 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
     // they are given.
     registry.addPendingScreen(QString::fromLatin1(kShippingListBody));
     registry.addPendingScreen(QString::fromLatin1(kShippingDetailBody));
+
+    // Goods receiving: what is expected and what was received; also the web application's
+    // receiving page (with its search) and scanned goods-receipt codes.
+    registry.addScreen("ReceiptsScreen", [](const kjson::Object &values, const KScreenActions &) {
+        return static_cast<QWidget *>(new ReceiptsScreen(kjson::str(values, "initialCode"),
+                                                         kjson::str(values, "initialQuery")));
+    });
+    registry.addRouteRow("receipts", "ReceiptsScreen", "form=c:brisel;initialQuery=t:q");
+    registry.addModuleRow("receipts", "ReceiptsScreen",
+                          "form=c:brisel;initialCode=c:;initialQuery=c:");
+    registry.addWebRoute(
+        "/purchase_receipts",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.onlyOnce({"q", "from"}))
+                return std::nullopt;
+            if (q.has("from") && q.value("from") != u"dadi_qr")
+                return std::nullopt;
+            kjson::Object args;
+            kWebPutTrimmed(args, q, "q");
+            return kWebRoute("receipts", 0, std::move(args));
+        });
+    registry.addQrTarget("receipt", openScannedReceipt);
+    // receipts_receive:<part id>: the receiving page with the receive dialog of that item open.
+    registry.addQaEntry("receipts_receive", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() != 2 || KQaOpen::number(p[1]) <= 0)
+            return std::nullopt;
+        const qint64 id = KQaOpen::number(p[1]);
+        return KQaOpen::run([id] {
+            kDetach(kNavOpen(QStringLiteral("receipts")),
+                    QStringLiteral("opening the receiving page for QA"));
+            qaReceiveWhenListed(id, kQaTries);
+        });
+    });
+
+    // Locations: the zones by place, one zone (with its plan, stock, documents and assets) or
+    // one place; scanned location codes open further pages.
+    registry.addScreen("LocationScreen", [](const kjson::Object &values, const KScreenActions &) {
+        return static_cast<QWidget *>(
+            new LocationScreen(kjson::integer(values, "id"), kjson::integer(values, "placeId")));
+    });
+    registry.addRouteRow("location", "LocationScreen", "id=r:id;placeId=n:place_id");
+    registry.addModuleRow("locations", "LocationScreen", "id=i:0;placeId=i:0");
+    // location:<zone id>[:place]: one zone, or with "place" the place of that id.
+    registry.addQaEntry("location", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2 || p.size() > 3 || KQaOpen::number(p[1]) <= 0)
+            return std::nullopt;
+        kjson::Object values;
+        const bool place = p.size() == 3 && p[2] == u"place";
+        values["id"] = place ? 0 : KQaOpen::number(p[1]);
+        values["placeId"] = place ? KQaOpen::number(p[1]) : 0;
+        return KQaOpen::screen(QStringLiteral("LocationScreen"), std::move(values));
+    });
+
+    // Assets: the list with its search, or one asset with its photos, details, zone and use;
+    // editors log minutes of use and add photos.
+    registry.addScreen("AssetScreen", [](const kjson::Object &values, const KScreenActions &) {
+        return static_cast<QWidget *>(
+            new AssetScreen(kjson::integer(values, "id"), kjson::str(values, "rn")));
+    });
+    registry.addRouteRow("asset", "AssetScreen", "id=r:id;rn=t:rn");
+    registry.addModuleRow("assets", "AssetScreen", "id=i:0;rn=c:");
+    // asset:<id>: one asset.
+    registry.addQaEntry("asset", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() != 2 || KQaOpen::number(p[1]) <= 0)
+            return std::nullopt;
+        kjson::Object values;
+        values["id"] = KQaOpen::number(p[1]);
+        values["rn"] = "";
+        return KQaOpen::screen(QStringLiteral("AssetScreen"), std::move(values));
+    });
 
     // The receive dialog of a purchase item or a whole order (the purchasing receipt page opens
     // it with its `labels` and an `item` or an `order`); it closes with the receipt's answer.

@@ -17,4 +17,9 @@ inline constexpr QColor kAlertSoft = QColor(0xFE, 0xCA, 0xCA);
 /// The thin line above the other-place option of a zone list.
 inline constexpr QColor kZoneSeparator = QColor(0xD6, 0xDB, 0xE3);
 
+/// The goods receiving page's purchase request button: yellow with dark brown text.
+inline constexpr QColor kRequestGround = QColor(0xFA, 0xCC, 0x15);
+inline constexpr QColor kRequestInk = QColor(0x42, 0x20, 0x06);
+inline constexpr QColor kRequestEdge = QColor(0xEA, 0xB3, 0x08);
+
 } // namespace field_style

@@ -1,13 +1,18 @@
 #include "screens/field_pages/location_plan.h"
 
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_style.h"
+#include "screens/field_pages/model/field_values.h"
 #include "ui/image/image.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/theme/roles.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace area::field_pages {
@@ -170,6 +175,90 @@ int LocationPlanView::heightForWidth(int width) const
 QSize LocationPlanView::sizeHint() const
 {
     return QSize(kDefaultWidth, heightForWidth(kDefaultWidth));
+}
+
+// ---- the zone painter
+
+QList<PlanShape> planShapes(double planWidth, double drawnWidth, const QList<kjson::Object> &zones)
+{
+    QList<PlanShape> out;
+    if (!std::isfinite(planWidth) || planWidth <= 0 || !std::isfinite(drawnWidth))
+        return out;
+    const double k = drawnWidth / planWidth;
+    const double c = std::clamp(k, 0.5, 2.0);
+    for (const kjson::Object &zone : zones) {
+        const std::optional<double> x = kjson::number(kjson::at(zone, "x"));
+        const std::optional<double> y = kjson::number(kjson::at(zone, "y"));
+        const std::optional<double> w = kjson::number(kjson::at(zone, "w"));
+        const std::optional<double> h = kjson::number(kjson::at(zone, "h"));
+        if (!x || !y || !w || !h)
+            continue;
+        PlanShape shape;
+        shape.rect = QRectF(*x * k, *y * k, *w * k, *h * k);
+        shape.radius = 8 * k;
+        shape.current = kjson::isTrue(kjson::at(zone, "current"));
+        shape.fill = v18color(v18s(kjson::at(zone, "color")), KTone::kSlate200);
+        shape.outline = shape.current ? field_style::kPlanCurrent : field_style::kPlanEdge;
+        shape.outlineWidth = (shape.current ? 5 : 2) * c;
+        shape.label = v18s(kjson::at(zone, "label"));
+        shape.fontPx = int(std::lround(std::clamp(18 * k, 8.0, 16.0)));
+        shape.labelWidth = std::clamp(*w * k - 8, 10.0, 2000.0);
+        shape.labelAt = QPointF(*x * k + 6 * k, *y * k + 6 * k);
+        out.append(shape);
+    }
+    return out;
+}
+
+void LocationPlanPainter(QPainter &painter, QSizeF size, double planWidth,
+                         const QList<kjson::Object> &zones)
+{
+    constexpr qreal kFillOpacity = 0.75;
+    constexpr int kLabelLines = 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const PlanShape &shape : planShapes(planWidth, size.width(), zones)) {
+        QPainterPath path;
+        path.addRoundedRect(shape.rect, shape.radius, shape.radius);
+        painter.setOpacity(kFillOpacity);
+        painter.fillPath(path, shape.fill);
+        painter.setOpacity(1);
+        painter.setPen(QPen(shape.outline, shape.outlineWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        if (shape.label.isEmpty())
+            continue;
+        // A pixel size of its own: the plan's labels follow the plan, not the text scale.
+        QFont font = painter.font();
+        font.setPixelSize(shape.fontPx);
+        font.setWeight(shape.current ? QFont::ExtraBold : QFont::Medium);
+        painter.setFont(font);
+        painter.setPen(field_style::kPlanLabel);
+        const QFontMetricsF metrics(font);
+        QTextLayout layout(shape.label, font);
+        layout.setTextOption(QTextOption(Qt::AlignLeft));
+        layout.beginLayout();
+        QList<QString> lines;
+        int start = 0;
+        while (lines.size() < kLabelLines) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(shape.labelWidth);
+            lines.append(shape.label.mid(line.textStart(), line.textLength()));
+            start = line.textStart() + line.textLength();
+        }
+        layout.endLayout();
+        if (start < shape.label.size() && !lines.isEmpty())
+            lines.last() = metrics.elidedText(lines.last().trimmed() + shape.label.mid(start),
+                                              Qt::ElideRight, shape.labelWidth);
+        qreal top = shape.labelAt.y();
+        for (const QString &line : lines) {
+            painter.drawText(QRectF(shape.labelAt.x(), top, shape.labelWidth, metrics.height()),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line.trimmed());
+            top += metrics.lineSpacing();
+        }
+    }
+    painter.restore();
 }
 
 } // namespace area::field_pages

@@ -308,7 +308,8 @@ QFont ReceiveChip::labelFont() const
 QSize ReceiveChip::sizeHint() const
 {
     const int pad = m_compact ? rvw::kChipCompactPad : rvw::kChipPad;
-    int width = pad * 2 + QFontMetrics(labelFont()).horizontalAdvance(m_label);
+    // Whole pixels up: a label a fraction wider than its rounded advance would be cut.
+    int width = pad * 2 + int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(m_label)));
     if (!m_icon.isEmpty())
         width += rvw::kChipIcon + rvw::kChipGap;
     return {width, m_compact ? kCompactHeight : kHeight};
@@ -379,8 +380,8 @@ std::optional<QColor> ReceivePill::border() const
 
 QSize ReceivePill::sizeHint() const
 {
-    const QFontMetrics metrics(KKitStyle::font(rvw::kPillPx, QFont::Bold));
-    int width = rvw::kPillPad * 2 + metrics.horizontalAdvance(m_text);
+    const QFontMetricsF metrics(KKitStyle::font(rvw::kPillPx, QFont::Bold));
+    int width = rvw::kPillPad * 2 + int(std::ceil(metrics.horizontalAdvance(m_text)));
     if (!m_icon.isEmpty())
         width += rvw::kPillIcon + rvw::kPillGap;
     return {width, kHeight};

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
+#include "ui/kit/panes.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,8 @@
 // Identification of scanned QR codes: the multipart field "code" decides the answer. Codes
 // holding "nope" are identified as a kind no screen opens; codes
 // that name a ticket, a staff badge, a stock material or a goods receipt are recognised by a
-// word in them; anything else is refused as the server does for a code the user may not see.
+// word in them ("receipt-po" names order PO-1001, which the receiving page looks up); anything else
+// is refused as the server does for a code the user may not see.
 #include "multipart.h"
 #include "sample_server.h"
 
@@ -19,6 +20,8 @@ const KSampleRoute kQrIdentify(
             kSampleJson(exchange, 200, R"({"type":"badge"})");
         else if (code.contains(QStringLiteral("stock")))
             kSampleJson(exchange, 200, R"({"type":"stock","code":"MAT-0007"})");
+        else if (code.contains(QStringLiteral("receipt-po")))
+            kSampleJson(exchange, 200, R"({"type":"receipt","code":"PO-1001"})");
         else if (code.contains(QStringLiteral("receipt")))
             kSampleJson(exchange, 200,
                         R"({"type":"receipt","code":"/purchase_receipt_detail.php?ticket_id=42"})");

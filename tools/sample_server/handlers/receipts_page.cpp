@@ -1,4 +1,12 @@
-// The goods receiving endpoint's receive dialog:
+// The goods receiving endpoint:
+//   GET  receipts_page.php   the page: labels, title, a 30-second poll, the key figures, the
+//        dates from today, three orders (PO-1001 from a supplier with a late and a partly
+//        received item, work order OS-2025-0412 with five references and three labels, a
+//        request with one receivable line and one locked item), the received rows, the queue
+//        link; parts received since the server started have left the orders and head the
+//        received rows. Texts in pt, ja or en by ui_lang.
+//   GET  receipts_page.php?qr=CODE   the goods receipt of a scanned code: "PO-1001" (any case)
+//        gives detail_url "/purchase_receipt_detail?ticket_id=12", any other code ""
 //   GET  receipts_page.php?action=destination&id=N  the destination proposal of part N in
 //        "items" (zones, stock types and labels in pt, ja or en by ui_lang): 57 direct to the
 //        dock (zone 3), 58 direct to "Portão 3" (no zone), 61 an asset proposed in the tool room
@@ -27,6 +35,7 @@
 #include "sample_lang.h"
 #include "sample_server.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -302,6 +311,501 @@ QJsonObject noteReading(Lang lang)
                                    match(907, 64, {"po"}), match(504, 41, {"supplier"})}}};
 }
 
+const KSampleText kPageTexts[] = {
+    {"purchase_receipts_kpi_waiting", "Aguardando", "入荷待ち", "Waiting"},
+    {"purchase_receipts_kpi_orders", "%d pedidos", "%d 件の発注", "%d orders"},
+    {"purchase_receipts_kpi_late", "Atrasados", "遅延", "Late"},
+    {"purchase_receipts_kpi_today", "Chegam hoje", "本日入荷", "Due today"},
+    {"purchase_receiving_no_eta", "Sem previsão", "予定日なし", "No date"},
+    {"purchase_receiving_search", "Buscar pedido, item, OS ou fornecedor",
+     "発注・品目・案件・仕入先で検索", "Search order, item, work order or supplier"},
+    {"compras_baixas_qr_open", "Ler QR", "QRを読む", "Scan QR"},
+    {"compras_baixas_qr_not_found", "Código não encontrado", "コードが見つかりません",
+     "Code not found"},
+    {"purchase_receipts_ocr_btn", "Ler nota", "納品書OCR", "Read note"},
+    {"purchase_receipts_scope_waiting", "A receber", "未受入", "To receive"},
+    {"purchase_receipts_scope_on_time", "No prazo", "予定どおり", "On time"},
+    {"purchase_receipts_scope_received", "Recebidos", "受入済み", "Received"},
+    {"purchase_receiving_only_mine", "Só os meus", "自分の依頼のみ", "Only mine"},
+    {"purchase_receiving_col_eta", "Previsão", "入荷予定", "Expected"},
+    {"all", "Todos", "すべて", "All"},
+    {"today", "Hoje", "今日", "Today"},
+    {"tomorrow", "Amanhã", "明日", "Tomorrow"},
+    {"this_week", "Esta semana", "今週", "This week"},
+    {"this_month", "Este mês", "今月", "This month"},
+    {"financial_buy_items_tab_in_transit", "A caminho", "入荷待ち一覧", "On the way"},
+    {"purchase_receipts_open_queue", "Abrir fila", "受入キューを開く", "Open the queue"},
+    {"purchase_receipts_received_hint", "Recebimentos dos últimos 7 dias.", "直近7日間の受入です。",
+     "Receipts of the last 7 days."},
+    {"no_results", "Nada encontrado", "該当なし", "Nothing found"},
+    {"purchase_receiving_empty", "Tudo recebido! Nada pendente.", "すべて受入済みです。",
+     "All received! Nothing pending."},
+    {"purchase_receipts_empty_filter", "Nenhum item com estes filtros.",
+     "この条件に合う品目はありません。", "No item matches these filters."},
+    {"purchase_receipts_print_all", "Imprimir %d etiquetas", "ラベル %d 枚を印刷",
+     "Print %d labels"},
+    {"purchase_receipts_print_only_hint", "só imprime, não recebe", "印刷のみ（受入はしません）",
+     "prints only, does not receive"},
+    {"view_details", "Ver detalhes", "詳細を見る", "View details"},
+    {"financial_buy_items_overdue_days_short", "%d d de atraso", "%d日遅れ", "%d d late"},
+    {"purchase_receipts_of_ordered", "de %s pedidos", "発注 %s", "of %s ordered"},
+    {"purchase_receipts_requester", "Solicitante", "依頼者", "Requester"},
+    {"purchase_receiving_late", "Atrasado", "遅延", "Late"},
+    {"purchase_receiving_btn", "Receber", "受入", "Receive"},
+    {"purchase_receiving_no_permission", "Sem permissão para receber", "受入の権限がありません",
+     "No permission to receive"},
+    {"financial_buy_items_rt_polling", "Atualiza a cada %d s", "%d 秒ごとに更新",
+     "Updates every %d s"},
+    {"purchase_receipts_live_hint", "A lista se atualiza sozinha.", "一覧は自動で更新されます。",
+     "The list refreshes by itself."},
+    {"dadi_purchase_request_label", "Pedir compra", "購買依頼", "Request a purchase"},
+};
+
+/// A day as the page shows it.
+QString shownDay(const QDate &day, Lang lang)
+{
+    return day.toString(lang == Lang::Ja ? QStringLiteral("M/d") : QStringLiteral("dd/MM"));
+}
+
+struct SampleItem {
+    int id;
+    const char *pt, *ja, *en;
+    const char *sku;
+    const char *supplier;
+    const char *ticketCode;
+    double ordered;
+    double received;
+    const char *unit;
+    const char *requester;
+    int requesterPhoto; // 0: none
+    const char *destKind;
+    const char *destPt, *destJa, *destEn;
+    int etaDays; // from today; 99: none
+    bool canReceive;
+    bool mine;
+    int photo; // 0: none
+};
+
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', 12);
+}
+
+QJsonObject itemOf(const SampleItem &s, Lang lang, const QDate &today)
+{
+    const QString name = pick(lang, s.pt, s.ja, s.en);
+    const double pending = s.ordered - s.received;
+    const QDate eta = today.addDays(s.etaDays);
+    const bool noEta = s.etaDays == 99;
+    const bool late = !noEta && s.etaDays < 0;
+    QJsonObject item{
+        {"id", s.id},
+        {"name", name},
+        {"sku", s.sku},
+        {"supplier", s.supplier},
+        {"ticket_code", s.ticketCode},
+        {"pending", plainNumber(pending)},
+        {"unit", s.unit},
+        {"ordered", plainNumber(s.ordered)},
+        {"received_value", s.received},
+        {"pending_value", pending},
+        {"requester", s.requester},
+        {"requester_photo",
+         s.requesterPhoto ? QStringLiteral("/api/mobile/v1/photo.php?id=%1").arg(s.requesterPhoto)
+                          : QString()},
+        {"dest_kind", s.destKind},
+        {"destination", pick(lang, s.destPt, s.destJa, s.destEn)},
+        {"eta", noEta ? QString() : shownDay(eta, lang)},
+        {"eta_raw", noEta ? QString() : eta.toString(Qt::ISODate)},
+        {"late", late},
+        {"days_late", late ? -s.etaDays : 0},
+        {"can_receive", s.canReceive},
+        {"mine", s.mine},
+        {"photo",
+         s.photo ? QStringLiteral("/api/mobile/brisel/v1/purchase_photo.php?id=%1").arg(s.photo)
+                 : QString()},
+        {"search", (name + u' ' + QLatin1String(s.sku) + u' ' + QLatin1String(s.supplier) + u' ' +
+                    QLatin1String(s.ticketCode))
+                       .toLower()},
+    };
+    // What the receive dialog reads.
+    item["partial_ok"] = true;
+    return item;
+}
+
+const SampleItem kSupplierItems[] = {
+    {57,
+     "Rolamento 6204-2RS",
+     "ベアリング 6204-2RS",
+     "Bearing 6204-2RS",
+     "6204-2RS",
+     "Misumi",
+     "",
+     8,
+     0,
+     "pcs",
+     "Bruno Sato",
+     0,
+     "direct",
+     "Doca 1",
+     "1番ドック",
+     "Dock 1",
+     -3,
+     true,
+     false,
+     2},
+    {58,
+     "Correia dentada HTD 8M",
+     "タイミングベルト HTD 8M",
+     "Timing belt HTD 8M",
+     "HTD-8M-1200",
+     "Misumi",
+     "",
+     4,
+     2,
+     "pcs",
+     "Carla Mendes",
+     3,
+     "direct",
+     "Portão 3",
+     "3番ゲート",
+     "Gate 3",
+     1,
+     true,
+     true,
+     5},
+};
+const SampleItem kTicketItems[] = {
+    {501,
+     "Chapa SS400 6 mm 1219×2438",
+     "鋼板 SS400 6 mm 1219×2438",
+     "Sheet SS400 6 mm 1219×2438",
+     "SS400-6",
+     "Aços Paulista Ltda.",
+     "OS-2025-0412",
+     4,
+     0,
+     "pcs",
+     "Ana Lima",
+     4,
+     "stock",
+     "Prateleira B-04",
+     "棚 B-04",
+     "Shelf B-04",
+     0,
+     true,
+     true,
+     7},
+    {504,
+     "Chapa xadrez 3 mm",
+     "縞鋼板 3 mm",
+     "Checker plate 3 mm",
+     "XAD-3",
+     "Aços Paulista Ltda.",
+     "OS-2025-0412",
+     10,
+     0,
+     "pcs",
+     "Ana Lima",
+     4,
+     "stock",
+     "Prateleira B-04",
+     "棚 B-04",
+     "Shelf B-04",
+     2,
+     true,
+     false,
+     8},
+    {62,
+     "Chapa inox 304 2 mm",
+     "ステンレス板 304 2 mm",
+     "Stainless sheet 304 2 mm",
+     "SUS304-2",
+     "Misumi",
+     "OS-2025-0412",
+     2,
+     0,
+     "pcs",
+     "Bruno Sato",
+     0,
+     "direct",
+     "OS-2025-0412",
+     "OS-2025-0412",
+     "OS-2025-0412",
+     99,
+     true,
+     false,
+     0},
+    {503,
+     "Parafuso sextavado M12×40 (cx 50)",
+     "六角ボルト M12×40（50本入）",
+     "Hex bolt M12×40 (box of 50)",
+     "M12X40",
+     "Misumi",
+     "OS-2025-0412",
+     3,
+     0,
+     "cx",
+     "Carla Mendes",
+     3,
+     "stock",
+     "Almoxarifado",
+     "資材倉庫",
+     "Storeroom",
+     9,
+     true,
+     true,
+     11},
+};
+const SampleItem kRequestItems[] = {
+    {61,
+     "Parafusadeira Makita DF333",
+     "マキタ ドライバドリル DF333",
+     "Makita drill DF333",
+     "DF333DWYE",
+     "Makita do Brasil",
+     "",
+     1,
+     0,
+     "pc",
+     "Bruno Sato",
+     0,
+     "asset",
+     "Ferramentaria",
+     "工具室",
+     "Tool room",
+     5,
+     true,
+     false,
+     9},
+    {99,
+     "Óleo hidráulico ISO 68",
+     "作動油 ISO 68",
+     "Hydraulic oil ISO 68",
+     "ISO68-20L",
+     "Lubrax",
+     "",
+     20,
+     0,
+     "L",
+     "Carla Mendes",
+     3,
+     "direct",
+     "Expedição",
+     "出荷場",
+     "Dispatch",
+     6,
+     false,
+     true,
+     0},
+};
+
+QStringList receivedParts(KSampleServer &server)
+{
+    return server.state().value(QStringLiteral("receipts/received")).toStringList();
+}
+
+template <std::size_t N>
+QJsonArray itemsOf(const SampleItem (&items)[N], Lang lang, const QDate &today,
+                   const QStringList &received, QJsonArray *receivable)
+{
+    QJsonArray out;
+    for (const SampleItem &item : items) {
+        if (received.contains(QString::number(item.id)))
+            continue;
+        out.append(itemOf(item, lang, today));
+        if (item.canReceive)
+            receivable->append(item.id);
+    }
+    return out;
+}
+
+QJsonObject pageOf(KSampleServer &server, Lang lang)
+{
+    const QDate today = QDate::currentDate();
+    const QStringList received = receivedParts(server);
+    QJsonArray orders;
+    const auto addOrder = [&](QJsonObject order, QJsonArray items, QJsonArray receivable) {
+        if (items.isEmpty())
+            return;
+        int late = 0;
+        int worst = 0;
+        QString first;
+        QString firstShown;
+        for (const QJsonValue &value : items) {
+            const QJsonObject item = value.toObject();
+            if (item.value("late").toBool()) {
+                ++late;
+                worst = std::max(worst, item.value("days_late").toInt());
+            }
+            const QString raw = item.value("eta_raw").toString();
+            if (!raw.isEmpty() && (first.isEmpty() || raw < first)) {
+                first = raw;
+                firstShown = item.value("eta").toString();
+            }
+        }
+        order["late_items"] = late;
+        order["worst_days"] = worst;
+        order["first_eta"] = firstShown;
+        order["items"] = items;
+        order["receivable"] = receivable;
+        orders.append(order);
+    };
+    QJsonArray receivable;
+    QJsonArray items = itemsOf(kSupplierItems, lang, today, received, &receivable);
+    addOrder(
+        QJsonObject{{"kind", "supplier"},
+                    {"code", "PO-1001"},
+                    {"title", pick(lang, "Rolamentos e correias · Linha 2",
+                                   "ベアリングとベルト・2号ライン", "Bearings and belts · Line 2")},
+                    {"refs", QJsonArray{"PC-2025-0101"}},
+                    {"suppliers", QJsonArray{"Misumi"}},
+                    {"label_count", 1},
+                    {"label_url", "/api/mobile/brisel/v1/purchase_receipt_labels.php?po=PO-1001"},
+                    {"detail_url", "/purchase_receipt_detail?ticket_id=12"},
+                    {"search", "po-1001 pc-2025-0101 misumi"}},
+        items, receivable);
+    receivable = QJsonArray{};
+    items = itemsOf(kTicketItems, lang, today, received, &receivable);
+    addOrder(QJsonObject{{"kind", "ticket"},
+                         {"code", "OS-2025-0412"},
+                         {"title", pick(lang, "Corte laser · Linha 2", "レーザー切断・2号ライン",
+                                        "Laser cutting · Line 2")},
+                         {"refs", QJsonArray{"PC-2025-0112", "PC-2025-0113", "DWG-4471", "C-12",
+                                             "NF-88213"}},
+                         {"suppliers", QJsonArray{"Aços Paulista Ltda.", "Misumi"}},
+                         {"label_count", 3},
+                         {"label_url", "/api/mobile/brisel/v1/purchase_receipt_labels.php?"
+                                       "po=OS-2025-0412"},
+                         {"detail_url", "/purchase_receipt_detail?ticket_id=12&purchase_order_ref="
+                                        "PC-2025-0112"},
+                         {"search", "os-2025-0412 pc-2025-0112 pc-2025-0113 dwg-4471 c-12 "
+                                    "nf-88213 aços paulista misumi"}},
+             items, receivable);
+    receivable = QJsonArray{};
+    items = itemsOf(kRequestItems, lang, today, received, &receivable);
+    addOrder(QJsonObject{{"kind", "request"},
+                         {"code", "REQ-0088"},
+                         {"title", pick(lang, "Ferramentaria e manutenção", "工具室と保全",
+                                        "Tool room and maintenance")},
+                         {"refs", QJsonArray{"RC-0088"}},
+                         {"suppliers", QJsonArray{"Makita do Brasil", "Lubrax"}},
+                         {"label_count", 0},
+                         {"label_url", ""},
+                         {"detail_url", "/modules/financeiro/itens_buy/requisicao.php?id=88"},
+                         {"search", "req-0088 rc-0088 makita lubrax"}},
+             items, receivable);
+
+    int itemCount = 0;
+    int lateCount = 0;
+    int todayCount = 0;
+    int noEta = 0;
+    for (const QJsonValue &order : orders) {
+        for (const QJsonValue &value : order.toObject().value("items").toArray()) {
+            const QJsonObject item = value.toObject();
+            ++itemCount;
+            lateCount += item.value("late").toBool() ? 1 : 0;
+            todayCount += item.value("eta_raw").toString() == today.toString(Qt::ISODate) ? 1 : 0;
+            noEta += item.value("eta_raw").toString().isEmpty() ? 1 : 0;
+        }
+    }
+
+    // Received rows: what came in since the server started, then the week's earlier ones.
+    QJsonArray done;
+    const auto receivedRow = [&](const QString &name, const char *po, const char *ticket,
+                                 const char *supplier, const char *requester, int photo,
+                                 const QString &qty, const QString &unit, const QString &at,
+                                 bool labels, int picture) {
+        done.append(QJsonObject{
+            {"name", name},
+            {"po", po},
+            {"ticket_code", ticket},
+            {"supplier", supplier},
+            {"requester", requester},
+            {"requester_photo",
+             photo ? QStringLiteral("/api/mobile/v1/photo.php?id=%1").arg(photo) : QString()},
+            {"qty_value", qty},
+            {"unit", unit},
+            {"received_at", at},
+            {"detail_url", QStringLiteral("/purchase_receipt_detail?ticket_id=12")},
+            {"label_url",
+             labels ? QStringLiteral("/api/mobile/brisel/v1/purchase_receipt_labels.php?po=") + po
+                    : QString()},
+            {"photo",
+             picture ? QStringLiteral("/api/mobile/brisel/v1/purchase_photo.php?id=%1").arg(picture)
+                     : QString()},
+            {"search", (name + u' ' + QLatin1String(po) + u' ' + QLatin1String(ticket) + u' ' +
+                        QLatin1String(supplier))
+                           .toLower()},
+        });
+    };
+    const QString now = pick(lang, "Hoje", "今日", "Today") + u' ' +
+                        QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    const auto findItem = [](int id) -> const SampleItem * {
+        for (const SampleItem &s : kSupplierItems)
+            if (s.id == id)
+                return &s;
+        for (const SampleItem &s : kTicketItems)
+            if (s.id == id)
+                return &s;
+        for (const SampleItem &s : kRequestItems)
+            if (s.id == id)
+                return &s;
+        return nullptr;
+    };
+    for (auto it = received.crbegin(); it != received.crend(); ++it) {
+        if (const SampleItem *s = findItem(it->toInt()))
+            receivedRow(pick(lang, s->pt, s->ja, s->en),
+                        s->id >= 500 || s->id == 62  ? "OS-2025-0412"
+                        : s->id == 61 || s->id == 99 ? "REQ-0088"
+                                                     : "PO-1001",
+                        s->ticketCode, s->supplier, s->requester, s->requesterPhoto,
+                        plainNumber(s->ordered - s->received), QString::fromUtf8(s->unit), now,
+                        true, s->photo);
+    }
+    receivedRow(pick(lang, "Luva nitrílica (cx 100)", "ニトリル手袋（100枚入）",
+                     "Nitrile gloves (box of 100)"),
+                "PO-0998", "", "Protecta EPI", "Carla Mendes", 3, QStringLiteral("6"),
+                QStringLiteral("cx"), shownDay(today.addDays(-1), lang) + QStringLiteral(" 14:20"),
+                true, 3);
+    receivedRow(pick(lang, "Disco de corte 115 mm", "切断砥石 115 mm", "Cutting disc 115 mm"),
+                "PO-0995", "OS-2025-0398", "Norton", "Bruno Sato", 0, QStringLiteral("25"),
+                QStringLiteral("pcs"), shownDay(today.addDays(-2), lang) + QStringLiteral(" 08:05"),
+                false, 4);
+    receivedRow(pick(lang, "Fita de demarcação amarela", "黄色ラインテープ", "Yellow floor tape"),
+                "PO-0990", "", "3M do Brasil", "", 0, QStringLiteral("12"),
+                pick(lang, "rolos", "巻", "rolls"), QString(), false, 0);
+
+    QJsonObject labels = kSampleTexts(lang, kPageTexts);
+    const QJsonObject dialog =
+        kSampleReceiveDialogLabels(QString::fromLatin1(lang == Lang::Ja   ? "jp"
+                                                       : lang == Lang::En ? "en"
+                                                                          : "pt"));
+    for (auto it = dialog.constBegin(); it != dialog.constEnd(); ++it)
+        labels.insert(it.key(), it.value());
+    const QDate weekEnd = today.addDays(7 - today.dayOfWeek());
+    const QDate monthEnd = QDate(today.year(), today.month(), today.daysInMonth());
+    return {
+        {"title", pick(lang, "Recebimento (受入)", "受入", "Goods receiving")},
+        {"labels", labels},
+        {"poll_seconds", 30},
+        {"stats", QJsonObject{{"items", itemCount},
+                              {"orders", orders.size()},
+                              {"late", lateCount},
+                              {"today", todayCount},
+                              {"no_eta", noEta}}},
+        {"dates", QJsonObject{{"today", today.toString(Qt::ISODate)},
+                              {"tomorrow", today.addDays(1).toString(Qt::ISODate)},
+                              {"week", weekEnd.toString(Qt::ISODate)},
+                              {"month", monthEnd.toString(Qt::ISODate)}}},
+        {"orders", orders},
+        {"received", done},
+        {"can_edit", true},
+        {"can_open_queue", true},
+        {"queue_url", "/modules/financeiro/itens_buy/recebimento_fila.php"},
+    };
+}
+
 const KSampleRoute kDestination(
     "GET", "/api/mobile/brisel/v1/receipts_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -309,7 +813,18 @@ const KSampleRoute kDestination(
             return;
         const KLocalHttpRequest &request = exchange->request();
         const Lang lang = kSampleLangOf(request);
-        if (request.queryValue(QStringLiteral("action")) != u"destination")
+        const QString action = request.queryValue(QStringLiteral("action"));
+        if (action.isEmpty() && !request.queryValue(QStringLiteral("qr")).isNull()) {
+            const QString code = request.queryValue(QStringLiteral("qr")).trimmed();
+            return answer(
+                exchange, 200,
+                {{"detail_url", code.compare(u"PO-1001", Qt::CaseInsensitive) == 0
+                                    ? QStringLiteral("/purchase_receipt_detail?ticket_id=12")
+                                    : QString()}});
+        }
+        if (action.isEmpty())
+            return answer(exchange, 200, pageOf(server, lang));
+        if (action != u"destination")
             return answer(
                 exchange, 400,
                 {{"message", pick(lang, "Ação desconhecida", "不明な操作", "Unknown action")}});
@@ -389,6 +904,12 @@ const KSampleRoute kReceive(
                               {{"message", pick(lang, "Quantidade inválida", "数量が不正です",
                                                 "Invalid quantity")}});
         }
+        QStringList received = receivedParts(server);
+        for (const QString &id : ids) {
+            if (!received.contains(id.trimmed()))
+                received.append(id.trimmed());
+        }
+        server.state().insert(QStringLiteral("receipts/received"), received);
         answer(exchange, 200,
                {{"ok", true},
                 {"message", pick(lang, "Recebido", "受入しました", "Received")},

@@ -1,0 +1,694 @@
+#include "screens/field_pages/location_screen.h"
+
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/scan_normalize.h"
+#include "l10n/s.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/location_plan.h"
+#include "screens/field_pages/model/field_values.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/search_field.h"
+#include "ui/kit/tappable.h"
+#include "ui/scan/hid_scan_button.h"
+#include "ui/scan/hid_scan_target.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace area::field_pages {
+
+namespace location_screen {
+
+constexpr int kTile = 42;
+constexpr int kHeaderTile = 56;
+constexpr int kStockThumb = 52;
+constexpr int kGalleryDecode = 200;
+constexpr qreal kTint = 0.12;
+
+/// A whole number, or 0 when the text is none or does not fit.
+qint64 wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+              const QString &name = {})
+{
+    auto *label = new KKitLabel(text, px, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+/// A square tile in `color` (filled, or tinted at 12 %) with a short code.
+class CodeTile final : public QWidget {
+public:
+    CodeTile(QString code, QColor color, bool filled, int side)
+        : m_code(std::move(code)), m_color(color), m_filled(filled)
+    {
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor ground = m_color;
+        if (!m_filled)
+            ground.setAlphaF(kTint);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ground);
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
+        QFont f = font();
+        f.setPixelSize(width() > kTile ? 15 : 11);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(m_filled ? QColor(Qt::white) : m_color);
+        p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignCenter,
+                   QFontMetrics(f).elidedText(m_code, Qt::ElideRight, width() - 4));
+    }
+
+private:
+    QString m_code;
+    QColor m_color;
+    bool m_filled;
+};
+
+/// A tappable row: a leading widget, a title and a subtitle, and an optional trailing icon.
+KTapArea *row(const QString &name, QWidget *leading, const QString &title, const QString &sub,
+              const QString &trailingIcon, std::function<void()> onTap)
+{
+    auto *content = new QWidget;
+    auto *line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    if (leading)
+        line->addWidget(leading);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel *titleLabel = plain(title, 14.5, QFont::DemiBold, KTone::kSlate900);
+    titleLabel->setMaximumHeight(2 * titleLabel->fontMetrics().lineSpacing() + 2);
+    texts->addWidget(titleLabel);
+    if (!sub.isEmpty())
+        texts->addWidget(plain(sub, 12.5, QFont::Normal, KTone::kSlate500));
+    line->addLayout(texts, 1);
+    if (!trailingIcon.isEmpty()) {
+        auto *mark = new QLabel;
+        mark->setPixmap(KIcons::named(trailingIcon, KTone::kSlate400).pixmap(18, 18));
+        line->addWidget(mark);
+    }
+    auto *area = new KTapArea(content, QMargins(14, 10, 14, 10));
+    area->setObjectName(name);
+    area->setAccessibleName(title);
+    QObject::connect(area, &QAbstractButton::clicked, area, [onTap] {
+        if (onTap)
+            onTap();
+    });
+    return area;
+}
+
+/// The rows in one card, with dividers between them.
+QWidget *rowsCard(const QList<QWidget *> &rows, const QString &name)
+{
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            auto *line = new QFrame;
+            line->setFrameShape(QFrame::HLine);
+            line->setFixedHeight(1);
+            line->setProperty("kRole", QStringLiteral("divider"));
+            column->addWidget(line);
+        }
+        column->addWidget(rows.at(i));
+    }
+    auto *card = new KCard(inner, QMargins(0, 4, 0, 4));
+    card->setObjectName(name);
+    return card;
+}
+
+QWidget *emptyState(const QString &text, const QString &icon, const QString &name)
+{
+    auto *empty = new KEmpty(text, KIcons::named(icon, KTone::kSlate400));
+    empty->setObjectName(name);
+    return empty;
+}
+
+} // namespace location_screen
+
+namespace ls = location_screen;
+
+LocationCode LocationCode::read(const QString &code)
+{
+    LocationCode out;
+    const QString text = scanNormalize(code).text.trimmed();
+    const QUrl url(text);
+    const QUrlQuery query(url.hasQuery() ? url.query() : QString());
+    const bool hasId = url.isValid() && query.hasQueryItem(QStringLiteral("id"));
+    if (hasId)
+        out.id = ls::wholeNumber(query.queryItemValue(QStringLiteral("id")));
+    if (!hasId || out.id == 0)
+        out.id = hasId ? 0 : ls::wholeNumber(text);
+    if (url.isValid() && query.hasQueryItem(QStringLiteral("place_id")))
+        out.placeId = ls::wholeNumber(query.queryItemValue(QStringLiteral("place_id")));
+    out.id = std::max<qint64>(out.id, 0);
+    out.placeId = std::max<qint64>(out.placeId, 0);
+    return out;
+}
+
+namespace {
+
+kjson::Object locationQuery(qint64 id, qint64 placeId)
+{
+    kjson::Object query;
+    if (id > 0)
+        query["id"] = id;
+    if (placeId > 0)
+        query["place_id"] = placeId;
+    return query;
+}
+
+} // namespace
+
+LocationScreen::LocationScreen(qint64 id, qint64 placeId, QWidget *parent)
+    : FieldPage(QStringLiteral("location"), S::t(QStringLiteral("mod_locations")),
+                KConfig::locationPage(), locationQuery(id, placeId), parent),
+      m_id(id), m_placeId(placeId)
+{
+    setObjectName(QStringLiteral("location-screen"));
+    HidScanTarget::Options options;
+    options.id = QStringLiteral("location-reader");
+    options.labels = {{QStringLiteral("pt"), QStringLiteral("Local")},
+                      {QStringLiteral("jp"), QStringLiteral("場所")},
+                      {QStringLiteral("en"), QStringLiteral("Location")}};
+    options.feedback = true;
+    m_target = new HidScanTarget(this, options,
+                                 [this](const QString &text, const ScanRead &) { readCode(text); });
+    frame().bar->addTrailing(new HidScanButton(frame().bar));
+    auto *scanButton = new QToolButton(frame().bar);
+    scanButton->setObjectName(QStringLiteral("location-scan"));
+    scanButton->setAutoRaise(true);
+    scanButton->setIcon(KIcons::named(QStringLiteral("qr_code"), KTheme::kText));
+    scanButton->setIconSize(QSize(22, 22));
+    scanButton->setToolTip(S::t(QStringLiteral("loc_scan")));
+    scanButton->setAccessibleName(S::t(QStringLiteral("loc_scan")));
+    connect(scanButton, &QToolButton::clicked, this,
+            [this] { kDetach(scan(), QStringLiteral("scanning a location")); });
+    frame().bar->addTrailing(scanButton);
+}
+
+QString LocationScreen::l(const char *key, const QString &fallback) const
+{
+    const QString text =
+        m_data ? v18s(kjson::at(kjson::object(*m_data, "labels"), key)) : QString();
+    return text.isEmpty() ? fallback : text;
+}
+
+QString LocationScreen::fileUrl(qint64 fileId, bool thumb) const
+{
+    QString url = KConfig::baseUrl() + QStringLiteral("/api/mobile/brisel/v1/location_page.php?");
+    url += m_placeId >= 1 ? QStringLiteral("place_id=%1").arg(m_placeId)
+                          : QStringLiteral("id=%1").arg(m_id);
+    url += QStringLiteral("&file=%1").arg(fileId);
+    if (thumb)
+        url += QStringLiteral("&thumb=1");
+    return url;
+}
+
+void LocationScreen::readPage(const kjson::Object &answer)
+{
+    // Lists that are no lists fail the load.
+    for (const char *key :
+         {"floors", "zones", "photos", "place_photos", "stock", "documents", "assets"})
+        (void)v18l(kjson::at(answer, key));
+    (void)v18l(kjson::at(kjson::object(answer, "drawing"), "shapes"));
+    m_data = answer;
+}
+
+QWidget *LocationScreen::buildPage()
+{
+    frame().bar->setTitle(v18s(kjson::at(*m_data, "title")));
+    const QString mode = v18s(kjson::at(*m_data, "mode"));
+    if (mode == u"zone")
+        return zone();
+    if (mode == u"place")
+        return place();
+    return catalog();
+}
+
+void LocationScreen::openPage(qint64 id, qint64 placeId)
+{
+    kjson::Object values;
+    values["id"] = placeId > 0 ? 0 : id;
+    values["placeId"] = placeId;
+    kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("LocationScreen"), values)),
+            QStringLiteral("opening a location"));
+}
+
+void LocationScreen::readCode(const QString &code)
+{
+    const LocationCode read = LocationCode::read(code);
+    if (!read.valid()) {
+        v18snack(this, S::t(QStringLiteral("loc_qr_invalid")), false);
+        return;
+    }
+    openPage(read.id, read.placeId);
+}
+
+QCoro::Task<void> LocationScreen::scan()
+{
+    QPointer<LocationScreen> self(this);
+    QCoro::Task<std::optional<QString>> scanning =
+        v18scan(QPointer<QWidget>(this), S::t(QStringLiteral("loc_scan")));
+    const std::optional<QString> code = co_await std::move(scanning);
+    if (self && code)
+        readCode(*code);
+}
+
+// ---- catalogue
+
+void LocationScreen::setSearch(const QString &text)
+{
+    m_search = text;
+    fillCatalog();
+}
+
+void LocationScreen::setPlaceFilter(qint64 placeId)
+{
+    m_placeFilter = placeId;
+    fillCatalog();
+}
+
+QList<kjson::Object> LocationScreen::shownZones() const
+{
+    QList<kjson::Object> out;
+    if (!m_data)
+        return out;
+    const QString needle = m_search.trimmed().toLower();
+    for (const kjson::Object &zone : v18l(kjson::at(*m_data, "zones"))) {
+        if (m_placeFilter != 0 && v18i(kjson::at(zone, "floor_id")) != m_placeFilter)
+            continue;
+        const QString haystack =
+            (v18s(kjson::at(zone, "code")) + u' ' + v18s(kjson::at(zone, "label")) + u' ' +
+             v18s(kjson::at(zone, "floor_name")))
+                .toLower();
+        if (!needle.isEmpty() && !haystack.contains(needle))
+            continue;
+        out.append(zone);
+    }
+    return out;
+}
+
+QWidget *LocationScreen::catalog()
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("location-catalog"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    column->setSpacing(10);
+    auto *search = new KSearchField(l("search"));
+    search->setObjectName(QStringLiteral("location-search"));
+    search->setAccessibleName(l("search", S::t(QStringLiteral("loc_scan"))));
+    search->setText(m_search);
+    connect(search, &KSearchField::changed, this, [this](const QString &t) { setSearch(t); });
+    connect(search, &KSearchField::submitted, this, [this](const QString &t) { setSearch(t); });
+    column->addWidget(search);
+    m_chips = new QWidget;
+    m_chips->setObjectName(QStringLiteral("location-places"));
+    new KFlowLayout(m_chips, 6, 6);
+    column->addWidget(m_chips);
+    m_details = new QWidget;
+    auto *detailsRow = new QHBoxLayout(m_details);
+    detailsRow->setContentsMargins(0, 0, 0, 0);
+    auto *details = new QToolButton;
+    details->setObjectName(QStringLiteral("location-place-details"));
+    details->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    details->setAutoRaise(true);
+    details->setIcon(KIcons::named(QStringLiteral("info"), KTone::kBlue600));
+    details->setText(l("place_details"));
+    details->setAccessibleName(l("place_details", QStringLiteral("i")));
+    connect(details, &QToolButton::clicked, this, [this] { openPage(0, m_placeFilter); });
+    detailsRow->addWidget(details);
+    detailsRow->addStretch(1);
+    column->addWidget(m_details);
+    auto *zones = new QWidget;
+    m_zones = new QVBoxLayout(zones);
+    m_zones->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(zones);
+    column->addStretch(1);
+    fillCatalog();
+    return content;
+}
+
+void LocationScreen::fillCatalog()
+{
+    if (!m_chips || !m_zones || !m_data)
+        return;
+    kClearLayout(m_chips->layout());
+    const QList<kjson::Object> floors = v18l(kjson::at(*m_data, "floors"));
+    const auto chip = [this](const QString &label, qint64 id, const QString &name) {
+        KStat stat;
+        stat.label = label;
+        stat.selected = m_placeFilter == id;
+        stat.color = KTone::kBrand;
+        stat.onTap = [this, id] { setPlaceFilter(id); };
+        auto *c = new KStatChip(std::move(stat), m_chips);
+        c->setObjectName(name);
+        m_chips->layout()->addWidget(c);
+    };
+    chip(l("all"), 0, QStringLiteral("location-place-0"));
+    for (const kjson::Object &floor : floors) {
+        const qint64 id = v18i(kjson::at(floor, "id"));
+        chip(v18s(kjson::at(floor, "name")), id, QStringLiteral("location-place-%1").arg(id));
+    }
+    m_details->setVisible(!floors.isEmpty() && m_placeFilter != 0);
+    kClearLayout(m_zones);
+    const QList<kjson::Object> shown = shownZones();
+    if (shown.isEmpty()) {
+        m_zones->addWidget(ls::emptyState(l("empty", S::t(QStringLiteral("loc_empty"))),
+                                          QStringLiteral("place"),
+                                          QStringLiteral("location-empty")));
+        return;
+    }
+    QList<QWidget *> rows;
+    for (const kjson::Object &z : shown)
+        rows.append(zoneTile(z, true));
+    m_zones->addWidget(ls::rowsCard(rows, QStringLiteral("location-zones")));
+}
+
+QWidget *LocationScreen::zoneTile(const kjson::Object &zone, bool showFloor)
+{
+    const qint64 id = v18i(kjson::at(zone, "id"));
+    const QColor color = v18color(v18s(kjson::at(zone, "color")), KTone::kBlue600);
+    return ls::row(QStringLiteral("location-zone-%1").arg(id),
+                   new ls::CodeTile(v18s(kjson::at(zone, "code")), color, false, ls::kTile),
+                   v18s(kjson::at(zone, "label")),
+                   showFloor ? v18s(kjson::at(zone, "floor_name")) : QString(),
+                   QStringLiteral("chevron_right"), [this, id] { openPage(id, 0); });
+}
+
+QWidget *LocationScreen::gallery(const QList<kjson::Object> &photos, const QString &title)
+{
+    if (photos.isEmpty())
+        return nullptr;
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new KSectionTitle(title));
+    auto *grid = new QGridLayout;
+    grid->setSpacing(8);
+    // Three to a row across the page's width.
+    const int side =
+        std::clamp((width() - 2 * kPageMargin - 2 * 8) / kGalleryColumns, 64, ls::kGalleryDecode);
+    for (int i = 0; i < photos.size(); ++i) {
+        const kjson::Object &photo = photos.at(i);
+        const qint64 fileId = v18i(kjson::at(photo, "id"));
+        const QString name = v18s(kjson::at(photo, "name"));
+        auto *thumb =
+            new V18Thumb(fileUrl(fileId, true), side, QStringLiteral("image"), v18bearer());
+        auto *tap = new KTapArea(thumb);
+        tap->setObjectName(QStringLiteral("location-photo-%1").arg(fileId));
+        tap->setAccessibleName(name.isEmpty() ? title : name);
+        const QString full = fileUrl(fileId);
+        connect(tap, &QAbstractButton::clicked, this,
+                [this, full, name] { v18openImage(this, full, v18bearer(), name); });
+        grid->addWidget(tap, i / kGalleryColumns, i % kGalleryColumns);
+    }
+    grid->setColumnStretch(kGalleryColumns, 1);
+    column->addLayout(grid);
+    return box;
+}
+
+// ---- zone
+
+QWidget *LocationScreen::zone()
+{
+    const kjson::Object z = kjson::object(*m_data, "zone");
+    const qint64 zoneId = v18i(kjson::at(z, "id"));
+    const QString label = v18s(kjson::at(z, "label"));
+    const QString floorName = v18s(kjson::at(z, "floor_name"));
+    const QColor color = v18color(v18s(kjson::at(z, "color")), KTone::kBlue600);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("location-zone"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    column->setSpacing(12);
+
+    // Header.
+    auto *head = new QWidget;
+    auto *headRow = new QHBoxLayout(head);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    headRow->setSpacing(12);
+    headRow->addWidget(new ls::CodeTile(v18s(kjson::at(z, "code")), color, true, ls::kHeaderTile));
+    auto *names = new QVBoxLayout;
+    names->addWidget(ls::plain(floorName, 12.5, QFont::Normal, KTone::kSlate500));
+    names->addWidget(
+        ls::plain(label, 18, QFont::Bold, KTone::kSlate900, QStringLiteral("location-zone-label")));
+    if (kjson::at(z, "active") && kjson::at(z, "active")->is_bool() &&
+        !kjson::at(z, "active")->as_bool()) {
+        auto *inactive = new V18Chip(l("inactive"), KTone::kRed700);
+        inactive->setObjectName(QStringLiteral("location-inactive"));
+        names->addWidget(inactive, 0, Qt::AlignLeft);
+    }
+    headRow->addLayout(names, 1);
+    auto *map = new QToolButton;
+    map->setObjectName(QStringLiteral("location-floor"));
+    map->setAutoRaise(true);
+    map->setIcon(KIcons::named(QStringLiteral("map"), KTone::kSlate700));
+    map->setIconSize(QSize(22, 22));
+    map->setToolTip(l("floor"));
+    map->setAccessibleName(l("floor", floorName));
+    const qint64 floorId = v18i(kjson::at(z, "floor_id"));
+    connect(map, &QToolButton::clicked, this, [this, floorId] { openPage(0, floorId); });
+    headRow->addWidget(map);
+    column->addWidget(new KCard(head));
+
+    // Facts.
+    column->addWidget(new KInfoSection(
+        l("info"),
+        {new KInfoRow(l("zone"), v18s(kjson::at(z, "code"))), new KInfoRow(l("floor"), floorName),
+         new KInfoRow(l("drawing"),
+                      kjson::isTrue(kjson::at(z, "mapped")) ? l("mapped") : l("pending")),
+         new KInfoRow(l("notes"), kDashIfEmpty(v18s(kjson::at(z, "notes"))))}));
+
+    // Photos.
+    const QList<kjson::Object> photos = v18l(kjson::at(*m_data, "photos"));
+    const QList<kjson::Object> placePhotos = v18l(kjson::at(*m_data, "place_photos"));
+    if (QWidget *g = gallery(photos, l("sector_photos")))
+        column->addWidget(g);
+    if (QWidget *g = gallery(placePhotos, l("place_photos") + QStringLiteral(" · ") + floorName))
+        column->addWidget(g);
+    if (photos.isEmpty() && placePhotos.isEmpty()) {
+        column->addWidget(new KSectionTitle(l("photos")));
+        column->addWidget(ls::emptyState(l("empty_files"), QStringLiteral("image"),
+                                         QStringLiteral("location-no-photos")));
+    }
+
+    // The plan, when it has shapes.
+    const kjson::Object drawing = kjson::object(*m_data, "drawing");
+    auto shapes = std::make_shared<const QList<kjson::Object>>(v18l(kjson::at(drawing, "shapes")));
+    const double planWidth = double(v18i(kjson::at(drawing, "width")));
+    if (!shapes->isEmpty() && std::isfinite(planWidth) && planWidth > 0) {
+        const qint64 background = v18i(kjson::at(drawing, "background_file_id"));
+        auto *plan =
+            new LocationPlanView(planWidth, double(v18i(kjson::at(drawing, "height"))), shapes,
+                                 background >= 1 ? fileUrl(background) : QString());
+        plan->setObjectName(QStringLiteral("location-plan"));
+        if (plan->zonesLayer())
+            plan->zonesLayer()->setPainter(LocationPlanPainter);
+        m_plan = plan;
+        fitPlan();
+        column->addWidget(new KSectionTitle(l("drawing")));
+        column->addWidget(new KCard(plan, QMargins(8, 8, 8, 8)));
+    }
+
+    // Stock.
+    const QList<kjson::Object> stock = v18l(kjson::at(*m_data, "stock"));
+    const auto openStock = [this, zoneId, label] {
+        KOpenParams params;
+        params.label = label;
+        params.args["type"] = "all";
+        params.args["zone"] = zoneId;
+        kDetach(KNav::instance().open(QStringLiteral("dadi_stock"), std::move(params)),
+                QStringLiteral("opening the zone's stock"));
+    };
+    auto *consult = new QToolButton;
+    consult->setObjectName(QStringLiteral("location-consult-stock"));
+    consult->setAutoRaise(true);
+    consult->setText(l("consult_stock"));
+    consult->setAccessibleName(l("consult_stock", l("stock")));
+    connect(consult, &QToolButton::clicked, this, openStock);
+    column->addWidget(new KSectionTitle(l("stock") + QStringLiteral(" (") +
+                                            QString::number(stock.size()) + QLatin1Char(')'),
+                                        consult));
+    if (stock.isEmpty()) {
+        column->addWidget(ls::emptyState(l("empty"), QStringLiteral("inventory_2"),
+                                         QStringLiteral("location-no-stock")));
+    } else {
+        QList<QWidget *> rows;
+        for (int i = 0; i < stock.size(); ++i) {
+            const kjson::Object &entry = stock.at(i);
+            auto *thumb = new V18Thumb(v18s(kjson::at(entry, "photo_url")), ls::kStockThumb,
+                                       QStringLiteral("inventory_2"));
+            QStringList sub;
+            for (const char *key : {"code", "type"})
+                sub.append(v18s(kjson::at(entry, key)));
+            KTapArea *r = ls::row(QStringLiteral("location-stock-%1").arg(i), thumb,
+                                  v18s(kjson::at(entry, "name")), sub.join(QStringLiteral(" · ")),
+                                  QString(), openStock);
+            auto *qty = ls::plain(v18s(kjson::at(entry, "qty")), 14, QFont::Bold, KTone::kSlate900);
+            qty->setWordWrap(false);
+            if (auto *line = r->findChild<QHBoxLayout *>())
+                line->addWidget(qty);
+            rows.append(r);
+        }
+        column->addWidget(ls::rowsCard(rows, QStringLiteral("location-stock")));
+    }
+
+    // Documents.
+    if (kjson::isTrue(kjson::at(*m_data, "can_documents"))) {
+        column->addWidget(new KSectionTitle(l("documents")));
+        const QList<kjson::Object> documents = v18l(kjson::at(*m_data, "documents"));
+        if (documents.isEmpty()) {
+            column->addWidget(ls::emptyState(l("empty_files"), QStringLiteral("description"),
+                                             QStringLiteral("location-no-documents")));
+        } else {
+            QList<QWidget *> rows;
+            for (const kjson::Object &doc : documents) {
+                const qint64 docId = v18i(kjson::at(doc, "id"));
+                auto *mark = new QLabel;
+                mark->setPixmap(
+                    KIcons::named(QStringLiteral("description"), KTone::kSlate500).pixmap(20, 20));
+                rows.append(ls::row(QStringLiteral("location-document-%1").arg(docId), mark,
+                                    v18s(kjson::at(doc, "name")), QString(),
+                                    QStringLiteral("open_in_new"), [zoneId, docId] {
+                                        kOpenWeb(KHub::instance().webUrl() +
+                                                 QStringLiteral("dadi_locations.php?id=%1&file=%2")
+                                                     .arg(zoneId)
+                                                     .arg(docId));
+                                    }));
+            }
+            column->addWidget(ls::rowsCard(rows, QStringLiteral("location-documents")));
+        }
+    }
+
+    // Assets, when the answer lists them.
+    if (kjson::at(*m_data, "assets")) {
+        column->addWidget(new KSectionTitle(l("assets")));
+        const QList<kjson::Object> assets = v18l(kjson::at(*m_data, "assets"));
+        if (assets.isEmpty()) {
+            column->addWidget(ls::emptyState(l("empty"), QStringLiteral("settings"),
+                                             QStringLiteral("location-no-assets")));
+        } else {
+            QList<QWidget *> rows;
+            for (const kjson::Object &asset : assets) {
+                const qint64 assetId = v18i(kjson::at(asset, "id"));
+                auto *mark = new QLabel;
+                mark->setPixmap(
+                    KIcons::named(QStringLiteral("settings"), KTone::kSlate500).pixmap(20, 20));
+                rows.append(ls::row(QStringLiteral("location-asset-%1").arg(assetId), mark,
+                                    v18s(kjson::at(asset, "name")), v18s(kjson::at(asset, "code")),
+                                    QStringLiteral("chevron_right"), [assetId] {
+                                        kjson::Object values;
+                                        values["id"] = assetId;
+                                        values["rn"] = "";
+                                        kDetach(KNav::instance().push(KScreenRegistry::make(
+                                                    QStringLiteral("AssetScreen"), values)),
+                                                QStringLiteral("opening an asset"));
+                                    }));
+            }
+            column->addWidget(ls::rowsCard(rows, QStringLiteral("location-assets")));
+        }
+    }
+
+    auto *note = ls::plain(S::t(QStringLiteral("loc_login_note")), 11.5, QFont::Normal,
+                           KTone::kSlate500, QStringLiteral("location-login-note"));
+    note->setAlignment(Qt::AlignHCenter);
+    column->addWidget(note);
+    column->addStretch(1);
+    return content;
+}
+
+void LocationScreen::fitPlan()
+{
+    if (!m_plan || m_plan->isEmpty())
+        return;
+    const int inner = std::max(1, width() - 2 * kPageMargin - 16);
+    m_plan->setFixedHeight(m_plan->heightForWidth(inner));
+}
+
+void LocationScreen::resizeEvent(QResizeEvent *event)
+{
+    FieldPage::resizeEvent(event);
+    fitPlan();
+}
+
+// ---- place
+
+QWidget *LocationScreen::place()
+{
+    const kjson::Object p = kjson::object(*m_data, "place");
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("location-place"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    column->setSpacing(12);
+    auto *head = new QWidget;
+    auto *headColumn = new QVBoxLayout(head);
+    headColumn->setContentsMargins(0, 0, 0, 0);
+    headColumn->addWidget(ls::plain(v18s(kjson::at(p, "name")), 18, QFont::Bold, KTone::kSlate900,
+                                    QStringLiteral("location-place-name")));
+    if (kjson::at(p, "active") && kjson::at(p, "active")->is_bool() &&
+        !kjson::at(p, "active")->as_bool()) {
+        auto *inactive = new V18Chip(l("inactive"), KTone::kRed700);
+        inactive->setObjectName(QStringLiteral("location-inactive"));
+        headColumn->addWidget(inactive, 0, Qt::AlignLeft);
+    }
+    headColumn->addWidget(ls::plain(kDashIfEmpty(v18s(kjson::at(p, "description"))), 13,
+                                    QFont::Normal, KTone::kSlate700));
+    column->addWidget(new KCard(head));
+    if (QWidget *g = gallery(v18l(kjson::at(*m_data, "place_photos")), l("place_photos")))
+        column->addWidget(g);
+    column->addWidget(new KSectionTitle(l("spaces")));
+    const QList<kjson::Object> zones = v18l(kjson::at(*m_data, "zones"));
+    if (zones.isEmpty()) {
+        column->addWidget(ls::emptyState(l("no_sectors"), QStringLiteral("place"),
+                                         QStringLiteral("location-no-zones")));
+    } else {
+        QList<QWidget *> rows;
+        for (const kjson::Object &z : zones)
+            rows.append(zoneTile(z, false));
+        column->addWidget(ls::rowsCard(rows, QStringLiteral("location-zones")));
+    }
+    column->addStretch(1);
+    return content;
+}
+
+} // namespace area::field_pages

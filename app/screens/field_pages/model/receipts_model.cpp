@@ -1,0 +1,96 @@
+#include "screens/field_pages/model/receipts_model.h"
+
+#include "screens/field_pages/model/field_values.h"
+#include "screens/field_pages/model/receive_model.h"
+
+namespace area::field_pages {
+
+QString receiptQuery(const QString &text)
+{
+    return receiveHalf(text).trimmed().toLower();
+}
+
+bool ReceiptFilter::etaMatches(const QString &date, const kjson::Object &dates) const
+{
+    const QString today = v18s(kjson::at(dates, "today"));
+    const auto within = [&](const char *end) {
+        return !date.isEmpty() && date.compare(today) >= 0 &&
+               date.compare(v18s(kjson::at(dates, end))) <= 0;
+    };
+    if (eta == u"today")
+        return date == today;
+    if (eta == u"tomorrow")
+        return date == v18s(kjson::at(dates, "tomorrow"));
+    if (eta == u"week")
+        return within("week");
+    if (eta == u"month")
+        return within("month");
+    if (eta == u"none")
+        return date.isEmpty();
+    return true;
+}
+
+QList<kjson::Object> ReceiptFilter::visibleItems(const kjson::Object &order,
+                                                 const kjson::Object &dates) const
+{
+    const bool orderHit = !query.isEmpty() && v18s(kjson::at(order, "search")).contains(query);
+    QList<kjson::Object> kept;
+    for (const kjson::Object &item : v18l(kjson::at(order, "items"))) {
+        const bool late = kjson::isTrue(kjson::at(item, "late"));
+        if (scope == u"late" && !late)
+            continue;
+        if (scope == u"on_time" && late)
+            continue;
+        if (!etaMatches(v18s(kjson::at(item, "eta_raw")), dates))
+            continue;
+        if (onlyMine && !kjson::isTrue(kjson::at(item, "mine")))
+            continue;
+        if (!query.isEmpty() && !orderHit && !v18s(kjson::at(item, "search")).contains(query))
+            continue;
+        kept.append(item);
+    }
+    return kept;
+}
+
+bool ReceiptFilter::showsReceived(const kjson::Object &row) const
+{
+    return query.isEmpty() || v18s(kjson::at(row, "search")).contains(query);
+}
+
+bool ReceiptFilter::kpiOn(const QString &key) const
+{
+    if (key == u"waiting")
+        return scope == u"waiting" && eta == u"all";
+    if (key == u"late")
+        return scope == u"late";
+    if (key == u"today" || key == u"none")
+        return eta == key && !received();
+    return false;
+}
+
+void ReceiptFilter::kpiTap(const QString &key)
+{
+    if (key == u"waiting") {
+        scope = QStringLiteral("waiting");
+        eta = QStringLiteral("all");
+    } else if (key == u"late") {
+        scope = scope == u"late" ? QStringLiteral("waiting") : QStringLiteral("late");
+    } else if (key == u"today" || key == u"none") {
+        scope = QStringLiteral("waiting");
+        eta = eta == key ? QStringLiteral("all") : key;
+    }
+}
+
+void ReceiptFilter::chooseEta(const QString &key)
+{
+    if (!received())
+        eta = key;
+}
+
+void ReceiptFilter::toggleMine()
+{
+    if (!received())
+        onlyMine = !onlyMine;
+}
+
+} // namespace area::field_pages

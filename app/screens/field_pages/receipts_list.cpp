@@ -1,0 +1,1115 @@
+#include "screens/field_pages/receipts_list.h"
+
+#include "core/media.h"
+
+#include "screens/field_pages/model/field_values.h"
+#include "screens/field_pages/model/receive_model.h"
+#include "ui/kit/record_row.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/mono_font.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+#include "viewers/viewer_sources.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace area::field_pages {
+
+namespace receipts_list {
+
+constexpr int kGap = 12;     // between two cards
+constexpr int kPad = 14;     // inside a card
+constexpr int kStripe = 4;   // the coloured edge of a card
+constexpr int kHitBar = 5;   // the bar of a matched row
+constexpr int kRadius = 14;  // the card's corners
+constexpr int kSpace = 12;   // between the blocks of a row
+constexpr int kBadge = 24;   // code, destination and late badges
+constexpr int kPill = 30;    // date and count pills
+constexpr int kIconBtn = 40; // details and print buttons
+constexpr int kAction = 36;  // receive buttons
+constexpr int kLock = 22;
+constexpr int kNarrow = 640;
+constexpr int kOneLine = 1180;
+constexpr double kActionsShare = 0.55;
+constexpr double kWashShare = 0.4;
+
+enum class Mode { Narrow, Wide, OneLine };
+
+Mode modeOf(const ReceiptsListContext &context)
+{
+    if (context.windowWidth < kNarrow)
+        return Mode::Narrow;
+    return context.windowWidth < kOneLine ? Mode::Wide : Mode::OneLine;
+}
+
+QFont font(qreal px, QFont::Weight weight = QFont::Normal)
+{
+    QFont f;
+    f.setPixelSize(qRound(px));
+    f.setWeight(weight);
+    return f;
+}
+
+/// The width a text needs, in whole pixels up (a fraction more than its rounded advance would
+/// be cut).
+int textWidth(const QFont &f, const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(f).horizontalAdvance(text)));
+}
+
+int lineHeight(const QFont &f)
+{
+    return QFontMetrics(f).height();
+}
+
+/// Measures and, with a painter, draws one row. The same walk gives the height, the parts a
+/// user can press and the picture, so that what is drawn and what reacts never disagree.
+class RowWalk {
+public:
+    RowWalk(const ReceiptRow &row, const ReceiptsListContext &context, int width,
+            QPainter *painter = nullptr, KRecordPictures *pictures = nullptr, qreal ratio = 1)
+        : m_row(row), m_context(context), m_width(width), m_p(painter), m_pictures(pictures),
+          m_ratio(ratio), m_mode(modeOf(context))
+    {
+    }
+
+    int run()
+    {
+        switch (m_row.kind) {
+        case ReceiptRow::Kind::Head:
+            return head();
+        case ReceiptRow::Kind::Item:
+            return item();
+        case ReceiptRow::Kind::Done:
+            return done();
+        }
+        return 0;
+    }
+    [[nodiscard]] const QList<ReceiptRowPart> &parts() const { return m_parts; }
+
+private:
+    QString s(const char *key) const { return v18s(kjson::at(m_row.data, key)); }
+    QString o(const char *key) const { return v18s(kjson::at(m_row.order, key)); }
+    QString l(const char *key) const { return m_context.label(key); }
+
+    void part(ReceiptRowPart::Action action, const QRect &rect, const QString &name, int count = 0)
+    {
+        m_parts.append({action, rect, name, count});
+    }
+
+    // ---- drawing helpers (each does nothing without a painter)
+
+    void text(const QRect &r, const QFont &f, const QColor &c, const QString &t, int lines = 1,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
+    {
+        if (!m_p || t.isEmpty() || r.width() <= 0)
+            return;
+        m_p->setFont(f);
+        m_p->setPen(c);
+        const QStringList shown = KRecordRowPaint::elidedLines(t, f, r.width(), lines);
+        const int lh = lineHeight(f);
+        int y = r.top();
+        if (align & Qt::AlignVCenter)
+            y = r.top() + (r.height() - lh * int(shown.size())) / 2;
+        for (const QString &line : shown) {
+            m_p->drawText(QRect(r.left(), y, r.width(), lh),
+                          int(align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter |
+                              Qt::TextSingleLine,
+                          line);
+            y += lh;
+        }
+    }
+    int textHeight(const QFont &f, const QString &t, int width, int lines) const
+    {
+        if (t.isEmpty() || width <= 0)
+            return 0;
+        return lineHeight(f) * int(KRecordRowPaint::elidedLines(t, f, width, lines).size());
+    }
+    void icon(const QRect &r, const QString &name, const QColor &c)
+    {
+        if (m_p)
+            KIcons::named(name, c).paint(m_p, r);
+    }
+    void box(const QRectF &r, qreal radius, const QColor &fill, std::optional<QColor> line = {})
+    {
+        if (!m_p)
+            return;
+        m_p->setPen(line ? QPen(*line, 1) : Qt::NoPen);
+        m_p->setBrush(fill);
+        m_p->drawRoundedRect(line ? r.adjusted(0.5, 0.5, -0.5, -0.5) : r, radius, radius);
+    }
+    void thumb(const QRect &r, const QString &url, const QString &fallbackIcon)
+    {
+        if (!m_p)
+            return;
+        QPixmap tile = m_pictures && !url.isEmpty()
+                           ? m_pictures->tile(url, false, r.width(), m_ratio)
+                           : QPixmap();
+        if (!tile.isNull()) {
+            QPainterPath clip;
+            clip.addRoundedRect(r, 10, 10);
+            m_p->save();
+            m_p->setClipPath(clip, Qt::IntersectClip);
+            m_p->drawPixmap(r, tile);
+            m_p->restore();
+            return;
+        }
+        box(r, 10, KTone::kSlate100);
+        const int side = qRound(r.width() * 0.45);
+        icon(QRect(r.center().x() - side / 2, r.center().y() - side / 2, side, side), fallbackIcon,
+             KTone::kSlate400);
+    }
+    /// A person: avatar circle and name; returns the width used.
+    void person(const QRect &r, const QString &name, const QString &photo, int side, bool muted)
+    {
+        const QFont f = muted ? font(12.5) : font(13, QFont::Bold);
+        const QColor ink = muted ? KTone::kSlate500 : KTone::kSlate900;
+        if (name.isEmpty()) {
+            text(r, f, KTone::kSlate400, QStringLiteral("—"), 1, Qt::AlignLeft | Qt::AlignVCenter);
+            return;
+        }
+        if (!m_p)
+            return;
+        const QRect circle(r.left(), r.top() + (r.height() - side) / 2, side, side);
+        QPixmap tile = m_pictures && !photo.isEmpty() ? m_pictures->tile(photo, true, side, m_ratio)
+                                                      : QPixmap();
+        if (!tile.isNull()) {
+            m_p->drawPixmap(circle, tile);
+        } else {
+            m_p->setPen(Qt::NoPen);
+            m_p->setBrush(KTone::kSlate200);
+            m_p->drawEllipse(circle);
+            m_p->setFont(font(11, QFont::Bold));
+            m_p->setPen(KTone::kSlate700);
+            const QString initial = name.left(1).toUpper();
+            m_p->drawText(circle, Qt::AlignCenter, initial);
+        }
+        text(QRect(circle.right() + 7, r.top(), r.width() - side - 7, r.height()), f, ink, name, 1,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    // ---- the card around the rows
+
+    /// The white card segment of this row: the top corners for a head, the bottom ones for the
+    /// last row, the stripe on the left; with the row's highlight inside.
+    void card(const QRect &r, bool top, bool bottom, const QColor &stripe,
+              std::optional<QColor> ground = {}, bool wash = false)
+    {
+        if (!m_p)
+            return;
+        QPainterPath shape;
+        const QRectF f(r);
+        const qreal rt = top ? kRadius : 0;
+        const qreal rb = bottom ? kRadius : 0;
+        shape.moveTo(f.left(), f.top() + rt);
+        if (rt > 0)
+            shape.arcTo(QRectF(f.left(), f.top(), 2 * rt, 2 * rt), 180, -90);
+        shape.lineTo(f.right() - rt, f.top());
+        if (rt > 0)
+            shape.arcTo(QRectF(f.right() - 2 * rt, f.top(), 2 * rt, 2 * rt), 90, -90);
+        shape.lineTo(f.right(), f.bottom() - rb);
+        if (rb > 0)
+            shape.arcTo(QRectF(f.right() - 2 * rb, f.bottom() - 2 * rb, 2 * rb, 2 * rb), 0, -90);
+        shape.lineTo(f.left() + rb, f.bottom());
+        if (rb > 0)
+            shape.arcTo(QRectF(f.left(), f.bottom() - 2 * rb, 2 * rb, 2 * rb), 270, -90);
+        shape.closeSubpath();
+        m_p->save();
+        m_p->setRenderHint(QPainter::Antialiasing);
+        m_p->fillPath(shape, Qt::white);
+        m_p->setClipPath(shape);
+        if (ground) {
+            m_p->fillRect(r, *ground);
+        } else if (wash) {
+            QLinearGradient gradient(r.left(), 0, r.left() + r.width() * kWashShare, 0);
+            gradient.setColorAt(0, KTone::kRed50);
+            gradient.setColorAt(1, Qt::white);
+            m_p->fillRect(r, gradient);
+        }
+        m_p->fillRect(QRect(r.left(), r.top(), kStripe, r.height()), stripe);
+        if (ground)
+            m_p->fillRect(QRect(r.left(), r.top(), kHitBar, r.height()), KTone::kAmber500);
+        m_p->setClipping(false);
+        // The outline: the sides, the top (also the divider above a row) and the bottom of the
+        // card's last row.
+        QPainterPath edge;
+        const QRectF e = f.adjusted(0.5, 0.5, -0.5, bottom ? -0.5 : 0);
+        edge.moveTo(e.left(), e.bottom() - (bottom ? rb : 0));
+        edge.lineTo(e.left(), e.top() + rt);
+        if (rt > 0)
+            edge.arcTo(QRectF(e.left(), e.top(), 2 * rt, 2 * rt), 180, -90);
+        edge.lineTo(e.right() - rt, e.top());
+        if (rt > 0)
+            edge.arcTo(QRectF(e.right() - 2 * rt, e.top(), 2 * rt, 2 * rt), 90, -90);
+        edge.lineTo(e.right(), e.bottom() - rb);
+        if (bottom) {
+            if (rb > 0)
+                edge.arcTo(QRectF(e.right() - 2 * rb, e.bottom() - 2 * rb, 2 * rb, 2 * rb), 0, -90);
+            edge.lineTo(e.left() + rb, e.bottom());
+            if (rb > 0)
+                edge.arcTo(QRectF(e.left(), e.bottom() - 2 * rb, 2 * rb, 2 * rb), 270, -90);
+        }
+        m_p->setPen(QPen(KTone::kSlate200, 1));
+        m_p->setBrush(Qt::NoBrush);
+        m_p->drawPath(edge);
+        m_p->restore();
+    }
+
+    // ---- pieces of the rows
+
+    struct Chunk {
+        int width = 0;
+        int height = 0;
+        std::function<void(const QRect &)> draw;
+    };
+
+    /// Lays chunks out in lines of `width` from (x, y), left- or right-aligned, `gap` apart;
+    /// returns the height used.
+    int flow(QList<Chunk> chunks, int x, int y, int width, bool right, int gap = 8, bool run = true)
+    {
+        int top = y;
+        int used = 0;
+        while (!chunks.isEmpty()) {
+            QList<Chunk> line;
+            int lineWidth = 0;
+            int lineHeight = 0;
+            while (!chunks.isEmpty()) {
+                const Chunk &next = chunks.first();
+                const int wanted = lineWidth + (line.isEmpty() ? 0 : gap) + next.width;
+                if (!line.isEmpty() && wanted > width)
+                    break;
+                lineWidth = wanted;
+                lineHeight = std::max(lineHeight, next.height);
+                line.append(chunks.takeFirst());
+            }
+            int cx = right ? x + width - std::min(lineWidth, width) : x;
+            for (const Chunk &c : line) {
+                const int w = std::min(c.width, width);
+                if (run && c.draw)
+                    c.draw(QRect(cx, top + (lineHeight - c.height) / 2, w, c.height));
+                cx += w + gap;
+            }
+            top += lineHeight + gap;
+            used = top - gap - y;
+        }
+        return used;
+    }
+
+    Chunk pill(const QString &iconName, const QString &t, bool danger, bool muted, bool soft)
+    {
+        const QFont f = font(12, QFont::Bold);
+        const QColor ink = danger ? KTone::kRed700 : muted ? KTone::kSlate500 : KTone::kSlate900;
+        const QColor ground = danger ? KTone::kRed50 : soft ? KTone::kSlate100 : KTone::kSlate50;
+        Chunk c;
+        c.width = 12 + 14 + 6 + textWidth(f, t) + 12;
+        c.height = kPill;
+        c.draw = [=, this](const QRect &r) {
+            box(r, r.height() / 2.0, ground, danger ? std::optional<QColor>() : KTone::kSlate200);
+            icon(QRect(r.left() + 12, r.center().y() - 7, 14, 14), iconName, ink);
+            text(QRect(r.left() + 32, r.top(), r.width() - 44, r.height()), f, ink, t, 1,
+                 Qt::AlignLeft | Qt::AlignVCenter);
+        };
+        return c;
+    }
+    Chunk iconButton(const QString &iconName, const QString &tip, int count,
+                     ReceiptRowPart::Action action)
+    {
+        const QFont f = font(13, QFont::Bold);
+        const QString number = count > 0 ? QString::number(count) : QString();
+        Chunk c;
+        c.width = number.isEmpty() ? kIconBtn : 12 + 19 + 6 + textWidth(f, number) + 12;
+        c.height = kIconBtn;
+        c.draw = [=, this](const QRect &r) {
+            part(action, r, tip, count > 0 ? count : 0);
+            box(r, 12, Qt::white, KTone::kSlate200);
+            const int left = number.isEmpty() ? r.center().x() - 9 : r.left() + 12;
+            icon(QRect(left, r.center().y() - 9, 19, 19), iconName, KTone::kSlate700);
+            if (!number.isEmpty())
+                text(QRect(r.left() + 37, r.top(), r.width() - 45, r.height()), f, KTone::kSlate900,
+                     number, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        };
+        return c;
+    }
+    Chunk button(const QString &iconName, const QString &t, const QColor &colour, bool filled,
+                 ReceiptRowPart::Action action)
+    {
+        const QFont f = font(13, QFont::Bold);
+        Chunk c;
+        c.width = 14 + 16 + 6 + textWidth(f, t) + 14;
+        c.height = kAction;
+        c.draw = [=, this](const QRect &r) {
+            part(action, r, t);
+            if (filled)
+                box(r, 10, colour);
+            else
+                box(r, 10, Qt::white, colour);
+            const QColor ink = filled ? QColor(Qt::white) : colour;
+            icon(QRect(r.left() + 14, r.center().y() - 8, 16, 16), iconName, ink);
+            text(QRect(r.left() + 36, r.top(), r.width() - 48, r.height()), f, ink, t, 1,
+                 Qt::AlignLeft | Qt::AlignVCenter);
+        };
+        return c;
+    }
+
+    // ---- order head
+
+    int head()
+    {
+        const bool narrow = m_mode == Mode::Narrow;
+        const QRect cardRect(0, kGap, m_width, 0);
+        const int x0 = kStripe + kPad;
+        const int inner = m_width - x0 - kPad;
+        const QString kind = o("kind");
+        const int lateItems = int(v18i(kjson::at(m_row.order, "late_items")));
+        const QColor stripe = lateItems >= 1 ? KTone::kRed600 : KTone::kSky500;
+
+        // The actions.
+        QList<Chunk> actions;
+        const qint64 worst = v18i(kjson::at(m_row.order, "worst_days"));
+        const QString firstEta = o("first_eta");
+        if (worst >= 1)
+            actions.append(pill(
+                QStringLiteral("schedule"),
+                receiveFmt(l("financial_buy_items_overdue_days_short"), QString::number(worst)),
+                true, false, false));
+        else if (!firstEta.isEmpty())
+            actions.append(pill(QStringLiteral("calendar_today"), firstEta, false, false, false));
+        else
+            actions.append(pill(QStringLiteral("event_busy"), l("purchase_receiving_no_eta"), false,
+                                true, false));
+        actions.append(
+            pill(QStringLiteral("inventory_2"),
+                 receiveFmt(l("purchase_receipts_items_count"), QString::number(m_row.shownItems)),
+                 false, false, true));
+        actions.append(iconButton(QStringLiteral("info"), l("view_details"), 0,
+                                  ReceiptRowPart::Action::Details));
+        if (!o("label_url").isEmpty()) {
+            const qint64 count = v18i(kjson::at(m_row.order, "label_count"));
+            const QString print =
+                count < 2 ? l("logistics_print_label")
+                          : receiveFmt(l("purchase_receipts_print_all"), QString::number(count));
+            actions.append(
+                iconButton(QStringLiteral("print"),
+                           print + QStringLiteral(" · ") + l("purchase_receipts_print_only_hint"),
+                           count >= 2 ? int(count) : 0, ReceiptRowPart::Action::Print));
+        }
+        const kjson::Array *receivable = kjson::arr(kjson::at(m_row.order, "receivable"));
+        if (m_context.canEdit && receivable && receivable->size() > 1)
+            actions.append(button(QStringLiteral("inbox"), l("purchase_receipts_receive_order"),
+                                  KTone::kGreen600, false, ReceiptRowPart::Action::ReceiveOrder));
+        int actionsWidth = 0;
+        for (const Chunk &c : actions)
+            actionsWidth += c.width + 8;
+        actionsWidth = std::max(0, actionsWidth - 8);
+        const int side =
+            narrow
+                ? inner
+                : std::min({actionsWidth, int(m_context.windowWidth * kActionsShare), inner / 2});
+        const int headWidth = narrow ? inner : inner - side - kSpace;
+
+        // The head: code badge, title, references.
+        int y = cardRect.top() + kPad;
+        const QFont codeFont = font(12, QFont::Bold);
+        const QString code = o("code");
+        const QString kindIcon = kind == u"ticket"     ? QStringLiteral("folder_open")
+                                 : kind == u"supplier" ? QStringLiteral("local_shipping")
+                                                       : QStringLiteral("description");
+        const QRect badge(x0, y, std::min(headWidth, 8 + 14 + 5 + textWidth(codeFont, code) + 10),
+                          kBadge);
+        const int titleTop = y + kBadge + 6;
+        const QFont titleFont = font(15, QFont::Bold);
+        const QString title = o("title");
+        const int titleHeight = textHeight(titleFont, title, headWidth, narrow ? 4 : 2);
+        QList<Chunk> refs;
+        const QFont refFont = KMonoFont::ofPixelSize(12);
+        const QStringList shownRefs = receiptRefsShown(m_row.order);
+        for (int i = 0; i < shownRefs.size(); ++i) {
+            const QString t = shownRefs.at(i);
+            if (i == 3) {
+                // The count of the references left out.
+                const QFont small = font(12, QFont::DemiBold);
+                refs.append({textWidth(small, t), 20, [=, this](const QRect &r) {
+                                 text(r, small, KTone::kSlate500, t, 1,
+                                      Qt::AlignLeft | Qt::AlignVCenter);
+                             }});
+                continue;
+            }
+            Chunk c;
+            c.width = 13 + 4 + textWidth(refFont, t);
+            c.height = 20;
+            c.draw = [=, this](const QRect &r) {
+                icon(QRect(r.left(), r.center().y() - 6, 13, 13), QStringLiteral("description"),
+                     KTone::kSlate500);
+                text(QRect(r.left() + 17, r.top(), r.width() - 17, r.height()), refFont,
+                     KTone::kSlate700, t, 1, Qt::AlignLeft | Qt::AlignVCenter);
+            };
+            refs.append(c);
+        }
+        const QFont small = font(12, QFont::DemiBold);
+        const QStringList suppliers = receiptSuppliersShown(m_row.order);
+        if (!suppliers.isEmpty()) {
+            const QString joined = suppliers.join(QStringLiteral(" / "));
+            refs.append({14 + 4 + textWidth(small, joined), 20, [=, this](const QRect &r) {
+                             icon(QRect(r.left(), r.center().y() - 7, 14, 14),
+                                  QStringLiteral("local_shipping"), KTone::kSlate500);
+                             text(QRect(r.left() + 18, r.top(), r.width() - 18, r.height()), small,
+                                  KTone::kSlate500, joined, 1, Qt::AlignLeft | Qt::AlignVCenter);
+                         }});
+        }
+        const int refsTop = titleTop + titleHeight + (titleHeight > 0 ? 6 : 0);
+        const int refsHeight = flow(refs, x0, refsTop, headWidth, false, 10, false);
+        const int headBottom = refsTop + refsHeight;
+        const int actionsTop = narrow ? headBottom + 10 : cardRect.top() + kPad;
+        const int actionsHeight = flow(actions, 0, 0, side, !narrow, 8, false);
+        const int bottom =
+            std::max(headBottom, narrow ? actionsTop + actionsHeight : actionsTop + actionsHeight) +
+            kPad;
+        const int height = bottom;
+        if (m_p) {
+            card(QRect(0, cardRect.top(), m_width, height - cardRect.top()), true,
+                 m_row.shownItems == 0, stripe);
+            box(badge, 8, KTone::kSlate100);
+            icon(QRect(badge.left() + 8, badge.center().y() - 7, 14, 14), kindIcon,
+                 KTone::kSlate700);
+            text(QRect(badge.left() + 27, badge.top(), badge.width() - 33, badge.height()),
+                 codeFont, KTone::kSlate900, code, 1, Qt::AlignLeft | Qt::AlignVCenter);
+            text(QRect(x0, titleTop, headWidth, titleHeight), titleFont, KTone::kSlate900, title,
+                 narrow ? 4 : 2);
+            flow(refs, x0, refsTop, headWidth, false, 10);
+        }
+        // The actions at their place; this also records their parts.
+        flow(actions, narrow ? x0 : m_width - kPad - side, actionsTop, side, !narrow);
+        return height;
+    }
+
+    // ---- item row
+
+    int item()
+    {
+        const int x0 = kStripe + kPad;
+        const int right = m_width - kPad;
+        const QString name = s("name");
+        QStringList subParts;
+        for (const char *key : {"sku", "supplier"}) {
+            if (!s(key).isEmpty())
+                subParts.append(s(key));
+        }
+        if (o("kind") != u"ticket" && !s("ticket_code").isEmpty())
+            subParts.append(s("ticket_code"));
+        const QString sub = subParts.join(QStringLiteral(" · "));
+        const QFont nameFont = font(14, QFont::DemiBold);
+        const QFont subFont = font(12);
+        const auto nameBlockHeight = [&](int w) {
+            return textHeight(nameFont, name, w, 2) + (sub.isEmpty() ? 0 : 2 + lineHeight(subFont));
+        };
+        const auto nameBlock = [&](const QRect &r) {
+            const int h = textHeight(nameFont, name, r.width(), 2);
+            text(QRect(r.left(), r.top(), r.width(), h), nameFont, KTone::kSlate900, name, 2);
+            text(QRect(r.left(), r.top() + h + 2, r.width(), lineHeight(subFont)), subFont,
+                 KTone::kSlate500, sub);
+        };
+        const double receivedValue =
+            kjson::number(kjson::at(m_row.data, "received_value")).value_or(0);
+        const double pendingValue =
+            kjson::number(kjson::at(m_row.data, "pending_value")).value_or(0);
+        const QFont qtyFont = font(18, QFont::Bold);
+        const QFont ofFont = font(11);
+        const QString qty = s("pending") + QStringLiteral(" ") + s("unit");
+        const QString of = receivedValue > 0.00001
+                               ? receiveFmt(l("purchase_receipts_of_ordered"), s("ordered"))
+                               : QString();
+        const int qtyHeight = lineHeight(qtyFont) + (of.isEmpty() ? 0 : lineHeight(ofFont));
+        const auto qtyBlock = [&](const QRect &r, bool alignRight) {
+            const Qt::Alignment a = alignRight ? Qt::AlignRight : Qt::AlignLeft;
+            text(QRect(r.left(), r.top(), r.width(), lineHeight(qtyFont)), qtyFont,
+                 KTone::kSlate900, qty, 1, a | Qt::AlignTop);
+            text(QRect(r.left(), r.top() + lineHeight(qtyFont), r.width(), lineHeight(ofFont)),
+                 ofFont, KTone::kSlate500, of, 1, a | Qt::AlignTop);
+        };
+        // The date block.
+        const QFont etaFont = font(13, QFont::DemiBold);
+        const QString eta = s("eta");
+        const bool late = kjson::isTrue(kjson::at(m_row.data, "late"));
+        const qint64 daysLate = v18i(kjson::at(m_row.data, "days_late"));
+        const QString lateText = !late ? QString()
+                                 : daysLate < 1
+                                     ? l("purchase_receiving_late")
+                                     : receiveFmt(l("financial_buy_items_overdue_days_short"),
+                                                  QString::number(daysLate));
+        const QFont lateFont = font(11, QFont::Bold);
+        const int dateHeight = lineHeight(etaFont) + (late ? 4 + 20 : 0);
+        const auto dateBlock = [&](const QRect &r, bool alignRight) {
+            const Qt::Alignment a = alignRight ? Qt::AlignRight : Qt::AlignLeft;
+            text(QRect(r.left(), r.top(), r.width(), lineHeight(etaFont)), etaFont,
+                 eta.isEmpty() ? KTone::kSlate400 : KTone::kSlate900,
+                 eta.isEmpty() ? l("purchase_receiving_no_eta") : eta, 1, a | Qt::AlignTop);
+            if (late) {
+                const int w = std::min(r.width(), textWidth(lateFont, lateText) + 16);
+                const QRect b(alignRight ? r.right() - w + 1 : r.left(),
+                              r.top() + lineHeight(etaFont) + 4, w, 20);
+                box(b, 10, KTone::kRed50);
+                text(b.adjusted(8, 0, -8, 0), lateFont, KTone::kRed700, lateText, 1,
+                     Qt::AlignCenter);
+            }
+        };
+        // The destination badge.
+        const QString destKind = s("dest_kind");
+        const QColor destInk = destKind == u"direct"  ? KTone::kGreen700
+                               : destKind == u"asset" ? KTone::kAmber700
+                                                      : KTone::kBlue700;
+        const QColor destGround = destKind == u"direct"  ? KTone::kGreen50
+                                  : destKind == u"asset" ? KTone::kOrange50
+                                                         : KTone::kBlue50;
+        const QString destIcon = destKind == u"direct"  ? QStringLiteral("build")
+                                 : destKind == u"asset" ? QStringLiteral("settings")
+                                                        : QStringLiteral("inventory_2");
+        const QString destination = s("destination");
+        const QFont destFont = font(12, QFont::Bold);
+        const auto destBadge = [&](const QRect &r) {
+            const int w = std::min(r.width(), 8 + 14 + 5 + textWidth(destFont, destination) + 10);
+            const QRect b(r.left(), r.top(), w, kBadge);
+            box(b, 8, destGround);
+            icon(QRect(b.left() + 8, b.center().y() - 7, 14, 14), destIcon, destInk);
+            text(QRect(b.left() + 27, b.top(), b.width() - 33, b.height()), destFont, destInk,
+                 destination, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        };
+        // The action.
+        const bool receivable =
+            pendingValue > 0.00001 && kjson::isTrue(kjson::at(m_row.data, "can_receive"));
+        const QFont actionFont = font(13, QFont::Bold);
+        const QString actionText = l("purchase_receiving_btn");
+        const int actionWidth =
+            receivable ? 14 + 16 + 6 + textWidth(actionFont, actionText) + 14 : kLock;
+        const auto action = [&](const QRect &r) {
+            if (receivable) {
+                button(QStringLiteral("inbox"), actionText, KTone::kBlue600, true,
+                       ReceiptRowPart::Action::Receive)
+                    .draw(r);
+            } else {
+                icon(QRect(r.left(), r.top() + (r.height() - kLock) / 2, kLock, kLock),
+                     QStringLiteral("lock"), KTone::kSlate400);
+            }
+        };
+        const int actionHeight = receivable ? kAction : kLock;
+        const QString requester = s("requester");
+        const QString photo = s("requester_photo");
+
+        int height = 0;
+        const int top = kPad - 2;
+        const auto background = [&] {
+            if (!m_p)
+                return;
+            const bool hit = m_context.hits.contains(m_row.id);
+            const std::optional<QColor> ground =
+                hit ? std::optional<QColor>(m_row.id == m_context.focusId ? KTone::kAmber100
+                                                                          : KTone::kAmber50)
+                    : std::nullopt;
+            const int lateItems = int(v18i(kjson::at(m_row.order, "late_items")));
+            card(QRect(0, 0, m_width, height), false, m_row.last,
+                 lateItems >= 1 ? KTone::kRed600 : KTone::kSky500, ground, !hit && late);
+        };
+        QRect actionRect;
+        if (m_mode == Mode::OneLine) {
+            const int thumbSide = 56;
+            const int fixed = thumbSide + 92 + 112 + actionWidth + 6 * kSpace;
+            const int flex = std::max(0, right - x0 - fixed);
+            const int wName = flex * 17 / 38;
+            const int wPerson = flex * 10 / 38;
+            const int wDest = flex - wName - wPerson;
+            const int rowHeight = std::max(
+                {thumbSide, nameBlockHeight(wName), qtyHeight, dateHeight, actionHeight, kBadge});
+            height = top + rowHeight + top;
+            background();
+            int x = x0;
+            const auto centred = [&](int h) { return top + (rowHeight - h) / 2; };
+            if (m_p) {
+                thumb(QRect(x, centred(thumbSide), thumbSide, thumbSide), s("photo"),
+                      QStringLiteral("inventory_2"));
+                x += thumbSide + kSpace;
+                nameBlock(QRect(x, centred(nameBlockHeight(wName)), wName, rowHeight));
+                x += wName + kSpace;
+                qtyBlock(QRect(x, centred(qtyHeight), 92, qtyHeight), false);
+                x += 92 + kSpace;
+                person(QRect(x, centred(24), wPerson, 24), requester, photo, 24, false);
+                x += wPerson + kSpace;
+                destBadge(QRect(x, centred(kBadge), wDest, kBadge));
+                x += wDest + kSpace;
+                dateBlock(QRect(x, centred(dateHeight), 112, dateHeight), false);
+            }
+            actionRect =
+                QRect(right - actionWidth, centred(actionHeight), actionWidth, actionHeight);
+        } else if (m_mode == Mode::Wide) {
+            const int thumbSide = 56;
+            const int colLeft = x0 + thumbSide + kSpace;
+            const int colWidth = std::max(0, right - actionWidth - kSpace - colLeft);
+            const int flex = std::max(0, colWidth - 84 - 108 - 3 * kSpace);
+            const int wName = flex * 16 / 26;
+            const int wPerson = flex - wName;
+            const int lineH = std::max({nameBlockHeight(wName), qtyHeight, dateHeight, 24});
+            const int colHeight = lineH + 8 + kBadge;
+            const int rowHeight = std::max({thumbSide, colHeight, actionHeight});
+            height = top + rowHeight + top;
+            background();
+            if (m_p) {
+                thumb(QRect(x0, top, thumbSide, thumbSide), s("photo"),
+                      QStringLiteral("inventory_2"));
+                int x = colLeft;
+                nameBlock(QRect(x, top, wName, lineH));
+                x += wName + kSpace;
+                qtyBlock(QRect(x, top, 84, qtyHeight), false);
+                x += 84 + kSpace;
+                person(QRect(x, top, wPerson, 24), requester, photo, 24, false);
+                x += wPerson + kSpace;
+                dateBlock(QRect(x, top, 108, dateHeight), false);
+                destBadge(QRect(colLeft, top + lineH + 8, colWidth, kBadge));
+            }
+            actionRect = QRect(right - actionWidth, top + (rowHeight - actionHeight) / 2,
+                               actionWidth, actionHeight);
+        } else {
+            const int thumbSide = 48;
+            const QFontMetrics qm(qtyFont);
+            const int wQty = std::min(
+                120, std::max(qm.horizontalAdvance(qty), of.isEmpty() ? 0 : textWidth(ofFont, of)));
+            const int wName = std::max(0, right - x0 - thumbSide - wQty - 2 * kSpace);
+            const int row1 = std::max({thumbSide, nameBlockHeight(wName), qtyHeight});
+            const int row2 = std::max(24, dateHeight);
+            const int row3 = std::max(kBadge, actionHeight);
+            const int y2 = top + row1 + 10;
+            const int y3 = y2 + row2 + 10;
+            height = y3 + row3 + top;
+            background();
+            if (m_p) {
+                thumb(QRect(x0, top, thumbSide, thumbSide), s("photo"),
+                      QStringLiteral("inventory_2"));
+                nameBlock(QRect(x0 + thumbSide + kSpace, top, wName, row1));
+                qtyBlock(QRect(right - wQty, top, wQty, qtyHeight), true);
+                const int half = (right - x0 - kSpace) / 2;
+                person(QRect(x0, y2, half, 24), requester, photo, 24, false);
+                dateBlock(QRect(right - half, y2, half, dateHeight), true);
+                destBadge(QRect(x0, y3 + (row3 - kBadge) / 2,
+                                std::max(0, right - x0 - actionWidth - kSpace), kBadge));
+            }
+            actionRect = QRect(right - actionWidth, y3 + (row3 - actionHeight) / 2, actionWidth,
+                               actionHeight);
+        }
+        action(actionRect);
+        return height;
+    }
+
+    // ---- received row
+
+    int done()
+    {
+        const bool narrow = m_mode == Mode::Narrow;
+        const int x0 = kStripe + kPad;
+        const int right = m_width - kPad;
+        const int top = kGap + kPad - 2;
+        const QString name = s("name");
+        QStringList subParts;
+        for (const char *key : {"po", "ticket_code", "supplier"}) {
+            if (!s(key).isEmpty())
+                subParts.append(s(key));
+        }
+        const QString sub = subParts.join(QStringLiteral(" · "));
+        const QFont nameFont = font(14, QFont::DemiBold);
+        const QFont subFont = font(12);
+        const QFont qtyFont = font(15, QFont::Bold);
+        const QFont atFont = font(12, QFont::DemiBold);
+        const QString qty = s("qty_value") + QStringLiteral(" ") + s("unit");
+        const QString at = s("received_at").isEmpty() ? QStringLiteral("—") : s("received_at");
+        QList<Chunk> buttons;
+        buttons.append(iconButton(QStringLiteral("info"), l("view_details"), 0,
+                                  ReceiptRowPart::Action::Details));
+        if (!s("label_url").isEmpty())
+            buttons.append(iconButton(QStringLiteral("print"), l("logistics_print_label"), 0,
+                                      ReceiptRowPart::Action::Print));
+        const int buttonsWidth = int(buttons.size()) * (kIconBtn + 8) - 8;
+        const int thumbSide = 44;
+        const int wQty = std::min(120, textWidth(qtyFont, qty));
+        const int wAt = std::min(170, 18 + 6 + textWidth(atFont, at));
+        const auto nameHeight = [&](int w) {
+            return textHeight(nameFont, name, w, 2) + (sub.isEmpty() ? 0 : 2 + lineHeight(subFont));
+        };
+        const auto nameBlock = [&](const QRect &r) {
+            const int h = textHeight(nameFont, name, r.width(), 2);
+            text(QRect(r.left(), r.top(), r.width(), h), nameFont, KTone::kSlate900, name, 2);
+            text(QRect(r.left(), r.top() + h + 2, r.width(), lineHeight(subFont)), subFont,
+                 KTone::kSlate500, sub);
+        };
+        const auto check = [&](const QRect &r) {
+            icon(QRect(r.left(), r.center().y() - 9, 18, 18), QStringLiteral("check_circle"),
+                 KTone::kGreen600);
+            text(QRect(r.left() + 24, r.top(), r.width() - 24, r.height()), atFont,
+                 KTone::kGreen700, at, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        };
+        int height = 0;
+        if (narrow) {
+            const int wName = std::max(0, right - x0 - thumbSide - wQty - 2 * kSpace);
+            const int row1 = std::max(thumbSide, nameHeight(wName));
+            const int y2 = top + row1 + 10;
+            height = y2 + kIconBtn + kPad - 2;
+            if (m_p) {
+                card(QRect(0, kGap, m_width, height - kGap), true, true, KTone::kGreen600);
+                thumb(QRect(x0, top, thumbSide, thumbSide), s("photo"),
+                      QStringLiteral("inventory_2"));
+                nameBlock(QRect(x0 + thumbSide + kSpace, top, wName, row1));
+                text(QRect(right - wQty, top, wQty, lineHeight(qtyFont)), qtyFont, KTone::kSlate900,
+                     qty, 1, Qt::AlignRight | Qt::AlignTop);
+                const int free = right - x0 - buttonsWidth - kSpace;
+                const int wPerson = std::max(0, free - wAt - kSpace);
+                person(QRect(x0, y2 + 8, wPerson, 24), s("requester"), s("requester_photo"), 20,
+                       true);
+                check(QRect(x0 + wPerson + kSpace, y2 + 8, wAt, 24));
+            }
+            flow(buttons, right - buttonsWidth, y2, buttonsWidth, true);
+        } else {
+            const int fixed = thumbSide + 180 + wQty + wAt + buttonsWidth + 5 * kSpace;
+            const int wName = std::max(0, right - x0 - fixed);
+            const int rowHeight = std::max({thumbSide, nameHeight(wName), kIconBtn});
+            height = top + rowHeight + kPad - 2;
+            const auto centred = [&](int h) { return top + (rowHeight - h) / 2; };
+            int x = x0;
+            if (m_p) {
+                card(QRect(0, kGap, m_width, height - kGap), true, true, KTone::kGreen600);
+                thumb(QRect(x, centred(thumbSide), thumbSide, thumbSide), s("photo"),
+                      QStringLiteral("inventory_2"));
+            }
+            x += thumbSide + kSpace;
+            if (m_p)
+                nameBlock(QRect(x, centred(nameHeight(wName)), wName, rowHeight));
+            x += wName + kSpace;
+            if (m_p)
+                person(QRect(x, centred(24), 180, 24), s("requester"), s("requester_photo"), 20,
+                       true);
+            x += 180 + kSpace;
+            if (m_p)
+                text(QRect(x, centred(lineHeight(qtyFont)), wQty, lineHeight(qtyFont)), qtyFont,
+                     KTone::kSlate900, qty);
+            x += wQty + kSpace;
+            if (m_p)
+                check(QRect(x, centred(24), wAt, 24));
+            flow(buttons, right - buttonsWidth, centred(kIconBtn), buttonsWidth, true);
+        }
+        return height;
+    }
+
+    const ReceiptRow &m_row;
+    const ReceiptsListContext &m_context;
+    int m_width;
+    QPainter *m_p;
+    KRecordPictures *m_pictures;
+    qreal m_ratio;
+    Mode m_mode;
+    QList<ReceiptRowPart> m_parts;
+};
+
+/// Measures a row (and its parts), or also paints it into `painter` at the row's top left.
+struct RowResult {
+    int height = 0;
+    QList<ReceiptRowPart> parts;
+};
+
+RowResult walkRow(const ReceiptRow &row, const ReceiptsListContext &context, int width,
+                  QPainter *painter = nullptr, KRecordPictures *pictures = nullptr, qreal ratio = 1)
+{
+    RowWalk walk(row, context, width, painter, pictures, ratio);
+    RowResult result;
+    result.height = walk.run();
+    result.parts = walk.parts();
+    return result;
+}
+
+} // namespace receipts_list
+
+namespace rl = receipts_list;
+
+QString ReceiptsListContext::label(const char *key) const
+{
+    return v18s(kjson::at(labels, key));
+}
+
+namespace {
+
+QStringList refsOf(const kjson::Object &order)
+{
+    QStringList out;
+    if (const kjson::Array *list = kjson::arr(kjson::at(order, "refs"))) {
+        for (const kjson::Value &ref : *list)
+            out.append(v18s(&ref));
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList receiptRefsShown(const kjson::Object &order)
+{
+    const QStringList all = refsOf(order);
+    QStringList shown = all.mid(0, 3);
+    if (all.size() > 3)
+        shown.append(QStringLiteral("+%1").arg(all.size() - 3));
+    return shown;
+}
+
+QStringList receiptSuppliersShown(const kjson::Object &order)
+{
+    if (v18s(kjson::at(order, "kind")) == u"supplier")
+        return {};
+    return kjson::strings(kjson::at(order, "suppliers"));
+}
+
+QString receiptRowTitle(const ReceiptRow &row)
+{
+    if (row.kind == ReceiptRow::Kind::Head) {
+        const QString code = v18s(kjson::at(row.order, "code"));
+        const QString title = v18s(kjson::at(row.order, "title"));
+        return code.isEmpty()    ? title
+               : title.isEmpty() ? code
+                                 : code + QStringLiteral(" · ") + title;
+    }
+    return v18s(kjson::at(row.data, "name"));
+}
+
+// ---- model
+
+void ReceiptsListModel::setRows(std::vector<ReceiptRow> rows, ReceiptsListContext context)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_context = std::move(context);
+    m_heights.clear();
+    m_heightsWidth = -1;
+    endResetModel();
+}
+
+int ReceiptsListModel::rowHeight(int index, int width) const
+{
+    if (width != m_heightsWidth) {
+        m_heights.assign(m_rows.size(), -1);
+        m_heightsWidth = width;
+    }
+    int &height = m_heights[std::size_t(index)];
+    if (height < 0)
+        height = rl::walkRow(m_rows[std::size_t(index)], m_context, width).height;
+    return height;
+}
+
+int ReceiptsListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ReceiptsListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return receiptRowTitle(row(index.row()));
+    return {};
+}
+
+// ---- delegate
+
+ReceiptsRowDelegate::ReceiptsRowDelegate(ReceiptsListView *view)
+    : QStyledItemDelegate(view), m_view(view)
+{
+}
+
+void ReceiptsRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
+{
+    const ReceiptsListModel *model = m_view->rows();
+    painter->save();
+    painter->translate(option.rect.topLeft());
+    painter->setRenderHint(QPainter::Antialiasing);
+    rl::walkRow(model->row(index.row()), model->context(), option.rect.width(), painter,
+                m_view->pictures(), m_view->devicePixelRatioF());
+    painter->restore();
+}
+
+QSize ReceiptsRowDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    Q_UNUSED(option);
+    const int width = m_view->viewport()->width();
+    return {width, m_view->rows()->rowHeight(index.row(), width)};
+}
+
+// ---- view
+
+ReceiptsListView::ReceiptsListView(QWidget *parent)
+    : QListView(parent), m_model(new ReceiptsListModel(this)),
+      m_pictures(new KRecordPictures(viewport()))
+{
+    setObjectName(QStringLiteral("receipts-list"));
+    setAccessibleName(QStringLiteral("receipts-list"));
+    setModel(m_model);
+    setItemDelegate(new ReceiptsRowDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setUniformItemSizes(false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // Pictures of the workspace's own origin go with its credentials, others without.
+    m_pictures->setHeaders(
+        [](const QString &address) { return kview::authFor(KMedia::absolute(address)); });
+}
+
+void ReceiptsListView::setRows(std::vector<ReceiptRow> rows, ReceiptsListContext context)
+{
+    m_model->setRows(std::move(rows), std::move(context));
+    setFixedHeight(contentHeight());
+    updateGeometry();
+}
+
+int ReceiptsListView::contentHeight() const
+{
+    const int width = viewport()->width();
+    int height = 0;
+    for (int i = 0; i < m_model->rowCount(); ++i)
+        height += m_model->rowHeight(i, width);
+    return height;
+}
+
+int ReceiptsListView::heightForWidth(int width) const
+{
+    int height = 0;
+    for (int i = 0; i < m_model->rowCount(); ++i)
+        height += m_model->rowHeight(i, width);
+    return height;
+}
+
+QSize ReceiptsListView::sizeHint() const
+{
+    return {viewport()->width(), contentHeight()};
+}
+
+void ReceiptsListView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    const int height = contentHeight();
+    if (height != this->height())
+        setFixedHeight(height);
+    scheduleDelayedItemsLayout();
+}
+
+int ReceiptsListView::rowOfItem(qint64 id) const
+{
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        const ReceiptRow &row = m_model->row(i);
+        if (row.kind == ReceiptRow::Kind::Item && row.id == id)
+            return i;
+    }
+    return -1;
+}
+
+QList<ReceiptRowPart> ReceiptsListView::parts(int row) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return {};
+    return rl::walkRow(m_model->row(row), m_model->context(), viewport()->width()).parts;
+}
+
+void ReceiptsListView::press(int row, const ReceiptRowPart &part)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const ReceiptRow copy = m_model->row(row);
+    const QString detail =
+        v18s(kjson::at(copy.kind == ReceiptRow::Kind::Done ? copy.data : copy.order, "detail_url"));
+    switch (part.action) {
+    case ReceiptRowPart::Action::Receive:
+        emit receiveItem(copy.data, copy.order);
+        break;
+    case ReceiptRowPart::Action::ReceiveOrder:
+        emit receiveOrder(copy.order);
+        break;
+    case ReceiptRowPart::Action::Details:
+        emit openLink(detail);
+        break;
+    case ReceiptRowPart::Action::Print:
+        if (copy.kind == ReceiptRow::Kind::Done)
+            emit printLabels(v18s(kjson::at(copy.data, "label_url")),
+                             v18s(kjson::at(copy.data, "name")));
+        else
+            emit printLabels(v18s(kjson::at(copy.order, "label_url")),
+                             v18s(kjson::at(copy.order, "code")));
+        break;
+    case ReceiptRowPart::Action::None:
+        break;
+    }
+}
+
+void ReceiptsListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    const QRect rect = visualRect(index);
+    const QPoint inRow = event->position().toPoint() - rect.topLeft();
+    for (const ReceiptRowPart &part : parts(index.row())) {
+        if (part.rect.contains(inRow)) {
+            press(index.row(), part);
+            return;
+        }
+    }
+}
+
+void ReceiptsListView::mouseMoveEvent(QMouseEvent *event)
+{
+    QListView::mouseMoveEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    bool onPart = false;
+    QString tip;
+    if (index.isValid()) {
+        const QPoint inRow = event->position().toPoint() - visualRect(index).topLeft();
+        for (const ReceiptRowPart &part : parts(index.row())) {
+            if (part.rect.contains(inRow)) {
+                onPart = true;
+                tip = part.name;
+                break;
+            }
+        }
+    }
+    viewport()->setCursor(onPart ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    viewport()->setToolTip(tip);
+}
+
+QList<KPaintedRowsAccess::Part> ReceiptsListView::accessibleParts(int row) const
+{
+    QList<Part> out;
+    const QRect rect = visualRect(m_model->index(row));
+    for (const ReceiptRowPart &part : parts(row))
+        out.append({part.name, part.rect.translated(rect.topLeft())});
+    return out;
+}
+
+bool ReceiptsListView::accessibleRowPressable(int row) const
+{
+    Q_UNUSED(row);
+    return false;
+}
+
+void ReceiptsListView::accessiblePress(int row, int part)
+{
+    const QList<ReceiptRowPart> list = parts(row);
+    if (part >= 0 && part < list.size())
+        press(row, list.at(part));
+}
+
+} // namespace area::field_pages
