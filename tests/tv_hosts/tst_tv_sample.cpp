@@ -506,7 +506,7 @@ private Q_SLOTS:
                     .startsWith(u"ops-"));
         const kjson::Object staff =
             kAwait(KApi::instance().get(url, kjson::Object{{"staff_sig", 1}, {"rt", 1}}));
-        QVERIFY(kjson::str(staff, "sig").startsWith(u"ops-staff-"));
+        QVERIFY(kjson::str(staff, "sig").startsWith(u"tm-"));
         QVERIFY(!kjson::str(kjson::object(staff, "rt"), "token").isEmpty());
         const kjson::Object detail = kAwait(
             KApi::instance().get(url, kjson::Object{{"detail", 501}, {"screen_lang", "jp"}}));
@@ -532,16 +532,20 @@ private Q_SLOTS:
         QCOMPARE(view->ts(QStringLiteral("tab_staff")), QStringLiteral("Staff"));
         view->flush();
         QVERIFY(kUnnamedControls(screen).isEmpty());
-        // The staff check goes to the page; a new signature fetches the team page.
+        // The staff check goes to the page; the team page is fetched only when the block's
+        // signature moved on (the sample's moves every 30 s).
         boardQueries.clear();
+        const QString before = view->staffSig();
         view->refreshStaffNow();
         QVERIFY(kSettle());
         QVERIFY(view->staffSig().startsWith(u"tm-"));
         // The nudges' stream asks for its token beside them.
         QVERIFY(boardQueries.removeAll(QStringLiteral("operations_v2_page.php?staff_sig=1&rt=1")) <=
                 1);
-        QCOMPARE(boardQueries, (QStringList{"operations_v2_page.php?staff_sig=1",
-                                            "team_location_page.php?screen_lang=en"}));
+        QStringList expected{QStringLiteral("operations_v2_page.php?staff_sig=1")};
+        if (view->staffSig() != before)
+            expected << QStringLiteral("team_location_page.php?screen_lang=en");
+        QCOMPARE(boardQueries, expected);
         screen->setLang(QStringLiteral("pt"));
         QCOMPARE(screen->view(), view);
         QVERIFY(kWaitFor([view] { return view->t(QStringLiteral("board_ops")) == u"Operações"; }));

@@ -7,7 +7,6 @@
 #include "core/session.h"
 #include "core/timers.h"
 #include "dadi/dadi.h"
-#include "dadi/dadi_print.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/receipt_detail_scope.h"
