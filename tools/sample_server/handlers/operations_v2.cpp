@@ -99,9 +99,9 @@ const KSampleRoute operationsV2Page(
         page.insert(QStringLiteral("copy"),
                     copies.value(copies.contains(query("screen_lang")) ? query("screen_lang")
                                                                        : QStringLiteral("en")));
-        page.insert(QStringLiteral("staff_map"),
-                    kSampleStaffBlock(server, query("screen_lang"),
-                                      QDateTime::currentMSecsSinceEpoch()));
+        page.insert(
+            QStringLiteral("staff_map"),
+            kSampleStaffBlock(server, query("screen_lang"), QDateTime::currentMSecsSinceEpoch()));
         opsReply(exchange, 200, page);
     });
 
