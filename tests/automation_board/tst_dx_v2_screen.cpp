@@ -440,6 +440,43 @@ private Q_SLOTS:
         QCOMPARE(m_env->made.last().className, QStringLiteral("OfficeScreen"));
     }
 
+    void wallKeepsUnchangedPanels()
+    {
+        start();
+        const QByteArray first = snapshot(m_wall, true);
+        QByteArray moved = first;
+        moved.replace(R"("online":true)", R"("online":false)");
+        m_answers = {KScript::json(200, first), KScript::json(200, first),
+                     KScript::json(200, moved)};
+        DxV2Screen *screen = open();
+        QVERIFY(screen->currentLayout().fixed);
+        const auto panel = [screen](const char *key) {
+            return screen->findChild<QWidget *>(QString::fromLatin1(key));
+        };
+        QPointer<QWidget> machines = panel("dx2_machines");
+        QPointer<QWidget> now = panel("dx2_now");
+        QVERIFY(machines && now);
+        // The next poll, same machines: their panel stays; the tasks' times count from the
+        // clock, so the tasks' panel is new, and shown in the same frame.
+        screen->requestLoad();
+        QVERIFY(kSettle());
+        QCOMPARE(panel("dx2_machines"), machines.data());
+        QVERIFY(panel("dx2_now") && panel("dx2_now") != now);
+        QVERIFY(panel("dx2_now")->isVisibleTo(screen));
+        QCOMPARE(screen->findChildren<QWidget *>(QStringLiteral("dx2_now")).size(), 1);
+        // A machine goes offline: its panel is built anew.
+        screen->requestLoad();
+        QVERIFY(kSettle());
+        QVERIFY(!machines);
+        QVERIFY(panel("dx2_machines") && panel("dx2_machines")->isVisibleTo(screen));
+        // Another language builds the whole wall anew.
+        QPointer<QWidget> grid = panel("dx2_grid");
+        kAwait(KSession::instance().setLang(QStringLiteral("pt")));
+        QVERIFY(kSettle());
+        QVERIFY(!grid);
+        QVERIFY(panel("dx2_machines") && panel("dx2_machines")->isVisibleTo(screen));
+    }
+
     void noOfficeBeforeTheFirstSnapshot()
     {
         start();

@@ -383,7 +383,14 @@ QWidget *dxDl(const QStringList &families, const QList<DxDlRow> &rows)
 
 QString dxMachineName(const kjson::Object &snapshot, const QString &id)
 {
-    for (const kjson::Object &m : dxList(kjson::at(snapshot, "machines"))) {
+    // Read in place: every task card asks, and a copy of the list per card adds up.
+    const kjson::Array *machines = kjson::arr(kjson::at(snapshot, "machines"));
+    if (!machines)
+        return id;
+    for (const kjson::Value &entry : *machines) {
+        if (!entry.is_object())
+            continue;
+        const kjson::Object &m = entry.get_object();
         if (dxStr(kjson::at(m, "id")) != id)
             continue;
         const kjson::Value *name = kjson::at(m, "name");

@@ -118,6 +118,16 @@ QStringList twoLines(const QString &text, const QFont &font, double width, doubl
 {
     if (oneLine >= 0 && oneLine + QFontMetricsF(font).height() / 2 <= width)
         return {text.trimmed()};
+    // A long title is broken the same way at every snapshot and every layout pass of the
+    // same width: the lines are kept (UI thread only).
+    static QHash<QString, QStringList> kept;
+    constexpr qsizetype kKeptLines = 4096;
+    const QString key =
+        text + QChar(0x1f) + font.key() + QChar(0x1f) + QString::number(width, 'f', 2);
+    if (const auto it = kept.constFind(key); it != kept.constEnd())
+        return it.value();
+    if (kept.size() >= kKeptLines)
+        kept.clear();
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -139,6 +149,7 @@ QStringList twoLines(const QString &text, const QFont &font, double width, doubl
     layout.endLayout();
     if (out.isEmpty())
         out.append(QString());
+    kept.insert(key, out);
     return out;
 }
 
@@ -535,13 +546,25 @@ QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
     return items;
 }
 
+const QList<DxNowItem> &DxNowList::laidAt(int width, double *height) const
+{
+    // Layouts ask the same width several times before and after the resize; the items (whose
+    // long titles are shaped to fit) are laid out once per width.
+    if (width != m_laidWidth) {
+        m_laid = layoutAt(width, &m_laidHeight);
+        m_laidWidth = width;
+    }
+    if (height)
+        *height = m_laidHeight;
+    return m_laid;
+}
+
 int DxNowList::heightForWidth(int width) const
 {
     if (width == m_itemsWidth)
         return int(std::ceil(m_itemsHeight));
     double h = 0;
-    const QList<DxNowItem> items = layoutAt(width, &h);
-    Q_UNUSED(items);
+    (void)laidAt(width, &h);
     return int(std::ceil(h));
 }
 
@@ -558,7 +581,7 @@ QSize DxNowList::minimumSizeHint() const
 
 void DxNowList::relayout()
 {
-    m_items = layoutAt(width(), &m_itemsHeight);
+    m_items = laidAt(width(), &m_itemsHeight);
     m_itemsWidth = width();
     for (qsizetype i = 0; i < m_items.size() && i < m_taps.size(); ++i)
         m_taps[i]->setGeometry(m_items[i].rect.toAlignedRect());
@@ -721,37 +744,41 @@ QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
         waitPart = new DxNowList(screen, std::move(rows));
     }
 
-    auto *heading = new QWidget;
+    // The card first, the lists made in it: moved under the card when finished, every task's
+    // tap target would be styled again.
+    DxPanelHead head;
+    head.title = t("s_now");
+    head.count = QString::number(running.size());
+    head.selfSized = true;
+    DxPanel *panel = screen.panel(nullptr, QStringLiteral("dx2_now"), head);
+    QWidget *content = panel->body();
+
+    auto *heading = new QWidget(content);
     heading->setObjectName(QStringLiteral("dx2_queue_head"));
     auto *headRow = new QHBoxLayout(heading);
     headRow->setContentsMargins(0, 12, 0, 8);
     headRow->setSpacing(8);
-    auto *title = new DxLine(t("s_queue").toUpper(), dxTs(fam, 11.5, kCyan, 1.6, 700));
+    auto *title = new DxLine(t("s_queue").toUpper(), dxTs(fam, 11.5, kCyan, 1.6, 700), heading);
     title->setObjectName(QStringLiteral("dx2_queue_title"));
     headRow->addWidget(title, 0, Qt::AlignBottom);
-    auto *badge = new DxChip(QString::number(waiting.size()), kCyan, false, fam);
+    auto *badge = new DxChip(QString::number(waiting.size()), kCyan, false, fam, heading);
     badge->setObjectName(QStringLiteral("dx2_queue-count"));
     headRow->addWidget(badge, 0, Qt::AlignBottom);
     headRow->addStretch(1);
 
-    auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     if (fixed) {
-        col->addWidget(screen.scrolls().listFill({runPart}, QStringLiteral("now")), 2);
+        col->addWidget(screen.scrolls().listFill({runPart}, QStringLiteral("now"), content), 2);
         col->addWidget(heading);
-        col->addWidget(screen.scrolls().listFill({waitPart}, QStringLiteral("queue")), 1);
+        col->addWidget(screen.scrolls().listFill({waitPart}, QStringLiteral("queue"), content), 1);
     } else {
         col->addWidget(runPart);
         col->addWidget(heading);
         col->addWidget(waitPart);
     }
-    DxPanelHead head;
-    head.title = t("s_now");
-    head.count = QString::number(running.size());
-    head.selfSized = true;
-    return screen.panel(content, QStringLiteral("dx2_now"), head);
+    return panel;
 }
 
 } // namespace area::automation_board

@@ -168,6 +168,7 @@ private:
         std::optional<QSizeF> trailing;
     };
     void measure();
+    [[nodiscard]] const QList<DxNowItem> &laidAt(int width, double *height) const;
 
     QList<DxCardFace> m_cards;
     QList<DxRowFace> m_rows;
@@ -180,6 +181,9 @@ private:
     QStringList m_fallback;
     QList<DxNowItem> m_items;
     QList<QWidget *> m_taps;
+    mutable int m_laidWidth = -1;
+    mutable double m_laidHeight = 0;
+    mutable QList<DxNowItem> m_laid;
 };
 
 /// The card of one task (`_taskCard`), as a one-item list.

@@ -7,6 +7,7 @@
 #include "screens/automation_board/dx_v2_kpis.h"
 #include "screens/automation_board/dx_v2_machines.h"
 #include "screens/automation_board/dx_v2_now.h"
+#include "screens/automation_board/dx_v2_paint.h"
 #include "screens/automation_board/dx_v2_resolver.h"
 #include "screens/automation_board/dx_v2_screen.h"
 
@@ -58,4 +59,65 @@ QWidget *dxBuildSlot(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &args)
         return area::automation_board::dxCronsPanel(screen, args);
     }
     return nullptr;
+}
+
+QByteArray dxSlotSignature(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &args)
+{
+    const kjson::Object none;
+    const kjson::Object &snapshot = screen.page() ? screen.page()->raw : none;
+    const qint64 now = DxFmt::nowS();
+    const DxFmt f = screen.f();
+    QByteArray sig = QByteArray::number(int(slot)) + '|' + QByteArray::number(args.width) +
+                     (args.sideBySide ? "|s" : "|w");
+    // Times of another day than the clock's show their date.
+    sig += '|' + DxFmt::jst(now).date().toString(Qt::ISODate).toLatin1();
+    const auto add = [&sig, &snapshot](std::initializer_list<std::string_view> keys) {
+        for (const std::string_view key : keys) {
+            sig += '|';
+            sig += QByteArray(key.data(), qsizetype(key.size()));
+            sig += '=';
+            if (const kjson::Value *v = kjson::at(snapshot, key))
+                sig += kjson::serialize(*v);
+        }
+    };
+    switch (slot) {
+    case DxSlot::Alert:
+        add({"kpis", "stale"});
+        break;
+    case DxSlot::Kpis:
+        add({"kpis", "hours", "quota", "stale"});
+        sig += '|' + QByteArray::number(DxDayPainter::hourNow(snapshot, now));
+        break;
+    case DxSlot::Flow:
+        add({"tasks", "engines", "kpis", "machines", "recent", "resolver", "resolver_account",
+             "hours"});
+        sig += '|' + QByteArray::number(DxDayPainter::hourNow(snapshot, now));
+        break;
+    case DxSlot::Engines:
+        add({"engines", "models", "probes", "velia"});
+        break;
+    case DxSlot::Machines:
+        // A machine's last sign of life reads as its "ago" text, not its seconds.
+        for (const kjson::Object &machine : dxList(kjson::at(snapshot, "machines"))) {
+            kjson::Object copy = machine;
+            const kjson::Value *age = kjson::at(machine, "age_s");
+            copy["age_s"] = kjson::jstr(age ? f.ago(now - dxInt(age)) : QString());
+            sig += '|' + kjson::serialize(kjson::Value(std::move(copy)));
+        }
+        break;
+    case DxSlot::Crons: {
+        add({"crons"});
+        sig += screen.cronsAll() ? "|all" : "|short";
+        const kjson::Object crons = dxMap(kjson::at(snapshot, "crons"));
+        for (const kjson::Object &job : dxList(kjson::at(crons, "host")))
+            sig += '|' + f.ago(dxInt(kjson::at(job, "at"))).toUtf8();
+        break;
+    }
+    case DxSlot::Accounts:
+    case DxSlot::Now:
+    case DxSlot::Resolver:
+        sig += "|rev" + QByteArray::number(screen.rev());
+        break;
+    }
+    return sig;
 }
