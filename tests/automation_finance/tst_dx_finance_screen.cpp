@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/automation_finance/dx_finance_invoice_table.h"
 #include "screens/automation_finance/dx_finance_parts.h"
 #include "screens/automation_finance/dx_finance_screen.h"
 #include "shell/services.h"
@@ -606,13 +607,9 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         QVERIFY(open(page(), "{'fintab':'invoices'}"));
         click(QStringLiteral("dxf-inv-") + sub);
-        QStringList shown;
-        for (QWidget *w : child<QWidget>(QStringLiteral("dxf-inv-table"))
-                              ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (w->objectName().startsWith(QStringLiteral("dxf-row-")))
-                shown << w->objectName();
-        }
-        QCOMPARE(shown, rows);
+        auto *table = child<DxfInvoiceTable>(QStringLiteral("dxf-inv-table"));
+        QVERIFY(table);
+        QCOMPARE(table->rowNames(), rows);
         QVERIFY(child<QWidget>(QStringLiteral("dxf-grp-legend")));
         QVERIFY(!child<QWidget>(QStringLiteral("dxf-all-paid")));
         QVERIFY(child<DxfTabButton>(QStringLiteral("dxf-inv-") + sub)->isSelected());
