@@ -217,10 +217,18 @@ DxTap::DxTap(DxV2Screen &screen, const QString &id, const QString &title, double
     setAccessibleName(title);
     setText(title);
     QPointer<DxV2Screen> target(&screen);
-    connect(this, &QAbstractButton::clicked, this, [target, id] {
+    connect(this, &QAbstractButton::clicked, this, [this, target] {
         if (target)
-            target->openDetail(id);
+            target->openDetail(m_id);
     });
+}
+
+void DxTap::retarget(const QString &id, const QString &title)
+{
+    m_id = id;
+    setObjectName(QStringLiteral("dx2_open_") + id);
+    setAccessibleName(title);
+    setText(title);
 }
 
 void DxTap::paintEvent(QPaintEvent *)
@@ -454,7 +462,7 @@ QWidget *dxDetail(DxV2Screen &screen, const QString &kind, const QString &key, Q
 QWidget *dxTaskDetail(DxV2Screen &screen, const QString &name)
 {
     const QStringList fam = screen.families();
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     const std::optional<kjson::Object> found = dxTaskRecord(snapshot, screen.taskLogs(), name);
     if (!found)
         return dxEmpty(QStringLiteral("—"), fam);

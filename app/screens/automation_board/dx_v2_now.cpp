@@ -391,15 +391,68 @@ void DxNowList::init(DxV2Screen &screen)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_screen = &screen;
+    syncTaps();
+    measure();
+    relayout();
+}
+
+void DxNowList::syncTaps()
+{
     const qsizetype n = m_isCards ? m_cards.size() : m_rows.size();
+    while (m_taps.size() > n) {
+        // The tap may be what brought this: it goes at the next turn, nameless meanwhile.
+        if (DxTap *tap = m_taps.takeLast()) {
+            tap->hide();
+            tap->setObjectName(QString());
+            tap->deleteLater();
+        }
+    }
     m_taps.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const QString id = m_isCards ? m_cards[i].id : m_rows[i].id;
         const QString title = m_isCards ? m_cards[i].title : m_rows[i].text;
-        m_taps.append(new DxTap(screen, id, title, m_isCards ? kCardRadius : kRowRadius, this));
+        if (i < m_taps.size() && m_taps[i]) {
+            m_taps[i]->retarget(id, title);
+            continue;
+        }
+        if (!m_screen)
+            break;
+        auto *tap = new DxTap(*m_screen, id, title, m_isCards ? kCardRadius : kRowRadius, this);
+        if (isVisible())
+            tap->show();
+        if (i < m_taps.size())
+            m_taps[i] = tap;
+        else
+            m_taps.append(tap);
     }
+}
+
+void DxNowList::setCards(QList<DxCardFace> cards)
+{
+    if (!m_isCards)
+        return;
+    m_cards = std::move(cards);
+    refresh();
+}
+
+void DxNowList::setRows(QList<DxRowFace> rows)
+{
+    if (m_isCards)
+        return;
+    m_rows = std::move(rows);
+    refresh();
+}
+
+void DxNowList::refresh()
+{
+    syncTaps();
     measure();
+    m_laidWidth = -1;
+    m_itemsWidth = -1;
+    updateGeometry();
     relayout();
+    update();
 }
 
 void DxNowList::measure()
@@ -583,8 +636,10 @@ void DxNowList::relayout()
 {
     m_items = laidAt(width(), &m_itemsHeight);
     m_itemsWidth = width();
-    for (qsizetype i = 0; i < m_items.size() && i < m_taps.size(); ++i)
-        m_taps[i]->setGeometry(m_items[i].rect.toAlignedRect());
+    for (qsizetype i = 0; i < m_items.size() && i < m_taps.size(); ++i) {
+        if (m_taps[i])
+            m_taps[i]->setGeometry(m_items[i].rect.toAlignedRect());
+    }
 }
 
 void DxNowList::resizeEvent(QResizeEvent *event)
@@ -697,7 +752,7 @@ void DxNowList::paintRow(QPainter &p, const DxNowItem &item) const
 
 QWidget *dxTaskCard(DxV2Screen &screen, const kjson::Object &task)
 {
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     return new DxNowList(screen,
                          QList<DxCardFace>{DxCardFace::of(task, snapshot, screen.t(), screen.r(),
                                                           screen.f(), DxFmt::nowS())});
@@ -715,7 +770,7 @@ QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const DxRules r = screen.r();
     const DxFmt f = screen.f();
     const QStringList fam = screen.families();
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     const bool fixed = screen.currentLayout().fixed;
     const qint64 now = DxFmt::nowS();
 
@@ -779,6 +834,42 @@ QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
         col->addWidget(waitPart);
     }
     return panel;
+}
+
+bool dxRefreshNowPanel(QWidget *panel, DxV2Screen &screen)
+{
+    const kjson::Object &snapshot = screen.snapshot();
+    const QList<kjson::Object> running = dxRunningTasks(snapshot);
+    const QList<kjson::Object> waiting = dxWaitingTasks(snapshot);
+    auto *cards = panel->findChild<DxNowList *>(QStringLiteral("dx2_now_cards"));
+    auto *rows = panel->findChild<DxNowList *>(QStringLiteral("dx2_now_rows"));
+    auto *count = panel->findChild<DxChip *>(QStringLiteral("dx2_now-count"));
+    auto *queueCount = panel->findChild<DxChip *>(QStringLiteral("dx2_queue-count"));
+    // An empty list shows a line in its place: another shape is built anew.
+    if (running.isEmpty() != (cards == nullptr) || waiting.isEmpty() != (rows == nullptr) ||
+        !count || !queueCount)
+        return false;
+    const DxText t = screen.t();
+    const DxRules r = screen.r();
+    const DxFmt f = screen.f();
+    const qint64 now = DxFmt::nowS();
+    if (cards) {
+        QList<DxCardFace> faces;
+        faces.reserve(running.size());
+        for (const kjson::Object &task : running)
+            faces.append(DxCardFace::of(task, snapshot, t, r, f, now));
+        cards->setCards(std::move(faces));
+    }
+    if (rows) {
+        QList<DxRowFace> faces;
+        faces.reserve(waiting.size());
+        for (const kjson::Object &task : waiting)
+            faces.append(DxRowFace::ofTask(task, r));
+        rows->setRows(std::move(faces));
+    }
+    count->setText(QString::number(running.size()));
+    queueCount->setText(QString::number(waiting.size()));
+    return true;
 }
 
 } // namespace area::automation_board

@@ -289,6 +289,16 @@ DxChip::DxChip(const QString &text, QRgb color, bool solid, const QStringList &f
     setAccessibleName(text);
 }
 
+void DxChip::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 QSize DxChip::sizeHint() const
 {
     const QFontMetricsF fm(m_style.font);

@@ -110,6 +110,7 @@ public:
            QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &text() const { return m_text; }
+    void setText(const QString &text);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 

@@ -978,7 +978,12 @@ void DxV2Screen::fill(Place &p)
 void DxV2Screen::refreshPlaces()
 {
     for (Place &p : m_places) {
-        if (dxSlotSignature(p.slot, *this, p.args) != p.signature)
+        QByteArray signature = dxSlotSignature(p.slot, *this, p.args);
+        if (signature == p.signature)
+            continue;
+        if (dxRefreshSlot(p.slot, p.panel, *this))
+            p.signature = std::move(signature);
+        else
             fill(p);
     }
     if (m_footer)

@@ -77,6 +77,12 @@ public:
     [[nodiscard]] bool reduced() const;
     [[nodiscard]] bool active() const { return m_tickerOn && m_appOn; }
     [[nodiscard]] qint64 now() const { return m_now; }
+    /// The snapshot's answer as received (empty before the first one), read in place.
+    [[nodiscard]] const kjson::Object &snapshot() const
+    {
+        static const kjson::Object none;
+        return m_page ? m_page->raw : none;
+    }
     [[nodiscard]] int tick() const { return m_tick; }
     [[nodiscard]] int rev() const { return m_rev; }
     [[nodiscard]] int fails() const { return m_fails; }

@@ -3,6 +3,7 @@
 #include "screens/automation_board/dx_v2_accounts.h"
 #include "screens/automation_board/dx_v2_crons.h"
 #include "screens/automation_board/dx_v2_engines.h"
+#include "screens/automation_board/dx_v2_flow.h"
 #include "screens/automation_board/dx_v2_flow_panel.h"
 #include "screens/automation_board/dx_v2_kpis.h"
 #include "screens/automation_board/dx_v2_machines.h"
@@ -89,9 +90,26 @@ QByteArray dxSlotSignature(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &ar
         sig += '|' + QByteArray::number(DxDayPainter::hourNow(snapshot, now));
         break;
     case DxSlot::Flow:
-        add({"tasks", "engines", "kpis", "machines", "recent", "resolver", "resolver_account",
-             "hours"});
+        // The graph as drawn (its nodes' places, labels, counts and colours, its edges), not
+        // the tasks behind it: a task further on in the same place changes nothing.
+        if (const std::optional<DxFlow> &flow = screen.flow()) {
+            for (const QString &key : flow->order) {
+                const DxNode n = flow->nodes.value(key);
+                sig += '|' + (n.key + u'\x1f' + n.label + u'\x1f' + n.sub).toUtf8();
+                for (const double v :
+                     {double(n.col), double(n.count), double(n.color), double(n.build), n.x, n.y})
+                    sig += ',' + QByteArray::number(v, 'g', 17);
+            }
+            for (const DxEdge &e : flow->edges) {
+                sig += '|' + (e.from + u'>' + e.to).toUtf8();
+                for (const qint64 v : {qint64(e.color), qint64(e.fixed), qint64(e.count)})
+                    sig += ',' + QByteArray::number(v);
+            }
+            sig += '|' + QByteArray::number(flow->height, 'g', 17);
+        }
+        add({"hours"});
         sig += '|' + QByteArray::number(DxDayPainter::hourNow(snapshot, now));
+        sig += screen.reduced() ? "|still" : "|moving";
         break;
     case DxSlot::Engines:
         add({"engines", "models", "probes", "velia"});
@@ -120,4 +138,11 @@ QByteArray dxSlotSignature(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &ar
         break;
     }
     return sig;
+}
+
+bool dxRefreshSlot(DxSlot slot, QWidget *panel, DxV2Screen &screen)
+{
+    if (slot == DxSlot::Now && panel && panel->objectName() == u"dx2_now")
+        return area::automation_board::dxRefreshNowPanel(panel, screen);
+    return false;
 }
