@@ -3,7 +3,10 @@
 // read, the flow graph built, every panel rebuilt) and painted whole at 1920 × 1080 in the wall
 // layout, against three 16 ms frames: one stutter of the wall at most, once per 10 s poll.
 // Each iteration is one poll on the loopback server and the next frame after it, so the figure
-// also holds the loopback round trip and the answer's decoding. Run with `make bench`.
+// also holds the loopback round trip and the answer's decoding. As on a real wall, every poll
+// is 10 s later than the one before and its answer moves on: the running tasks progress, a
+// machine's memory reading and the day's figures change, the rest (jobs, engines, accounts)
+// stays. Run with `make bench`.
 #include "bench_support.h"
 
 #include "sample_workspace.h"
@@ -26,6 +29,9 @@ constexpr int kTasks = 300;
 constexpr int kMachines = 40;
 constexpr int kAccounts = 12;
 constexpr int kJobs = 60;
+/// Distinct answers the loopback server cycles through, one per poll.
+constexpr int kPolls = 32;
+constexpr qint64 kPollSeconds = 10;
 
 /// The sample workspace's busy day (the core company's), with its texts.
 kjson::Object sampleDay()
@@ -77,12 +83,46 @@ kjson::Object wallDay(kjson::Object day)
     return day;
 }
 
+/// The answer of poll `k`: `k` × 10 s after `day`, its running tasks further on, one machine's
+/// memory reading and the day's done count changed.
+kjson::Object pollOf(kjson::Object day, int k, qint64 base)
+{
+    day["generated_at"] = base + k * kPollSeconds;
+    day["build_ms"] = 40 + k % 7;
+    if (kjson::Array *tasks = day["tasks"].if_array()) {
+        for (kjson::Value &task : *tasks) {
+            kjson::Object *o = task.if_object();
+            if (o && dxStr(kjson::at(*o, "state")) == u"running")
+                (*o)["progress_pct"] = (dxInt(kjson::at(*o, "progress_pct")) + k) % 100;
+        }
+    }
+    if (kjson::Array *machines = day["machines"].if_array(); machines && !machines->empty()) {
+        if (kjson::Object *m = (*machines)[std::size_t(k) % machines->size()].if_object())
+            (*m)["mem_used_pct"] = (dxInt(kjson::at(*m, "mem_used_pct")) + 3 * k) % 100;
+    }
+    if (kjson::Object *kpis = day["kpis"].if_object())
+        (*kpis)["done"] = dxInt(kjson::at(*kpis, "done")) + k;
+    return day;
+}
+
 /// The dashboard on the scaled day in a window of 1920 × 1080.
 struct Wall {
     KScreenTestEnv env{QSize(1920, 1080)};
     DxV2Screen *screen = nullptr;
     QImage image{1920, 1080, QImage::Format_ARGB32_Premultiplied};
     QString error;
+    std::shared_ptr<int> poll = std::make_shared<int>(0);
+    qint64 base = 0;
+
+    ~Wall() { DxFmt::setClock({}); }
+
+    /// The next poll: the clock 10 s on.
+    void next()
+    {
+        ++*poll;
+        const qint64 at = base + *poll * kPollSeconds;
+        DxFmt::setClock([at] { return at; });
+    }
 
     Wall()
     {
@@ -97,10 +137,15 @@ struct Wall {
             error = QStringLiteral("the sample workspace gave no day");
             return;
         }
-        const QByteArray body = kjson::serialize(wallDay(day));
+        const kjson::Object wall = wallDay(day);
+        base = dxInt(kjson::at(wall, "generated_at"));
+        DxFmt::setClock([at = base] { return at; });
+        QList<QByteArray> bodies;
+        for (int k = 0; k < kPolls; ++k)
+            bodies.append(kjson::serialize(pollOf(wall, k, base)));
         env.server->onRaw("GET", QStringLiteral("/api/mobile/brisel/v1/dx_v2_page.php"),
-                          [body](std::shared_ptr<KLocalHttpExchange> exchange) {
-                              exchange->respondJson(200, body);
+                          [bodies, poll = poll](std::shared_ptr<KLocalHttpExchange> exchange) {
+                              exchange->respondJson(200, bodies.at(*poll % kPolls));
                           });
         screen = new DxV2Screen;
         env.navigator->push(screen);
@@ -132,6 +177,7 @@ void BM_DxWallSnapshot(benchmark::State &state)
     double renders = 0;
     for (auto _ : state) {
         const int rev = wall.screen->rev();
+        wall.next();
         wall.screen->requestLoad();
         if (!kRunUntil([&wall, rev] { return wall.screen->rev() != rev; })) {
             state.SkipWithError("the poll did not arrive");

@@ -425,9 +425,20 @@ private Q_SLOTS:
         }
         QCOMPARE(graph->view().m11(), DxFlowGraph::kMaxZoom);
         graph->setZoom(zoomed);
+        // The same snapshot again keeps the graph itself.
         QVERIFY(env.reload());
+        QCOMPARE(screen->findChild<DxFlowGraph *>(QStringLiteral("dx2_flow")), graph);
+        // A task further on in the same place keeps it too.
+        QByteArray moved = kLive;
+        moved.replace(R"("who":"Ana")", R"("who":"Ana","progress_pct":40)");
+        QVERIFY(env.reload(moved));
+        QCOMPARE(screen->findChild<DxFlowGraph *>(QStringLiteral("dx2_flow")), graph);
+        // Another day chart builds the panel anew, on the same graph: the view stays.
+        moved.replace("9,10,9]", "9,10,11]");
+        QVERIFY(env.reload(moved));
         auto *next = screen->findChild<DxFlowGraph *>(QStringLiteral("dx2_flow"));
         QVERIFY(next && next != graph);
+        QVERIFY(next->isVisible());
         QCOMPARE(next->view(), zoomed);
         // Another window size fits again.
         env.env->window->resize(1500, 900);

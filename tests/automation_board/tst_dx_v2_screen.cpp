@@ -440,6 +440,59 @@ private Q_SLOTS:
         QCOMPARE(m_env->made.last().className, QStringLiteral("OfficeScreen"));
     }
 
+    void wallKeepsUnchangedPanels()
+    {
+        start();
+        const QByteArray first = snapshot(m_wall, true);
+        QByteArray moved = first;
+        moved.replace(R"("online":true)", R"("online":false)");
+        moved.replace(R"("name":"a")", R"("name":"b")");
+        m_answers = {KScript::json(200, first), KScript::json(200, first),
+                     KScript::json(200, moved), KScript::json(200, snapshot(m_wall, true, false))};
+        DxV2Screen *screen = open();
+        QVERIFY(screen->currentLayout().fixed);
+        const auto panel = [screen](const char *key) {
+            return screen->findChild<QWidget *>(QString::fromLatin1(key));
+        };
+        const auto tap = [screen](const char *id) {
+            return screen->findChild<area::automation_board::DxTap *>(
+                QStringLiteral("dx2_open_task:") + QString::fromLatin1(id));
+        };
+        QPointer<QWidget> machines = panel("dx2_machines");
+        QPointer<QWidget> now = panel("dx2_now");
+        QVERIFY(machines && now && tap("a"));
+        // The next poll, same machines: their panel stays. The tasks' panel takes the new
+        // snapshot in place.
+        screen->requestLoad();
+        QVERIFY(kSettle());
+        QCOMPARE(panel("dx2_machines"), machines.data());
+        QCOMPARE(panel("dx2_now"), now.data());
+        // A machine goes offline and another task runs: the machines' panel is built anew,
+        // the tasks' panel follows in place, and both show in the same frame.
+        screen->requestLoad();
+        QVERIFY(kSettle());
+        QVERIFY(!machines);
+        QVERIFY(panel("dx2_machines") && panel("dx2_machines")->isVisibleTo(screen));
+        QCOMPARE(panel("dx2_now"), now.data());
+        QVERIFY(!tap("a"));
+        QVERIFY(tap("b") && tap("b")->isVisibleTo(screen));
+        QCOMPARE(
+            screen->findChildren<area::automation_board::DxTap *>(QStringLiteral("dx2_open_task:b"))
+                .size(),
+            1);
+        // No task left: the panel shows its empty line, built anew.
+        screen->requestLoad();
+        QVERIFY(kSettle());
+        QVERIFY(!now);
+        QVERIFY(shown(screen, "dx2_now_empty"));
+        // Another language builds the whole wall anew.
+        QPointer<QWidget> grid = panel("dx2_grid");
+        kAwait(KSession::instance().setLang(QStringLiteral("pt")));
+        QVERIFY(kSettle());
+        QVERIFY(!grid);
+        QVERIFY(shown(screen, "dx2_grid"));
+    }
+
     void noOfficeBeforeTheFirstSnapshot()
     {
         start();

@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/automation_finance/dx_finance_invoice_table.h"
 #include "screens/automation_finance/dx_finance_parts.h"
 #include "screens/automation_finance/dx_finance_screen.h"
 #include "shell/services.h"
@@ -606,16 +607,74 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         QVERIFY(open(page(), "{'fintab':'invoices'}"));
         click(QStringLiteral("dxf-inv-") + sub);
-        QStringList shown;
-        for (QWidget *w : child<QWidget>(QStringLiteral("dxf-inv-table"))
-                              ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (w->objectName().startsWith(QStringLiteral("dxf-row-")))
-                shown << w->objectName();
-        }
-        QCOMPARE(shown, rows);
+        auto *table = child<DxfInvoiceTable>(QStringLiteral("dxf-inv-table"));
+        QVERIFY(table);
+        QCOMPARE(table->rowNames(), rows);
         QVERIFY(child<QWidget>(QStringLiteral("dxf-grp-legend")));
         QVERIFY(!child<QWidget>(QStringLiteral("dxf-all-paid")));
         QVERIFY(child<DxfTabButton>(QStringLiteral("dxf-inv-") + sub)->isSelected());
+    }
+
+    void invoiceTableTapsAndSubTabsInPlace()
+    {
+        KUrlRecorder urls;
+        QVERIFY(open(
+            page({{"invoices",
+                   "{'has_groups':true,'entries':["
+                   "{'type':'group','ref':'G1','link':{'route':'web','web_url':"
+                   "'https://acme.brisel.test/g1'}},"
+                   "{'type':'inv','id':77,'status':'open','pdf':true,'company':'Tokai',"
+                   "'client_link':{'route':'web','web_url':'https://acme.brisel.test/c77'},"
+                   "'dossier':{'code':'D9','link':{'route':'web','web_url':"
+                   "'https://acme.brisel.test/d9'}}},"
+                   "{'type':'inv','id':78,'status':'overdue','pdf':true,'company':'Kanto'}]}"}}),
+            "{'fintab':'invoices','invsub':'all'}"));
+        auto *table = child<DxfInvoiceTable>(QStringLiteral("dxf-inv-table"));
+        QVERIFY(table);
+        QCOMPARE(table->rowNames(), (QStringList{"dxf-row-group-G1", "dxf-row-77", "dxf-row-78"}));
+        // Shown rows: the head, G1, 77, 78. A tap on a piece with a link opens it; elsewhere
+        // (the due date, a company without a link) nothing opens.
+        const auto tap = [table](int row, int column) {
+            const QRect piece = table->pieceRect(row, column, 0);
+            QVERIFY(!piece.isEmpty());
+            QTest::mouseClick(table, Qt::LeftButton, {}, piece.center());
+        };
+        tap(2, 3);
+        tap(3, 1);
+        QVERIFY(kSettle());
+        QVERIFY(urls.urls.isEmpty());
+        tap(2, 1);
+        QVERIFY(kWaitFor([&] { return urls.urls.size() == 1; }));
+        QCOMPARE(urls.urls.last().toString(), QStringLiteral("https://acme.brisel.test/c77"));
+        tap(2, 5);
+        QVERIFY(kWaitFor([&] { return urls.urls.size() == 2; }));
+        QCOMPARE(urls.urls.last().toString(), QStringLiteral("https://acme.brisel.test/d9"));
+        tap(1, 8);
+        QVERIFY(kWaitFor([&] { return urls.urls.size() == 3; }));
+        QCOMPARE(urls.urls.last().toString(), QStringLiteral("https://acme.brisel.test/g1"));
+        // The PDF buttons stand over their rows.
+        QPointer<QWidget> pdf77 = child<QWidget>(QStringLiteral("dxf-pdf-77"));
+        QVERIFY(pdf77 && pdf77->isVisible());
+        QVERIFY(table->rowRect(2).contains(pdf77->geometry().center()));
+        // From one table to another the table and its buttons stay; only the rows change.
+        click(QStringLiteral("dxf-inv-open"));
+        QCOMPARE(child<DxfInvoiceTable>(QStringLiteral("dxf-inv-table")), table);
+        QCOMPARE(table->rowNames(), (QStringList{"dxf-row-group-G1", "dxf-row-77"}));
+        QCOMPARE(child<QWidget>(QStringLiteral("dxf-pdf-77")), pdf77.data());
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-pdf-78"))->isVisible());
+        QVERIFY(child<DxfTabButton>(QStringLiteral("dxf-inv-open"))->isSelected());
+        QVERIFY(!child<DxfTabButton>(QStringLiteral("dxf-inv-all"))->isSelected());
+        // The analysis has no table; back on "all" the table is there again, every row shown.
+        click(QStringLiteral("dxf-inv-analysis"));
+        QVERIFY(!child<QWidget>(QStringLiteral("dxf-inv-table")));
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-analysis"))->isVisible());
+        QCOMPARE(child<KKitLabel>(QStringLiteral("dxf-sect-invoices-title"))->text(),
+                 QStringLiteral("Em análise"));
+        click(QStringLiteral("dxf-inv-all"));
+        auto *again = child<DxfInvoiceTable>(QStringLiteral("dxf-inv-table"));
+        QVERIFY(again && again->isVisible());
+        QCOMPARE(again->rowNames().size(), 3);
+        QVERIFY(child<QWidget>(QStringLiteral("dxf-pdf-78"))->isVisible());
     }
 
     void onlyGroupsLeft()

@@ -477,7 +477,7 @@ QWidget *dxAccountsPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const DxFmt f = screen.f();
     const QStringList fam = screen.families();
     const QStringList fb = screen.fb();
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     const kjson::Object quota = dxMap(kjson::at(snapshot, "quota"));
     const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
     const kjson::Object codex = dxMap(kjson::at(quota, "codex"));

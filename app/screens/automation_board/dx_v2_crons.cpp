@@ -337,7 +337,7 @@ QWidget *dxCronsPanel(DxV2Screen &screen, const DxSlotArgs &args)
 {
     const DxText t = screen.t();
     const QStringList fam = screen.families();
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     const DxJobsFace face = DxJobsFace::of(snapshot, screen.cronsAll(), t, screen.f());
 
     const DxStyle prefix = dxTs(fam, kJobSummarySize, kMuted, kJobSummarySpacing, 700);

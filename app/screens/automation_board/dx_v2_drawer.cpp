@@ -217,10 +217,18 @@ DxTap::DxTap(DxV2Screen &screen, const QString &id, const QString &title, double
     setAccessibleName(title);
     setText(title);
     QPointer<DxV2Screen> target(&screen);
-    connect(this, &QAbstractButton::clicked, this, [target, id] {
+    connect(this, &QAbstractButton::clicked, this, [this, target] {
         if (target)
-            target->openDetail(id);
+            target->openDetail(m_id);
     });
+}
+
+void DxTap::retarget(const QString &id, const QString &title)
+{
+    m_id = id;
+    setObjectName(QStringLiteral("dx2_open_") + id);
+    setAccessibleName(title);
+    setText(title);
 }
 
 void DxTap::paintEvent(QPaintEvent *)
@@ -383,7 +391,14 @@ QWidget *dxDl(const QStringList &families, const QList<DxDlRow> &rows)
 
 QString dxMachineName(const kjson::Object &snapshot, const QString &id)
 {
-    for (const kjson::Object &m : dxList(kjson::at(snapshot, "machines"))) {
+    // Read in place: every task card asks, and a copy of the list per card adds up.
+    const kjson::Array *machines = kjson::arr(kjson::at(snapshot, "machines"));
+    if (!machines)
+        return id;
+    for (const kjson::Value &entry : *machines) {
+        if (!entry.is_object())
+            continue;
+        const kjson::Object &m = entry.get_object();
         if (dxStr(kjson::at(m, "id")) != id)
             continue;
         const kjson::Value *name = kjson::at(m, "name");
@@ -447,7 +462,7 @@ QWidget *dxDetail(DxV2Screen &screen, const QString &kind, const QString &key, Q
 QWidget *dxTaskDetail(DxV2Screen &screen, const QString &name)
 {
     const QStringList fam = screen.families();
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     const std::optional<kjson::Object> found = dxTaskRecord(snapshot, screen.taskLogs(), name);
     if (!found)
         return dxEmpty(QStringLiteral("—"), fam);

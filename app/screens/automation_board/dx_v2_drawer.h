@@ -68,6 +68,8 @@ public:
 
     [[nodiscard]] const QString &id() const { return m_id; }
     [[nodiscard]] double radius() const { return m_radius; }
+    /// Opens `id` from now on, named by `title` (a list's item that moved to another task).
+    void retarget(const QString &id, const QString &title);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -266,7 +266,7 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const DxFmt f = screen.f();
     const QStringList fam = screen.families();
     const QStringList fb = screen.fb();
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
 
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);

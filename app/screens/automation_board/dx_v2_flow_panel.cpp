@@ -686,7 +686,7 @@ QWidget *dxFlowPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const QStringList fam = screen.families();
     const QStringList headers{t("f_request"), t("f_queue"), t("f_account"), t("f_machine"),
                               t("f_result")};
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     const bool fixed = screen.currentLayout().fixed;
     DxDayPainter day{dxMap(kjson::at(snapshot, "hours")),
                      DxDayPainter::hourNow(snapshot, DxFmt::nowS()), screen.fb()};

@@ -445,7 +445,7 @@ void DxAlertBanner::paintEvent(QPaintEvent *)
 
 QWidget *dxKpisPanel(DxV2Screen &screen, const DxSlotArgs &args)
 {
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     const bool compact = screen.currentLayout().compact;
     const QStringList fam = screen.families();
     const QStringList fallback = screen.fb();
@@ -460,7 +460,7 @@ QWidget *dxKpisPanel(DxV2Screen &screen, const DxSlotArgs &args)
 QWidget *dxAlertPanel(DxV2Screen &screen, const DxSlotArgs &args)
 {
     Q_UNUSED(args);
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     std::optional<DxAlertFace> face = DxAlertFace::of(snapshot, screen.t());
     if (!face)
         return nullptr;

@@ -445,7 +445,7 @@ QWidget *dxMachineCard(DxV2Screen &screen, const kjson::Object &machine)
 QWidget *dxMachinesPanel(DxV2Screen &screen, const DxSlotArgs &args)
 {
     Q_UNUSED(args);
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     QList<QWidget *> cards;
     for (const kjson::Object &machine : dxList(kjson::at(snapshot, "machines")))
         cards.append(dxMachineCard(screen, machine));

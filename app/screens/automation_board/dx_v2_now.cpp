@@ -118,6 +118,16 @@ QStringList twoLines(const QString &text, const QFont &font, double width, doubl
 {
     if (oneLine >= 0 && oneLine + QFontMetricsF(font).height() / 2 <= width)
         return {text.trimmed()};
+    // A long title is broken the same way at every snapshot and every layout pass of the
+    // same width: the lines are kept (UI thread only).
+    static QHash<QString, QStringList> kept;
+    constexpr qsizetype kKeptLines = 4096;
+    const QString key =
+        text + QChar(0x1f) + font.key() + QChar(0x1f) + QString::number(width, 'f', 2);
+    if (const auto it = kept.constFind(key); it != kept.constEnd())
+        return it.value();
+    if (kept.size() >= kKeptLines)
+        kept.clear();
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -139,6 +149,7 @@ QStringList twoLines(const QString &text, const QFont &font, double width, doubl
     layout.endLayout();
     if (out.isEmpty())
         out.append(QString());
+    kept.insert(key, out);
     return out;
 }
 
@@ -380,15 +391,68 @@ void DxNowList::init(DxV2Screen &screen)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_screen = &screen;
+    syncTaps();
+    measure();
+    relayout();
+}
+
+void DxNowList::syncTaps()
+{
     const qsizetype n = m_isCards ? m_cards.size() : m_rows.size();
+    while (m_taps.size() > n) {
+        // The tap may be what brought this: it goes at the next turn, nameless meanwhile.
+        if (DxTap *tap = m_taps.takeLast()) {
+            tap->hide();
+            tap->setObjectName(QString());
+            tap->deleteLater();
+        }
+    }
     m_taps.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const QString id = m_isCards ? m_cards[i].id : m_rows[i].id;
         const QString title = m_isCards ? m_cards[i].title : m_rows[i].text;
-        m_taps.append(new DxTap(screen, id, title, m_isCards ? kCardRadius : kRowRadius, this));
+        if (i < m_taps.size() && m_taps[i]) {
+            m_taps[i]->retarget(id, title);
+            continue;
+        }
+        if (!m_screen)
+            break;
+        auto *tap = new DxTap(*m_screen, id, title, m_isCards ? kCardRadius : kRowRadius, this);
+        if (isVisible())
+            tap->show();
+        if (i < m_taps.size())
+            m_taps[i] = tap;
+        else
+            m_taps.append(tap);
     }
+}
+
+void DxNowList::setCards(QList<DxCardFace> cards)
+{
+    if (!m_isCards)
+        return;
+    m_cards = std::move(cards);
+    refresh();
+}
+
+void DxNowList::setRows(QList<DxRowFace> rows)
+{
+    if (m_isCards)
+        return;
+    m_rows = std::move(rows);
+    refresh();
+}
+
+void DxNowList::refresh()
+{
+    syncTaps();
     measure();
+    m_laidWidth = -1;
+    m_itemsWidth = -1;
+    updateGeometry();
     relayout();
+    update();
 }
 
 void DxNowList::measure()
@@ -535,13 +599,25 @@ QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
     return items;
 }
 
+const QList<DxNowItem> &DxNowList::laidAt(int width, double *height) const
+{
+    // Layouts ask the same width several times before and after the resize; the items (whose
+    // long titles are shaped to fit) are laid out once per width.
+    if (width != m_laidWidth) {
+        m_laid = layoutAt(width, &m_laidHeight);
+        m_laidWidth = width;
+    }
+    if (height)
+        *height = m_laidHeight;
+    return m_laid;
+}
+
 int DxNowList::heightForWidth(int width) const
 {
     if (width == m_itemsWidth)
         return int(std::ceil(m_itemsHeight));
     double h = 0;
-    const QList<DxNowItem> items = layoutAt(width, &h);
-    Q_UNUSED(items);
+    (void)laidAt(width, &h);
     return int(std::ceil(h));
 }
 
@@ -558,10 +634,12 @@ QSize DxNowList::minimumSizeHint() const
 
 void DxNowList::relayout()
 {
-    m_items = layoutAt(width(), &m_itemsHeight);
+    m_items = laidAt(width(), &m_itemsHeight);
     m_itemsWidth = width();
-    for (qsizetype i = 0; i < m_items.size() && i < m_taps.size(); ++i)
-        m_taps[i]->setGeometry(m_items[i].rect.toAlignedRect());
+    for (qsizetype i = 0; i < m_items.size() && i < m_taps.size(); ++i) {
+        if (m_taps[i])
+            m_taps[i]->setGeometry(m_items[i].rect.toAlignedRect());
+    }
 }
 
 void DxNowList::resizeEvent(QResizeEvent *event)
@@ -674,7 +752,7 @@ void DxNowList::paintRow(QPainter &p, const DxNowItem &item) const
 
 QWidget *dxTaskCard(DxV2Screen &screen, const kjson::Object &task)
 {
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     return new DxNowList(screen,
                          QList<DxCardFace>{DxCardFace::of(task, snapshot, screen.t(), screen.r(),
                                                           screen.f(), DxFmt::nowS())});
@@ -692,7 +770,7 @@ QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const DxRules r = screen.r();
     const DxFmt f = screen.f();
     const QStringList fam = screen.families();
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     const bool fixed = screen.currentLayout().fixed;
     const qint64 now = DxFmt::nowS();
 
@@ -721,37 +799,77 @@ QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
         waitPart = new DxNowList(screen, std::move(rows));
     }
 
-    auto *heading = new QWidget;
+    // The card first, the lists made in it: moved under the card when finished, every task's
+    // tap target would be styled again.
+    DxPanelHead head;
+    head.title = t("s_now");
+    head.count = QString::number(running.size());
+    head.selfSized = true;
+    DxPanel *panel = screen.panel(nullptr, QStringLiteral("dx2_now"), head);
+    QWidget *content = panel->body();
+
+    auto *heading = new QWidget(content);
     heading->setObjectName(QStringLiteral("dx2_queue_head"));
     auto *headRow = new QHBoxLayout(heading);
     headRow->setContentsMargins(0, 12, 0, 8);
     headRow->setSpacing(8);
-    auto *title = new DxLine(t("s_queue").toUpper(), dxTs(fam, 11.5, kCyan, 1.6, 700));
+    auto *title = new DxLine(t("s_queue").toUpper(), dxTs(fam, 11.5, kCyan, 1.6, 700), heading);
     title->setObjectName(QStringLiteral("dx2_queue_title"));
     headRow->addWidget(title, 0, Qt::AlignBottom);
-    auto *badge = new DxChip(QString::number(waiting.size()), kCyan, false, fam);
+    auto *badge = new DxChip(QString::number(waiting.size()), kCyan, false, fam, heading);
     badge->setObjectName(QStringLiteral("dx2_queue-count"));
     headRow->addWidget(badge, 0, Qt::AlignBottom);
     headRow->addStretch(1);
 
-    auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     if (fixed) {
-        col->addWidget(screen.scrolls().listFill({runPart}, QStringLiteral("now")), 2);
+        col->addWidget(screen.scrolls().listFill({runPart}, QStringLiteral("now"), content), 2);
         col->addWidget(heading);
-        col->addWidget(screen.scrolls().listFill({waitPart}, QStringLiteral("queue")), 1);
+        col->addWidget(screen.scrolls().listFill({waitPart}, QStringLiteral("queue"), content), 1);
     } else {
         col->addWidget(runPart);
         col->addWidget(heading);
         col->addWidget(waitPart);
     }
-    DxPanelHead head;
-    head.title = t("s_now");
-    head.count = QString::number(running.size());
-    head.selfSized = true;
-    return screen.panel(content, QStringLiteral("dx2_now"), head);
+    return panel;
+}
+
+bool dxRefreshNowPanel(QWidget *panel, DxV2Screen &screen)
+{
+    const kjson::Object &snapshot = screen.snapshot();
+    const QList<kjson::Object> running = dxRunningTasks(snapshot);
+    const QList<kjson::Object> waiting = dxWaitingTasks(snapshot);
+    auto *cards = panel->findChild<DxNowList *>(QStringLiteral("dx2_now_cards"));
+    auto *rows = panel->findChild<DxNowList *>(QStringLiteral("dx2_now_rows"));
+    auto *count = panel->findChild<DxChip *>(QStringLiteral("dx2_now-count"));
+    auto *queueCount = panel->findChild<DxChip *>(QStringLiteral("dx2_queue-count"));
+    // An empty list shows a line in its place: another shape is built anew.
+    if (running.isEmpty() != (cards == nullptr) || waiting.isEmpty() != (rows == nullptr) ||
+        !count || !queueCount)
+        return false;
+    const DxText t = screen.t();
+    const DxRules r = screen.r();
+    const DxFmt f = screen.f();
+    const qint64 now = DxFmt::nowS();
+    if (cards) {
+        QList<DxCardFace> faces;
+        faces.reserve(running.size());
+        for (const kjson::Object &task : running)
+            faces.append(DxCardFace::of(task, snapshot, t, r, f, now));
+        cards->setCards(std::move(faces));
+    }
+    if (rows) {
+        QList<DxRowFace> faces;
+        faces.reserve(waiting.size());
+        for (const kjson::Object &task : waiting)
+            faces.append(DxRowFace::ofTask(task, r));
+        rows->setRows(std::move(faces));
+    }
+    count->setText(QString::number(running.size()));
+    queueCount->setText(QString::number(waiting.size()));
+    return true;
 }
 
 } // namespace area::automation_board

@@ -7,6 +7,7 @@
 #include "screens/automation_board/model/dx_v2_data.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QRgb>
 #include <QSizeF>
@@ -27,6 +28,8 @@ class QPainter;
 // tap target per item); each item's tap target ("dx2_open_task:<name>") opens its detail.
 
 namespace area::automation_board {
+
+class DxTap;
 
 /// One piece of a glyph text: a run of text, or the icon of a mark.
 struct DxGlyphRun {
@@ -130,6 +133,11 @@ public:
     DxNowList(DxV2Screen &screen, QList<DxCardFace> cards, QWidget *parent = nullptr);
     DxNowList(DxV2Screen &screen, QList<DxRowFace> rows, QWidget *parent = nullptr);
 
+    [[nodiscard]] bool isCards() const { return m_isCards; }
+    /// The list's items anew (of the list's kind), its tap targets kept where they can be.
+    void setCards(QList<DxCardFace> cards);
+    void setRows(QList<DxRowFace> rows);
+
     static constexpr int kCardGap = 7;
     static constexpr int kRowGap = 5;
     static constexpr int kRowHeight = 30;
@@ -153,6 +161,9 @@ protected:
 
 private:
     void init(DxV2Screen &screen);
+    /// One tap target per item: the ones there retargeted, the missing made, the rest gone.
+    void syncTaps();
+    void refresh();
     void relayout();
     void paintCard(QPainter &p, const DxNowItem &item) const;
     void paintRow(QPainter &p, const DxNowItem &item) const;
@@ -168,6 +179,7 @@ private:
         std::optional<QSizeF> trailing;
     };
     void measure();
+    [[nodiscard]] const QList<DxNowItem> &laidAt(int width, double *height) const;
 
     QList<DxCardFace> m_cards;
     QList<DxRowFace> m_rows;
@@ -179,7 +191,11 @@ private:
     QStringList m_families;
     QStringList m_fallback;
     QList<DxNowItem> m_items;
-    QList<QWidget *> m_taps;
+    QList<QPointer<DxTap>> m_taps;
+    QPointer<DxV2Screen> m_screen;
+    mutable int m_laidWidth = -1;
+    mutable double m_laidHeight = 0;
+    mutable QList<DxNowItem> m_laid;
 };
 
 /// The card of one task (`_taskCard`), as a one-item list.
@@ -188,6 +204,10 @@ private:
 [[nodiscard]] QWidget *dxQRow(DxV2Screen &screen, const DxRowFace &row);
 /// The now panel ("dx2_now").
 [[nodiscard]] QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args);
+/// The now panel `panel` shows the screen's snapshot in place: its lists take the new items
+/// and the counts change, its tap targets and scroll places stay. False when the snapshot
+/// needs another shape (a list empty or no longer empty): the panel is then built anew.
+[[nodiscard]] bool dxRefreshNowPanel(QWidget *panel, DxV2Screen &screen);
 
 /// The running tasks of a snapshot (most recently started first) and the waiting ones (by
 /// position, 0 last).

@@ -10,6 +10,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTransform>
@@ -43,9 +45,11 @@ QPalette paletteWith(QPalette palette, const QColor &color)
 }
 
 /// The content of a scroll view: transparent, 4 free on the right for the bar.
-QScrollArea *bareScroll(QWidget *content)
+QScrollArea *bareScroll(QWidget *content, QWidget *parent)
 {
-    auto *area = new QScrollArea;
+    // Made in its parent before it takes the content: the content is styled once, where it
+    // stays.
+    auto *area = new QScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -285,6 +289,16 @@ DxChip::DxChip(const QString &text, QRgb color, bool solid, const QStringList &f
     setAccessibleName(text);
 }
 
+void DxChip::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 QSize DxChip::sizeHint() const
 {
     const QFontMetricsF fm(m_style.font);
@@ -351,25 +365,26 @@ QScrollArea *DxScrolls::follow(QScrollArea *area, const QString &key)
     return area;
 }
 
-QScrollArea *DxScrolls::scroll(QWidget *child, const QString &key)
+QScrollArea *DxScrolls::scroll(QWidget *child, const QString &key, QWidget *parent)
 {
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 4, 0);
     layout->addWidget(child);
     layout->addStretch(1);
-    return follow(dx_v2_parts::bareScroll(content), key);
+    return follow(dx_v2_parts::bareScroll(content, parent), key);
 }
 
-QScrollArea *DxScrolls::listFill(const QList<QWidget *> &children, const QString &key)
+QScrollArea *DxScrolls::listFill(const QList<QWidget *> &children, const QString &key,
+                                 QWidget *parent)
 {
-    return follow(dx_v2_parts::bareScroll(dx_v2_parts::column(children, 0, 4)), key);
+    return follow(dx_v2_parts::bareScroll(dx_v2_parts::column(children, 0, 4), parent), key);
 }
 
-QScrollArea *DxScrolls::scrollBox(const QList<QWidget *> &children, int maxHeight)
+QScrollArea *DxScrolls::scrollBox(const QList<QWidget *> &children, int maxHeight, QWidget *parent)
 {
     QWidget *content = dx_v2_parts::column(children, 0, 0);
-    QScrollArea *area = dx_v2_parts::bareScroll(content);
+    QScrollArea *area = dx_v2_parts::bareScroll(content, parent);
     area->setMaximumHeight(maxHeight);
     area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     return area;
@@ -402,9 +417,11 @@ DxPanel::DxPanel(QWidget *child, const QString &key, const DxPanelHead &head, bo
                           Qt::AlignBottom);
     header->addStretch(head.hint ? 0 : 1);
     layout->addLayout(header);
-    QWidget *body = child ? child : new QWidget;
+    QWidget *body = child ? child : new QWidget(this);
+    if (!child)
+        m_body = body;
     if (fixed && !head.selfSized)
-        body = scrolls.scroll(body, key);
+        body = scrolls.scroll(body, key, this);
     if (fixed)
         layout->addWidget(body, 1);
     else
@@ -415,23 +432,37 @@ DxPanel::DxPanel(QWidget *child, const QString &key, const DxPanelHead &head, bo
 void DxPanel::paintEvent(QPaintEvent *)
 {
     using namespace dx_palette;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    // A deep soft shadow under the card, mostly hidden by it.
-    for (int i = 0; i < 6; ++i) {
-        QColor shade(Qt::black);
-        shade.setAlphaF(0.05F);
-        p.setPen(Qt::NoPen);
-        p.setBrush(shade);
-        const double grow = 2.0 * i - 6;
-        p.drawRoundedRect(r.adjusted(-grow, -grow + 6, grow, grow + 6), kRadius + grow,
-                          kRadius + grow);
+    // The card's face depends on its size only: drawn once per size (the wall's panels keep
+    // their sizes from snapshot to snapshot) and shared by the cards of that size.
+    const qreal dpr = devicePixelRatioF();
+    const QString key = QStringLiteral("dx2-panel-%1x%2@%3").arg(width()).arg(height()).arg(dpr);
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        face = QPixmap(size() * dpr);
+        face.setDevicePixelRatio(dpr);
+        face.fill(Qt::transparent);
+        QPainter fp(&face);
+        fp.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        // A deep soft shadow under the card, mostly hidden by it.
+        for (int i = 0; i < 6; ++i) {
+            QColor shade(Qt::black);
+            shade.setAlphaF(0.05F);
+            fp.setPen(Qt::NoPen);
+            fp.setBrush(shade);
+            const double grow = 2.0 * i - 6;
+            fp.drawRoundedRect(r.adjusted(-grow, -grow + 6, grow, grow + 6), kRadius + grow,
+                               kRadius + grow);
+        }
+        fp.setBrush(QColor::fromRgba(kCard));
+        fp.setPen(QPen(QColor::fromRgba(kLine), 1));
+        fp.drawRoundedRect(r, kRadius, kRadius);
+        DxGlassBorderPainter{double(kRadius)}.paint(fp, size());
+        fp.end();
+        QPixmapCache::insert(key, face);
     }
-    p.setBrush(QColor::fromRgba(kCard));
-    p.setPen(QPen(QColor::fromRgba(kLine), 1));
-    p.drawRoundedRect(r, kRadius, kRadius);
-    DxGlassBorderPainter{double(kRadius)}.paint(p, size());
+    QPainter p(this);
+    p.drawPixmap(0, 0, face);
 }
 
 DxTilt::DxTilt(QWidget *child, Qt::Alignment alignment, bool on, double degrees, QWidget *parent)

@@ -110,6 +110,7 @@ public:
            QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &text() const { return m_text; }
+    void setText(const QString &text);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -137,11 +138,15 @@ class DxScrolls final {
 public:
     /// `child` in a vertical scroll view with 4 on the right and a scroll bar, following the
     /// position stored under `key`.
-    [[nodiscard]] QScrollArea *scroll(QWidget *child, const QString &key);
+    /// Each is made in `parent` when one is given.
+    [[nodiscard]] QScrollArea *scroll(QWidget *child, const QString &key,
+                                      QWidget *parent = nullptr);
     /// A list of `children` filling its space, 4 on the right, following `key`.
-    [[nodiscard]] QScrollArea *listFill(const QList<QWidget *> &children, const QString &key);
+    [[nodiscard]] QScrollArea *listFill(const QList<QWidget *> &children, const QString &key,
+                                        QWidget *parent = nullptr);
     /// `children` in a list as tall as its content but at most `maxHeight`.
-    [[nodiscard]] QScrollArea *scrollBox(const QList<QWidget *> &children, int maxHeight);
+    [[nodiscard]] QScrollArea *scrollBox(const QList<QWidget *> &children, int maxHeight,
+                                         QWidget *parent = nullptr);
     [[nodiscard]] int position(const QString &key) const { return m_positions.value(key); }
 
 private:
@@ -170,8 +175,14 @@ public:
 
     static constexpr int kRadius = 14;
 
+    /// Made without a child: the empty body it holds, for content built in place.
+    [[nodiscard]] QWidget *body() const { return m_body; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *m_body = nullptr;
 };
 
 /// Draws its one child with a perspective and a turn about the vertical axis by `degrees`,

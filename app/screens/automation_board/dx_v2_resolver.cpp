@@ -175,7 +175,7 @@ QWidget *dxResolverPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const DxText t = screen.t();
     const QStringList fam = screen.families();
     const QStringList fallback = screen.fb();
-    const kjson::Object snapshot = screen.page() ? screen.page()->raw : kjson::Object();
+    const kjson::Object &snapshot = screen.snapshot();
     DxResolverFace face = DxResolverFace::of(snapshot, t, screen.f(), DxFmt::nowS());
 
     auto *body = new QWidget;

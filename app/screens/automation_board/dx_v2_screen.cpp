@@ -459,18 +459,6 @@ private:
     QStaticText m_dateLine;
 };
 
-/// A transparent column whose rows take shares of its height.
-QWidget *shares(const QList<std::pair<QWidget *, int>> &rows)
-{
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kGap);
-    for (const auto &[w, share] : rows)
-        layout->addWidget(w, share);
-    return box;
-}
-
 } // namespace dx_v2_screen
 
 using namespace std::chrono_literals;
@@ -586,7 +574,8 @@ QString DxV2Screen::footerText() const
 
 DxPanel *DxV2Screen::panel(QWidget *child, const QString &key, const DxPanelHead &head)
 {
-    return new DxPanel(child, key, head, m_layout.fixed, m_scrolls, families());
+    // On the wall the card is made in the place it fills (see `fill`).
+    return new DxPanel(child, key, head, m_layout.fixed, m_scrolls, families(), m_filling);
 }
 
 void DxV2Screen::setCronsAll(bool all)
@@ -648,6 +637,9 @@ void DxV2Screen::apply(DxV2Page page, const QString &lang)
     m_renderWatch.start();
     m_measuring = true;
     if (page.texts) {
+        // The same table again keeps the panels built with it.
+        if (m_textsLang != lang || *page.texts != m_texts)
+            ++m_textsSerial;
         m_texts = *page.texts;
         m_textsLang = lang;
     }
@@ -889,9 +881,29 @@ void DxV2Screen::paintEvent(QPaintEvent *event)
 void DxV2Screen::rebuild()
 {
     m_layout = layoutFor(size(), reduced());
-    QWidget *next = m_forbidden ? buildForbidden() : !m_page ? buildFirstLoad() : buildDashboard();
-    next->setParent(this);
-    next->setGeometry(rect());
+    const bool wall = !m_forbidden && m_page && m_layout.fixed;
+    if (wall && m_content && !m_places.isEmpty() && m_frameKey == frameKey()) {
+        refreshPlaces();
+        m_built = true;
+        update();
+        return;
+    }
+    m_places.clear();
+    m_frameKey.clear();
+    m_footer = nullptr;
+    QWidget *next = nullptr;
+    if (wall) {
+        // The wall is built into a view already on the screen, each widget made in its
+        // parent: a finished subtree moved under a styled parent would be restyled whole.
+        next = new QWidget(this);
+        next->setGeometry(rect());
+        buildWall(next);
+        m_frameKey = frameKey();
+    } else {
+        next = m_forbidden ? buildForbidden() : !m_page ? buildFirstLoad() : buildDashboard();
+        next->setParent(this);
+        next->setGeometry(rect());
+    }
     if (m_content) {
         m_content->hide();
         m_content->deleteLater();
@@ -900,6 +912,83 @@ void DxV2Screen::rebuild()
     next->show();
     m_built = true;
     update();
+}
+
+QByteArray DxV2Screen::frameKey() const
+{
+    QByteArray key = lang().toLatin1();
+    for (const int n :
+         {m_textsSerial, m_layout.side, m_layout.width, int(m_layout.fixed), int(m_layout.compact),
+          int(m_layout.tilt), int(m_layout.narrowTop), int(canPop()), int(reduced())})
+        key += '|' + QByteArray::number(n);
+    key += '|' + families().join(u',').toUtf8();
+    return key;
+}
+
+QWidget *DxV2Screen::place(DxSlot slot, const DxSlotArgs &args, bool keepsShare, QWidget *parent)
+{
+    Place p;
+    p.slot = slot;
+    p.args = args;
+    p.keepsShare = keepsShare;
+    auto *holder = new QWidget(parent);
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    p.holder = holder;
+    m_places.append(p);
+    return holder;
+}
+
+void DxV2Screen::fill(Place &p)
+{
+    p.signature = dxSlotSignature(p.slot, *this, p.args);
+    if (QWidget *old = p.panel) {
+        // The former panel may be the sender of what brought this (the jobs' toggle): it goes
+        // at the next turn, hidden and nameless so that a search finds only the new one.
+        old->hide();
+        p.holder->layout()->removeWidget(old);
+        old->setObjectName(QString());
+        for (QObject *child : old->findChildren<QObject *>())
+            child->setObjectName(QString());
+        old->deleteLater();
+    }
+    m_filling = p.holder;
+    QWidget *panel = dxBuildSlot(p.slot, *this, p.args);
+    m_filling = nullptr;
+    if (!panel && p.keepsShare) {
+        panel = new QWidget;
+        panel->setObjectName(dxSlotKey(p.slot));
+        panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    p.panel = panel;
+    p.holder->setVisible(panel != nullptr || p.keepsShare);
+    if (!panel)
+        return;
+    p.holder->layout()->addWidget(panel);
+    // A layout would show a widget added to a shown parent only at the next turn of the event
+    // loop: the new panel is in the very next frame.
+    if (p.holder->isVisible())
+        panel->show();
+    p.holder->setSizePolicy(panel->sizePolicy());
+    if (p.tilt)
+        p.tilt->setSizePolicy(panel->sizePolicy());
+}
+
+void DxV2Screen::refreshPlaces()
+{
+    for (Place &p : m_places) {
+        QByteArray signature = dxSlotSignature(p.slot, *this, p.args);
+        if (signature == p.signature)
+            continue;
+        if (dxRefreshSlot(p.slot, p.panel, *this))
+            p.signature = std::move(signature);
+        else
+            fill(p);
+    }
+    if (m_footer)
+        m_footer->setText(footerText());
+    refreshTopBar();
 }
 
 QWidget *DxV2Screen::buildForbidden()
@@ -1084,37 +1173,55 @@ QWidget *DxV2Screen::slotOrSpace(DxSlot slot, const DxSlotArgs &args)
     return space;
 }
 
-QWidget *DxV2Screen::buildGridFixed(int w, bool tilt)
+void DxV2Screen::buildGridFixed(QWidget *grid, int w, bool tilt)
 {
     using namespace dx_v2_screen;
     const DxSlotArgs args{w, true};
-    auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("dx2_grid"));
     auto *row = new QHBoxLayout(grid);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kGap);
-    QWidget *accounts = slotOrSpace(DxSlot::Accounts, args);
-    QWidget *left =
-        shares({{new DxTilt(accounts, Qt::AlignLeft | Qt::AlignVCenter, tilt, kTiltDegrees), 2},
-                {slotOrSpace(DxSlot::Engines, args), 2}});
-    left->setObjectName(QStringLiteral("dx2_col_left"));
-    left->setFixedWidth(std::max(int(kLeftShare * w), kLeftMin));
-    QWidget *middle = shares({{slotOrSpace(DxSlot::Flow, args), 2},
-                              {slotOrSpace(DxSlot::Machines, args), 1},
-                              {slotOrSpace(DxSlot::Crons, args), 1}});
-    middle->setObjectName(QStringLiteral("dx2_col_middle"));
-    QWidget *nowPanel = slotOrSpace(DxSlot::Now, args);
-    QWidget *right =
-        shares({{new DxTilt(nowPanel, Qt::AlignRight | Qt::AlignVCenter, tilt, -kTiltDegrees), 3},
-                {slotOrSpace(DxSlot::Resolver, args), 1}});
-    right->setObjectName(QStringLiteral("dx2_col_right"));
-    right->setFixedWidth(std::max(int(kRightShare * w), kRightMin));
-    m_leftColumn = left;
-    m_rightColumn = right;
-    row->addWidget(left);
-    row->addWidget(middle, 1);
-    row->addWidget(right);
-    return grid;
+    // A column whose places take shares of its height; a place may stand in a tilt.
+    const auto column = [&](const char *name, int width,
+                            const QList<std::tuple<DxSlot, int, int>> &rows) {
+        auto *box = new QWidget(grid);
+        box->setObjectName(QLatin1String(name));
+        if (width > 0)
+            box->setFixedWidth(width);
+        auto *layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(kGap);
+        for (const auto &[slot, share, turn] : rows) {
+            if (turn == 0) {
+                layout->addWidget(place(slot, args, true, box), share);
+                continue;
+            }
+            // The tilt is made first, its place in it.
+            auto *holder = new QWidget;
+            auto *holderLayout = new QVBoxLayout(holder);
+            holderLayout->setContentsMargins(0, 0, 0, 0);
+            holderLayout->setSpacing(0);
+            auto *tilted = new DxTilt(holder,
+                                      turn > 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                               : Qt::AlignRight | Qt::AlignVCenter,
+                                      tilt, turn > 0 ? kTiltDegrees : -kTiltDegrees, box);
+            Place p;
+            p.slot = slot;
+            p.args = args;
+            p.holder = holder;
+            p.tilt = tilted;
+            m_places.append(p);
+            layout->addWidget(tilted, share);
+        }
+        row->addWidget(box, width > 0 ? 0 : 1);
+        return box;
+    };
+    m_leftColumn = column("dx2_col_left", std::max(int(kLeftShare * w), kLeftMin),
+                          {{DxSlot::Accounts, 2, 1}, {DxSlot::Engines, 2, 0}});
+    column("dx2_col_middle", 0,
+           {{DxSlot::Flow, 2, 0}, {DxSlot::Machines, 1, 0}, {DxSlot::Crons, 1, 0}});
+    m_rightColumn = column("dx2_col_right", std::max(int(kRightShare * w), kRightMin),
+                           {{DxSlot::Now, 3, -1}, {DxSlot::Resolver, 1, 0}});
 }
 
 QWidget *DxV2Screen::buildGrid(int w)
@@ -1159,6 +1266,33 @@ QWidget *DxV2Screen::buildGrid(int w)
     return grid;
 }
 
+void DxV2Screen::buildWall(QWidget *view)
+{
+    using namespace dx_palette;
+    const int w = m_layout.width;
+    m_leftColumn = nullptr;
+    m_rightColumn = nullptr;
+    const DxSlotArgs stripArgs{w, true};
+    view->setObjectName(QStringLiteral("dx2_fixed"));
+    auto *col = new QVBoxLayout(view);
+    col->setContentsMargins(m_layout.side, 0, m_layout.side, 6);
+    col->setSpacing(0);
+    col->addWidget(buildTop(w, m_layout.narrowTop));
+    col->addWidget(place(DxSlot::Alert, stripArgs, false, view));
+    col->addWidget(place(DxSlot::Kpis, stripArgs, false, view));
+    col->addSpacing(10);
+    auto *grid = new QWidget(view);
+    buildGridFixed(grid, w, m_layout.tilt);
+    col->addWidget(grid, 1);
+    col->addSpacing(4);
+    auto *foot = new DxLine(footerText(), dxTs(families(), 11, kDim), view);
+    foot->setObjectName(QStringLiteral("dx2_footer"));
+    col->addWidget(foot);
+    m_footer = foot;
+    for (Place &p : m_places)
+        fill(p);
+}
+
 QWidget *DxV2Screen::buildDashboard()
 {
     using namespace dx_palette;
@@ -1167,25 +1301,6 @@ QWidget *DxV2Screen::buildDashboard()
     m_leftColumn = nullptr;
     m_rightColumn = nullptr;
     const DxSlotArgs stripArgs{w, m_layout.fixed};
-    if (m_layout.fixed) {
-        auto *view = new QWidget;
-        view->setObjectName(QStringLiteral("dx2_fixed"));
-        auto *col = new QVBoxLayout(view);
-        col->setContentsMargins(m_layout.side, 0, m_layout.side, 6);
-        col->setSpacing(0);
-        col->addWidget(buildTop(w, m_layout.narrowTop));
-        if (QWidget *alert = dxBuildSlot(DxSlot::Alert, *this, stripArgs))
-            col->addWidget(alert);
-        if (QWidget *kpis = dxBuildSlot(DxSlot::Kpis, *this, stripArgs))
-            col->addWidget(kpis);
-        col->addSpacing(10);
-        col->addWidget(buildGridFixed(w, m_layout.tilt), 1);
-        col->addSpacing(4);
-        auto *foot = new DxLine(footerText(), dxTs(fam, 11, kDim));
-        foot->setObjectName(QStringLiteral("dx2_footer"));
-        col->addWidget(foot);
-        return view;
-    }
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("dx2_scroll"));
     scroll->setFrameShape(QFrame::NoFrame);

@@ -77,6 +77,12 @@ public:
     [[nodiscard]] bool reduced() const;
     [[nodiscard]] bool active() const { return m_tickerOn && m_appOn; }
     [[nodiscard]] qint64 now() const { return m_now; }
+    /// The snapshot's answer as received (empty before the first one), read in place.
+    [[nodiscard]] const kjson::Object &snapshot() const
+    {
+        static const kjson::Object none;
+        return m_page ? m_page->raw : none;
+    }
     [[nodiscard]] int tick() const { return m_tick; }
     [[nodiscard]] int rev() const { return m_rev; }
     [[nodiscard]] int fails() const { return m_fails; }
@@ -150,10 +156,33 @@ private:
     [[nodiscard]] QWidget *buildForbidden();
     [[nodiscard]] QWidget *buildFirstLoad();
     [[nodiscard]] QWidget *buildDashboard();
+    void buildWall(QWidget *view);
     [[nodiscard]] QWidget *buildTop(int width, bool narrow);
-    [[nodiscard]] QWidget *buildGridFixed(int w, bool tilt);
+    void buildGridFixed(QWidget *grid, int w, bool tilt);
     [[nodiscard]] QWidget *buildGrid(int w);
     [[nodiscard]] QWidget *slotOrSpace(DxSlot slot, const DxSlotArgs &args);
+
+    /// One place of the wall: the holder that stays across snapshots, the panel in it and what
+    /// the panel was built from.
+    struct Place {
+        DxSlot slot = DxSlot::Alert;
+        DxSlotArgs args;
+        /// Whether an empty place keeps its share of the wall (every place but the strips).
+        bool keepsShare = true;
+        QPointer<QWidget> holder;
+        QPointer<QWidget> tilt;
+        QPointer<QWidget> panel;
+        QByteArray signature;
+    };
+    /// A place of the wall in `parent`, its panel built.
+    QWidget *place(DxSlot slot, const DxSlotArgs &args, bool keepsShare, QWidget *parent);
+    /// Builds the panel of `place` anew in its holder, the former one going.
+    void fill(Place &place);
+    /// The wall after a snapshot whose arrangement is unchanged: only the places whose panel
+    /// would read differently are built anew.
+    void refreshPlaces();
+    /// What the wall's frame (top bar, columns, footer) is made for.
+    [[nodiscard]] QByteArray frameKey() const;
 
     std::chrono::seconds m_poll;
     std::optional<DxV2Page> m_page;
@@ -186,6 +215,12 @@ private:
     QPointer<QWidget> m_clock;
     QPointer<QWidget> m_leftColumn;
     QPointer<QWidget> m_rightColumn;
+    QList<Place> m_places;
+    /// The holder whose panel is being built (panels are made in it).
+    QPointer<QWidget> m_filling;
+    QByteArray m_frameKey;
+    QPointer<DxLine> m_footer;
+    int m_textsSerial = 0;
     QPixmap m_backdrop;
     int m_pageScroll = 0;
     bool m_cronsAll = false;

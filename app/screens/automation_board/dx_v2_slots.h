@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class DxV2Screen;
@@ -35,3 +36,16 @@ struct DxSlotArgs {
 /// the wall keeps the slot's share empty and the scrolling layout leaves it out. Called at
 /// every rebuild of the dashboard (one per snapshot, language or layout change).
 [[nodiscard]] QWidget *dxBuildSlot(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &args);
+
+/// What the panel of `slot` reads for the screen's current state: the parts of the snapshot it
+/// shows (for the flow panel, the graph as drawn), its texts as the clock makes them ("3 min ago",
+/// a date instead of a time on another day) and the screen's choices it follows. Two equal
+/// signatures build equal panels, so the wall keeps a panel across snapshots while its signature
+/// stays. A panel whose times count from the clock for every row (accounts, tasks, the resolver) is
+/// new with every snapshot.
+[[nodiscard]] QByteArray dxSlotSignature(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &args);
+
+/// Brings the panel `panel` of `slot` to the screen's current state in place, when the slot
+/// can (the tasks' panel, whose times change at every snapshot); false when it must be built
+/// anew.
+[[nodiscard]] bool dxRefreshSlot(DxSlot slot, QWidget *panel, DxV2Screen &screen);

@@ -1,6 +1,7 @@
 // The customer invoices tab of the DX finance page: the client filter, the sub-tab chips and
 // the rows of the sub-tab as a table (wide windows) or as cards, with each invoice's dossier,
 // payment request and PDF.
+#include "screens/automation_finance/dx_finance_invoice_table.h"
 #include "screens/automation_finance/dx_finance_parts.h"
 #include "screens/automation_finance/dx_finance_screen.h"
 
@@ -191,11 +192,41 @@ QWidget *DxFinanceScreen::invoices(int w)
         chip->setObjectName(QStringLiteral("dxf-inv-") + sub);
         connect(chip, &QAbstractButton::clicked, this, [this, sub] { selectInvoiceSub(sub); });
         chipFlow->addWidget(chip);
+        m_invChips.append(chip);
     }
     chips->column()->addWidget(chipRow);
     outer->addWidget(chips);
 
-    // The section of the sub-tab.
+    // The section of the sub-tab: a sub-tab switch builds its body anew in place.
+    auto *holder = new QWidget;
+    auto *holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    holderColumn->setSpacing(0);
+    m_invBody = invoiceBody(w);
+    holderColumn->addWidget(m_invBody);
+    m_invHolder = holder;
+    QWidget *card = section(invoiceTitle(), holder,
+                            m_page->canEdit ? webButton(QStringLiteral("invoices")) : nullptr,
+                            QStringLiteral("invoices"));
+    m_invTitle = card->findChild<KKitLabel *>(QStringLiteral("dxf-sect-invoices-title"));
+    outer->addWidget(card);
+    return tab;
+}
+
+QString DxFinanceScreen::invoiceTitle() const
+{
+    if (m_invSub == u"all")
+        return t("all");
+    if (m_invSub == u"overdue")
+        return t("dx_fin_invoice_sub_overdue");
+    if (m_invSub == u"analysis")
+        return t("dx_fin_invoice_sub_analysis");
+    return t("dx_fin_invoice_sub_open");
+}
+
+QWidget *DxFinanceScreen::invoiceBody(int w)
+{
+    const DxfInvoices &inv = m_page->invoices;
     auto *body = new QWidget;
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
@@ -221,156 +252,231 @@ QWidget *DxFinanceScreen::invoices(int w)
         connect(web, &QAbstractButton::clicked, this, [this] { openAnalysisWeb(); });
         column->addWidget(web, 0, Qt::AlignLeft);
         bodyColumn->addWidget(box);
-    } else {
-        const QList<DxfInvoiceEntry> rows = inv.rowsOf(m_invSub);
-        const bool onlyGroups = std::all_of(rows.begin(), rows.end(),
-                                            [](const DxfInvoiceEntry &e) { return e.isGroup(); });
-        if (onlyGroups) {
-            KKitLabel *paid = dxfLabel(t("dx_fin_all_paid"), 13, QFont::Normal, palette::kFaint);
-            paid->setObjectName(QStringLiteral("dxf-all-paid"));
-            paid->setAlignment(Qt::AlignCenter);
-            paid->setContentsMargins(18, 18, 18, 18);
-            bodyColumn->addWidget(paid);
-        } else if (w >= kTableFrom) {
-            bodyColumn->addWidget(invoiceTable(rows, w));
-        } else {
-            bodyColumn->addWidget(invoiceCards(rows));
-        }
+        return body;
     }
-    QString title = t("dx_fin_invoice_sub_open");
-    if (m_invSub == u"all")
-        title = t("all");
-    else if (m_invSub == u"overdue")
-        title = t("dx_fin_invoice_sub_overdue");
-    else if (analysis)
-        title = t("dx_fin_invoice_sub_analysis");
-    outer->addWidget(section(title, body,
-                             m_page->canEdit ? webButton(QStringLiteral("invoices")) : nullptr,
-                             QStringLiteral("invoices")));
-    return tab;
+    const QList<qsizetype> shown = inv.indexesOf(m_invSub);
+    const bool onlyGroups = std::all_of(
+        shown.begin(), shown.end(), [&inv](qsizetype i) { return inv.entries.at(i).isGroup(); });
+    if (onlyGroups) {
+        KKitLabel *paid = dxfLabel(t("dx_fin_all_paid"), 13, QFont::Normal, palette::kFaint);
+        paid->setObjectName(QStringLiteral("dxf-all-paid"));
+        paid->setAlignment(Qt::AlignCenter);
+        paid->setContentsMargins(18, 18, 18, 18);
+        bodyColumn->addWidget(paid);
+    } else if (w >= kTableFrom) {
+        // The table holds every entry; a sub-tab shows some of them.
+        bodyColumn->addWidget(invoiceTable(inv.entries, w));
+        m_invTable->showOnly(tableRows(shown));
+    } else {
+        bodyColumn->addWidget(invoiceCards(inv.rowsOf(m_invSub)));
+    }
+    return body;
+}
+
+QList<qsizetype> DxFinanceScreen::tableRows(const QList<qsizetype> &entries)
+{
+    // The head, then the entries (the table's rows are the head and every entry).
+    QList<qsizetype> out{0};
+    out.reserve(entries.size() + 1);
+    for (const qsizetype i : entries)
+        out.append(i + 1);
+    return out;
+}
+
+bool DxFinanceScreen::switchInvoiceSub()
+{
+    if (m_tab != u"invoices" || !m_page || !m_invHolder || !m_invBody || band() != m_band)
+        return false;
+    const DxfInvoices &inv = m_page->invoices;
+    const QList<qsizetype> shown = inv.indexesOf(m_invSub);
+    const bool table = m_invSub != u"analysis" && width() >= kTableFrom &&
+                       !std::all_of(shown.begin(), shown.end(),
+                                    [&inv](qsizetype i) { return inv.entries.at(i).isGroup(); });
+    for (const QPointer<DxfTabButton> &chip : std::as_const(m_invChips)) {
+        if (chip)
+            chip->setSelected(chip->objectName() == QStringLiteral("dxf-inv-") + m_invSub);
+    }
+    if (m_invTitle)
+        m_invTitle->setText(invoiceTitle());
+    // From one table to another only the rows shown change.
+    if (table && m_invTable) {
+        m_invTable->showOnly(tableRows(shown));
+        return true;
+    }
+    // Nothing in the former body brought the switch: it goes at once, so that only the new
+    // body answers to its names.
+    delete m_invBody.data();
+    m_invBody = invoiceBody(width());
+    m_invHolder->layout()->addWidget(m_invBody);
+    // Shown now, not at the next turn of the event loop: the switch is in the next frame.
+    m_invBody->show();
+    return true;
 }
 
 QWidget *DxFinanceScreen::invoiceTable(const QList<DxfInvoiceEntry> &rows, int)
 {
-    auto *table = new QWidget;
-    table->setObjectName(QStringLiteral("dxf-inv-table"));
-    auto *column = new QVBoxLayout(table);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto row = [](const QList<QWidget *> &cells, std::optional<QColor> bg) {
-        auto *line = new DxfBox(std::nullopt, QMargins(0, 0, 0, 0));
-        line->setPlain(true);
-        line->setFill(bg.value_or(palette::kWhite));
-        line->setRule(!bg);
-        auto *cellsRow = new QHBoxLayout;
-        cellsRow->setContentsMargins(0, 0, 0, 0);
-        cellsRow->setSpacing(0);
-        for (int i = 0; i < cells.size(); ++i) {
-            auto *cell = new QWidget;
-            auto *cellColumn = new QVBoxLayout(cell);
-            cellColumn->setContentsMargins(8, 8, 8, 8);
-            cellColumn->setSpacing(2);
-            if (cells.at(i)) {
-                // The flexible column's one-line texts take the cell's whole width.
-                const Qt::Alignment align = i == 2   ? Qt::AlignVCenter
-                                            : i == 7 ? Qt::AlignRight | Qt::AlignVCenter
-                                                     : Qt::AlignLeft | Qt::AlignVCenter;
-                cellColumn->addWidget(cells.at(i), 0, align);
-            }
-            const int width = dfi::kColumns[i];
-            if (width > 0) {
-                cell->setFixedWidth(width);
-                cellsRow->addWidget(cell, 0);
-            } else {
-                cell->setMinimumWidth(dfi::kFlexibleMin);
-                cellsRow->addWidget(cell, 1);
-            }
-        }
-        line->column()->addLayout(cellsRow);
-        return static_cast<QWidget *>(line);
+    using Kind = DxfPiece::Kind;
+    const auto text = [](const QString &value, qreal px, QFont::Weight weight, const QColor &color,
+                         bool oneLine = false) {
+        DxfPiece piece;
+        piece.text = value;
+        piece.px = px;
+        piece.weight = weight;
+        piece.color = color;
+        piece.oneLine = oneLine;
+        return piece;
+    };
+    const auto muted = [&text](const QString &value) {
+        return text(value, kSmallText, QFont::Normal, palette::kMuted);
+    };
+    const auto bold = [&text](const QString &value) {
+        return text(value, 13, QFont::Bold, palette::kInk);
+    };
+    const auto pill = [](const QString &label, const QString &tone) {
+        DxfPiece piece;
+        piece.kind = Kind::Pill;
+        piece.text = label;
+        piece.tone = tone;
+        return piece;
+    };
+    const auto iconText = [](const QString &icon, const QString &value, const QColor &color,
+                             QFont::Weight weight) {
+        DxfPiece piece;
+        piece.kind = Kind::IconText;
+        piece.icon = icon;
+        piece.text = value;
+        piece.px = kSmallText;
+        piece.weight = weight;
+        piece.color = color;
+        return piece;
+    };
+    const auto cell = [](QList<DxfPiece> pieces, int indent = 0) {
+        return DxfTableCell{std::move(pieces), indent};
     };
 
+    QList<DxfTableRow> lines;
+    lines.reserve(rows.size() + 1);
     // The head row.
     const char *heads[] = {
         nullptr,         "dx_col_company", "dx_field_description",   "dx_fin_due",
         "dx_col_status", "dx_fin_dossier", "dx_fin_charge_sent_col", "dx_fin_amount",
         "dx_col_actions"};
-    QList<QWidget *> headCells;
-    for (const char *head : heads) {
-        const QString text = head ? t(head).toUpper() : QStringLiteral("#");
-        KKitLabel *label = dxfLabel(text, 10.5, QFont::DemiBold, palette::kFaint, true);
-        label->setLetterSpacing(0.6);
-        headCells << label;
+    DxfTableRow head;
+    head.fill = palette::kHeadStrip;
+    for (const char *key : heads) {
+        DxfPiece label = text(key ? t(key).toUpper() : QStringLiteral("#"), 10.5, QFont::DemiBold,
+                              palette::kFaint, true);
+        label.letterSpacing = 0.6;
+        head.cells << cell({label});
     }
-    column->addWidget(row(headCells, palette::kHeadStrip));
+    lines << head;
 
     for (const DxfInvoiceEntry &e : rows) {
-        QList<QWidget *> cells;
+        DxfTableRow line;
         if (e.isGroup()) {
-            auto *ref = new QWidget;
-            auto *refLine = new QHBoxLayout(ref);
-            refLine->setContentsMargins(0, 0, 0, 0);
-            refLine->setSpacing(4);
-            refLine->addWidget(
-                new KIconView(KKitStyle::icon(QStringLiteral("layers")), 13, palette::kBrand));
-            refLine->addWidget(dfi::bold(e.ref));
-            cells << ref << dfi::bold(e.company);
-            cells << dfi::stack({dfi::bold(e.kind), dfi::muted(e.countLabel),
-                                 e.notes.isEmpty() ? nullptr
-                                                   : dxfLabel(e.notes, kSmallText, QFont::Normal,
-                                                              palette::kNotes, true)});
-            cells << dfi::stack({dxfLabel(e.due, kSmallText, QFont::Normal, palette::kInk),
-                                 e.dueMore.isEmpty() ? nullptr : dfi::muted(e.dueMore)});
-            cells << dfi::stack(
-                {new DxfPill(e.pill, e.tone), e.mix.isEmpty() ? nullptr : dfi::muted(e.mix)});
-            cells << dfi::muted(QStringLiteral("—"));
-            cells << dfi::stack({e.emailed.isEmpty() ? nullptr
-                                                     : dfi::iconText(QStringLiteral("mail_outline"),
-                                                                     e.emailed, palette::kInk),
-                                 dfi::muted(e.emails)});
-            KKitLabel *total = dxfLabel(e.total, 13, QFont::Black, palette::kInk);
-            total->setAlignment(Qt::AlignRight);
-            KKitLabel *totalNote = dxfLabel(e.totalNote, 11, QFont::Normal, palette::kMuted);
-            totalNote->setAlignment(Qt::AlignRight);
-            cells << dfi::stack({total, totalNote});
-            auto *open = new DxfIconButton(QStringLiteral("layers"), palette::kBrand, e.ref);
-            const DxfLink link = e.link;
-            connect(open, &QAbstractButton::clicked, this, [this, link] { go(link); });
-            cells << open;
-            QWidget *line = row(cells, palette::kGroupRow);
-            line->setObjectName(QStringLiteral("dxf-row-group-") + e.ref);
-            column->addWidget(line);
+            line.name = QStringLiteral("dxf-row-group-") + e.ref;
+            line.fill = palette::kGroupRow;
+            DxfPiece ref = iconText(QStringLiteral("layers"), e.ref, palette::kInk, QFont::Bold);
+            ref.px = 13;
+            ref.iconPx = 13;
+            ref.iconColor = palette::kBrand;
+            line.cells << cell({ref}) << cell({bold(e.company)});
+            QList<DxfPiece> kind{bold(e.kind), muted(e.countLabel)};
+            if (!e.notes.isEmpty())
+                kind << text(e.notes, kSmallText, QFont::Normal, palette::kNotes, true);
+            line.cells << cell(kind);
+            QList<DxfPiece> due{text(e.due, kSmallText, QFont::Normal, palette::kInk)};
+            if (!e.dueMore.isEmpty())
+                due << muted(e.dueMore);
+            line.cells << cell(due);
+            QList<DxfPiece> status{pill(e.pill, e.tone)};
+            if (!e.mix.isEmpty())
+                status << muted(e.mix);
+            line.cells << cell(status) << cell({muted(QStringLiteral("—"))});
+            QList<DxfPiece> sent;
+            if (!e.emailed.isEmpty())
+                sent << iconText(QStringLiteral("mail_outline"), e.emailed, palette::kInk,
+                                 QFont::Normal);
+            sent << muted(e.emails);
+            line.cells << cell(sent);
+            line.cells << cell({text(e.total, 13, QFont::Black, palette::kInk),
+                                text(e.totalNote, 11, QFont::Normal, palette::kMuted)});
+            DxfPiece open;
+            open.kind = Kind::Button;
+            open.icon = QStringLiteral("layers");
+            open.color = palette::kBrand;
+            open.text = e.ref;
+            if (!e.link.empty())
+                open.link = e.link;
+            line.cells << cell({open});
+            lines << line;
             continue;
         }
         const bool inv = e.type == u"inv";
-        QWidget *idCell = dfi::stack({dfi::bold(QStringLiteral("#") + e.id), dfi::muted(e.period)});
-        if (e.inGroup)
-            idCell->setContentsMargins(dfi::kGroupIndent, 0, 0, 0);
-        cells << idCell;
+        line.name = QStringLiteral("dxf-row-") + e.id;
+        line.rule = true;
+        line.cells << cell({bold(QStringLiteral("#") + e.id), muted(e.period)},
+                           e.inGroup ? dfi::kGroupIndent : 0);
         if (inv) {
-            const DxfLink link = e.clientLink;
-            cells << dfi::tappable(dfi::bold(e.company), this, [this, link] { go(link); });
+            DxfPiece company = bold(e.company);
+            if (!e.clientLink.empty())
+                company.link = e.clientLink;
+            line.cells << cell({company});
         } else {
-            cells << dfi::muted(e.number);
+            line.cells << cell({muted(e.number)});
         }
-        cells << dfi::stack(
-            {dxfLabel(e.description, kSmallText, QFont::Normal, palette::kInk, true),
-             e.type == u"extra" ? dfi::muted(e.note) : nullptr});
+        QList<DxfPiece> description{
+            text(e.description, kSmallText, QFont::Normal, palette::kInk, true)};
+        if (e.type == u"extra")
+            description << muted(e.note);
+        line.cells << cell(description);
         const bool overdue = e.status == u"overdue";
-        cells << dxfLabel(e.due, kSmallText, overdue ? QFont::Bold : QFont::Normal,
-                          overdue ? palette::kOverdue : palette::kInk);
-        cells << new DxfPill(e.statusLabel, e.tone);
-        cells << (inv ? dossierCell(e) : dfi::muted(QStringLiteral("—")));
-        cells << (inv ? chargeCell(e) : dfi::muted(QStringLiteral("—")));
-        KKitLabel *amount = dfi::bold(e.amount);
-        amount->setAlignment(Qt::AlignRight);
-        cells << amount;
-        cells << acts(e);
-        QWidget *line = row(cells, std::nullopt);
-        line->setObjectName(QStringLiteral("dxf-row-") + e.id);
-        column->addWidget(line);
+        line.cells << cell({text(e.due, kSmallText, overdue ? QFont::Bold : QFont::Normal,
+                                 overdue ? palette::kOverdue : palette::kInk)});
+        line.cells << cell({pill(e.statusLabel, e.tone)});
+        if (!inv) {
+            line.cells << cell({muted(QStringLiteral("—"))}) << cell({muted(QStringLiteral("—"))});
+        } else {
+            if (e.dossier) {
+                DxfPiece chip;
+                chip.kind = Kind::Dossier;
+                chip.text = e.dossier->code;
+                chip.px = kSmallText;
+                chip.weight = QFont::Bold;
+                if (!e.dossier->link.empty())
+                    chip.link = e.dossier->link;
+                line.cells << cell({chip});
+            } else {
+                line.cells << cell({muted(t("dx_fin_no_dossier"))});
+            }
+            if (e.charge) {
+                const DxfCharge &c = *e.charge;
+                line.cells << cell(
+                    {iconText(dfi::channelIcon(c.channel), c.when, palette::kInk, QFont::DemiBold),
+                     c.readOk ? text(c.read, kSmallText, QFont::Bold, palette::kReadOk)
+                              : muted(c.read)});
+            } else {
+                line.cells << cell({muted(t("dx_fin_charge_never"))});
+            }
+        }
+        line.cells << cell({bold(e.amount)});
+        if (e.pdf) {
+            DxfPiece pdf;
+            pdf.kind = Kind::Pdf;
+            line.cells << cell({pdf});
+            line.pdfId = e.id;
+        } else {
+            line.cells << cell({});
+        }
+        lines << line;
     }
+
+    auto *table = new DxfInvoiceTable(
+        QList<int>(std::begin(dfi::kColumns), std::end(dfi::kColumns)), dfi::kFlexibleMin);
+    table->setObjectName(QStringLiteral("dxf-inv-table"));
+    m_invTable = table;
+    table->setRows(std::move(lines), [this](const QString &id) { return pdfButton(id); });
+    connect(table, &DxfInvoiceTable::linkTapped, this, [this](const DxfLink &link) { go(link); });
     auto *scroll = new DxfSideScroll(table, kTableMinWidth);
     scroll->setObjectName(QStringLiteral("dxf-inv-scroll"));
     return scroll;
@@ -459,11 +565,15 @@ QWidget *DxFinanceScreen::acts(const DxfInvoiceEntry &entry)
 {
     if (!entry.pdf)
         return new QWidget;
+    return pdfButton(entry.id);
+}
+
+QWidget *DxFinanceScreen::pdfButton(const QString &id)
+{
     auto *pdf =
         new DxfIconButton(QStringLiteral("picture_as_pdf"), palette::kBrand, t("dx_fin_row_pdf"));
-    pdf->setObjectName(QStringLiteral("dxf-pdf-") + entry.id);
+    pdf->setObjectName(QStringLiteral("dxf-pdf-") + id);
     pdf->setEnabled(!loadCycle().isLoading() && !m_pdfBusy);
-    const QString id = entry.id;
     connect(pdf, &QAbstractButton::clicked, this,
             [this, id] { kDetach(showPdf(id), QStringLiteral("dx_finance pdf")); });
     return pdf;

@@ -147,33 +147,45 @@ DxfPill::DxfPill(QString text, QString tone, bool dot, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize DxfPill::sizeHint() const
+QSize DxfPill::sizeFor(const QString &text, bool dot)
 {
-    const int dot = m_dot ? kPillDot + 5 : 0;
-    return {dfp::advance(dfp::font(dfp::kPillText, QFont::DemiBold), m_text) + dot +
+    const int room = dot ? kPillDot + 5 : 0;
+    return {dfp::advance(dfp::font(dfp::kPillText, QFont::DemiBold), text) + room +
                 2 * dfp::kPillPadX,
             dfp::kPillHeight};
+}
+
+QSize DxfPill::sizeHint() const
+{
+    return sizeFor(m_text, m_dot);
+}
+
+void DxfPill::paint(QPainter &p, const QRectF &r, const QString &text, const QString &tone,
+                    bool dot)
+{
+    const palette::DxfTone colors = palette::toneOf(tone);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colors.bg);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    qreal x = r.left() + dfp::kPillPadX;
+    if (dot) {
+        p.setBrush(colors.fg);
+        p.drawEllipse(QRectF(x, r.top() + (r.height() - kPillDot) / 2, kPillDot, kPillDot));
+        x += kPillDot + 5;
+    }
+    p.setPen(colors.fg);
+    p.setFont(dfp::font(dfp::kPillText, QFont::DemiBold));
+    p.drawText(QRectF(x, r.top(), r.right() - x - dfp::kPillPadX + 1, r.height()),
+               Qt::AlignVCenter | Qt::AlignLeft, text);
+    p.restore();
 }
 
 void DxfPill::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const palette::DxfTone tone = colors();
-    const QRectF r = rect();
-    p.setPen(Qt::NoPen);
-    p.setBrush(tone.bg);
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    qreal x = dfp::kPillPadX;
-    if (m_dot) {
-        p.setBrush(tone.fg);
-        p.drawEllipse(QRectF(x, (r.height() - kPillDot) / 2, kPillDot, kPillDot));
-        x += kPillDot + 5;
-    }
-    p.setPen(tone.fg);
-    p.setFont(dfp::font(dfp::kPillText, QFont::DemiBold));
-    p.drawText(QRectF(x, 0, r.width() - x - dfp::kPillPadX + 1, r.height()),
-               Qt::AlignVCenter | Qt::AlignLeft, m_text);
+    paint(p, rect(), m_text, m_tone, m_dot);
 }
 
 // --- DxfButton ---

@@ -16,6 +16,7 @@
 #include <optional>
 
 class KKitLabel;
+class QPainter;
 class QVBoxLayout;
 
 /// The building blocks of the DX finance page's tabs: painted boxes, pills, buttons, the tab
@@ -82,6 +83,10 @@ public:
     [[nodiscard]] palette::DxfTone colors() const { return palette::toneOf(m_tone); }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+    /// The size and the drawing of a pill, also for painted lists.
+    [[nodiscard]] static QSize sizeFor(const QString &text, bool dot);
+    static void paint(QPainter &p, const QRectF &r, const QString &text, const QString &tone,
+                      bool dot);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -146,6 +151,11 @@ public:
     }
     [[nodiscard]] bool alwaysBadge() const { return m_alwaysBadge; }
     [[nodiscard]] bool isSelected() const { return m_selected; }
+    void setSelected(bool selected)
+    {
+        m_selected = selected;
+        update();
+    }
     [[nodiscard]] QString label() const { return text(); }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }

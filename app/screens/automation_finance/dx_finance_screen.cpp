@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/automation_finance/dx_finance_invoice_table.h"
 #include "screens/automation_finance/dx_finance_parts.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -216,6 +217,11 @@ void DxFinanceScreen::render()
 QWidget *DxFinanceScreen::buildContent()
 {
     const int w = width();
+    m_invChips.clear();
+    m_invTitle = nullptr;
+    m_invHolder = nullptr;
+    m_invBody = nullptr;
+    m_invTable = nullptr;
     const int margin = w >= kWideMargin ? dfs::kWideMarginPx : dfs::kNarrowMargin;
     auto *content = new DxfBox(std::nullopt, QMargins(margin, margin, margin, margin));
     content->setObjectName(QStringLiteral("dxf-content"));
@@ -405,6 +411,11 @@ void DxFinanceScreen::selectTab(const QString &tab)
 void DxFinanceScreen::selectInvoiceSub(const QString &sub)
 {
     m_invSub = sub;
+    if (switchInvoiceSub()) {
+        syncControls();
+        Q_EMIT rendered();
+        return;
+    }
     render();
 }
 

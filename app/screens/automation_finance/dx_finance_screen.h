@@ -10,10 +10,14 @@
 
 #include <optional>
 
+class KKitLabel;
 class QToolButton;
 class QVBoxLayout;
 
 namespace area::automation_finance {
+
+class DxfInvoiceTable;
+class DxfTabButton;
 
 /// The DX department's finance page: the header with its links to reports and
 /// correspondence, the scope hint, the tab strip with its counts and one tab of four (the
@@ -129,9 +133,15 @@ private:
     // The tabs (dx_finance_overview.cpp, dx_finance_invoices.cpp, dx_finance_proofs.cpp).
     [[nodiscard]] QWidget *overview(int w);
     [[nodiscard]] QWidget *invoices(int w);
+    [[nodiscard]] QString invoiceTitle() const;
+    [[nodiscard]] QWidget *invoiceBody(int w);
+    /// Shows the chosen sub-tab in the invoices tab on screen; false when there is none.
+    bool switchInvoiceSub();
+    [[nodiscard]] static QList<qsizetype> tableRows(const QList<qsizetype> &entries);
     [[nodiscard]] QWidget *invoiceTable(const QList<DxfInvoiceEntry> &rows, int w);
     [[nodiscard]] QWidget *invoiceCards(const QList<DxfInvoiceEntry> &rows);
     [[nodiscard]] QWidget *acts(const DxfInvoiceEntry &entry);
+    [[nodiscard]] QWidget *pdfButton(const QString &id);
     [[nodiscard]] QWidget *dossierCell(const DxfInvoiceEntry &entry);
     [[nodiscard]] QWidget *chargeCell(const DxfInvoiceEntry &entry);
     [[nodiscard]] QWidget *proofs();
@@ -157,6 +167,12 @@ private:
     std::optional<DxFinancePage> m_page;
     KScreenFrame m_frame;
     QToolButton *m_refresh = nullptr;
+    /// The invoices tab on screen: its sub-tab chips, section title and the body's holder.
+    QList<QPointer<DxfTabButton>> m_invChips;
+    QPointer<KKitLabel> m_invTitle;
+    QPointer<QWidget> m_invHolder;
+    QPointer<QWidget> m_invBody;
+    QPointer<DxfInvoiceTable> m_invTable;
 };
 
 } // namespace area::automation_finance

@@ -206,11 +206,20 @@ QList<area::automation_finance::DxfInvoiceEntry>
 area::automation_finance::DxfInvoices::rowsOf(const QString &sub) const
 {
     QList<DxfInvoiceEntry> out;
-    for (const DxfInvoiceEntry &e : entries) {
+    for (const qsizetype i : indexesOf(sub))
+        out.append(entries.at(i));
+    return out;
+}
+
+QList<qsizetype> area::automation_finance::DxfInvoices::indexesOf(const QString &sub) const
+{
+    QList<qsizetype> out;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const DxfInvoiceEntry &e = entries.at(i);
         const bool keep = sub == u"all" ? (e.isGroup() || e.status != u"canceled")
                                         : (e.isGroup() || e.status == sub);
         if (keep)
-            out.append(e);
+            out.append(i);
     }
     return out;
 }

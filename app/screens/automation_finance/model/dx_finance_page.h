@@ -158,6 +158,8 @@ struct DxfInvoices {
     /// The rows of a sub-tab, in order: for "all" every row but a non-group one whose status
     /// is "canceled"; for any other every group row and the rows whose status is the word.
     [[nodiscard]] QList<DxfInvoiceEntry> rowsOf(const QString &sub) const;
+    /// The places in `entries` of the rows of a sub-tab, in order.
+    [[nodiscard]] QList<qsizetype> indexesOf(const QString &sub) const;
     [[nodiscard]] static DxfInvoices fromJson(const kjson::Object &block);
 };
 
