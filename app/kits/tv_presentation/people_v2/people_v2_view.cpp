@@ -242,6 +242,13 @@ qint64 PeopleV2View::nowSec() const
     return QDateTime::currentSecsSinceEpoch() + m_srvOff;
 }
 
+qint64 PeopleV2View::nowMs() const
+{
+    if (m_loadedAtMs >= 0)
+        return m_loadedMs + (KTimers::now() - m_loadedAtMs);
+    return QDateTime::currentMSecsSinceEpoch() + m_srvOff * 1000;
+}
+
 void PeopleV2View::setDark(bool dark)
 {
     if (dark == m_dark)
@@ -271,6 +278,7 @@ void PeopleV2View::onData()
     const qint64 server = people_v2::intOf(kjson::at(payload, "server_ts"));
     m_srvOff = server < 1 ? 0 : server - QDateTime::currentSecsSinceEpoch();
     m_loadedSec = QDateTime::currentSecsSinceEpoch() + m_srvOff;
+    m_loadedMs = QDateTime::currentMSecsSinceEpoch() + m_srvOff * 1000;
     m_loadedAtMs = KTimers::now();
     setClockOffsetMs(m_srvOff * 1000);
     raisePulse();
@@ -362,6 +370,10 @@ V2Item *PeopleV2View::board(const VaduMetrics &m, QSizeF size)
         return PeopleMuralBoard(*this).mural(m);
     if (row == pvv::kStock)
         return PeopleOpsBoards(*this).stock(m);
+    if (row == pvv::kTasks)
+        return PeopleOpsBoards(*this).tasks(m);
+    if (row == pvv::kTime)
+        return PeopleOpsBoards(*this).time(m);
     if (row.isEmpty())
         return PeopleServicesBoard(*this).services(m);
     const PeoplePalette &c = this->c();
