@@ -7,9 +7,14 @@
 //       people's places and activities, the services' titles), "<name>_ago_s" becomes
 //       "<name>_ts", that many seconds before now (open work periods, service starts), and
 //       "<name>_day" becomes <name>, the date that many days after this Monday (the mural's
-//       periods); a movement's "ago_s" becomes its `ts` with `md`, `hm` and `today` (Japan
-//       time), and "days_ago" its `md`. The stock page gets one of the file's `live_moves` on
-//       top, new every two minutes (its `sig` changes with it). An unknown kind is 404.
+//       periods); "<name>_at_ago_s" becomes <name>, the time of day (HH:mm, Japan time) that
+//       many seconds before now, "<name>_ms_ago_s" becomes "<name>_ms", those epoch
+//       milliseconds (the time boards' timers and plans), "<name>_md_days" becomes <name>, the
+//       date (MM/dd) that many days from today, and "<name>_dow_days" the weekday of that date
+//       in L (the task flow's days); a movement's "ago_s" becomes its `ts` with `md`, `hm` and
+//       `today` (Japan time), and "days_ago" its `md`. The stock page gets one of the file's
+//       `live_moves` on top, new every two minutes (its `sig` changes with it). An unknown kind is
+//       404.
 //   GET tv_people_v2_page.php?key=K&sig=1[&screen_lang=L]   {"sig": …}, new every five minutes
 //       (two for the stock page).
 #include "handlers/auth.h"
@@ -17,6 +22,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,6 +60,18 @@ struct Resolve {
         out.insert(QStringLiteral("today"), at.date() == japanDate());
     }
 
+    /// The short weekday name of a date in the answer's language.
+    QString weekday(const QDate &date) const
+    {
+        static const QHash<QString, QStringList> names{
+            {"pt", {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"}},
+            {"jp", {"月", "火", "水", "木", "金", "土", "日"}},
+            {"en", {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
+            {"tl", {"Lun", "Mar", "Miy", "Huw", "Biy", "Sab", "Lin"}}};
+        const QStringList list = names.value(lang, names.value(QStringLiteral("jp")));
+        return list.value(date.dayOfWeek() - 1);
+    }
+
     QJsonValue value(const QJsonValue &in) const
     {
         if (in.isArray()) {
@@ -76,6 +94,18 @@ struct Resolve {
                 out.insert(
                     QStringLiteral("md"),
                     japanDate().addDays(-it.value().toInteger()).toString(QStringLiteral("MM/dd")));
+            else if (name.endsWith(QLatin1String("_at_ago_s")))
+                out.insert(name.chopped(9), QDateTime::fromSecsSinceEpoch(
+                                                now - it.value().toInteger() + 9 * 3600, Qt::UTC)
+                                                .toString(QStringLiteral("HH:mm")));
+            else if (name.endsWith(QLatin1String("_ms_ago_s")))
+                out.insert(name.chopped(6), (now - it.value().toInteger()) * 1000);
+            else if (name.endsWith(QLatin1String("_md_days")))
+                out.insert(
+                    name.chopped(8),
+                    japanDate().addDays(it.value().toInteger()).toString(QStringLiteral("MM/dd")));
+            else if (name.endsWith(QLatin1String("_dow_days")))
+                out.insert(name.chopped(9), weekday(japanDate().addDays(it.value().toInteger())));
             else if (name.endsWith(QLatin1String("_ago_s")))
                 out.insert(name.chopped(6) + QStringLiteral("_ts"), now - it.value().toInteger());
             else if (name.endsWith(QLatin1String("_day")))
