@@ -1,7 +1,8 @@
-// The staff multi-board's staff, services, mural and stock boards over pages served by the
-// loopback server: live worked, running and movement times on the pulse, the activity pills,
-// the off chips, the kind chips, the service columns, the featured card, the new-move mark, the
-// stock rows and every board's sheets.
+// The staff multi-board's staff, services, mural, stock, task flow and time tasking boards over
+// pages served by the loopback server: live worked, running, movement and timer times on the
+// pulse, the activity pills, the off chips, the kind chips, the service columns, the featured
+// card, the new-move mark, the stock rows, the task queue with its classes and chart, the time
+// board's cells and plans, and every board's sheets.
 #include "../support/screen_test_env.h"
 #include "manual_clock.h"
 
@@ -59,6 +60,21 @@ QList<T *> inScene(QGraphicsScene *scene, const QString &name = {})
     return out;
 }
 
+// The server time of the time board's pages, so that the running times are exact.
+constexpr qint64 kServer = 2000000000;
+
+/// A time board page pinned to the server time.
+QByteArray timePage(const QByteArray &rest)
+{
+    return "{\"sig\":\"s1\",\"server_ts\":" + QByteArray::number(kServer) + "," + rest + "}";
+}
+
+/// The server time `seconds` before the page's.
+QByteArray ago(qint64 seconds)
+{
+    return QByteArray::number(kServer - seconds);
+}
+
 QStringList texts(const QList<V2Text *> &list)
 {
     QStringList out;
@@ -97,7 +113,23 @@ private:
                  "\"sk_zero_more\":\"+ {n} more\",\"sk_n_moves\":\"{n} moves\","
                  "\"sk_n_low\":\"{n} low\",\"sk_n_zero\":\"{n} out\",\"sk_m_value\":\"Value\","
                  "\"sk_m_location\":\"Location\",\"sk_m_moves\":\"Moves\","
-                 "\"sk_m_zone_items\":\"Items\"},"
+                 "\"sk_m_zone_items\":\"Items\","
+                 "\"tf_empty_queue\":\"No open tasks\",\"tf_no_resp\":\"Nobody\","
+                 "\"tf_stalled\":\"Stalled {n}\",\"tf_n_open\":\"{n} open\","
+                 "\"tf_n_late\":\"{n} late\",\"tf_n_doing\":\"{n} doing\","
+                 "\"tf_bottleneck\":\"Bottleneck\",\"tf_k_done7\":\"Week\","
+                 "\"tf_in\":\"In\",\"tf_out\":\"Out\",\"tf_m_kicker\":\"Task\","
+                 "\"tf_m_due\":\"Due\",\"tf_m_updated\":\"Updated\","
+                 "\"tf_m_estimate\":\"Estimate\",\"tf_m_dept\":\"Dept\","
+                 "\"tt_empty_now\":\"Nobody here\",\"tt_break\":\"Break\","
+                 "\"tt_idle\":\"Idle\",\"tt_since\":\"since {t}\","
+                 "\"tt_st_over\":\"+{t} over\",\"tt_st_of\":\"{w} of {p}\","
+                 "\"tt_zangyo\":\"OT {t}\",\"tt_n_people\":\"{n} people\","
+                 "\"tt_n_doing\":\"{n} doing\",\"tt_n_idle\":\"{n} idle\","
+                 "\"tt_m_days\":\"Days\",\"tt_m_entry\":\"Entry\","
+                 "\"tt_m_none\":\"Nothing\",\"tt_m_reports\":\"Rep\","
+                 "\"tt_m_tickets\":\"Tic\",\"tt_m_tasks\":\"Tsk\","
+                 "\"tt_m_st\":\"Plan\",\"tt_col_timer\":\"Timer\"},"
                  "\"payload\":" +
                  payload + "}";
     }
@@ -933,6 +965,601 @@ private Q_SLOTS:
         PeopleOpsBoards(*m_view).openSkMove(people_v2::listOf(kjson::at(m_view->p(), "moves"))[1]);
         m_view->modal()->flush();
         QVERIFY(sheetTexts().contains(QStringLiteral("¥1.235")));
+    }
+
+    // ---- task flow
+
+    void taskQueueCountAndEmpty()
+    {
+        QVERIFY(open(QStringLiteral("tasks_flow_v2_tv"), "{\"sig\":\"s1\",\"order\":[]}"));
+        QCOMPARE(badge("tf_queue"), QString("0"));
+        const QList<V2Box *> big = under<V2Box>(blockCard("tf_queue"), "tv-pv2-empty-big");
+        QCOMPARE(big.size(), 1);
+        QCOMPARE(texts(under<V2Text>(big.first())), QStringList{"No open tasks"});
+        QCOMPARE(under<V2Glyph>(big.first()).first()->icon(), VaduIcon{0xF7B6});
+        m_source.reset();
+        m_view.reset();
+
+        QVERIFY(open(QStringLiteral("tasks_flow_v2_tv"),
+                     "{\"sig\":\"s1\",\"order\":[\"a\",\"gone\",7],\"items\":{"
+                     "\"a\":{\"title\":\"A\"},\"7\":{\"title\":\"Seven\"},\"x\":{\"title\":\"X\"}},"
+                     "\"people\":\"nope\",\"depts\":{},\"done\":[1,2],\"flow\":\"x\"}"));
+        QCOMPARE(badge("tf_queue"), QString("3"));
+        QCOMPARE(texts(under<V2Text>(blockCard("tf_queue"), "tv-pv2-tf-title")),
+                 (QStringList{"A", "Seven"}));
+        // Nobody in charge: the copy's text.
+        QCOMPARE(texts(under<V2Text>(blockCard("tf_queue"), "tv-pv2-tf-resp")),
+                 (QStringList{"Nobody", "Nobody"}));
+        // Lists of something else read as empty.
+        QCOMPARE(badge("tf_people"), QString("0"));
+        QCOMPARE(badge("tf_depts"), QString("0"));
+        QCOMPARE(badge("tf_done"), QString("0"));
+        QCOMPARE(inScene<V2Item>(scene(), "tv-pv2-tf-day").size(), 0);
+    }
+
+    void taskGeometry_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<double>>("weights");
+        QTest::addColumn<int>("personFlex");
+        QTest::addColumn<double>("due");
+        QTest::newRow("1400") << 1400 << QList<double>{1.5, 0.9, 0.85} << 60 << 89.6;
+        QTest::newRow("1401") << 1401 << QList<double>{1.6, 0.92, 0.92} << 62 << 1401 * 0.066;
+    }
+    void taskGeometry()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<double>, weights);
+        QFETCH(int, personFlex);
+        QFETCH(double, due);
+        const VaduMetrics m(width, 900);
+        const std::array<double, 3> got = PeopleOpsBoards::tfWeights(m);
+        QCOMPARE((QList<double>{got[0], got[1], got[2]}), weights);
+        const PeopleOpsBoards::TfCols cols = PeopleOpsBoards::tfCols(m);
+        QCOMPARE(cols.person, personFlex);
+        QCOMPARE(cols.task, 200);
+        QVERIFY(std::abs(cols.due - due) < 0.005);
+        QCOMPARE(cols.avatar, m.av() + 6);
+    }
+
+    void taskClasses_data()
+    {
+        QTest::addColumn<QByteArray>("task");
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QColor>("edge");
+        QTest::addColumn<bool>("washed");
+        QTest::addColumn<QColor>("pill");
+        const QColor cyan(0xFFCFFAFE);
+        const QColor chip = PeoplePalette::light().chip;
+        QTest::newRow("late and doing")
+            << QByteArray(R"({"late":true,"status":"doing","high":true})") << "late"
+            << QColor(0xFFDC2626) << true << cyan;
+        QTest::newRow("in progress follows high")
+            << QByteArray(R"({"status":"in_progress","high":true,"due":{"tone":"ok"}})") << "high"
+            << QColor(0xFF8B5CF6) << false << cyan;
+        QTest::newRow("in progress then the due tone")
+            << QByteArray(R"({"status":"in_progress","due":{"tone":"soon"}})") << "soon"
+            << QColor(0xFFF59E0B) << false << cyan;
+        QTest::newRow("late by its due tone") << QByteArray(R"({"due":{"tone":"late"}})") << "late"
+                                              << QColor(0xFFDC2626) << true << chip;
+        QTest::newRow("due today") << QByteArray(R"({"due":{"tone":"day"}})") << "day"
+                                   << QColor(0xFFF7B500) << false << chip;
+        QTest::newRow("unknown tone")
+            << QByteArray(R"({"status":"review","due":{"tone":"later"}})") << "later"
+            << QColor(0xFF94A3B8) << false << QColor(0xFFEDE9FE);
+        QTest::newRow("high as text")
+            << QByteArray(R"({"high":"true","late":1,"due":{"tone":"ok"}})") << "ok"
+            << QColor(0xFF22C55E) << false << chip;
+    }
+    void taskClasses()
+    {
+        QFETCH(QByteArray, task);
+        QFETCH(QString, cls);
+        QFETCH(QColor, edge);
+        QFETCH(bool, washed);
+        QFETCH(QColor, pill);
+        QVERIFY(open(QStringLiteral("tasks_flow_v2_tv"),
+                     "{\"sig\":\"s1\",\"order\":[1],\"items\":{\"1\":" + task + "}}"));
+        QCOMPARE(PeopleOpsBoards::tfClass(kjson::parse(task)->as_object()), cls);
+        const QList<V2Row *> rows = under<V2Row>(blockCard("tf_queue"), "tv-pv2-row");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->property("edge").value<QColor>(), edge);
+        QCOMPARE(rows.first()->property("washFrom").value<QColor>().isValid(), washed);
+        if (washed) {
+            QCOMPARE(rows.first()->property("washFrom").value<QColor>(), QColor(0xFFFFF1F1));
+            QVERIFY(std::abs(rows.first()->property("washStop").toDouble() - 0.38) < 1e-9);
+        }
+        const QList<V2Box *> pills = under<V2Box>(rows.first(), "tv-pv2-to-pill");
+        QCOMPARE(pills.size(), 1);
+        QCOMPARE(pills.first()->fill, pill);
+    }
+
+    void taskFlagsAndDarkPill()
+    {
+        QVERIFY(open(QStringLiteral("tasks_flow_v2_tv"),
+                     "{\"sig\":\"s1\",\"order\":[\"a\",\"b\"],\"items\":{"
+                     "\"a\":{\"status\":\"doing\",\"stalled\":0,\"high\":true,"
+                     "\"priority_label\":\"High\",\"dept\":\"Weld\"},"
+                     "\"b\":{\"stalled\":2,\"dept\":\"Paint\"}}}"));
+        const QList<V2Row *> rows = under<V2Row>(blockCard("tf_queue"), "tv-pv2-row");
+        QCOMPARE(texts(under<V2Text>(rows[0], "tv-pv2-flag-text")), QStringList{"High"});
+        const QList<V2Box *> high = under<V2Box>(rows[0], "tv-pv2-flag");
+        QCOMPARE(under<V2Glyph>(high.first()).first()->icon(), VaduIcon{0xF06D});
+        QCOMPARE(high.first()->fill, QColor(0xFFEDE9FE));
+        QCOMPARE(texts(under<V2Text>(rows[1], "tv-pv2-flag-text")), QStringList{"Stalled 2"});
+        const QList<V2Box *> stall = under<V2Box>(rows[1], "tv-pv2-flag");
+        QCOMPARE(under<V2Glyph>(stall.first()).first()->icon(), VaduIcon{0xF28B});
+        QCOMPARE(texts(under<V2Text>(rows[1], "tv-pv2-tf-dept")), QStringList{"Paint"});
+        m_view->setDark(true);
+        m_view->flush();
+        const QList<V2Box *> pills = under<V2Box>(blockCard("tf_queue"), "tv-pv2-to-pill");
+        QCOMPARE(pills.first()->fill, QColor(0xFF083344));
+        QCOMPARE(under<V2Text>(pills.first()).first()->style().color, QColor(0xFF67E8F9));
+    }
+
+    void taskDepartmentsAndPeople()
+    {
+        const QByteArray payload =
+            "{\"sig\":\"s1\",\"items\":{\"a\":{\"title\":\"A\"}},\"depts\":["
+            "{\"name\":\"Calm\",\"late\":0,\"doing\":0,\"items\":[\"a\",\"b\"],\"pct\":150},"
+            "{\"name\":\"Late\",\"late\":1,\"doing\":2,\"items\":\"x\"},"
+            "{\"name\":\"Odd\",\"pct\":\"lots\"}],\"people\":["
+            "{\"name\":\"Quiet\",\"items\":[\"a\"],\"doing\":0,\"late\":0},"
+            "{\"name\":\"Busy\",\"items\":[\"a\",\"z\",\"y\"],\"doing\":3,\"late\":1,"
+            "\"bottleneck\":true}]}";
+        QVERIFY(open(QStringLiteral("tasks_flow_v2_tv"), payload));
+        const QList<V2Item *> bars = under<V2Item>(blockCard("tf_depts"), "tv-pv2-bar");
+        QCOMPARE(bars.size(), 3);
+        QCOMPARE(bars[0]->property("share").toDouble(), 1.0);
+        QCOMPARE(bars[0]->property("fill").value<QColor>(), QColor(0xFF1468E8));
+        QCOMPARE(bars[1]->property("share").toDouble(), 0.0);
+        QCOMPARE(bars[1]->property("fill").value<QColor>(), QColor(0xFFDC2626));
+        QCOMPARE(bars[2]->property("share").toDouble(), 0.0);
+        const QList<V2Text *> counts = under<V2Text>(blockCard("tf_depts"), "tv-pv2-tf-counts");
+        // The department line always shows the doing count, the late one only above 0.
+        QCOMPARE(texts(counts), (QStringList{"0 doing", "2 doing · 1 late", "0 doing"}));
+        QCOMPARE(counts[1]->colorOf(2), QColor(0xFFDC2626));
+        QCOMPARE(counts[0]->colorOf(0), QColor(0xFF0891B2));
+        const QList<V2Box *> bubbles = under<V2Box>(blockCard("tf_depts"), "tv-pv2-tf-bubble");
+        QCOMPARE(texts(under<V2Text>(blockCard("tf_depts"), "tv-pv2-tf-bubble-text")),
+                 (QStringList{"2", "0", "0"}));
+        QCOMPARE(bubbles[0]->fill, PeoplePalette::light().chip);
+        QCOMPARE(bubbles[1]->fill, QColor(0xFFDC2626));
+        const VaduMetrics m(1280, 720);
+        QCOMPARE(m_view->findBlock(QStringLiteral("tf_depts"))->lines.first().height,
+                 std::max(m.row(), std::ceil(1.2 * m.fs() + 1.2 * m.fsS() + 19)));
+        QCOMPARE(m_view->findBlock(QStringLiteral("tf_people"))->lines.first().height, m.row());
+
+        // The person line: the open count always, late and doing only above 0.
+        QCOMPARE(texts(under<V2Text>(blockCard("tf_people"), "tv-pv2-tf-counts")),
+                 (QStringList{"1 open", "3 open · 1 late · 3 doing"}));
+        const QList<V2Row *> people = under<V2Row>(blockCard("tf_people"), "tv-pv2-row");
+        QCOMPARE(people[0]->property("edge").value<QColor>(), QColor(Qt::transparent));
+        QVERIFY(!people[0]->property("washFrom").value<QColor>().isValid());
+        QCOMPARE(people[1]->property("edge").value<QColor>(), QColor(0xFFDC2626));
+        QVERIFY(std::abs(people[1]->property("washStop").toDouble() - 0.45) < 1e-9);
+        const QList<V2Box *> flags = under<V2Box>(people[1], "tv-pv2-flag");
+        QCOMPARE(flags.size(), 1);
+        QCOMPARE(texts(under<V2Text>(flags.first())), QStringList{"Bottleneck"});
+        QCOMPARE(under<V2Glyph>(flags.first()).first()->icon(), VaduIcon{0xF071});
+        QCOMPARE(under<V2Box>(people[0], "tv-pv2-flag").size(), 0);
+    }
+
+    void taskChart()
+    {
+        QByteArray zeros;
+        for (int i = 0; i < 7; ++i)
+            zeros += QByteArray(i ? "," : "") + "{\"in\":0,\"out\":0,\"label\":\"d" +
+                     QByteArray::number(i) + "\"" + (i == 6 ? ",\"today\":true" : "") + "}";
+        QVERIFY(open(QStringLiteral("tasks_flow_v2_tv"),
+                     "{\"sig\":\"s1\",\"kpis\":{\"done7\":41},\"flow\":[" + zeros + "]}"));
+        QCOMPARE(inScene<V2Item>(scene(), "tv-pv2-tf-day").size(), 7);
+        const QList<V2Item *> bars = inScene<V2Item>(scene(), "tv-pv2-tf-bar");
+        QCOMPARE(bars.size(), 14);
+        for (V2Item *bar : bars)
+            QCOMPARE(bar->size().height(), 2.0);
+        QCOMPARE(texts(inScene<V2Text>(scene(), "tv-pv2-tf-value")), QStringList(14, "0"));
+        const QList<V2Box *> today = inScene<V2Box>(scene(), "tv-pv2-tf-today");
+        QCOMPARE(today.size(), 1);
+        QCOMPARE(today.first()->border, QColor(0xFF93C5FD));
+        QCOMPARE(today.first()->borderWidth, 2.0);
+        QCOMPARE(inScene<V2Box>(scene(), "tv-pv2-tf-today-tint").first()->fill, QColor(0xFFEFF6FF));
+        V2Text *week = inScene<V2Text>(scene(), "tv-pv2-tf-done7").first();
+        QCOMPARE(week->text(), QString("Week 41"));
+        QCOMPARE(week->colorOf(1), QColor(0xFF16A34A));
+        m_view->setDark(true);
+        m_view->flush();
+        QCOMPARE(inScene<V2Box>(scene(), "tv-pv2-tf-today").first()->border, QColor(0xFF1E40AF));
+        QCOMPARE(inScene<V2Box>(scene(), "tv-pv2-tf-today-tint").first()->fill, QColor(0xFF132447));
+        m_source.reset();
+        m_view.reset();
+
+        // "12" as text counts as 12 and sets the scale; the other bar takes its share.
+        QVERIFY(
+            open(QStringLiteral("tasks_flow_v2_tv"),
+                 "{\"sig\":\"s1\",\"flow\":[{\"in\":\"12\",\"out\":6},{\"in\":\"x\",\"out\":3}]}"));
+        const QList<V2Item *> two = inScene<V2Item>(scene(), "tv-pv2-tf-bar");
+        QCOMPARE(two.size(), 4);
+        QCOMPARE(texts(inScene<V2Text>(scene(), "tv-pv2-tf-value")),
+                 (QStringList{"12", "6", "0", "3"}));
+        QVERIFY(two[0]->size().height() > 2);
+        QVERIFY(std::abs(two[1]->size().height() - two[0]->size().height() / 2) < 0.01);
+        QCOMPARE(two[2]->size().height(), 2.0);
+        m_source.reset();
+        m_view.reset();
+
+        QVERIFY(open(QStringLiteral("tasks_flow_v2_tv"),
+                     "{\"sig\":\"s1\",\"flow\":[],\"kpis\":{\"done7\":\"9\"}}"));
+        QCOMPARE(inScene<V2Item>(scene(), "tv-pv2-tf-day").size(), 0);
+        QCOMPARE(texts(inScene<V2Text>(scene(), "tv-pv2-tf-legend")), (QStringList{"In", "Out"}));
+        QCOMPARE(inScene<V2Text>(scene(), "tv-pv2-tf-done7").first()->text(), QString("Week 9"));
+    }
+
+    void taskSheets()
+    {
+        const QByteArray payload =
+            "{\"sig\":\"s1\",\"order\":[\"a\",\"b\"],\"items\":{"
+            "\"a\":{\"code\":\"\",\"title\":\"A\",\"status_label\":\"\",\"stalled\":2,"
+            "\"updated\":\"12/29\",\"dept\":\"Weld\",\"url\":\"/t/1\",\"desc\":\"Look\"},"
+            "\"b\":{\"code\":\"TK-2\",\"title\":\"B\",\"status_label\":\"Open\",\"estimate\":"
+            "\"2h\","
+            "\"dept\":\"Paint\",\"due\":{\"text\":\"Today\",\"date\":\"12/31\"}},"
+            "\"c\":{\"title\":\"C\"}},"
+            "\"depts\":[{\"name\":\"Weld\",\"late\":1,\"items\":[\"a\",\"b\",\"gone\",\"c\"]}],"
+            "\"people\":[{\"name\":\"\",\"doing\":3,\"late\":0,\"items\":[\"b\"]}]}";
+        QVERIFY(open(QStringLiteral("tasks_flow_v2_tv"), payload));
+        const QList<V2Row *> rows = under<V2Row>(blockCard("tf_queue"), "tv-pv2-row");
+        rows[0]->tap();
+        m_view->modal()->flush();
+        const VaduV2Head *head = &m_view->modalRequest()->infoCard->head;
+        QCOMPARE(head->kicker, QString("Task ·  · "));
+        QCOMPARE(head->webUrl, QString("/t/1"));
+        QCOMPARE(head->person->at("name").as_string(), "?");
+        QStringList shown = sheetTexts();
+        QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-fact").size(), 7);
+        QVERIFY(shown.contains("Stalled 2"));
+        QCOMPARE(shown.indexOf("Stalled 2"), shown.indexOf("12/29") + 1);
+        const QList<PeopleParagraph *> note = under<PeopleParagraph>(m_view->modal());
+        QCOMPARE(note.size(), 1);
+        QCOMPARE(note.first()->text(), QString("Look"));
+        m_view->closeModal();
+        rows[1]->tap();
+        m_view->modal()->flush();
+        head = &m_view->modalRequest()->infoCard->head;
+        QCOMPARE(head->kicker, QString("Task · TK-2 · Open"));
+        QVERIFY(head->webUrl.isEmpty());
+        shown = sheetTexts();
+        QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-fact").size(), 8);
+        QCOMPARE(shown.indexOf("ESTIMATE") + 2, shown.indexOf("DEPT"));
+        QVERIFY(!shown.contains("Stalled 0"));
+        QCOMPARE(under<PeopleParagraph>(m_view->modal()).size(), 0);
+        QVERIFY(shown.contains("Today") && shown.contains("12/31"));
+
+        // The department: every id counted, the known ones listed; an item opens its task in
+        // place of the sheet, and closing that returns to the board.
+        under<V2Row>(blockCard("tf_depts"), "tv-pv2-row").first()->tap();
+        m_view->modal()->flush();
+        QCOMPARE(m_view->modalRequest()->infoCard->head.lines, QStringList{"4 open · 1 late"});
+        QList<V2Box *> items = under<V2Box>(m_view->modal(), "tv-pv2-sheet-item");
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(texts(under<V2Text>(m_view->modal(), "tv-pv2-tf-mini-code")),
+                 (QStringList{"", "TK-2", ""}));
+        items[1]->tap();
+        kDrainEvents();
+        QCOMPARE(m_view->modalRequest()->infoCard->head.title, QString("B"));
+        m_view->closeModal();
+        kDrainEvents();
+        QVERIFY(!m_view->modalRequest());
+
+        under<V2Row>(blockCard("tf_people"), "tv-pv2-row").first()->tap();
+        QCOMPARE(m_view->modalRequest()->infoCard->head.title, QString("Nobody"));
+        QCOMPARE(m_view->modalRequest()->infoCard->head.lines, QStringList{"1 open · 3 doing"});
+    }
+
+    // ---- time tasking
+
+    void timeMainBlock()
+    {
+        QVERIFY(open(QStringLiteral("time_tasking_v2_tv"),
+                     timePage("\"order\":[\"a\",\"x\",2],\"items\":{\"a\":{\"name\":\"A\"},"
+                              "\"2\":{\"name\":\"Two\"}},\"depts\":7")));
+        QCOMPARE(badge("tt_now"), QString("3"));
+        QCOMPARE(texts(under<V2Text>(blockCard("tt_now"), "tv-pv2-tt-name")),
+                 (QStringList{"A", "Two"}));
+        QCOMPARE(badge("tt_depts"), QString("0"));
+        m_source.reset();
+        m_view.reset();
+        QVERIFY(open(QStringLiteral("time_tasking_v2_tv"),
+                     timePage("\"order\":[\"x\",\"y\"],\"items\":{}")));
+        QCOMPARE(badge("tt_now"), QString("2"));
+        const QList<V2Box *> big = under<V2Box>(blockCard("tt_now"), "tv-pv2-empty-big");
+        QCOMPARE(big.size(), 1);
+        QCOMPARE(texts(under<V2Text>(big.first())), QStringList{"Nobody here"});
+        QCOMPARE(under<V2Glyph>(big.first()).first()->icon(), VaduIcon{0xF186});
+
+        for (const int width : {1400, 1401}) {
+            const VaduMetrics m(width, 900);
+            const PeopleOpsBoards::TtCols cols = PeopleOpsBoards::ttCols(m);
+            QCOMPARE(PeopleOpsBoards::ttMainFlex(m), width > 1400 ? 1.75 : 1.6);
+            QCOMPARE(cols.person, width > 1400 ? 100 : 95);
+            QCOMPARE(cols.doing, width > 1400 ? 155 : 130);
+            QCOMPARE(cols.timer, width > 1400 ? width * 0.086 : 117.6);
+            QCOMPARE(cols.day, width > 1400 ? width * 0.094 : 126.0);
+        }
+    }
+
+    void timeStates()
+    {
+        const QByteArray payload =
+            timePage("\"order\":[\"t\",\"b\",\"o\",\"i\"],\"items\":{"
+                     "\"t\":{\"name\":\"NoAct\",\"state\":\"task\",\"act\":{}},"
+                     "\"b\":{\"name\":\"Brk\",\"state\":\"break\",\"break_since\":\"10:05\","
+                     "\"act\":{\"kind\":\"task\",\"title\":\"Hidden\",\"since_ts\":" +
+                     ago(60) +
+                     "}},"
+                     "\"o\":{\"name\":\"Over\",\"state\":\"task\",\"over\":true,"
+                     "\"act\":{\"kind\":\"task\",\"title\":\"Run\",\"ref\":\"TK-1\",\"since_ts\":" +
+                     ago(600) +
+                     "}},"
+                     "\"i\":{\"name\":\"Idle\",\"state\":\"idle\"}}");
+        QVERIFY(open(QStringLiteral("time_tasking_v2_tv"), payload));
+        const QList<V2Row *> rows = under<V2Row>(blockCard("tt_now"), "tv-pv2-row");
+        QCOMPARE(rows.size(), 4);
+        const PeoplePalette &c = PeoplePalette::light();
+        // A task without an activity: the idle pill, "—" and the working tone.
+        const QList<V2Box *> idle = under<V2Box>(rows[0], "tv-pv2-tt-idle");
+        QCOMPARE(idle.size(), 1);
+        QCOMPARE(idle.first()->fill, c.amberSoft);
+        QCOMPARE(under<V2Text>(idle.first()).first()->style().color, QColor(0xFFB45309));
+        QCOMPARE(texts(under<V2Text>(rows[0], "tv-pv2-tt-timer")), QStringList{"—"});
+        QCOMPARE(rows[0]->property("edge").value<QColor>(), QColor(0xFF22C55E));
+        QVERIFY(!rows[0]->property("washFrom").value<QColor>().isValid());
+        // A break shows the break, not the activity.
+        const QList<V2Box *> pause = under<V2Box>(rows[1], "tv-pv2-tt-break");
+        QCOMPARE(texts(under<V2Text>(pause.first())), QStringList{"Break · 10:05"});
+        QCOMPARE(pause.first()->fill, QColor(0xFFCFFAFE));
+        QVERIFY(!texts(under<V2Text>(rows[1])).contains("Hidden"));
+        QCOMPARE(texts(under<V2Text>(rows[1], "tv-pv2-tt-timer")), QStringList{"—"});
+        QCOMPARE(rows[1]->property("edge").value<QColor>(), QColor(0xFF06B6D4));
+        QCOMPARE(rows[2]->property("edge").value<QColor>(), QColor(0xFFDC2626));
+        QCOMPARE(rows[2]->property("washFrom").value<QColor>(), QColor(0xFFFFF1F1));
+        QVERIFY(std::abs(rows[2]->property("washStop").toDouble() - 0.35) < 1e-9);
+        QCOMPARE(texts(under<V2Text>(rows[2], "tv-pv2-tt-timer")), QStringList{"10 min"});
+        QCOMPARE(texts(under<V2Text>(rows[2], "tv-pv2-tt-plan")), QStringList{"since "});
+        QCOMPARE(rows[3]->property("edge").value<QColor>(), QColor(0xFFF59E0B));
+        QCOMPARE(rows[3]->property("washFrom").value<QColor>(), QColor(0xFFFFFBEB));
+        QCOMPARE(under<V2Box>(rows[2], "tv-pv2-tt-dot").first()->fill, QColor(0xFFDC2626));
+    }
+
+    void timerFollowsThePulse()
+    {
+        const QByteArray payload = timePage(
+            "\"order\":[\"z\",\"a\",\"b\"],\"items\":{"
+            "\"z\":{\"name\":\"Zero\",\"state\":\"task\",\"act\":{\"title\":\"x\",\"since_ts\":0},"
+            "\"since_hm\":\"08:00\"},"
+            "\"a\":{\"name\":\"A\",\"state\":\"task\",\"act\":{\"title\":\"x\",\"since_ts\":" +
+            ago(59 * 60 + 59) +
+            "}},"
+            "\"b\":{\"name\":\"B\",\"state\":\"task\",\"worked_base\":30,\"worked_open_ts\":" +
+            ago(0) + ",\"exec\":20,\"act\":{\"title\":\"x\",\"since_ts\":" + ago(3600) + "}}}");
+        QVERIFY(open(QStringLiteral("time_tasking_v2_tv"), payload));
+        const auto timers = [this] {
+            return texts(under<V2Text>(blockCard("tt_now"), "tv-pv2-tt-timer"));
+        };
+        const auto days = [this] {
+            return texts(under<V2Text>(blockCard("tt_now"), "tv-pv2-tt-day"));
+        };
+        QCOMPARE(timers(), (QStringList{"", "59 min", "1h00"}));
+        QCOMPARE(texts(under<V2Text>(blockCard("tt_now"), "tv-pv2-tt-plan")).first(),
+                 QString("since 08:00"));
+        QCOMPARE(days().last(), QString("0h30 / 0h20"));
+        const int builds = m_view->frame()->buildCount();
+        advance(29s);
+        QCOMPARE(timers(), (QStringList{"", "59 min", "1h00"}));
+        advance(1s);
+        QCOMPARE(timers(), (QStringList{"", "1h00", "1h00"}));
+        advance(30s);
+        QCOMPARE(timers(), (QStringList{"", "1h00", "1h01"}));
+        QCOMPARE(days().last(), QString("0h31 / 0h20"));
+        QCOMPARE(m_view->frame()->buildCount(), builds);
+        QCOMPARE(pageLoads(), 1);
+    }
+
+    void plannedTime_data()
+    {
+        QTest::addColumn<QByteArray>("st");
+        QTest::addColumn<bool>("none");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<bool>("over");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QByteArray("{}") << true << 0.0 << false << "";
+        const QByteArray tenAgo = QByteArray::number(kServer * 1000 - 600000);
+        QTest::newRow("live 0 does not run")
+            << ("{\"live\":0,\"worked\":50,\"planned\":55,\"now_ms\":" + tenAgo + "}") << false
+            << 50.0 << false << "0h50 of 0h55";
+        QTest::newRow("equal is not over") << QByteArray(R"({"worked":55,"planned":55})") << false
+                                           << 55.0 << false << "0h55 of 0h55";
+        QTest::newRow("live ten minutes")
+            << ("{\"live\":1,\"worked\":50,\"planned\":55,\"now_ms\":" + tenAgo + "}") << false
+            << 60.0 << true << "+0h05 over";
+        QTest::newRow("a time ahead adds nothing")
+            << ("{\"live\":1,\"worked\":50,\"planned\":55,\"now_ms\":" +
+                QByteArray::number(kServer * 1000 + 600000) + "}")
+            << false << 50.0 << false << "0h50 of 0h55";
+    }
+    void plannedTime()
+    {
+        QFETCH(QByteArray, st);
+        QFETCH(bool, none);
+        QFETCH(double, total);
+        QFETCH(bool, over);
+        QFETCH(QString, text);
+        QVERIFY(open(QStringLiteral("time_tasking_v2_tv"), timePage("\"order\":[]")));
+        PeopleOpsBoards board(*m_view);
+        const std::optional<PeopleOpsBoards::TtSt> got = board.ttSt(kjson::parse(st)->as_object());
+        QCOMPARE(!got.has_value(), none);
+        if (none)
+            return;
+        // The local clock's milliseconds may add a part of a second.
+        QVERIFY2(got->total >= total && got->total < total + 0.02,
+                 qPrintable(QString::number(got->total)));
+        QCOMPARE(got->over, over);
+        QCOMPARE(board.ttStText(*got), text);
+    }
+
+    void timerPlanLineIsRedOverPlan()
+    {
+        QVERIFY(
+            open(QStringLiteral("time_tasking_v2_tv"),
+                 timePage("\"order\":[\"a\"],\"items\":{\"a\":{\"state\":\"task\","
+                          "\"act\":{\"title\":\"x\",\"since_ts\":" +
+                          ago(60) + ",\"st\":{\"live\":1,\"worked\":50,\"planned\":55,\"now_ms\":" +
+                          QByteArray::number(kServer * 1000 - 600000) + "}}}}")));
+        const QList<V2Text *> plan = under<V2Text>(blockCard("tt_now"), "tv-pv2-tt-plan");
+        QCOMPARE(texts(plan), QStringList{"+0h05 over"});
+        QCOMPARE(plan.first()->style().color, QColor(0xFFDC2626));
+    }
+
+    void dayCells_data()
+    {
+        QTest::addColumn<double>("worked");
+        QTest::addColumn<double>("exec");
+        QTest::addColumn<QString>("tone");
+        QTest::newRow("nothing worked") << 0.0 << 0.0 << "green";
+        QTest::newRow("nothing booked") << 120.0 << 0.0 << "red";
+        QTest::newRow("six tenths") << 100.0 << 60.0 << "green";
+        QTest::newRow("below") << 100.0 << 59.0 << "amber";
+    }
+    void dayCells()
+    {
+        QFETCH(double, worked);
+        QFETCH(double, exec);
+        QFETCH(QString, tone);
+        QCOMPARE(PeopleOpsBoards::ttDayTone(worked, exec), tone);
+    }
+
+    void dayCellAndSideBlocks()
+    {
+        const QByteArray payload = timePage(
+            "\"order\":[\"a\",\"z\"],\"items\":{"
+            "\"a\":{\"name\":\"A\",\"worked_base\":0,\"exec\":0},"
+            "\"z\":{\"name\":\"Z\",\"worked_base\":100,\"exec\":50,\"zangyo\":45}},"
+            "\"depts\":[{\"name\":\"Even\",\"present\":4,\"doing\":2,\"idle\":2,\"worked\":100,"
+            "\"exec\":80,\"over\":0},"
+            "{\"name\":\"Slow\",\"present\":3,\"doing\":1,\"idle\":2,\"worked\":100,\"exec\":50},"
+            "{\"name\":\"Over\",\"present\":2,\"doing\":2,\"idle\":0,\"worked\":0,\"exec\":0,"
+            "\"over\":1}],"
+            "\"recon\":[{\"name\":\"R\",\"meta\":\"a · b\",\"gap\":\"2h40\",\"coverage_gap\":35}],"
+            "\"daily\":[{\"date\":\"12/29\",\"tone\":\"green\",\"pct\":80},"
+            "{\"date\":\"12/30\",\"tone\":\"GREEN\",\"pct\":\"x\"}]");
+        QVERIFY(open(QStringLiteral("time_tasking_v2_tv"), payload));
+        QList<V2Item *> bars = under<V2Item>(blockCard("tt_now"), "tv-pv2-bar");
+        QCOMPARE(bars[0]->property("share").toDouble(), 0.0);
+        QCOMPARE(bars[0]->property("fill").value<QColor>(), QColor(0xFF22C55E));
+        QCOMPARE(bars[1]->property("fill").value<QColor>(), QColor(0xFFF59E0B));
+        const QList<V2Text *> zangyo = under<V2Text>(blockCard("tt_now"), "tv-pv2-tt-zangyo");
+        QCOMPARE(texts(zangyo), QStringList{"OT 0h45"});
+        QCOMPARE(zangyo.first()->style().color, QColor(0xFFDC2626));
+        const VaduMetrics m(1280, 720);
+        const QList<V2Line> &lines = m_view->findBlock(QStringLiteral("tt_now"))->lines;
+        QCOMPARE(lines[0].height, m.row());
+        QCOMPARE(lines[1].height, PeopleOpsBoards::toRowH(m, 3));
+
+        bars = under<V2Item>(blockCard("tt_depts"), "tv-pv2-bar");
+        QCOMPARE(bars[0]->property("fill").value<QColor>(), QColor(0xFF22C55E));
+        QCOMPARE(bars[1]->property("fill").value<QColor>(), QColor(0xFF94A3B8));
+        QCOMPARE(bars[2]->property("fill").value<QColor>(), QColor(0xFFF59E0B));
+        QCOMPARE(texts(under<V2Text>(blockCard("tt_depts"), "tv-pv2-tt-counts")),
+                 (QStringList{"4 people · 2 doing · 2 idle", "3 people · 1 doing · 2 idle",
+                              "2 people · 2 doing"}));
+        QCOMPARE(texts(under<V2Text>(blockCard("tt_depts"), "tv-pv2-tt-dept-figures")).first(),
+                 QString("1h20  / 1h40"));
+        const QList<V2Text *> gap = under<V2Text>(blockCard("tt_recon"), "tv-pv2-tt-gap");
+        QCOMPARE(gap.first()->style().color, QColor(0xFFDC2626));
+        bars = under<V2Item>(blockCard("tt_recon"), "tv-pv2-bar");
+        QCOMPARE(bars[0]->property("fill").value<QColor>(), QColor(0xFFDC2626));
+        QCOMPARE(bars[0]->property("share").toDouble(), 0.35);
+        bars = under<V2Item>(blockCard("tt_daily"), "tv-pv2-bar");
+        QCOMPARE(bars[0]->property("fill").value<QColor>(), QColor(0xFF22C55E));
+        QCOMPARE(bars[1]->property("fill").value<QColor>(), QColor(0xFFF59E0B));
+        QCOMPARE(bars[1]->property("share").toDouble(), 0.0);
+    }
+
+    void timeSheets()
+    {
+        const QByteArray payload = timePage(
+            "\"order\":[\"o\",\"p\"],\"items\":{"
+            "\"o\":{\"name\":\"Olga\",\"state\":\"task\",\"over\":true,\"entry\":\"\","
+            "\"zangyo\":0,\"exec_split\":{\"r\":5,\"t\":10,\"k\":15},\"last_done\":{},"
+            "\"act\":{\"kind_label\":\"Task\",\"ref\":\"\",\"title\":\"Weld\",\"since_ts\":" +
+            ago(600) +
+            ",\"st\":{}}},"
+            "\"p\":{\"name\":\"Pia\",\"state\":\"break\",\"zangyo\":30,\"entry\":\"08:00\","
+            "\"last_done\":{\"kind\":\"Task\",\"ref\":\"TK-9\",\"time\":\"09:00\"}}},"
+            "\"depts\":[{\"name\":\"None\",\"people\":[\"gone\"]},"
+            "{\"name\":\"Both\",\"people\":[\"o\",\"p\"]}],"
+            "\"recon\":[{\"name\":\"R\",\"meta\":\"a · b · 3 "
+            "days\"},{\"name\":\"S\",\"meta\":\"solo\"}],"
+            "\"month\":[{\"label\":\"L\",\"value\":\"V\"}]");
+        QVERIFY(open(QStringLiteral("time_tasking_v2_tv"), payload));
+        PeopleOpsBoards board(*m_view);
+        const QList<kjson::Object> depts = people_v2::listOf(kjson::at(m_view->p(), "depts"));
+        board.openTtDept(depts[0]);
+        m_view->modal()->flush();
+        QCOMPARE(texts(under<V2Text>(m_view->modal(), "tv-pv2-sheet-empty")), QStringList{"—"});
+        board.openTtDept(depts[1]);
+        m_view->modal()->flush();
+        QList<V2Box *> items = under<V2Box>(m_view->modal(), "tv-pv2-sheet-item");
+        QCOMPARE(items.size(), 2);
+        // The list's tone follows the state alone: over plan and working is green here.
+        const auto edgeOf = [](V2Box *item) {
+            for (QGraphicsItem *child : item->childItems()) {
+                if (auto *bar = dynamic_cast<V2Box *>(child); bar && bar->size().width() == 5)
+                    return bar->fill;
+            }
+            return QColor();
+        };
+        QCOMPARE(edgeOf(items[0]), QColor(0xFF22C55E));
+        QCOMPARE(edgeOf(items[1]), QColor(0xFF06B6D4));
+        QVERIFY(sheetTexts().contains("Break"));
+        items[0]->tap();
+        kDrainEvents();
+        QCOMPARE(m_view->modalRequest()->infoCard->head.title, QString("Olga"));
+        m_view->modal()->flush();
+        QStringList shown = sheetTexts();
+        QVERIFY(shown.contains("--"));
+        QVERIFY(shown.contains("Weld"));
+        QVERIFY(!shown.contains("Plan"));
+        QCOMPARE(texts(under<V2Text>(m_view->modal(), "tv-pv2-tt-kv-value")),
+                 (QStringList{"Weld", "10 min"}));
+        QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-tt-card").first()->fill, QColor(0xFFFFF1F1));
+        QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-tt-card").first()->border,
+                 QColor(0xFFFCA5A5));
+        QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-chip").size(), 3);
+        QVERIFY(shown.contains("Rep 0h05") && shown.contains("Tsk 0h15"));
+        QVERIFY(shown.contains("Nothing"));
+        m_view->closeModal();
+        kDrainEvents();
+        QVERIFY(!m_view->modalRequest());
+
+        under<V2Row>(blockCard("tt_now"), "tv-pv2-row")[1]->tap();
+        m_view->modal()->flush();
+        shown = sheetTexts();
+        QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-chip").size(), 4);
+        QVERIFY(shown.contains("OT 0h30"));
+        QVERIFY(shown.contains("Task TK-9") && shown.contains("09:00"));
+        QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-tt-card").size(), 0);
+
+        const QList<kjson::Object> recon = people_v2::listOf(kjson::at(m_view->p(), "recon"));
+        board.openTtRecon(recon[0]);
+        m_view->modal()->flush();
+        shown = sheetTexts();
+        QCOMPARE(shown.indexOf("DAYS") + 1, shown.indexOf("3 days"));
+        QVERIFY(shown.contains("L") && shown.contains("V"));
+        board.openTtRecon(recon[1]);
+        m_view->modal()->flush();
+        shown = sheetTexts();
+        QCOMPARE(shown.indexOf("DAYS") + 1, shown.indexOf("solo"));
     }
 };
 
