@@ -1,8 +1,9 @@
 #pragma once
 
-// The staff multi-board's own boards: who is at work today, the services in and out, and the
-// week's mural. Each is built afresh from the view's payload at every rebuild and keeps no state
-// of its own; the live times listen to the view's clock pulse and repaint only themselves.
+// The staff multi-board's own boards: who is at work today, the services in and out, the
+// week's mural and the two weeks' calendar. Each is built afresh from the view's payload at every
+// rebuild and keeps no state of its own; the live times listen to the view's clock pulse and
+// repaint only themselves.
 
 #include "core/json.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
@@ -118,6 +119,46 @@ public:
     [[nodiscard]] std::optional<kjson::Object> featured() const;
     /// The translation tiles per run for `count` blocks in `width`.
     [[nodiscard]] static int tilesPerRun(int count, qreal width);
+
+private:
+    PeopleV2View &m_view;
+    PeopleBlocks m_blocks;
+};
+
+/// The calendar board: two weeks of days (the block "month": one line a week, one cell a day,
+/// so that the remote walks the days), each day's events fitted into its cell, beside today's
+/// and the coming events. A day opens its sheet with its events, an event its sheet with its
+/// facts, people and description. UI thread.
+class PeopleCalendarBoard final {
+public:
+    explicit PeopleCalendarBoard(PeopleV2View &view) : m_view(view), m_blocks(view) {}
+
+    V2Item *calendar(const VaduMetrics &m);
+    /// The two-week grid (an empty element with fewer than 14 days).
+    V2Item *month(const VaduMetrics &m);
+    /// One day of the grid at its size.
+    V2Item *dayCell(const VaduMetrics &m, const kjson::Object &day, bool selected, bool first,
+                    QSizeF size);
+    /// One event line of a day cell.
+    V2Item *evLine(const VaduMetrics &m, const kjson::Object &event, const QString &cellDate);
+    /// One line of the today (time first) or the coming (date first) list.
+    V2Item *calLine(const VaduMetrics &m, const kjson::Object &event, bool dateLeads,
+                    bool selected);
+    /// How many of `events` lines a cell `height` high shows, and whether a more line follows.
+    [[nodiscard]] static std::pair<int, bool> fitLines(const VaduMetrics &m, qreal height,
+                                                       int events);
+    /// The day-number size.
+    [[nodiscard]] static qreal dayNumberSize(const VaduMetrics &m);
+    [[nodiscard]] QString typeLabel(const kjson::Object &event) const;
+    [[nodiscard]] QString timeOf(const kjson::Object &event) const;
+    /// "MM/DD (weekday)": the weekday of the page's day, else of the date in the view's
+    /// language; a text that is no date stays as it is.
+    [[nodiscard]] QString dayLabel(const QString &date) const;
+    [[nodiscard]] static QColor typeColor(const QString &type);
+    /// The days shown (the first 14 day maps).
+    [[nodiscard]] QList<kjson::Object> days() const;
+    void openDay(const kjson::Object &day);
+    void openItem(const kjson::Object &event);
 
 private:
     PeopleV2View &m_view;

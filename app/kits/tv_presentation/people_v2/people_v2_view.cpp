@@ -368,6 +368,8 @@ V2Item *PeopleV2View::board(const VaduMetrics &m, QSizeF size)
         return PeopleStaffBoard(*this).staff(m);
     if (row == pvv::kMural)
         return PeopleMuralBoard(*this).mural(m);
+    if (row == pvv::kCalendar)
+        return PeopleCalendarBoard(*this).calendar(m);
     if (row == pvv::kStock)
         return PeopleOpsBoards(*this).stock(m);
     if (row == pvv::kTasks)

@@ -112,9 +112,9 @@ protected:
     /// Pausing holds the rotation and the featured card.
     [[nodiscard]] bool extraHold() const override { return m_paused; }
 
-    /// The body of the view's kind in `size` (placed by the caller): the staff, mural, stock,
-    /// task flow, time tasking and services boards (the last for any kind outside the table);
-    /// until the other kinds' boards are built, a note naming the kind.
+    /// The body of the view's kind in `size` (placed by the caller): the staff, calendar, mural,
+    /// stock, task flow, time tasking and services boards (the last for any kind outside the
+    /// table); until the other kinds' boards are built, a note naming the kind.
     virtual V2Item *board(const VaduMetrics &m, QSizeF size);
 
 private:
