@@ -60,6 +60,23 @@ QList<T *> inScene(QGraphicsScene *scene, const QString &name = {})
     return out;
 }
 
+/// `count` consecutive days from Sunday 2025-04-27 (May 1st is the fifth), with `extra` merged
+/// into the day of that index.
+QByteArray calendarDays(int count, const QHash<int, QByteArray> &extra = {})
+{
+    QByteArray out = "[";
+    const QDate first(2025, 4, 27);
+    for (int i = 0; i < count; ++i) {
+        const QDate date = first.addDays(i);
+        out += QByteArray(i ? "," : "") + "{\"date\":\"" + date.toString(Qt::ISODate).toLatin1() +
+               "\",\"day\":" + QByteArray::number(date.day()) +
+               ",\"month\":" + QByteArray::number(date.month()) +
+               ",\"dow\":" + QByteArray::number(i % 7) + ",\"dow_label\":\"D" +
+               QByteArray::number(i % 7) + "\"" + extra.value(i) + "}";
+    }
+    return out + "]";
+}
+
 // The server time of the time board's pages, so that the running times are exact.
 constexpr qint64 kServer = 2000000000;
 
@@ -129,7 +146,11 @@ private:
                  "\"tt_m_days\":\"Days\",\"tt_m_entry\":\"Entry\","
                  "\"tt_m_none\":\"Nothing\",\"tt_m_reports\":\"Rep\","
                  "\"tt_m_tickets\":\"Tic\",\"tt_m_tasks\":\"Tsk\","
-                 "\"tt_m_st\":\"Plan\",\"tt_col_timer\":\"Timer\"},"
+                 "\"tt_m_st\":\"Plan\",\"tt_col_timer\":\"Timer\","
+                 "\"cal_more\":\"+{n} more\",\"cal_live\":\"Now\",\"cal_event\":\"Event\","
+                 "\"cal_meeting\":\"Meeting\",\"cal_m_internal\":\"Internal\","
+                 "\"cal_m_client\":\"Client\",\"cal_m_people\":\"People\","
+                 "\"cal_m_none\":\"No events\",\"cal_in_min\":\"in {n}\"},"
                  "\"payload\":" +
                  payload + "}";
     }
@@ -1560,6 +1581,242 @@ private Q_SLOTS:
         m_view->modal()->flush();
         shown = sheetTexts();
         QCOMPARE(shown.indexOf("DAYS") + 1, shown.indexOf("solo"));
+    }
+
+    // ---- calendar
+
+    void calendarGrid()
+    {
+        QVERIFY(open(QStringLiteral("calendar_v2_tv"),
+                     "{\"sig\":\"s1\",\"days\":" + calendarDays(13) + "}"));
+        QCOMPARE(inScene<V2Box>(scene(), "tv-pv2-cal-day").size(), 0);
+        m_source.reset();
+        m_view.reset();
+
+        const QHash<int, QByteArray> extra{{0, ",\"workday\":\"Shift\""},
+                                           {3, ",\"past\":true"},
+                                           {6, ",\"holiday\":\"Fest\",\"workday\":\"Shift\""},
+                                           {7, ",\"workday\":\"Shift\""},
+                                           {9, ",\"today\":true,\"holiday\":\"Both\""},
+                                           {13, ",\"workday\":\"Shift\""}};
+        const QByteArray payload = "{\"sig\":\"s1\",\"days\":" + calendarDays(20, extra) + "}";
+        for (const int width : {1300, 1301}) {
+            QVERIFY(open(QStringLiteral("calendar_v2_tv"), payload, {width, 800}));
+            const QList<V2Box *> cells = inScene<V2Box>(scene(), "tv-pv2-cal-day");
+            QCOMPARE(cells.size(), 14);
+            const PeoplePalette &c = PeoplePalette::light();
+            const auto number = [&cells](int i) {
+                return under<V2Text>(cells[i], "tv-pv2-cal-number").first();
+            };
+            QCOMPARE(cells[0]->fill, c.offDay);
+            QCOMPARE(number(0)->style().color, QColor(0xFFDC2626));
+            QCOMPARE(cells[6]->fill, c.offDay);
+            QCOMPARE(cells[13]->fill, c.satDay);
+            QCOMPARE(number(13)->style().color, QColor(0xFF1468E8));
+            QCOMPARE(cells[9]->fill, c.todayDay);
+            QCOMPARE(number(9)->style().color, QColor(Qt::white));
+            QCOMPARE(under<V2Box>(cells[9], "tv-pv2-cal-badge").first()->fill, QColor(0xFF1468E8));
+            QCOMPARE(under<V2Box>(cells[9], "tv-pv2-cal-ring").size(), 1);
+            QCOMPARE(cells[1]->fill, c.surface);
+            QCOMPARE(under<V2Box>(cells[3], "tv-pv2-cal-fade").size(), 1);
+            // The first cell and the first of a month show the month and day.
+            QCOMPARE(texts(inScene<V2Text>(scene(), "tv-pv2-cal-md")),
+                     (QStringList{"4/27", "5/1"}));
+            QCOMPARE(texts(under<V2Text>(cells[6], "tv-pv2-cal-holiday")), QStringList{"Fest"});
+            QCOMPARE(under<V2Text>(cells[6], "tv-pv2-cal-workday").size(), 0);
+            // Weekend workdays show only on frames wider than 1300; a weekday's never.
+            QCOMPARE(texts(inScene<V2Text>(scene(), "tv-pv2-cal-workday")),
+                     width > 1300 ? QStringList(3, "Shift") : QStringList());
+            QCOMPARE(texts(inScene<V2Text>(scene(), "tv-pv2-cal-dow")),
+                     (QStringList{"D0", "D1", "D2", "D3", "D4", "D5", "D6"}));
+            // The remote walks the days: by day across, by week up and down; OK opens the day.
+            m_view->setCursor({QStringLiteral("month"), 3, 0});
+            m_view->keepCursor();
+            m_view->rebuild();
+            m_view->flush();
+            QCOMPARE(under<V2Box>(inScene<V2Box>(scene(), "tv-pv2-cal-day")[3], "tv-pv2-cal-ring")
+                         .size(),
+                     1);
+            QCOMPARE(under<V2Box>(inScene<V2Box>(scene(), "tv-pv2-cal-day")[3], "tv-pv2-cal-fade")
+                         .size(),
+                     0);
+            QVERIFY(m_view->remoteKey(VaduKey::right));
+            QCOMPARE(*m_view->cursor(), (V2Cursor{QStringLiteral("month"), 4, 0}));
+            QVERIFY(m_view->remoteKey(VaduKey::down));
+            QCOMPARE(*m_view->cursor(), (V2Cursor{QStringLiteral("month"), 4, 1}));
+            QVERIFY(m_view->remoteKey(VaduKey::left));
+            QVERIFY(m_view->remoteKey(VaduKey::ok));
+            QVERIFY(m_view->modalRequest());
+            QCOMPARE(m_view->modalRequest()->infoCard->head.title, QString("05/07 (D3)"));
+            m_view->closeModal();
+            m_source.reset();
+            m_view.reset();
+        }
+    }
+
+    void calendarFitting_data()
+    {
+        QTest::addColumn<qreal>("height");
+        QTest::addColumn<int>("events");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("more");
+        const VaduMetrics m(1280, 720);
+        const qreal head = 4 + 3 + 1.9 * 13.6 + 3;
+        const qreal line = 1.35 * m.fsS() + 4;
+        const qreal more = 1.3 * m.fsXs() + 2;
+        QTest::newRow("all fit") << head + 3 * line << 3 << 3 << false;
+        QTest::newRow("one too many") << head + 3 * line << 4 << 2 << true;
+        QTest::newRow("room for the more line") << head + 2 * line + more << 5 << 2 << true;
+        QTest::newRow("too short for any") << head + 0.5 * line << 2 << 0 << true;
+        QTest::newRow("none") << head << 0 << 0 << false;
+    }
+    void calendarFitting()
+    {
+        QFETCH(qreal, height);
+        QFETCH(int, events);
+        QFETCH(int, shown);
+        QFETCH(bool, more);
+        const auto [lines, hasMore] =
+            PeopleCalendarBoard::fitLines(VaduMetrics(1280, 720), height, events);
+        QCOMPARE(lines, shown);
+        QCOMPARE(hasMore, more);
+    }
+
+    void calendarCellsAndLists()
+    {
+        QByteArray ids;
+        QByteArray items =
+            "\"bar\":{\"type\":\"absence\",\"title\":\"Bar\",\"date\":\"2025-04-28\"},"
+            "\"live\":{\"type\":\"meeting\",\"title\":\"Live\",\"live\":true,"
+            "\"date\":\"2025-04-28\",\"end_date\":\"2025-04-28\",\"start\":\"09:00\","
+            "\"people\":[{\"name\":\"A\"},{\"name\":\"B\"},{\"name\":\"C\"},"
+            "{\"name\":\"D\"},{\"name\":\"E\"},{\"name\":\"F\"}]},";
+        for (int i = 0; i < 30; ++i) {
+            ids += QByteArray(i ? "," : "") + "\"e" + QByteArray::number(i) + "\"";
+            items += "\"e" + QByteArray::number(i) +
+                     "\":{\"title\":\"E\",\"date\":\"2025-04-29\","
+                     "\"end_date\":\"2025-04-29\",\"start\":\"10:00\"},";
+        }
+        items += "\"soon\":{\"title\":\"Soon\",\"soon\":true,\"in_min\":25}";
+        const QHash<int, QByteArray> extra{{1, ",\"items\":[\"bar\",\"live\",\"gone\"]"},
+                                           {2, ",\"items\":[" + ids + "]"}};
+        QVERIFY(open(QStringLiteral("calendar_v2_tv"),
+                     "{\"sig\":\"s1\",\"days\":" + calendarDays(14, extra) + ",\"items\":{" +
+                         items + "},\"today_list\":[\"live\",\"gone\",\"soon\"],\"next_list\":[]}",
+                     {1280, 720}));
+        const QList<V2Box *> cells = inScene<V2Box>(scene(), "tv-pv2-cal-day");
+        // Without an end date: a bar in the type colour, white title, no dot, no time.
+        const QList<V2Box *> lines = under<V2Box>(cells[1], "tv-pv2-cal-event");
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0]->fill, QColor(0xFFF59E0B));
+        QCOMPARE(under<V2Text>(lines[0], "tv-pv2-cal-title").first()->style().color,
+                 QColor(Qt::white));
+        QCOMPARE(under<V2Box>(lines[0], "tv-pv2-cal-dot").size(), 0);
+        QCOMPARE(under<V2Text>(lines[0], "tv-pv2-cal-time").size(), 0);
+        // Live: red on redSoft with a red dot, whatever its type.
+        QCOMPARE(lines[1]->fill, PeoplePalette::light().redSoft);
+        QCOMPARE(under<V2Box>(lines[1], "tv-pv2-cal-dot").first()->fill, QColor(0xFFDC2626));
+        QCOMPARE(under<V2Text>(lines[1], "tv-pv2-cal-time").first()->text(), QString("09:00"));
+        QCOMPARE(under<V2Text>(lines[1], "tv-pv2-cal-title").first()->style().color,
+                 QColor(0xFFDC2626));
+        // The crowded day: as many as fit, then the rest counted.
+        const int shown = int(under<V2Box>(cells[2], "tv-pv2-cal-event").size());
+        const auto [fit, more] =
+            PeopleCalendarBoard::fitLines(VaduMetrics(1280, 720), cells[2]->size().height(), 30);
+        QVERIFY(more);
+        QCOMPARE(shown, fit);
+        QCOMPARE(texts(under<V2Text>(cells[2], "tv-pv2-cal-more")),
+                 QStringList{QStringLiteral("+%1 more").arg(30 - fit)});
+
+        // The today list: the ids counted, the known ones listed; four faces and "+2".
+        QCOMPARE(badge("today"), QString("3"));
+        const QList<V2Row *> rows = under<V2Row>(blockCard("today"), "tv-pv2-row");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(under<VaduAvatar>(rows[0]).size(), 4);
+        QCOMPARE(texts(under<V2Text>(rows[0], "tv-pv2-cal-more-people")), QStringList{"+2"});
+        QCOMPARE(rows[0]->property("washFrom").value<QColor>(), PeoplePalette::light().liveRow);
+        QCOMPARE(rows[0]->property("edge").value<QColor>(), QColor(0xFFDC2626));
+        const QList<V2Box *> pills = under<V2Box>(blockCard("today"), "tv-pv2-cal-pill");
+        QCOMPARE(pills[0]->fill, QColor(0xFFDC2626));
+        QCOMPARE(under<V2Glyph>(pills[0]).first()->icon(), VaduIcon{0xF111});
+        QCOMPARE(texts(under<V2Text>(pills[0])), QStringList{"Now"});
+        QCOMPARE(texts(under<V2Text>(pills[1])), QStringList{"in 25"});
+        QCOMPARE(pills[1]->fill, PeoplePalette::light().amberSoft);
+        QCOMPARE(texts(under<V2Text>(blockCard("today"), "tv-pv2-cal-lead")),
+                 (QStringList{"09:00", ""}));
+
+        PeopleCalendarBoard board(*m_view);
+        QCOMPARE(board.dayLabel("2025-04-28"), QString("04/28 (D1)"));
+        QCOMPARE(board.dayLabel("12-01"), QString("12-01"));
+        // Not a date: the short form alone.
+        QCOMPARE(board.dayLabel("2025-13-45"), QString("13/45"));
+        m_source.reset();
+        m_view.reset();
+        QVERIFY(open(QStringLiteral("calendar_v2_tv"), "{\"sig\":\"s1\"}", {1280, 720}, "tl"));
+        QCOMPARE(PeopleCalendarBoard(*m_view).dayLabel("2025-05-12"), QString("05/12 (Lun)"));
+    }
+
+    void calendarSheets()
+    {
+        const QByteArray payload =
+            "{\"sig\":\"s1\",\"days\":" +
+            calendarDays(14, {{1, ",\"holiday\":\"Fest\",\"workday\":\"Shift\",\"items\":[\"m\"]"},
+                              {2, ",\"workday\":\"Shift\",\"items\":[\"gone\"]"}}) +
+            ",\"items\":{"
+            "\"m\":{\"type\":\"meeting\",\"title\":\"Plan\",\"live\":true,\"date\":\"2025-04-28\","
+            "\"start\":\"10:00\",\"end\":\"11:00\",\"where\":\"Room 1\",\"people\":["
+            "{\"name\":\"Ana\",\"resp\":true},{\"name\":\"Rui\"}],\"desc\":\"Agenda\"},"
+            "\"c\":{\"type\":\"meeting\",\"title\":\"Client\",\"client\":\"Nagoya\"},"
+            "\"e\":{\"title\":\"Plain\"}}}";
+        QVERIFY(open(QStringLiteral("calendar_v2_tv"), payload));
+        PeopleCalendarBoard board(*m_view);
+        const QList<kjson::Object> days = people_v2::listOf(kjson::at(m_view->p(), "days"));
+        board.openDay(days[1]);
+        m_view->modal()->flush();
+        QCOMPARE(m_view->modalRequest()->infoCard->head.lines, QStringList{"Fest"});
+        QCOMPARE(m_view->modalRequest()->infoCard->head.person->at("name").as_string(), "28");
+        QList<V2Box *> rows = under<V2Box>(m_view->modal(), "tv-pv2-sheet-item");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(texts(under<V2Text>(rows.first(), "tv-pv2-cal-sheet-time")),
+                 QStringList{"10:00–11:00"});
+        rows.first()->tap();
+        kDrainEvents();
+        const VaduV2Head &head = m_view->modalRequest()->infoCard->head;
+        QCOMPARE(head.kicker, QString("Meeting · Now"));
+        QCOMPARE(head.icon, VaduIcon{0xF2B5});
+        QCOMPARE(head.lines, QStringList{"04/28 (D1) · 10:00–11:00"});
+        m_view->modal()->flush();
+        QStringList shown = sheetTexts();
+        QCOMPARE(shown.indexOf("INTERNAL") + 1, shown.indexOf(QStringLiteral("✓")));
+        const QList<V2Box *> chips = under<V2Box>(m_view->modal(), "tv-pv2-cal-person");
+        QCOMPARE(chips.size(), 2);
+        QCOMPARE(chips[0]->border, QColor(0xFFF59E0B));
+        QCOMPARE(chips[0]->fill, QColor(0xFFFFFBEB));
+        QCOMPARE(chips[1]->border, QColor(0xFFDCE6F2));
+        QCOMPARE(chips[1]->fill, QColor(Qt::transparent));
+        QCOMPARE(under<PeopleParagraph>(m_view->modal()).size(), 1);
+
+        const kjson::Object items = people_v2::mapOf(kjson::at(m_view->p(), "items"));
+        board.openItem(people_v2::mapOf(kjson::at(items, "c")));
+        m_view->modal()->flush();
+        shown = sheetTexts();
+        QCOMPARE(shown.indexOf("CLIENT") + 1, shown.indexOf("Nagoya"));
+        QCOMPARE(m_view->modalRequest()->infoCard->head.kicker, QString("Meeting"));
+        board.openItem(people_v2::mapOf(kjson::at(items, "e")));
+        m_view->modal()->flush();
+        QCOMPARE(m_view->modalRequest()->infoCard->head.icon, VaduIcon{0xF133});
+        QCOMPARE(under<V2Text>(m_view->modal(), "tv-pv2-sheet-heading").size(), 0);
+        QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-fact").size(), 3);
+
+        // A day of unknown ids: neither rows nor the empty note.
+        board.openDay(days[2]);
+        m_view->modal()->flush();
+        QCOMPARE(m_view->modalRequest()->infoCard->head.lines, QStringList{"Shift"});
+        QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-sheet-item").size(), 0);
+        QVERIFY(!sheetTexts().contains("No events"));
+        board.openDay(days[3]);
+        m_view->modal()->flush();
+        QVERIFY(sheetTexts().contains("No events"));
     }
 };
 
