@@ -1,9 +1,9 @@
 #pragma once
 
 // The staff multi-board's own boards: who is at work today, the services in and out, the
-// week's mural and the two weeks' calendar. Each is built afresh from the view's payload at every
-// rebuild and keeps no state of its own; the live times listen to the view's clock pulse and
-// repaint only themselves.
+// week's mural, the two weeks' calendar and the site installs. Each is built afresh from the view's
+// payload at every rebuild and keeps no state of its own; the live times listen to the view's clock
+// pulse and repaint only themselves.
 
 #include "core/json.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
@@ -159,6 +159,40 @@ public:
     [[nodiscard]] QList<kjson::Object> days() const;
     void openDay(const kjson::Object &day);
     void openItem(const kjson::Object &event);
+
+private:
+    PeopleV2View &m_view;
+    PeopleBlocks m_blocks;
+};
+
+/// The site-install board: the queue of installation orders (reference and title, client and
+/// install date, due, the step chips fitted to their cell, boxes, status) beside the orders
+/// with an install date and the site boxes. A box opens the orders it holds, an order its
+/// install sheet. UI thread.
+class PeopleRudazoBoard final {
+public:
+    explicit PeopleRudazoBoard(PeopleV2View &view) : m_view(view), m_blocks(view) {}
+
+    V2Item *rudazo(const VaduMetrics &m);
+    /// The queue's column specs (narrow up to 1400 wide).
+    [[nodiscard]] QList<people_v2::Column> columns(const VaduMetrics &m) const;
+    V2Item *queueRow(const VaduMetrics &m, const kjson::Object &order, bool selected);
+    V2Item *installRow(const VaduMetrics &m, const kjson::Object &order, bool selected);
+    V2Item *boxRow(const VaduMetrics &m, const kjson::Object &box, bool selected);
+    /// The status pill of an order.
+    V2Item *gbStatus(const VaduMetrics &m, const kjson::Object &order);
+    /// The step chips fitted into the width their cell gives (laid out when resized).
+    V2Item *stepsFit(const VaduMetrics &m, const QStringList &steps, bool narrow);
+    /// How many of the steps take a chip in `width`; the first always does.
+    [[nodiscard]] static int stepsTaken(const VaduMetrics &m, const QStringList &steps, bool narrow,
+                                        qreal width);
+    /// One step chip, in the done look when `on`.
+    V2Item *step(const VaduMetrics &m, const QString &label, bool icon, bool on = true);
+    /// The edge colour of an order: its `accent`, else #94A3B8.
+    [[nodiscard]] static QColor accent(const kjson::Object &order,
+                                       QColor fallback = QColor(0xFF94A3B8));
+    void openBox(const kjson::Object &box);
+    void openRudazo(const kjson::Object &order);
 
 private:
     PeopleV2View &m_view;

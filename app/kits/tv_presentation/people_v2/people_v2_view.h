@@ -113,8 +113,8 @@ protected:
     [[nodiscard]] bool extraHold() const override { return m_paused; }
 
     /// The body of the view's kind in `size` (placed by the caller): the staff, calendar, mural,
-    /// stock, task flow, time tasking and services boards (the last for any kind outside the
-    /// table); until the other kinds' boards are built, a note naming the kind.
+    /// site-install, stock, task flow, time tasking and services boards (the last for any kind
+    /// outside the table).
     virtual V2Item *board(const VaduMetrics &m, QSizeF size);
 
 private:
