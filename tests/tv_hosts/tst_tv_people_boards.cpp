@@ -150,7 +150,9 @@ private:
                  "\"cal_more\":\"+{n} more\",\"cal_live\":\"Now\",\"cal_event\":\"Event\","
                  "\"cal_meeting\":\"Meeting\",\"cal_m_internal\":\"Internal\","
                  "\"cal_m_client\":\"Client\",\"cal_m_people\":\"People\","
-                 "\"cal_m_none\":\"No events\",\"cal_in_min\":\"in {n}\"},"
+                 "\"cal_m_none\":\"No events\",\"cal_in_min\":\"in {n}\","
+                 "\"gb_os_count\":\"{n} orders\",\"gb_m_none\":\"None\","
+                 "\"gb_m_kicker\":\"Install\",\"gb_empty\":\"Nothing\"},"
                  "\"payload\":" +
                  payload + "}";
     }
@@ -1817,6 +1819,160 @@ private Q_SLOTS:
         board.openDay(days[3]);
         m_view->modal()->flush();
         QVERIFY(sheetTexts().contains("No events"));
+    }
+
+    // ---- site installs
+
+    void installColumnsAndSteps()
+    {
+        const QByteArray five = "[\"Alpha\",\"Bravo\",\"Charlie\",\"Delta\",\"Echo\"]";
+        const QByteArray payload =
+            "{\"sig\":\"s1\",\"order\":[\"a\",\"b\",\"c\"],\"items\":{"
+            "\"a\":{\"title\":\"A\",\"steps\":[],\"boxes\":[],\"box_count\":3,"
+            "\"status\":\"pending\",\"accent\":\"verde\"},"
+            "\"b\":{\"title\":\"B\",\"steps\":" +
+            five +
+            ",\"boxes\":[\"X\",\"Y\"],\"box_count\":2,\"status\":\"open\",\"accent\":\"22C55E\"},"
+            "\"c\":{\"title\":\"C\",\"steps\":[\"" +
+            QByteArray(300, 'W') + "\",\"b\",\"c\",\"d\",\"e\"],\"status\":\"odd\"}}}";
+        for (const int width : {1400, 1401}) {
+            QVERIFY(open(QStringLiteral("rudazo_v2_tv"), payload, {width, 900}));
+            const bool narrow = width <= 1400;
+            const QList<people_v2::Column> cols =
+                PeopleRudazoBoard(*m_view).columns(VaduMetrics(width, 900));
+            QCOMPARE(cols[0].flex, narrow ? 150 : 170);
+            QCOMPARE(cols[2].flex, narrow ? 90 : 125);
+            QCOMPARE(cols[4].align, Qt::AlignRight);
+            const QList<V2Row *> rows = under<V2Row>(blockCard("gb_queue"), "tv-pv2-row");
+            QCOMPARE(rows.size(), 3);
+            // No steps: one grey "—" chip.
+            QList<V2Box *> chips = under<V2Box>(rows[0], "tv-pv2-gb-step");
+            QCOMPARE(chips.size(), 1);
+            QCOMPARE(chips.first()->fill, PeoplePalette::light().chip);
+            QCOMPARE(texts(under<V2Text>(chips.first())), QStringList{"—"});
+            // Boxes empty: 0 in the muted colour, whatever the count says.
+            V2Text *count = under<V2Text>(rows[0], "tv-pv2-gb-box-count").first();
+            QCOMPARE(count->text(), QString("0"));
+            QCOMPARE(count->style().color, PeoplePalette::light().muted);
+            QCOMPARE(under<V2Text>(rows[1], "tv-pv2-gb-box-count").first()->style().color,
+                     PeoplePalette::light().ink);
+            QCOMPARE(rows[0]->property("edge").value<QColor>(), QColor(0xFF94A3B8));
+            QCOMPARE(rows[1]->property("edge").value<QColor>(), QColor(0xFF22C55E));
+            QCOMPARE(rows[1]->property("washFrom").value<QColor>(), PeoplePalette::light().openRow);
+            QVERIFY(!rows[0]->property("washFrom").value<QColor>().isValid());
+            // The steps that fit the cell, then the rest counted; icons on wide frames only.
+            V2Item *cell = under<V2Item>(rows[1], "tv-pv2-gb-steps").first();
+            const QStringList steps{"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
+            const int taken = PeopleRudazoBoard::stepsTaken(VaduMetrics(width, 900), steps, narrow,
+                                                            cell->size().width());
+            chips = under<V2Box>(cell, "tv-pv2-gb-step");
+            QCOMPARE(chips.size(), taken < 5 ? taken + 1 : 5);
+            if (taken < 5)
+                QCOMPARE(texts(under<V2Text>(chips.last())),
+                         QStringList{QString("+%1").arg(5 - taken)});
+            QCOMPARE(under<V2Glyph>(chips.first()).size(), narrow ? 0 : 1);
+            for (V2Box *chip : chips)
+                QVERIFY(chip->pos().x() + chip->size().width() <= cell->size().width() + 0.5);
+            // A first step wider than the cell: that chip alone, cut, then the others counted.
+            V2Item *wide = under<V2Item>(rows[2], "tv-pv2-gb-steps").first();
+            chips = under<V2Box>(wide, "tv-pv2-gb-step");
+            QCOMPARE(chips.size(), 2);
+            QCOMPARE(texts(under<V2Text>(chips[1])), QStringList{"+4"});
+            QVERIFY(chips[1]->pos().x() + chips[1]->size().width() <= wide->size().width() + 0.5);
+            // Status pills: pending's hourglass; another status the circle on the neutral pill.
+            const QList<V2Box *> pills = under<V2Box>(blockCard("gb_queue"), "tv-pv2-gb-status");
+            QCOMPARE(under<V2Glyph>(pills[0]).first()->icon(), VaduIcon{0xF254});
+            QCOMPARE(under<V2Glyph>(pills[1]).first()->icon(), VaduIcon{0xF0D1});
+            QCOMPARE(pills[1]->fill, QColor(0xFF1468E8));
+            QCOMPARE(under<V2Glyph>(pills[2]).first()->icon(), VaduIcon{0xF111});
+            QCOMPARE(pills[2]->fill, PeoplePalette::light().chip);
+            m_source.reset();
+            m_view.reset();
+        }
+    }
+
+    void stepsTaken_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("fit");
+        QTest::newRow("three of five") << 5 << 3;
+        QTest::newRow("all") << 2 << 2;
+        QTest::newRow("one") << 5 << 1;
+    }
+    void stepsTaken()
+    {
+        QFETCH(int, steps);
+        QFETCH(int, fit);
+        const VaduMetrics m(1401, 900);
+        const QStringList list(steps, QStringLiteral("Step"));
+        const qreal chip = 18 + 0.85 * m.fsS() + 5 + 2 + people_v2::textWidth("Step", m.fsS(), 800);
+        const qreal reserve =
+            people_v2::textWidth(QString("+%1").arg(steps), m.fsS(), 800) + 18 + 2 + 4;
+        // Room for `fit` chips and the overflow chip, not for one more.
+        const qreal width =
+            fit * chip + (fit - 1) * 4 + (fit < steps ? reserve : 0) + (fit < steps ? 1 : 0);
+        QCOMPARE(PeopleRudazoBoard::stepsTaken(m, list, false, width), fit);
+    }
+
+    void installEmptyBoxesAndSheets()
+    {
+        QVERIFY(open(QStringLiteral("rudazo_v2_tv"),
+                     "{\"sig\":\"s1\",\"order\":[\"x\",\"y\"],\"items\":{}}"));
+        QCOMPARE(badge("gb_queue"), QString("2"));
+        QCOMPARE(under<V2Box>(blockCard("gb_queue"), "tv-pv2-empty-big").size(), 1);
+        m_source.reset();
+        m_view.reset();
+
+        const QByteArray payload =
+            "{\"sig\":\"s1\",\"order\":[\"a\"],\"install_list\":[\"a\",\"gone\"],\"items\":{"
+            "\"a\":{\"ref\":\"OS-1\",\"title\":\"Gate\",\"status_label\":\"\",\"install\":"
+            "\"2025-05-12\",\"all_steps\":[],\"boxes\":[],"
+            "\"reservation\":{\"end\":\"15:00\"},\"checkout\":{\"open\":true,\"resp\":\"Rui\"}},"
+            "\"b\":{\"ref\":\"OS-2\",\"title\":\"Roof\",\"all_steps\":[{\"label\":\"Cut\",\"on\":"
+            "true},"
+            "{\"label\":7}],\"boxes\":[\"Box A\"],"
+            "\"reservation\":{\"status_label\":\"\",\"resp\":\"\",\"start\":\"\",\"end\":\"\"},"
+            "\"checkout\":{\"open\":false,\"resp\":\"Kai\"}}},"
+            "\"boxes\":[{\"label\":\"Box A\",\"items\":[\"a\",\"b\",\"gone\"]},\"junk\"]}";
+        QVERIFY(open(QStringLiteral("rudazo_v2_tv"), payload));
+        QCOMPARE(badge("gb_install"), QString("2"));
+        QCOMPARE(texts(under<V2Text>(blockCard("gb_install"), "tv-pv2-gb-date")),
+                 QStringList{"05/12"});
+        QCOMPARE(badge("gb_boxes"), QString("1"));
+        const QList<V2Box *> boxPill = under<V2Box>(blockCard("gb_boxes"), "tv-pv2-gb-box-pill");
+        QCOMPARE(texts(under<V2Text>(boxPill.first())), QStringList{"3 orders"});
+        under<V2Row>(blockCard("gb_boxes"), "tv-pv2-row").first()->tap();
+        m_view->modal()->flush();
+        QCOMPARE(m_view->modalRequest()->infoCard->head.lines, QStringList{"3 orders"});
+        QList<V2Box *> rows = under<V2Box>(m_view->modal(), "tv-pv2-sheet-item");
+        QCOMPARE(rows.size(), 2);
+        rows[0]->tap();
+        kDrainEvents();
+        const VaduV2Head &head = m_view->modalRequest()->infoCard->head;
+        QCOMPARE(head.title, QString("OS-1  Gate"));
+        QCOMPARE(head.kicker, QString("Install · "));
+        m_view->modal()->flush();
+        QStringList shown = sheetTexts();
+        QVERIFY(shown.contains(QStringLiteral("—")) && shown.contains("None"));
+        QList<V2Box *> cards = under<V2Box>(m_view->modal(), "tv-pv2-gb-card");
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(cards[1]->fill, QColor(0xFFEFF6FF));
+        QCOMPARE(cards[1]->border, QColor(0xFF93C5FD));
+        QCOMPARE(texts(under<V2Text>(cards[0], "tv-pv2-gb-kv-value")), QStringList{"15:00"});
+
+        const QList<kjson::Object> boxes = people_v2::listOf(kjson::at(m_view->p(), "boxes"));
+        PeopleRudazoBoard(*m_view).openRudazo(
+            people_v2::mapOf(kjson::at(people_v2::mapOf(kjson::at(m_view->p(), "items")), "b")));
+        m_view->modal()->flush();
+        cards = under<V2Box>(m_view->modal(), "tv-pv2-gb-card");
+        QCOMPARE(cards.size(), 2);
+        // Every text of the reservation empty: an empty card.
+        QCOMPARE(under<V2Text>(cards[0], "tv-pv2-gb-kv-value").size(), 0);
+        QCOMPARE(cards[1]->fill, QColor(0xFFF8FAFC));
+        shown = sheetTexts();
+        QVERIFY(shown.contains("Cut") && shown.contains("7") && shown.contains("Box A"));
+        QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-chip").size(), 3);
+        QCOMPARE(boxes.size(), 1);
     }
 };
 
