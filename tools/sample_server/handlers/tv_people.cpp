@@ -11,7 +11,7 @@
 //       that many seconds before now, "<name>_ms_ago_s" becomes "<name>_ms", those epoch
 //       milliseconds (the time boards' timers and plans), "<name>_md_days" becomes <name>, the
 //       date (MM/dd) that many days from today, "<name>_date_days" that date as yyyy-MM-dd, and
-//       "<name>_dow_days" the weekday of that date in L (the task flow's days); a movement's
+//       "<name>_wd_days" the weekday of that date in L (the task flow's days); a movement's
 //       "ago_s" becomes its `ts` with `md`, `hm` and `today` (Japan time), and "days_ago" its `md`.
 //       The stock page gets one of the file's `live_moves` on top, new every two minutes (its `sig`
 //       changes with it). An unknown kind is 404.
@@ -111,8 +111,8 @@ struct Resolve {
                 out.insert(name.chopped(10), japanDate()
                                                  .addDays(it.value().toInteger())
                                                  .toString(QStringLiteral("yyyy-MM-dd")));
-            else if (name.endsWith(QLatin1String("_dow_days")))
-                out.insert(name.chopped(9), weekday(japanDate().addDays(it.value().toInteger())));
+            else if (name.endsWith(QLatin1String("_wd_days")))
+                out.insert(name.chopped(8), weekday(japanDate().addDays(it.value().toInteger())));
             else if (name.endsWith(QLatin1String("_ago_s")))
                 out.insert(name.chopped(6) + QStringLiteral("_ts"), now - it.value().toInteger());
             else if (name.endsWith(QLatin1String("_day")) && it.value().isDouble())
