@@ -757,16 +757,14 @@ private Q_SLOTS:
         QCOMPARE(c.activated, QStringList{"month/0/0"});
     }
 
-    void placeholderBodyNamesTheKind()
+    void everyKindOfTheTableHasItsBoard()
     {
+        // The site-install kind, the last to get its board, in the dark palette.
         Fixture f(QStringLiteral("rudazo_v2_tv"), true);
         f.show();
-        QCOMPARE(textOf(f.scene(), QStringLiteral("tv-pv2-placeholder-kind")),
-                 QString("rudazo_v2_tv"));
-        const QList<V2Box *> cards =
-            itemsOf<V2Box>(f.scene(), QStringLiteral("tv-pv2-placeholder"));
-        QCOMPARE(cards.size(), 1);
-        QCOMPARE(cards.first()->fill, PeoplePalette::dark().surface);
+        QCOMPARE(itemsOf<V2Box>(f.scene(), QStringLiteral("tv-pv2-placeholder")).size(), 0);
+        QCOMPARE(itemsOf<V2Item>(f.scene(), QStringLiteral("tv-v2-block-gb_queue")).size(), 1);
+        QCOMPARE(f.view->frameBg(), PeoplePalette::dark().page);
     }
 
     void sheetPieces()

@@ -1,6 +1,7 @@
 // The TV host screens against the sample workspace server: the TV board page, the staff
 // location page with its stream token, the AI screens' page, the web menu's TV section, and
-// the department board route showing the sample map, and the factory V2 page.
+// the department board route showing the sample map, the factory V2 page, and the staff
+// boards' pages that follow today.
 #include "../support/screen_test_env.h"
 #include "manual_clock.h"
 #include "sample_workspace.h"
@@ -19,6 +20,7 @@
 #include "ui/map/map_item.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -637,6 +639,61 @@ private Q_SLOTS:
         QVERIFY(kjson::str(kjson::object(pt, "copy"), "title") !=
                 kjson::str(kjson::object(en, "copy"), "title"));
         QCOMPARE(status(KConfig::peopleV2Page(), kjson::Object{{"key", "../secret"}}), 404);
+    }
+
+    void staffBoardSamplesFollowToday()
+    {
+        const auto payloadOf = [](const char *kind) {
+            DadiPeopleSource source(QString::fromLatin1(kind));
+            return kjson::object(kAwait(source.page(QStringLiteral("en"))), "payload");
+        };
+        // The calendar: 16 days from this week's Sunday, today with its nine events.
+        const kjson::Object calendar = payloadOf("calendar_v2_tv");
+        const QList<kjson::Object> days = kjson::objects(calendar, "days");
+        QCOMPARE(days.size(), 16);
+        QCOMPARE(kjson::integer(days.first(), "dow"), 0);
+        const QDate first = QDate::fromString(kjson::str(days.first(), "date"), Qt::ISODate);
+        QVERIFY(first.isValid());
+        int todays = 0;
+        for (qsizetype i = 0; i < days.size(); ++i) {
+            QCOMPARE(kjson::str(days[i], "date"), first.addDays(i).toString(Qt::ISODate));
+            QCOMPARE(kjson::integer(days[i], "dow"), i % 7);
+            if (kjson::isTrue(kjson::at(days[i], "today"))) {
+                ++todays;
+                // Its nine events and the absence that spans it.
+                QCOMPARE(kjson::strings(kjson::at(days[i], "items")).size(), 10);
+                QVERIFY(i < 7);
+            } else {
+                QCOMPARE(kjson::isTrue(kjson::at(days[i], "past")), todays == 0);
+            }
+        }
+        QCOMPARE(todays, 1);
+        QCOMPARE(kjson::strings(kjson::at(calendar, "today_list")).size(), 9);
+        QVERIFY(!kjson::strings(kjson::at(calendar, "next_list")).isEmpty());
+        QVERIFY(kjson::isTrue(
+            kjson::at(kjson::object(kjson::object(calendar, "items"), "e09"), "all_day")));
+
+        // The time board's timers and plans run from the request's time.
+        const kjson::Object time = payloadOf("time_tasking_v2_tv");
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const kjson::Object ana = kjson::object(kjson::object(time, "items"), "p301");
+        const kjson::Object act = kjson::object(ana, "act");
+        QVERIFY(std::abs(now - 40 * 60 - kjson::integer(act, "since_ts")) < 60);
+        QVERIFY(std::abs(now - 40 * 60 - kjson::integer(ana, "worked_open_ts")) < 60);
+        QVERIFY(std::abs(now * 1000 - 40 * 60 * 1000 -
+                         kjson::integer(kjson::object(act, "st"), "now_ms")) < 60000);
+        QCOMPARE(kjson::str(ana, "since_hm").size(), 5);
+        QCOMPARE(kjson::strings(kjson::at(time, "order")).size(), 18);
+
+        // The task flow's days end today; the site installs' dates are dates.
+        const QList<kjson::Object> flow = kjson::objects(payloadOf("tasks_flow_v2_tv"), "flow");
+        QCOMPARE(flow.size(), 7);
+        QVERIFY(kjson::isTrue(kjson::at(flow.last(), "today")));
+        QCOMPARE(kjson::str(flow[2], "in"), QString("12"));
+        QVERIFY(!kjson::str(flow.first(), "dow").isEmpty());
+        const kjson::Object orders = kjson::object(payloadOf("rudazo_v2_tv"), "items");
+        QVERIFY(QDate::fromString(kjson::str(kjson::object(orders, "g803"), "install"), Qt::ISODate)
+                    .isValid());
     }
 
     void departmentRouteShowsTheSampleMap()

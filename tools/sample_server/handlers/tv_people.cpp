@@ -6,17 +6,26 @@
 //       "<name>_by_lang" entry of the file becomes <name> in L (labels, notices, figures, the
 //       people's places and activities, the services' titles), "<name>_ago_s" becomes
 //       "<name>_ts", that many seconds before now (open work periods, service starts), and
-//       "<name>_day" becomes <name>, the date that many days after this Monday (the mural's
-//       periods); a movement's "ago_s" becomes its `ts` with `md`, `hm` and `today` (Japan
-//       time), and "days_ago" its `md`. The stock page gets one of the file's `live_moves` on
-//       top, new every two minutes (its `sig` changes with it). An unknown kind is 404.
+//       a number "<name>_day" becomes <name>, the date that many days after this Monday (the
+//       mural's periods); "<name>_at_ago_s" becomes <name>, the time of day (HH:mm, Japan time)
+//       that many seconds before now, "<name>_ms_ago_s" becomes "<name>_ms", those epoch
+//       milliseconds (the time boards' timers and plans), "<name>_md_days" becomes <name>, the
+//       date (MM/dd) that many days from today, "<name>_date_days" that date as yyyy-MM-dd, and
+//       "<name>_wd_days" the weekday of that date in L (the task flow's days); a movement's
+//       "ago_s" becomes its `ts` with `md`, `hm` and `today` (Japan time), and "days_ago" its `md`.
+//       The stock page gets one of the file's `live_moves` on top, new every two minutes (its `sig`
+//       changes with it). An unknown kind is 404.
 //   GET tv_people_v2_page.php?key=K&sig=1[&screen_lang=L]   {"sig": …}, new every five minutes
-//       (two for the stock page).
+//       (two for the stock page). The calendar page's days, events and lists follow today (see
+//       `calendarDays`).
 #include "handlers/auth.h"
 #include "sample_server.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,6 +63,18 @@ struct Resolve {
         out.insert(QStringLiteral("today"), at.date() == japanDate());
     }
 
+    /// The short weekday name of a date in the answer's language.
+    QString weekday(const QDate &date) const
+    {
+        static const QHash<QString, QStringList> names{
+            {"pt", {"Seg", "Ter", "Qua", "Qui", "Sex", "Sáb", "Dom"}},
+            {"jp", {"月", "火", "水", "木", "金", "土", "日"}},
+            {"en", {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
+            {"tl", {"Lun", "Mar", "Miy", "Huw", "Biy", "Sab", "Lin"}}};
+        const QStringList list = names.value(lang, names.value(QStringLiteral("jp")));
+        return list.value(date.dayOfWeek() - 1);
+    }
+
     QJsonValue value(const QJsonValue &in) const
     {
         if (in.isArray()) {
@@ -76,9 +97,25 @@ struct Resolve {
                 out.insert(
                     QStringLiteral("md"),
                     japanDate().addDays(-it.value().toInteger()).toString(QStringLiteral("MM/dd")));
+            else if (name.endsWith(QLatin1String("_at_ago_s")))
+                out.insert(name.chopped(9), QDateTime::fromSecsSinceEpoch(
+                                                now - it.value().toInteger() + 9 * 3600, Qt::UTC)
+                                                .toString(QStringLiteral("HH:mm")));
+            else if (name.endsWith(QLatin1String("_ms_ago_s")))
+                out.insert(name.chopped(6), (now - it.value().toInteger()) * 1000);
+            else if (name.endsWith(QLatin1String("_md_days")))
+                out.insert(
+                    name.chopped(8),
+                    japanDate().addDays(it.value().toInteger()).toString(QStringLiteral("MM/dd")));
+            else if (name.endsWith(QLatin1String("_date_days")))
+                out.insert(name.chopped(10), japanDate()
+                                                 .addDays(it.value().toInteger())
+                                                 .toString(QStringLiteral("yyyy-MM-dd")));
+            else if (name.endsWith(QLatin1String("_wd_days")))
+                out.insert(name.chopped(8), weekday(japanDate().addDays(it.value().toInteger())));
             else if (name.endsWith(QLatin1String("_ago_s")))
                 out.insert(name.chopped(6) + QStringLiteral("_ts"), now - it.value().toInteger());
-            else if (name.endsWith(QLatin1String("_day")))
+            else if (name.endsWith(QLatin1String("_day")) && it.value().isDouble())
                 out.insert(
                     name.chopped(4),
                     monday.addDays(it.value().toInteger()).toString(QStringLiteral("yyyy-MM-dd")));
@@ -88,6 +125,77 @@ struct Resolve {
         return out;
     }
 };
+
+/// The calendar's two weeks and a half from the Sunday of this week (Japan time): the file's
+/// `days` give each position's holiday or workday, its events (`items`) `from_today` days after
+/// today, spanning `span_days` more or, with `no_end`, without an end date. Writes each day's
+/// date, number, month, weekday, `today`, `past` and events (all-day and spanning ones first,
+/// then by start), each event's dates, and today's and the coming events' lists.
+void calendarDays(QJsonObject &payload, const Resolve &resolve)
+{
+    const QDate today = Resolve::japanDate();
+    const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
+    QJsonObject events = payload.value(QStringLiteral("items")).toObject();
+    struct Placed {
+        QString id;
+        QDate from;
+        QDate to;
+        QString order;
+    };
+    QList<Placed> placed;
+    for (auto it = events.begin(); it != events.end(); ++it) {
+        QJsonObject event = it.value().toObject();
+        const QDate from = today.addDays(event.take(QStringLiteral("from_today")).toInt());
+        QDate to = from;
+        event.insert(QStringLiteral("date"), from.toString(Qt::ISODate));
+        if (event.contains(QStringLiteral("span_days")))
+            to = from.addDays(event.take(QStringLiteral("span_days")).toInt());
+        if (event.take(QStringLiteral("no_end")).toBool())
+            to = from;
+        else
+            event.insert(QStringLiteral("end_date"), to.toString(Qt::ISODate));
+        const bool first = event.value(QStringLiteral("all_day")).toBool() || from != to;
+        placed.append({it.key(), from, to,
+                       (first ? QStringLiteral("0") : QStringLiteral("1")) +
+                           event.value(QStringLiteral("start")).toString()});
+        it.value() = event;
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+        return a.from != b.from ? a.from < b.from : a.order < b.order;
+    });
+    payload.insert(QStringLiteral("items"), events);
+    const QJsonArray notes = payload.value(QStringLiteral("days")).toArray();
+    QJsonArray days;
+    for (int i = 0; i < notes.size(); ++i) {
+        const QDate date = sunday.addDays(i);
+        QJsonObject day = notes.at(i).toObject();
+        day.insert(QStringLiteral("date"), date.toString(Qt::ISODate));
+        day.insert(QStringLiteral("day"), date.day());
+        day.insert(QStringLiteral("month"), date.month());
+        day.insert(QStringLiteral("dow"), date.dayOfWeek() % 7);
+        day.insert(QStringLiteral("dow_label"), resolve.weekday(date));
+        day.insert(QStringLiteral("today"), date == today);
+        day.insert(QStringLiteral("past"), date < today);
+        QJsonArray items;
+        for (const Placed &event : placed) {
+            if (event.from <= date && date <= event.to)
+                items.append(event.id);
+        }
+        day.insert(QStringLiteral("items"), items);
+        days.append(day);
+    }
+    payload.insert(QStringLiteral("days"), days);
+    QJsonArray todayList;
+    QJsonArray nextList;
+    for (const Placed &event : placed) {
+        if (event.from == today)
+            todayList.append(event.id);
+        else if (event.from > today)
+            nextList.append(event.id);
+    }
+    payload.insert(QStringLiteral("today_list"), todayList);
+    payload.insert(QStringLiteral("next_list"), nextList);
+}
 
 QJsonObject readBoard(KSampleServer &server, const QString &key)
 {
@@ -141,6 +249,8 @@ const KSampleRoute
               moves.prepend(move);
               payload.insert(QStringLiteral("moves"), moves);
           }
+          if (key == QLatin1String("calendar_v2_tv"))
+              calendarDays(payload, resolve);
           if (key == QLatin1String("mural_v2_tv")) {
               // The mural's week runs from this Monday to Sunday (Japan time).
               payload.insert(

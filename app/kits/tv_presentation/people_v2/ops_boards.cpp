@@ -1,4 +1,5 @@
-// The stock flow board, its sheets and the operations boards' shared pieces.
+// The stock flow board, its sheets and the operations boards' shared pieces (the task flow and
+// time tasking boards are ops_tasks.cpp and ops_time.cpp).
 #include "kits/tv_presentation/people_v2/ops_boards.h"
 
 #include "kits/tv_presentation/chrome.h"
@@ -390,6 +391,11 @@ qreal PeopleOpsBoards::toRowH(const VaduMetrics &m, int lines, qreal mid, qreal 
     const qreal t = top > 0 ? top : 1.2 * m.fs();
     const qreal d = mid > 0 ? mid : 1.2 * m.fsS();
     return std::ceil(std::max<qreal>(m.row(), t + d + 10 + 9));
+}
+
+V2Item *PeopleOpsBoards::pulseLine(std::function<V2Item *()> make)
+{
+    return new pob::PulseLine(m_view, std::move(make));
 }
 
 // ---- texts

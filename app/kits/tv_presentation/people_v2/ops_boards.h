@@ -1,27 +1,33 @@
 #pragma once
 
-// The operations boards of the staff multi-board (the stock flow so far) and the small pieces
-// they share: columns, flags and their tones, photo tiles, inline lines, zone spans, washes,
-// bars and row heights, with the stock sheets.
+// The operations boards of the staff multi-board (stock flow, task flow and time tasking) and
+// the small pieces they share: columns, flags and their tones, photo tiles, inline lines, zone
+// spans, washes, bars, pills and row heights, with the boards' sheets.
 
 #include "core/json.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 
 class PeopleV2View;
 
-/// The stock flow board: the movements newest first beside the low and exhausted items, the
-/// material needs, the purchases on their way and the zones; every row opens its sheet. Built
-/// afresh from the payload at every rebuild; the new-move mark is the view's
-/// (`PeopleV2View::flashMs`). UI thread.
+/// The operations boards. Stock flow: the movements newest first beside the low and exhausted
+/// items, the material needs, the purchases on their way and the zones. Task flow: the open
+/// task queue beside the people and departments with open tasks, the in and out chart and the
+/// tasks finished today. Time tasking: who is present and doing what, with the live timer and
+/// the worked against booked minutes, beside the departments, the uncovered time and the days.
+/// Every row opens its sheet. Built afresh from the payload at every rebuild; the new-move mark
+/// (`PeopleV2View::flashMs`) and the clock are the view's. UI thread.
 class PeopleOpsBoards final {
 public:
     explicit PeopleOpsBoards(PeopleV2View &view) : m_view(view), m_blocks(view) {}
 
     V2Item *stock(const VaduMetrics &m);
+    V2Item *tasks(const VaduMetrics &m);
+    V2Item *time(const VaduMetrics &m);
 
     // ---- rows
     V2Item *skMoveRow(const VaduMetrics &m, const kjson::Object &move, bool fresh, bool selected);
@@ -40,7 +46,104 @@ public:
     /// The column weights of the board (the narrow ones up to 1400 wide).
     [[nodiscard]] static std::array<double, 3> columnWeights(const VaduMetrics &m);
 
+    // ---- task flow
+    /// The queue's geometry: fixed widths of the avatar, due and status columns, flexes of the
+    /// task and person columns.
+    struct TfCols {
+        qreal avatar = 0;
+        qreal due = 0;
+        qreal status = 0;
+        int task = 200;
+        int person = 60;
+    };
+    [[nodiscard]] static TfCols tfCols(const VaduMetrics &m);
+    /// The task board's column weights (the narrow ones up to 1400 wide).
+    [[nodiscard]] static std::array<double, 3> tfWeights(const VaduMetrics &m);
+    /// The line height of a department row.
+    [[nodiscard]] static qreal tfDeptHeight(const VaduMetrics &m);
+    /// A framed panel with a header strip of icon and title; the content fills the rest.
+    V2Item *panel(const VaduMetrics &m, VaduIcon icon, const QString &title, V2Item *content);
+    /// The in and out chart of `flow` with its legend row.
+    V2Item *tfChart(const VaduMetrics &m);
+    V2Item *tfRow(const VaduMetrics &m, const kjson::Object &task, bool selected);
+    V2Item *tfDeptRow(const VaduMetrics &m, const kjson::Object &dept, bool selected);
+    V2Item *tfPersonRow(const VaduMetrics &m, const kjson::Object &person, bool selected);
+    V2Item *tfDoneRow(const VaduMetrics &m, const kjson::Object &done, bool selected);
+    /// The status pill of a task, right-aligned in its cell.
+    V2Item *tfStatus(const VaduMetrics &m, const kjson::Object &task);
+    /// A fully rounded pill: an optional icon, then the text, which may shrink.
+    V2Item *toPill(const VaduMetrics &m, const QString &text, QColor bg, QColor fg,
+                   std::optional<VaduIcon> icon = {});
+    /// The count bubble at the end of a department or person row (red when `alert`).
+    V2Item *bubble(const VaduMetrics &m, qint64 count, bool alert);
+    /// The class word of a task ("late", "doing", "high" or its due tone) and its edge colour.
+    [[nodiscard]] static QString tfClass(const kjson::Object &task);
+    [[nodiscard]] static QColor tfEdge(const QString &cls);
+    void openTfTask(const kjson::Object &task);
+    void openTfDone(const kjson::Object &done);
+    void openTfDept(const kjson::Object &dept);
+    void openTfPerson(const kjson::Object &person);
+    /// The compact items of the tasks of `ids` found in the current payload; each closes the
+    /// sheet and opens the task's.
+    [[nodiscard]] QList<VaduPart> tfMini(VaduModalKit &kit, const kjson::Array &ids) const;
+
+    // ---- time tasking
+    /// The main block's geometry: fixed widths of the avatar, timer and day columns, flexes of
+    /// the person and doing columns.
+    struct TtCols {
+        qreal avatar = 0;
+        qreal timer = 0;
+        qreal day = 0;
+        int person = 95;
+        int doing = 130;
+    };
+    [[nodiscard]] static TtCols ttCols(const VaduMetrics &m);
+    /// The main block's flex beside the side column's 1.
+    [[nodiscard]] static double ttMainFlex(const VaduMetrics &m);
+    V2Item *ttRow(const VaduMetrics &m, const kjson::Object &person, bool selected);
+    V2Item *ttDeptRow(const VaduMetrics &m, const kjson::Object &dept, bool selected);
+    V2Item *ttReconRow(const VaduMetrics &m, const kjson::Object &recon, bool selected);
+    V2Item *ttDailyRow(const VaduMetrics &m, const kjson::Object &day, bool selected);
+    V2Item *ttDoing(const VaduMetrics &m, const kjson::Object &person);
+    /// The live timer and day cells: made again, and repainted alone, at each clock pulse.
+    V2Item *ttTimerCell(const VaduMetrics &m, const kjson::Object &person);
+    V2Item *ttDayCell(const VaduMetrics &m, const kjson::Object &person);
+    /// The server's time now in epoch milliseconds.
+    [[nodiscard]] qint64 nowMs() const;
+    /// Minutes worked so far, the open period running on.
+    [[nodiscard]] double ttWorked(const kjson::Object &person) const;
+    /// The running time of the current activity, or "" without a start.
+    [[nodiscard]] QString ttTimer(const kjson::Object &person) const;
+    /// Whole minutes as "N min" below an hour, else "HhMM".
+    [[nodiscard]] static QString toClock(double minutes);
+    /// A planned-time map as (total, planned, over); none for an empty map.
+    struct TtSt {
+        double total = 0;
+        double planned = 0;
+        bool over = false;
+    };
+    [[nodiscard]] std::optional<TtSt> ttSt(const kjson::Object &st) const;
+    [[nodiscard]] QString ttStText(const TtSt &st) const;
+    /// The state tone of a person: over plan, idle, on a break, else working.
+    [[nodiscard]] static QColor ttStateColor(const kjson::Object &person);
+    /// The tone word of a day cell's bar: green, amber or red.
+    [[nodiscard]] static QString ttDayTone(double worked, double exec);
+    void openTtDaily(const kjson::Object &day);
+    void openTtRecon(const kjson::Object &recon);
+    void openTtDept(const kjson::Object &dept);
+    void openTtPerson(const kjson::Object &person);
+    /// The payload's month facts, in order.
+    [[nodiscard]] QList<PeopleBlocks::Fact> monthFacts() const;
+    /// One label and value line of the activity card.
+    [[nodiscard]] static VaduPart kv(VaduModalKit &kit, const QString &label, const QString &value);
+    /// The activity card of these lines (red when `alert`).
+    [[nodiscard]] static VaduPart card(QList<VaduPart> lines, bool alert);
+
     // ---- shared pieces
+    /// `child` at its natural width (at most the width given) at the left or right of its cell.
+    [[nodiscard]] static V2Item *alignIn(V2Item *child, Qt::Alignment align);
+    /// A line made again by `make` at each clock pulse of the view; only it repaints.
+    V2Item *pulseLine(std::function<V2Item *()> make);
     /// Columns side by side by weight (round(weight × 100)), 10 px apart, at full height.
     V2Item *cols3(QList<std::pair<double, V2Item *>> columns);
     /// A small pill in the tone's colours, an optional icon first, `right` px after it.

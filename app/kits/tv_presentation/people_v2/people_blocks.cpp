@@ -470,6 +470,11 @@ V2Item *PeopleBlocks::row(RowArgs args)
 {
     const PeoplePalette &c = m_view.c();
     V2Row::Config config;
+    // Read by the boards' tests.
+    const QColor edge = args.edge;
+    const bool washed = args.gradient.has_value();
+    const QColor washFrom = washed ? args.gradient->from : QColor();
+    const qreal washStop = washed ? (args.gradient->end.x() + 1) / 2 : 0;
     config.child = args.cells;
     if (config.child)
         config.child->flex = 1;
@@ -484,6 +489,9 @@ V2Item *PeopleBlocks::row(RowArgs args)
     config.rule = c.rowLine;
     auto *item = new V2Row(std::move(config));
     item->setObjectName(QStringLiteral("tv-pv2-row"));
+    item->setProperty("edge", edge);
+    item->setProperty("washFrom", washFrom);
+    item->setProperty("washStop", washStop);
     return item;
 }
 

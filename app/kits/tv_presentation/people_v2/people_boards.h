@@ -1,8 +1,9 @@
 #pragma once
 
-// The staff multi-board's own boards: who is at work today, the services in and out, and the
-// week's mural. Each is built afresh from the view's payload at every rebuild and keeps no state
-// of its own; the live times listen to the view's clock pulse and repaint only themselves.
+// The staff multi-board's own boards: who is at work today, the services in and out, the
+// week's mural, the two weeks' calendar and the site installs. Each is built afresh from the view's
+// payload at every rebuild and keeps no state of its own; the live times listen to the view's clock
+// pulse and repaint only themselves.
 
 #include "core/json.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
@@ -118,6 +119,80 @@ public:
     [[nodiscard]] std::optional<kjson::Object> featured() const;
     /// The translation tiles per run for `count` blocks in `width`.
     [[nodiscard]] static int tilesPerRun(int count, qreal width);
+
+private:
+    PeopleV2View &m_view;
+    PeopleBlocks m_blocks;
+};
+
+/// The calendar board: two weeks of days (the block "month": one line a week, one cell a day,
+/// so that the remote walks the days), each day's events fitted into its cell, beside today's
+/// and the coming events. A day opens its sheet with its events, an event its sheet with its
+/// facts, people and description. UI thread.
+class PeopleCalendarBoard final {
+public:
+    explicit PeopleCalendarBoard(PeopleV2View &view) : m_view(view), m_blocks(view) {}
+
+    V2Item *calendar(const VaduMetrics &m);
+    /// The two-week grid (an empty element with fewer than 14 days).
+    V2Item *month(const VaduMetrics &m);
+    /// One day of the grid at its size.
+    V2Item *dayCell(const VaduMetrics &m, const kjson::Object &day, bool selected, bool first,
+                    QSizeF size);
+    /// One event line of a day cell.
+    V2Item *evLine(const VaduMetrics &m, const kjson::Object &event, const QString &cellDate);
+    /// One line of the today (time first) or the coming (date first) list.
+    V2Item *calLine(const VaduMetrics &m, const kjson::Object &event, bool dateLeads,
+                    bool selected);
+    /// How many of `events` lines a cell `height` high shows, and whether a more line follows.
+    [[nodiscard]] static std::pair<int, bool> fitLines(const VaduMetrics &m, qreal height,
+                                                       int events);
+    /// The day-number size.
+    [[nodiscard]] static qreal dayNumberSize(const VaduMetrics &m);
+    [[nodiscard]] QString typeLabel(const kjson::Object &event) const;
+    [[nodiscard]] QString timeOf(const kjson::Object &event) const;
+    /// "MM/DD (weekday)": the weekday of the page's day, else of the date in the view's
+    /// language; a text that is no date stays as it is.
+    [[nodiscard]] QString dayLabel(const QString &date) const;
+    [[nodiscard]] static QColor typeColor(const QString &type);
+    /// The days shown (the first 14 day maps).
+    [[nodiscard]] QList<kjson::Object> days() const;
+    void openDay(const kjson::Object &day);
+    void openItem(const kjson::Object &event);
+
+private:
+    PeopleV2View &m_view;
+    PeopleBlocks m_blocks;
+};
+
+/// The site-install board: the queue of installation orders (reference and title, client and
+/// install date, due, the step chips fitted to their cell, boxes, status) beside the orders
+/// with an install date and the site boxes. A box opens the orders it holds, an order its
+/// install sheet. UI thread.
+class PeopleRudazoBoard final {
+public:
+    explicit PeopleRudazoBoard(PeopleV2View &view) : m_view(view), m_blocks(view) {}
+
+    V2Item *rudazo(const VaduMetrics &m);
+    /// The queue's column specs (narrow up to 1400 wide).
+    [[nodiscard]] QList<people_v2::Column> columns(const VaduMetrics &m) const;
+    V2Item *queueRow(const VaduMetrics &m, const kjson::Object &order, bool selected);
+    V2Item *installRow(const VaduMetrics &m, const kjson::Object &order, bool selected);
+    V2Item *boxRow(const VaduMetrics &m, const kjson::Object &box, bool selected);
+    /// The status pill of an order.
+    V2Item *gbStatus(const VaduMetrics &m, const kjson::Object &order);
+    /// The step chips fitted into the width their cell gives (laid out when resized).
+    V2Item *stepsFit(const VaduMetrics &m, const QStringList &steps, bool narrow);
+    /// How many of the steps take a chip in `width`; the first always does.
+    [[nodiscard]] static int stepsTaken(const VaduMetrics &m, const QStringList &steps, bool narrow,
+                                        qreal width);
+    /// One step chip, in the done look when `on`.
+    V2Item *step(const VaduMetrics &m, const QString &label, bool icon, bool on = true);
+    /// The edge colour of an order: its `accent`, else #94A3B8.
+    [[nodiscard]] static QColor accent(const kjson::Object &order,
+                                       QColor fallback = QColor(0xFF94A3B8));
+    void openBox(const kjson::Object &box);
+    void openRudazo(const kjson::Object &order);
 
 private:
     PeopleV2View &m_view;

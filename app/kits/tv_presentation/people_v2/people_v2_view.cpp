@@ -242,6 +242,13 @@ qint64 PeopleV2View::nowSec() const
     return QDateTime::currentSecsSinceEpoch() + m_srvOff;
 }
 
+qint64 PeopleV2View::nowMs() const
+{
+    if (m_loadedAtMs >= 0)
+        return m_loadedMs + (KTimers::now() - m_loadedAtMs);
+    return QDateTime::currentMSecsSinceEpoch() + m_srvOff * 1000;
+}
+
 void PeopleV2View::setDark(bool dark)
 {
     if (dark == m_dark)
@@ -271,6 +278,7 @@ void PeopleV2View::onData()
     const qint64 server = people_v2::intOf(kjson::at(payload, "server_ts"));
     m_srvOff = server < 1 ? 0 : server - QDateTime::currentSecsSinceEpoch();
     m_loadedSec = QDateTime::currentSecsSinceEpoch() + m_srvOff;
+    m_loadedMs = QDateTime::currentMSecsSinceEpoch() + m_srvOff * 1000;
     m_loadedAtMs = KTimers::now();
     setClockOffsetMs(m_srvOff * 1000);
     raisePulse();
@@ -360,26 +368,17 @@ V2Item *PeopleV2View::board(const VaduMetrics &m, QSizeF size)
         return PeopleStaffBoard(*this).staff(m);
     if (row == pvv::kMural)
         return PeopleMuralBoard(*this).mural(m);
+    if (row == pvv::kCalendar)
+        return PeopleCalendarBoard(*this).calendar(m);
+    if (row == pvv::kRudazo)
+        return PeopleRudazoBoard(*this).rudazo(m);
     if (row == pvv::kStock)
         return PeopleOpsBoards(*this).stock(m);
-    if (row.isEmpty())
-        return PeopleServicesBoard(*this).services(m);
-    const PeoplePalette &c = this->c();
-    auto *column = new V2Column;
-    column->stretch = false;
-    column->alignment = Qt::AlignHCenter;
-    column->add(new V2Glyph(VaduIcon{0xF0C0}, m.h1(), c.muted));
-    V2Text *name = pvv::text(m_kind.isEmpty() ? QStringLiteral("—") : m_kind,
-                             people_v2::style(m.h3(), c.sub, 800), "tv-pv2-placeholder-kind");
-    column->add(name, 10);
-    auto *card = new V2Box;
-    card->fill = c.surface;
-    card->border = c.line;
-    card->borderWidth = 1;
-    card->radius = 12;
-    card->setChild(column);
-    card->setObjectName(QStringLiteral("tv-pv2-placeholder"));
-    return card;
+    if (row == pvv::kTasks)
+        return PeopleOpsBoards(*this).tasks(m);
+    if (row == pvv::kTime)
+        return PeopleOpsBoards(*this).time(m);
+    return PeopleServicesBoard(*this).services(m);
 }
 
 V2Item *PeopleV2View::footer(const VaduMetrics &m, qreal width)

@@ -48,6 +48,8 @@ public:
     /// Local Unix seconds corrected by the server's clock (`server_ts`); after a load, the time
     /// of that load moved on by the timers' clock.
     [[nodiscard]] qint64 nowSec() const;
+    /// The same clock in epoch milliseconds.
+    [[nodiscard]] qint64 nowMs() const;
     /// Server seconds minus local seconds (0 without a server time).
     [[nodiscard]] qint64 serverOffset() const { return m_srvOff; }
     /// The clock pulse: raised after every load and every 30 ticks (`pulsed`).
@@ -110,9 +112,9 @@ protected:
     /// Pausing holds the rotation and the featured card.
     [[nodiscard]] bool extraHold() const override { return m_paused; }
 
-    /// The body of the view's kind in `size` (placed by the caller): the staff, mural and
-    /// services boards (the last for any kind outside the table); until the other kinds' boards
-    /// are built, a note naming the kind.
+    /// The body of the view's kind in `size` (placed by the caller): the staff, calendar, mural,
+    /// site-install, stock, task flow, time tasking and services boards (the last for any kind
+    /// outside the table).
     virtual V2Item *board(const VaduMetrics &m, QSizeF size);
 
 private:
@@ -129,6 +131,7 @@ private:
     int m_cardMs = 0;
     qint64 m_srvOff = 0;
     qint64 m_loadedSec = 0;
+    qint64 m_loadedMs = 0;
     qint64 m_loadedAtMs = -1;
     std::optional<QString> m_lastMoveId;
     int m_flashMs = 0;
