@@ -218,13 +218,6 @@ void OpsV2View::simple(std::function<QList<VaduPart>(VaduModalKit &kit)> body,
 const OpsPanelLook &OpsV2View::panelLook(const QString &id)
 {
     static const QHash<QString, OpsPanelLook> kLooks{
-        {"factory", {0xF275, "h_factory", 0xFFD97706, "empty_factory", 0xF275}},
-        {"tasks_people", {0xF0C0, "h_tasks_people", 0xFFDC2626, "empty_tasks", 0xF058}},
-        {"tasks_dept", {0xF1AD, "h_tasks_dept", 0xFFDC2626, "empty_tasks", 0xF058}},
-        {"people", {0xF2C1, "h_people", 0xFF16A34A, "empty_people", 0xF1AD}},
-        {"cleaning", {0xF51A, "cleaning", 0xFF0F766E, "", 0xF51A}},
-        {"zangyo", {0xF2F2, "zangyo_limit", 0xFFEA580C, "empty_zangyo", 0xF058}},
-        {"time_task", {0xF1DA, "time_task", 0xFF9333EA, "empty_time_task", 0xF058}},
         {"calendar", {0xF073, "calendar", 0xFF2563EB, "empty_calendar", 0xF274}},
         {"announcements", {0xF0A1, "announcements", 0xFF7C3AED, "empty_announcements", 0xF0A1}},
         {"reports", {0xF188, "dx_reports", 0xFF4F46E5, "", 0xF058}},
@@ -271,82 +264,4 @@ void OpsV2View::openRow(const QString &id, int index)
         t(QLatin1String(panelLook(id).title)), {sub}, kjson::textOrJson(kjson::at(row, "title")),
         person.empty() ? std::optional<VaduIcon>(VaduIcon{panelLook(id).icon}) : std::nullopt,
         person.empty() ? std::nullopt : std::optional<kjson::Object>(person));
-}
-
-namespace {
-
-QCoro::Task<kjson::Value> loadOrder(TvV2Source *source, qint64 id, QString lang)
-{
-    QCoro::Task<std::optional<kjson::Object>> call = source->detail(id, std::move(lang));
-    std::optional<kjson::Object> answer = co_await std::move(call);
-    if (!answer)
-        co_return kjson::Value(nullptr);
-    co_return kjson::Value(std::move(*answer));
-}
-
-} // namespace
-
-void OpsV2View::openOrder(qint64 id)
-{
-    // The strip's service order heads the card at once; the server's detail once it answers.
-    std::optional<kjson::Object> entry;
-    for (const kjson::Object &order : kjson::objects(p(), "os_new")) {
-        if (kjson::integer(kjson::at(order, "id")) == id) {
-            entry = order;
-            break;
-        }
-    }
-    QPointer<OpsV2View> self(this);
-    TvV2Source *from = source();
-    const QString language = lang();
-    const QString kind = t(QStringLiteral("os_flash_title"));
-    VaduV2Ticket ticket;
-    ticket.load = [from, id, language] { return loadOrder(from, id, language); };
-    ticket.head = [entry, kind](const kjson::Object *detail,
-                                const kjson::Value &) -> std::optional<VaduV2Head> {
-        VaduV2Head head;
-        const kjson::Object shown = detail ? *detail : entry.value_or(kjson::Object{});
-        if (!detail)
-            head.icon = VaduIcon{0xF0F3};
-        const QString code = kjson::textOrJson(kjson::at(shown, "code"));
-        head.kicker = code.isEmpty() ? kind : kind + QStringLiteral(" · ") + code;
-        head.title = kjson::textOrJson(kjson::at(shown, "title"));
-        if (detail) {
-            const kjson::Object person = kjson::object(kjson::at(shown, "person"));
-            if (!person.empty())
-                head.person = person;
-            head.lines = {kjson::textOrJson(kjson::at(shown, "client")),
-                          kjson::textOrJson(kjson::at(person, "name"))};
-            head.webUrl = kjson::textOrJson(kjson::at(shown, "web_url"));
-        } else if (entry) {
-            head.lines = {kjson::textOrJson(kjson::at(shown, "dept")) + QStringLiteral(" · ") +
-                          kjson::textOrJson(kjson::at(shown, "time"))};
-        }
-        return head;
-    };
-    ticket.tabs = [self](const kjson::Object *detail, const kjson::Value &) -> QList<VaduV2Tab> {
-        QList<VaduV2Tab> tabs;
-        if (!self)
-            return tabs;
-        const std::optional<kjson::Object> shown =
-            detail ? std::optional<kjson::Object>(*detail) : std::nullopt;
-        tabs.append(
-            {self->t(QStringLiteral("m_overview")), std::nullopt, [shown](VaduModalKit &kit) {
-                 if (!shown)
-                     return kit.empty(QString(), VaduIcon{0xF0F3});
-                 return kit.scroll({kit.sec(kit.t(QStringLiteral("m_stages"))),
-                                    kit.stages(kjson::objects(*shown, "stages"))});
-             }});
-        if (shown) {
-            const QList<kjson::Object> materials = kjson::objects(*shown, "materials");
-            tabs.append({self->t(QStringLiteral("m_bom")), qint64(materials.size()),
-                         [materials](VaduModalKit &kit) { return kit.bom(materials); }});
-            const QList<kjson::Object> history = kjson::objects(*shown, "history");
-            tabs.append({self->t(QStringLiteral("m_history")), std::nullopt,
-                         [history](VaduModalKit &kit) { return kit.history(history); }});
-        }
-        return tabs;
-    };
-    ticket.restricted = t(QStringLiteral("m_ticket_restricted"));
-    openModal(VaduModalRequest::v2ticket(id, std::move(ticket)));
 }

@@ -540,6 +540,10 @@ V2Item *OpsV2View::boardRow(const VaduMetrics &m, QSizeF size, qreal gap)
         place(staffBoard(m), QRectF(QPointF(), size));
         return row;
     }
+    if (board() == 0) {
+        place(board0(m, size, gap), QRectF(QPointF(), size));
+        return row;
+    }
     // Three columns of weights 145, 100 and 100, each an upper and a lower entry.
     const qreal inner = size.width() - 2 * gap;
     const qreal widths[] = {inner * 145 / 345, inner * 100 / 345, inner * 100 / 345};
@@ -549,30 +553,17 @@ V2Item *OpsV2View::boardRow(const VaduMetrics &m, QSizeF size, qreal gap)
         const char *top;
         const char *bottom;
     };
-    const std::array<Column, 3> layout =
-        board() == 0
-            ? std::array<Column, 3>{Column{170, "factory", nullptr},
-                                    Column{145, "people", "cleaning"},
-                                    Column{145, "zangyo", "time_task"}}
-            : std::array<Column, 3>{Column{170, "calendar", "announcements"},
-                                    Column{145, "reports", "agents"}, Column{145, "finance", "ai"}};
+    const std::array<Column, 3> layout{Column{170, "calendar", "announcements"},
+                                       Column{145, "reports", "agents"},
+                                       Column{145, "finance", "ai"}};
     const qreal h = size.height();
     for (int i = 0; i < 3; ++i) {
         const Column &c = layout[size_t(i)];
         const qreal upperH = std::max<qreal>(0, (h - gap) * c.upper / (c.upper + 100));
         const qreal lowerH = std::max<qreal>(0, h - gap - upperH);
         place(panel(m, QLatin1String(c.top), widths[i]), QRectF(lefts[i], 0, widths[i], upperH));
-        if (c.bottom) {
-            place(panel(m, QLatin1String(c.bottom), widths[i]),
-                  QRectF(lefts[i], upperH + gap, widths[i], lowerH));
-        } else {
-            // The two tasks panels share the lower entry equally.
-            const qreal half = std::max<qreal>(0, (widths[i] - gap) / 2);
-            place(panel(m, QStringLiteral("tasks_people"), half),
-                  QRectF(lefts[i], upperH + gap, half, lowerH));
-            place(panel(m, QStringLiteral("tasks_dept"), half),
-                  QRectF(lefts[i] + half + gap, upperH + gap, half, lowerH));
-        }
+        place(panel(m, QLatin1String(c.bottom), widths[i]),
+              QRectF(lefts[i], upperH + gap, widths[i], lowerH));
     }
     return row;
 }

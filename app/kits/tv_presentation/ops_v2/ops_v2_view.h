@@ -156,10 +156,41 @@ public:
     /// Opens a panel row's card by its index in the rows as they are now; nothing when a
     /// reload left fewer rows.
     void openRow(const QString &id, int index);
-    /// The card of a panel of boards 0 and 1.
+    /// The card of a panel of the company board.
     [[nodiscard]] static const OpsPanelLook &panelLook(const QString &id);
-    /// Opens a service order's card.
+    // ---- the operations board (ops_v2_board0.cpp)
+    /// The factory orders: number, person, order and client, step and status, due date.
+    [[nodiscard]] V2Item *factory(const VaduMetrics &m);
+    /// Opens an order of the factory panel or the new service orders: what the board knows at
+    /// once, the server's detail once it answers.
     void openOrder(qint64 id);
+    /// The day's cleaning tasks, done of total.
+    [[nodiscard]] V2Item *cleaning(const VaduMetrics &m);
+    /// A cleaning row's department tag (its origin when it has one).
+    [[nodiscard]] static V2Item *dept(const VaduMetrics &m, const kjson::Object &row);
+    /// Opens the cleaning row at `index` of the rows as they are now; nothing when gone.
+    void openCleaning(int index);
+    /// The person chips of a list of people (`name`, `photo` or else `avatar`).
+    [[nodiscard]] static VaduPart peopleChips(VaduModalKit &kit,
+                                              const QList<kjson::Object> &participants);
+    /// The people present, departed and absent as rows of tiles under their group headers.
+    [[nodiscard]] V2Item *people(const VaduMetrics &m);
+    /// One person's tile of kind "in", "out" or "absent".
+    [[nodiscard]] V2Item *tile(const VaduMetrics &m, const kjson::Object &person,
+                               const QString &kind, bool selected);
+    /// The people with pending time-task days.
+    [[nodiscard]] V2Item *timeTask(const VaduMetrics &m);
+    /// Opens everything the board knows of a person, as found now.
+    void openPerson(const QString &name);
+    /// The month's overtime against the monthly limit.
+    [[nodiscard]] V2Item *zangyo(const VaduMetrics &m);
+    /// The limit bar of a share in percent, labelled with the share as sent.
+    [[nodiscard]] static V2Item *zangyoBar(const VaduMetrics &m, const kjson::Value *pct,
+                                           QColor colour);
+    /// The task load per person (`byPeople`) or per department.
+    [[nodiscard]] V2Item *tasks(const VaduMetrics &m, bool byPeople);
+    /// The operations board's row at `size`: three columns of two entries.
+    [[nodiscard]] V2Item *board0(const VaduMetrics &m, QSizeF size, qreal gap);
 
     bool remoteKey(VaduKey key) override;
 
@@ -193,7 +224,7 @@ private:
     [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
     /// The shown board's row at `size`.
     [[nodiscard]] V2Item *boardRow(const VaduMetrics &m, QSizeF size, qreal gap);
-    /// A panel of boards 0 and 1 with the payload block's rows and summary.
+    /// A panel of the company board with the payload block's rows and summary.
     [[nodiscard]] V2Item *panel(const VaduMetrics &m, const QString &id, qreal width);
     /// The staff board's stand-in: the staff block's card.
     [[nodiscard]] V2Item *staffBoard(const VaduMetrics &m);
