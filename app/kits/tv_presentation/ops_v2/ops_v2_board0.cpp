@@ -139,10 +139,17 @@ V2Item *sized(V2Item *child, qreal width, bool centred = true)
 VaduPart factText(const QString &text, std::optional<QColor> color = {}, bool wrap = false)
 {
     return [text, color, wrap](QGraphicsItem *parent, QSizeF box) -> qreal {
-        auto *item = new VaduModalText(text, vaduFont(14.7, color ? 900 : 800),
-                                       color.value_or(QColor(kInk)), box.width(), wrap ? 6 : 1,
-                                       Qt::AlignLeft, parent);
-        return item->height();
+        const int weight = color ? 900 : 800;
+        const QColor ink = color.value_or(QColor(kInk));
+        if (wrap) {
+            auto *item = new VaduModalText(text, vaduFont(14.7, weight), ink, box.width(), 6,
+                                           Qt::AlignLeft, parent);
+            return item->height();
+        }
+        auto *item = new V2Text(text, textOf(14.7, weight, ink), parent);
+        item->setObjectName(QStringLiteral("ops-fact"));
+        item->resize({std::min(item->naturalWidth(), box.width()), item->size().height()});
+        return item->size().height();
     };
 }
 
