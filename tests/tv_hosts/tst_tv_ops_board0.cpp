@@ -26,21 +26,61 @@ kjson::Object obj(const QByteArray &json)
 }
 
 // Every copy text is its key in capitals, so a test can tell which key a text came from.
-const char *const kCopyKeys[] = {
-    "factory",      "h_factory",        "empty_factory",   "c_order",
-    "c_client",     "c_stage",          "c_due",           "steps_n",
-    "no_due",       "os_flash_title",   "m_ticket_restricted", "remaining_steps",
-    "m_created",    "m_overview",       "m_stages",        "m_bom",
-    "m_history",    "cleaning",         "m_state",         "cleaning_department",
-    "cleaning_performed_by", "h_people", "empty_people",   "h_present",
-    "h_departed",   "h_absent",         "pending_req",     "time_task",
-    "empty_time_task", "time_task_pending", "m_person",    "company_now",
-    "left_company", "absent_today",     "m_presence",      "clock_in",
-    "tasks",        "c_open",           "c_today",         "c_late",
-    "zangyo_limit", "zangyo_total",     "zangyo_exceeded", "zangyo_remaining",
-    "zangyo_days",  "m_daily",          "m_requests",      "dates",
-    "empty_zangyo", "zangyo_month_cap", "zangyo_pending",  "h_tasks_people",
-    "h_tasks_dept", "empty_tasks",      "last_12h"};
+const char *const kCopyKeys[] = {"factory",
+                                 "h_factory",
+                                 "empty_factory",
+                                 "c_order",
+                                 "c_client",
+                                 "c_stage",
+                                 "c_due",
+                                 "steps_n",
+                                 "no_due",
+                                 "os_flash_title",
+                                 "m_ticket_restricted",
+                                 "remaining_steps",
+                                 "m_created",
+                                 "m_overview",
+                                 "m_stages",
+                                 "m_bom",
+                                 "m_history",
+                                 "cleaning",
+                                 "m_state",
+                                 "cleaning_department",
+                                 "cleaning_performed_by",
+                                 "h_people",
+                                 "empty_people",
+                                 "h_present",
+                                 "h_departed",
+                                 "h_absent",
+                                 "pending_req",
+                                 "time_task",
+                                 "empty_time_task",
+                                 "time_task_pending",
+                                 "m_person",
+                                 "company_now",
+                                 "left_company",
+                                 "absent_today",
+                                 "m_presence",
+                                 "clock_in",
+                                 "tasks",
+                                 "c_open",
+                                 "c_today",
+                                 "c_late",
+                                 "zangyo_limit",
+                                 "zangyo_total",
+                                 "zangyo_exceeded",
+                                 "zangyo_remaining",
+                                 "zangyo_days",
+                                 "m_daily",
+                                 "m_requests",
+                                 "dates",
+                                 "empty_zangyo",
+                                 "zangyo_month_cap",
+                                 "zangyo_pending",
+                                 "h_tasks_people",
+                                 "h_tasks_dept",
+                                 "empty_tasks",
+                                 "last_12h"};
 
 kjson::Object copy()
 {
@@ -152,8 +192,7 @@ QStringList textsUnder(QGraphicsItem *root)
 
 struct Rig {
     Rig(QByteArray answer, QSize size = {1920, 1080})
-        : env(size), body(std::move(answer)),
-          source(KConfig::operationsV2Page(), QString())
+        : env(size), body(std::move(answer)), source(KConfig::operationsV2Page(), QString())
     {
         env.server->on("GET", kOps, [this](const KLocalHttpRequest &request) {
             const QString id = request.queryValue("detail");
@@ -294,7 +333,8 @@ private Q_SLOTS:
     void orderModalFillsInTheServersDetail()
     {
         Rig rig(page());
-        rig.answers.insert(QStringLiteral("42"), R"({"detail":{"code":"OP-42","title":"Guarda-corpo inox",
+        rig.answers.insert(QStringLiteral("42"),
+                           R"({"detail":{"code":"OP-42","title":"Guarda-corpo inox",
             "client":"Obra Norte","person":{"name":"Rui Costa","photo":"/p/2.jpg"},
             "deadline":{"date":"18/12","text":"Atrasada"},"web_url":"/factory/orders.php?id=42",
             "created":"01/12","stages":[{"label":"Corte","status":"done"}],
@@ -327,7 +367,7 @@ private Q_SLOTS:
         QCOMPARE(tabs[2].label, QStringLiteral("M_HISTORY"));
         // The overview's facts: stage, due, the remaining steps as chips, created and client.
         auto holder = std::make_unique<QGraphicsRectItem>();
-        tabs[0].build(*rig.view->modal())(holder.get(), {700, 600});
+        tabs[0].build (*rig.view->modal())(holder.get(), {700, 600});
         const QStringList texts = textsUnder(holder.get());
         for (const char *text : {"Pausada", "18/12 · 2 dias atrasada", "01/12", "Obra Norte"})
             QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
@@ -363,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(tabs.size(), 1);
         // A remaining-steps value that is no list reads as none.
         auto holder = std::make_unique<QGraphicsRectItem>();
-        tabs[0].build(*rig.view->modal())(holder.get(), {700, 600});
+        tabs[0].build (*rig.view->modal())(holder.get(), {700, 600});
         QVERIFY(textsUnder(holder.get()).contains(QStringLiteral("—")));
     }
 
@@ -383,7 +423,7 @@ private Q_SLOTS:
         const QList<VaduV2Tab> tabs =
             request->v2Ticket->tabs(&*rig.view->modal()->detail(), nullptr);
         auto holder = std::make_unique<QGraphicsRectItem>();
-        tabs[0].build(*rig.view->modal())(holder.get(), {700, 600});
+        tabs[0].build (*rig.view->modal())(holder.get(), {700, 600});
         const QStringList texts = textsUnder(holder.get());
         QVERIFY(!texts.contains(QStringLiteral("C_STAGE")));
         QVERIFY(!texts.contains(QStringLiteral("REMAINING_STEPS")));
@@ -449,10 +489,10 @@ private Q_SLOTS:
         }
         QVERIFY(textsUnder(itemsUnder<V2Box>(lines[2], QStringLiteral("ops-dept"))[0])
                     .contains(QStringLiteral("Rodízio")));
-        QCOMPARE(itemsUnder<VaduAvatar>(itemsUnder<V2Item>(lines[1],
-                                                            QStringLiteral("tv-v2-faces"))[0])
-                     .size(),
-                 3);
+        QCOMPARE(
+            itemsUnder<VaduAvatar>(itemsUnder<V2Item>(lines[1], QStringLiteral("tv-v2-faces"))[0])
+                .size(),
+            3);
         QVERIFY(itemsUnder<V2Item>(lines[0], QStringLiteral("tv-v2-faces")).isEmpty());
 
         // The modal: the row's texts, the broom, five person chips.
@@ -468,7 +508,8 @@ private Q_SLOTS:
         // A reload while it is open changes nothing of it.
         rig.reload(page(R"({"cleaning":{"rows":[]}})"));
         auto body = rig.infoBody();
-        const QList<V2Box *> chips = itemsUnder<V2Box>(body.get(), QStringLiteral("ops-person-chip"));
+        const QList<V2Box *> chips =
+            itemsUnder<V2Box>(body.get(), QStringLiteral("ops-person-chip"));
         QCOMPARE(chips.size(), 5);
         QCOMPARE(chips[0]->fill, QColor(0xFFF1F5F9));
         auto *yuki = itemsUnder<VaduAvatar>(chips[3])[0];
@@ -561,10 +602,11 @@ private Q_SLOTS:
         boost::json::array seven;
         for (int i = 0; i < 7; ++i)
             seven.push_back(obj(QStringLiteral(R"({"name":"P%1","in":"08:0%1"})").arg(i).toUtf8()));
-        Rig rig(page(kjson::serialize(kjson::Object{
-            {"people", kjson::Object{{"present", seven}}}})));
+        Rig rig(
+            page(kjson::serialize(kjson::Object{{"people", kjson::Object{{"present", seven}}}})));
         V2Box *card = rig.panel(QStringLiteral("people"));
-        const qreal width = itemsUnder<V2Item>(card, QStringLiteral("ops-tiles"))[0]->size().width();
+        const qreal width =
+            itemsUnder<V2Item>(card, QStringLiteral("ops-tiles"))[0]->size().width();
         const int perRow = std::max(1, int(width / 201.6));
         QList<int> cells;
         for (const V2Line &line : rig.view->findBlock(QStringLiteral("people"))->lines)
@@ -591,9 +633,9 @@ private Q_SLOTS:
         QVERIFY(!head.icon);
         auto body = rig.infoBody();
         const QStringList texts = textsUnder(body.get());
-        for (const char *text : {"M_PRESENCE", "07:58", "—", "TASKS", "ZANGYO_LIMIT · DEZEMBRO",
-                                 "58 h / 45 h (130%)", "ZANGYO_EXCEEDED", "13 h", "M_DAILY",
-                                 "M_REQUESTS", "TIME_TASK", "14/12 · 15/12"})
+        for (const char *text :
+             {"M_PRESENCE", "07:58", "—", "TASKS", "ZANGYO_LIMIT · DEZEMBRO", "58 h / 45 h (130%)",
+              "ZANGYO_EXCEEDED", "13 h", "M_DAILY", "M_REQUESTS", "TIME_TASK", "14/12 · 15/12"})
             QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
         QVERIFY(!texts.contains(QStringLiteral("ZANGYO_REMAINING")));
         const QList<V2Text *> facts = itemsUnder<V2Text>(body.get(), QStringLiteral("ops-fact"));
@@ -668,7 +710,7 @@ private Q_SLOTS:
             const char *label;
         };
         const Expect expected[] = {{1, "130%"}, {0.875, "87.5%"}, {0.62, "62%"},
-                                   {0, "-10%"},  {0, "%"},        {0, "muito%"}};
+                                   {0, "-10%"}, {0, "%"},         {0, "muito%"}};
         for (int i = 0; i < lines.size(); ++i) {
             V2Box *bar = itemsUnder<V2Box>(lines[i], QStringLiteral("ops-zangyo-bar"))[0];
             QVERIFY(std::abs(bar->size().width() - 107.52) < 0.01);
@@ -799,8 +841,8 @@ private Q_SLOTS:
             QVERIFY2(rig.lines(QLatin1String(id)).isEmpty(), id);
             QVERIFY2(box(id).height() > 0, id);
         }
-        for (const char *text : {"EMPTY_FACTORY", "EMPTY_PEOPLE", "EMPTY_ZANGYO",
-                                 "EMPTY_TIME_TASK", "EMPTY_TASKS"})
+        for (const char *text :
+             {"EMPTY_FACTORY", "EMPTY_PEOPLE", "EMPTY_ZANGYO", "EMPTY_TIME_TASK", "EMPTY_TASKS"})
             QVERIFY2(textsUnder(row).contains(QString::fromUtf8(text)), text);
     }
 };

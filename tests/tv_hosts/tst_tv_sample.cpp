@@ -447,8 +447,8 @@ private Q_SLOTS:
             QCOMPARE(tones,
                      (QSet<QString>{"green", "red", "amber", "violet", "cyan", "blue", "slate"}));
             QCOMPARE(kjson::objects(payload, "os_new").size(), 3);
-            for (const char *id : {"cleaning", "zangyo", "time_task", "calendar",
-                                   "announcements", "reports", "agents", "finance", "ai"})
+            for (const char *id : {"cleaning", "zangyo", "time_task", "calendar", "announcements",
+                                   "reports", "agents", "finance", "ai"})
                 QVERIFY2(!kjson::objects(kjson::object(payload, id), "rows").isEmpty(), id);
             // The operations board: the factory V2 board's orders, the staff in three groups.
             const QList<kjson::Object> orders =
@@ -478,13 +478,13 @@ private Q_SLOTS:
         const kjson::Object detail = kAwait(
             KApi::instance().get(url, kjson::Object{{"detail", 501}, {"screen_lang", "jp"}}));
         QCOMPARE(kjson::str(kjson::object(detail, "detail"), "code"), QString("OS-0912"));
-        const kjson::Object order = kAwait(
-            KApi::instance().get(url, kjson::Object{{"detail", 1}, {"screen_lang", "en"}}));
+        const kjson::Object order =
+            kAwait(KApi::instance().get(url, kjson::Object{{"detail", 1}, {"screen_lang", "en"}}));
         QCOMPARE(kjson::str(kjson::object(order, "detail"), "title"),
                  QString("Stainless guardrail"));
         // An order the viewer may not open answers without its record.
-        const kjson::Object closed = kAwait(
-            KApi::instance().get(url, kjson::Object{{"detail", 7}, {"screen_lang", "pt"}}));
+        const kjson::Object closed =
+            kAwait(KApi::instance().get(url, kjson::Object{{"detail", 7}, {"screen_lang", "pt"}}));
         QVERIFY(!kjson::at(closed, "detail"));
         QCOMPARE(status(url, kjson::Object{{"detail", 999}, {"screen_lang", "pt"}}), 404);
         QCOMPARE(status(url, kjson::Object{{"detail", 3}, {"screen_lang", "pt"}}), 404);

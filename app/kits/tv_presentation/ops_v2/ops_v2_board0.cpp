@@ -123,9 +123,11 @@ double pctValue(const kjson::Value *value)
     return ok && std::isfinite(parsed) ? parsed : 0;
 }
 
-/// An element at a fixed width, its child centred in it.
+/// An element at a fixed width, its child centred in it (or at its left) and narrowed to it.
 V2Item *sized(V2Item *child, qreal width, bool centred = true)
 {
+    if (child->size().width() > width)
+        child->resize({width, child->size().height()});
     auto *box = new V2Box;
     box->centre = centred;
     box->setChild(child);
@@ -225,9 +227,9 @@ V2Item *OpsV2View::factory(const VaduMetrics &m)
     V2Item *blank = v2Gap(avW);
     blank->setObjectName(QStringLiteral("ops-col-avatar"));
     heads << blank;
-    auto *order = new V2Text(
-        t(QStringLiteral("c_order")) + QStringLiteral(" · ") + t(QStringLiteral("c_client")),
-        V2TextStyle{});
+    auto *order = new V2Text(t(QStringLiteral("c_order")) + QStringLiteral(" · ") +
+                                 t(QStringLiteral("c_client")),
+                             V2TextStyle{});
     order->flex = 100;
     order->setObjectName(QStringLiteral("ops-col-order"));
     heads << order;
@@ -254,7 +256,7 @@ V2Item *OpsV2View::factory(const VaduMetrics &m)
                 const qint64 id = n(entry, "id");
                 const bool overdue = kjson::isTrue(kjson::at(entry, "overdue"));
                 const QString status = s(entry, "status");
-                const QColor edge = overdue                  ? QColor(kRed)
+                const QColor edge = overdue                    ? QColor(kRed)
                                     : status == u"in_progress" ? QColor(kGreen)
                                     : status == u"paused"      ? QColor(kOrange)
                                                                : QColor(Qt::transparent);
@@ -277,12 +279,13 @@ V2Item *OpsV2View::factory(const VaduMetrics &m)
                     stageCell->stretch = false;
                     const QString step = s(entry, "step");
                     stageCell->add(v2Tag(step.isEmpty() ? QStringLiteral("—") : step,
-                                         stepTone(status),
-                                         VaduMetrics::clamp(11, m.vw(0.74), 15)));
+                                         stepTone(status), VaduMetrics::clamp(11, m.vw(0.74), 15)));
                     QString steps = stepsN;
-                    steps.replace(QStringLiteral("{n}"), QString::number(n(entry, "remaining_count")));
-                    auto *line = new V2Text(s(entry, "status_label") + QStringLiteral(" · ") + steps,
-                                            textOf(m.fsXs(), 700, QColor(kSlate)));
+                    steps.replace(QStringLiteral("{n}"),
+                                  QString::number(n(entry, "remaining_count")));
+                    auto *line =
+                        new V2Text(s(entry, "status_label") + QStringLiteral(" · ") + steps,
+                                   textOf(m.fsXs(), 700, QColor(kSlate)));
                     line->setObjectName(QStringLiteral("ops-factory-steps"));
                     stageCell->add(line, 2);
                     stageCell->flex = 75;
@@ -421,8 +424,8 @@ void OpsV2View::openOrder(qint64 id)
                                   factText(s(*detail, "created")), false});
             const QString client = s(*detail, "client");
             if (!client.isEmpty())
-                facts.append(VaduFact{copy.value(QStringLiteral("c_client")), factText(client),
-                                      false});
+                facts.append(
+                    VaduFact{copy.value(QStringLiteral("c_client")), factText(client), false});
         }
         const std::optional<kjson::Object> shown =
             detail ? std::optional<kjson::Object>(*detail) : std::nullopt;
@@ -482,7 +485,8 @@ V2Item *OpsV2View::cleaning(const VaduMetrics &m)
     using namespace ops_board0;
     const kjson::Object block = o(QStringLiteral("cleaning"));
     const QList<kjson::Object> entries = rows(QStringLiteral("cleaning"));
-    const QString count = QString::number(n(block, "done")) + u'/' + QString::number(n(block, "total"));
+    const QString count =
+        QString::number(n(block, "done")) + u'/' + QString::number(n(block, "total"));
     return blk(
         m, QStringLiteral("cleaning"), VaduIcon{kBroom}, t(QStringLiteral("cleaning")),
         QColor(kTeal),
@@ -571,16 +575,15 @@ void OpsV2View::openCleaning(int index)
     simple(
         [row, state, department, performed, participants](VaduModalKit &kit) {
             QList<VaduPart> parts;
-            parts.append(kit.facts(
-                {VaduFact{state, factText(s(row, "detail")), false},
-                 VaduFact{department,
-                          [row](QGraphicsItem *parent, QSizeF) -> qreal {
-                              // The tag as on the smallest frame.
-                              V2Item *tag = dept(VaduMetrics(1280, 720), row);
-                              tag->setParentItem(parent);
-                              return tag->size().height();
-                          },
-                          false}}));
+            parts.append(kit.facts({VaduFact{state, factText(s(row, "detail")), false},
+                                    VaduFact{department,
+                                             [row](QGraphicsItem *parent, QSizeF) -> qreal {
+                                                 // The tag as on the smallest frame.
+                                                 V2Item *tag = dept(VaduMetrics(1280, 720), row);
+                                                 tag->setParentItem(parent);
+                                                 return tag->size().height();
+                                             },
+                                             false}}));
             if (!participants.isEmpty()) {
                 parts.append(kit.sec(performed));
                 parts.append(peopleChips(kit, participants));
@@ -680,13 +683,12 @@ V2Item *OpsV2View::people(const VaduMetrics &m)
                 const Group &group = kGroups[g];
                 V2Line header;
                 header.height = 0.6 * m.row();
-                header.builder = [m, group, text = headers[g], count = members.size()](
-                                     std::optional<int>, QSizeF size,
-                                     QGraphicsItem *owner) -> QGraphicsItem * {
+                header.builder = [m, group, text = headers[g],
+                                  count = members.size()](std::optional<int>, QSizeF size,
+                                                          QGraphicsItem *owner) -> QGraphicsItem * {
                     auto *strip = new V2Strip;
                     const bool present = group.glyph == 0xF111;
-                    strip->add(new V2Glyph(VaduIcon{group.glyph},
-                                           present ? 0.6 * m.fsS() : m.fsS(),
+                    strip->add(new V2Glyph(VaduIcon{group.glyph}, present ? 0.6 * m.fsS() : m.fsS(),
                                            QColor::fromRgba(group.colour)));
                     auto *label =
                         new V2Text(text, textOf(m.fsS(), 900, QColor::fromRgba(group.colour)));
@@ -714,7 +716,8 @@ V2Item *OpsV2View::people(const VaduMetrics &m)
                         const QString name = s(person, "name");
                         tiles.cells.append([this, name] { openPerson(name); });
                     }
-                    tiles.builder = [this, m, chunk, perRow, kind = QString::fromLatin1(group.kind)](
+                    tiles.builder = [this, m, chunk, perRow,
+                                     kind = QString::fromLatin1(group.kind)](
                                         std::optional<int> cell, QSizeF size,
                                         QGraphicsItem *owner) -> QGraphicsItem * {
                         auto *holder = new V2Item(owner);
@@ -801,7 +804,8 @@ V2Item *OpsV2View::zangyoBar(const VaduMetrics &m, const kjson::Value *pct, QCol
     fill->setObjectName(QStringLiteral("ops-zangyo-fill"));
     fill->fill = colour;
     fill->resize({width * share, height});
-    auto *label = new V2Text(pctText(pct) + u'%', textOf(m.fsXs(), 900, QColor(kBarText), true), bar);
+    auto *label =
+        new V2Text(pctText(pct) + u'%', textOf(m.fsXs(), 900, QColor(kBarText), true), bar);
     label->setObjectName(QStringLiteral("ops-zangyo-pct"));
     label->setPos((width - label->size().width()) / 2, (height - label->size().height()) / 2);
     return bar;
@@ -832,7 +836,9 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
                 const QString status = s(row, "status");
                 const bool over = status == u"over";
                 const bool nearLimit = status == u"near";
-                const QColor barColour = over ? QColor(kRed) : nearLimit ? QColor(kAmber) : QColor(kGreen);
+                const QColor barColour = over        ? QColor(kRed)
+                                         : nearLimit ? QColor(kAmber)
+                                                     : QColor(kGreen);
                 auto cells = [m, row, name, over, barColour, limit, exceeded, pendingWord,
                               daysWord] {
                     V2MainOptions main;
@@ -860,9 +866,9 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
                 };
                 out.append(line(
                     m, [this, name] { openPerson(name); }, cells, m.row(),
-                    over   ? QColor(kRed)
+                    over        ? QColor(kRed)
                     : nearLimit ? QColor(kOrange)
-                           : QColor(Qt::transparent),
+                                : QColor(Qt::transparent),
                     over ? std::optional<V2Box::Gradient>(redFade()) : std::nullopt));
             }
             return out;
@@ -901,10 +907,10 @@ V2Item *OpsV2View::tasks(const VaduMetrics &m, bool byPeople)
     auto num = [m, countW](qint64 value, int kind) -> V2Item * {
         const bool late = kind == 2;
         const bool today = kind == 1;
-        const QColor ink = value == 0           ? QColor(kZero)
-                           : late && value > 0  ? QColor(Qt::white)
-                           : today              ? QColor(kTodayText)
-                                                : QColor(kNavy);
+        const QColor ink = value == 0          ? QColor(kZero)
+                           : late && value > 0 ? QColor(Qt::white)
+                           : today             ? QColor(kTodayText)
+                                               : QColor(kNavy);
         auto *text = new V2Text(QString::number(value), textOf(m.fs(), 900, ink, true));
         text->setObjectName(QStringLiteral("ops-num"));
         V2Item *shown = text;
@@ -944,8 +950,8 @@ V2Item *OpsV2View::tasks(const VaduMetrics &m, bool byPeople)
                 const std::optional<V2Box::Gradient> grad =
                     hot ? std::optional<V2Box::Gradient>(redFade()) : std::nullopt;
                 if (byPeople) {
-                    out.append(line(m, [this, name] { openPerson(name); }, cells, height, edge,
-                                    grad));
+                    out.append(line(
+                        m, [this, name] { openPerson(name); }, cells, height, edge, grad));
                     continue;
                 }
                 // Department lines only show: no cell, so the cursor never stops on them.
@@ -1001,7 +1007,7 @@ void OpsV2View::openPerson(const QString &name)
 
     QString photo;
     const std::initializer_list<const std::optional<kjson::Object> *> found{&presence, &task,
-                                                                          &overtime, &days};
+                                                                            &overtime, &days};
     for (const std::optional<kjson::Object> *entry : found) {
         if (*entry && photo.isEmpty())
             photo = s(**entry, "photo");
@@ -1012,11 +1018,10 @@ void OpsV2View::openPerson(const QString &name)
                    : status == u"departed" ? QStringLiteral("left_company")
                                            : QStringLiteral("absent_today"));
     QHash<QString, QString> copy;
-    for (const char *key :
-         {"m_presence", "h_absent", "pending_req", "clock_in", "left_company", "tasks", "c_open",
-          "c_today", "c_late", "zangyo_limit", "zangyo_total", "zangyo_exceeded",
-          "zangyo_remaining", "zangyo_days", "m_daily", "m_requests", "time_task",
-          "time_task_pending", "dates"})
+    for (const char *key : {"m_presence", "h_absent", "pending_req", "clock_in", "left_company",
+                            "tasks", "c_open", "c_today", "c_late", "zangyo_limit", "zangyo_total",
+                            "zangyo_exceeded", "zangyo_remaining", "zangyo_days", "m_daily",
+                            "m_requests", "time_task", "time_task_pending", "dates"})
         copy.insert(QLatin1String(key), t(QLatin1String(key)));
     const QString month = s(zangyoBlock, "month_label");
     const QString limit = s(zangyoBlock, "limit_label");
@@ -1069,11 +1074,11 @@ void OpsV2View::openPerson(const QString &name)
                 parts.append(kit.facts(
                     {VaduFact{c("c_open"), factText(QString::number(n(*task, "open"))), false},
                      VaduFact{c("c_today"), factText(QString::number(n(*task, "today"))), false},
-                     VaduFact{c("c_late"),
-                              factText(QString::number(late),
-                                       late >= 1 ? std::optional<QColor>(QColor(kRed))
-                                                 : std::nullopt),
-                              false}}));
+                     VaduFact{
+                         c("c_late"),
+                         factText(QString::number(late),
+                                  late >= 1 ? std::optional<QColor>(QColor(kRed)) : std::nullopt),
+                         false}}));
             }
             if (overtime) {
                 parts.append(kit.sec(c("zangyo_limit") + QStringLiteral(" · ") + month));
@@ -1082,8 +1087,7 @@ void OpsV2View::openPerson(const QString &name)
                     {VaduFact{c("zangyo_total"),
                               factText(s(*overtime, "minutes_label") + QStringLiteral(" / ") +
                                        limit + QStringLiteral(" (") +
-                                       pctText(kjson::at(*overtime, "pct")) +
-                                       QStringLiteral("%)")),
+                                       pctText(kjson::at(*overtime, "pct")) + QStringLiteral("%)")),
                               false},
                      overLabel.isEmpty()
                          ? VaduFact{c("zangyo_remaining"),
@@ -1104,13 +1108,13 @@ void OpsV2View::openPerson(const QString &name)
             }
             if (days) {
                 parts.append(kit.sec(c("time_task")));
-                parts.append(kit.facts(
-                    {VaduFact{c("time_task_pending"),
-                              factText(QString::number(n(*days, "days_count"))), false},
-                     VaduFact{c("dates"),
-                              factText(texts(*days, "dates").join(QStringLiteral(" · ")),
-                                       std::nullopt, true),
-                              true}}));
+                parts.append(
+                    kit.facts({VaduFact{c("time_task_pending"),
+                                        factText(QString::number(n(*days, "days_count"))), false},
+                               VaduFact{c("dates"),
+                                        factText(texts(*days, "dates").join(QStringLiteral(" · ")),
+                                                 std::nullopt, true),
+                                        true}}));
             }
             return parts;
         },
