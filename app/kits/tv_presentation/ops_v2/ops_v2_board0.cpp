@@ -3,6 +3,7 @@
 // person and by department, and the person modal that gathers all of them.
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/modal_items.h"
+#include "kits/tv_presentation/ops_v2/ops_v2_parts.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_view.h"
 #include "kits/tv_presentation/v2_cells.h"
 
@@ -10,7 +11,7 @@
 
 #include <cmath>
 
-namespace ops_board0 {
+namespace ops_parts {
 
 constexpr QRgb kRed = 0xFFDC2626;
 constexpr QRgb kRedFade = 0xFFFFF1F1;
@@ -42,7 +43,7 @@ constexpr QRgb kRequestBorder = 0xFFFCD34D;
 constexpr char32_t kBell = 0xF0F3;
 constexpr char32_t kBroom = 0xF51A;
 
-V2TextStyle textOf(qreal size, int weight, QColor color, bool tabular = false)
+V2TextStyle textOf(qreal size, int weight, QColor color, bool tabular)
 {
     V2TextStyle out;
     out.size = size;
@@ -124,7 +125,7 @@ double pctValue(const kjson::Value *value)
 }
 
 /// An element at a fixed width, its child centred in it (or at its left) and narrowed to it.
-V2Item *sized(V2Item *child, qreal width, bool centred = true)
+V2Item *sized(V2Item *child, qreal width, bool centred)
 {
     if (child->size().width() > width)
         child->resize({width, child->size().height()});
@@ -138,7 +139,7 @@ V2Item *sized(V2Item *child, qreal width, bool centred = true)
 }
 
 /// A fact's text: one line, or up to six with `wrap`; with a colour in that colour at 900.
-VaduPart factText(const QString &text, std::optional<QColor> color = {}, bool wrap = false)
+VaduPart factText(const QString &text, std::optional<QColor> color, bool wrap)
 {
     return [text, color, wrap](QGraphicsItem *parent, QSizeF box) -> qreal {
         const int weight = color ? 900 : 800;
@@ -204,13 +205,35 @@ VaduPart dayChips(const QList<kjson::Object> &days, QColor fill, QColor border)
     };
 }
 
-} // namespace ops_board0
+VaduPart descBox(const QString &text)
+{
+    return [text](QGraphicsItem *parent, QSizeF box) -> qreal {
+        constexpr qreal kPad = 12;
+        auto *frame = new V2Box;
+        frame->setObjectName(QStringLiteral("ops-desc"));
+        frame->setParentItem(parent);
+        frame->fill = QColor(kHeaderFill);
+        frame->border = QColor(kRing);
+        frame->borderWidth = 1;
+        frame->radius = 10;
+        auto *item = new VaduModalText(text, vaduFont(14.7, 600), QColor(kInk),
+                                       std::max<qreal>(0, box.width() - 2 * kPad), 1000,
+                                       Qt::AlignLeft, frame);
+        item->setPos(kPad, kPad);
+        frame->minSize = {box.width(), item->height() + 2 * kPad};
+        frame->fit();
+        frame->resize(frame->minSize);
+        return frame->size().height();
+    };
+}
+
+} // namespace ops_parts
 
 // ---- factory orders
 
 V2Item *OpsV2View::factory(const VaduMetrics &m)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     const kjson::Object *block = kjson::obj(kjson::at(p(), "factory"));
     const QList<kjson::Object> orders =
         block ? kjson::objects(*block, "orders") : QList<kjson::Object>{};
@@ -304,7 +327,7 @@ V2Item *OpsV2View::factory(const VaduMetrics &m)
         VaduIcon{0xF275});
 }
 
-namespace ops_board0 {
+namespace ops_parts {
 
 QCoro::Task<kjson::Value> loadOrder(TvV2Source *source, qint64 id, QString lang)
 {
@@ -325,11 +348,11 @@ std::optional<kjson::Object> byId(const QList<kjson::Object> &entries, qint64 id
     return std::nullopt;
 }
 
-} // namespace ops_board0
+} // namespace ops_parts
 
 void OpsV2View::openOrder(qint64 id)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     // Copies of the entries found now: a reload while the modal is open changes nothing.
     const kjson::Object *block = kjson::obj(kjson::at(p(), "factory"));
     const std::optional<kjson::Object> board =
@@ -461,7 +484,7 @@ void OpsV2View::openOrder(qint64 id)
 
 V2Item *OpsV2View::dept(const VaduMetrics &m, const kjson::Object &row)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     const QString origin = s(row, "origin");
     const QColor colour = vaduHex(s(row, "department_color"), QColor(kTeal));
     auto *text = new V2Text(origin.isEmpty() ? s(row, "department") : origin,
@@ -482,7 +505,7 @@ V2Item *OpsV2View::dept(const VaduMetrics &m, const kjson::Object &row)
 
 V2Item *OpsV2View::cleaning(const VaduMetrics &m)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     const kjson::Object block = o(QStringLiteral("cleaning"));
     const QList<kjson::Object> entries = rows(QStringLiteral("cleaning"));
     const QString count =
@@ -532,7 +555,7 @@ V2Item *OpsV2View::cleaning(const VaduMetrics &m)
 
 VaduPart OpsV2View::peopleChips(VaduModalKit &, const QList<kjson::Object> &participants)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     return [participants](QGraphicsItem *parent, QSizeF box) -> qreal {
         QList<V2Item *> chips;
         for (const kjson::Object &person : participants) {
@@ -563,7 +586,7 @@ VaduPart OpsV2View::peopleChips(VaduModalKit &, const QList<kjson::Object> &part
 
 void OpsV2View::openCleaning(int index)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     const QList<kjson::Object> now = rows(QStringLiteral("cleaning"));
     if (index < 0 || index >= now.size())
         return;
@@ -598,7 +621,7 @@ void OpsV2View::openCleaning(int index)
 V2Item *OpsV2View::tile(const VaduMetrics &m, const kjson::Object &person, const QString &kind,
                         bool selected)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     const QString name = s(person, "name");
     const bool out = kind == u"out";
     const bool absent = kind == u"absent";
@@ -647,7 +670,7 @@ V2Item *OpsV2View::tile(const VaduMetrics &m, const kjson::Object &person, const
 
 V2Item *OpsV2View::people(const VaduMetrics &m)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     const kjson::Object block = o(QStringLiteral("people"));
     struct Group {
         const char *key;
@@ -744,7 +767,7 @@ V2Item *OpsV2View::people(const VaduMetrics &m)
 
 V2Item *OpsV2View::timeTask(const VaduMetrics &m)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     const QList<kjson::Object> list = rows(QStringLiteral("time_task"));
     const QString pending = t(QStringLiteral("time_task_pending"));
     return blk(
@@ -788,7 +811,7 @@ V2Item *OpsV2View::timeTask(const VaduMetrics &m)
 
 V2Item *OpsV2View::zangyoBar(const VaduMetrics &m, const kjson::Value *pct, QColor colour)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     const qreal width = VaduMetrics::clamp(70, m.vw(5.6), 110);
     const qreal height = VaduMetrics::clamp(18, m.h * 2.4 / 100, 26);
     const double share = std::clamp(pctValue(pct) / 100, 0.0, 1.0);
@@ -813,7 +836,7 @@ V2Item *OpsV2View::zangyoBar(const VaduMetrics &m, const kjson::Value *pct, QCol
 
 V2Item *OpsV2View::zangyo(const VaduMetrics &m)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     const kjson::Object block = o(QStringLiteral("zangyo"));
     const QList<kjson::Object> list = rows(QStringLiteral("zangyo"));
     const QString limit = s(block, "limit_label");
@@ -881,7 +904,7 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
 
 V2Item *OpsV2View::tasks(const VaduMetrics &m, bool byPeople)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     const kjson::Object block = o(QStringLiteral("tasks"));
     const QList<kjson::Object> list =
         kjson::objects(block, byPeople ? "by_people" : "by_department");
@@ -981,7 +1004,7 @@ V2Item *OpsV2View::tasks(const VaduMetrics &m, bool byPeople)
 
 void OpsV2View::openPerson(const QString &name)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     auto find = [&name](const QList<kjson::Object> &entries) -> std::optional<kjson::Object> {
         for (const kjson::Object &entry : entries) {
             if (s(entry, "name") == name)
@@ -1125,7 +1148,7 @@ void OpsV2View::openPerson(const QString &name)
 
 V2Item *OpsV2View::board0(const VaduMetrics &m, QSizeF size, qreal gap)
 {
-    using namespace ops_board0;
+    using namespace ops_parts;
     auto *row = new V2Item;
     row->setObjectName(QStringLiteral("ops-board-0"));
     row->resize(size);

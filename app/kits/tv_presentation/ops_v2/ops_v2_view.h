@@ -40,15 +40,6 @@ using ToneMap = QHash<QString, QString>;
 
 } // namespace ops_v2
 
-/// A panel's card: header glyph, title copy, top colour, empty copy ("" for "—") and glyph.
-struct OpsPanelLook {
-    char32_t icon;
-    const char *title;
-    QRgb accent;
-    const char *empty;
-    char32_t emptyIcon;
-};
-
 /// The operations television view: boards of the company's live operations that take turns
 /// by themselves (operations, company and, while the page carries a staff block, staff), a
 /// strip of key figures whose tap shows a figure's board and blinks its panel, the new service
@@ -153,11 +144,6 @@ public:
                 const QStringList &lines, const QString &name,
                 std::optional<VaduIcon> icon = std::nullopt,
                 std::optional<kjson::Object> person = std::nullopt);
-    /// Opens a panel row's card by its index in the rows as they are now; nothing when a
-    /// reload left fewer rows.
-    void openRow(const QString &id, int index);
-    /// The card of a panel of the company board.
-    [[nodiscard]] static const OpsPanelLook &panelLook(const QString &id);
     // ---- the operations board (ops_v2_board0.cpp)
     /// The factory orders: number, person, order and client, step and status, due date.
     [[nodiscard]] V2Item *factory(const VaduMetrics &m);
@@ -192,6 +178,28 @@ public:
     /// The operations board's row at `size`: three columns of two entries.
     [[nodiscard]] V2Item *board0(const VaduMetrics &m, QSizeF size, qreal gap);
 
+    // ---- the company board (ops_v2_board1.cpp); every opener reads the rows as they are now
+    // and opens nothing for a row a reload took away.
+    /// The calendar's events, today's in green.
+    [[nodiscard]] V2Item *calendar(const VaduMetrics &m);
+    void openEvent(int index);
+    [[nodiscard]] V2Item *announcements(const VaduMetrics &m);
+    void openAnn(int index);
+    /// The incident reports under their summary; the count is the block's `total`.
+    [[nodiscard]] V2Item *reports(const VaduMetrics &m, qreal width);
+    void openReport(int index);
+    /// The automated agents: running of listed, state tags, since when and for whom.
+    [[nodiscard]] V2Item *agents(const VaduMetrics &m, qreal width);
+    void openAgent(int index);
+    /// The month's money: totals, the inflow and outflow bars and the finance lines.
+    [[nodiscard]] V2Item *finance(const VaduMetrics &m, qreal width);
+    void openFinance(int index);
+    /// The AI usage per person, ranked by the server.
+    [[nodiscard]] V2Item *ai(const VaduMetrics &m, qreal width);
+    void openAi(int index);
+    /// The company board's row at `size`: three columns of two entries.
+    [[nodiscard]] V2Item *board1(const VaduMetrics &m, QSizeF size, qreal gap);
+
     bool remoteKey(VaduKey key) override;
 
 protected:
@@ -224,8 +232,6 @@ private:
     [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
     /// The shown board's row at `size`.
     [[nodiscard]] V2Item *boardRow(const VaduMetrics &m, QSizeF size, qreal gap);
-    /// A panel of the company board with the payload block's rows and summary.
-    [[nodiscard]] V2Item *panel(const VaduMetrics &m, const QString &id, qreal width);
     /// The staff board's stand-in: the staff block's card.
     [[nodiscard]] V2Item *staffBoard(const VaduMetrics &m);
 
