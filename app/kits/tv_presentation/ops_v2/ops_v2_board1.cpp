@@ -137,9 +137,8 @@ V2Item *OpsV2View::calendar(const VaduMetrics &m)
                         sub->add(new V2Text(QStringLiteral(" ") + location, subStyle));
                     }
                     if (!owner.isEmpty())
-                        sub->add(new V2Text(location.isEmpty() ? owner
-                                                               : QStringLiteral(" · ") + owner,
-                                            subStyle));
+                        sub->add(new V2Text(
+                            location.isEmpty() ? owner : QStringLiteral(" · ") + owner, subStyle));
                     auto *main = new V2Column;
                     main->add(v2Main(m, s(row, "title")));
                     main->add(sub);
@@ -159,8 +158,7 @@ V2Item *OpsV2View::calendar(const VaduMetrics &m)
             }
             return out;
         },
-        QString::number(events.size()), {}, t(QStringLiteral("empty_calendar")),
-        VaduIcon{0xF274});
+        QString::number(events.size()), {}, t(QStringLiteral("empty_calendar")), VaduIcon{0xF274});
 }
 
 void OpsV2View::openEvent(int index)
@@ -230,7 +228,8 @@ V2Item *OpsV2View::announcements(const VaduMetrics &m)
                     return v2Cells(
                         {tile, title, avatar(m, s(row, "author"), s(row, "author_photo"))});
                 };
-                out.append(line(m, [this, i] { openAnn(i); }, cells, m.row()));
+                out.append(line(
+                    m, [this, i] { openAnn(i); }, cells, m.row()));
             }
             return out;
         },
@@ -254,8 +253,7 @@ void OpsV2View::openAnn(int index)
     simple(
         [row, author, expires](VaduModalKit &kit) {
             return QList<VaduPart>{
-                descBox(s(row, "body")),
-                [](QGraphicsItem *, QSizeF) -> qreal { return 12; },
+                descBox(s(row, "body")), [](QGraphicsItem *, QSizeF) -> qreal { return 12; },
                 kit.facts({VaduFact{author, factText(orDash(s(row, "author"))), false},
                            VaduFact{expires, factText(orDash(s(row, "expires"))), false}})};
         },
@@ -280,7 +278,7 @@ const ops_v2::ToneMap &reportStates()
 const ops_v2::ToneMap &agentStates()
 {
     static const ops_v2::ToneMap kStates{
-        {"running", "green"}, {"quota", "amber"},         {"paused", "red"}, {"stale", "slate"},
+        {"running", "green"}, {"quota", "amber"},           {"paused", "red"}, {"stale", "slate"},
         {"queue", "cyan"},    {"resolver_queue", "violet"}, {"freio", "red"}};
     return kStates;
 }
@@ -315,9 +313,8 @@ V2Item *OpsV2View::reports(const VaduMetrics &m, qreal width)
                     V2Item *title = v2Main(m, s(row, "title"), main);
                     title->flex = 1;
                     return v2Cells({avatar(m, s(row, "reporter"), s(row, "photo")), title,
-                                    stateTag(s(row, "status_label"),
-                                             toneOf(reportStates(), status), m.fsXs(),
-                                             VaduMetrics::clamp(80, m.vw(7), 150))});
+                                    stateTag(s(row, "status_label"), toneOf(reportStates(), status),
+                                             m.fsXs(), VaduMetrics::clamp(80, m.vw(7), 150))});
                 };
                 const bool fresh = status == u"new";
                 out.append(line(
@@ -369,10 +366,10 @@ V2Item *OpsV2View::agents(const VaduMetrics &m, qreal width)
     const kjson::Object block = o(QStringLiteral("agents"));
     const QList<kjson::Object> items = rows(QStringLiteral("agents"));
     const kjson::Object counts = kjson::object(kjson::at(block, "counts"));
-    const QString count = counts.empty() ? QString::number(items.size())
-                                         : QString::number(n(counts, "running")) +
-                                               QStringLiteral(" / ") +
-                                               QString::number(items.size());
+    const QString count = counts.empty()
+                              ? QString::number(items.size())
+                              : QString::number(n(counts, "running")) + QStringLiteral(" / ") +
+                                    QString::number(items.size());
     return blk(
         m, QStringLiteral("agents"), VaduIcon{0xF544}, t(QStringLiteral("agents")),
         QColor(0xFF0891B2),
@@ -383,9 +380,9 @@ V2Item *OpsV2View::agents(const VaduMetrics &m, qreal width)
                 const QString state = s(row, "state");
                 auto cells = [m, row, state] {
                     const QString requester = s(row, "requester");
-                    QList<V2Item *> cellItems{avatar(m, requester.isEmpty() ? s(row, "name")
-                                                                            : requester,
-                                                     s(row, "photo"), s(row, "icon"))};
+                    QList<V2Item *> cellItems{
+                        avatar(m, requester.isEmpty() ? s(row, "name") : requester, s(row, "photo"),
+                               s(row, "icon"))};
                     V2MainOptions main;
                     // The detail when the row has the key at all, even as null.
                     const QString sub =
@@ -404,8 +401,9 @@ V2Item *OpsV2View::agents(const VaduMetrics &m, qreal width)
                 };
                 const QColor edge = state.isEmpty() || state == u"running" ? QColor(kOnTrack)
                                     : state == u"paused"                   ? QColor(kLate)
-                                                                           : QColor(Qt::transparent);
-                out.append(line(m, [this, i] { openAgent(i); }, cells, m.row(), edge));
+                                                         : QColor(Qt::transparent);
+                out.append(line(
+                    m, [this, i] { openAgent(i); }, cells, m.row(), edge));
             }
             return out;
         },
@@ -439,35 +437,32 @@ void OpsV2View::openAgent(int index)
                                       factText(orDash(s(row, "detail")), std::nullopt, true),
                                       true});
             } else {
-                facts.append(VaduFact{
-                    c("m_task"), factText(orDash(s(row, "task")), std::nullopt, true), true});
+                facts.append(VaduFact{c("m_task"),
+                                      factText(orDash(s(row, "task")), std::nullopt, true), true});
             }
             const QString since = s(row, "since");
             const QString at = s(row, "since_at");
-            facts.append(
-                VaduFact{c("since"),
-                         factText(since.isEmpty() ? QStringLiteral("—")
-                                                  : since + (at.isEmpty() ? QString()
-                                                                          : QStringLiteral(" · ") +
-                                                                                at)),
-                         false});
+            facts.append(VaduFact{
+                c("since"),
+                factText(since.isEmpty()
+                             ? QStringLiteral("—")
+                             : since + (at.isEmpty() ? QString() : QStringLiteral(" · ") + at)),
+                false});
             facts.append(VaduFact{c("forecast"), factText(orDash(s(row, "forecast"))), false});
             const QString requester = s(row, "requester");
             if (!requester.isEmpty()) {
                 const QString photo = s(row, "requester_photo");
-                facts.append(VaduFact{c("requester"), itemFact([requester, photo] {
-                                          kjson::Object face{{"name", kjson::jstr(requester)},
-                                                             {"photo", kjson::jstr(photo)}};
-                                          auto *strip = new V2Strip;
-                                          strip->setObjectName(QStringLiteral("ops-requester"));
-                                          strip->add(new V2Wrap(new VaduAvatar(&face, 26)));
-                                          strip->add(new V2Text(requester,
-                                                                textOf(14.7, 800,
-                                                                       QColor(0xFF14213A))),
-                                                     6);
-                                          return strip;
-                                      }),
-                                      true});
+                facts.append(VaduFact{
+                    c("requester"), itemFact([requester, photo] {
+                        kjson::Object face{{"name", kjson::jstr(requester)},
+                                           {"photo", kjson::jstr(photo)}};
+                        auto *strip = new V2Strip;
+                        strip->setObjectName(QStringLiteral("ops-requester"));
+                        strip->add(new V2Wrap(new VaduAvatar(&face, 26)));
+                        strip->add(new V2Text(requester, textOf(14.7, 800, QColor(0xFF14213A))), 6);
+                        return strip;
+                    }),
+                    true});
             }
             return QList<VaduPart>{kit.facts(facts)};
         },
@@ -512,11 +507,11 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
         };
         auto *bars = new V2Column;
         bars->setObjectName(QStringLiteral("ops-finance-bars"));
-        bars->add(bar(s(chart, "inflow_label"), dv("inflow_value"), s(chart, "inflow"),
-                      QColor(kInflow)));
-        bars->add(bar(s(chart, "outflow_label"), dv("outflow_value"), s(chart, "outflow"),
-                      QColor(kLate)),
-                  2);
+        bars->add(
+            bar(s(chart, "inflow_label"), dv("inflow_value"), s(chart, "inflow"), QColor(kInflow)));
+        bars->add(
+            bar(s(chart, "outflow_label"), dv("outflow_value"), s(chart, "outflow"), QColor(kLate)),
+            2);
         auto *rule = new V2Box;
         rule->fill = QColor(kRuleLine);
         rule->minSize = {inner, 1};
@@ -530,8 +525,8 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
         above << padded;
     }
     auto money = [m](const QString &amount, QColor colour, bool neg, bool net) -> V2Item * {
-        auto *text = new V2Text(amount, textOf(m.fsS(), 900, neg ? QColor(Qt::white) : colour,
-                                               true));
+        auto *text =
+            new V2Text(amount, textOf(m.fsS(), 900, neg ? QColor(Qt::white) : colour, true));
         text->setObjectName(QStringLiteral("ops-amount"));
         text->setAlignment(Qt::AlignRight);
         V2Item *shown = text;
@@ -574,7 +569,8 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
                         main.sub = {V2Span{pending, {}, {}, {}}};
                     V2Item *title = v2Main(m, s(row, "title"), main);
                     title->flex = 1;
-                    return v2Cells({title, money(s(row, "inflow"), QColor(kGreenText), false, false),
+                    return v2Cells({title,
+                                    money(s(row, "inflow"), QColor(kGreenText), false, false),
                                     money(s(row, "outflow"), QColor(kRose), false, false),
                                     money(s(row, "net"), QColor(kNavyText), negative, true)});
                 };
@@ -598,18 +594,17 @@ void OpsV2View::openFinance(int index)
     simple(
         [row](VaduModalKit &kit) {
             return QList<VaduPart>{kit.facts(
-                {VaduFact{s(row, "inflow_label"),
-                          factText(s(row, "inflow"), QColor(kGreenText)), false},
+                {VaduFact{s(row, "inflow_label"), factText(s(row, "inflow"), QColor(kGreenText)),
+                          false},
                  VaduFact{s(row, "outflow_label"), factText(s(row, "outflow"), QColor(kLate)),
                           false},
                  VaduFact{s(row, "net_label"), factText(s(row, "net")), false},
-                 VaduFact{s(row, "pending_in_label") + QStringLiteral(" / ") +
-                              s(row, "pending_out_label"),
-                          factText(s(row, "pending_in") + QStringLiteral(" / ") +
-                                   s(row, "pending_out")),
-                          false},
-                 VaduFact{QString(),
-                          factText(s(row, "pending_not_cash_label"), std::nullopt, true),
+                 VaduFact{
+                     s(row, "pending_in_label") + QStringLiteral(" / ") +
+                         s(row, "pending_out_label"),
+                     factText(s(row, "pending_in") + QStringLiteral(" / ") + s(row, "pending_out")),
+                     false},
+                 VaduFact{QString(), factText(s(row, "pending_not_cash_label"), std::nullopt, true),
                           true}})};
         },
         t(QStringLiteral("finance_month")) + QStringLiteral(" · ") +
@@ -660,7 +655,8 @@ V2Item *OpsV2View::ai(const VaduMetrics &m, qreal width)
                                     money(s(row, "tokens"), tokensWord, false),
                                     money(s(row, "cost"), s(row, "share"), true)});
                 };
-                out.append(line(m, [this, i] { openAi(i); }, cells, m.row()));
+                out.append(line(
+                    m, [this, i] { openAi(i); }, cells, m.row()));
             }
             return out;
         },
@@ -685,13 +681,14 @@ void OpsV2View::openAi(int index)
                 {VaduFact{c("ai_rank"),
                           factText(QStringLiteral("#") + QString::number(n(row, "rank"))), false},
                  VaduFact{c("ai_calls"), factText(s(row, "calls")), false},
-                 VaduFact{c("ai_tokens"),
-                          factText(s(row, "tokens") + QStringLiteral(" (") + s(row, "share") +
-                                   u')'),
-                          false},
+                 VaduFact{
+                     c("ai_tokens"),
+                     factText(s(row, "tokens") + QStringLiteral(" (") + s(row, "share") + u')'),
+                     false},
                  VaduFact{c("ai_cost"), factText(s(row, "cost")), false}})};
         },
-        t(QStringLiteral("ai_usage")) + QStringLiteral(" · ") + s(o(QStringLiteral("ai")), "metric"),
+        t(QStringLiteral("ai_usage")) + QStringLiteral(" · ") +
+            s(o(QStringLiteral("ai")), "metric"),
         {s(row, "department")}, s(row, "title"), std::nullopt,
         kjson::Object{{"name", kjson::jstr(s(row, "title"))},
                       {"photo", kjson::jstr(s(row, "avatar"))}});
