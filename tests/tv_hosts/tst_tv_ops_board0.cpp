@@ -588,6 +588,15 @@ private Q_SLOTS:
         QCOMPARE(rig.view->cursor()->line, row + 2);
         rig.key(VaduKey::up);
         QCOMPARE(rig.view->cursor()->line, row);
+        // RIGHT walks the row's tiles; OK opens the selected one's person.
+        rig.view->setCursor(V2Cursor{QStringLiteral("people"), 0, first});
+        rig.key(VaduKey::right);
+        QCOMPARE(rig.view->cursor()->cell, std::min(1, cells[first] - 1));
+        rig.key(VaduKey::ok);
+        QVERIFY(rig.view->modalRequest());
+        QCOMPARE(rig.view->modalRequest()->infoCard->head.title,
+                 cells[first] > 1 ? QStringLiteral("Ana Lima") : QStringLiteral("Rui Costa"));
+        rig.view->closeModal();
         // Everybody gone: the empty note and 0 / 0.
         rig.reload(page(R"({"people":{"present":[],"departed":"x"}})"));
         card = rig.panel(QStringLiteral("people"));

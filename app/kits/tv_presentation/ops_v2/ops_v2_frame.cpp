@@ -6,7 +6,6 @@
 
 #include <QPainter>
 
-#include <array>
 
 namespace ops_frame {
 
