@@ -6,7 +6,6 @@
 
 #include <QPainter>
 
-
 namespace ops_frame {
 
 constexpr QRgb kNavy = 0xFF10264C;
