@@ -53,6 +53,7 @@ kjson::Object page(int rows = 2, const QByteArray &extra = "{}", bool staff = tr
          {"factory", "tasks_people", "tasks_dept", "people", "cleaning", "zangyo", "time_task",
           "calendar", "announcements", "reports", "agents", "finance", "ai"})
         payload[id] = kjson::Object{{"rows", panelRows(rows)}};
+    payload["factory"] = kjson::Object{{"orders", panelRows(rows)}};
     payload["kpis"] = boost::json::array{
         obj(R"({"key":"tasks","board":0,"tone":"red","label":"Tarefas","value":"6"})"),
         obj(R"({"key":"reports","board":5,"tone":"RED","label":"DX","value":"7"})"),
@@ -80,7 +81,7 @@ kjson::Object longFactory(int rows, const QByteArray &extra = "{}")
 {
     kjson::Object top = page(1, extra);
     kjson::Object payload = kjson::object(kjson::at(top, "payload"));
-    payload["factory"] = kjson::Object{{"rows", panelRows(rows)}};
+    payload["factory"] = kjson::Object{{"orders", panelRows(rows)}};
     top["payload"] = payload;
     return top;
 }
@@ -666,17 +667,20 @@ private Q_SLOTS:
     void rowTapAfterAShorterReloadOpensNothing()
     {
         Rig rig(page(5));
-        QCOMPARE(itemsUnder<V2Row>(panelCard(rig.root(), QStringLiteral("factory")),
+        rig.view->showBoard(1);
+        rig.view->rebuild();
+        rig.view->flush();
+        QCOMPARE(itemsUnder<V2Row>(panelCard(rig.root(), QStringLiteral("calendar")),
                                    QStringLiteral("ops-line"))
                      .size(),
                  5);
         // The last line's tap as built, run after a reload that left two rows.
         const std::function<void()> tap =
-            rig.view->findBlock(QStringLiteral("factory"))->lines[4].cells[0];
+            rig.view->findBlock(QStringLiteral("calendar"))->lines[4].cells[0];
         rig.reload(page(2));
         tap();
         QVERIFY(!rig.view->modalRequest());
-        rig.view->findBlock(QStringLiteral("factory"))->lines[1].cells[0]();
+        rig.view->findBlock(QStringLiteral("calendar"))->lines[1].cells[0]();
         QVERIFY(rig.view->modalRequest());
         QCOMPARE(rig.view->modalRequest()->kind, QStringLiteral("info"));
     }

@@ -493,10 +493,21 @@ private Q_SLOTS:
             QCOMPARE(tones,
                      (QSet<QString>{"green", "red", "amber", "violet", "cyan", "blue", "slate"}));
             QCOMPARE(kjson::objects(payload, "os_new").size(), 3);
-            for (const char *id :
-                 {"factory", "tasks_people", "tasks_dept", "people", "cleaning", "zangyo",
-                  "time_task", "calendar", "announcements", "reports", "agents", "finance", "ai"})
+            for (const char *id : {"cleaning", "zangyo", "time_task", "calendar", "announcements",
+                                   "reports", "agents", "finance", "ai"})
                 QVERIFY2(!kjson::objects(kjson::object(payload, id), "rows").isEmpty(), id);
+            // The operations board: the factory V2 board's orders, the staff in three groups.
+            const QList<kjson::Object> orders =
+                kjson::objects(kjson::object(payload, "factory"), "orders");
+            QCOMPARE(orders.size(), 9);
+            QCOMPARE(kjson::str(orders[0], "code"), QString("OP-2401"));
+            const kjson::Object people = kjson::object(payload, "people");
+            QCOMPARE(kjson::objects(people, "present").size(), 6);
+            QCOMPARE(kjson::objects(people, "departed").size(), 3);
+            QCOMPARE(kjson::objects(people, "absent").size(), 4);
+            const kjson::Object tasks = kjson::object(payload, "tasks");
+            QVERIFY(!kjson::objects(tasks, "by_people").isEmpty());
+            QVERIFY(!kjson::objects(tasks, "by_department").isEmpty());
             QVERIFY(!kjson::object(page, "staff_map").empty());
             titles << kjson::str(kjson::object(page, "copy"), "board_company") + u'/' +
                           kjson::str(kjson::objects(payload, "os_new")[0], "title");
@@ -513,7 +524,16 @@ private Q_SLOTS:
         const kjson::Object detail = kAwait(
             KApi::instance().get(url, kjson::Object{{"detail", 501}, {"screen_lang", "jp"}}));
         QCOMPARE(kjson::str(kjson::object(detail, "detail"), "code"), QString("OS-0912"));
+        const kjson::Object order =
+            kAwait(KApi::instance().get(url, kjson::Object{{"detail", 1}, {"screen_lang", "en"}}));
+        QCOMPARE(kjson::str(kjson::object(order, "detail"), "title"),
+                 QString("Stainless guardrail"));
+        // An order the viewer may not open answers without its record.
+        const kjson::Object closed =
+            kAwait(KApi::instance().get(url, kjson::Object{{"detail", 7}, {"screen_lang", "pt"}}));
+        QVERIFY(!kjson::at(closed, "detail"));
         QCOMPARE(status(url, kjson::Object{{"detail", 999}, {"screen_lang", "pt"}}), 404);
+        QCOMPARE(status(url, kjson::Object{{"detail", 3}, {"screen_lang", "pt"}}), 404);
     }
 
     void operationsRouteShowsItsBoards()
@@ -551,6 +571,16 @@ private Q_SLOTS:
         screen->setLang(QStringLiteral("pt"));
         QCOMPARE(screen->view(), view);
         QVERIFY(kWaitFor([view] { return view->t(QStringLiteral("board_ops")) == u"Operações"; }));
+        // The first factory order opens with one request for its detail, in the view's language.
+        view->flush();
+        const V2Block *factory = view->findBlock(QStringLiteral("factory"));
+        QVERIFY(factory && !factory->lines.isEmpty());
+        boardQueries.clear();
+        factory->lines[0].cells[0]();
+        QVERIFY(kWaitFor([view] { return view->modal() && !view->modal()->loading(); }));
+        QCOMPARE(boardQueries, QStringList{"operations_v2_page.php?detail=1&screen_lang=pt"});
+        QCOMPARE(kjson::str(*view->modal()->detail(), "code"), QString("OP-2401"));
+        view->closeModal();
     }
 
     void webMenuListsEveryTvRoute()

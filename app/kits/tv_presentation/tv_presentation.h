@@ -932,6 +932,8 @@ public:
 
     [[nodiscard]] bool hovered() const { return m_hover; }
     [[nodiscard]] bool selected() const { return m_config.selected; }
+    /// What the row was made with.
+    [[nodiscard]] const Config &config() const { return m_config; }
     /// The fill as drawn now.
     [[nodiscard]] QColor currentFill() const;
     void tap();

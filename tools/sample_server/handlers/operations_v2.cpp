@@ -1,8 +1,9 @@
 // The operations TV board's page.
 //   GET operations_v2_page.php?screen_lang=L   the page of data/tv_pages/operations_v2.json:
 //       its top-level settings (`board_min_ms`, `board_max_ms`, `page_ms` …), the payload in L
-//       (pt, jp, else en: 12 key figures, 3 new service orders, every panel of the operations
-//       and company boards) with `ok`, `now_ms` = now and a `sig` new every five minutes,
+//       (pt, jp, else en: 12 key figures, 3 new service orders, the operations board's factory
+//       orders, task load, people, cleaning, overtime and time-task days, every panel of the
+//       company board) with `ok`, `now_ms` = now and a `sig` new every five minutes,
 //       `copy` in L (pt, jp, en, tl; any other code reads en) and `staff_map`, the staff block
 //       (the team location page in L)
 //   GET operations_v2_page.php?sig=1                 {"sig": …} of the current five minutes
@@ -10,8 +11,8 @@
 //       two minutes
 //   GET operations_v2_page.php?staff_sig=1&rt=1      the same with {"rt":{"token","url"}}, a
 //       stream token valid for an hour; from then on "team_map" goes to the streams every 30 s
-//   GET operations_v2_page.php?detail=<id>&screen_lang=L   {"detail": …} of a service order;
-//       unknown ids 404
+//   GET operations_v2_page.php?detail=<id>&screen_lang=L   {"detail": …} of orders 1, 2, 4, 8
+//       and service order 501; {"ok": true} without a record for order 7; other ids 404
 #include "handlers/auth.h"
 #include "handlers/realtime_events.h"
 #include "handlers/team_location.h"
@@ -76,12 +77,15 @@ const KSampleRoute operationsV2Page(
         const QJsonObject payloads = data.value(QStringLiteral("payload_by_lang")).toObject();
         const QString lang = opsLang(query("screen_lang"), payloads);
         if (!query("detail").isEmpty()) {
-            const QJsonObject detail = data.value(QStringLiteral("details_by_lang"))
-                                           .toObject()
-                                           .value(lang)
-                                           .toObject()
-                                           .value(query("detail"))
-                                           .toObject();
+            const QJsonObject details =
+                data.value(QStringLiteral("details_by_lang")).toObject().value(lang).toObject();
+            const QJsonValue known = details.value(query("detail"));
+            // An order the viewer may not open: an answer without its record.
+            if (known.isNull()) {
+                opsReply(exchange, 200, QJsonObject{{"ok", true}});
+                return;
+            }
+            const QJsonObject detail = known.toObject();
             if (detail.isEmpty()) {
                 opsReply(exchange, 404, QJsonObject{{"error", "not_found"}});
                 return;

@@ -6,8 +6,6 @@
 
 #include <QPainter>
 
-#include <array>
-
 namespace ops_frame {
 
 constexpr QRgb kNavy = 0xFF10264C;
@@ -467,56 +465,6 @@ V2Item *OpsV2View::footer(const VaduMetrics &m, qreal width)
 
 // ---- boards
 
-V2Item *OpsV2View::panel(const VaduMetrics &m, const QString &id, qreal width)
-{
-    const OpsPanelLook &look = panelLook(id);
-    const kjson::Object *data = kjson::obj(kjson::at(p(), id.toStdString()));
-    const QList<kjson::Object> lines = rows(id);
-    const QList<kjson::Object> items =
-        data ? kjson::objects(*data, "summary") : QList<kjson::Object>{};
-    ops_v2::ToneMap tones;
-    for (const kjson::Object &item : items)
-        tones.insert(kjson::textOrJson(kjson::at(item, "key")),
-                     kjson::textOrJson(kjson::at(item, "tone")));
-    QList<V2Item *> above;
-    if (!items.isEmpty())
-        above << summary(m, items, tones, std::max<qreal>(0, width - 2 * m.padX()));
-    const QString empty = QLatin1String(look.empty);
-    return blk(
-        m, id, VaduIcon{look.icon}, t(QLatin1String(look.title)), QColor::fromRgba(look.accent),
-        [this, m, id, lines](qreal) {
-            QList<V2Line> out;
-            for (int i = 0; i < lines.size(); ++i) {
-                const kjson::Object row = lines[i];
-                out.append(line(
-                    m, [this, id, i] { openRow(id, i); },
-                    [m, row] {
-                        QList<V2Item *> cells;
-                        const kjson::Object person = kjson::object(kjson::at(row, "person"));
-                        if (!person.empty())
-                            cells << avatar(m, kjson::textOrJson(kjson::at(person, "name")),
-                                            kjson::textOrJson(kjson::at(person, "photo")),
-                                            kjson::textOrJson(kjson::at(person, "initial")));
-                        V2MainOptions main;
-                        const QString sub = kjson::textOrJson(kjson::at(row, "sub"));
-                        if (!sub.isEmpty())
-                            main.sub = {V2Span{sub, {}, {}, {}}};
-                        V2Item *title = v2Main(m, kjson::textOrJson(kjson::at(row, "title")), main);
-                        title->flex = 1;
-                        cells << title;
-                        const QString value = kjson::textOrJson(kjson::at(row, "value"));
-                        if (!value.isEmpty())
-                            cells << when(m, value, kjson::textOrJson(kjson::at(row, "note")));
-                        return v2Cells(cells);
-                    },
-                    m.row()));
-            }
-            return out;
-        },
-        QString::number(lines.size()), above, empty.isEmpty() ? QStringLiteral("—") : t(empty),
-        VaduIcon{look.emptyIcon});
-}
-
 V2Item *OpsV2View::staffBoard(const VaduMetrics &m)
 {
     // The staff board's stand-in: the staff block's card without lines.
@@ -540,40 +488,11 @@ V2Item *OpsV2View::boardRow(const VaduMetrics &m, QSizeF size, qreal gap)
         place(staffBoard(m), QRectF(QPointF(), size));
         return row;
     }
-    // Three columns of weights 145, 100 and 100, each an upper and a lower entry.
-    const qreal inner = size.width() - 2 * gap;
-    const qreal widths[] = {inner * 145 / 345, inner * 100 / 345, inner * 100 / 345};
-    const qreal lefts[] = {0, widths[0] + gap, widths[0] + widths[1] + 2 * gap};
-    struct Column {
-        qreal upper;
-        const char *top;
-        const char *bottom;
-    };
-    const std::array<Column, 3> layout =
-        board() == 0
-            ? std::array<Column, 3>{Column{170, "factory", nullptr},
-                                    Column{145, "people", "cleaning"},
-                                    Column{145, "zangyo", "time_task"}}
-            : std::array<Column, 3>{Column{170, "calendar", "announcements"},
-                                    Column{145, "reports", "agents"}, Column{145, "finance", "ai"}};
-    const qreal h = size.height();
-    for (int i = 0; i < 3; ++i) {
-        const Column &c = layout[size_t(i)];
-        const qreal upperH = std::max<qreal>(0, (h - gap) * c.upper / (c.upper + 100));
-        const qreal lowerH = std::max<qreal>(0, h - gap - upperH);
-        place(panel(m, QLatin1String(c.top), widths[i]), QRectF(lefts[i], 0, widths[i], upperH));
-        if (c.bottom) {
-            place(panel(m, QLatin1String(c.bottom), widths[i]),
-                  QRectF(lefts[i], upperH + gap, widths[i], lowerH));
-        } else {
-            // The two tasks panels share the lower entry equally.
-            const qreal half = std::max<qreal>(0, (widths[i] - gap) / 2);
-            place(panel(m, QStringLiteral("tasks_people"), half),
-                  QRectF(lefts[i], upperH + gap, half, lowerH));
-            place(panel(m, QStringLiteral("tasks_dept"), half),
-                  QRectF(lefts[i] + half + gap, upperH + gap, half, lowerH));
-        }
+    if (board() == 0) {
+        place(board0(m, size, gap), QRectF(QPointF(), size));
+        return row;
     }
+    place(board1(m, size, gap), QRectF(QPointF(), size));
     return row;
 }
 

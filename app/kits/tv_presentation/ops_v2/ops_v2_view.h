@@ -40,15 +40,6 @@ using ToneMap = QHash<QString, QString>;
 
 } // namespace ops_v2
 
-/// A panel's card: header glyph, title copy, top colour, empty copy ("" for "—") and glyph.
-struct OpsPanelLook {
-    char32_t icon;
-    const char *title;
-    QRgb accent;
-    const char *empty;
-    char32_t emptyIcon;
-};
-
 /// The operations television view: boards of the company's live operations that take turns
 /// by themselves (operations, company and, while the page carries a staff block, staff), a
 /// strip of key figures whose tap shows a figure's board and blinks its panel, the new service
@@ -153,13 +144,61 @@ public:
                 const QStringList &lines, const QString &name,
                 std::optional<VaduIcon> icon = std::nullopt,
                 std::optional<kjson::Object> person = std::nullopt);
-    /// Opens a panel row's card by its index in the rows as they are now; nothing when a
-    /// reload left fewer rows.
-    void openRow(const QString &id, int index);
-    /// The card of a panel of boards 0 and 1.
-    [[nodiscard]] static const OpsPanelLook &panelLook(const QString &id);
-    /// Opens a service order's card.
+    // ---- the operations board (ops_v2_board0.cpp)
+    /// The factory orders: number, person, order and client, step and status, due date.
+    [[nodiscard]] V2Item *factory(const VaduMetrics &m);
+    /// Opens an order of the factory panel or the new service orders: what the board knows at
+    /// once, the server's detail once it answers.
     void openOrder(qint64 id);
+    /// The day's cleaning tasks, done of total.
+    [[nodiscard]] V2Item *cleaning(const VaduMetrics &m);
+    /// A cleaning row's department tag (its origin when it has one).
+    [[nodiscard]] static V2Item *dept(const VaduMetrics &m, const kjson::Object &row);
+    /// Opens the cleaning row at `index` of the rows as they are now; nothing when gone.
+    void openCleaning(int index);
+    /// The person chips of a list of people (`name`, `photo` or else `avatar`).
+    [[nodiscard]] static VaduPart peopleChips(VaduModalKit &kit,
+                                              const QList<kjson::Object> &participants);
+    /// The people present, departed and absent as rows of tiles under their group headers.
+    [[nodiscard]] V2Item *people(const VaduMetrics &m);
+    /// One person's tile of kind "in", "out" or "absent".
+    [[nodiscard]] V2Item *tile(const VaduMetrics &m, const kjson::Object &person,
+                               const QString &kind, bool selected);
+    /// The people with pending time-task days.
+    [[nodiscard]] V2Item *timeTask(const VaduMetrics &m);
+    /// Opens everything the board knows of a person, as found now.
+    void openPerson(const QString &name);
+    /// The month's overtime against the monthly limit.
+    [[nodiscard]] V2Item *zangyo(const VaduMetrics &m);
+    /// The limit bar of a share in percent, labelled with the share as sent.
+    [[nodiscard]] static V2Item *zangyoBar(const VaduMetrics &m, const kjson::Value *pct,
+                                           QColor colour);
+    /// The task load per person (`byPeople`) or per department.
+    [[nodiscard]] V2Item *tasks(const VaduMetrics &m, bool byPeople);
+    /// The operations board's row at `size`: three columns of two entries.
+    [[nodiscard]] V2Item *board0(const VaduMetrics &m, QSizeF size, qreal gap);
+
+    // ---- the company board (ops_v2_board1.cpp); every opener reads the rows as they are now
+    // and opens nothing for a row a reload took away.
+    /// The calendar's events, today's in green.
+    [[nodiscard]] V2Item *calendar(const VaduMetrics &m);
+    void openEvent(int index);
+    [[nodiscard]] V2Item *announcements(const VaduMetrics &m);
+    void openAnn(int index);
+    /// The incident reports under their summary; the count is the block's `total`.
+    [[nodiscard]] V2Item *reports(const VaduMetrics &m, qreal width);
+    void openReport(int index);
+    /// The automated agents: running of listed, state tags, since when and for whom.
+    [[nodiscard]] V2Item *agents(const VaduMetrics &m, qreal width);
+    void openAgent(int index);
+    /// The month's money: totals, the inflow and outflow bars and the finance lines.
+    [[nodiscard]] V2Item *finance(const VaduMetrics &m, qreal width);
+    void openFinance(int index);
+    /// The AI usage per person, ranked by the server.
+    [[nodiscard]] V2Item *ai(const VaduMetrics &m, qreal width);
+    void openAi(int index);
+    /// The company board's row at `size`: three columns of two entries.
+    [[nodiscard]] V2Item *board1(const VaduMetrics &m, QSizeF size, qreal gap);
 
     bool remoteKey(VaduKey key) override;
 
@@ -193,8 +232,6 @@ private:
     [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
     /// The shown board's row at `size`.
     [[nodiscard]] V2Item *boardRow(const VaduMetrics &m, QSizeF size, qreal gap);
-    /// A panel of boards 0 and 1 with the payload block's rows and summary.
-    [[nodiscard]] V2Item *panel(const VaduMetrics &m, const QString &id, qreal width);
     /// The staff board's stand-in: the staff block's card.
     [[nodiscard]] V2Item *staffBoard(const VaduMetrics &m);
 
