@@ -32,13 +32,10 @@ QCoro::Task<void> showDadiReportModal(QPointer<QWidget> context)
 
 QCoro::Task<void> showDadiCallWizard(QPointer<QWidget> context)
 {
-    if (const DadiCallWizardHook::Fn *filled = dadi_floor_dialogs::filler<DadiCallWizardHook>()) {
-        const DadiCallWizardHook::Fn open = *filled;
-        QCoro::Task<void> showing = open(context);
-        co_await std::move(showing);
+    const DadiCallWizardHook::Fn *filled = dadi_floor_dialogs::filler<DadiCallWizardHook>();
+    if (!filled)
         co_return;
-    }
-    QCoro::Task<QVariant> pushing = KNav::instance().push(
-        KScreenRegistry::make(QStringLiteral("showDadiCallWizard")), QString());
-    co_await std::move(pushing);
+    const DadiCallWizardHook::Fn open = *filled;
+    QCoro::Task<void> showing = open(context);
+    co_await std::move(showing);
 }

@@ -128,6 +128,14 @@ public:
         setAccessibleName(m_options.scrimAccessibleName);
         if (m_options.enterMs >= 0)
             enterMs = m_options.enterMs;
+        if (m_options.backdropBlur) {
+            // The window as it stands before this layer shows, grabbed once.
+            if (QWidget *window = host->parentWidget()) {
+                const QImage grabbed = window->grab().toImage();
+                m_backdrop = kBlurredBackdrop(grabbed, m_options.backdropSigma);
+                m_backdropSize = window->size();
+            }
+        }
         m_surface = new KOverlaySurface(kind, m_options, this);
         m_surface->installEventFilter(this);
         setContent(content);
@@ -321,6 +329,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        if (!m_backdrop.isNull() && size() == m_backdropSize && m_progress > 0.0) {
+            painter.setOpacity(std::clamp(m_progress, 0.0, 1.0));
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(rect(), m_backdrop);
+            painter.setOpacity(1.0);
+        }
         QColor scrim = m_options.scrimColor.isValid() ? m_options.scrimColor : KTheme::kShade;
         scrim.setAlphaF(
             static_cast<float>(std::clamp(m_options.scrimOpacity * m_progress, 0.0, 1.0)));
@@ -450,6 +464,8 @@ private:
     KOverlaySurface *m_surface = nullptr;
     QVariantAnimation *m_animation = nullptr;
     double m_progress = 0.0;
+    QImage m_backdrop;
+    QSize m_backdropSize;
     double m_share = 0.0;  // a snapping sheet's height as a share of the window's
     int m_dragHeight = -1; // while dragging: the sheet's height in pixels
     bool m_dragging = false;
@@ -476,6 +492,67 @@ KOverlayHost::~KOverlayHost()
         if (layer)
             layer->complete(std::nullopt);
     }
+}
+
+QImage kBlurredBackdrop(const QImage &image, double sigma, int reduce)
+{
+    if (image.isNull())
+        return {};
+    reduce = std::max(1, reduce);
+    QImage small = image
+                       .scaled(std::max(1, image.width() / reduce),
+                               std::max(1, image.height() / reduce), Qt::IgnoreAspectRatio,
+                               Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Three box passes each way come close to a Gaussian; the radius follows from the sigma
+    // on the reduced copy.
+    const double scaled = sigma / reduce;
+    const int radius = std::max(1, static_cast<int>(std::lround(
+                                       (std::sqrt(4.0 * scaled * scaled + 1.0) - 1.0) / 2.0)));
+    const int w = small.width();
+    const int h = small.height();
+    QImage other(w, h, QImage::Format_ARGB32_Premultiplied);
+    const auto pass = [radius](const QImage &from, QImage &to, bool horizontal) {
+        const int w = from.width();
+        const int h = from.height();
+        const int lines = horizontal ? h : w;
+        const int length = horizontal ? w : h;
+        const int span = 2 * radius + 1;
+        for (int line = 0; line < lines; ++line) {
+            const auto at = [&](int i) {
+                i = std::clamp(i, 0, length - 1);
+                return horizontal ? reinterpret_cast<const QRgb *>(from.constScanLine(line))[i]
+                                  : reinterpret_cast<const QRgb *>(from.constScanLine(i))[line];
+            };
+            int sum[4] = {0, 0, 0, 0};
+            for (int i = -radius; i <= radius; ++i) {
+                const QRgb p = at(i);
+                sum[0] += qAlpha(p);
+                sum[1] += qRed(p);
+                sum[2] += qGreen(p);
+                sum[3] += qBlue(p);
+            }
+            for (int i = 0; i < length; ++i) {
+                const QRgb value =
+                    qRgba(sum[1] / span, sum[2] / span, sum[3] / span, sum[0] / span);
+                if (horizontal)
+                    reinterpret_cast<QRgb *>(to.scanLine(line))[i] = value;
+                else
+                    reinterpret_cast<QRgb *>(to.scanLine(i))[line] = value;
+                const QRgb out = at(i - radius);
+                const QRgb in = at(i + radius + 1);
+                sum[0] += qAlpha(in) - qAlpha(out);
+                sum[1] += qRed(in) - qRed(out);
+                sum[2] += qGreen(in) - qGreen(out);
+                sum[3] += qBlue(in) - qBlue(out);
+            }
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        pass(small, other, true);
+        pass(other, small, false);
+    }
+    return small;
 }
 
 KOverlayHost *KOverlayHost::of(QWidget *widget)
