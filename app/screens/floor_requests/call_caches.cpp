@@ -300,6 +300,8 @@ EcaImageCache::download(QString absolute,
                         std::shared_ptr<QPromise<std::optional<QByteArray>>> promise)
 {
     std::optional<QByteArray> result;
+    // The cache may go (its root goes) while a download waits; nothing of it is touched then.
+    const std::weak_ptr<int> life = m_life;
     try {
         const QString dir = folder();
         const QString path =
@@ -307,10 +309,20 @@ EcaImageCache::download(QString absolute,
         QFuture<std::optional<QByteArray>> reading =
             QtConcurrent::run([path] { return call_caches::readWhole(path); });
         std::optional<QByteArray> stored = co_await reading;
+        if (life.expired()) {
+            promise->addResult(std::optional<QByteArray>());
+            promise->finish();
+            co_return;
+        }
         if (stored && call_caches::isPicture(*stored)) {
             result = std::move(stored);
         } else if (DadiApi::hasInstance()) {
             std::optional<QByteArray> fetched = co_await DadiApi::instance().getBytes(absolute);
+            if (life.expired()) {
+                promise->addResult(std::optional<QByteArray>());
+                promise->finish();
+                co_return;
+            }
             if (fetched && call_caches::isPicture(*fetched)) {
                 if (!path.isEmpty())
                     m_files->write(call_caches::sha1Hex(absolute), *fetched,
@@ -323,7 +335,8 @@ EcaImageCache::download(QString absolute,
     } catch (...) {
         result.reset();
     }
-    m_inflight.remove(absolute);
+    if (!life.expired())
+        m_inflight.remove(absolute);
     promise->addResult(result);
     promise->finish();
 }

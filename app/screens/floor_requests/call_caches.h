@@ -108,6 +108,8 @@ private:
     QHash<QString, QFuture<std::optional<QByteArray>>> m_inflight;
     std::optional<QString> m_folder;
     std::unique_ptr<KFileCache> m_files;
+    /// Expires with the cache, for downloads still waiting.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 /// One help-call photo filling its box (cropped to cover it), decoded off the UI thread at

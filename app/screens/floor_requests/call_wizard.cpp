@@ -175,6 +175,9 @@ void EcaWizard::setFailed()
     m_ready = false;
     m_loadFailed = true;
     m_statusText = t(QStringLiteral("load_error"));
+    // Without the server's texts the failure still says what happened.
+    if (m_statusText.isEmpty())
+        m_statusText = QStringLiteral("Erro ao carregar.");
     m_statusError = true;
 }
 
@@ -218,8 +221,6 @@ QCoro::Task<void> EcaWizard::openFlow()
             co_return;
         if (!cached) {
             setFailed();
-            if (m_statusText.isEmpty())
-                m_statusText = QStringLiteral("Erro ao carregar.");
             refresh();
         }
     }

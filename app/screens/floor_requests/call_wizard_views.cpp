@@ -500,6 +500,8 @@ void EcaWizard::buildFrame()
     m_pageLayout->setContentsMargins(0, 0, 4, 0);
     m_pageLayout->setSpacing(12);
     m_scroll->setWidget(m_page);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_page->setAutoFillBackground(false);
     m_middle = new QHBoxLayout;
     m_middle->setSpacing(CallStyle::kGap);
     m_middle->addWidget(m_scroll, 1);
@@ -545,6 +547,17 @@ void EcaWizard::refresh()
         buildStepTop();
         m_pageLayout->insertWidget(0, m_stepTop);
         m_scroll->verticalScrollBar()->setValue(0);
+    }
+    if (m_stepTop) {
+        for (QLabel *line : m_stepTop->findChildren<QLabel *>()) {
+            const QString key = line->property("textKey").toString();
+            if (key.isEmpty())
+                continue;
+            line->setText(t(key));
+            line->setVisible(!line->text().isEmpty());
+        }
+        for (QLineEdit *field : m_stepTop->findChildren<QLineEdit *>())
+            field->setPlaceholderText(t(field->property("hintKey").toString()));
     }
     retire(m_cards);
     m_cards = buildBody();
@@ -599,16 +612,22 @@ void EcaWizard::buildStepTop()
     auto *column = new QVBoxLayout(m_stepTop);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
+    // The texts follow the options (see `refresh`), so each line keeps its key.
     const auto title = [&](const QString &key, const QString &help) {
-        QLabel *heading = text(t(key), 18, QFont::Bold, CallStyle::kText);
+        QLabel *heading = text(QString(), 18, QFont::Bold, CallStyle::kText);
         heading->setObjectName(QStringLiteral("eca-step-title"));
+        heading->setProperty("textKey", key);
         column->addWidget(heading);
-        if (!help.isEmpty() && !t(help).isEmpty())
-            column->addWidget(text(t(help), 13, QFont::Normal, CallStyle::kMuted));
+        if (!help.isEmpty()) {
+            QLabel *line = text(QString(), 13, QFont::Normal, CallStyle::kMuted);
+            line->setObjectName(QStringLiteral("eca-step-help"));
+            line->setProperty("textKey", help);
+            column->addWidget(line);
+        }
     };
     const auto search = [&](QLineEdit *field, const QString &hint) {
         field->setParent(m_stepTop);
-        field->setPlaceholderText(t(hint));
+        field->setProperty("hintKey", hint);
         column->addWidget(field);
         field->show();
     };
@@ -629,7 +648,9 @@ void EcaWizard::buildStepTop()
         break;
     default:
         title(QStringLiteral("confirm_title"), QString());
-        column->addWidget(text(t(QStringLiteral("note")), 13, QFont::DemiBold, CallStyle::kMuted));
+        QLabel *note = text(QString(), 13, QFont::DemiBold, CallStyle::kMuted);
+        note->setProperty("textKey", QStringLiteral("note"));
+        column->addWidget(note);
         break;
     }
 }

@@ -128,14 +128,6 @@ public:
         setAccessibleName(m_options.scrimAccessibleName);
         if (m_options.enterMs >= 0)
             enterMs = m_options.enterMs;
-        if (m_options.backdropBlur) {
-            // The window as it stands before this layer shows, grabbed once.
-            if (QWidget *window = host->parentWidget()) {
-                const QImage grabbed = window->grab().toImage();
-                m_backdrop = kBlurredBackdrop(grabbed, m_options.backdropSigma);
-                m_backdropSize = window->size();
-            }
-        }
         m_surface = new KOverlaySurface(kind, m_options, this);
         m_surface->installEventFilter(this);
         setContent(content);
@@ -148,6 +140,14 @@ public:
             relayout();
             update();
         });
+        if (m_options.backdropBlur) {
+            // The window as it stands before this layer shows (it is not shown yet), grabbed once.
+            if (QWidget *window = host->parentWidget()) {
+                const QImage grabbed = window->grab().toImage();
+                m_backdrop = kBlurredBackdrop(grabbed, m_options.backdropSigma);
+                m_backdropSize = window->size();
+            }
+        }
     }
     ~KOverlayLayer() override
     {

@@ -1,5 +1,5 @@
-// The floor's help call: GET /api/mobile/v1/call.php gives the call's options (the data file,
-// with the wizard's texts and reasons in the floor language, X-Dadi-Lang), with action=catalog
+// The floor's help call: GET /api/mobile/v1/call.php gives the call's options (the plain call
+// screen's choices, the wizard's texts and reasons) in the floor language (X-Dadi-Lang), with action=catalog
 // the wizard's catalog (callers, places with their zones, other sources, suggestions, whom to
 // call) in that language; POST files a call from a form or a JSON body and answers
 // {"ok":true,"id":N}; it refuses a call without a reason or a place, and a second call of the
@@ -228,6 +228,61 @@ QJsonObject wizardCatalog(KSampleLang lang)
                                                {"people", people}}}};
 }
 
+/// A JSON text of one string.
+QByteArray quoted(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+/// The options: the plain call screen's messages, sources (an object, in this order) and
+/// targets, the token and the wizard's texts and reasons. Written out by hand so the sources
+/// keep their order.
+QByteArray callOptions(KSampleLang lang)
+{
+    const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
+    const QJsonArray messages{
+        QJsonObject{{"value", "material"},
+                    {"label", pick("Falta material na estação", "ステーションの材料不足",
+                                   "Material missing at the station")}},
+        QJsonObject{{"value", "machine"},
+                    {"label", pick("Máquina parada", "機械停止", "Machine stopped")}},
+        QJsonObject{{"value", "quality"},
+                    {"label", pick("Dúvida de qualidade", "品質の確認", "Quality question")}},
+        QJsonObject{{"value", "safety"},
+                    {"label", pick("Segurança: preciso de apoio agora", "安全：すぐに応援が必要",
+                                   "Safety: I need support now")}}};
+    const QByteArray sources =
+        "{\"cut\":" + quoted(pick("Corte", "切断", "Cutting")) + ",\"weld\":" +
+        quoted(pick("Solda", "溶接", "Welding")) + ",\"paint\":{\"label\":" +
+        quoted(pick("Pintura", "塗装", "Painting")) + "},\"dock\":{\"name\":" +
+        quoted(pick("Doca 1", "1番ドック", "Dock 1")) + "}}";
+    const QJsonArray targets{
+        QJsonObject{{"id", 3},
+                    {"type", "user"},
+                    {"kind", "leader"},
+                    {"label", pick("Carla Mendes · líder do turno", "Carla Mendes・班長",
+                                   "Carla Mendes · shift leader")}},
+        QJsonObject{{"id", 12},
+                    {"type", "group"},
+                    {"kind", "maintenance"},
+                    {"name", pick("Manutenção", "保全", "Maintenance")}},
+        QJsonObject{{"id", 14},
+                    {"type", "group"},
+                    {"kind", "quality"},
+                    {"name", pick("Qualidade", "品質", "Quality")}}};
+    const QJsonObject widget{{"strings", wizardStrings(lang)},
+                             {"messageTags", wizardReasons(lang)},
+                             {"sourcePath", "/dadi.php"},
+                             {"loggedUserId", 42}};
+    return "{\"ok\":true,\"csrf\":\"c1\",\"source_path_default\":\"/dadi/hub\",\"messages\":" +
+           QJsonDocument(messages).toJson(QJsonDocument::Compact) + ",\"sources\":" + sources +
+           ",\"targets\":" + QJsonDocument(targets).toJson(QJsonDocument::Compact) +
+           ",\"widget\":" + QJsonDocument(widget).toJson(QJsonDocument::Compact) + "}";
+}
+
 const KSampleRoute dadiCallOptions(
     "GET", "/api/mobile/v1/call.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -237,16 +292,7 @@ const KSampleRoute dadiCallOptions(
         const QString action = request.queryValue(QStringLiteral("action"));
         const KSampleLang lang = callLang(request);
         if (action.isNull()) {
-            QJsonObject options =
-                QJsonDocument::fromJson(
-                    server.dataFile(request.host(), QStringLiteral("/api/mobile/v1/call.php")))
-                    .object();
-            options.insert("csrf", "c1");
-            options.insert("widget", QJsonObject{{"strings", wizardStrings(lang)},
-                                                 {"messageTags", wizardReasons(lang)},
-                                                 {"sourcePath", "/dadi.php"},
-                                                 {"loggedUserId", 42}});
-            kSampleJson(exchange, 200, QJsonDocument(options).toJson(QJsonDocument::Compact));
+            kSampleJson(exchange, 200, callOptions(lang));
         } else if (action == QLatin1String("catalog")) {
             kSampleJson(exchange, 200,
                         QJsonDocument(wizardCatalog(lang)).toJson(QJsonDocument::Compact));
