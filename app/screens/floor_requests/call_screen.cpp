@@ -1,5 +1,6 @@
 #include "screens/floor_requests/call_screen.h"
 
+#include "core/api_error.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
 #include "dadi/dadi.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace area::floor_requests {
 
@@ -110,7 +113,17 @@ KErrorPane::Options DadiCallScreen::failurePaneOptions() const
 
 QCoro::Task<void> DadiCallScreen::load(KLoadTicket ticket)
 {
-    kjson::Object answer = co_await m_api.callOptions();
+    kjson::Object answer;
+    try {
+        answer = co_await m_api.callOptions();
+    } catch (const KApiError &error) {
+        if (!ticket)
+            co_return;
+        // A refused answer is no lost connection: the pane shows its words.
+        if (error.status() == 0 && error.code() != QLatin1String("network"))
+            throw std::runtime_error(error.message().toStdString());
+        throw;
+    }
     if (!ticket)
         co_return;
     m_choices = std::move(answer);
