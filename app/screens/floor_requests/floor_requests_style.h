@@ -94,6 +94,25 @@ struct CallStyle {
     static constexpr QColor kTileFallback = QColor(0xE2, 0xE8, 0xF0);
 };
 
+/// The floor problem report's colours: an orange accent, the chat bubbles, the notices.
+struct ReportStyle {
+    static constexpr QColor kAccent = KTone::kOrange600;
+    static constexpr QColor kWarm = KTone::kOrange50;
+    static constexpr QColor kText = KTone::kSlate900;
+    static constexpr QColor kSlate = KTone::kSlate700;
+    static constexpr QColor kMuted = KTone::kSlate500;
+    static constexpr QColor kLine = KTone::kSlate200;
+    static constexpr QColor kFaint = KTone::kSlate100;
+    static constexpr QColor kDisabled = KTone::kSlate300;
+    static constexpr QColor kSurface = KRole::kSurface;
+    static constexpr QColor kUserBubble = KTone::kSlate900;
+    static constexpr QColor kAssistantBubble = KTone::kSlate100;
+    static constexpr QColor kFailure = KTone::kRed800;
+    static constexpr QColor kError = KTone::kRed600;
+    static constexpr QColor kOk = KTone::kGreen600;
+    static constexpr QColor kOnAccent = QColor(0xFF, 0xFF, 0xFF);
+};
+
 /// A reason's colours: border, icon and selected tile (`accent`), background (`tint`) and text
 /// on the tint (`ink`).
 struct EcaToneColors {
