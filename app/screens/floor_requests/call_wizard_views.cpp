@@ -500,8 +500,10 @@ void EcaWizard::buildFrame()
     m_pageLayout->setContentsMargins(0, 0, 4, 0);
     m_pageLayout->setSpacing(12);
     m_scroll->setWidget(m_page);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_page->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea#eca-scroll, QScrollArea#eca-scroll > QWidget > QWidget {"
+                       " background: %1; }")
+            .arg(CallStyle::kSurface.name()));
     m_middle = new QHBoxLayout;
     m_middle->setSpacing(CallStyle::kGap);
     m_middle->addWidget(m_scroll, 1);

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/config.h"
 #include "core/detach.h"
 #include "core/multipart_form.h"
 #include "core/timers.h"
@@ -130,7 +131,7 @@ QCoro::Task<void> DadiReportController::load()
     m_loadError = nullptr;
     notify();
     try {
-        kjson::Object form = co_await KApi::instance().get(QString::fromLatin1(kFormPath));
+        kjson::Object form = co_await KApi::instance().get(KConfig::reportForm());
         if (!guard)
             co_return;
         m_form = std::move(form);
@@ -193,7 +194,7 @@ QCoro::Task<bool> DadiReportController::submit(QString description, QList<RPicke
         m_values.incidentFile->addTo(form, QStringLiteral("incident_attachment"));
     try {
         const kjson::Object answer = co_await KApi::instance().postMultipart(
-            QString::fromLatin1(kSubmitPath), std::move(form), std::chrono::seconds(120));
+            KConfig::reportSubmit(), std::move(form), std::chrono::seconds(120));
         if (!guard)
             co_return false;
         m_submitting = false;
@@ -259,7 +260,7 @@ QCoro::Task<void> DadiReportController::exchange(QString text)
         body["action"] = "new_chat";
         body["title"] = kjson::jstr(l(QStringLiteral("pellix_title")));
         const kjson::Object chat =
-            co_await api.post(QString::fromLatin1(kPellixPath), kjson::Value(std::move(body)));
+            co_await api.post(KConfig::pellix(), kjson::Value(std::move(body)));
         if (!guard)
             co_return;
         m_chatId = kjson::integer(chat, "chat_id");
@@ -279,7 +280,7 @@ QCoro::Task<void> DadiReportController::exchange(QString text)
     kjson::Object answer;
     bool lost = false;
     try {
-        answer = co_await api.postMultipart(QString::fromLatin1(kPellixPath), std::move(form),
+        answer = co_await api.postMultipart(KConfig::pellix(), std::move(form),
                                             std::chrono::seconds(130));
     } catch (const KApiError &error) {
         if (error.code() != QLatin1String("network"))
@@ -308,7 +309,7 @@ QCoro::Task<kjson::Object> DadiReportController::peek(QString text)
         body["chat_id"] = m_chatId;
         body["content"] = kjson::jstr(text);
         kjson::Object answer =
-            co_await KApi::instance().post(QString::fromLatin1(kPellixPath), kjson::Value(body));
+            co_await KApi::instance().post(KConfig::pellix(), kjson::Value(body));
         if (!guard)
             co_return kjson::Object();
         const QString state = kjson::str(answer, "state");

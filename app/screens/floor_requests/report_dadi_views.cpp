@@ -277,6 +277,8 @@ DadiReportModal::DadiReportModal(QWidget *parent) : QWidget(parent)
     m_chatInput->setStyleSheet(
         QStringLiteral("QPlainTextEdit { %1 }").arg(report_views::inputStyle()));
     m_chatInput->installEventFilter(this);
+    m_chatInput->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_chatInput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chatInput->hide();
     const int line = m_chatInput->fontMetrics().lineSpacing();
     m_chatInput->setMinimumHeight(line + 16);
@@ -580,6 +582,8 @@ QWidget *DadiReportModal::pellix()
     }
     messages->addStretch(1);
     scroll->setWidget(list);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+                              .arg(ReportStyle::kSurface.name()));
     column->addWidget(scroll, 1);
     if (!m_c->pellixFiles().isEmpty()) {
         auto *strip = new RPickedStrip(m_c->pellixFiles(),
@@ -662,6 +666,8 @@ QWidget *DadiReportModal::wizard()
     column->addLayout(buttons);
     column->addStretch(1);
     scroll->setWidget(page);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+                              .arg(ReportStyle::kSurface.name()));
     return scroll;
 }
 

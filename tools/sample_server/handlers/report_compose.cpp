@@ -406,10 +406,11 @@ const KSampleRoute kComposePellix(
             QVariantMap replies = server.state().value(QStringLiteral("pellix_replies")).toMap();
             replies.insert(message, reply);
             server.state().insert(QStringLiteral("pellix_replies"), replies);
-            // "demora": the first such send loses its answer; the client peeks for it.
-            if (message.contains(QLatin1String("demora"), Qt::CaseInsensitive) &&
-                !server.state().value(QStringLiteral("pellix_dropped")).toBool()) {
-                server.state().insert(QStringLiteral("pellix_dropped"), true);
+            // "demora": the first such send loses its answer (and the transport's one retry of
+            // it), so the client peeks for it.
+            const int dropped = server.state().value(QStringLiteral("pellix_dropped")).toInt();
+            if (message.contains(QLatin1String("demora"), Qt::CaseInsensitive) && dropped < 2) {
+                server.state().insert(QStringLiteral("pellix_dropped"), dropped + 1);
                 exchange->drop();
                 return;
             }
