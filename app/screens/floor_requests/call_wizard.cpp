@@ -6,6 +6,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
+#include "nav/nav.h"
 #include "screens/floor_requests/call_caches.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "ui/runtime/load_cycle.h"
@@ -16,6 +17,7 @@
 #include <QPromise>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 
 #include <QCoro/QCoroFuture>
 
@@ -510,7 +512,37 @@ void EcaWizard::resizeEvent(QResizeEvent *event)
     }
 }
 
-QCoro::Task<void> EcaWizard::open(QPointer<QWidget> context)
+void EcaWizard::walkTo(int step)
+{
+    m_walkTo = step;
+    QPointer<EcaWizard> guard(this);
+    QTimer::singleShot(0, this, [this, guard] {
+        if (!guard || m_step >= m_walkTo)
+            return;
+        if (!m_ready || m_loading || m_strings.isEmpty()) {
+            // Not ready yet: look again shortly.
+            QTimer::singleShot(200, this, [this] { walkTo(m_walkTo); });
+            return;
+        }
+        if (m_step == 2 && !valid(2) && !m_suggested.isEmpty())
+            chooseSource(kjson::str(m_suggested.first(), "key"));
+        if (m_step == 3 && !m_target) {
+            const kjson::Value *boss = kjson::at(m_targets, "boss");
+            if (boss && boss->is_object())
+                chooseTarget(EcaTarget{QStringLiteral("user"), QStringLiteral("boss"),
+                                       kjson::integer(boss->as_object(), "id"),
+                                       kjson::str(boss->as_object(), "name"),
+                                       kjson::str(boss->as_object(), "photo_url"),
+                                       t(QStringLiteral("boss"))});
+        }
+        if (!valid(m_step))
+            return;
+        next();
+        walkTo(m_walkTo);
+    });
+}
+
+QCoro::Task<void> EcaWizard::open(QPointer<QWidget> context, int walkTo)
 {
     if (!context || !DadiApi::hasInstance() || !EcaCatalogCache::hasInstance())
         co_return;
@@ -519,6 +551,8 @@ QCoro::Task<void> EcaWizard::open(QPointer<QWidget> context)
     auto *wizard = new EcaWizard(DadiApi::instance());
     wizard->m_layout = layout;
     wizard->refresh();
+    if (walkTo > 1)
+        wizard->walkTo(walkTo);
     QPointer<EcaWizard> guard(wizard);
     KOverlayOptions options;
     options.barrierDismissible = false;
@@ -556,6 +590,18 @@ void registerCallWizard(KAreaRegistry &registry)
     registry.provide<EcaImageCache>();
     registry.fill<DadiCallWizardHook>(
         [](QPointer<QWidget> context) { return EcaWizard::open(std::move(context)); });
+    // dadi_call:<step 2..4>: the wizard walked on to a later step, for the QA pictures.
+    registry.addQaEntry(QStringLiteral("dadi_call"),
+                        [](const QStringList &p) -> std::optional<KQaOpen> {
+                            if (p.size() < 2)
+                                return std::nullopt;
+                            const int step = p[1].toInt();
+                            return KQaOpen::run([step] {
+                                QWidget *root = KNav::instance().rootNavigator();
+                                kDetach(EcaWizard::open(root, step),
+                                        QStringLiteral("help-call wizard"));
+                            });
+                        });
 }
 
 } // namespace area::floor_requests

@@ -92,7 +92,7 @@ public:
     ~EcaWizard() override;
 
     /// Opens the wizard over `context`'s window; completes when it closes.
-    static QCoro::Task<void> open(QPointer<QWidget> context);
+    static QCoro::Task<void> open(QPointer<QWidget> context, int walkTo = 0);
 
     [[nodiscard]] QString t(const QString &key) const;
     [[nodiscard]] bool valid(int step) const;
@@ -132,6 +132,9 @@ public:
 
     /// The views built from the state now (the cards are made anew).
     void refresh();
+    /// Walks on to `step` once the catalog is ready, choosing the first place and the boss on
+    /// the way (the QA pictures of the later steps).
+    void walkTo(int step);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -196,6 +199,7 @@ private:
     kjson::Object m_targets;
     std::optional<EcaTarget> m_target;
     QString m_messageTag;
+    int m_walkTo = 0;
     /// Ends when the opening's options request ended.
     QFuture<void> m_optionsFuture;
 

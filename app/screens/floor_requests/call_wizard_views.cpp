@@ -128,8 +128,10 @@ QWidget *grid(const QList<QWidget *> &children, int columns, int minWidth, int g
 /// check badge when selected; drawn at 0.82 while pressed; a tap runs the action.
 class EcaChoice final : public QWidget {
 public:
-    EcaChoice(std::function<void()> onTap, bool selected, bool small, qreal radius)
-        : m_onTap(std::move(onTap)), m_selected(selected), m_small(small), m_radius(radius)
+    EcaChoice(std::function<void()> onTap, bool selected, bool small, qreal radius,
+              QColor accent = CallStyle::kAccent, QColor tint = CallStyle::kAccentSoft)
+        : m_onTap(std::move(onTap)), m_selected(selected), m_small(small), m_radius(radius),
+          m_accent(accent), m_tint(tint)
     {
         setAttribute(Qt::WA_Hover);
         setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -150,12 +152,14 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
         if (m_selected) {
-            painter.setPen(QPen(CallStyle::kAccentLine, 3));
+            QColor ring = m_accent;
+            ring.setAlphaF(0.18f);
+            painter.setPen(QPen(ring, 3));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_radius + 1,
                                     m_radius + 1);
-            painter.setPen(QPen(CallStyle::kAccent, 2));
-            painter.setBrush(CallStyle::kAccentSoft);
+            painter.setPen(QPen(m_accent, 2));
+            painter.setBrush(m_tint);
         } else {
             painter.setPen(QPen(CallStyle::kLine, 1));
             painter.setBrush(CallStyle::kSurface);
@@ -190,6 +194,8 @@ private:
     bool m_selected;
     bool m_small;
     qreal m_radius;
+    QColor m_accent;
+    QColor m_tint;
 };
 
 /// The check badge in a selected card's top right corner.
@@ -865,14 +871,22 @@ QWidget *EcaWizard::stepPlace()
             continue;
         shown += static_cast<int>(cards.size());
         const QColor bar = ecaHex(kjson::str(place, "color"), CallStyle::kGroupFallback);
-        auto *group = new QFrame;
+        auto *group = new QWidget;
         group->setObjectName(QStringLiteral("eca-group-") + placeKey);
         group->setProperty("barColor", bar);
-        group->setStyleSheet(
-            QStringLiteral("QFrame#%1 { border-left: 4px solid %2; padding-left: 8px; }")
-                .arg(group->objectName(), bar.name()));
-        auto *inner = new QVBoxLayout(group);
-        inner->setContentsMargins(10, 0, 0, 0);
+        auto *sides = new QHBoxLayout(group);
+        sides->setContentsMargins(0, 0, 0, 0);
+        sides->setSpacing(10);
+        auto *stripe = new QWidget;
+        stripe->setObjectName(QStringLiteral("eca-group-bar"));
+        stripe->setFixedWidth(4);
+        stripe->setAutoFillBackground(true);
+        QPalette stripePalette = stripe->palette();
+        stripePalette.setColor(QPalette::Window, bar);
+        stripe->setPalette(stripePalette);
+        sides->addWidget(stripe);
+        auto *inner = new QVBoxLayout;
+        sides->addLayout(inner, 1);
         auto *head = new QHBoxLayout;
         head->addWidget(new EcaGlyph(QStringLiteral("fa-building"), 14, bar));
         head->addWidget(text(kjson::str(place, "label"), 15, QFont::Bold, CallStyle::kText), 1);
@@ -1013,12 +1027,10 @@ QWidget *EcaWizard::reasonCard(const kjson::Object &reason)
         1);
     auto *card = new EcaChoice(m_sending ? std::function<void()>() : [this, key] {
         chooseReason(key);
-    }, selected, false, 14);
+    }, selected, false, 14, tone.accent, tone.tint);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(content);
-    if (selected)
-        card->setStyleSheet(QString());
     card->setObjectName(QStringLiteral("eca-reason-") + key);
     return card;
 }
