@@ -21,8 +21,8 @@
 #include <QCoro/QCoroFuture>
 
 #include <limits>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 namespace area::floor_requests {
 
@@ -161,8 +161,8 @@ std::optional<kjson::Object> EcaCatalogCache::catalog(qint64 requester) const
     return std::nullopt;
 }
 
-void EcaCatalogCache::put(std::optional<kjson::Object> catalog, std::optional<kjson::Object> options,
-                          std::optional<qint64> requester)
+void EcaCatalogCache::put(std::optional<kjson::Object> catalog,
+                          std::optional<kjson::Object> options, std::optional<qint64> requester)
 {
     if (options)
         m_options = std::move(*options);
@@ -325,8 +325,7 @@ EcaImageCache::download(QString absolute,
             }
             if (fetched && call_caches::isPicture(*fetched)) {
                 if (!path.isEmpty())
-                    m_files->write(call_caches::sha1Hex(absolute), *fetched,
-                                   m_files->generation());
+                    m_files->write(call_caches::sha1Hex(absolute), *fetched, m_files->generation());
                 result = std::move(fetched);
             }
         }

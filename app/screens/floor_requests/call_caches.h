@@ -101,7 +101,8 @@ public:
     void forgetMemory() { m_mem.clear(); }
 
 private:
-    QCoro::Task<void> download(QString absolute, std::shared_ptr<QPromise<std::optional<QByteArray>>> promise);
+    QCoro::Task<void> download(QString absolute,
+                               std::shared_ptr<QPromise<std::optional<QByteArray>>> promise);
     [[nodiscard]] QString folder();
 
     QHash<QString, QByteArray> m_mem;

@@ -180,17 +180,17 @@ void DadiCallScreen::build()
     auto *messageButtons = new QButtonGroup(content);
     for (const DadiCallPair &pair : dadiCallPairs(kjson::at(*m_choices, "messages"))) {
         const QString key = pair.key;
-        radio(messageRows, messageButtons, pair.label, m_messageTag == key,
-              [this, key] { chooseMessage(key); })
-            ->setObjectName(QStringLiteral("dadi-call-message-") + key);
+        radio(messageRows, messageButtons, pair.label, m_messageTag == key, [this, key] {
+            chooseMessage(key);
+        })->setObjectName(QStringLiteral("dadi-call-message-") + key);
     }
     QVBoxLayout *sourceRows = group(QStringLiteral("Local"), QStringLiteral("dadi-call-sources"));
     auto *sourceButtons = new QButtonGroup(content);
     for (const DadiCallPair &pair : dadiCallPairs(kjson::at(*m_choices, "sources"))) {
         const QString key = pair.key;
-        radio(sourceRows, sourceButtons, pair.label, m_sourceKey == key,
-              [this, key] { chooseSource(key); })
-            ->setObjectName(QStringLiteral("dadi-call-source-") + key);
+        radio(sourceRows, sourceButtons, pair.label, m_sourceKey == key, [this, key] {
+            chooseSource(key);
+        })->setObjectName(QStringLiteral("dadi-call-source-") + key);
     }
     QVBoxLayout *targetRows = group(QStringLiteral("Quem"), QStringLiteral("dadi-call-targets"));
     auto *targetButtons = new QButtonGroup(content);
@@ -201,18 +201,19 @@ void DadiCallScreen::build()
             call_screen::firstOf(target, {"label", "name", "id"}).value_or(QString());
         const bool same = m_target && kjson::str(*m_target, "id") == kjson::str(target, "id") &&
                           kjson::str(*m_target, "type") == kjson::str(target, "type");
-        radio(targetRows, targetButtons, label, same, [this, target] { chooseTarget(target); })
-            ->setObjectName(QStringLiteral("dadi-call-target-%1").arg(index++));
+        radio(targetRows, targetButtons, label, same, [this, target] {
+            chooseTarget(target);
+        })->setObjectName(QStringLiteral("dadi-call-target-%1").arg(index++));
     }
     auto *send = new QPushButton(m_texts.send());
     send->setObjectName(QStringLiteral("dadi-call-send"));
     send->setMinimumHeight(50);
     send->setEnabled(!m_sending);
-    send->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                       " border-radius: 10px; font-weight: 700; }"
-                                       "QPushButton:disabled { background: %3; }")
-                            .arg(KTheme::kPrimary.name(), CallStyle::kOnAccent.name(),
-                                 CallStyle::kLine.name()));
+    send->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                       " border-radius: 10px; font-weight: 700; }"
+                       "QPushButton:disabled { background: %3; }")
+            .arg(KTheme::kPrimary.name(), CallStyle::kOnAccent.name(), CallStyle::kLine.name()));
     connect(send, &QPushButton::clicked, this, [this] { this->send(); });
     column->addWidget(send);
     column->addStretch(1);
@@ -249,8 +250,8 @@ QCoro::Task<void> DadiCallScreen::sendFlow()
     if (m_send)
         m_send->setEnabled(false);
     const kjson::Object &target = *m_target;
-    const QString type = kjson::at(target, "type") ? kjson::str(target, "type")
-                                                   : QStringLiteral("user");
+    const QString type =
+        kjson::at(target, "type") ? kjson::str(target, "type") : QStringLiteral("user");
     DadiPairs body{
         {QStringLiteral("action"), QStringLiteral("create")},
         {QStringLiteral("csrf"), kjson::str(*m_choices, "csrf")},

@@ -51,8 +51,8 @@ QColor ecaHex(const QString &text, const QColor &fallback)
 
 QString ecaInitials(const QString &name)
 {
-    const QStringList parts = name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                   Qt::SkipEmptyParts);
+    const QStringList parts =
+        name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return QStringLiteral("?");
     const auto first = [](const QString &word) {
@@ -529,11 +529,10 @@ void EcaWizard::walkTo(int step)
         if (m_step == 3 && !m_target) {
             const kjson::Value *boss = kjson::at(m_targets, "boss");
             if (boss && boss->is_object())
-                chooseTarget(EcaTarget{QStringLiteral("user"), QStringLiteral("boss"),
-                                       kjson::integer(boss->as_object(), "id"),
-                                       kjson::str(boss->as_object(), "name"),
-                                       kjson::str(boss->as_object(), "photo_url"),
-                                       t(QStringLiteral("boss"))});
+                chooseTarget(EcaTarget{
+                    QStringLiteral("user"), QStringLiteral("boss"),
+                    kjson::integer(boss->as_object(), "id"), kjson::str(boss->as_object(), "name"),
+                    kjson::str(boss->as_object(), "photo_url"), t(QStringLiteral("boss"))});
         }
         if (!valid(m_step))
             return;
@@ -591,17 +590,16 @@ void registerCallWizard(KAreaRegistry &registry)
     registry.fill<DadiCallWizardHook>(
         [](QPointer<QWidget> context) { return EcaWizard::open(std::move(context)); });
     // dadi_call:<step 2..4>: the wizard walked on to a later step, for the QA pictures.
-    registry.addQaEntry(QStringLiteral("dadi_call"),
-                        [](const QStringList &p) -> std::optional<KQaOpen> {
-                            if (p.size() < 2)
-                                return std::nullopt;
-                            const int step = p[1].toInt();
-                            return KQaOpen::run([step] {
-                                QWidget *root = KNav::instance().rootNavigator();
-                                kDetach(EcaWizard::open(root, step),
-                                        QStringLiteral("help-call wizard"));
-                            });
-                        });
+    registry.addQaEntry(
+        QStringLiteral("dadi_call"), [](const QStringList &p) -> std::optional<KQaOpen> {
+            if (p.size() < 2)
+                return std::nullopt;
+            const int step = p[1].toInt();
+            return KQaOpen::run([step] {
+                QWidget *root = KNav::instance().rootNavigator();
+                kDetach(EcaWizard::open(root, step), QStringLiteral("help-call wizard"));
+            });
+        });
 }
 
 } // namespace area::floor_requests

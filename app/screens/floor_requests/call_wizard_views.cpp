@@ -2,6 +2,7 @@
 // rail, status line and action bar. They read the wizard's state and call its operations.
 #include "screens/floor_requests/call_caches.h"
 #include "screens/floor_requests/call_wizard.h"
+#include "screens/floor_requests/call_wizard_widgets.h"
 #include "screens/floor_requests/floor_requests_style.h"
 
 #include "dadi/model/dadi_api.h"
@@ -24,452 +25,6 @@
 #include <cmath>
 
 namespace area::floor_requests {
-
-namespace call_views {
-
-/// Equal-width cells in rows: a fixed number of columns, or as many as fit `minWidth` cells
-/// `gap` apart. With `stretch` the cells of a row take the height of the tallest.
-class EcaGridLayout final : public QLayout {
-public:
-    EcaGridLayout(int columns, int minWidth, int gap, bool stretch)
-        : m_columns(columns), m_minWidth(minWidth), m_gap(gap), m_stretch(stretch)
-    {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~EcaGridLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    [[nodiscard]] int count() const override { return static_cast<int>(m_items.size()); }
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override
-    {
-        return m_items.value(index);
-    }
-    QLayoutItem *takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    [[nodiscard]] Qt::Orientations expandingDirections() const override
-    {
-        return Qt::Horizontal;
-    }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return arrange(width, {}, false); }
-    [[nodiscard]] QSize sizeHint() const override { return minimumSize(); }
-    [[nodiscard]] QSize minimumSize() const override
-    {
-        return QSize(m_minWidth, heightForWidth(m_minWidth));
-    }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect.width(), rect.topLeft(), true);
-    }
-    [[nodiscard]] int columnsFor(int width) const
-    {
-        if (m_columns > 0)
-            return m_columns;
-        return qBound(1, (width + m_gap) / (m_minWidth + m_gap), 99);
-    }
-
-private:
-    int arrange(int width, QPoint origin, bool place) const
-    {
-        const int columns = columnsFor(width);
-        const int cell = qMax(0, (width - (columns - 1) * m_gap) / columns);
-        int y = 0;
-        for (qsizetype row = 0; row < m_items.size(); row += columns) {
-            int height = 0;
-            for (qsizetype i = row; i < qMin(row + columns, m_items.size()); ++i) {
-                QLayoutItem *item = m_items[i];
-                const int h = item->hasHeightForWidth() ? item->heightForWidth(cell)
-                                                        : item->sizeHint().height();
-                height = qMax(height, h);
-            }
-            if (place) {
-                for (qsizetype i = row; i < qMin(row + columns, m_items.size()); ++i) {
-                    QLayoutItem *item = m_items[i];
-                    const int h = m_stretch ? height
-                                  : item->hasHeightForWidth() ? item->heightForWidth(cell)
-                                                              : item->sizeHint().height();
-                    const int x = static_cast<int>(i - row) * (cell + m_gap);
-                    item->setGeometry(QRect(origin + QPoint(x, y), QSize(cell, h)));
-                }
-            }
-            y += height + m_gap;
-        }
-        return qMax(0, y - m_gap);
-    }
-
-    QList<QLayoutItem *> m_items;
-    int m_columns;
-    int m_minWidth;
-    int m_gap;
-    bool m_stretch;
-};
-
-QWidget *grid(const QList<QWidget *> &children, int columns, int minWidth, int gap,
-              bool stretch = true)
-{
-    auto *box = new QWidget;
-    auto *layout = new EcaGridLayout(columns, minWidth, gap, stretch);
-    box->setLayout(layout);
-    for (QWidget *child : children)
-        layout->addWidget(child);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    box->setSizePolicy(policy);
-    return box;
-}
-
-/// A selectable card: white with a thin line, or red-lined on light red with a ring and a
-/// check badge when selected; drawn at 0.82 while pressed; a tap runs the action.
-class EcaChoice final : public QWidget {
-public:
-    EcaChoice(std::function<void()> onTap, bool selected, bool small, qreal radius,
-              QColor accent = CallStyle::kAccent, QColor tint = CallStyle::kAccentSoft)
-        : m_onTap(std::move(onTap)), m_selected(selected), m_small(small), m_radius(radius),
-          m_accent(accent), m_tint(tint)
-    {
-        setAttribute(Qt::WA_Hover);
-        setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        setProperty("selected", selected);
-        setFocusPolicy(m_onTap ? Qt::StrongFocus : Qt::NoFocus);
-    }
-    [[nodiscard]] bool selected() const { return m_selected; }
-    void tap()
-    {
-        if (m_onTap)
-            m_onTap();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
-        if (m_selected) {
-            QColor ring = m_accent;
-            ring.setAlphaF(0.18f);
-            painter.setPen(QPen(ring, 3));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_radius + 1,
-                                    m_radius + 1);
-            painter.setPen(QPen(m_accent, 2));
-            painter.setBrush(m_tint);
-        } else {
-            painter.setPen(QPen(CallStyle::kLine, 1));
-            painter.setBrush(CallStyle::kSurface);
-        }
-        painter.drawRoundedRect(box, m_radius, m_radius);
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (!m_onTap || event->button() != Qt::LeftButton)
-            return;
-        auto *fade = new QGraphicsOpacityEffect(this);
-        fade->setOpacity(CallStyle::kPressedOpacity);
-        setGraphicsEffect(fade);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        setGraphicsEffect(nullptr);
-        if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->pos()))
-            m_onTap();
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (m_onTap && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)) {
-            m_onTap();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_onTap;
-    bool m_selected;
-    bool m_small;
-    qreal m_radius;
-    QColor m_accent;
-    QColor m_tint;
-};
-
-/// The check badge in a selected card's top right corner.
-class EcaCheck final : public QWidget {
-public:
-    EcaCheck(int size, QWidget *parent) : QWidget(parent)
-    {
-        setFixedSize(size, size);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(CallStyle::kAccent);
-        painter.drawEllipse(rect());
-        KFaIcons::paintSolid(painter, u"fa-check", rect(), width() * 0.55, CallStyle::kOnAccent);
-    }
-};
-
-QWidget *choice(QWidget *content, std::function<void()> onTap, bool selected, bool small = false,
-                qreal radius = 14)
-{
-    auto *card = new EcaChoice(std::move(onTap), selected, small, radius);
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(small ? 6 : 10, small ? 6 : 10, small ? 6 : 10, small ? 6 : 10);
-    layout->addWidget(content);
-    if (selected) {
-        // The check badge follows the card's top right corner.
-        auto *check = new EcaCheck(small ? 18 : 22, card);
-        struct Follow final : QObject {
-            QWidget *badge;
-            explicit Follow(QWidget *shown) : QObject(shown), badge(shown) {}
-            bool eventFilter(QObject *watched, QEvent *event) override
-            {
-                if (event->type() == QEvent::Resize) {
-                    auto *host = static_cast<QWidget *>(watched);
-                    badge->move(host->width() - badge->width() - 6, 6);
-                    badge->raise();
-                }
-                return false;
-            }
-        };
-        card->installEventFilter(new Follow(check));
-    }
-    return card;
-}
-
-QLabel *text(const QString &value, int size, int weight, const QColor &color, bool wrap = true)
-{
-    auto *label = new QLabel(value);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wrap);
-    QFont font = label->font();
-    font.setPixelSize(size);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-/// A Font Awesome glyph painted in a box.
-class EcaGlyph final : public QWidget {
-public:
-    EcaGlyph(QString icon, int size, QColor color, QColor ground = {}, int box = 0,
-             qreal radius = 8)
-        : m_icon(std::move(icon)), m_size(size), m_color(color), m_ground(ground),
-          m_radius(radius)
-    {
-        const int side = box > 0 ? box : qRound(size * 1.25);
-        setFixedSize(side, side);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (m_ground.isValid()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(m_ground);
-            painter.drawRoundedRect(rect(), m_radius, m_radius);
-        }
-        KFaIcons::paintSolid(painter, m_icon, rect(), m_size, m_color);
-    }
-
-private:
-    QString m_icon;
-    int m_size;
-    QColor m_color;
-    QColor m_ground;
-    qreal m_radius;
-};
-
-QWidget *avatar(DadiApi &api, const QString &name, const QString &photo, int size, bool group)
-{
-    if (group) {
-        auto *tile = new EcaGlyph(QStringLiteral("fa-users"), size / 2, CallStyle::kOnAccent,
-                                  CallStyle::kAccent, size, 12);
-        return tile;
-    }
-    const QString initials = ecaInitials(name);
-    auto *photoView = new EcaPhoto(
-        api, photo, CallStyle::kPersonDecode, [initials](QPainter &painter, const QRectF &box) {
-            painter.fillRect(box, CallStyle::kAccentSoft);
-            QFont font = painter.font();
-            font.setPixelSize(qMax(8, qRound(box.height() * 0.36)));
-            font.setBold(true);
-            painter.setFont(font);
-            painter.setPen(CallStyle::kAccentDeep);
-            painter.drawText(box, Qt::AlignCenter, initials);
-        });
-    photoView->setRound(true);
-    photoView->setFixedSize(size, size);
-    return photoView;
-}
-
-QString hay(const kjson::Object &entry, std::initializer_list<std::string_view> keys)
-{
-    QStringList parts;
-    for (std::string_view key : keys)
-        parts.append(kjson::str(entry, key));
-    return parts.join(QLatin1Char(' '));
-}
-
-bool matches(const QString &haystack, const QString &query)
-{
-    return query.isEmpty() || haystack.toLower().contains(query.toLower());
-}
-
-QPushButton *button(const QString &label, const QString &icon, bool primary,
-                    std::function<void()> onTap, bool iconAfter = false)
-{
-    auto *pushed = new QPushButton(label);
-    pushed->setMinimumHeight(CallStyle::kButtonHeight);
-    if (primary)
-        pushed->setMinimumWidth(CallStyle::kPrimaryMinWidth);
-    pushed->setEnabled(static_cast<bool>(onTap));
-    pushed->setCursor(Qt::PointingHandCursor);
-    if (!icon.isEmpty()) {
-        QPixmap glyph(QSize(18, 18) * 2);
-        glyph.setDevicePixelRatio(2);
-        glyph.fill(Qt::transparent);
-        QPainter painter(&glyph);
-        painter.setRenderHint(QPainter::Antialiasing);
-        KFaIcons::paintSolid(painter, icon, QRectF(0, 0, 18, 18), 14,
-                             primary ? CallStyle::kOnAccent : CallStyle::kText);
-        painter.end();
-        pushed->setIcon(QIcon(glyph));
-        if (iconAfter)
-            pushed->setLayoutDirection(Qt::RightToLeft);
-    }
-    const QColor ground = primary ? CallStyle::kAccent : CallStyle::kSurface;
-    const QColor ink = primary ? CallStyle::kOnAccent : CallStyle::kText;
-    const QColor line = primary ? CallStyle::kAccent : CallStyle::kLine;
-    pushed->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
-                       " border-radius: 12px; padding: 0 18px; font-weight: 700; }"
-                       "QPushButton:disabled { background: %4; color: %5; border-color: %6; }")
-            .arg(ground.name(), ink.name(), line.name(),
-                 primary ? CallStyle::kAccentLine.name() : CallStyle::kIdle.name(),
-                 primary ? CallStyle::kOnAccent.name() : CallStyle::kMuted.name(),
-                 primary ? CallStyle::kAccentLine.name() : CallStyle::kLine.name()));
-    if (onTap)
-        QObject::connect(pushed, &QPushButton::clicked, pushed, [onTap] { onTap(); });
-    return pushed;
-}
-
-/// The steps bar: four segments, current (red), done (light red, green badge) or to do.
-class EcaStepsBar final : public QWidget {
-public:
-    EcaStepsBar(QStringList labels, int step, bool compact)
-        : m_labels(std::move(labels)), m_step(step), m_compact(compact)
-    {
-        setFixedHeight(compact ? 64 : 52);
-        setObjectName(QStringLiteral("eca-steps"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        static const char *const icons[] = {"fa-user", "fa-location-dot", "fa-users",
-                                            "fa-paper-plane"};
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal width = (this->width() - 8.0) / 4.0;
-        for (int i = 0; i < 4; ++i) {
-            const int n = i + 1;
-            const QRectF cell(4 + i * width, 0, width, height());
-            const bool current = n == m_step;
-            const bool done = n < m_step;
-            const QColor tile = current ? CallStyle::kAccent
-                                : done  ? CallStyle::kAccentSoft
-                                        : CallStyle::kIdle;
-            const QColor glyph = current ? CallStyle::kOnAccent
-                                 : done  ? CallStyle::kAccent
-                                         : CallStyle::kMuted;
-            QRectF icon;
-            QRectF label;
-            if (m_compact) {
-                icon = QRectF(cell.center().x() - 15, 4, 30, 30);
-                label = QRectF(cell.left() + 2, 36, cell.width() - 4, 22);
-            } else {
-                icon = QRectF(cell.left() + 6, (height() - 32) / 2.0, 32, 32);
-                label = QRectF(icon.right() + 8, 0, cell.right() - icon.right() - 12, height());
-            }
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(tile);
-            painter.drawRoundedRect(icon, 9, 9);
-            KFaIcons::paintSolid(painter, QString::fromLatin1(icons[i]), icon, 14, glyph);
-            const QRectF badge(icon.right() - 9, icon.top() - 4, 14, 14);
-            painter.setBrush(current ? CallStyle::kText
-                             : done  ? CallStyle::kDone
-                                     : CallStyle::kLine);
-            painter.drawEllipse(badge);
-            QFont font = painter.font();
-            font.setPixelSize(9);
-            font.setBold(true);
-            painter.setFont(font);
-            painter.setPen(current || done ? CallStyle::kOnAccent : CallStyle::kMuted);
-            painter.drawText(badge, Qt::AlignCenter, QString::number(n));
-            font.setPixelSize(13);
-            font.setBold(current);
-            painter.setFont(font);
-            painter.setPen(current ? CallStyle::kText : CallStyle::kMuted);
-            const QString shown = painter.fontMetrics().elidedText(
-                m_labels.value(i), Qt::ElideRight, qMax(0, qRound(label.width())));
-            painter.drawText(label,
-                             (m_compact ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
-                             shown);
-            if (current) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(CallStyle::kAccent);
-                painter.drawRoundedRect(QRectF(cell.left() + 4, height() - 3, cell.width() - 8, 3),
-                                        1.5, 1.5);
-            }
-        }
-    }
-
-private:
-    QStringList m_labels;
-    int m_step;
-    bool m_compact;
-};
-
-QLineEdit *searchField(QWidget *parent, const QString &name)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setClearButtonEnabled(true);
-    field->setMinimumHeight(44);
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 12px;"
-                                        " padding: 0 12px; background: %2; }")
-                             .arg(CallStyle::kLine.name(), CallStyle::kSurface.name()));
-    return field;
-}
-
-void retire(QWidget *&widget)
-{
-    if (!widget)
-        return;
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-    widget = nullptr;
-}
-
-} // namespace call_views
 
 using namespace call_views;
 
@@ -608,10 +163,10 @@ void EcaWizard::buildHead()
 
 void EcaWizard::buildStepsBar()
 {
-    m_stepsBar = new EcaStepsBar({t(QStringLiteral("step_caller")), t(QStringLiteral("step_place")),
-                                  t(QStringLiteral("step_target")),
-                                  t(QStringLiteral("step_review"))},
-                                 m_step, m_layout.compact);
+    m_stepsBar =
+        new EcaStepsBar({t(QStringLiteral("step_caller")), t(QStringLiteral("step_place")),
+                         t(QStringLiteral("step_target")), t(QStringLiteral("step_review"))},
+                        m_step, m_layout.compact);
 }
 
 void EcaWizard::buildStepTop()
@@ -709,8 +264,8 @@ QWidget *EcaWizard::personCard(const kjson::Object &person, const QString &subti
         names->addWidget(text(subtitle, 12, QFont::Normal, CallStyle::kMuted));
     row->addLayout(names, 1);
     content->setMinimumHeight(74 - 20);
-    QWidget *card = choice(content, m_sending ? std::function<void()>() : std::move(onTap),
-                           selected);
+    QWidget *card =
+        choice(content, m_sending ? std::function<void()>() : std::move(onTap), selected);
     card->setObjectName(QStringLiteral("eca-person-") + kjson::str(person, "id"));
     return card;
 }
@@ -754,12 +309,12 @@ QWidget *EcaWizard::placeCard(const kjson::Object &source, const QString &reason
         icon = QStringLiteral("fa-location-dot");
     const int iconSize = compact ? 20 : dense ? 24 : 30;
     const QString code = kjson::str(source, "code");
-    auto *picture = new EcaPhoto(
-        m_api, kjson::str(source, "photo_url"), CallStyle::kPlaceDecode,
-        [soft, color, icon, iconSize](QPainter &painter, const QRectF &box) {
-            painter.fillRect(box, soft);
-            KFaIcons::paintSolid(painter, icon, box, iconSize, color);
-        });
+    auto *picture =
+        new EcaPhoto(m_api, kjson::str(source, "photo_url"), CallStyle::kPlaceDecode,
+                     [soft, color, icon, iconSize](QPainter &painter, const QRectF &box) {
+                         painter.fillRect(box, soft);
+                         KFaIcons::paintSolid(painter, icon, box, iconSize, color);
+                     });
     picture->setRadius(10);
     const bool flat = kind == QLatin1String("custom") || kind == QLatin1String("screen");
     const double ratio = dense && !compact ? 1.6 : 4.0 / 3.0;
@@ -794,8 +349,8 @@ QWidget *EcaWizard::placeCard(const kjson::Object &source, const QString &reason
         column->addLayout(line);
     }
     const bool placeColored = kind == QLatin1String("place") && hasColor;
-    QLabel *label = text(kjson::str(source, "label"), 14, QFont::Bold,
-                         placeColored ? color : CallStyle::kText);
+    QLabel *label =
+        text(kjson::str(source, "label"), 14, QFont::Bold, placeColored ? color : CallStyle::kText);
     column->addWidget(label);
     QString subtitle;
     if (kind == QLatin1String("place"))
@@ -810,9 +365,9 @@ QWidget *EcaWizard::placeCard(const kjson::Object &source, const QString &reason
     }
     column->addStretch(1);
     const QString key = kjson::str(source, "key");
-    QWidget *card =
-        choice(content, m_sending ? std::function<void()>() : [this, key] { chooseSource(key); },
-               key == m_sourceKey, dense, 12);
+    QWidget *card = choice(
+        content, m_sending ? std::function<void()>() : [this, key] { chooseSource(key); },
+        key == m_sourceKey, dense, 12);
     card->setObjectName(QStringLiteral("eca-place-") + key);
     return card;
 }
@@ -842,8 +397,10 @@ QWidget *EcaWizard::stepPlace()
         shown += static_cast<int>(suggested.size());
         auto *box = new QFrame;
         box->setObjectName(QStringLiteral("eca-suggested"));
-        box->setStyleSheet(QStringLiteral("#eca-suggested { background: %1; border-radius: 14px; }")
-                               .arg(CallStyle::kCard.name()));
+        box->setStyleSheet(
+            QStringLiteral(
+                "QFrame[objectName=\"eca-suggested\"] { background: %1; border-radius: 14px; }")
+                .arg(CallStyle::kCard.name()));
         auto *inner = new QVBoxLayout(box);
         inner->addWidget(text(t(QStringLiteral("suggested")), 14, QFont::Bold, CallStyle::kText));
         inner->addWidget(grid(suggested, columns, minWidth, gap));
@@ -891,8 +448,9 @@ QWidget *EcaWizard::stepPlace()
         head->addWidget(new EcaGlyph(QStringLiteral("fa-building"), 14, bar));
         head->addWidget(text(kjson::str(place, "label"), 15, QFont::Bold, CallStyle::kText), 1);
         if (zones > 0) {
-            QLabel *count = text(QString::number(zones) + QLatin1Char(' ') + t(QStringLiteral("zones")),
-                                 12, QFont::DemiBold, CallStyle::kMuted, false);
+            QLabel *count =
+                text(QString::number(zones) + QLatin1Char(' ') + t(QStringLiteral("zones")), 12,
+                     QFont::DemiBold, CallStyle::kMuted, false);
             count->setObjectName(QStringLiteral("eca-zone-count"));
             head->addWidget(count);
         }
@@ -916,7 +474,8 @@ QWidget *EcaWizard::stepPlace()
         column->addWidget(grid(others, columns, minWidth, gap));
     }
     if (shown == 0 && m_ready && !m_loading)
-        column->addWidget(text(t(QStringLiteral("no_results")), 14, QFont::Normal, CallStyle::kMuted));
+        column->addWidget(
+            text(t(QStringLiteral("no_results")), 14, QFont::Normal, CallStyle::kMuted));
     if (m_sourceKey == QLatin1String("custom")) {
         column->addWidget(
             text(t(QStringLiteral("other_place_ph")), 13, QFont::DemiBold, CallStyle::kText));
@@ -960,8 +519,9 @@ QWidget *EcaWizard::stepTarget()
                          kjson::str(entry, "photo_url"),
                          subtitle};
         const bool selected = m_target && m_target->same(target);
-        QWidget *made = personCard(entry, subtitle, selected,
-                                   [this, target] { chooseTarget(target); }, QString(), isGroup);
+        QWidget *made = personCard(
+            entry, subtitle, selected, [this, target] { chooseTarget(target); }, QString(),
+            isGroup);
         made->setObjectName(QStringLiteral("eca-target-%1-%2").arg(kind).arg(target.id));
         return made;
     };
@@ -972,7 +532,8 @@ QWidget *EcaWizard::stepTarget()
     if (boss && boss->is_object()) {
         const kjson::Object &record = boss->as_object();
         QList<QWidget *> cards;
-        if (matches(hay(record, {"name", "name_romaji"}) + QLatin1Char(' ') + t(QStringLiteral("boss")),
+        if (matches(hay(record, {"name", "name_romaji"}) + QLatin1Char(' ') +
+                        t(QStringLiteral("boss")),
                     q))
             cards.append(card(record, QStringLiteral("user"), QStringLiteral("boss"),
                               t(QStringLiteral("boss")), false));
@@ -996,14 +557,18 @@ QWidget *EcaWizard::stepTarget()
     if (!any && m_ready) {
         auto *box = new QFrame;
         box->setObjectName(QStringLiteral("eca-no-targets"));
-        box->setStyleSheet(QStringLiteral("#eca-no-targets { border: 1px solid %1; border-radius: "
-                                          "12px; }")
-                               .arg(CallStyle::kLine.name()));
+        box->setStyleSheet(
+            QStringLiteral(
+                "QFrame[objectName=\"eca-no-targets\"] { border: 1px solid %1; border-radius: "
+                "12px; }")
+                .arg(CallStyle::kLine.name()));
         auto *inner = new QVBoxLayout(box);
-        inner->addWidget(text(t(QStringLiteral("no_targets")), 14, QFont::Normal, CallStyle::kMuted));
+        inner->addWidget(
+            text(t(QStringLiteral("no_targets")), 14, QFont::Normal, CallStyle::kMuted));
         column->addWidget(box);
     } else if (any && matched == 0 && m_ready && !m_loading) {
-        column->addWidget(text(t(QStringLiteral("no_results")), 14, QFont::Normal, CallStyle::kMuted));
+        column->addWidget(
+            text(t(QStringLiteral("no_results")), 14, QFont::Normal, CallStyle::kMuted));
     }
     return page;
 }
@@ -1025,9 +590,9 @@ QWidget *EcaWizard::reasonCard(const kjson::Object &reason)
     row->addWidget(
         text(kjson::str(reason, "label"), 15, QFont::Bold, selected ? tone.ink : CallStyle::kText),
         1);
-    auto *card = new EcaChoice(m_sending ? std::function<void()>() : [this, key] {
-        chooseReason(key);
-    }, selected, false, 14, tone.accent, tone.tint);
+    auto *card = new EcaChoice(
+        m_sending ? std::function<void()>() : [this, key] { chooseReason(key); }, selected, false,
+        14, tone.accent, tone.tint);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(content);
@@ -1065,8 +630,8 @@ QList<QWidget *> EcaWizard::railSlots()
         if (content) {
             column->addWidget(content);
         } else {
-            QLabel *pending = text(t(QStringLiteral("pending")), 13, QFont::Normal,
-                                   CallStyle::kMuted);
+            QLabel *pending =
+                text(t(QStringLiteral("pending")), 13, QFont::Normal, CallStyle::kMuted);
             pending->setObjectName(QStringLiteral("eca-pending"));
             pending->setStyleSheet(QStringLiteral("border: 1px dashed %1; border-radius: 8px;"
                                                   " padding: 8px; background: %2;")
@@ -1075,7 +640,7 @@ QList<QWidget *> EcaWizard::railSlots()
         }
         return static_cast<QWidget *>(card);
     };
-    const auto railPerson = [this](QWidget *picture, const QString &name, const QString &subtitle) {
+    const auto railPerson = [](QWidget *picture, const QString &name, const QString &subtitle) {
         auto *box = new QWidget;
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
@@ -1093,8 +658,8 @@ QList<QWidget *> EcaWizard::railSlots()
     QWidget *caller = nullptr;
     if (const auto found = m_requesterById.constFind(m_requesterId);
         found != m_requesterById.constEnd() && m_requesterId != 0)
-        caller = railPerson(avatar(m_api, kjson::str(*found, "name"), kjson::str(*found, "photo_url"),
-                                   CallStyle::kRailAvatar, false),
+        caller = railPerson(avatar(m_api, kjson::str(*found, "name"),
+                                   kjson::str(*found, "photo_url"), CallStyle::kRailAvatar, false),
                             kjson::str(*found, "name"), kjson::str(*found, "department_name"));
     slotCards.append(slot(QStringLiteral("caller"), caller, QStringLiteral("eca-slot-caller")));
     QWidget *location = nullptr;
@@ -1125,15 +690,14 @@ QList<QWidget *> EcaWizard::railSlots()
                                   ? kjson::str(*found, "place_label")
                                   : QString());
     }
-    slotCards.append(slot(QStringLiteral("location"), location, QStringLiteral("eca-slot-location")));
+    slotCards.append(
+        slot(QStringLiteral("location"), location, QStringLiteral("eca-slot-location")));
     QWidget *called = nullptr;
     if (m_target) {
-        kjson::Object person;
-        person["name"] = kjson::jstr(m_target->name);
-        called = railPerson(avatar(m_api, m_target->name, m_target->photoUrl,
-                                   CallStyle::kRailAvatar,
-                                   m_target->type == QLatin1String("department")),
-                            m_target->name, m_target->subtitle);
+        called =
+            railPerson(avatar(m_api, m_target->name, m_target->photoUrl, CallStyle::kRailAvatar,
+                              m_target->type == QLatin1String("department")),
+                       m_target->name, m_target->subtitle);
     }
     slotCards.append(slot(QStringLiteral("called_to"), called, QStringLiteral("eca-slot-target")));
     QWidget *reason = nullptr;
@@ -1146,9 +710,11 @@ QList<QWidget *> EcaWizard::railSlots()
             chip->setObjectName(QStringLiteral("eca-reason-chip"));
             QColor line = tone.accent;
             line.setAlphaF(0.3);
-            chip->setStyleSheet(QStringLiteral("#eca-reason-chip { background: %1; border: 1px solid"
-                                               " %2; border-radius: 10px; }")
-                                    .arg(tone.tint.name(), line.name(QColor::HexArgb)));
+            chip->setStyleSheet(
+                QStringLiteral(
+                    "QFrame[objectName=\"eca-reason-chip\"] { background: %1; border: 1px solid"
+                    " %2; border-radius: 10px; }")
+                    .arg(tone.tint.name(), line.name(QColor::HexArgb)));
             auto *row = new QHBoxLayout(chip);
             row->setContentsMargins(8, 4, 8, 4);
             QString icon = kjson::str(entry, "icon");
@@ -1159,7 +725,8 @@ QList<QWidget *> EcaWizard::railSlots()
             reason = chip;
         }
     }
-    slotCards.append(slot(QStringLiteral("reason_label"), reason, QStringLiteral("eca-slot-reason")));
+    slotCards.append(
+        slot(QStringLiteral("reason_label"), reason, QStringLiteral("eca-slot-reason")));
     return slotCards;
 }
 
@@ -1173,7 +740,8 @@ QWidget *EcaWizard::rail()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
-    column->addWidget(text(t(QStringLiteral("summary")).toUpper(), 12, QFont::Bold, CallStyle::kMuted));
+    column->addWidget(
+        text(t(QStringLiteral("summary")).toUpper(), 12, QFont::Bold, CallStyle::kMuted));
     for (QWidget *slotCard : railSlots())
         column->addWidget(slotCard);
     column->addStretch(1);
@@ -1246,8 +814,8 @@ QWidget *EcaWizard::actions()
     row->addWidget(backButton);
     if (!m_layout.compact) {
         row->addStretch(1);
-        QLabel *counter = text(QString::number(m_step) + QStringLiteral(" / 4"), 13, QFont::DemiBold,
-                               CallStyle::kMuted, false);
+        QLabel *counter = text(QString::number(m_step) + QStringLiteral(" / 4"), 13,
+                               QFont::DemiBold, CallStyle::kMuted, false);
         counter->setObjectName(QStringLiteral("eca-counter"));
         row->addWidget(counter);
         row->addStretch(1);
@@ -1255,17 +823,16 @@ QWidget *EcaWizard::actions()
     QPushButton *primary = nullptr;
     if (m_step < 4) {
         const bool enabled = !m_sending && valid(m_step);
-        primary = button(t(QStringLiteral("next")), QStringLiteral("fa-arrow-right"), true,
-                         enabled ? std::function<void()>([this] { next(); })
-                                 : std::function<void()>(),
-                         true);
+        primary = button(
+            t(QStringLiteral("next")), QStringLiteral("fa-arrow-right"), true,
+            enabled ? std::function<void()>([this] { next(); }) : std::function<void()>(), true);
         primary->setObjectName(QStringLiteral("eca-next"));
     } else {
         const bool enabled = !m_sending && !m_sent && valid(4);
-        primary = button(m_sending ? t(QStringLiteral("sending")) : t(QStringLiteral("confirm")),
-                         m_sending ? QString() : QStringLiteral("fa-paper-plane"), true,
-                         enabled ? std::function<void()>([this] { send(); })
-                                 : std::function<void()>());
+        primary =
+            button(m_sending ? t(QStringLiteral("sending")) : t(QStringLiteral("confirm")),
+                   m_sending ? QString() : QStringLiteral("fa-paper-plane"), true,
+                   enabled ? std::function<void()>([this] { send(); }) : std::function<void()>());
         primary->setObjectName(QStringLiteral("eca-confirm"));
     }
     row->addWidget(primary, m_layout.compact ? 1 : 0);

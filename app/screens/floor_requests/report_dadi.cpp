@@ -154,8 +154,8 @@ QCoro::Task<void> DadiReportController::load()
 void DadiReportController::addAssistant(QString text, std::optional<kjson::Object> action,
                                         bool asCard)
 {
-    m_messages.append(DadiPellixMsg{QStringLiteral("assistant"), std::move(text),
-                                    std::move(action), asCard, {}});
+    m_messages.append(
+        DadiPellixMsg{QStringLiteral("assistant"), std::move(text), std::move(action), asCard, {}});
 }
 
 QCoro::Task<bool> DadiReportController::submit(QString description, QList<RPickedFile> files,
@@ -185,8 +185,7 @@ QCoro::Task<bool> DadiReportController::submit(QString description, QList<RPicke
         form.addField(QStringLiteral("incident_occurrence_date"), m_values.incidentDate);
         form.addField(QStringLiteral("incident_reason"), m_values.reason.trimmed());
         form.addField(QStringLiteral("incident_objective"), m_values.objective.trimmed());
-        form.addField(QStringLiteral("incident_recommended_solution"),
-                      m_values.solution.trimmed());
+        form.addField(QStringLiteral("incident_recommended_solution"), m_values.solution.trimmed());
     }
     for (const RPickedFile &file : std::as_const(files))
         file.addTo(form, QStringLiteral("photos[]"));

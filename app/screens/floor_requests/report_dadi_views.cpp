@@ -250,7 +250,6 @@ void retire(QWidget *&widget)
 
 } // namespace report_views
 
-
 DadiReportModal::DadiReportModal(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dadi-report"));
@@ -320,10 +319,10 @@ void DadiReportModal::changed()
     if (m_c->reportId() != 0 && !m_c->submitting()) {
         const qint64 id = m_c->takeReportId();
         const QString done = m_c->l(QStringLiteral("done_title"));
-        showNotice(id > 0 ? (QStringLiteral("#") + QString::number(id) + QLatin1Char(' ') + done)
-                                .trimmed()
-                          : done,
-                   false);
+        showNotice(
+            id > 0 ? (QStringLiteral("#") + QString::number(id) + QLatin1Char(' ') + done).trimmed()
+                   : done,
+            false);
         m_closeTimer->start();
     } else if (!m_c->submitError().isEmpty() && !m_c->submitting()) {
         showNotice(m_c->takeSubmitError(), true);
@@ -426,7 +425,8 @@ void DadiReportModal::rebuild()
     m_root->insertWidget(1, m_body, 1);
     if (m_mode == QLatin1String("pellix")) {
         auto *scroll = m_body->findChild<QScrollArea *>();
-        const int messages = static_cast<int>(m_c->chatMessages().size()) + (m_c->sending() ? 1 : 0);
+        const int messages =
+            static_cast<int>(m_c->chatMessages().size()) + (m_c->sending() ? 1 : 0);
         if (scroll) {
             // New messages bring the list to its end; otherwise it stays where it was.
             if (messages != m_shownMessages)
@@ -454,17 +454,19 @@ QWidget *DadiReportModal::head()
     auto *icon = new KFaIcon(QStringLiteral("fa-circle-exclamation"), 12, ReportStyle::kAccent);
     eyebrowRow->addWidget(icon);
     const QString open = m_c->l(QStringLiteral("open_button"));
-    QLabel *eyebrow = report_views::plain(open.isEmpty() ? QStringLiteral("報告する") : open.toUpper(), 11,
+    QLabel *eyebrow =
+        report_views::plain(open.isEmpty() ? QStringLiteral("報告する") : open.toUpper(), 11,
                             QFont::Bold, ReportStyle::kAccent, false);
     eyebrow->setObjectName(QStringLiteral("dadi-report-eyebrow"));
     eyebrowRow->addWidget(eyebrow, 1);
     titles->addLayout(eyebrowRow);
-    QLabel *title =
-        report_views::plain(m_c->l(QStringLiteral("modal_title")), 18, QFont::Bold, ReportStyle::kText);
+    QLabel *title = report_views::plain(m_c->l(QStringLiteral("modal_title")), 18, QFont::Bold,
+                                        ReportStyle::kText);
     title->setObjectName(QStringLiteral("dadi-report-title"));
     titles->addWidget(title);
     row->addLayout(titles, 1);
-    QPushButton *close = report_views::button(m_c->l(QStringLiteral("cancel")), false, [this] { cancel(); });
+    QPushButton *close =
+        report_views::button(m_c->l(QStringLiteral("cancel")), false, [this] { cancel(); });
     close->setObjectName(QStringLiteral("dadi-report-cancel"));
     if (close->text().isEmpty())
         close->setText(QStringLiteral("×"));
@@ -487,17 +489,18 @@ QWidget *DadiReportModal::bubble(const DadiPellixMsg &message)
                                            "%2; border-radius: 14px; }")
                                 .arg(ReportStyle::kSurface.name(), ReportStyle::kLine.name()));
         auto *column = new QVBoxLayout(card);
-        const QString titleKey = kind == QLatin1String("incident") ? QStringLiteral("action_incident")
-                                 : kind == QLatin1String("time_correction")
-                                     ? QStringLiteral("action_time_correction")
-                                     : QStringLiteral("action_absence_request");
-        const QString icon = kind == QLatin1String("incident") ? QStringLiteral("fa-triangle-exclamation")
-                             : kind == QLatin1String("time_correction")
-                                 ? QStringLiteral("fa-pen-to-square")
-                                 : QStringLiteral("fa-calendar-xmark");
+        const QString titleKey =
+            kind == QLatin1String("incident")          ? QStringLiteral("action_incident")
+            : kind == QLatin1String("time_correction") ? QStringLiteral("action_time_correction")
+                                                       : QStringLiteral("action_absence_request");
+        const QString icon =
+            kind == QLatin1String("incident")          ? QStringLiteral("fa-triangle-exclamation")
+            : kind == QLatin1String("time_correction") ? QStringLiteral("fa-pen-to-square")
+                                                       : QStringLiteral("fa-calendar-xmark");
         auto *top = new QHBoxLayout;
         top->addWidget(new KFaIcon(icon, 14, ReportStyle::kAccent));
-        top->addWidget(report_views::plain(m_c->l(titleKey), 14, QFont::Bold, ReportStyle::kText), 1);
+        top->addWidget(report_views::plain(m_c->l(titleKey), 14, QFont::Bold, ReportStyle::kText),
+                       1);
         column->addLayout(top);
         if (!message.text.isEmpty())
             column->addWidget(new report_views::DadiMdLabel(message.text, ReportStyle::kText, 14));
@@ -519,8 +522,8 @@ QWidget *DadiReportModal::bubble(const DadiPellixMsg &message)
         column->addWidget(go);
         shown = card;
     } else if (message.action && kind == QLatin1String("other")) {
-        QPushButton *offer =
-            report_views::button(m_c->l(QStringLiteral("action_other")), true, [this] { openWizard(1); });
+        QPushButton *offer = report_views::button(m_c->l(QStringLiteral("action_other")), true,
+                                                  [this] { openWizard(1); });
         offer->setObjectName(QStringLiteral("dadi-report-offer"));
         shown = offer;
     } else {
@@ -537,7 +540,8 @@ QWidget *DadiReportModal::bubble(const DadiPellixMsg &message)
         if (!message.text.isEmpty())
             column->addWidget(new report_views::DadiMdLabel(message.text, ink, 14));
         for (const RPickedFile &file : message.files)
-            column->addWidget(report_views::plain(QStringLiteral("📎 ") + file.name, 12, QFont::Normal, ink));
+            column->addWidget(
+                report_views::plain(QStringLiteral("📎 ") + file.name, 12, QFont::Normal, ink));
         shown = plainBubble;
     }
     shown->setMaximumWidth(qMax(120, static_cast<int>(width() * 0.88) - 40));
@@ -582,8 +586,9 @@ QWidget *DadiReportModal::pellix()
     }
     messages->addStretch(1);
     scroll->setWidget(list);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
-                              .arg(ReportStyle::kSurface.name()));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+            .arg(ReportStyle::kSurface.name()));
     column->addWidget(scroll, 1);
     if (!m_c->pellixFiles().isEmpty()) {
         auto *strip = new RPickedStrip(m_c->pellixFiles(),
@@ -604,9 +609,9 @@ QWidget *DadiReportModal::pellix()
     m_chatInput->setEnabled(idle);
     m_chatInput->show();
     inputRow->addWidget(m_chatInput, 1);
-    QPushButton *send = report_views::iconButton(QStringLiteral("fa-paper-plane"), true,
-                                   idle ? std::function<void()>([this] { sendChat(); })
-                                        : std::function<void()>());
+    QPushButton *send = report_views::iconButton(
+        QStringLiteral("fa-paper-plane"), true,
+        idle ? std::function<void()>([this] { sendChat(); }) : std::function<void()>());
     send->setObjectName(QStringLiteral("dadi-report-send"));
     inputRow->addWidget(send, 0, Qt::AlignBottom);
     column->addLayout(inputRow);
@@ -625,22 +630,24 @@ QWidget *DadiReportModal::wizard()
     column->setSpacing(12);
     auto *steps = new QHBoxLayout;
     for (int n = 1; n <= 2; ++n) {
-        const QString label = QString::number(n) + QStringLiteral(". ") +
-                              m_c->l(n == 1 ? QStringLiteral("type_step")
-                                            : QStringLiteral("details_step"))
-                                  .toUpper();
-        QLabel *box = report_views::plain(label, 11, QFont::Bold,
-                            n == m_step ? ReportStyle::kAccent : ReportStyle::kMuted, false);
+        const QString label =
+            QString::number(n) + QStringLiteral(". ") +
+            m_c->l(n == 1 ? QStringLiteral("type_step") : QStringLiteral("details_step")).toUpper();
+        QLabel *box =
+            report_views::plain(label, 11, QFont::Bold,
+                                n == m_step ? ReportStyle::kAccent : ReportStyle::kMuted, false);
         box->setAlignment(Qt::AlignCenter);
-        box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 6px;")
-                               .arg((n == m_step ? ReportStyle::kWarm : ReportStyle::kFaint).name()));
+        box->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 8px; padding: 6px;")
+                .arg((n == m_step ? ReportStyle::kWarm : ReportStyle::kFaint).name()));
         steps->addWidget(box, 1);
     }
     column->addLayout(steps);
     column->addWidget(m_step == 1 ? typeGrid() : details());
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(report_views::button(m_c->l(QStringLiteral("cancel")), false, [this] { cancel(); }));
+    buttons->addWidget(
+        report_views::button(m_c->l(QStringLiteral("cancel")), false, [this] { cancel(); }));
     if (m_step == 2) {
         QPushButton *back = report_views::button(m_c->l(QStringLiteral("back")), false, [this] {
             m_step = 1;
@@ -648,11 +655,10 @@ QWidget *DadiReportModal::wizard()
         });
         back->setObjectName(QStringLiteral("dadi-report-back"));
         buttons->addWidget(back);
-        QPushButton *submit = report_views::button(m_c->l(QStringLiteral("submit")), true,
-                                     m_c->submitting() ? std::function<void()>()
-                                                       : std::function<void()>([this] {
-                                                             submitManual();
-                                                         }));
+        QPushButton *submit = report_views::button(
+            m_c->l(QStringLiteral("submit")), true,
+            m_c->submitting() ? std::function<void()>()
+                              : std::function<void()>([this] { submitManual(); }));
         submit->setObjectName(QStringLiteral("dadi-report-submit"));
         buttons->addWidget(submit);
     } else {
@@ -666,8 +672,9 @@ QWidget *DadiReportModal::wizard()
     column->addLayout(buttons);
     column->addStretch(1);
     scroll->setWidget(page);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
-                              .arg(ReportStyle::kSurface.name()));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+            .arg(ReportStyle::kSurface.name()));
     return scroll;
 }
 
@@ -703,10 +710,12 @@ QWidget *DadiReportModal::typeGrid()
             inner->setContentsMargins(12, 10, 12, 10);
             auto *iconBox = new KFaIcon(kjson::str(type, "icon"), 13, ReportStyle::kAccent);
             inner->addWidget(iconBox);
-            QLabel *title = report_views::plain(kjson::str(type, "title"), 14, QFont::Bold, ReportStyle::kText);
+            QLabel *title =
+                report_views::plain(kjson::str(type, "title"), 14, QFont::Bold, ReportStyle::kText);
             title->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(title);
-            QLabel *desc = report_views::plain(kjson::str(type, "desc"), 12, QFont::Normal, ReportStyle::kMuted);
+            QLabel *desc = report_views::plain(kjson::str(type, "desc"), 12, QFont::Normal,
+                                               ReportStyle::kMuted);
             desc->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(desc);
             tile->setMinimumHeight(inner->sizeHint().height());
@@ -725,8 +734,8 @@ QWidget *DadiReportModal::details()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    QLineEdit *subject =
-        report_views::lineInput(m_c->l(QStringLiteral("subject_placeholder")), &values.subject, 255);
+    QLineEdit *subject = report_views::lineInput(m_c->l(QStringLiteral("subject_placeholder")),
+                                                 &values.subject, 255);
     subject->setObjectName(QStringLiteral("dadi-report-subject"));
     column->addWidget(report_views::field(m_c->l(QStringLiteral("subject")), subject));
     auto *choice = new QWidget;
@@ -735,9 +744,9 @@ QWidget *DadiReportModal::details()
     choiceRow->setSpacing(8);
     for (const bool yes : {true, false}) {
         const bool selected = values.pageRelated == yes;
-        QPushButton *option = report_views::button(m_c->l(yes ? QStringLiteral("page_yes")
-                                                : QStringLiteral("page_no")),
-                                     selected, [this, yes] { m_c->setPageRelated(yes); });
+        QPushButton *option = report_views::button(
+            m_c->l(yes ? QStringLiteral("page_yes") : QStringLiteral("page_no")), selected,
+            [this, yes] { m_c->setPageRelated(yes); });
         option->setObjectName(yes ? QStringLiteral("dadi-report-page-yes")
                                   : QStringLiteral("dadi-report-page-no"));
         choiceRow->addWidget(option, 1);
@@ -747,7 +756,7 @@ QWidget *DadiReportModal::details()
         QLineEdit *link = report_views::lineInput(QStringLiteral("https://..."), &values.link);
         link->setObjectName(QStringLiteral("dadi-report-link"));
         column->addWidget(report_views::field(m_c->l(QStringLiteral("link")), link,
-                                m_c->l(QStringLiteral("link_help"))));
+                                              m_c->l(QStringLiteral("link_help"))));
     }
     if (values.reportType == QLatin1String("incident")) {
         auto *departments = new QComboBox;
@@ -764,20 +773,24 @@ QWidget *DadiReportModal::details()
         connect(departments, &QComboBox::currentIndexChanged, this, [this, departments](int) {
             m_c->setDepartment(departments->currentData().toLongLong());
         });
-        column->addWidget(report_views::field(m_c->l(QStringLiteral("incident_department")), departments));
-        QLineEdit *sector =
-            report_views::lineInput(m_c->l(QStringLiteral("incident_sector_placeholder")), &values.sector);
+        column->addWidget(
+            report_views::field(m_c->l(QStringLiteral("incident_department")), departments));
+        QLineEdit *sector = report_views::lineInput(
+            m_c->l(QStringLiteral("incident_sector_placeholder")), &values.sector);
         sector->setObjectName(QStringLiteral("dadi-report-sector"));
         column->addWidget(report_views::field(m_c->l(QStringLiteral("incident_sector")), sector));
-        QPushButton *date = report_views::button(values.incidentDate, false,
-                                   [this] { kDetach(pickDate(), QStringLiteral("incident date")); });
+        QPushButton *date = report_views::button(values.incidentDate, false, [this] {
+            kDetach(pickDate(), QStringLiteral("incident date"));
+        });
         date->setObjectName(QStringLiteral("dadi-report-date"));
         column->addWidget(report_views::field(m_c->l(QStringLiteral("incident_date")), date));
-        column->addWidget(report_views::field(m_c->l(QStringLiteral("incident_attachment")), filesField(true),
-                                m_c->l(QStringLiteral("incident_attachment_help"))));
+        column->addWidget(report_views::field(m_c->l(QStringLiteral("incident_attachment")),
+                                              filesField(true),
+                                              m_c->l(QStringLiteral("incident_attachment_help"))));
         const auto area = [&](const char *label, const char *hint, QString *value,
                               const char *name) {
-            QPlainTextEdit *input = report_views::areaInput(m_c->l(QString::fromLatin1(hint)), value, 3, 5);
+            QPlainTextEdit *input =
+                report_views::areaInput(m_c->l(QString::fromLatin1(hint)), value, 3, 5);
             input->setObjectName(QString::fromLatin1(name));
             column->addWidget(report_views::field(m_c->l(QString::fromLatin1(label)), input));
         };
@@ -790,12 +803,12 @@ QWidget *DadiReportModal::details()
     }
     const kjson::Object meta = m_c->typeMeta();
     const QString descriptionLabel = kjson::str(meta, "description_label");
-    QPlainTextEdit *description = report_views::areaInput(kjson::str(meta, "description_placeholder"),
-                                            &values.description, 5, 9, 12000);
+    QPlainTextEdit *description = report_views::areaInput(
+        kjson::str(meta, "description_placeholder"), &values.description, 5, 9, 12000);
     description->setObjectName(QStringLiteral("dadi-report-description"));
-    column->addWidget(report_views::field(descriptionLabel.isEmpty() ? m_c->l(QStringLiteral("subject"))
-                                                       : descriptionLabel,
-                            description, kjson::str(meta, "help")));
+    column->addWidget(report_views::field(
+        descriptionLabel.isEmpty() ? m_c->l(QStringLiteral("subject")) : descriptionLabel,
+        description, kjson::str(meta, "help")));
     column->addWidget(report_views::field(m_c->l(QStringLiteral("photo")), filesField(false)));
     return box;
 }
@@ -808,8 +821,9 @@ QWidget *DadiReportModal::filesField(bool single)
     box->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 10px; }")
                            .arg(box->objectName(), ReportStyle::kLine.name()));
     auto *column = new QVBoxLayout(box);
-    QPushButton *pill = report_views::button(QStringLiteral("📎 ") + m_c->l(QStringLiteral("pellix_attach")),
-                               false, [this, single] { kDetach(attach(single, false), "attach"); });
+    QPushButton *pill =
+        report_views::button(QStringLiteral("📎 ") + m_c->l(QStringLiteral("pellix_attach")), false,
+                             [this, single] { kDetach(attach(single, false), "attach"); });
     column->addWidget(pill, 0, Qt::AlignLeft);
     DadiReportValues &values = m_c->values();
     if (single && values.incidentFile) {

@@ -89,4 +89,3 @@ public:
 
     [[nodiscard]] QList<RPickedChip *> chips() const;
 };
-

@@ -499,16 +499,16 @@ QImage kBlurredBackdrop(const QImage &image, double sigma, int reduce)
     if (image.isNull())
         return {};
     reduce = std::max(1, reduce);
-    QImage small = image
-                       .scaled(std::max(1, image.width() / reduce),
-                               std::max(1, image.height() / reduce), Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation)
-                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage small =
+        image
+            .scaled(std::max(1, image.width() / reduce), std::max(1, image.height() / reduce),
+                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // Three box passes each way come close to a Gaussian; the radius follows from the sigma
     // on the reduced copy.
     const double scaled = sigma / reduce;
-    const int radius = std::max(1, static_cast<int>(std::lround(
-                                       (std::sqrt(4.0 * scaled * scaled + 1.0) - 1.0) / 2.0)));
+    const int radius = std::max(
+        1, static_cast<int>(std::lround((std::sqrt(4.0 * scaled * scaled + 1.0) - 1.0) / 2.0)));
     const int w = small.width();
     const int h = small.height();
     QImage other(w, h, QImage::Format_ARGB32_Premultiplied);
