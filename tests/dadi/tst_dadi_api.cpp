@@ -430,10 +430,10 @@ private Q_SLOTS:
         const kjson::Object catalog = kAwait(api().callAction());
         QCOMPARE(kjson::arr(kjson::at(catalog, "requesters"))->size(), 5u);
         QCOMPARE(kjson::integer(catalog, "default_requester_id"), 42);
-        const DadiPairs call{{"action", "create"},     {"csrf", "c1"},
-                             {"source_key", "z-12"},   {"requester_user_id", "42"},
-                             {"target_type", "user"},  {"target_kind", "person"},
-                             {"target_id", "7"},       {"message_tag", "urgent"}};
+        const DadiPairs call{{"action", "create"},    {"csrf", "c1"},
+                             {"source_key", "z-12"},  {"requester_user_id", "42"},
+                             {"target_type", "user"}, {"target_kind", "person"},
+                             {"target_id", "7"},      {"message_tag", "urgent"}};
         const DadiCallResult filed = kAwait(api().createCall(call));
         QVERIFY(filed.ok);
         // The same caller again within 30 s waits.

@@ -63,8 +63,8 @@ private slots:
         QVERIFY(QRegularExpression("^[0-9a-f]{40}$")
                     .match(owner.mid(KConfig::baseUrl().size() + 1))
                     .hasMatch());
-        kjson::Object options = kjson::parse(R"({"ok":true,"csrf":"c1","widget":{"csrf":"w"}})")
-                                    ->as_object();
+        kjson::Object options =
+            kjson::parse(R"({"ok":true,"csrf":"c1","widget":{"csrf":"w"}})")->as_object();
         cache.put(callCacheCatalog(0), options, 0);
         const QString stored = KPrefs::instance().getString(EcaCatalogCache::kPrefKey).value_or("");
         QVERIFY(stored.contains(owner));
@@ -103,8 +103,8 @@ private slots:
                  QStringList({"/uploads/people/1.jpg", "/b.jpg", "/uploads/people/1.jpg"}));
         bool threw = false;
         try {
-            const QStringList urls = EcaCatalogCache::photoUrls(
-                kjson::parse(R"({"requesters":{"id":1}})")->as_object());
+            const QStringList urls =
+                EcaCatalogCache::photoUrls(kjson::parse(R"({"requesters":{"id":1}})")->as_object());
             Q_UNUSED(urls);
         } catch (const std::exception &) {
             threw = true;

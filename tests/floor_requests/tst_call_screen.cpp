@@ -82,14 +82,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("list");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("object of texts") << QByteArray(R"({"a":"A","b":"B"})")
-                                         << QStringList({"a=A", "b=B"});
+        QTest::newRow("object of texts")
+            << QByteArray(R"({"a":"A","b":"B"})") << QStringList({"a=A", "b=B"});
         QTest::newRow("object of objects")
             << QByteArray(R"({"a":{"label":"A"},"b":{"name":"B"},"c":{}})")
             << QStringList({"a=A", "b=B", "c=c"});
         QTest::newRow("array of texts") << QByteArray(R"(["x",2])") << QStringList({"x=x", "2=2"});
-        QTest::newRow("value and label") << QByteArray(R"([{"value":"v","label":"V","id":9}])")
-                                         << QStringList({"v=V"});
+        QTest::newRow("value and label")
+            << QByteArray(R"([{"value":"v","label":"V","id":9}])") << QStringList({"v=V"});
         QTest::newRow("id and name") << QByteArray(R"([{"id":4,"name":"Four"},{"key":"k"}])")
                                      << QStringList({"4=Four", "k=k"});
         QTest::newRow("nothing usable") << QByteArray(R"("text")") << QStringList();
@@ -113,12 +113,12 @@ private slots:
         QCOMPARE(screen->messageTag().value_or("<none>"), QStringLiteral("m1"));
         QCOMPARE(screen->sourceKey().value_or("<none>"), QStringLiteral("s1"));
         // One row per message entry and per target object; same id, other type: two rows.
-        QCOMPARE(screen->findChildren<QRadioButton *>(QRegularExpression("^dadi-call-message-"))
-                     .size(),
-                 2);
-        QCOMPARE(screen->findChildren<QRadioButton *>(QRegularExpression("^dadi-call-target-"))
-                     .size(),
-                 2);
+        QCOMPARE(
+            screen->findChildren<QRadioButton *>(QRegularExpression("^dadi-call-message-")).size(),
+            2);
+        QCOMPARE(
+            screen->findChildren<QRadioButton *>(QRegularExpression("^dadi-call-target-")).size(),
+            2);
         // Without a target nothing is sent.
         screen->sendButton()->click();
         kDrainEvents();
@@ -140,10 +140,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("refused") << 200 << QByteArray(R"({"ok":false,"error":"busy"})")
-                                 << "busy";
-        QTest::newRow("refused without words") << 200 << QByteArray(R"({"ok":false})")
-                                               << "Unable to load.";
+        QTest::newRow("refused") << 200 << QByteArray(R"({"ok":false,"error":"busy"})") << "busy";
+        QTest::newRow("refused without words")
+            << 200 << QByteArray(R"({"ok":false})") << "Unable to load.";
         QTest::newRow("server error") << 500 << QByteArray("{}") << "Unable to load.";
     }
     void aRefusalOrNoAnswerKeepsTheScreen()

@@ -46,7 +46,8 @@ QByteArray callTestCatalog(const QByteArray &extraRequester = {},
 {"key":"custom","kind":"custom","label":"Another place"},
 {"key":"screen","label":"This screen"}],
 "suggested":[{"key":"z-12","reason":"Last call"}],
-"default_source_key":")" + defaultSource +
+"default_source_key":")" +
+           defaultSource +
            R"(",
 "targets":{"boss":{"id":3,"name":"Carla Mendes"},"departments":[{"id":5,"name":"Maintenance"}],
 "people":[{"id":7,"name":"Ana Lima","department_name":"Production"}]}})";
@@ -98,9 +99,9 @@ private:
         EcaWizard *wizard = nullptr;
         kWaitFor([&] {
             KOverlayHost *host = KOverlayHost::find(m_env->window.get());
-            wizard = host && host->count() > 0 ? host->surfaceAt(host->count() - 1)
-                                                     ->findChild<EcaWizard *>()
-                                               : nullptr;
+            wizard = host && host->count() > 0
+                         ? host->surfaceAt(host->count() - 1)->findChild<EcaWizard *>()
+                         : nullptr;
             return wizard != nullptr;
         });
         return wizard;
@@ -232,12 +233,12 @@ private slots:
         QTest::addColumn<QString>("remembered");
         QTest::addColumn<qint64>("requester");
         QTest::addColumn<QString>("source");
-        QTest::newRow("default caller unknown") << QByteArray(callTestCatalog().replace(
-                                                       "\"default_requester_id\":42",
-                                                       "\"default_requester_id\":99"))
-                                                << QString() << qint64(0) << QString();
-        QTest::newRow("default place wins") << callTestCatalog({}, "z-13") << "z-12"
-                                            << qint64(42) << "z-13";
+        QTest::newRow("default caller unknown")
+            << QByteArray(callTestCatalog().replace("\"default_requester_id\":42",
+                                                    "\"default_requester_id\":99"))
+            << QString() << qint64(0) << QString();
+        QTest::newRow("default place wins")
+            << callTestCatalog({}, "z-13") << "z-12" << qint64(42) << "z-13";
         QTest::newRow("remembered place") << callTestCatalog() << "z-12" << qint64(42) << "z-12";
         QTest::newRow("remembered place unknown")
             << callTestCatalog() << "gone" << qint64(42) << QString();
@@ -333,18 +334,18 @@ private slots:
         QTest::newRow("cooldown") << 200 << QByteArray("application/json")
                                   << QByteArray(R"({"ok":false,"error":"cooldown"})")
                                   << "Wait, sending…";
-        QTest::newRow("invalid source") << 200 << QByteArray("application/json")
-                                        << QByteArray(R"({"ok":false,"error":"invalid_source"})")
-                                        << "Choose a place";
-        QTest::newRow("own words") << 422 << QByteArray("application/json")
-                                   << QByteArray(R"({"ok":false,"message":"Line stopped"})")
-                                   << "Line stopped";
+        QTest::newRow("invalid source")
+            << 200 << QByteArray("application/json")
+            << QByteArray(R"({"ok":false,"error":"invalid_source"})") << "Choose a place";
+        QTest::newRow("own words")
+            << 422 << QByteArray("application/json")
+            << QByteArray(R"({"ok":false,"message":"Line stopped"})") << "Line stopped";
         QTest::newRow("nothing said") << 200 << QByteArray("application/json")
                                       << QByteArray(R"({"ok":false})") << "Send failed";
-        QTest::newRow("html") << 200 << QByteArray("text/html")
-                              << QByteArray("<html>oops</html>") << "erro";
-        QTest::newRow("server error") << 500 << QByteArray("application/json")
-                                      << QByteArray("{}") << "Send failed";
+        QTest::newRow("html") << 200 << QByteArray("text/html") << QByteArray("<html>oops</html>")
+                              << "erro";
+        QTest::newRow("server error")
+            << 500 << QByteArray("application/json") << QByteArray("{}") << "Send failed";
     }
     void aRefusedCallKeepsTheChoices()
     {

@@ -255,8 +255,8 @@ private slots:
             parts = reportTestParts(messages()[i]);
             QCOMPARE(reportTestValue(parts, "attachments_info"),
                      QStringLiteral(R"(["a.png","b.pdf"])"));
-            QCOMPARE(parts.last(), (std::pair<QString, QString>("pellix_attachments[]",
-                                                                "<file:b.pdf>")));
+            QCOMPARE(parts.last(),
+                     (std::pair<QString, QString>("pellix_attachments[]", "<file:b.pdf>")));
             QCOMPARE(parts[parts.size() - 2].second, QStringLiteral("<file:a.png>"));
         }
         QCOMPARE(reportTestValue(reportTestParts(messages()[1]), "content"), QString());
@@ -301,11 +301,18 @@ private slots:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("type");
-        QTest::newRow("capitals") << R"(```PELLIX-ACTION {"type":"Bug"}```)" << "" << "Bug";
-        QTest::newRow("no object") << "a ```pellix-action x``` b" << "a  b" << "<none>";
-        QTest::newRow("lines") << "x\n```pellix-action\n{\"type\":\"guide\"}\n```" << "x"
+        QTest::newRow("capitals") << R"(```PELLIX-ACTION {"type":"Bug"}```)"
+                                  << ""
+                                  << "Bug";
+        QTest::newRow("no object") << "a ```pellix-action x``` b"
+                                   << "a  b"
+                                   << "<none>";
+        QTest::newRow("lines") << "x\n```pellix-action\n{\"type\":\"guide\"}\n```"
+                               << "x"
                                << "guide";
-        QTest::newRow("none") << "  just words " << "just words" << "<none>";
+        QTest::newRow("none") << "  just words "
+                              << "just words"
+                              << "<none>";
     }
     void repliesAndTheirBlocks()
     {
@@ -329,8 +336,8 @@ private slots:
         kAwait(c->pellixSend("two"));
         kAwait(c->pellixSend("three"));
         // An unknown kind offers the form; the second incident card adds nothing.
-        QCOMPARE(bubbles(c), QStringList({"a:Hi, I am Pellix", "u:one", "a:", "u:two", "a:See",
-                                          "u:three"}));
+        QCOMPARE(bubbles(c),
+                 QStringList({"a:Hi, I am Pellix", "u:one", "a:", "u:two", "a:See", "u:three"}));
         QCOMPARE(kjson::str(*c->chatMessages()[2].action, "type"), QStringLiteral("other"));
         QVERIFY(!c->chatMessages()[2].asCard);
         QVERIFY(c->chatMessages()[4].asCard);
@@ -342,7 +349,8 @@ private slots:
 
         // Attendance cards open the request form.
         dadiPellixOpenRequest(
-            kjson::parse(R"({"type":"absence_request","date":"2026-12-31","attendance_type":"paid"})")
+            kjson::parse(
+                R"({"type":"absence_request","date":"2026-12-31","attendance_type":"paid"})")
                 ->as_object());
         dadiPellixOpenRequest(
             kjson::parse(R"({"type":"time_correction","date":"2026-12-29"})")->as_object());
@@ -362,13 +370,13 @@ private slots:
         QTest::addColumn<int>("asked");
         QTest::addColumn<QString>("last");
         QTest::newRow("ready at the second")
-            << QList<QByteArray>({R"({"state":"pending"})",
-                                  R"({"state":"ready","content":"Found it"})"})
+            << QList<QByteArray>(
+                   {R"({"state":"pending"})", R"({"state":"ready","content":"Found it"})"})
             << 2 << "a:Found it";
         QTest::newRow("not sent") << QList<QByteArray>({R"({"state":"not_sent"})"}) << 1
                                   << "a:Pellix failed (Pellix failed)";
-        QTest::newRow("never ready") << QList<QByteArray>() << 12
-                                     << "a:Pellix failed (Pellix failed)";
+        QTest::newRow("never ready")
+            << QList<QByteArray>() << 12 << "a:Pellix failed (Pellix failed)";
     }
     void aLostAnswerIsPeekedFor()
     {
@@ -463,10 +471,9 @@ private slots:
         const auto parts = reportTestParts(to(kReportSubmitPath)[1]);
         QCOMPARE(reportTestNames(parts),
                  QStringList({"report_type", "subject", "description", "page_title",
-                              "current_page_related", "manual_page_url",
-                              "incident_department_id", "incident_sector",
-                              "incident_occurrence_date", "incident_reason", "incident_objective",
-                              "incident_recommended_solution", "photos[]",
+                              "current_page_related", "manual_page_url", "incident_department_id",
+                              "incident_sector", "incident_occurrence_date", "incident_reason",
+                              "incident_objective", "incident_recommended_solution", "photos[]",
                               "incident_attachment"}));
         QCOMPARE(reportTestValue(parts, "manual_page_url"), QStringLiteral("https://x.test/p"));
         QCOMPARE(reportTestValue(parts, "incident_department_id"), QStringLiteral("2"));
