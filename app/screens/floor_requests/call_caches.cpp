@@ -279,7 +279,6 @@ std::optional<QByteArray> EcaImageCache::peek(const QString &url) const
 
 QCoro::Task<std::optional<QByteArray>> EcaImageCache::get(DadiApi &api, QString url)
 {
-    Q_UNUSED(api);
     const QString absolute = DadiApi::absolute(url);
     if (const auto held = m_mem.constFind(absolute); held != m_mem.constEnd())
         co_return *held;
@@ -289,14 +288,15 @@ QCoro::Task<std::optional<QByteArray>> EcaImageCache::get(DadiApi &api, QString 
         promise->start();
         running = promise->future();
         m_inflight.insert(absolute, running);
-        kDetach(download(absolute, promise), QStringLiteral("help-call photo"));
+        kDetach(download(QPointer<DadiApi>(&api), absolute, promise),
+                QStringLiteral("help-call photo"));
     }
     const std::optional<QByteArray> bytes = co_await running;
     co_return bytes;
 }
 
 QCoro::Task<void>
-EcaImageCache::download(QString absolute,
+EcaImageCache::download(QPointer<DadiApi> api, QString absolute,
                         std::shared_ptr<QPromise<std::optional<QByteArray>>> promise)
 {
     std::optional<QByteArray> result;
@@ -316,8 +316,8 @@ EcaImageCache::download(QString absolute,
         }
         if (stored && call_caches::isPicture(*stored)) {
             result = std::move(stored);
-        } else if (DadiApi::hasInstance()) {
-            std::optional<QByteArray> fetched = co_await DadiApi::instance().getBytes(absolute);
+        } else if (api) {
+            std::optional<QByteArray> fetched = co_await api->getBytes(absolute);
             if (life.expired()) {
                 promise->addResult(std::optional<QByteArray>());
                 promise->finish();

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QPromise>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -101,7 +102,7 @@ public:
     void forgetMemory() { m_mem.clear(); }
 
 private:
-    QCoro::Task<void> download(QString absolute,
+    QCoro::Task<void> download(QPointer<DadiApi> api, QString absolute,
                                std::shared_ptr<QPromise<std::optional<QByteArray>>> promise);
     [[nodiscard]] QString folder();
 
