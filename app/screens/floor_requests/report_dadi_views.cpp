@@ -276,7 +276,7 @@ DadiReportModal::DadiReportModal(QWidget *parent) : QWidget(parent)
     m_chatInput->setStyleSheet(
         QStringLiteral("QPlainTextEdit { %1 }").arg(report_views::inputStyle()));
     m_chatInput->installEventFilter(this);
-    m_chatInput->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_chatInput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chatInput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chatInput->hide();
     const int line = m_chatInput->fontMetrics().lineSpacing();
