@@ -51,7 +51,8 @@ void BM_WindowGrabAndBlur(benchmark::State &state)
     const std::unique_ptr<QWidget> window = busyWindow();
     for (auto _ : state) {
         const QImage grabbed = window->grab().toImage();
-        QImage blurred = kBlurredBackdrop(grabbed, 6.0);
+        // As the overlay layer does it: an eighth of the size.
+        QImage blurred = kBlurredBackdrop(grabbed, 6.0, 8);
         benchmark::DoNotOptimize(blurred.constBits());
     }
 }
@@ -67,8 +68,8 @@ void holdCatalog()
         "caller":"Caller","search_caller":"Search","next":"Next","no_results":"None"}}})")
                                 ->as_object();
     kjson::Array requesters;
-    static const char *const kNames[] = {"Ana Lima", "Kenji Tanaka", "Rafael Souza",
-                                         "Misaki Sato", "Bruno Alves"};
+    static const char *const kNames[] = {"Ana Lima", "Kenji Tanaka", "Rafael Souza", "Misaki Sato",
+                                         "Bruno Alves"};
     for (int id = 1; id <= 500; ++id) {
         kjson::Object person;
         person["id"] = id;

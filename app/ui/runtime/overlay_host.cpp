@@ -113,6 +113,9 @@ double openingShare(const KOverlayOptions &options)
 
 } // namespace
 
+/// How much smaller the blurred backdrop is worked out than the window.
+constexpr int kBackdropReduce = 8;
+
 /// One open overlay: the scrim over the whole window with the surface on it. A page that a
 /// navigator shows above the overlays is such a layer too (`pageOf` set): back goes to its
 /// navigator.
@@ -144,7 +147,7 @@ public:
             // The window as it stands before this layer shows (it is not shown yet), grabbed once.
             if (QWidget *window = host->parentWidget()) {
                 const QImage grabbed = window->grab().toImage();
-                m_backdrop = kBlurredBackdrop(grabbed, m_options.backdropSigma);
+                m_backdrop = kBlurredBackdrop(grabbed, m_options.backdropSigma, kBackdropReduce);
                 m_backdropSize = window->size();
             }
         }
@@ -502,8 +505,9 @@ QImage kBlurredBackdrop(const QImage &image, double sigma, int reduce)
     QImage small =
         image
             .scaled(std::max(1, image.width() / reduce), std::max(1, image.height() / reduce),
-                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    Qt::IgnoreAspectRatio, Qt::FastTransformation)
             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The reduction takes one pixel of each block (cheap); the box passes do the smoothing.
     // Three box passes each way come close to a Gaussian; the radius follows from the sigma
     // on the reduced copy.
     const double scaled = sigma / reduce;
