@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -502,60 +504,61 @@ QImage kBlurredBackdrop(const QImage &image, double sigma, int reduce)
     if (image.isNull())
         return {};
     reduce = std::max(1, reduce);
-    QImage small =
-        image
-            .scaled(std::max(1, image.width() / reduce), std::max(1, image.height() / reduce),
-                    Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // The reduction takes one pixel of each block (cheap); the box passes do the smoothing.
+    // The reduction takes one pixel of each block straight from the picture (cheap); the box
+    // passes do the smoothing.
+    const QImage source = image.format() == QImage::Format_RGB32 ||
+                                  image.format() == QImage::Format_ARGB32_Premultiplied
+                              ? image
+                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = std::max(1, source.width() / reduce);
+    const int h = std::max(1, source.height() / reduce);
+    std::vector<QRgb> pixels(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(
+            source.constScanLine(std::min(y * reduce, source.height() - 1)));
+        QRgb *to = pixels.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x)
+            to[x] = row[std::min(x * reduce, source.width() - 1)];
+    }
     // Three box passes each way come close to a Gaussian; the radius follows from the sigma
     // on the reduced copy.
     const double scaled = sigma / reduce;
     const int radius = std::max(
         1, static_cast<int>(std::lround((std::sqrt(4.0 * scaled * scaled + 1.0) - 1.0) / 2.0)));
-    const int w = small.width();
-    const int h = small.height();
-    QImage other(w, h, QImage::Format_ARGB32_Premultiplied);
-    const auto pass = [radius](const QImage &from, QImage &to, bool horizontal) {
-        const int w = from.width();
-        const int h = from.height();
-        const int lines = horizontal ? h : w;
-        const int length = horizontal ? w : h;
-        const int span = 2 * radius + 1;
-        for (int line = 0; line < lines; ++line) {
-            const auto at = [&](int i) {
-                i = std::clamp(i, 0, length - 1);
-                return horizontal ? reinterpret_cast<const QRgb *>(from.constScanLine(line))[i]
-                                  : reinterpret_cast<const QRgb *>(from.constScanLine(i))[line];
-            };
-            int sum[4] = {0, 0, 0, 0};
-            for (int i = -radius; i <= radius; ++i) {
-                const QRgb p = at(i);
-                sum[0] += qAlpha(p);
-                sum[1] += qRed(p);
-                sum[2] += qGreen(p);
-                sum[3] += qBlue(p);
-            }
-            for (int i = 0; i < length; ++i) {
-                const QRgb value =
-                    qRgba(sum[1] / span, sum[2] / span, sum[3] / span, sum[0] / span);
-                if (horizontal)
-                    reinterpret_cast<QRgb *>(to.scanLine(line))[i] = value;
-                else
-                    reinterpret_cast<QRgb *>(to.scanLine(i))[line] = value;
-                const QRgb out = at(i - radius);
-                const QRgb in = at(i + radius + 1);
-                sum[0] += qAlpha(in) - qAlpha(out);
-                sum[1] += qRed(in) - qRed(out);
-                sum[2] += qGreen(in) - qGreen(out);
-                sum[3] += qBlue(in) - qBlue(out);
-            }
+    std::vector<QRgb> line(static_cast<size_t>(std::max(w, h)));
+    const int span = 2 * radius + 1;
+    const auto pass = [&](QRgb *first, int length, int stride) {
+        for (int i = 0; i < length; ++i)
+            line[i] = first[static_cast<size_t>(i) * stride];
+        int sum[4] = {0, 0, 0, 0};
+        for (int i = -radius; i <= radius; ++i) {
+            const QRgb p = line[std::clamp(i, 0, length - 1)];
+            sum[0] += qAlpha(p);
+            sum[1] += qRed(p);
+            sum[2] += qGreen(p);
+            sum[3] += qBlue(p);
+        }
+        for (int i = 0; i < length; ++i) {
+            first[static_cast<size_t>(i) * stride] =
+                qRgba(sum[1] / span, sum[2] / span, sum[3] / span, sum[0] / span);
+            const QRgb out = line[std::max(i - radius, 0)];
+            const QRgb in = line[std::min(i + radius + 1, length - 1)];
+            sum[0] += qAlpha(in) - qAlpha(out);
+            sum[1] += qRed(in) - qRed(out);
+            sum[2] += qGreen(in) - qGreen(out);
+            sum[3] += qBlue(in) - qBlue(out);
         }
     };
     for (int round = 0; round < 3; ++round) {
-        pass(small, other, true);
-        pass(other, small, false);
+        for (int y = 0; y < h; ++y)
+            pass(pixels.data() + static_cast<size_t>(y) * w, w, 1);
+        for (int x = 0; x < w; ++x)
+            pass(pixels.data() + x, h, w);
     }
+    QImage small(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(small.scanLine(y), pixels.data() + static_cast<size_t>(y) * w,
+                    static_cast<size_t>(w) * sizeof(QRgb));
     return small;
 }
 
