@@ -1,9 +1,9 @@
 // The floor's help call: GET /api/mobile/v1/call.php gives the call's options (the plain call
-// screen's choices, the wizard's texts and reasons) in the floor language (X-Dadi-Lang), with action=catalog
-// the wizard's catalog (callers, places with their zones, other sources, suggestions, whom to
-// call) in that language; POST files a call from a form or a JSON body and answers
-// {"ok":true,"id":N}; it refuses a call without a reason or a place, and a second call of the
-// same caller within 30 s ("cooldown").
+// screen's choices, the wizard's texts and reasons) in the floor language (X-Dadi-Lang), with
+// action=catalog the wizard's catalog (callers, places with their zones, other sources,
+// suggestions, whom to call) in that language; POST files a call from a form or a JSON body and
+// answers {"ok":true,"id":N}; it refuses a call without a reason or a place, and a second call of
+// the same caller within 30 s ("cooldown").
 #include "handlers/auth.h"
 #include "sample_lang.h"
 #include "sample_server.h"
@@ -134,12 +134,13 @@ QJsonArray wizardReasons(KSampleLang lang)
 QJsonObject person(int id, const char *name, const char *romaji, const QString &department,
                    bool photo = true)
 {
-    return QJsonObject{
-        {"id", id},
-        {"name", QString::fromUtf8(name)},
-        {"name_romaji", QString::fromUtf8(romaji)},
-        {"department_name", department},
-        {"photo_url", photo ? QStringLiteral("/uploads/people/%1.jpg").arg(id % 12 + 1) : QString()}};
+    return QJsonObject{{"id", id},
+                       {"name", QString::fromUtf8(name)},
+                       {"name_romaji", QString::fromUtf8(romaji)},
+                       {"department_name", department},
+                       {"photo_url", photo
+                                         ? QStringLiteral("/uploads/people/%1.jpg").arg(id % 12 + 1)
+                                         : QString()}};
 }
 
 QJsonObject source(const QString &key, const char *kind, const QString &label,
@@ -170,31 +171,57 @@ QJsonObject wizardCatalog(KSampleLang lang)
     const QString hallB = pick("Galpão B", "B棟", "Hall B");
     QJsonArray sources{
         source("p-a", "place", hallA,
-               {{"full_label", hallA}, {"code", "GA"}, {"color", "#2563EB"}, {"soft", "DBEAFE"},
-                {"icon", "fa-warehouse"}, {"photo_url", "/uploads/records/site.jpg"}}),
-        source("z-12", "zone", pick("Corte a laser", "レーザー切断", "Laser cutting"),
-               {{"full_label", hallA + " · " + pick("Corte a laser", "レーザー切断", "Laser cutting")},
-                {"place_key", "p-a"}, {"place_label", hallA}, {"code", "A-12"},
-                {"color", "#2563EB"}, {"soft", "#DBEAFE"}, {"icon", "fa-bolt"}}),
+               {{"full_label", hallA},
+                {"code", "GA"},
+                {"color", "#2563EB"},
+                {"soft", "DBEAFE"},
+                {"icon", "fa-warehouse"},
+                {"photo_url", "/uploads/records/site.jpg"}}),
+        source(
+            "z-12", "zone", pick("Corte a laser", "レーザー切断", "Laser cutting"),
+            {{"full_label", hallA + " · " + pick("Corte a laser", "レーザー切断", "Laser cutting")},
+             {"place_key", "p-a"},
+             {"place_label", hallA},
+             {"code", "A-12"},
+             {"color", "#2563EB"},
+             {"soft", "#DBEAFE"},
+             {"icon", "fa-bolt"}}),
         source("z-13", "zone", pick("Dobra", "曲げ", "Bending"),
                {{"full_label", hallA + " · " + pick("Dobra", "曲げ", "Bending")},
-                {"place_key", "p-a"}, {"place_label", hallA}, {"code", "A-13"},
-                {"color", "#2563EB"}, {"soft", "#DBEAFE"}, {"icon", "fa-industry"}}),
+                {"place_key", "p-a"},
+                {"place_label", hallA},
+                {"code", "A-13"},
+                {"color", "#2563EB"},
+                {"soft", "#DBEAFE"},
+                {"icon", "fa-industry"}}),
         source("p-b", "place", hallB,
-               {{"full_label", hallB}, {"code", "GB"}, {"color", "#16A34A"}, {"soft", "#DCFCE7"},
+               {{"full_label", hallB},
+                {"code", "GB"},
+                {"color", "#16A34A"},
+                {"soft", "#DCFCE7"},
                 {"icon", "fa-warehouse"}}),
         source("z-21", "zone", welding,
-               {{"full_label", hallB + " · " + welding}, {"place_key", "p-b"},
-                {"place_label", hallB}, {"code", "B-21"}, {"color", "#16A34A"},
-                {"soft", "#DCFCE7"}, {"icon", "fa-fire"}}),
+               {{"full_label", hallB + " · " + welding},
+                {"place_key", "p-b"},
+                {"place_label", hallB},
+                {"code", "B-21"},
+                {"color", "#16A34A"},
+                {"soft", "#DCFCE7"},
+                {"icon", "fa-fire"}}),
         source("z-22", "zone", pick("Pintura", "塗装", "Painting"),
                {{"full_label", hallB + " · " + pick("Pintura", "塗装", "Painting")},
-                {"place_key", "p-b"}, {"place_label", hallB}, {"code", "B-22"},
-                {"color", "#16A34A"}, {"soft", "#DCFCE7"}, {"icon", "fa-paint-roller"}}),
+                {"place_key", "p-b"},
+                {"place_label", hallB},
+                {"code", "B-22"},
+                {"color", "#16A34A"},
+                {"soft", "#DCFCE7"},
+                {"icon", "fa-paint-roller"}}),
         source("z-90", "zone", pick("Doca 3", "3番ドック", "Dock 3"),
                {{"full_label", pick("Expedição · Doca 3", "出荷・3番ドック", "Shipping · Dock 3")},
-                {"place_key", "p-ship"}, {"place_label", pick("Expedição", "出荷", "Shipping")},
-                {"code", "D-3"}, {"icon", "fa-truck-ramp-box"}}),
+                {"place_key", "p-ship"},
+                {"place_label", pick("Expedição", "出荷", "Shipping")},
+                {"code", "D-3"},
+                {"icon", "fa-truck-ramp-box"}}),
         source("custom", "custom", pick("Outro local", "その他の場所", "Another place"),
                {{"icon", "fa-pen"}}),
         source("screen", "screen", pick("Esta tela", "この画面", "This screen"),
@@ -202,8 +229,8 @@ QJsonObject wizardCatalog(KSampleLang lang)
                 {"icon", "fa-display"}}),
     };
     QJsonArray suggested{
-        QJsonObject{{"key", "z-12"}, {"reason", pick("Seu último chamado", "前回の呼び出し",
-                                                     "Your last call")}},
+        QJsonObject{{"key", "z-12"},
+                    {"reason", pick("Seu último chamado", "前回の呼び出し", "Your last call")}},
         QJsonObject{{"key", "z-21"},
                     {"reason", pick("Mais chamado hoje", "今日いちばん多い", "Most called today")}},
     };
@@ -217,15 +244,14 @@ QJsonObject wizardCatalog(KSampleLang lang)
                       person(28, "佐藤 美咲", "Sato Misaki", quality),
                       person(31, "Bruno Alves", "Bruno Alves", maintenance),
                       person(35, "Lucas Pereira", "Lucas Pereira", maintenance, false)};
-    return QJsonObject{{"ok", true},
-                       {"requesters", requesters},
-                       {"default_requester_id", 42},
-                       {"sources", sources},
-                       {"suggested", suggested},
-                       {"default_source_key", ""},
-                       {"targets", QJsonObject{{"boss", boss},
-                                               {"departments", departments},
-                                               {"people", people}}}};
+    return QJsonObject{
+        {"ok", true},
+        {"requesters", requesters},
+        {"default_requester_id", 42},
+        {"sources", sources},
+        {"suggested", suggested},
+        {"default_source_key", ""},
+        {"targets", QJsonObject{{"boss", boss}, {"departments", departments}, {"people", people}}}};
 }
 
 /// A JSON text of one string.
@@ -255,10 +281,10 @@ QByteArray callOptions(KSampleLang lang)
                     {"label", pick("Segurança: preciso de apoio agora", "安全：すぐに応援が必要",
                                    "Safety: I need support now")}}};
     const QByteArray sources =
-        "{\"cut\":" + quoted(pick("Corte", "切断", "Cutting")) + ",\"weld\":" +
-        quoted(pick("Solda", "溶接", "Welding")) + ",\"paint\":{\"label\":" +
-        quoted(pick("Pintura", "塗装", "Painting")) + "},\"dock\":{\"name\":" +
-        quoted(pick("Doca 1", "1番ドック", "Dock 1")) + "}}";
+        "{\"cut\":" + quoted(pick("Corte", "切断", "Cutting")) +
+        ",\"weld\":" + quoted(pick("Solda", "溶接", "Welding")) +
+        ",\"paint\":{\"label\":" + quoted(pick("Pintura", "塗装", "Painting")) +
+        "},\"dock\":{\"name\":" + quoted(pick("Doca 1", "1番ドック", "Dock 1")) + "}}";
     const QJsonArray targets{
         QJsonObject{{"id", 3},
                     {"type", "user"},

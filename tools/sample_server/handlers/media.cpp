@@ -47,7 +47,7 @@ const KSampleGate uploadsGate([](KSampleServer &server,
                                  const std::shared_ptr<KLocalHttpExchange> &exchange) {
     const KLocalHttpRequest &request = exchange->request();
     if (request.method != "GET" || (!request.path.startsWith(QLatin1String("/uploads/people/")) &&
-                                       !request.path.startsWith(QLatin1String("/uploads/records/"))))
+                                    !request.path.startsWith(QLatin1String("/uploads/records/"))))
         return false;
     const QByteArray auth = request.header("Authorization");
     if (!auth.startsWith("Bearer ") || auth.mid(7).trimmed().isEmpty()) {
