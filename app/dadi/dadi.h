@@ -238,11 +238,11 @@ struct DadiCallWizardHook {
     using Fn = std::function<QCoro::Task<void>(QPointer<QWidget> context)>;
 };
 
-/// Opens the floor's problem report through `DadiReportModalHook`; while no area fills it, the
-/// stand-in page of the report is pushed on the active navigator. Completes when it is closed.
+/// Opens the floor's problem report through `DadiReportModalHook` (nothing while no area fills
+/// it). Completes when it is closed.
 QCoro::Task<void> showDadiReportModal(QPointer<QWidget> context);
-/// Opens the floor's help-call wizard through `DadiCallWizardHook`; while no area fills it, the
-/// stand-in page of the wizard is pushed on the active navigator. Completes when it is closed.
+/// Opens the floor's help-call wizard through `DadiCallWizardHook` (nothing while no area fills
+/// it). Completes when it is closed.
 QCoro::Task<void> showDadiCallWizard(QPointer<QWidget> context);
 
 /// Prints the stock cards of one stock item through the floor's print dialog (`DadiPrint`);

@@ -1,8 +1,6 @@
 #include "dadi/dadi.h"
 
 #include "nav/area_registry.h"
-#include "nav/nav.h"
-#include "nav/screen_registry.h"
 
 namespace dadi_floor_dialogs {
 
@@ -17,28 +15,20 @@ const typename Hook::Fn *filler()
 
 QCoro::Task<void> showDadiReportModal(QPointer<QWidget> context)
 {
-    if (const DadiReportModalHook::Fn *filled = dadi_floor_dialogs::filler<DadiReportModalHook>()) {
-        const DadiReportModalHook::Fn open = *filled;
-        QCoro::Task<void> showing = open(context);
-        co_await std::move(showing);
+    const DadiReportModalHook::Fn *filled = dadi_floor_dialogs::filler<DadiReportModalHook>();
+    if (!filled)
         co_return;
-    }
-    // No area builds the report yet: its stand-in page, as the route tables open screens not
-    // built yet.
-    QCoro::Task<QVariant> pushing =
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("showDadiReportModal")));
-    co_await std::move(pushing);
+    const DadiReportModalHook::Fn open = *filled;
+    QCoro::Task<void> showing = open(context);
+    co_await std::move(showing);
 }
 
 QCoro::Task<void> showDadiCallWizard(QPointer<QWidget> context)
 {
-    if (const DadiCallWizardHook::Fn *filled = dadi_floor_dialogs::filler<DadiCallWizardHook>()) {
-        const DadiCallWizardHook::Fn open = *filled;
-        QCoro::Task<void> showing = open(context);
-        co_await std::move(showing);
+    const DadiCallWizardHook::Fn *filled = dadi_floor_dialogs::filler<DadiCallWizardHook>();
+    if (!filled)
         co_return;
-    }
-    QCoro::Task<QVariant> pushing = KNav::instance().push(
-        KScreenRegistry::make(QStringLiteral("showDadiCallWizard")), QString());
-    co_await std::move(pushing);
+    const DadiCallWizardHook::Fn open = *filled;
+    QCoro::Task<void> showing = open(context);
+    co_await std::move(showing);
 }

@@ -428,13 +428,20 @@ private Q_SLOTS:
         const kjson::Object options = kAwait(api().callOptions());
         QCOMPARE(kjson::arr(kjson::at(options, "messages"))->size(), 4u);
         const kjson::Object catalog = kAwait(api().callAction());
-        QVERIFY(kjson::arr(kjson::at(catalog, "groups")));
-        const DadiCallResult filed =
-            kAwait(api().createCall({{"message", "machine"}, {"source", "cut"}, {"target", "12"}}));
+        QCOMPARE(kjson::arr(kjson::at(catalog, "requesters"))->size(), 5u);
+        QCOMPARE(kjson::integer(catalog, "default_requester_id"), 42);
+        const DadiPairs call{{"action", "create"},    {"csrf", "c1"},
+                             {"source_key", "z-12"},  {"requester_user_id", "42"},
+                             {"target_type", "user"}, {"target_kind", "person"},
+                             {"target_id", "7"},      {"message_tag", "urgent"}};
+        const DadiCallResult filed = kAwait(api().createCall(call));
         QVERIFY(filed.ok);
-        const DadiCallResult refused = kAwait(api().createCall({{"message", " "}}));
+        // The same caller again within 30 s waits.
+        const DadiCallResult again = kAwait(api().createCall(call));
+        QCOMPARE(again.error.value_or(QString()), QString("cooldown"));
+        const DadiCallResult refused = kAwait(api().createCall({{"message_tag", " "}}));
         QVERIFY(!refused.ok);
-        QCOMPARE(refused.error.value_or(QString()), QString("Escolha o motivo do chamado."));
+        QCOMPARE(refused.error.value_or(QString()), QString("Choose the reason of the call."));
     }
 };
 

@@ -12,7 +12,9 @@
 #include "ui/kit/cards.h"
 #include "ui/timers/screen_periodic.h"
 
+#include "ui/runtime/overlay_host.h"
 #include <QLabel>
+
 #include <QTest>
 
 #include <algorithm>
@@ -32,12 +34,6 @@ QString workspaceOf(const KLocalHttpRequest &request)
 QString langOf(const KLocalHttpRequest &request)
 {
     return QUrlQuery(QString::fromUtf8(request.rawQuery)).queryItemValue(QStringLiteral("ui_lang"));
-}
-
-/// A dialog that closes as soon as it opens.
-QCoro::Task<void> closedAtOnce()
-{
-    co_return;
 }
 
 QString labelText(QWidget *root, const QString &name)
@@ -275,8 +271,8 @@ private slots:
         QCOMPARE(hub->dock()->buttonCount(), 2);
     }
 
-    /// The dock's report and call buttons open the floor's dialogs through their hooks; while no
-    /// area fills them, the stand-in pages of the dialogs not built yet.
+    /// The dock's report and call buttons open the floor's dialogs over the hub's window,
+    /// through the hooks the floor requests area fills; no page is pushed.
     void dockOpensTheFloorDialogs()
     {
         start();
@@ -287,30 +283,22 @@ private slots:
             QVERIFY(button);
             button->click();
         };
+        const auto shown = [hub](const char *name) {
+            KOverlayHost *host = KOverlayHost::find(hub);
+            return host && host->count() == 1 &&
+                   host->surfaceAt(0)->findChild<QWidget *>(QLatin1String(name)) != nullptr;
+        };
         click("dadi_dock_report");
-        QVERIFY(kWaitFor([&] { return m_env->made.size() == 1; }));
-        QCOMPARE(m_env->made.last().className, QStringLiteral("showDadiReportModal"));
-        KNav::instance().activeNavigator()->pop();
-        QVERIFY(kWaitFor([&] { return KScreen::within(m_env->top()) == hub; }));
-
-        // Whether each dialog was opened over the hub.
-        QList<bool> reports;
-        QList<bool> calls;
-        KAreaRegistry &areas = KAreaRegistry::instance();
-        areas.fill<DadiReportModalHook>([&reports, hub](QPointer<QWidget> context) {
-            reports.append(context && hub->isAncestorOf(context));
-            return closedAtOnce();
-        });
-        areas.fill<DadiCallWizardHook>([&calls, hub](QPointer<QWidget> context) {
-            calls.append(context && hub->isAncestorOf(context));
-            return closedAtOnce();
-        });
-        click("dadi_dock_report");
+        QVERIFY(kWaitFor([&] { return shown("dadi-report"); }));
+        KOverlayHost::find(hub)->dismissTop();
+        QVERIFY(kWaitFor([&] { return KOverlayHost::find(hub)->count() == 0; }));
         click("dadi_dock_call");
-        kDrainEvents();
-        QCOMPARE(reports, QList<bool>{true});
-        QCOMPARE(calls, QList<bool>{true});
-        QCOMPARE(m_env->made.size(), 1);
+        QVERIFY(kWaitFor([&] { return shown("eca-wizard"); }));
+        KOverlayHost::find(hub)->dismissTop();
+        QVERIFY(kWaitFor([&] { return KOverlayHost::find(hub)->count() == 0; }));
+        QVERIFY(kSettle());
+        QVERIFY(m_env->made.isEmpty());
+        QCOMPARE(KScreen::within(m_env->top()), hub);
     }
 
     void areaGridColumnsFollowTheWidth_data()

@@ -3,10 +3,12 @@
 #include "loopback_server.h"
 #include "ui/runtime/snack_bar.h"
 
+#include "ui/runtime/overlay_host.h"
 #include <QDesktopServices>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 namespace {
@@ -194,9 +196,6 @@ private Q_SLOTS:
         QTest::newRow("floor purchase") << "dadi_purchase" << 0LL << R"({"id":9})"
                                         << "" << none << "DadiPurchaseScreen"
                                         << R"({"stockItemId":0})";
-        QTest::newRow("floor call") << "dadi_call" << 0LL << "{}"
-                                    << "" << none << "showDadiCallWizard"
-                                    << "{}";
         QTest::newRow("unknown key") << "nope:x:y" << 0LL << "{}"
                                      << "" << none << "NotificationsScreen"
                                      << "{}";
@@ -236,6 +235,21 @@ private Q_SLOTS:
                  kjson::serialize(env.made.first().values).constData());
         QVERIFY(kWaitFor([&] { return env.top() != nullptr; }));
         QCOMPARE(env.top()->objectName(), screen);
+    }
+
+    void floorCallOpensTheWizardOverTheWindow()
+    {
+        NavTestEnv env;
+        auto task = KNav::instance().open("dadi_call", params(0, "", "{}"));
+        QWidget *window = KNav::instance().rootNavigator()->window();
+        QVERIFY(kWaitFor([&] {
+            KOverlayHost *host = KOverlayHost::find(window);
+            return host && host->count() == 1 &&
+                   host->surfaceAt(0)->findChild<QWidget *>("eca-wizard");
+        }));
+        QVERIFY(env.made.isEmpty());
+        KOverlayHost::find(window)->dismissTop();
+        QVERIFY(kWaitFor([&] { return task.isReady(); }));
     }
 
     void calendarModuleIsATitledPage()

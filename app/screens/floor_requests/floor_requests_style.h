@@ -4,6 +4,7 @@
 #include "ui/theme/roles.h"
 
 #include <QColor>
+#include <QStringView>
 
 namespace area::floor_requests {
 
@@ -47,5 +48,93 @@ struct PurchaseStyle {
 /// The form's choice chips: unselected on white with a line, selected in the accent's tint.
 inline constexpr KChipStyle kPurchaseChip =
     kChip.withFont(13, QFont::DemiBold).withPadding(QMargins(12, 6, 12, 6));
+
+/// The help-call wizard's colours and sizes: a red accent, reason tones, place fallbacks.
+struct CallStyle {
+    static constexpr int kMaxWidth = 1140;
+    static constexpr int kMaxHeight = 960;
+    static constexpr int kGap = 16;
+    static constexpr int kRailWidth = 300;
+    static constexpr int kNoRailWidth = 900;
+    static constexpr int kCompactWidth = 600;
+    static constexpr int kDenseWidth = 1366;
+    static constexpr int kDenseHeight = 860;
+    static constexpr double kSheetHeight = 0.94;
+    static constexpr int kAvatar = 50;
+    static constexpr int kRailAvatar = 42;
+    static constexpr int kReasonTile = 38;
+    static constexpr int kButtonHeight = 48;
+    static constexpr int kPrimaryMinWidth = 170;
+    static constexpr int kSuccessMaxWidth = 620;
+    static constexpr int kCustomPlaceMax = 80;
+    static constexpr int kPersonDecode = 160;
+    static constexpr int kPlaceDecode = 480;
+    static constexpr qreal kPressedOpacity = 0.82;
+    static constexpr qreal kInertOpacity = 0.45;
+
+    static constexpr QColor kAccent = KTone::kRed600;
+    static constexpr QColor kAccentSoft = KTone::kRed50;
+    static constexpr QColor kAccentLine = KTone::kRed300;
+    static constexpr QColor kAccentDeep = KTone::kRed800;
+    static constexpr QColor kDone = KTone::kGreen600;
+    static constexpr QColor kText = KTone::kSlate900;
+    static constexpr QColor kMuted = KTone::kSlate500;
+    static constexpr QColor kLine = KTone::kSlate200;
+    static constexpr QColor kIdle = KTone::kSlate100;
+    static constexpr QColor kSurface = KRole::kSurface;
+    static constexpr QColor kCard = KTone::kSlate50;
+    static constexpr QColor kReasonLine = KTone::kAmber600;
+    static constexpr QColor kCodeGround = KTone::kSlate800;
+    static constexpr QColor kBadgeGround = KTone::kSlate900;
+    static constexpr QColor kOnAccent = QColor(0xFF, 0xFF, 0xFF);
+    /// Fallbacks of the server's place colours.
+    static constexpr QColor kGroupFallback = QColor(0xCB, 0xD5, 0xE1);
+    static constexpr QColor kPlaceFallback = QColor(0x64, 0x74, 0x8B);
+    static constexpr QColor kSoftFallback = QColor(0xF1, 0xF5, 0xF9);
+    static constexpr QColor kTileFallback = QColor(0xE2, 0xE8, 0xF0);
+};
+
+/// The floor problem report's colours: an orange accent, the chat bubbles, the notices.
+struct ReportStyle {
+    static constexpr QColor kAccent = KTone::kOrange600;
+    static constexpr QColor kWarm = KTone::kOrange50;
+    static constexpr QColor kText = KTone::kSlate900;
+    static constexpr QColor kSlate = KTone::kSlate700;
+    static constexpr QColor kMuted = KTone::kSlate500;
+    static constexpr QColor kLine = KTone::kSlate200;
+    static constexpr QColor kFaint = KTone::kSlate100;
+    static constexpr QColor kDisabled = KTone::kSlate300;
+    static constexpr QColor kSurface = KRole::kSurface;
+    static constexpr QColor kUserBubble = KTone::kSlate900;
+    static constexpr QColor kAssistantBubble = KTone::kSlate100;
+    static constexpr QColor kFailure = KTone::kRed800;
+    static constexpr QColor kError = KTone::kRed600;
+    static constexpr QColor kOk = KTone::kGreen600;
+    static constexpr QColor kOnAccent = QColor(0xFF, 0xFF, 0xFF);
+};
+
+/// A reason's colours: border, icon and selected tile (`accent`), background (`tint`) and text
+/// on the tint (`ink`).
+struct EcaToneColors {
+    QColor accent;
+    QColor tint;
+    QColor ink;
+};
+
+/// The reason tones by word: urgent, equipment, material, quality, come, assist.
+[[nodiscard]] inline EcaToneColors ecaToneColors(QStringView word)
+{
+    if (word == u"urgent")
+        return {QColor(0xDC, 0x26, 0x26), QColor(0xFE, 0xF2, 0xF2), QColor(0x99, 0x1B, 0x1B)};
+    if (word == u"equipment")
+        return {QColor(0xEA, 0x58, 0x0C), QColor(0xFF, 0xF7, 0xED), QColor(0x9A, 0x34, 0x12)};
+    if (word == u"material")
+        return {QColor(0x25, 0x63, 0xEB), QColor(0xEF, 0xF6, 0xFF), QColor(0x1E, 0x40, 0xAF)};
+    if (word == u"quality")
+        return {QColor(0x7C, 0x3A, 0xED), QColor(0xF5, 0xF3, 0xFF), QColor(0x5B, 0x21, 0xB6)};
+    if (word == u"come")
+        return {QColor(0x0F, 0x76, 0x6E), QColor(0xF0, 0xFD, 0xFA), QColor(0x11, 0x5E, 0x59)};
+    return {QColor(0xB9, 0x1C, 0x1C), QColor(0xFF, 0xF1, 0xF2), QColor(0x99, 0x1B, 0x1B)};
+}
 
 } // namespace area::floor_requests

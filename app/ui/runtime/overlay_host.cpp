@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -113,6 +115,9 @@ double openingShare(const KOverlayOptions &options)
 
 } // namespace
 
+/// How much smaller the blurred backdrop is worked out than the window.
+constexpr int kBackdropReduce = 8;
+
 /// One open overlay: the scrim over the whole window with the surface on it. A page that a
 /// navigator shows above the overlays is such a layer too (`pageOf` set): back goes to its
 /// navigator.
@@ -140,6 +145,14 @@ public:
             relayout();
             update();
         });
+        if (m_options.backdropBlur) {
+            // The window as it stands before this layer shows (it is not shown yet), grabbed once.
+            if (QWidget *window = host->parentWidget()) {
+                const QImage grabbed = window->grab().toImage();
+                m_backdrop = kBlurredBackdrop(grabbed, m_options.backdropSigma, kBackdropReduce);
+                m_backdropSize = window->size();
+            }
+        }
     }
     ~KOverlayLayer() override
     {
@@ -321,6 +334,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        if (!m_backdrop.isNull() && size() == m_backdropSize && m_progress > 0.0) {
+            painter.setOpacity(std::clamp(m_progress, 0.0, 1.0));
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(rect(), m_backdrop);
+            painter.setOpacity(1.0);
+        }
         QColor scrim = m_options.scrimColor.isValid() ? m_options.scrimColor : KTheme::kShade;
         scrim.setAlphaF(
             static_cast<float>(std::clamp(m_options.scrimOpacity * m_progress, 0.0, 1.0)));
@@ -450,6 +469,8 @@ private:
     KOverlaySurface *m_surface = nullptr;
     QVariantAnimation *m_animation = nullptr;
     double m_progress = 0.0;
+    QImage m_backdrop;
+    QSize m_backdropSize;
     double m_share = 0.0;  // a snapping sheet's height as a share of the window's
     int m_dragHeight = -1; // while dragging: the sheet's height in pixels
     bool m_dragging = false;
@@ -476,6 +497,69 @@ KOverlayHost::~KOverlayHost()
         if (layer)
             layer->complete(std::nullopt);
     }
+}
+
+QImage kBlurredBackdrop(const QImage &image, double sigma, int reduce)
+{
+    if (image.isNull())
+        return {};
+    reduce = std::max(1, reduce);
+    // The reduction takes one pixel of each block straight from the picture (cheap); the box
+    // passes do the smoothing.
+    const QImage source = image.format() == QImage::Format_RGB32 ||
+                                  image.format() == QImage::Format_ARGB32_Premultiplied
+                              ? image
+                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = std::max(1, source.width() / reduce);
+    const int h = std::max(1, source.height() / reduce);
+    std::vector<QRgb> pixels(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(
+            source.constScanLine(std::min(y * reduce, source.height() - 1)));
+        QRgb *to = pixels.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x)
+            to[x] = row[std::min(x * reduce, source.width() - 1)];
+    }
+    // Three box passes each way come close to a Gaussian; the radius follows from the sigma
+    // on the reduced copy.
+    const double scaled = sigma / reduce;
+    const int radius = std::max(
+        1, static_cast<int>(std::lround((std::sqrt(4.0 * scaled * scaled + 1.0) - 1.0) / 2.0)));
+    std::vector<QRgb> line(static_cast<size_t>(std::max(w, h)));
+    const int span = 2 * radius + 1;
+    const auto pass = [&](QRgb *first, int length, int stride) {
+        for (int i = 0; i < length; ++i)
+            line[i] = first[static_cast<size_t>(i) * stride];
+        int sum[4] = {0, 0, 0, 0};
+        for (int i = -radius; i <= radius; ++i) {
+            const QRgb p = line[std::clamp(i, 0, length - 1)];
+            sum[0] += qAlpha(p);
+            sum[1] += qRed(p);
+            sum[2] += qGreen(p);
+            sum[3] += qBlue(p);
+        }
+        for (int i = 0; i < length; ++i) {
+            first[static_cast<size_t>(i) * stride] =
+                qRgba(sum[1] / span, sum[2] / span, sum[3] / span, sum[0] / span);
+            const QRgb out = line[std::max(i - radius, 0)];
+            const QRgb in = line[std::min(i + radius + 1, length - 1)];
+            sum[0] += qAlpha(in) - qAlpha(out);
+            sum[1] += qRed(in) - qRed(out);
+            sum[2] += qGreen(in) - qGreen(out);
+            sum[3] += qBlue(in) - qBlue(out);
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int y = 0; y < h; ++y)
+            pass(pixels.data() + static_cast<size_t>(y) * w, w, 1);
+        for (int x = 0; x < w; ++x)
+            pass(pixels.data() + x, h, w);
+    }
+    QImage small(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(small.scanLine(y), pixels.data() + static_cast<size_t>(y) * w,
+                    static_cast<size_t>(w) * sizeof(QRgb));
+    return small;
 }
 
 KOverlayHost *KOverlayHost::of(QWidget *widget)

@@ -6,6 +6,7 @@
 #include "ui/theme/theme.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -59,6 +60,11 @@ struct KOverlayOptions {
     bool alignTop = false;
     /// Darkness of the scrim (`scrimColor` at this opacity).
     double scrimOpacity = KTheme::kScrim.alphaF();
+    /// The window behind the scrim is shown blurred: grabbed once when the overlay opens,
+    /// blurred on a reduced copy (a Gaussian of `backdropSigma` window pixels) and cross-faded
+    /// in from sharp while the overlay comes in. Dropped when the window's size changes.
+    bool backdropBlur = false;
+    double backdropSigma = 6.0;
     /// Colour of the scrim, its own alpha ignored (invalid: black).
     QColor scrimColor;
     /// Accessible name of the scrim (what a screen reader says of a click outside).
@@ -211,6 +217,10 @@ private:
     QPointer<QWidget> m_central;                    // a main window's central widget, watched
     friend class KOverlayLayer;
 };
+
+/// `image` blurred by a Gaussian of about `sigma` pixels, worked out on a copy reduced by
+/// `reduce` (1 or more) and returned at that reduced size. Pure; any thread.
+[[nodiscard]] QImage kBlurredBackdrop(const QImage &image, double sigma, int reduce = 4);
 
 /// The result of an overlay as a `T` (nullopt when dismissed or of another type):
 /// `auto ws = co_await kOverlayAs<KWorkspace>(host->showSheet(picker));`

@@ -41,6 +41,29 @@ QByteArray contentType(const QString &path)
     return "image/jpeg";
 }
 
+// The workspace's own upload addresses ("/uploads/people/7.jpg", as the floor's help-call
+// catalog gives them): the pictures as they are, to a signed-in request.
+const KSampleGate uploadsGate([](KSampleServer &server,
+                                 const std::shared_ptr<KLocalHttpExchange> &exchange) {
+    const KLocalHttpRequest &request = exchange->request();
+    if (request.method != "GET" || (!request.path.startsWith(QLatin1String("/uploads/people/")) &&
+                                    !request.path.startsWith(QLatin1String("/uploads/records/"))))
+        return false;
+    const QByteArray auth = request.header("Authorization");
+    if (!auth.startsWith("Bearer ") || auth.mid(7).trimmed().isEmpty()) {
+        kSampleJson(exchange, 401, R"({"error":"unauthorized"})");
+        return true;
+    }
+    QFile file(server.dataDir() + QStringLiteral("/media") + request.path);
+    if (!safeUploadPath(request.path) || !QFileInfo(file).isFile() ||
+        !file.open(QIODevice::ReadOnly)) {
+        kSampleJson(exchange, 404, R"({"error":"not_found"})");
+        return true;
+    }
+    exchange->respond(200, {{"Content-Type", contentType(request.path)}}, file.readAll());
+    return true;
+});
+
 const KSampleRoute mediaRoute(
     "GET", "/api/mobile/brisel/v1/media.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {

@@ -9,7 +9,9 @@
 // Pellix answers from a script by keyword: a problem that sounds like a fault files a bug, an
 // idea files an idea, a "how do I" files a guide request, an accident offers the incident form,
 // a forgotten punch a time correction and a day off an absence request; anything else gets a
-// question back. The filed reports (id, type, title, description, department_id, created_at,
+// question back; a message with "demora" loses its first answer (a later peek gives it). A
+// report titled "recusar" is refused (422 with a message), one titled "sem id" is accepted
+// without an id. The filed reports (id, type, title, description, department_id, created_at,
 // status "open", files) are a list of JSON objects that the report list and detail can show.
 #include "handlers/auth.h"
 #include "multipart.h"
@@ -42,7 +44,15 @@ struct ComposeText {
 };
 
 const ComposeText kComposeLabels[] = {
+    {"open_button", {"Relatar", "報告する", "Report"}},
     {"modal_title", {"Novo relato", "新しい報告", "New report"}},
+    {"cancel", {"Cancelar", "キャンセル", "Cancel"}},
+    {"details_step", {"Detalhes", "詳細", "Details"}},
+    {"next", {"Avançar", "次へ", "Next"}},
+    {"done_title", {"Relato enviado", "報告を送信しました", "Report sent"}},
+    {"submit_error",
+     {"Não foi possível enviar o relato.", "報告を送信できませんでした。",
+      "The report could not be sent."}},
     {"type_step", {"Que tipo de relato?", "報告の種類は？", "What kind of report?"}},
     {"back", {"Trocar tipo", "種類を変更", "Change type"}},
     {"subject", {"Assunto", "件名", "Subject"}},
@@ -328,6 +338,12 @@ const KSampleRoute kComposeSubmit(
             known = known || type == QLatin1String(t.key);
         const QString subject = field("subject");
         const QString description = field("description");
+        // Scripted outcomes of the floor's report: a refusal with the server's words, and an
+        // answer that carries no id.
+        if (subject.compare(QLatin1String("recusar"), Qt::CaseInsensitive) == 0) {
+            kSampleJson(exchange, 422, R"({"message":"Falta descrição"})");
+            return;
+        }
         if (!known || (subject.isEmpty() && description.isEmpty())) {
             kSampleJson(exchange, 200, R"({"ok":false,"message":"Unknown type or empty report."})");
             return;
@@ -362,6 +378,10 @@ const KSampleRoute kComposeSubmit(
         QJsonArray filed = state.value(QStringLiteral("filed_reports")).toJsonArray();
         filed.append(report);
         state.insert(QStringLiteral("filed_reports"), filed);
+        if (subject.compare(QLatin1String("sem id"), Qt::CaseInsensitive) == 0) {
+            kSampleJson(exchange, 200, R"({"success":true})");
+            return;
+        }
         kSampleJson(exchange, 200,
                     QJsonDocument(QJsonObject{{"ok", true}, {"report_id", id}})
                         .toJson(QJsonDocument::Compact));
@@ -386,6 +406,14 @@ const KSampleRoute kComposePellix(
             QVariantMap replies = server.state().value(QStringLiteral("pellix_replies")).toMap();
             replies.insert(message, reply);
             server.state().insert(QStringLiteral("pellix_replies"), replies);
+            // "demora": the first such send loses its answer (and the transport's one retry of
+            // it), so the client peeks for it.
+            const int dropped = server.state().value(QStringLiteral("pellix_dropped")).toInt();
+            if (message.contains(QLatin1String("demora"), Qt::CaseInsensitive) && dropped < 2) {
+                server.state().insert(QStringLiteral("pellix_dropped"), dropped + 1);
+                exchange->drop();
+                return;
+            }
             kSampleJson(
                 exchange, 200,
                 QJsonDocument(QJsonObject{{"content", reply}}).toJson(QJsonDocument::Compact));
