@@ -36,10 +36,11 @@ kjson::Object copy(const QHash<QString, QString> &own = {})
     };
     kjson::Object out;
     for (const char *key :
-         {"h_team", "tab_staff", "map_empty", "map_empty_filter", "empty_filter", "st_live",
-          "st_online", "st_recent", "st_stale", "all_departments", "no_dept", "search", "k_people",
-          "k_live", "loc_office", "loc_external", "loc_home", "loc_nopos", "loc_unknown", "m_place",
-          "privacy_short", "lg_live", "lg_online", "lg_recent", "cluster"})
+         {"h_team",        "tab_staff", "map_empty", "map_empty_filter", "empty_filter",
+          "st_live",       "st_online", "st_recent", "st_stale",         "all_departments",
+          "no_dept",       "search",    "k_people",  "k_live",           "loc_office",
+          "loc_external",  "loc_home",  "loc_nopos", "loc_unknown",      "m_place",
+          "privacy_short", "lg_live",   "lg_online", "lg_recent",        "cluster"})
         out[key] = kjson::jstr(QString::fromLatin1(key));
     for (auto it = kPlaceholders.begin(); it != kPlaceholders.end(); ++it)
         out[it.key().toStdString()] = kjson::jstr(it.value());
@@ -49,8 +50,8 @@ kjson::Object copy(const QHash<QString, QString> &own = {})
 }
 
 /// One located person of a department (and section), `age` seconds since the last position.
-kjson::Object person(const QString &key, const QString &dept, const QString &zone,
-                     qint64 age = 60, const QString &section = {})
+kjson::Object person(const QString &key, const QString &dept, const QString &zone, qint64 age = 60,
+                     const QString &section = {})
 {
     kjson::Object p;
     p["key"] = kjson::jstr(key);
@@ -135,17 +136,16 @@ private:
             }
             return KScript::json(200, serialized(m_page).toUtf8());
         });
-        m_env->server->onRaw("GET", QStringLiteral("/rt/events"),
-                             [this](std::shared_ptr<KLocalHttpExchange> exchange) {
-                                 m_streams.append(exchange);
-                                 exchange->startStream(200,
-                                                       {{"Content-Type", "text/event-stream"}});
-                                 exchange->write(": hi\n\n");
-                             });
+        m_env->server->onRaw(
+            "GET", QStringLiteral("/rt/events"),
+            [this](std::shared_ptr<KLocalHttpExchange> exchange) {
+                m_streams.append(exchange);
+                exchange->startStream(200, {{"Content-Type", "text/event-stream"}});
+                exchange->write(": hi\n\n");
+            });
     }
 
-    TeamMapView &open(kjson::Object first, const QString &deptKey = {},
-                      QSize size = {1920, 1080})
+    TeamMapView &open(kjson::Object first, const QString &deptKey = {}, QSize size = {1920, 1080})
     {
         m_page = std::move(first);
         serve();
@@ -172,7 +172,8 @@ private:
 
     [[nodiscard]] QList<QGraphicsItem *> items() const { return m_view->frame()->scene()->items(); }
 
-    template <typename T> [[nodiscard]] QList<T *> named(const QString &name) const
+    template <typename T>
+    [[nodiscard]] QList<T *> named(const QString &name) const
     {
         QList<T *> out;
         for (QGraphicsItem *item : items()) {
@@ -199,10 +200,7 @@ private:
         return out;
     }
 
-    [[nodiscard]] const V2Block &list() const
-    {
-        return *m_view->findBlock(StaffBoard::kListBlock);
-    }
+    [[nodiscard]] const V2Block &list() const { return *m_view->findBlock(StaffBoard::kListBlock); }
 
     /// The list's lines as "H" (head) and "R" (row).
     [[nodiscard]] QString shape() const
@@ -307,9 +305,8 @@ private Q_SLOTS:
             VaduKey key;
             const char *dept;
         };
-        const QList<Step> steps{{VaduKey::right, "4"}, {VaduKey::right, "3"},
-                                {VaduKey::right, "2"}, {VaduKey::right, ""},
-                                {VaduKey::left, "2"},  {VaduKey::left, "3"}};
+        const QList<Step> steps{{VaduKey::right, "4"}, {VaduKey::right, "3"}, {VaduKey::right, "2"},
+                                {VaduKey::right, ""},  {VaduKey::left, "2"},  {VaduKey::left, "3"}};
         for (const Step &step : steps) {
             view.block(StaffBoard::kListBlock).page = 1;
             QVERIFY(view.remoteKey(step.key));
@@ -501,8 +498,7 @@ private Q_SLOTS:
     void oneDepartmentWithSectionsHasHeads()
     {
         boost::json::array people{person("a", "4", "office", 60, "A"),
-                                  person("b", "4", "office", 60, "B"),
-                                  person("c", "3", "office")};
+                                  person("b", "4", "office", 60, "B"), person("c", "3", "office")};
         TeamMapView &view = open(page(people), QStringLiteral("4"));
         QCOMPARE(view.dept(), QString("4"));
         QCOMPARE(shape(), QString("HRHR"));

@@ -41,8 +41,13 @@ public:
                               VaduIcon icon, std::function<QList<V2Line>(qreal width)> lines,
                               const QString &title, QColor accent)
     {
-        Q_UNUSED(m) Q_UNUSED(count) Q_UNUSED(empty) Q_UNUSED(icon) Q_UNUSED(lines)
-        Q_UNUSED(title) Q_UNUSED(accent)
+        Q_UNUSED(m)
+        Q_UNUSED(count)
+        Q_UNUSED(empty)
+        Q_UNUSED(icon)
+        Q_UNUSED(lines)
+        Q_UNUSED(title)
+        Q_UNUSED(accent)
         return nullptr;
     }
 };

@@ -119,12 +119,12 @@ QString StaffBoard::presenceText(const staff_map::Board &board,
             const kjson::Object live = kjson::object(item.entry, "live");
             return ts(QStringLiteral("st_live")) + sbl::kDot +
                    sbl::replaced(ts(QStringLiteral("until")), QStringLiteral("{t}"),
-                            staff_map::text(live, "until_hm"));
+                                 staff_map::text(live, "until_hm"));
         }
         const QString word =
             ts(status == u"online" ? QStringLiteral("st_online") : QStringLiteral("st_recent"));
-        return word + sbl::kDot + staff_map::ago(texts(), staff_map::text(item.entry, "last_at"),
-                                            board.nowMs);
+        return word + sbl::kDot +
+               staff_map::ago(texts(), staff_map::text(item.entry, "last_at"), board.nowMs);
     }
     QStringList parts{ts(QStringLiteral("st_stale"))};
     if (const std::optional<kjson::Object> last = item.stale()) {
@@ -191,14 +191,11 @@ QList<V2Line> StaffBoard::staffLines(const VaduMetrics &m, const staff_map::Boar
         const QColor ink = located ? staff_map::statusColor(status) : sbl::kStaleText;
         const QColor ring = located ? staff_map::statusColor(status) : sbl::kStaleRing;
         const QColor person = vaduHex(staff_map::text(entry, "color"), sbl::kSlate);
-        const bool faded = located ? status == u"recent"
-                                   : staff_map::text(entry, "status") != u"online";
-        std::function<void()> action = located ? std::function<void()>([this, entry] {
-            openStaff(entry);
-        })
-                                               : std::function<void()>([this, entry] {
-                                                     openApp(entry);
-                                                 });
+        const bool faded =
+            located ? status == u"recent" : staff_map::text(entry, "status") != u"online";
+        std::function<void()> action =
+            located ? std::function<void()>([this, entry] { openStaff(entry); })
+                    : std::function<void()>([this, entry] { openApp(entry); });
         auto content = [this, m, item, entry, status, presence, detail, ink, ring, person, faded,
                         ringD, n, s, words]() -> V2Item * {
             VaduAvatar::Options options;
@@ -247,7 +244,8 @@ QList<V2Line> StaffBoard::staffLines(const VaduMetrics &m, const staff_map::Boar
     for (int i = 0; i < board.groups.size(); ++i) {
         const staff_map::StaffGroup &group = board.groups.at(i);
         const bool open = groupOpen(board, i);
-        const QMap<QString, int> counts = staff_map::counts(group.items, board.nowMs, board.onlineS);
+        const QMap<QString, int> counts =
+            staff_map::counts(group.items, board.nowMs, board.onlineS);
         const QString key = group.key;
         const QColor color = group.color.isValid() ? group.color : sbl::kSlate;
         const QString name = group.name;
@@ -262,11 +260,11 @@ QList<V2Line> StaffBoard::staffLines(const VaduMetrics &m, const staff_map::Boar
             swatch->minSize = {9, 9};
             swatch->fit();
             cells->add(swatch, 6);
-            auto *title = new V2Text(
-                QList<V2Span>{V2Span{name, {}, {}, {}},
-                              V2Span{QStringLiteral("  ") + QString::number(members), sbl::kGrey, 700,
-                                     s}},
-                sbl::style(n, 800, sbl::kInk, true));
+            auto *title =
+                new V2Text(QList<V2Span>{V2Span{name, {}, {}, {}},
+                                         V2Span{QStringLiteral("  ") + QString::number(members),
+                                                sbl::kGrey, 700, s}},
+                           sbl::style(n, 800, sbl::kInk, true));
             title->flex = 1;
             cells->add(title, 6);
             for (const char *zone : {"office", "external", "home", "nopos"}) {
@@ -312,12 +310,11 @@ V2Item *StaffBoard::staffBoard(const VaduMetrics &m, QSizeF size, qreal gap)
     panel->setPos(0, 0);
 
     const QString teamTitle = ts(QStringLiteral("h_team"));
-    const QString title =
-        teamTitle == u"h_team" ? ts(QStringLiteral("tab_staff")) : teamTitle;
+    const QString title = teamTitle == u"h_team" ? ts(QStringLiteral("tab_staff")) : teamTitle;
     auto lines = [this, m, board](qreal width) { return staffLines(m, board, width); };
-    if (V2Item *card = m_host.staffCard(m, QString::number(board.shown.size()),
-                                        listEmptyText(board), VaduIcon{sbl::kUsers}, lines, title,
-                                        sbl::kTeal)) {
+    if (V2Item *card =
+            m_host.staffCard(m, QString::number(board.shown.size()), listEmptyText(board),
+                             VaduIcon{sbl::kUsers}, lines, title, sbl::kTeal)) {
         card->setParentItem(out);
         card->resize({listW, size.height()});
         card->setPos(mapW + gap, 0);

@@ -425,7 +425,8 @@ V2Item *TeamMapView::kpis(const VaduMetrics &m, const staff_map::Board &board, q
         const QColor color = QColor::fromRgba(tile.color);
         const int count = board.baseCounts.value(QLatin1String(tile.count));
         auto *card = new V2Box(row);
-        card->setObjectName(QStringLiteral("tm-kpi-") + (key.isEmpty() ? QStringLiteral("all") : key));
+        card->setObjectName(QStringLiteral("tm-kpi-") +
+                            (key.isEmpty() ? QStringLiteral("all") : key));
         card->fill = Qt::white;
         card->radius = 12;
         card->setClip(true);
@@ -448,8 +449,8 @@ V2Item *TeamMapView::kpis(const VaduMetrics &m, const staff_map::Board &board, q
         card->centre = false;
         auto *content = new V2Strip;
         content->add(new V2Glyph(VaduIcon{tile.icon}, iconSize, color));
-        auto *label =
-            new V2Text(m_board->ts(QLatin1String(tile.label)), tmv::style(labelSize, 800, tmv::kMuted));
+        auto *label = new V2Text(m_board->ts(QLatin1String(tile.label)),
+                                 tmv::style(labelSize, 800, tmv::kMuted));
         label->flex = 1;
         content->add(label, 6);
         V2TextStyle countStyle = tmv::style(countSize, 900, count > 0 ? color : tmv::kMuted, true);
@@ -499,8 +500,9 @@ V2Item *TeamMapView::chip(const VaduMetrics &m, int index, const QString &label,
     swatch->minSize = {10, 10};
     swatch->fit();
     content->add(swatch);
-    content->add(new V2Text(label, tmv::style(1 + small, 800, selected ? QColor(Qt::white) : tmv::kNavy)),
-                 6);
+    content->add(
+        new V2Text(label, tmv::style(1 + small, 800, selected ? QColor(Qt::white) : tmv::kNavy)),
+        6);
     if (!count.isEmpty()) {
         auto *number =
             new V2Text(count, tmv::style(small, 900, selected ? QColor(Qt::white) : color, true));
@@ -641,8 +643,8 @@ V2Item *TeamMapView::footer(const VaduMetrics &m, qreal width)
         legend->space(12);
     };
     auto zone = [&](const QString &code, const QString &key) {
-        legend->add(new V2Glyph(VaduIcon{staff_map::zoneIcon(code)}, 12,
-                                staff_map::zoneColor(code)));
+        legend->add(
+            new V2Glyph(VaduIcon{staff_map::zoneIcon(code)}, 12, staff_map::zoneColor(code)));
         legend->add(new V2Text(m_board->ts(key), foot), 4);
         legend->space(12);
     };

@@ -67,9 +67,8 @@ private:
 
     [[nodiscard]] V2Item *kpis(const VaduMetrics &m, const staff_map::Board &board, qreal width);
     [[nodiscard]] V2Item *chips(const VaduMetrics &m, qreal width, V2Item **searchSlot);
-    [[nodiscard]] V2Item *chip(const VaduMetrics &m, int index, const QString &label,
-                               QColor color, const QString &count, bool selected,
-                               std::optional<int> cursor);
+    [[nodiscard]] V2Item *chip(const VaduMetrics &m, int index, const QString &label, QColor color,
+                               const QString &count, bool selected, std::optional<int> cursor);
     [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
     void placeSearch(QGraphicsItem *parent, const V2Item *slot, const VaduMetrics &m);
     void firstPage();
