@@ -152,7 +152,45 @@ public:
         m_content->setPos(-m_view.m_chipScroll, m_content->pos().y());
     }
 
+    /// Lets a drag that starts on a chip scroll the row (the chips are in the scene by now);
+    /// a chip taps only when the pointer did not move.
+    void watchChips()
+    {
+        for (V2Item *item : m_content->items())
+            item->installSceneEventFilter(this);
+    }
+
 protected:
+    bool sceneEventFilter(QGraphicsItem *watched, QEvent *event) override
+    {
+        Q_UNUSED(watched)
+        auto *mouse = dynamic_cast<QGraphicsSceneMouseEvent *>(event);
+        if (!mouse)
+            return false;
+        const qreal x = mapFromScene(mouse->scenePos()).x();
+        switch (event->type()) {
+        case QEvent::GraphicsSceneMousePress:
+            m_dragFrom = x;
+            m_dragOffset = m_view.m_chipScroll;
+            m_dragging = false;
+            return false;
+        case QEvent::GraphicsSceneMouseMove:
+            if (!m_dragging && std::abs(x - m_dragFrom) < 4)
+                return false;
+            m_dragging = true;
+            m_view.m_chipScroll = m_dragOffset - (x - m_dragFrom);
+            apply();
+            return true;
+        case QEvent::GraphicsSceneMouseRelease:
+            if (!m_dragging)
+                return false;
+            m_dragging = false;
+            m_view.hold(tmv::kHoldMs);
+            return true;
+        default:
+            return false;
+        }
+    }
     void wheelEvent(QGraphicsSceneWheelEvent *event) override
     {
         if (maxOffset() <= 0) {
@@ -700,6 +738,8 @@ void TeamMapView::screen(QGraphicsItem *parent, const QRectF &box, const VaduMet
     V2Item *searchSlot = nullptr;
     V2Item *departments = chips(m, box.width(), &searchSlot);
     place(departments, departments->size().height());
+    if (m_scroller)
+        m_scroller->watchChips();
     y += tall ? 6 : 5;
 
     V2Item *foot = footer(m, box.width());
