@@ -230,7 +230,10 @@ private Q_SLOTS:
         rig.view->showBoard(2);
         rig.view->rebuild();
         rig.view->flush();
-        QVERIFY(panelCard(rig.root(), OpsV2View::kStaffMap));
+        // Board 2 is the staff board: the map panel beside the list block.
+        QCOMPARE(itemsUnder<V2Item>(rig.root(), QStringLiteral("staff-board")).size(), 1);
+        QCOMPARE(itemsUnder<V2Box>(rig.root(), QStringLiteral("staff-map-panel")).size(), 1);
+        QVERIFY(rig.view->findBlock(OpsV2View::kStaffMap));
         rig.reload(page(2, "{}", false));
         QCOMPARE(rig.view->board(), 0);
         QVERIFY(panelCard(rig.root(), QStringLiteral("factory")));

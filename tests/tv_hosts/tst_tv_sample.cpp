@@ -323,6 +323,15 @@ private Q_SLOTS:
             QCOMPARE(staff_map::text(item.entry, "dept_key"), QString("4"));
         QCOMPARE(derived.groups.size(), 3);
         QCOMPARE(board.ts(QStringLiteral("title")), QString("Team on the map"));
+        // The list shows a head per section and every shown entry; the chips name every
+        // department of the sample company, and the department's chip counts all its people.
+        const V2Block *list = view->findBlock(StaffBoard::kListBlock);
+        QVERIFY(list);
+        QCOMPARE(list->lines.size(), qsizetype(3 + derived.shown.size()));
+        const QList<kjson::Object> depts = view->depts();
+        QVERIFY(depts.size() >= 5);
+        QCOMPARE(staff_map::text(depts.first(), "key"), QString("4"));
+        QCOMPARE(view->deptCount(QStringLiteral("4")), int(derived.shown.size()));
         // The map lays out its people once it is ready, and a pin opens the person sheet.
         StaffMapState &map = board.mapState();
         QVERIFY(kWaitFor([&map] { return map.ready(); }));
@@ -554,6 +563,16 @@ private Q_SLOTS:
         QCOMPARE(view->ts(QStringLiteral("tab_staff")), QStringLiteral("Staff"));
         view->flush();
         QVERIFY(kUnnamedControls(screen).isEmpty());
+        // Board 2: the sample's staff block in the grouped list, the first group open.
+        view->showBoard(2);
+        view->rebuild();
+        view->flush();
+        const V2Block *list = view->findBlock(OpsV2View::kStaffMap);
+        QVERIFY(list);
+        const staff_map::Board staff = view->staffBoardState().derive();
+        QVERIFY(staff.groups.size() > 2);
+        QCOMPARE(list->lines.size(),
+                 qsizetype(staff.groups.size() + staff.groups.first().items.size()));
         // The staff check goes to the page; the team page is fetched only when the block's
         // signature moved on (the sample's moves every 30 s).
         boardQueries.clear();

@@ -30,7 +30,8 @@ int StaffBoardViewHost::staffHold(int ms)
 
 void StaffBoardViewHost::staffRebuild()
 {
-    m_view.rebuild();
+    // The list's lines show the board's own state (filters, open heads): made anew.
+    m_view.refreshLines();
 }
 
 V2Block &StaffBoardViewHost::staffBlock(const QString &id)
@@ -51,6 +52,17 @@ void StaffBoardViewHost::staffOpenModal(VaduModalRequest::Ptr request)
 const VaduHost &StaffBoardViewHost::staffVaduHost() const
 {
     return m_view.host();
+}
+
+V2Item *StaffBoardViewHost::staffCard(const VaduMetrics &m, const QString &count,
+                                      const QString &empty, VaduIcon icon,
+                                      std::function<QList<V2Line>(qreal width)> lines,
+                                      const QString &title, QColor accent)
+{
+    V2BlockOptions options;
+    options.emptyIcon = icon;
+    return m_view.v2Block(m, count, empty, icon, StaffBoard::kListBlock, std::move(lines), title,
+                          accent, std::move(options));
 }
 
 // ---- the board

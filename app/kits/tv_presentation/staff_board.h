@@ -36,6 +36,20 @@ public:
     [[nodiscard]] virtual const V2Block *staffFindBlock(const QString &id) const = 0;
     virtual void staffOpenModal(VaduModalRequest::Ptr request) = 0;
     [[nodiscard]] virtual const VaduHost &staffVaduHost() const = 0;
+    /// The host's block card for the board's list (none where the host has no cards).
+    virtual V2Item *staffCard(const VaduMetrics &m, const QString &count, const QString &empty,
+                              VaduIcon icon, std::function<QList<V2Line>(qreal width)> lines,
+                              const QString &title, QColor accent)
+    {
+        Q_UNUSED(m)
+        Q_UNUSED(count)
+        Q_UNUSED(empty)
+        Q_UNUSED(icon)
+        Q_UNUSED(lines)
+        Q_UNUSED(title)
+        Q_UNUSED(accent)
+        return nullptr;
+    }
 };
 
 /// `StaffBoardHost` over a V2 view: the view's own texts, hold, rebuild, blocks, modal and host,
@@ -61,6 +75,9 @@ public:
     [[nodiscard]] const V2Block *staffFindBlock(const QString &id) const override;
     void staffOpenModal(VaduModalRequest::Ptr request) override;
     [[nodiscard]] const VaduHost &staffVaduHost() const override;
+    V2Item *staffCard(const VaduMetrics &m, const QString &count, const QString &empty,
+                      VaduIcon icon, std::function<QList<V2Line>(qreal width)> lines,
+                      const QString &title, QColor accent) override;
 
 private:
     V2View &m_view;
@@ -141,6 +158,30 @@ public:
     /// The entry sheet of an entry without a position, or the person sheet of the same person
     /// when the entry stands on the map.
     void openApp(const kjson::Object &entry);
+
+    // ---- the board and its list (staff_board_list.cpp)
+    /// The board at `size`: the map panel (245 parts of the width in the operations view, 250
+    /// where the team map's filters apply) and, `gap` pixels after it, the grouped list block
+    /// (100 parts). Registers the list block's lines.
+    [[nodiscard]] V2Item *staffBoard(const VaduMetrics &m, QSizeF size, qreal gap);
+    /// The list's lines for a block of inner width `width`: nothing without groups; the rows
+    /// alone for one department; else each group's head and, while it is open, its rows.
+    [[nodiscard]] QList<V2Line> staffLines(const VaduMetrics &m, const staff_map::Board &board,
+                                           qreal width);
+    /// Whether a group shows its rows: always while a team map search is set; else the user's
+    /// choice; else open when it is the first group, when there are at most two groups or at
+    /// most 12 shown entries.
+    [[nodiscard]] bool groupOpen(const staff_map::Board &board, int index) const;
+    /// The list block's empty text for the board as it is now.
+    [[nodiscard]] QString listEmptyText(const staff_map::Board &board) const;
+    /// The map's empty text: none while someone located is shown.
+    [[nodiscard]] QString mapEmptyText(const staff_map::Board &board) const;
+    /// The presence text of a row (see the list's rows).
+    [[nodiscard]] QString presenceText(const staff_map::Board &board,
+                                       const staff_map::StaffItem &item) const;
+    /// A head's count pill: the colour, at least 20 px wide, faint below 1.
+    [[nodiscard]] static V2Item *staffPill(const VaduMetrics &m, QColor color, int count,
+                                           std::optional<VaduIcon> icon);
 
 private:
     StaffBoardHost &m_host;

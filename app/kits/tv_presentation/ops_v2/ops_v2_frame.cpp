@@ -465,13 +465,9 @@ V2Item *OpsV2View::footer(const VaduMetrics &m, qreal width)
 
 // ---- boards
 
-V2Item *OpsV2View::staffBoard(const VaduMetrics &m)
+V2Item *OpsV2View::staffBoard(const VaduMetrics &m, QSizeF size, qreal gap)
 {
-    // The staff board's stand-in: the staff block's card without lines.
-    return blk(
-        m, kStaffMap, VaduIcon{0xF0C0}, ts(QStringLiteral("tab_staff")), QColor(0xFF0EA5E9),
-        [](qreal) { return QList<V2Line>{}; }, QString::number(0), {}, ts(QStringLiteral("title")),
-        VaduIcon{0xF0C0});
+    return m_staffBoard->staffBoard(m, size, gap);
 }
 
 V2Item *OpsV2View::boardRow(const VaduMetrics &m, QSizeF size, qreal gap)
@@ -485,7 +481,7 @@ V2Item *OpsV2View::boardRow(const VaduMetrics &m, QSizeF size, qreal gap)
         item->setPos(rect.topLeft());
     };
     if (board() == 2) {
-        place(staffBoard(m), QRectF(QPointF(), size));
+        place(staffBoard(m, size, gap), QRectF(QPointF(), size));
         return row;
     }
     if (board() == 0) {

@@ -53,6 +53,11 @@ OpsV2View::OpsV2View(TvV2Source *source, QString lang, VaduHost host, TvV2Contro
       m_live(new ops_v2::Live(this))
 {
     setObjectName(QStringLiteral("ops-v2"));
+    StaffBoardViewHost::Options options;
+    options.data = [this]() -> const kjson::Object & { return m_staff; };
+    options.up = kOsNew;
+    m_staffHost = std::make_unique<StaffBoardViewHost>(*this, std::move(options));
+    m_staffBoard = std::make_unique<StaffBoard>(*m_staffHost);
 }
 
 OpsV2View::~OpsV2View()
@@ -252,6 +257,11 @@ QString OpsV2View::nav(const QString &block, VaduKey key) const
     const QHash<QString, Row> &rows = m_board == 0   ? kBoard0Nav
                                       : m_board == 1 ? kBoard1Nav
                                                      : kBoard2Nav;
+    if (m_board == 2) {
+        const QString own = m_staffBoard->staffNav(block, key);
+        if (!own.isEmpty())
+            return own;
+    }
     const auto it = rows.find(block);
     return it == rows.end() ? QString() : QString::fromLatin1((*it)[index]);
 }
@@ -266,6 +276,7 @@ void OpsV2View::onData()
         m_board = 0;
     if (hasStaff())
         m_staffSig = kjson::textOrJson(kjson::at(kjson::object(m_staff, "payload"), "sig"));
+    m_staffBoard->staffOnData();
     listenPokes();
     computeDwell();
 }
@@ -345,6 +356,7 @@ QCoro::Task<> OpsV2View::refreshStaff()
                     kjson::textOrJson(kjson::at(kjson::object(*block, "payload"), "sig"));
                 m_staffSig = own.isEmpty() ? sig : own;
                 m_staff = std::move(*block);
+                m_staffBoard->staffOnData();
                 refreshLines();
             }
         }

@@ -2,11 +2,13 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/modal.h"
+#include "kits/tv_presentation/staff_board.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class KTimer;
@@ -99,6 +101,8 @@ public:
     [[nodiscard]] bool listensToPokes() const { return m_listening; }
     /// Runs one staff refresh now (or once more after the running one).
     void refreshStaffNow();
+    /// The staff board of board 2 (its own location filter, open heads and clock offset).
+    [[nodiscard]] StaffBoard &staffBoardState() { return *m_staffBoard; }
 
     // ---- key figures and flashes
     /// A key figure's tap: its board (0 or 1) as a viewer's switch, its panel blinks.
@@ -232,8 +236,8 @@ private:
     [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
     /// The shown board's row at `size`.
     [[nodiscard]] V2Item *boardRow(const VaduMetrics &m, QSizeF size, qreal gap);
-    /// The staff board's stand-in: the staff block's card.
-    [[nodiscard]] V2Item *staffBoard(const VaduMetrics &m);
+    /// Board 2: the staff board (map and grouped list) at `size`.
+    [[nodiscard]] V2Item *staffBoard(const VaduMetrics &m, QSizeF size, qreal gap);
 
     int m_board = 0;
     qint64 m_staffMs = 0;
@@ -251,4 +255,6 @@ private:
     bool m_staffAgain = false;
     // A nudge met while hidden: one refresh on showing again.
     bool m_pokedHidden = false;
+    std::unique_ptr<StaffBoardViewHost> m_staffHost;
+    std::unique_ptr<StaffBoard> m_staffBoard;
 };
