@@ -104,6 +104,14 @@ KLatLng KMapCore::unproject(QPointF viewPos) const
     return kmercator::unproject(world, m_zoom);
 }
 
+void KMapCore::replaceLayers(const QList<KTileLayer> &layers)
+{
+    m_layers.clear();
+    m_picture = {};
+    for (const KTileLayer &layer : layers)
+        addLayer(layer);
+}
+
 int KMapCore::addLayer(const KTileLayer &layer)
 {
     m_layers.append(Layer{layer, {}, {}});
@@ -168,7 +176,8 @@ QList<KTileWant> KMapCore::wantedTiles() const
                 const double dy = y + 0.5 - centre.y();
                 ranked.append({dx * dx + dy * dy,
                                i,
-                               {key, tileUrl(key), m_layers[i].layer.userAgentPackage}});
+                               {key, tileUrl(key), m_layers[i].layer.userAgentPackage,
+                                m_layers[i].layer.colourMatrix}});
             }
         }
     }
@@ -420,6 +429,19 @@ void KMapCore::setPolylines(QList<KMapPolyline> lines)
     m_picture = {};
 }
 
+double kDashStretch(const QList<double> &dash, double length)
+{
+    double period = 0;
+    for (const double d : dash)
+        period += d;
+    if (dash.size() % 2)
+        period += dash.last();
+    if (period <= 0 || !(length > period))
+        return 1;
+    const double repetitions = std::floor(length / period);
+    return length / (repetitions * period);
+}
+
 void KMapCore::strokeLines(QPainter &painter, QPointF origin) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -432,10 +454,12 @@ void KMapCore::strokeLines(QPainter &painter, QPointF origin) const
             path.lineTo(kmercator::project(line.points[i], m_zoom) - origin);
         QPen pen(line.colour, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         if (!line.dash.isEmpty() && line.width > 0) {
+            // Stretched so that the line holds a whole number of repetitions.
+            const double stretch = line.wholeDashes ? kDashStretch(line.dash, path.length()) : 1;
             // Qt counts dashes in pen widths.
             QList<qreal> pattern;
             for (const double length : line.dash)
-                pattern.append(std::max(0.01, length / line.width));
+                pattern.append(std::max(0.01, stretch * length / line.width));
             if (pattern.size() % 2)
                 pattern.append(pattern.last());
             pen.setDashPattern(pattern);
