@@ -140,7 +140,8 @@ private Q_SLOTS:
 
     void measuresGeodesics()
     {
-        const KLatLng flinders{-(37 + 57 / 60.0 + 3.72030 / 3600), 144 + 25 / 60.0 + 29.52440 / 3600};
+        const KLatLng flinders{-(37 + 57 / 60.0 + 3.72030 / 3600),
+                               144 + 25 / 60.0 + 29.52440 / 3600};
         const KLatLng buninyong{-(37 + 39 / 60.0 + 10.15610 / 3600),
                                 143 + 55 / 60.0 + 35.38390 / 3600};
         QCOMPARE(kGeodesicMetres(flinders, buninyong), 54972);
@@ -155,10 +156,9 @@ private Q_SLOTS:
     {
         const QList<float> &m = darkTiles();
         QCOMPARE(m.size(), 20);
-        const double expected[20] = {0.179089,  -0.982449, -0.057640, 0, 213.18,
-                                     -0.277966, -0.475413, -0.107621, 0, 213.18,
-                                     -0.316350, -0.923429, 0.378779,  0, 213.18,
-                                     0,         0,         0,         1, 0};
+        const double expected[20] = {
+            0.179089,  -0.982449, -0.057640, 0, 213.18, -0.277966, -0.475413, -0.107621, 0, 213.18,
+            -0.316350, -0.923429, 0.378779,  0, 213.18, 0,         0,         0,         1, 0};
         for (int i = 0; i < 20; ++i)
             QVERIFY2(std::abs(m[i] - expected[i]) < 5e-4, qPrintable(QString::number(i)));
         QImage tile(2, 1, QImage::Format_ARGB32);
@@ -175,10 +175,10 @@ private Q_SLOTS:
         QCOMPARE(light.first().urlTemplate, kPaleTileTemplate());
         QCOMPARE(light.first().maxNativeZoom, 18);
         // A page template that is not https is not used; an overlay asks "{r}" as 2 from 16.
-        const QList<KTileLayer> both = tileLayers(
-            json("{'tiles':'http://t.example/{z}/{x}/{y}.png',"
-                 "'overlay_tiles':'https://o.example/{z}/{x}/{y}@{r}x.png'}"),
-            true);
+        const QList<KTileLayer> both =
+            tileLayers(json("{'tiles':'http://t.example/{z}/{x}/{y}.png',"
+                            "'overlay_tiles':'https://o.example/{z}/{x}/{y}@{r}x.png'}"),
+                       true);
         QCOMPARE(both.size(), 2);
         QCOMPARE(both[0].urlTemplate, kPaleTileTemplate());
         QCOMPARE(both[0].colourMatrix, darkTiles());
@@ -224,12 +224,14 @@ private Q_SLOTS:
             {"all delivered",
              "{'drivers':[{'key':'d1','status':'moving','lat':34.7,'lng':137.3}],'routes':[{'key':"
              "'r1','driver_key':'d1','stops':[{'status':'delivered','lat':34.71,'lng':137.31},"
-             "{'status':'delivered','lat':34.72,'lng':137.32}]}]," + companies + "}",
+             "{'status':'delivered','lat':34.72,'lng':137.32}]}]," +
+                 companies + "}",
              0},
             {"one open stop with its driver",
              "{'drivers':[{'key':'d1','status':'moving','lat':34.7,'lng':137.3}],'routes':[{'key':"
              "'r1','driver_key':'d1','company':'c1','stops':[{'status':'delivered','lat':34.71,"
-             "'lng':137.31},{'status':'pending','lat':34.72,'lng':137.32}]}]," + companies + "}",
+             "'lng':137.31},{'status':'pending','lat':34.72,'lng':137.32}]}]," +
+                 companies + "}",
              2},
             {"offline driver",
              "{'drivers':[{'key':'d1','status':'offline','lat':34.7,'lng':137.3}],'routes':[{'key':"
@@ -263,11 +265,12 @@ private Q_SLOTS:
     void laysStopDotsByBand()
     {
         const LmRecords r = records(
-            "{'routes':[{'key':'r1','stops':[{'key':'late','n':'2','status':'late','lat':1,'lng':1},"
+            "{'routes':[{'key':'r1','stops':[{'key':'late','n':'2','status':'late','lat':1,'lng':1}"
+            ","
             "{'key':'done','n':'1','status':'delivered','lat':1,'lng':1},{'key':'x','status':"
             "'pending'}]}]}");
         const QList<StopDot> high = stopDots(r, Band::High);
-        QCOMPARE(high.size(), 2); // the stop without a position is left out
+        QCOMPARE(high.size(), 2);              // the stop without a position is left out
         QCOMPARE(high.last().key, u"late"_qs); // on top
         QCOMPARE(high.first().size, 25.8);
         QCOMPARE(high.first().opacity, 0.8);
@@ -319,9 +322,8 @@ private Q_SLOTS:
     void holdsRefitsAndMovesTheCamera()
     {
         KScreenTestEnv env(QSize(800, 600), QStringList{QStringLiteral("tiles.brisel.test")});
-        env.server->setFallback([](std::shared_ptr<KLocalHttpExchange> exchange) {
-            exchange->respond(404, {}, {});
-        });
+        env.server->setFallback(
+            [](std::shared_ptr<KLocalHttpExchange> exchange) { exchange->respond(404, {}, {}); });
         KManualClock clock;
         clock.advance(std::chrono::milliseconds(1000));
         KMotion::setFactor(0); // moves land at once; their durations are checked above
@@ -410,12 +412,45 @@ private Q_SLOTS:
         KMotion::setFactor(1);
     }
 
+    void drawsLinesUnderMarkersWhenScaled()
+    {
+        KScreenTestEnv env(QSize(800, 600), QStringList{QStringLiteral("tiles.brisel.test")});
+        env.server->setFallback(
+            [](std::shared_ptr<KLocalHttpExchange> exchange) { exchange->respond(404, {}, {}); });
+        LmRecords r = records(
+            "{'drivers':[{'key':'d1','status':'moving','heading':90,'lat':34.77,'lng':137.39,"
+            "'name':'Ana','trail':[[34.77,137.38],[34.77,137.39]]},{'key':'d2','status':'moving','"
+            "lat':34.78,'lng':137.40}],'routes':[{'key':'r1','driver_key':'d1','stops':[{'key':'s1'"
+            ",'n':'1',"
+            "'status':'pending','lat':34.775,'lng':137.395},{'key':'s2','n':'2','status':'pending',"
+            "'lat':34.772,'lng':137.40}]}]}");
+        LmMapState state([] {});
+        QGraphicsScene scene;
+        LmMapInput input;
+        input.records = &r;
+        input.dataVersion = 1;
+        scene.addItem(state.build(input, QSizeF(800, 600)));
+        QVERIFY(kWaitFor([&state] { return state.ready(); }));
+        kDrainEvents();
+        // Drawn into a frame scaled down (a small window), the lines stay under the markers.
+        const QPointF a = state.surface()->core().project({34.77, 137.39});
+        for (const double sc : {1.0, 0.75}) {
+            QImage img(QSize(800, 600) * sc, QImage::Format_ARGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            scene.render(&p, QRectF(0, 0, 800 * sc, 600 * sc), QRectF(0, 0, 800, 600));
+            p.end();
+            const QPoint onTrail = (QPointF(a.x() - 40, a.y()) * sc).toPoint();
+            const QPoint beside = (QPointF(a.x() - 40, a.y() - 12) * sc).toPoint();
+            QVERIFY2(img.pixel(onTrail) != img.pixel(beside), qPrintable(QString::number(sc)));
+        }
+    }
+
     void keepsTheContentAcrossRebuilds()
     {
         KScreenTestEnv env(QSize(800, 600), QStringList{QStringLiteral("tiles.brisel.test")});
-        env.server->setFallback([](std::shared_ptr<KLocalHttpExchange> exchange) {
-            exchange->respond(404, {}, {});
-        });
+        env.server->setFallback(
+            [](std::shared_ptr<KLocalHttpExchange> exchange) { exchange->respond(404, {}, {}); });
         LmRecords r = records("{'drivers':[{'key':'d1','status':'moving','lat':34.77,'lng':137.39,"
                               "'name':'Ana'}],'routes':[{'key':'r1','stops':[{'key':'s1','n':'1',"
                               "'status':'pending','lat':34.771,'lng':137.391}]}]}");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPoint>
 #include <QMarginsF>
+#include <QPoint>
 #include <QPointF>
 #include <QSizeF>
 

@@ -227,7 +227,8 @@ QCoro::Task<void> KTileLoader::readDisk(KTileWant tile)
 {
     QPointer<KTileLoader> self(this);
     const QString path = m_cache.pathOf(fileNameOf(tile.url));
-    QFuture<tile_loader::DiskTile> reading = QtConcurrent::run(&tile_loader::readFile, path, tile.colourMatrix);
+    QFuture<tile_loader::DiskTile> reading =
+        QtConcurrent::run(&tile_loader::readFile, path, tile.colourMatrix);
     tile_loader::DiskTile disk = co_await reading;
     if (!self)
         co_return;

@@ -34,7 +34,7 @@ struct KTileKey {
 struct KTileWant {
     KTileKey key;
     QString url;
-    QString userAgentPackage; ///< its layer's (`KTileLayer::userAgentPackage`)
+    QString userAgentPackage;  ///< its layer's (`KTileLayer::userAgentPackage`)
     QList<float> colourMatrix; ///< its layer's (`KTileLayer::colourMatrix`)
 };
 

@@ -211,8 +211,8 @@ QString fitSignature(const QList<KLatLng> &points, const QMarginsF &insets, QSiz
 
 int moveMs(const Camera &from, const Camera &to)
 {
-    const bool far = std::abs(to.zoom - from.zoom) >= 1.5 ||
-                     kGeodesicMetres(from.centre, to.centre) > 3000;
+    const bool far =
+        std::abs(to.zoom - from.zoom) >= 1.5 || kGeodesicMetres(from.centre, to.centre) > 3000;
     return far ? 1400 : 450;
 }
 
@@ -243,7 +243,8 @@ const QList<float> &darkTiles()
             }
             return out;
         };
-        const M invert{{{-1, 0, 0, 0, 255}, {0, -1, 0, 0, 255}, {0, 0, -1, 0, 255}, {0, 0, 0, 1, 0}}};
+        const M invert{
+            {{-1, 0, 0, 0, 255}, {0, -1, 0, 0, 255}, {0, 0, -1, 0, 255}, {0, 0, 0, 1, 0}}};
         const double a = 185 * std::numbers::pi / 180;
         const double co = std::cos(a), si = std::sin(a);
         const M hue{{{0.213 + 0.787 * co - 0.213 * si, 0.715 - 0.715 * co - 0.715 * si,
@@ -253,7 +254,8 @@ const QList<float> &darkTiles()
                      {0.213 - 0.213 * co - 0.787 * si, 0.715 - 0.715 * co + 0.715 * si,
                       0.072 + 0.928 * co + 0.072 * si, 0, 0},
                      {0, 0, 0, 1, 0}}};
-        const M bright{{{0.82, 0, 0, 0, 0}, {0, 0.82, 0, 0, 0}, {0, 0, 0.82, 0, 0}, {0, 0, 0, 1, 0}}};
+        const M bright{
+            {{0.82, 0, 0, 0, 0}, {0, 0.82, 0, 0, 0}, {0, 0, 0.82, 0, 0}, {0, 0, 0, 1, 0}}};
         const M contrast{{{1.05, 0, 0, 0, -6.375},
                           {0, 1.05, 0, 0, -6.375},
                           {0, 0, 1.05, 0, -6.375},
@@ -296,8 +298,8 @@ QList<KTileLayer> tileLayers(const kjson::Object &map, bool dark)
         if (kIsTileTemplate(overlay)) {
             KTileLayer layer;
             layer.urlTemplate = overlay;
-            layer.minZoom = int(std::ceil(std::clamp(numberOr(map, "overlay_min_zoom", 16), 0.0,
-                                                     20.0)));
+            layer.minZoom =
+                int(std::ceil(std::clamp(numberOr(map, "overlay_min_zoom", 16), 0.0, 20.0)));
             layer.maxZoom = 20;
             layer.maxNativeZoom = 20;
             layer.keepBuffer = 1;
@@ -820,7 +822,9 @@ LmMapState::LmMapState(std::function<void()> rebuild, QObject *parent)
 {
     connect(m_surface, &KMapSurface::ready, this, [this] {
         m_ready = true;
-        m_knownKeys = m_input.records ? live_map::positionKeys(*m_input.records) : QSet<QString>{};
+        // Before the first page there is nothing to know: its positions are no newcomers.
+        if (m_input.records && m_input.dataVersion > 0)
+            m_knownKeys = live_map::positionKeys(*m_input.records);
         m_fitSig.clear();
         const QList<KLatLng> framed = points();
         if (framed.isEmpty())
@@ -871,8 +875,7 @@ QGraphicsItem *LmMapState::build(const LmMapInput &input, QSizeF size)
     if (!m_optionsBuilt) {
         const live_map::Settings settings = live_map::Settings::of(input.settings);
         core.setZoomRange(5, settings.overlay ? 20 : 19);
-        const live_map::Camera start =
-            live_map::fitTarget(points(), settings, size, input.insets);
+        const live_map::Camera start = live_map::fitTarget(points(), settings, size, input.insets);
         core.moveTo(start.centre, start.zoom);
         m_band = live_map::bandOf(start.zoom);
         m_optionsBuilt = true;
@@ -957,7 +960,8 @@ void LmMapState::buildContent()
         }
         m_item->addMarker(new PersonItem(m, pal, av, low, photo, open(m.kind, m.key)), m.position);
     }
-    const QString text = m_input.attribution.isEmpty() ? u"地理院タイル (GSI)"_s : m_input.attribution;
+    const QString text =
+        m_input.attribution.isEmpty() ? u"地理院タイル (GSI)"_s : m_input.attribution;
     auto *caption = new Caption(text, m_input.dark);
     caption->setData(0, u"lm-caption"_s);
     caption->setParentItem(m_item);
@@ -982,8 +986,8 @@ void LmMapState::loadPhoto(const QString &key, int side)
             if (!self || !image || image->isNull() || self->m_photoCompany != company)
                 co_return;
             QFuture<QImage> scaling = QtConcurrent::run([img = *image, side] {
-                return img.scaled(side, side, Qt::KeepAspectRatioByExpanding,
-                                  Qt::SmoothTransformation)
+                return img
+                    .scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
                     .copy(0, 0, side, side);
             });
             const QImage scaled = co_await scaling;
@@ -1147,10 +1151,7 @@ public:
     }
     [[nodiscard]] bool active() const { return m_active; }
     [[nodiscard]] QColor fill() const { return m_active ? m_palette.accent : m_palette.panel; }
-    [[nodiscard]] QColor iconColour() const
-    {
-        return m_active ? QColor(Qt::white) : m_palette.ink;
-    }
+    [[nodiscard]] QColor iconColour() const { return m_active ? QColor(Qt::white) : m_palette.ink; }
     void tap()
     {
         if (m_onTap)
@@ -1238,7 +1239,8 @@ public:
             p->setFont(m_titleFont);
             p->setPen(m_palette.accent);
             const double w = QFontMetricsF(m_titleFont).horizontalAdvance(m_title.toUpper());
-            p->drawText(QRectF(x, 0, w + 1, h), Qt::AlignVCenter | Qt::AlignLeft, m_title.toUpper());
+            p->drawText(QRectF(x, 0, w + 1, h), Qt::AlignVCenter | Qt::AlignLeft,
+                        m_title.toUpper());
             x += w;
         }
         x += 4;
@@ -1291,8 +1293,8 @@ private:
         if (!m_folded) {
             const QFontMetricsF fm(m_font);
             for (const Entry &e : m_entries)
-                w += (e.dot ? 15 : 10) + (m_lmm.wide() ? 5 : 3) +
-                     fm.horizontalAdvance(e.label) + entryGap();
+                w += (e.dot ? 15 : 10) + (m_lmm.wide() ? 5 : 3) + fm.horizontalAdvance(e.label) +
+                     entryGap();
         }
         m_naturalW = w;
         setSize({w, m_lmm.lgH()});
@@ -1470,9 +1472,8 @@ V2Item *LiveMapView::tools(const LmMetrics &lmm)
     };
     double y = 0;
     for (const Tool &tool : list) {
-        auto *button =
-            new live_map::ToolButton(VaduIcon{tool.icon}, side, pal, tool.active, t(tool.tip),
-                                     tool.action);
+        auto *button = new live_map::ToolButton(VaduIcon{tool.icon}, side, pal, tool.active,
+                                                t(tool.tip), tool.action);
         button->setObjectName(u"lm-tool-"_s + tool.tip);
         button->setParentItem(column);
         button->setPos(0, y);
@@ -1487,8 +1488,8 @@ V2Item *LiveMapView::legend(const LmMetrics &lmm)
     using Entry = live_map::LegendBar::Entry;
     const LmPalette &pal = c();
     QList<Entry> entries;
-    for (const QString &status : {u"pending"_s, u"in_progress"_s, u"delivered"_s, u"failed"_s,
-                                 u"late"_s, u"skipped"_s}) {
+    for (const QString &status :
+         {u"pending"_s, u"in_progress"_s, u"delivered"_s, u"failed"_s, u"late"_s, u"skipped"_s}) {
         live_map::StopDot dot;
         dot.status = status;
         dot.number = u"1"_s;

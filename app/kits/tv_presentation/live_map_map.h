@@ -7,9 +7,9 @@
 #include "ui/map/map_core.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMarginsF>
 #include <QObject>
-#include <QImage>
 #include <QPointer>
 #include <QSet>
 
@@ -58,8 +58,8 @@ struct Camera {
 /// The camera that frames `points` in `size` less `insets`: the home view when there are none
 /// (or no size); single zoom for points within 30 m; else the fitted zoom floored to a
 /// quarter and held within the settings' bounds.
-[[nodiscard]] Camera fitTarget(const QList<KLatLng> &points, const Settings &settings,
-                               QSizeF size, const QMarginsF &insets);
+[[nodiscard]] Camera fitTarget(const QList<KLatLng> &points, const Settings &settings, QSizeF size,
+                               const QMarginsF &insets);
 /// The text that changes when the framed points, the insets or the size change.
 [[nodiscard]] QString fitSignature(const QList<KLatLng> &points, const QMarginsF &insets,
                                    QSizeF size);

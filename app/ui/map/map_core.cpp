@@ -305,10 +305,13 @@ void KMapCore::paintScene(QPainter &painter) const
         !QRect(m_picture.origin, m_picture.image.size()).contains(view)) {
         const int margin = viewComplete() ? int(std::ceil(256 * scale)) : 0;
         const QRect area = view.adjusted(-margin, -margin, margin, margin);
+        // The picture holds device pixels; its painter scales by hand, since a device pixel
+        // ratio below 1 (a frame scaled down to a small window) is not applied to an image's
+        // painter.
         QImage image(area.size(), QImage::Format_RGB32);
-        image.setDevicePixelRatio(scale);
         QPainter p(&image);
         const QPointF worldTopLeft = QPointF(area.topLeft()) / scale;
+        p.scale(scale, scale);
         p.translate(-worldTopLeft);
         drawScene(p, QRectF(worldTopLeft, QSizeF(area.size()) / scale));
         p.end();
@@ -317,7 +320,9 @@ void KMapCore::paintScene(QPainter &painter) const
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QPointF at = QPointF(m_picture.origin) - topLeftPx;
-    painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())) / scale, m_picture.image);
+    painter.drawImage(QRectF(QPointF(std::round(at.x()), std::round(at.y())) / scale,
+                             QSizeF(m_picture.image.size()) / scale),
+                      m_picture.image);
     painter.restore();
 }
 
