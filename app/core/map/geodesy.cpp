@@ -53,3 +53,16 @@ std::optional<qint64> kVincentyMetres(KLatLng a, KLatLng b)
     }
     return std::nullopt;
 }
+
+qint64 kGeodesicMetres(KLatLng a, KLatLng b)
+{
+    if (const std::optional<qint64> metres = kVincentyMetres(a, b))
+        return *metres;
+    constexpr double kRad = std::numbers::pi / 180;
+    const double dLat = (b.lat - a.lat) * kRad;
+    const double dLng = (b.lng - a.lng) * kRad;
+    const double h =
+        std::sin(dLat / 2) * std::sin(dLat / 2) +
+        std::cos(a.lat * kRad) * std::cos(b.lat * kRad) * std::sin(dLng / 2) * std::sin(dLng / 2);
+    return qint64(std::llround(2 * 6371008.8 * std::asin(std::min(1.0, std::sqrt(h)))));
+}

@@ -73,6 +73,23 @@ double fitZoom(const KLatLngBounds &bounds, QSizeF viewport, double insetPx, dou
     return std::max(0.0, zoom);
 }
 
+double fitZoom(const KLatLngBounds &bounds, QSizeF viewport, const QMarginsF &insets,
+               double minZoom, double maxZoom)
+{
+    const QPointF a = project(bounds.southWest, 0);
+    const QPointF b = project(bounds.northEast, 0);
+    const double w = std::abs(b.x() - a.x());
+    const double h = std::abs(b.y() - a.y());
+    const double freeW = std::max(0.0, viewport.width() - insets.left() - insets.right());
+    const double freeH = std::max(0.0, viewport.height() - insets.top() - insets.bottom());
+    double zoom = maxZoom;
+    if (w > 0)
+        zoom = std::min(zoom, freeW > 0 ? std::log2(freeW / w) : minZoom);
+    if (h > 0)
+        zoom = std::min(zoom, freeH > 0 ? std::log2(freeH / h) : minZoom);
+    return std::clamp(zoom, minZoom, maxZoom);
+}
+
 KLatLng centreOf(const KLatLngBounds &bounds)
 {
     const QPointF a = project(bounds.southWest, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QPoint>
 #include <QPointF>
 #include <QSizeF>
@@ -39,6 +40,10 @@ inline constexpr double kMaxLatitude = 85.0511287798066;
 /// The zoom at which `bounds` fits `viewport` less `insetPx` on every side, at most `maxZoom`.
 [[nodiscard]] double fitZoom(const KLatLngBounds &bounds, QSizeF viewport, double insetPx,
                              double maxZoom);
+/// The zoom at which `bounds` fits `viewport` less `insets` (left, top, right, bottom; the free
+/// size at least 0), kept within `minZoom` and `maxZoom`; `maxZoom` for a single point.
+[[nodiscard]] double fitZoom(const KLatLngBounds &bounds, QSizeF viewport, const QMarginsF &insets,
+                             double minZoom, double maxZoom);
 /// The position in the middle of `bounds` in projected space.
 [[nodiscard]] KLatLng centreOf(const KLatLngBounds &bounds);
 /// Metres on the ground per world pixel at `lat` and `zoom`: 156,543.03392 · cos(lat) / 2^zoom.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QString>
 
 /// A raster tile layer of a map: where its tiles come from and at which zooms it shows.
@@ -11,7 +13,15 @@ struct KTileLayer {
     int maxNativeZoom = 0; ///< deeper zooms enlarge the tiles of this zoom
     int keepBuffer = 1;    ///< rows of tiles kept beyond the view
     bool ignoreTileErrors = true;
+    /// A 4 × 5 colour matrix (rows R, G, B, A; columns R, G, B, A and an offset in 0..255
+    /// units) applied to every tile as it is decoded; empty for none.
+    QList<float> colourMatrix;
 };
+
+/// `image` (any format) through a 4 × 5 colour matrix as `KTileLayer::colourMatrix` holds it,
+/// each channel clamped to 0..255; the image itself when `matrix` is not 20 numbers. Pure; any
+/// thread.
+[[nodiscard]] QImage kApplyColourMatrix(const QImage &image, const QList<float> &matrix);
 
 /// The URL template of the maps' base tiles (the build setting `BRISEL_MAP_TILE_URL`).
 [[nodiscard]] QString kMapTileTemplate();

@@ -52,7 +52,7 @@ QByteArray encode(const QByteArray &body, const QDateTime &expiry, const QByteAr
     return out;
 }
 
-DiskTile readFile(const QString &path)
+DiskTile readFile(const QString &path, const QList<float> &matrix)
 {
     DiskTile tile;
     QFile file(path);
@@ -74,7 +74,7 @@ DiskTile readFile(const QString &path)
     tile.etag = lines[1];
     tile.lastModified = lines[2];
     tile.body = all.mid(at);
-    tile.image = KTileLoader::decode(tile.body);
+    tile.image = KTileLoader::decode(tile.body, matrix);
     return tile;
 }
 
@@ -142,6 +142,14 @@ QByteArray KTileLoader::userAgent(const QString &package)
     const QString name =
         plain.match(package).hasMatch() ? package : QStringLiteral("com.velmar.brisel");
     return "BRISEL/" + brisel::build::version().toUtf8() + " (" + name.toLatin1() + ")";
+}
+
+QImage KTileLoader::decode(const QByteArray &bytes, const QList<float> &matrix)
+{
+    QImage image = decode(bytes);
+    if (image.isNull() || matrix.isEmpty())
+        return image;
+    return kApplyColourMatrix(image, matrix);
 }
 
 QImage KTileLoader::decode(const QByteArray &bytes)
@@ -219,7 +227,8 @@ QCoro::Task<void> KTileLoader::readDisk(KTileWant tile)
 {
     QPointer<KTileLoader> self(this);
     const QString path = m_cache.pathOf(fileNameOf(tile.url));
-    QFuture<tile_loader::DiskTile> reading = QtConcurrent::run(&tile_loader::readFile, path);
+    QFuture<tile_loader::DiskTile> reading =
+        QtConcurrent::run(&tile_loader::readFile, path, tile.colourMatrix);
     tile_loader::DiskTile disk = co_await reading;
     if (!self)
         co_return;
@@ -283,7 +292,11 @@ QCoro::Task<void> KTileLoader::fetch(Job job)
                        response.header("Content-Type").trimmed().toLower().startsWith("image/");
     QImage decoded;
     if (image) {
-        QFuture<QImage> decoding = QtConcurrent::run(&KTileLoader::decode, response.body);
+        QFuture<QImage> decoding = QtConcurrent::run(
+            [](const QByteArray &body, const QList<float> &matrix) {
+                return KTileLoader::decode(body, matrix);
+            },
+            response.body, job.tile.colourMatrix);
         decoded = co_await decoding;
         if (!self)
             co_return;

@@ -34,7 +34,8 @@ struct KTileKey {
 struct KTileWant {
     KTileKey key;
     QString url;
-    QString userAgentPackage; ///< its layer's (`KTileLayer::userAgentPackage`)
+    QString userAgentPackage;  ///< its layer's (`KTileLayer::userAgentPackage`)
+    QList<float> colourMatrix; ///< its layer's (`KTileLayer::colourMatrix`)
 };
 
 /// How long a tile answer may be kept, from its Cache-Control and Expires headers: `no-store`
@@ -88,6 +89,8 @@ public:
     [[nodiscard]] static QByteArray userAgent(const QString &package = {});
     /// Decodes tile bytes; counts a decode that runs on the UI thread. Thread-safe.
     [[nodiscard]] static QImage decode(const QByteArray &bytes);
+    /// Decodes tile bytes and applies a layer's colour matrix (`kApplyColourMatrix`).
+    [[nodiscard]] static QImage decode(const QByteArray &bytes, const QList<float> &matrix);
     /// How many tile decodes ran on the UI thread in this run (benchmarks expect 0).
     [[nodiscard]] static int uiThreadDecodes();
 

@@ -1,4 +1,5 @@
 #include "kits/tv_presentation/live_map.h"
+#include "kits/tv_presentation/live_map_map.h"
 
 #include "core/attempt.h"
 #include "core/detach.h"
@@ -309,6 +310,8 @@ void LiveMapView::setCompany(const QString &key, bool save)
     if (m_src)
         m_src->company = key;
     m_pagers.clear();
+    if (m_map)
+        m_map->reset();
     clearCursor();
     if (response())
         m_records.buildSpecs(t(QStringLiteral("g_core")));

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QMargins>
 
+class LmMapState;
+
 /// The live map on the television: the company's drivers with their routes and stops, the
 /// people sharing their position from the app and the client companies, over a dock of lists
 /// that group, search and page themselves. A V2 view: the kit loads and polls its page through
@@ -93,9 +95,19 @@ public:
     /// The selected company's label (all companies when none matches).
     [[nodiscard]] QString companyLabel() const;
 
+    /// The map's lasting state (camera, tiles, markers); the tools and panels reach the map
+    /// through it.
+    [[nodiscard]] LmMapState *mapState() const { return m_map; }
+    /// The map's "map" settings block of the page (empty when absent).
+    [[nodiscard]] kjson::Object mapSettings() const;
+
     /// The `_jsonDecode` of the stored state: the object, an empty one for other JSON; none for
     /// text that is not JSON.
     [[nodiscard]] static std::optional<kjson::Object> decodeUi(const QString &text);
+
+Q_SIGNALS:
+    /// A marker on the map was tapped: kind "driver", "online" or "stop" and the record's key.
+    void mapOpened(const QString &kind, const QString &key);
 
 protected:
     void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
@@ -133,6 +145,13 @@ private:
     V2Item *companyPicker(const LmMetrics &lmm);
     void openCompanyMenu(V2Item *anchor);
 
+    // The map and what floats over it (live_map_map.cpp).
+    void placeMap(QGraphicsItem *zone, const LmMetrics &lmm, const VaduMetrics &m, QSizeF size);
+    V2Item *tools(const LmMetrics &lmm);
+    V2Item *legend(const LmMetrics &lmm);
+    V2Item *mapEmpty(const VaduMetrics &m);
+    void openFromMap(const QString &kind, const QString &key);
+
     // Row actions that open panels and cards drawn elsewhere.
     void openDriver(const QString &key);
     void openOnline(const QString &key);
@@ -156,6 +175,7 @@ private:
     QHash<QString, QList<LmEntry>> m_lines;
     bool m_filterInstalled = false;
     QPointer<QGraphicsObject> m_menu;
+    LmMapState *m_map = nullptr;
 };
 
 /// The shared row pieces of the live map (live_map_frame.cpp).

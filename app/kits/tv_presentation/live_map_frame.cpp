@@ -4,6 +4,7 @@
 #include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/live_map.h"
+#include "kits/tv_presentation/live_map_map.h"
 #include "ui/theme/icons.h"
 
 #include <QCursor>
@@ -256,6 +257,8 @@ void LiveMapView::beforeClear()
     // The company menu goes with the build; the map and search fields that come later keep
     // their items here.
     m_menu = nullptr;
+    if (m_map)
+        m_map->release();
 }
 
 void LiveMapView::screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m)
@@ -283,6 +286,7 @@ void LiveMapView::screen(QGraphicsItem *parent, const QRectF &box, const VaduMet
     zone->resize({box.width(), zoneH});
     zone->setPos(box.left(), top);
     zone->setZValue(-1);
+    placeMap(zone, lmm, m, {box.width(), zoneH});
     // The lists are laid out once per build, before any of their items is made.
     if (!m_bare)
         relayout(lmm, std::max(zoneH - lmm.gap() - kListSlack, 0.0), zoneH);

@@ -104,6 +104,14 @@ KLatLng KMapCore::unproject(QPointF viewPos) const
     return kmercator::unproject(world, m_zoom);
 }
 
+void KMapCore::replaceLayers(const QList<KTileLayer> &layers)
+{
+    m_layers.clear();
+    m_picture = {};
+    for (const KTileLayer &layer : layers)
+        addLayer(layer);
+}
+
 int KMapCore::addLayer(const KTileLayer &layer)
 {
     m_layers.append(Layer{layer, {}, {}});
@@ -168,7 +176,8 @@ QList<KTileWant> KMapCore::wantedTiles() const
                 const double dy = y + 0.5 - centre.y();
                 ranked.append({dx * dx + dy * dy,
                                i,
-                               {key, tileUrl(key), m_layers[i].layer.userAgentPackage}});
+                               {key, tileUrl(key), m_layers[i].layer.userAgentPackage,
+                                m_layers[i].layer.colourMatrix}});
             }
         }
     }
@@ -296,10 +305,13 @@ void KMapCore::paintScene(QPainter &painter) const
         !QRect(m_picture.origin, m_picture.image.size()).contains(view)) {
         const int margin = viewComplete() ? int(std::ceil(256 * scale)) : 0;
         const QRect area = view.adjusted(-margin, -margin, margin, margin);
+        // The picture holds device pixels; its painter scales by hand, since a device pixel
+        // ratio below 1 (a frame scaled down to a small window) is not applied to an image's
+        // painter.
         QImage image(area.size(), QImage::Format_RGB32);
-        image.setDevicePixelRatio(scale);
         QPainter p(&image);
         const QPointF worldTopLeft = QPointF(area.topLeft()) / scale;
+        p.scale(scale, scale);
         p.translate(-worldTopLeft);
         drawScene(p, QRectF(worldTopLeft, QSizeF(area.size()) / scale));
         p.end();
@@ -308,7 +320,9 @@ void KMapCore::paintScene(QPainter &painter) const
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QPointF at = QPointF(m_picture.origin) - topLeftPx;
-    painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())) / scale, m_picture.image);
+    painter.drawImage(QRectF(QPointF(std::round(at.x()), std::round(at.y())) / scale,
+                             QSizeF(m_picture.image.size()) / scale),
+                      m_picture.image);
     painter.restore();
 }
 
@@ -420,6 +434,19 @@ void KMapCore::setPolylines(QList<KMapPolyline> lines)
     m_picture = {};
 }
 
+double kDashStretch(const QList<double> &dash, double length)
+{
+    double period = 0;
+    for (const double d : dash)
+        period += d;
+    if (dash.size() % 2)
+        period += dash.last();
+    if (period <= 0 || !(length > period))
+        return 1;
+    const double repetitions = std::floor(length / period);
+    return length / (repetitions * period);
+}
+
 void KMapCore::strokeLines(QPainter &painter, QPointF origin) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -432,10 +459,12 @@ void KMapCore::strokeLines(QPainter &painter, QPointF origin) const
             path.lineTo(kmercator::project(line.points[i], m_zoom) - origin);
         QPen pen(line.colour, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         if (!line.dash.isEmpty() && line.width > 0) {
+            // Stretched so that the line holds a whole number of repetitions.
+            const double stretch = line.wholeDashes ? kDashStretch(line.dash, path.length()) : 1;
             // Qt counts dashes in pen widths.
             QList<qreal> pattern;
             for (const double length : line.dash)
-                pattern.append(std::max(0.01, length / line.width));
+                pattern.append(std::max(0.01, stretch * length / line.width));
             if (pattern.size() % 2)
                 pattern.append(pattern.last());
             pen.setDashPattern(pattern);

@@ -25,7 +25,13 @@ struct KMapPolyline {
     QColor colour;
     double width = 3;
     QList<double> dash;
+    /// Stretches the dash pattern so that a whole number of repetitions fits the line.
+    bool wholeDashes = false;
 };
+
+/// The factor (1 or more) by which `dash` (on and off lengths) grows so that a whole number of
+/// its repetitions fits a line `length` pixels long; 1 for a line shorter than one repetition.
+[[nodiscard]] double kDashStretch(const QList<double> &dash, double length);
 
 /// A circle on the ground: its centre, its radius in metres, its fill and its outline (width in
 /// pixels; 0 for none).
@@ -82,6 +88,8 @@ public:
 
     /// Adds a layer above the others; returns its index.
     int addLayer(const KTileLayer &layer);
+    /// Replaces every layer (and drops the tiles they held) with `layers`, bottom first.
+    void replaceLayers(const QList<KTileLayer> &layers);
     [[nodiscard]] int layerCount() const { return int(m_layers.size()); }
     [[nodiscard]] const KTileLayer &layer(int index) const { return m_layers[index].layer; }
     /// The zoom whose tiles `layer` shows now, or -1 while it is hidden.

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 // ---- surface
 
@@ -91,6 +92,13 @@ void KMapItem::addMarker(QGraphicsItem *marker, KLatLng position, QPointF shift)
     marker->setParentItem(this);
     m_markers.append(Marker{marker, position, shift});
     place();
+}
+
+void KMapItem::clearMarkers()
+{
+    const QList<Marker> markers = std::exchange(m_markers, {});
+    for (const Marker &m : markers)
+        delete m.item;
 }
 
 QPointF KMapItem::markerCentre(int index) const

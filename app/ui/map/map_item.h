@@ -64,6 +64,8 @@ public:
     /// Places `marker` (made a child of the item) centred on `position` moved by `shift`.
     void addMarker(QGraphicsItem *marker, KLatLng position, QPointF shift = {});
     [[nodiscard]] int markerCount() const { return int(m_markers.size()); }
+    /// Deletes every marker.
+    void clearMarkers();
     /// Where a marker's centre stands now, in item coordinates.
     [[nodiscard]] QPointF markerCentre(int index) const;
 

@@ -203,7 +203,15 @@ QJsonArray routes(QHash<QString, QStringList> &routeKeys)
         const QString key = QStringLiteral("r%1").arg(made + 1);
         const int count = 8 + (made * 3) % 5;
         QJsonArray stops;
+        // The stops wind away from where the driver is (the depot's side of town without a
+        // position), 300 to 500 m apart, as a day's round through the streets would.
+        double lat = kLat + (std::isnan(d.dLat) ? -0.006 : d.dLat);
+        double lng = kLng + (std::isnan(d.dLng) ? 0.008 : d.dLng);
         for (int i = 0; i < count; ++i) {
+            const double turn = made * 1.05 + 0.5 * std::sin(i * 0.9 + made);
+            const double step = 0.0028 + 0.0012 * ((i * 5 + made) % 3) / 2.0;
+            lat += step * std::cos(turn);
+            lng += 1.2 * step * std::sin(turn);
             const char *status = kStopStatus[(i + made) % 8];
             QJsonObject stop{{"key", QStringLiteral("%1-s%2").arg(key).arg(i + 1)},
                              {"n", QString::number(i + 1)},
@@ -212,8 +220,8 @@ QJsonArray routes(QHash<QString, QStringList> &routeKeys)
                              {"ref", QStringLiteral("NF-%1").arg(24100 + made * 20 + i)},
                              {"window", QStringLiteral("%1:00–%2:00").arg(8 + i).arg(9 + i)},
                              {"packages", QString::number(1 + (i * 7) % 5)},
-                             {"lat", kLat + 0.012 * std::cos(made + i * 0.7)},
-                             {"lng", kLng + 0.016 * std::sin(made * 1.3 + i * 0.6)}};
+                             {"lat", lat},
+                             {"lng", lng}};
             if (std::string_view(status) == "delivered")
                 stop["done"] = QStringLiteral("%1:40").arg(8 + i);
             if (std::string_view(status) == "failed")
