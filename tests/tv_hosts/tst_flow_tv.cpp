@@ -63,12 +63,8 @@ QJsonObject texts()
 /// merged over it.
 QJsonObject pageObject(QJsonObject extra = {}, QJsonObject data = {})
 {
-    QJsonObject d{{"period", "Dec 2026"},
-                  {"kpis", records(7)},
-                  {"pipeline", records(6)},
-                  {"table_title", "Reports"},
-                  {"table_rows", records(9)},
-                  {"side_title", "Top"},
+    QJsonObject d{{"period", "Dec 2026"},     {"kpis", records(7)},       {"pipeline", records(6)},
+                  {"table_title", "Reports"}, {"table_rows", records(9)}, {"side_title", "Top"},
                   {"side_rows", records(5)}};
     for (auto it = data.begin(); it != data.end(); ++it)
         d.insert(it.key(), it.value());
@@ -523,8 +519,8 @@ private Q_SLOTS:
                 0.01);
 
         QJsonArray stages;
-        for (const QJsonValue &v : {QJsonValue(0.5), QJsonValue(0.25), QJsonValue(0),
-                                    QJsonValue(-1)})
+        for (const QJsonValue &v :
+             {QJsonValue(0.5), QJsonValue(0.25), QJsonValue(0), QJsonValue(-1)})
             stages.append(QJsonObject{{"value", v}});
         s = shown("cmr", QSize(1280, 720), page({}, {{"pipeline", stages}}));
         QCOMPARE(share("flow-step-bar-0"), 0.5);

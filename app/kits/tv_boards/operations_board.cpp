@@ -749,8 +749,7 @@ V2Item *OperationsBoard::list(const QString &id, const QList<kjson::Object> &ite
         more->setObjectName(QStringLiteral("more-count"));
         row->add(more);
         row->add(new tvb::Line(tvb::s(kjson::at(domain, "label")), tob::st(12, accent, 900)), 8);
-        V2Box *tile =
-            tvb::box(row, mixWhite(accent, 0.06), 10, {}, mixWhite(accent, 0.42));
+        V2Box *tile = tvb::box(row, mixWhite(accent, 0.06), 10, {}, mixWhite(accent, 0.42));
         tile->resize({size.width(), 44});
         tile->setObjectName(QStringLiteral("more"));
         tob::place(tile, clip, {0, y});

@@ -159,9 +159,9 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         const kjson::Object domain = tvb::map(kjson::at(item, "_domain"));
         const QColor color = tvb::hexColor(text(domain, "color"));
         row->add(tob::statusBar(status, false, 40, 5));
-        row->add(iconTile(tvo::domainIcon(text(domain, "icon")), 31, 15, color,
-                          mixWhite(color, 0.13)),
-                 8);
+        row->add(
+            iconTile(tvo::domainIcon(text(domain, "icon")), 31, 15, color, mixWhite(color, 0.13)),
+            8);
         row->add(tob::texts(text(item, "title"), text(item, "meta"), {}, inner - 52), 8);
     } else if (id == u"factory") {
         const bool overdue = kjson::isTrue(kjson::at(item, "overdue"));

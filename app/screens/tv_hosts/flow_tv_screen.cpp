@@ -128,8 +128,7 @@ bool flow_tv::GaugePainter::shouldRepaint(const GaugePainter &previous) const
     return !(m_value == previous.m_value) || m_colour != previous.m_colour;
 }
 
-void flow_tv::GaugePainter::paintGauge(QPainter &p, QSizeF size, double value,
-                                       const QColor &colour)
+void flow_tv::GaugePainter::paintGauge(QPainter &p, QSizeF size, double value, const QColor &colour)
 {
     const QPointF centre(size.width() / 2, size.height() / 2);
     const qreal r = std::min(size.width(), size.height()) / 2;
@@ -380,8 +379,7 @@ public:
         if (!badge.isEmpty()) {
             const V2TextStyle style = ts(11, 700, st::kFlowMuted);
             const QString upper = badge.toUpper();
-            const qreal bw =
-                std::min(V2Text(upper, style).naturalWidth() + 2, rect.width() * 0.45);
+            const qreal bw = std::min(V2Text(upper, style).naturalWidth() + 2, rect.width() * 0.45);
             named(text(bar, upper, style, QRectF(right - bw, 0, bw, 36), Qt::AlignRight),
                   QStringLiteral("flow-badge-") + role);
             right -= bw + 10;
@@ -413,16 +411,23 @@ public:
             text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20));
             const QString value = str(bar, "value");
             const V2TextStyle valueStyle = ts(13, 700, st::kFlowInk, true);
-            const qreal vw = std::min(V2Text(value, valueStyle).naturalWidth() + 2,
-                                      size.width() * 0.3);
+            const qreal vw =
+                std::min(V2Text(value, valueStyle).naturalWidth() + 2, size.width() * 0.3);
             text(row, value, valueStyle, QRectF(size.width() - 12 - vw, mid - 10, vw, 20),
                  Qt::AlignRight);
             const qreal x = 44;
             const qreal w = std::max<qreal>(0, size.width() - 12 - vw - 10 - x);
-            text(row, str(bar, "title"), ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17));
-            text(row, str(bar, "meta"), ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14));
-            meter(row, QRectF(x, mid + 13, w, 5), d0(kjson::at(bar, "progress")), colour,
-                  QStringLiteral("flow-meter-side-%1").arg(i));
+            const QString name = QStringLiteral("flow-meter-side-%1").arg(i);
+            const double progress = d0(kjson::at(bar, "progress"));
+            if (h >= 46) {
+                text(row, str(bar, "title"), ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17));
+                text(row, str(bar, "meta"), ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14));
+                meter(row, QRectF(x, mid + 13, w, 5), progress, colour, name);
+            } else {
+                // A short bar keeps its title and meter; its note goes.
+                text(row, str(bar, "title"), ts(12, 700, st::kFlowInk), QRectF(x, mid - 11, w, 15));
+                meter(row, QRectF(x, mid + 6, w, 4), progress, colour, name);
+            }
         }
     }
 
@@ -661,9 +666,9 @@ public:
         const qreal cw = (rect.width() - 2 * pad - (legend.size() - 1) * gap) / legend.size();
         for (int i = 0; i < legend.size(); ++i) {
             const QColor colour = tone(legend[i]);
-            V2Box *cell = named(box(frame, QRectF(pad + i * (cw + gap), y, cw, legendH),
-                                    st::kFlowLane, 6),
-                                QStringLiteral("flow-legend-%1").arg(i));
+            V2Box *cell =
+                named(box(frame, QRectF(pad + i * (cw + gap), y, cw, legendH), st::kFlowLane, 6),
+                      QStringLiteral("flow-legend-%1").arg(i));
             cell->setClip(true);
             named(box(cell, QRectF(0, 0, cw, 3), colour),
                   QStringLiteral("flow-legend-tone-%1").arg(i));
@@ -770,8 +775,8 @@ public:
             if (i + 1 < stages.size()) {
                 const qreal from = x + 22;
                 const qreal to = x + w + 8;
-                auto *line =
-                    new Shape(in, QRectF(from, mid - 1.5, to - from, 3), [colour](QPainter &p, QSizeF s) {
+                auto *line = new Shape(
+                    in, QRectF(from, mid - 1.5, to - from, 3), [colour](QPainter &p, QSizeF s) {
                         QLinearGradient wash(QPointF(0, 0), QPointF(s.width(), 0));
                         wash.setColorAt(0, colour);
                         wash.setColorAt(1, st::kFlowFaint);
@@ -816,8 +821,7 @@ public:
             const QColor colour = tone(stage);
             const bool first = i == 0;
             const QString name = QStringLiteral("flow-arrow-%1").arg(i);
-            const QRectF r(pad + (i % n) * (w + gap),
-                           pad + (i / n) * rowH + (rowH - h) / 2, w, h);
+            const QRectF r(pad + (i % n) * (w + gap), pad + (i / n) * rowH + (rowH - h) / 2, w, h);
             const auto *previous =
                 static_cast<const flow_tv::ArrowPainter *>(s.m_previous.value(name));
             auto *arrow = named(new flow_tv::ArrowPainter(in, r, colour, first, previous), name);
@@ -826,8 +830,7 @@ public:
             text(arrow, str(stage, "label"), ts(12, 700, st::kFlowStageInk),
                  QRectF(left, 18, iw, 17));
             named(text(arrow, str(stage, "display"), ts(24, 800, colour, true),
-                       QRectF(left, std::max<qreal>(35, h - 14 - 30), iw, 30), Qt::AlignLeft,
-                       true),
+                       QRectF(left, std::max<qreal>(35, h - 14 - 30), iw, 30), Qt::AlignLeft, true),
                   QStringLiteral("flow-funnel-%1").arg(i));
         }
     }
@@ -838,25 +841,29 @@ public:
     qreal header(QGraphicsItem *parent, qreal x, qreal y, qreal w) const
     {
         const bool twoRows = w < 620;
-        const qreal rowH = 76;
+        const qreal titleSize = std::clamp<qreal>(s.width() * 0.02, 21.6, 32);
+        const qreal rowH = std::max<qreal>(76, 24 + titleSize * 1.25 + 16 + 8);
         const qreal h = twoRows ? rowH + 56 : rowH;
-        V2Box *bar = named(card(parent, QRectF(x, y, w, h), st::kWhite, 14),
-                           QStringLiteral("flow-header"));
+        V2Box *bar =
+            named(card(parent, QRectF(x, y, w, h), st::kWhite, 14), QStringLiteral("flow-header"));
         box(bar, QRectF(0, 0, 5, h), accent);
         const kjson::Object meta = kjson::object(kjson::at(page, "meta"));
         const qreal tile = 48;
         V2Box *icon = box(bar, QRectF(18, (rowH - tile) / 2, tile, tile), mixWhite(accent, 0.11),
                           12, mixWhite(accent, 0.35), 1);
-        named(new FaGlyph(icon, QRectF(0, 0, tile, tile), QStringLiteral("fas ") + str(meta, "icon"),
-                          22, accent),
+        named(new FaGlyph(icon, QRectF(0, 0, tile, tile),
+                          QStringLiteral("fas ") + str(meta, "icon"), 22, accent),
               QStringLiteral("flow-icon"));
         // Right to left: the language block, the back button, the clock, the live mark.
         const qreal chipW = 34;
         const qreal chipH = 22;
         const qreal blockW = 2 * chipW + 4;
-        const qreal backW = std::max<qreal>(
-            84, V2Text(t("back"), ts(13, 700, st::kFlowInk)).naturalWidth() + 44);
-        const qreal clockW = 124;
+        // On two rows the back button is its arrow alone (the label becomes its tooltip).
+        const qreal backW =
+            twoRows ? 36
+                    : std::max<qreal>(
+                          84, V2Text(t("back"), ts(13, 700, st::kFlowInk)).naturalWidth() + 44);
+        const qreal clockW = twoRows ? 104 : 124;
         const V2TextStyle liveStyle = ts(12, 800, st::flowTone(QStringLiteral("green")));
         const QString live = t("live").toUpper();
         const qreal liveW = std::min<qreal>(V2Text(live, liveStyle).naturalWidth() + 20, 140);
@@ -868,8 +875,8 @@ public:
             const QRectF r(right - blockW + (i % 2) * (chipW + 4),
                            cy + (rowH - 2 * chipH - 4) / 2 + (i / 2) * (chipH + 4), chipW, chipH);
             V2Box *chip = box(bar, r, on ? accent : st::kWhite, 6, on ? accent : st::kFlowLine, 1);
-            text(chip, mark, ts(11, 800, on ? st::kWhite : st::kFlowMuted), QRectF(0, 0, chipW, chipH),
-                 Qt::AlignHCenter);
+            text(chip, mark, ts(11, 800, on ? st::kWhite : st::kFlowMuted),
+                 QRectF(0, 0, chipW, chipH), Qt::AlignHCenter);
             chip->setProperty("selected", on);
             const QString pick = code;
             chip->setOnTap([screen = &s, pick] { screen->chooseLang(pick); });
@@ -878,22 +885,30 @@ public:
         right -= blockW + 12;
         V2Box *back = box(bar, QRectF(right - backW, cy + (rowH - 36) / 2, backW, 36),
                           st::kButtonGround, 10, st::kButtonLine, 1);
-        new FaGlyph(back, QRectF(10, 0, 20, 36), QStringLiteral("fas fa-arrow-left"), 14,
-                    st::kFlowInk);
-        text(back, t("back"), ts(13, 700, st::kFlowInk), QRectF(34, 0, backW - 42, 36));
+        new FaGlyph(back, QRectF(twoRows ? 8 : 10, 0, 20, 36), QStringLiteral("fas fa-arrow-left"),
+                    14, st::kFlowInk);
+        if (twoRows)
+            back->setToolTip(t("back"));
+        else
+            text(back, t("back"), ts(13, 700, st::kFlowInk), QRectF(34, 0, backW - 42, 36));
         back->setOnTap([screen = &s] { screen->leave(); });
         named(back, QStringLiteral("flow-back"));
         right -= backW + 14;
-        s.m_clock = named(text(bar, s.clockText(), ts(24, 800, accent, true),
-                               QRectF(right - clockW, cy + 12, clockW, 30), Qt::AlignRight),
-                          QStringLiteral("flow-clock"));
+        s.m_clock =
+            named(text(bar, s.clockText(), ts(twoRows ? 20 : 24, 800, accent, true),
+                       QRectF(right - clockW, cy + rowH / 2 - 26, clockW, 30), Qt::AlignRight),
+                  QStringLiteral("flow-clock"));
         named(text(bar, QStringLiteral("JST · ") + str(page, "date"), ts(11, 600, st::kFlowMuted),
-                   QRectF(right - clockW, cy + 44, clockW, 16), Qt::AlignRight),
+                   QRectF(right - clockW, cy + rowH / 2 + 6, clockW, 16), Qt::AlignRight),
               QStringLiteral("flow-date"));
         right -= clockW + 14;
         const QColor green = st::flowTone(QStringLiteral("green"));
-        dot(bar, QPointF(right - liveW + 5, cy + rowH / 2), 9, green);
-        named(text(bar, live, liveStyle, QRectF(right - liveW + 14, cy, liveW - 14, rowH)),
+        // On two rows the live mark starts the second row.
+        const qreal liveX = twoRows ? 18 : right - liveW;
+        const qreal liveRoom = twoRows ? std::min(liveW, right - 18) : liveW;
+        dot(bar, QPointF(liveX + 5, cy + rowH / 2), 9, green);
+        named(text(bar, live, liveStyle,
+                   QRectF(liveX + 14, cy, std::max<qreal>(0, liveRoom - 14), rowH)),
               QStringLiteral("flow-live"));
         right -= liveW + 14;
         // The titles take what is left (the whole row above the controls on two rows).
@@ -902,7 +917,6 @@ public:
         const QString kicker = str(meta, "code") + QStringLiteral(" · ") + period();
         named(text(bar, kicker.toUpper(), ts(11, 800, accent), QRectF(tx, 9, tw, 15)),
               QStringLiteral("flow-kicker"));
-        const qreal titleSize = std::clamp<qreal>(s.width() * 0.02, 21.6, 32);
         V2TextStyle titleStyle = ts(titleSize, 800, st::kFlowInk);
         titleStyle.letterSpacing = -0.035 * titleSize;
         named(text(bar, str(meta, "title"), titleStyle, QRectF(tx, 24, tw, titleSize * 1.25)),
@@ -935,10 +949,10 @@ public:
             V2Box *tileBox = named(card(parent, r), QStringLiteral("flow-kpi-%1").arg(i));
             box(tileBox, QRectF(0, 0, tw, 3), colour);
             const qreal icon = 38;
-            V2Box *iconBox =
-                box(tileBox, QRectF(12, (tileH - icon) / 2 + 1, icon, icon), mixWhite(colour, 0.1), 10);
-            new FaGlyph(iconBox, QRectF(0, 0, icon, icon), QStringLiteral("fas ") + str(kpi, "icon"),
-                        17, colour);
+            V2Box *iconBox = box(tileBox, QRectF(12, (tileH - icon) / 2 + 1, icon, icon),
+                                 mixWhite(colour, 0.1), 10);
+            new FaGlyph(iconBox, QRectF(0, 0, icon, icon),
+                        QStringLiteral("fas ") + str(kpi, "icon"), 17, colour);
             const qreal vx = 12 + icon + 12;
             const qreal vw = std::max<qreal>(0, tw - vx - 10);
             text(tileBox, str(kpi, "label"), ts(11, 600, st::kFlowMuted), QRectF(vx, 12, vw, 15));
@@ -975,30 +989,31 @@ public:
     void ground(QSizeF size, bool decorate) const
     {
         const QColor a = accent;
-        auto *back = new Shape(nullptr, QRectF(QPointF(), size), [a, decorate](QPainter &p, QSizeF s) {
-            QLinearGradient wash(QPointF(0, 0), QPointF(0, s.height()));
-            wash.setColorAt(0, st::kFlowGroundTop);
-            wash.setColorAt(1, st::kFlowGroundBottom);
-            p.fillRect(QRectF(QPointF(), s), wash);
-            if (decorate) {
-                QColor ring = a;
-                ring.setAlphaF(0.15);
-                p.setPen(QPen(ring, 2));
-                p.setBrush(Qt::NoBrush);
-                p.drawEllipse(QPointF(s.width() - 60, 20), 240, 240);
-                QRadialGradient glow(QPointF(s.width() - 150, 90), 160);
-                QColor inner = a;
-                inner.setAlphaF(0.10);
-                QColor outer = a;
-                outer.setAlphaF(0);
-                glow.setColorAt(0, inner);
-                glow.setColorAt(1, outer);
-                p.setPen(Qt::NoPen);
-                p.setBrush(glow);
-                p.drawEllipse(QPointF(s.width() - 150, 90), 160, 160);
-            }
-            p.fillRect(QRectF(0, 0, s.width(), 4), a);
-        });
+        auto *back =
+            new Shape(nullptr, QRectF(QPointF(), size), [a, decorate](QPainter &p, QSizeF s) {
+                QLinearGradient wash(QPointF(0, 0), QPointF(0, s.height()));
+                wash.setColorAt(0, st::kFlowGroundTop);
+                wash.setColorAt(1, st::kFlowGroundBottom);
+                p.fillRect(QRectF(QPointF(), s), wash);
+                if (decorate) {
+                    QColor ring = a;
+                    ring.setAlphaF(0.15);
+                    p.setPen(QPen(ring, 2));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawEllipse(QPointF(s.width() - 60, 20), 240, 240);
+                    QRadialGradient glow(QPointF(s.width() - 150, 90), 160);
+                    QColor inner = a;
+                    inner.setAlphaF(0.10);
+                    QColor outer = a;
+                    outer.setAlphaF(0);
+                    glow.setColorAt(0, inner);
+                    glow.setColorAt(1, outer);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(glow);
+                    p.drawEllipse(QPointF(s.width() - 150, 90), 160, 160);
+                }
+                p.fillRect(QRectF(0, 0, s.width(), 4), a);
+            });
         scene->addItem(back);
         back->setZValue(-10);
         named(back, QStringLiteral("flow-ground"));
@@ -1132,7 +1147,8 @@ public:
             steps(panel(top, section(260), t("flow"), QStringLiteral("CMR"),
                         QStringLiteral("steps")));
         else if (key == u"dx")
-            dxNodes(panel(top, section(260), t("flow"), QStringLiteral("DX"), QStringLiteral("dx")));
+            dxNodes(
+                panel(top, section(260), t("flow"), QStringLiteral("DX"), QStringLiteral("dx")));
         else if (key == u"time_tasking")
             gaugePanel(top, section(380));
         if (key == u"tasks") {
@@ -1142,8 +1158,8 @@ public:
             taskLanes(top, {a, b, c});
         } else {
             const QString count = QString::number(rows().size());
-            V2Item *in = panel(top, section(520), str(data, "table_title"), count,
-                               QStringLiteral("table"));
+            V2Item *in =
+                panel(top, section(520), str(data, "table_title"), count, QStringLiteral("table"));
             if (key == u"logistics")
                 routeCards(in, 1);
             else if (key == u"cmr")
@@ -1168,8 +1184,7 @@ using namespace flow_tv_screen;
 
 FlowTvScreen::FlowTvScreen(QString panel, QWidget *parent)
     : KWallDisplay(KConfig::flowPage(), QStringLiteral("FlowTvScreen"), parent),
-      m_panel(std::move(panel)), m_view(new QGraphicsView(this)),
-      m_scene(new QGraphicsScene(this))
+      m_panel(std::move(panel)), m_view(new QGraphicsView(this)), m_scene(new QGraphicsScene(this))
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -131,20 +131,17 @@ QJsonObject flowPage(const KSampleServer &server, const QString &panel, const QS
     return page;
 }
 
-const KSampleRoute
-    flowPageRoute("GET", "/api/mobile/brisel/v1/flow_page.php",
-                  [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                      if (!kSampleAuthorized(server, exchange))
-                          return;
-                      const KLocalHttpRequest &request = exchange->request();
-                      const QString lang =
-                          wallLang(request.queryValue(QStringLiteral("screen_lang")));
-                      exchange->respondJson(
-                          200, QJsonDocument(flowPage(server,
-                                                      request.queryValue(QStringLiteral("panel")),
-                                                      lang))
-                                   .toJson(QJsonDocument::Compact));
-                  });
+const KSampleRoute flowPageRoute(
+    "GET", "/api/mobile/brisel/v1/flow_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        const QString lang = wallLang(request.queryValue(QStringLiteral("screen_lang")));
+        exchange->respondJson(
+            200, QJsonDocument(flowPage(server, request.queryValue(QStringLiteral("panel")), lang))
+                     .toJson(QJsonDocument::Compact));
+    });
 
 QString ymd(const QDate &date)
 {
