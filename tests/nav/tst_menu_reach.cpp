@@ -81,7 +81,6 @@ constexpr NotInAMenu kNotInAMenu[] = {
     {"dadi_ticket", "one work order of the floor"},
     {"presentation", "one deck, from the presentations list"},
     {"dx_presentation", "the automation deck, from the presentations list"},
-    {"flow_tv", "a television page"},
     // Web pages of one record or one step, which the lists and the mails link to.
     {"/modules/announcements/view", "one announcement"},
     {"/modules/cadastros/material_stock/view", "one stock item"},

@@ -7,6 +7,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "screens/tv_hosts/factory_board_screen.h"
+#include "screens/tv_hosts/flow_tv_screen.h"
 #include "screens/tv_hosts/service_workload_screen.h"
 
 #include <QDateTime>
@@ -31,6 +32,66 @@ private Q_SLOTS:
     {
         m_env.reset();
         m_sample.reset();
+    }
+
+    void flowPages()
+    {
+        const QStringList keys = {
+            "flow",    "month",    "last_7", "signals",   "ai_departments", "departments",
+            "reports", "routes",   "person", "portfolio", "high_priority",  "doing",
+            "todo",    "coverage", "live",   "back",      "privacy",        "updated",
+            "refresh", "seconds",  "no_data"};
+        for (const char *panel : {"zvr", "logistics", "cmr", "dx", "tasks", "time_tasking"}) {
+            QSet<QString> titles;
+            for (const char *lang : {"pt", "jp", "en", "tl"}) {
+                const QString where = QString::fromLatin1(panel) + u' ' + QLatin1String(lang);
+                const kjson::Object page = kAwait(KApi::instance().get(
+                    KConfig::flowPage(), {{"panel", panel}, {"screen_lang", lang}}));
+                const kjson::Object t = kjson::object(page, "t");
+                for (const QString &key : keys)
+                    QVERIFY2(!kjson::str(t, key.toStdString()).isEmpty(),
+                             qPrintable(where + u' ' + key));
+                const kjson::Object meta = kjson::object(page, "meta");
+                for (const char *key : {"code", "icon", "title", "subtitle"})
+                    QVERIFY2(!kjson::str(meta, key).isEmpty(), qPrintable(where + u' ' + key));
+                titles.insert(kjson::str(meta, "title"));
+                QVERIFY(!kjson::str(page, "date").isEmpty());
+                QVERIFY(!kjson::str(page, "updated").isEmpty());
+                const kjson::Object lanes = kjson::object(page, "lanes");
+                QCOMPARE(kjson::objects(lanes, "urgent").size(), 12);
+                QCOMPARE(kjson::objects(lanes, "doing").size(), 3);
+                QCOMPARE(kjson::objects(lanes, "queue").size(), 0);
+                const kjson::Object data = kjson::object(page, "data");
+                QVERIFY(!kjson::str(data, "period").isEmpty());
+                QCOMPARE(kjson::objects(data, "kpis").size(), 7);
+                QCOMPARE(kjson::objects(data, "pipeline").size(), 6);
+                QCOMPARE(kjson::objects(data, "table_rows").size(), 9);
+                QCOMPARE(kjson::objects(data, "side_rows").size(), 5);
+                // Every record text is in the language (no map of languages left over).
+                for (const kjson::Object &row : kjson::objects(data, "table_rows"))
+                    QVERIFY(!kjson::obj(kjson::at(row, "title")));
+            }
+            // Portuguese and Japanese titles differ (the texts follow the language).
+            QVERIFY(titles.size() >= 2);
+        }
+        const kjson::Object other = kAwait(
+            KApi::instance().get(KConfig::flowPage(), {{"panel", "x"}, {"screen_lang", "en"}}));
+        QVERIFY(!kjson::at(other, "t"));
+        QCOMPARE(kjson::objects(kjson::object(other, "data"), "kpis").size(), 7);
+
+        // The display drawn from the sample in each arrangement.
+        for (const QSize size : {QSize(1920, 1080), QSize(420, 900)}) {
+            m_env->window->resize(size);
+            auto *screen = new FlowTvScreen(QStringLiteral("tasks"));
+            m_env->place(screen);
+            screen->resize(size);
+            QVERIFY(kWaitFor([screen] { return screen->hasAnswer(); }));
+            kDrainEvents();
+            screen->flush();
+            QCOMPARE(screen->textOf("flow-lane-count-urgent"), QString("12"));
+            QVERIFY(!screen->textOf("flow-title").isEmpty());
+            delete screen;
+        }
     }
 
     void factoryBoardPage()

@@ -878,7 +878,7 @@ V2Item *GroupsBoard::slice(const tvg::Group &group, const tvg::Slice &slice, int
     name->flex = 1;
     V2Box *badge = tvb::box(
         tgb::text(QString::number(group.count), tvg::bc(900, 15.3, tgb::kInk, 1.0, 0, true)),
-        tvb::mixWhite(group.color, 0.12), 6, QMarginsF(7, 1, 7, 1));
+        mixWhite(group.color, 0.12), 6, QMarginsF(7, 1, 7, 1));
     badge->setObjectName(QStringLiteral("groups-count"));
     auto *head = new V2Strip;
     head->add(name);

@@ -278,7 +278,7 @@ V2Item *serviceCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
 
     V2Box *ref = tvb::box(text(str(card, "ref"), tvg::bc(800, 0.66 * r, kDarkGrey, 1.2, 0, true)),
                           argb(0x0F0F172A), 4, QMarginsF(7, 1, 7, 1));
-    QColor dueFill = tvb::mixWhite(accent, 0.14);
+    QColor dueFill = mixWhite(accent, 0.14);
     dueFill.setAlphaF(0.9f);
     tvb::Txt *dueText = text(str(card, "due_label").toUpper(), tvg::bc(900, 0.6 * r, accent, 1.2));
     dueText->flex = 1;

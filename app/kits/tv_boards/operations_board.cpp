@@ -484,7 +484,7 @@ V2Item *OperationsBoard::rail(const QList<kjson::Object> &domains, QSizeF size)
         auto *row = new V2Strip;
         V2Box *tile =
             tvb::box(new V2Glyph(tvo::domainIcon(tvb::s(kjson::at(domain, "icon"))), 14, color),
-                     tvb::mixWhite(color, 0.13), 8, {});
+                     mixWhite(color, 0.13), 8, {});
         tile->minSize = {27, 27};
         tile->fit();
         row->add(tile);
@@ -625,7 +625,7 @@ V2Item *OperationsBoard::detail(const std::optional<kjson::Object> &current,
     if (!tiles.isEmpty()) {
         V2Box *chip =
             tvb::box(new tvb::Line(tvb::s(kjson::at(domain, "value")), tob::st(13, accent, 900)),
-                     tvb::mixWhite(accent, 0.12), 6, QMarginsF(8, 0, 8, 0));
+                     mixWhite(accent, 0.12), 6, QMarginsF(8, 0, 8, 0));
         chip->minSize = {0, 24};
         chip->fit();
         chip->setObjectName(QStringLiteral("value-chip"));
@@ -749,8 +749,7 @@ V2Item *OperationsBoard::list(const QString &id, const QList<kjson::Object> &ite
         more->setObjectName(QStringLiteral("more-count"));
         row->add(more);
         row->add(new tvb::Line(tvb::s(kjson::at(domain, "label")), tob::st(12, accent, 900)), 8);
-        V2Box *tile =
-            tvb::box(row, tvb::mixWhite(accent, 0.06), 10, {}, tvb::mixWhite(accent, 0.42));
+        V2Box *tile = tvb::box(row, mixWhite(accent, 0.06), 10, {}, mixWhite(accent, 0.42));
         tile->resize({size.width(), 44});
         tile->setObjectName(QStringLiteral("more"));
         tob::place(tile, clip, {0, y});

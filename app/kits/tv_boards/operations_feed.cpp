@@ -159,9 +159,9 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         const kjson::Object domain = tvb::map(kjson::at(item, "_domain"));
         const QColor color = tvb::hexColor(text(domain, "color"));
         row->add(tob::statusBar(status, false, 40, 5));
-        row->add(iconTile(tvo::domainIcon(text(domain, "icon")), 31, 15, color,
-                          tvb::mixWhite(color, 0.13)),
-                 8);
+        row->add(
+            iconTile(tvo::domainIcon(text(domain, "icon")), 31, 15, color, mixWhite(color, 0.13)),
+            8);
         row->add(tob::texts(text(item, "title"), text(item, "meta"), {}, inner - 52), 8);
     } else if (id == u"factory") {
         const bool overdue = kjson::isTrue(kjson::at(item, "overdue"));
@@ -378,7 +378,7 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         const QColor lilac(0xED, 0xE9, 0xFE);
         row->add(tob::statusBar(status, false, std::min<qreal>(36, high), 5));
         row->add(municipal ? iconTile(fa("landmark"), 30, 14, violet, lilac)
-                           : iconTile(fa("broom"), 30, 14, dept, tvb::mixWhite(dept, 0.13)),
+                           : iconTile(fa("broom"), 30, 14, dept, mixWhite(dept, 0.13)),
                  8);
         const QList<kjson::Object> all = tvb::maps(kjson::at(item, "participants"));
         const QList<kjson::Object> shown = all.mid(0, 4);
@@ -391,7 +391,7 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         auto *tags = new V2Strip;
         const QString department = text(item, "department");
         tags->add(tag(department.isEmpty() ? QStringLiteral("—") : department,
-                      municipal ? lilac : tvb::mixWhite(dept, 0.12), municipal ? violet : dept));
+                      municipal ? lilac : mixWhite(dept, 0.12), municipal ? violet : dept));
         if (const QString origin = text(item, "origin"); !origin.isEmpty())
             tags->add(tag(origin, lilac, violet), 4);
         auto *meta = new tvb::Line(text(item, "meta"), tob::st(9.5, tob::kSlate, 700));

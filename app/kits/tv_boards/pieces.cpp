@@ -137,12 +137,6 @@ QColor tvb::hexColor(const QString &text, const QColor &fallback)
     return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
 }
 
-QColor tvb::mixWhite(const QColor &color, double t)
-{
-    const auto mix = [t](int channel) { return int(std::lround(255 + (channel - 255) * t)); };
-    return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
-}
-
 void tvb::setClock(Clock clock)
 {
     tvb_pieces::clock() = std::move(clock);

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_presentation/tv_presentation.h"
+#include "ui/theme/mix_white.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -32,8 +33,6 @@ namespace tvb {
 /// hexadecimal digits), else `fallback`.
 [[nodiscard]] QColor hexColor(const QString &text,
                               const QColor &fallback = QColor(0x25, 0x63, 0xEB));
-/// `color` mixed with white: t = 0 white, t = 1 the colour.
-[[nodiscard]] QColor mixWhite(const QColor &color, double t);
 
 /// The current instant as UTC plus 9 hours: its fields read as the wall clock in Japan.
 [[nodiscard]] QDateTime jstNow();

@@ -12,15 +12,6 @@
 
 namespace {
 
-QWidget *tvHost(const QString &overlayKey, const QString &className, kjson::Object screenValues)
-{
-    kjson::Object values;
-    values["overlayKey"] = kjson::jstr(overlayKey);
-    values["screen"] = kjson::jstr(className);
-    values["screenValues"] = std::move(screenValues);
-    return KScreenRegistry::make(QStringLiteral("DadiTvOverlays"), values);
-}
-
 constexpr std::chrono::milliseconds kQaTry{250};
 constexpr int kQaTries = 60;
 
@@ -90,13 +81,5 @@ void area::tv_overlays::registerArea(KAreaRegistry &registry)
         const QString route = p.size() >= 2 ? p[1] : QStringLiteral("sales_design_tv");
         const QString kind = p.size() >= 3 ? p[2] : QStringLiteral("punch");
         return KQaOpen::run([route, kind] { qaOpenWithPreview(route, kind); });
-    });
-    registry.addScreenRoute("flow_tv", [](const KRouteRequest &request) {
-        const KRouteInput in = request.input();
-        const QString panel = in.text("panel");
-        const QString overlay = panel == u"time_tasking" ? QStringLiteral("time_tasking_tv")
-                                                         : panel + QStringLiteral("_flow_tv");
-        return KRouteScreen::push(
-            tvHost(overlay, QStringLiteral("FlowTvScreen"), kRouteValues("panel=t:panel", in)));
     });
 }

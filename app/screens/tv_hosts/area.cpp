@@ -5,6 +5,7 @@
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "screens/tv_hosts/factory_board_screen.h"
+#include "screens/tv_hosts/flow_tv_screen.h"
 #include "screens/tv_hosts/service_workload_screen.h"
 #include "screens/tv_hosts/tv_screens.h"
 
@@ -85,6 +86,13 @@ QCoro::Task<QVariant> openZvrFenlo(KRouteRequest request)
                               std::move(values));
 }
 
+QCoro::Task<QVariant> openFlow(KRouteRequest request)
+{
+    const KRouteInput in = request.input();
+    co_return co_await pushTv(flow_tv::overlayKeyOf(in.text("panel")),
+                              QStringLiteral("FlowTvScreen"), kRouteValues("panel=t:panel", in));
+}
+
 QCoro::Task<QVariant> openAi(KRouteRequest request)
 {
     const KRouteInput in = request.input();
@@ -130,6 +138,9 @@ void addScreens(KAreaRegistry &registry)
     registry.addScreen("AiScreenTvScreen", [](Values v, Actions) -> QWidget * {
         return new AiScreenTvScreen(kjson::str(v, "screen"));
     });
+    registry.addScreen("FlowTvScreen", [](Values v, Actions) -> QWidget * {
+        return new FlowTvScreen(kjson::str(v, "panel"));
+    });
     registry.addScreen("FactoryBoardScreen",
                        [](Values, Actions) -> QWidget * { return new FactoryBoardScreen; });
     registry.addScreen("ServiceWorkloadScreen", [](Values v, Actions) -> QWidget * {
@@ -152,15 +163,18 @@ void addRoutes(KAreaRegistry &registry)
     registry.addRoute("tv_board", openBoard);
     registry.addRoute("zvr_fenlo_tv", openZvrFenlo);
     registry.addRoute("ai_screen_tv", openAi);
+    registry.addRoute("flow_tv", openFlow);
 }
 
-/// QA entries: tv_board:<key>, people_v2_tv:<key>, ai_screen_tv:<screen>, team_map_tv:<dept>.
+/// QA entries: tv_board:<key>, people_v2_tv:<key>, ai_screen_tv:<screen>, team_map_tv:<dept>,
+/// flow_tv:<panel>.
 void addQaEntries(KAreaRegistry &registry)
 {
     const QList<std::pair<const char *, const char *>> entries = {{"tv_board", "key"},
                                                                   {"people_v2_tv", "key"},
                                                                   {"ai_screen_tv", "screen"},
-                                                                  {"team_map_tv", "dept"}};
+                                                                  {"team_map_tv", "dept"},
+                                                                  {"flow_tv", "panel"}};
     for (const auto &[key, arg] : entries) {
         const char *name = arg;
         registry.addQaEntry(QString::fromLatin1(key),

@@ -299,4 +299,55 @@ inline const QColor kWlWeekRule{0xD2, 0xC6, 0xEC};
 inline const QColor kWlRange{0x87, 0x96, 0xAE};
 inline const QColor kWlShadow{0x10, 0x2A, 0x52, 0x22};
 
+// ---- the flow display
+
+/// The seven tone words of the flow display's records; any other word (or none) is neutral.
+[[nodiscard]] inline QColor flowTone(const QString &tone)
+{
+    if (tone == QLatin1String("cyan"))
+        return {0x06, 0xB6, 0xD4};
+    if (tone == QLatin1String("blue"))
+        return {0x25, 0x80, 0xED};
+    if (tone == QLatin1String("green"))
+        return {0x10, 0xA8, 0x75};
+    if (tone == QLatin1String("amber"))
+        return {0xED, 0xAE, 0x09};
+    if (tone == QLatin1String("red"))
+        return {0xEA, 0x4C, 0x62};
+    if (tone == QLatin1String("purple"))
+        return {0x83, 0x59, 0xDC};
+    return {0x81, 0x91, 0xA6};
+}
+/// The accent of a flow panel; unknown panels take the blue tone.
+[[nodiscard]] inline QColor flowAccent(const QString &panel)
+{
+    if (panel == QLatin1String("zvr"))
+        return {0x06, 0xA7, 0xC3};
+    if (panel == QLatin1String("logistics"))
+        return {0x11, 0x9B, 0x6D};
+    if (panel == QLatin1String("cmr"))
+        return {0x75, 0x53, 0xC6};
+    if (panel == QLatin1String("dx"))
+        return {0xE0, 0x55, 0x6D};
+    if (panel == QLatin1String("tasks"))
+        return {0x23, 0x77, 0xD5};
+    if (panel == QLatin1String("time_tasking"))
+        return {0xD5, 0x9A, 0x00};
+    return flowTone(QStringLiteral("blue"));
+}
+inline const QColor kFlowGroundTop{0xF1, 0xF6, 0xFC};
+inline const QColor kFlowGroundBottom{0xE3, 0xEC, 0xF7};
+inline const QColor kFlowInk{0x12, 0x23, 0x44};
+inline const QColor kFlowStageInk{0x3A, 0x4B, 0x66};
+inline const QColor kFlowMuted{0x6B, 0x7C, 0x93};
+inline const QColor kFlowLine{0xDD, 0xE6, 0xF0};
+inline const QColor kFlowRule{0xEA, 0xF0, 0xF6};
+inline const QColor kFlowTrack{0xE8, 0xEE, 0xF5};
+inline const QColor kFlowLane{0xF2, 0xF6, 0xFB};
+inline const QColor kFlowFaint{0xC3, 0xD1, 0xE2};
+inline const QColor kFlowShadow{0x12, 0x2A, 0x4E, 0x12};
+/// The gauge's track and the hairline round its disc.
+inline const QColor kFlowGaugeTrack{0xE1, 0xE9, 0xF2};
+inline const QColor kFlowGaugeRim{0xD3, 0xDE, 0xEA};
+
 } // namespace dashboard_style

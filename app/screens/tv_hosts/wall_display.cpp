@@ -65,6 +65,14 @@ void KWallDisplay::refresh()
     requestLoad(false);
 }
 
+bool KWallDisplay::requestLoadNow()
+{
+    if (m_cycle->isLoading())
+        return false;
+    requestLoad(false);
+    return true;
+}
+
 void KWallDisplay::requestLoad(bool first)
 {
     if (m_cycle->isLoading())
@@ -77,7 +85,9 @@ QCoro::Task<void> KWallDisplay::load(KLoadTicket ticket)
 {
     const bool first = m_nextFirst;
     m_nextFirst = false;
+    loadStarting();
     kjson::Object query;
+    addQuery(query);
     query["screen_lang"] = kjson::jstr(m_lang);
     QCoro::Task<kjson::Object> request = KApi::instance().get(m_endpoint, std::move(query));
     kjson::Object answer = co_await std::move(request);
@@ -95,7 +105,7 @@ QCoro::Task<void> KWallDisplay::load(KLoadTicket ticket)
         m_retrier->cancel();
         m_retrier->deleteLater();
     }
-    if (first || !m_refresher) {
+    if (!m_selfPaced && (first || !m_refresher)) {
         if (m_refresher) {
             m_refresher->cancel();
             m_refresher->deleteLater();
@@ -119,7 +129,7 @@ void KWallDisplay::loadEnded(bool ok)
         return;
     }
     // Unattended: the error pane would wait for a press that never comes.
-    if (!m_retrier)
+    if (!m_retrier && !m_selfPaced)
         m_retrier = screenPeriodic(this, kRetryPeriod, [this](KScreenTimer *) {
             if (m_cycle->showsFailure())
                 requestLoad(true);

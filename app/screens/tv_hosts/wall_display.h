@@ -100,6 +100,15 @@ protected:
     virtual void staleChanged() {}
     /// The ticker's step.
     virtual void onTick() = 0;
+    /// A load begins (every one: the timers', the retry's, a language's, a refresh).
+    virtual void loadStarting() {}
+    /// Adds the display's own query parameters to a load (`screen_lang` is added after).
+    virtual void addQuery(kjson::Object &query) const { Q_UNUSED(query); }
+    /// A display that paces its loads itself (from its ticker): no refresh timer and no
+    /// minute retry of its own. Call before `start`.
+    void setSelfPaced() { m_selfPaced = true; }
+    /// Asks for a load now; false when one runs (the ask is dropped).
+    bool requestLoadNow();
     /// A press went down on the display (before the control under it sees it).
     virtual void onPress() {}
     /// Whether a press on `receiver` at `pos` (in its coordinates) counts as a press of the
@@ -127,6 +136,7 @@ private:
     bool m_hasAnswer = false;
     bool m_stale = false;
     bool m_nextFirst = true;
+    bool m_selfPaced = false;
     qint64 m_clockOffsetMs = 0;
     qint64 m_periodMs = 0;
     QPointer<KScreenTimer> m_ticker;

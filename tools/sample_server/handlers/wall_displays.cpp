@@ -11,6 +11,11 @@
 //       department names in L, fourteen days of remaining and worked minutes from this week's
 //       Monday ("days_remaining", "days_worked_list") and, in production, the orders' due dates
 //       placed from today.
+//   GET flow_page.php?panel=P&screen_lang=L   the flow display of data/wall_displays/flow.json:
+//       for the panels zvr, logistics, cmr, dx, tasks and time_tasking their `meta`, `md`,
+//       `coverage`, `legend`, `lanes` and `data` with every text in L (pt, jp, en, tl; any
+//       other code reads en), `t` in L, `date` and `updated` in Japan time; any other panel
+//       answers the time_tasking figures without `t` (its labels show their keys).
 #include "handlers/auth.h"
 #include "sample_server.h"
 
@@ -109,6 +114,33 @@ const KSampleRoute factoryBoardPage(
             wallLang(exchange->request().queryValue(QStringLiteral("screen_lang")));
         exchange->respondJson(
             200, QJsonDocument(factoryBoard(server, lang)).toJson(QJsonDocument::Compact));
+    });
+
+QJsonObject flowPage(const KSampleServer &server, const QString &panel, const QString &lang)
+{
+    const QJsonObject data = wallData(server, QStringLiteral("flow.json"));
+    const QJsonObject panels = data.value(QStringLiteral("panels")).toObject();
+    const bool known = panels.contains(panel);
+    QJsonObject page =
+        inLang(panels.value(known ? panel : QStringLiteral("time_tasking")), lang).toObject();
+    if (known)
+        page.insert(QStringLiteral("t"), inLang(data.value(QStringLiteral("t")), lang));
+    const QDateTime japan = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
+    page.insert(QStringLiteral("date"), japan.toString(QStringLiteral("yyyy/MM/dd")));
+    page.insert(QStringLiteral("updated"), japan.toString(QStringLiteral("HH:mm")));
+    return page;
+}
+
+const KSampleRoute flowPageRoute(
+    "GET", "/api/mobile/brisel/v1/flow_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        const QString lang = wallLang(request.queryValue(QStringLiteral("screen_lang")));
+        exchange->respondJson(
+            200, QJsonDocument(flowPage(server, request.queryValue(QStringLiteral("panel")), lang))
+                     .toJson(QJsonDocument::Compact));
     });
 
 QString ymd(const QDate &date)

@@ -1,0 +1,1406 @@
+#include "screens/tv_hosts/flow_tv_screen.h"
+
+#include "core/config.h"
+#include "screens/tv_hosts/dashboard_style.h"
+#include "screens/tv_hosts/wall_items.h"
+#include "ui/theme/fa_icons.h"
+#include "ui/theme/mix_white.h"
+#include "ui/theme/mono_font.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace st = dashboard_style;
+using namespace wall_items;
+
+// ---- readers and shares
+
+double flow_tv::d0(const kjson::Value *value)
+{
+    if (value && value->is_number()) {
+        const std::optional<double> n = kjson::num(value);
+        return n && std::isfinite(*n) ? *n : 0;
+    }
+    bool ok = false;
+    const double parsed = kjson::str(value).trimmed().toDouble(&ok);
+    return ok && std::isfinite(parsed) ? parsed : 0;
+}
+
+QString flow_tv::pos2(int index)
+{
+    return QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
+}
+
+double flow_tv::meterShare(double progress)
+{
+    return std::clamp(progress, 3.0, 100.0) / 100.0;
+}
+
+double flow_tv::stepShare(double value, double reference)
+{
+    return std::clamp(value / reference * 100.0, 4.0, 100.0) / 100.0;
+}
+
+double flow_tv::stepReference(const QList<kjson::Object> &stages)
+{
+    double top = 1;
+    for (const kjson::Object &stage : stages)
+        top = std::max(top, d0(kjson::at(stage, "value")));
+    return top;
+}
+
+QString flow_tv::overlayKeyOf(const QString &panel)
+{
+    return panel == u"time_tasking" ? QStringLiteral("time_tasking_tv")
+                                    : panel + QStringLiteral("_flow_tv");
+}
+
+QString flow_tv::stopIcon(int index)
+{
+    if (index < 2)
+        return QStringLiteral("fas fa-circle");
+    if (index < 4)
+        return QStringLiteral("fas fa-truck");
+    return QStringLiteral("fas fa-box");
+}
+
+double flow_tv::coverageShare(double coverage)
+{
+    return std::clamp(coverage, 0.0, 100.0) / 100.0;
+}
+
+QString flow_tv::gaugeFigure(const QList<kjson::Object> &kpis)
+{
+    return kpis.size() >= 6 ? kjson::str(kpis[5], "value") : QStringLiteral("0%");
+}
+
+// ---- the kept drawings
+
+void flow_tv::KeptPicture::adopt(const KeptPicture *previous, bool sameInputs)
+{
+    if (previous && sameInputs && previous->m_size == m_size)
+        m_picture = previous->m_picture;
+}
+
+void flow_tv::KeptPicture::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_size.isEmpty())
+        return;
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (m_size * ratio).toSize();
+    if (m_picture.size() != pixels) {
+        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter p(&m_picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p, m_size);
+        ++m_renders;
+    }
+    painter->drawImage(QRectF(QPointF(), m_size), m_picture);
+}
+
+flow_tv::GaugePainter::GaugePainter(QGraphicsItem *parent, const QRectF &rect, double value,
+                                    QColor colour, const GaugePainter *previous)
+    : KeptPicture(parent), m_value(value), m_colour(std::move(colour))
+{
+    setSize(rect.size());
+    setPos(rect.topLeft());
+    adopt(previous, previous && !shouldRepaint(*previous));
+}
+
+bool flow_tv::GaugePainter::shouldRepaint(const GaugePainter &previous) const
+{
+    // NaN compares unequal to everything, itself included.
+    return !(m_value == previous.m_value) || m_colour != previous.m_colour;
+}
+
+void flow_tv::GaugePainter::paintGauge(QPainter &p, QSizeF size, double value, const QColor &colour)
+{
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    const qreal r = std::min(size.width(), size.height()) / 2;
+    const QRectF all(centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    p.setPen(Qt::NoPen);
+    p.setBrush(st::kFlowGaugeTrack);
+    p.drawEllipse(all);
+    if (value > 0 && std::isfinite(value)) {
+        p.setBrush(colour);
+        // Qt turns counter-clockwise from three o'clock in sixteenths of a degree.
+        const int span = -int(std::lround(std::min(value, 1.0) * 360 * 16));
+        if (span <= -360 * 16)
+            p.drawEllipse(all);
+        else
+            p.drawPie(all, 90 * 16, span);
+    }
+    const qreal inner = std::max<qreal>(0, r - 17);
+    p.setBrush(st::kWhite);
+    p.drawEllipse(centre, inner, inner);
+    QPen rim(st::kFlowGaugeRim);
+    rim.setCosmetic(true);
+    rim.setWidthF(1);
+    p.setPen(rim);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(centre, inner, inner);
+}
+
+void flow_tv::GaugePainter::draw(QPainter &painter, QSizeF size) const
+{
+    paintGauge(painter, size, m_value, m_colour);
+}
+
+flow_tv::ArrowPainter::ArrowPainter(QGraphicsItem *parent, const QRectF &rect, QColor colour,
+                                    bool first, const ArrowPainter *previous)
+    : KeptPicture(parent), m_colour(std::move(colour)), m_first(first)
+{
+    setSize(rect.size());
+    setPos(rect.topLeft());
+    adopt(previous, previous && !shouldRepaint(*previous));
+}
+
+bool flow_tv::ArrowPainter::shouldRepaint(const ArrowPainter &previous) const
+{
+    return m_colour != previous.m_colour || m_first != previous.m_first;
+}
+
+void flow_tv::ArrowPainter::paintArrow(QPainter &p, QSizeF size, const QColor &colour, bool first)
+{
+    const qreal w = size.width();
+    const qreal h = size.height();
+    QPainterPath outline;
+    outline.moveTo(0, 8);
+    outline.lineTo(w - 12, 8);
+    outline.lineTo(w, h / 2);
+    outline.lineTo(w - 12, h - 8);
+    outline.lineTo(0, h - 8);
+    if (!first)
+        outline.lineTo(10, h / 2);
+    outline.closeSubpath();
+    QLinearGradient wash(QPointF(0, 0), QPointF(w, h));
+    wash.setColorAt(0, mixWhite(colour, 0.13));
+    wash.setColorAt(1, st::kWhite);
+    QPen line(mixWhite(colour, 0.35));
+    line.setCosmetic(true);
+    line.setWidthF(1);
+    p.setPen(line);
+    p.setBrush(wash);
+    p.drawPath(outline);
+}
+
+void flow_tv::ArrowPainter::draw(QPainter &painter, QSizeF size) const
+{
+    paintArrow(painter, size, m_colour, m_first);
+}
+
+namespace flow_tv_screen {
+
+using flow_tv::d0;
+using flow_tv::pos2;
+
+const QList<std::pair<QString, QString>> kLangs = {
+    {"jp", "JP"}, {"pt", "PT"}, {"en", "EN"}, {"tl", "TL"}};
+
+/// A solid Font Awesome icon by class text (the circle when unknown), centred in its box.
+class FaGlyph final : public V2Item {
+public:
+    FaGlyph(QGraphicsItem *parent, const QRectF &rect, QString classes, qreal size, QColor colour)
+        : V2Item(parent), m_classes(std::move(classes)), m_glyph(size), m_colour(std::move(colour))
+    {
+        setSize(rect.size());
+        setPos(rect.topLeft());
+    }
+    [[nodiscard]] const QString &classes() const { return m_classes; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        KFaIcons::paintSolid(*painter, m_classes, QRectF(QPointF(), m_size), m_glyph, m_colour);
+    }
+
+private:
+    QString m_classes;
+    qreal m_glyph;
+    QColor m_colour;
+};
+
+/// A code in the fixed-pitch font on one line, cut at the box's edge without an ellipsis.
+class CodeText final : public V2Item {
+public:
+    CodeText(QGraphicsItem *parent, const QRectF &rect, QString text, int pixelSize, QColor colour,
+             int weight = 700)
+        : V2Item(parent), m_text(std::move(text)), m_font(KMonoFont::ofPixelSize(pixelSize)),
+          m_colour(std::move(colour))
+    {
+        m_font.setWeight(QFont::Weight(weight));
+        setSize(rect.size());
+        setPos(rect.topLeft());
+        setFlag(ItemClipsToShape);
+    }
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] const QFont &font() const { return m_font; }
+    [[nodiscard]] QPainterPath shape() const override
+    {
+        QPainterPath path;
+        path.addRect(boundingRect());
+        return path;
+    }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        painter->setClipRect(boundingRect());
+        painter->setFont(m_font);
+        painter->setPen(m_colour);
+        const QFontMetricsF fm(m_font);
+        painter->drawText(QPointF(0, (m_size.height() - fm.height()) / 2 + fm.ascent()), m_text);
+    }
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_colour;
+};
+
+/// Lays one page out on the scene: the arrangement, the panels and their content.
+class Builder {
+public:
+    Builder(FlowTvScreen &screen, QGraphicsScene *scene)
+        : s(screen), scene(scene), page(screen.answer()),
+          data(kjson::object(kjson::at(page, "data"))), accent(screen.accent())
+    {
+    }
+
+    FlowTvScreen &s;
+    QGraphicsScene *scene;
+    const kjson::Object &page;
+    kjson::Object data;
+    QColor accent;
+
+    [[nodiscard]] QString str(const kjson::Object &record, std::string_view key) const
+    {
+        return kjson::str(kjson::at(record, key));
+    }
+    [[nodiscard]] QList<kjson::Object> list(const kjson::Object &from, std::string_view key) const
+    {
+        return kjson::objects(kjson::at(from, key));
+    }
+    [[nodiscard]] QString t(const char *key) const { return s.t(QString::fromLatin1(key)); }
+    [[nodiscard]] QString period() const { return str(data, "period"); }
+    [[nodiscard]] QList<kjson::Object> rows() const { return list(data, "table_rows"); }
+    [[nodiscard]] QColor tone(const kjson::Object &record) const
+    {
+        return st::flowTone(str(record, "tone"));
+    }
+
+    V2Item *root(const QRectF &rect, qreal z = 0) const
+    {
+        auto *item = new V2Item;
+        scene->addItem(item);
+        item->resize(rect.size());
+        item->setPos(rect.topLeft());
+        item->setZValue(z);
+        return item;
+    }
+    V2Item *group(QGraphicsItem *parent, const QRectF &rect, bool clip = false) const
+    {
+        auto *item = new V2Item(parent);
+        item->resize(rect.size());
+        item->setPos(rect.topLeft());
+        if (clip)
+            item->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+        return item;
+    }
+    /// A rule one pixel high or wide.
+    void rule(QGraphicsItem *parent, const QRectF &rect, QColor colour = st::kFlowRule) const
+    {
+        box(parent, rect, std::move(colour));
+    }
+    V2Box *card(QGraphicsItem *parent, const QRectF &rect, QColor fill = st::kWhite,
+                qreal radius = 12) const
+    {
+        V2Box *frame = box(parent, rect, std::move(fill), radius, st::kFlowLine, 1);
+        frame->shadow = V2Box::Shadow{st::kFlowShadow, QPointF(0, 3), 10};
+        frame->setClip(true);
+        return frame;
+    }
+    void meter(QGraphicsItem *parent, const QRectF &rect, double progress, QColor colour,
+               const QString &name) const
+    {
+        named(new Meter(parent, rect, st::kFlowTrack, std::move(colour),
+                        flow_tv::meterShare(progress)),
+              name);
+    }
+    /// `_status`: a chip of the text in the colour, at most `maxWidth` wide, left in `rect`.
+    void status(QGraphicsItem *parent, const QRectF &rect, const QString &label, QColor colour,
+                const QString &name = {}) const
+    {
+        if (label.isEmpty())
+            return;
+        const V2TextStyle style = ts(11, 800, colour);
+        const qreal natural = V2Text(label, style).naturalWidth() + 18;
+        const qreal w = std::min(natural, rect.width());
+        const qreal h = std::min<qreal>(22, rect.height());
+        V2Box *chip = box(parent, QRectF(rect.x(), rect.y() + (rect.height() - h) / 2, w, h),
+                          mixWhite(colour, 0.08), h / 2, mixWhite(colour, 0.36), 1);
+        V2Text *line = text(chip, label, style, QRectF(8, 0, w - 16, h));
+        if (!name.isEmpty())
+            named(line, name);
+    }
+    /// `_empty`: the icon in the accent and t("no_data") in grey, centred.
+    void empty(QGraphicsItem *parent, QSizeF size, const char *icon, const QString &name) const
+    {
+        const QString label = t("no_data");
+        const V2TextStyle style = ts(13, 600, st::kFlowMuted);
+        const qreal tw = std::min(V2Text(label, style).naturalWidth() + 2, size.width() - 40);
+        const qreal x = (size.width() - tw - 26) / 2;
+        new FaGlyph(parent, QRectF(x, size.height() / 2 - 10, 20, 20),
+                    QStringLiteral("fas ") + QLatin1String(icon), 16, accent);
+        named(text(parent, label, style, QRectF(x + 26, size.height() / 2 - 10, tw, 20)), name);
+    }
+
+    /// `_panel`: the frame with its title bar; answers the content's group.
+    V2Item *panel(QGraphicsItem *parent, const QRectF &rect, const QString &title,
+                  const QString &badge, const QString &role) const
+    {
+        V2Box *frame = named(card(parent, rect), QStringLiteral("flow-panel-") + role);
+        V2Box *bar = box(frame, QRectF(0, 0, rect.width(), 36), st::kWhite);
+        bar->gradient = V2Box::Gradient{mixWhite(accent, 0.07), st::kWhite, {-1, 0}, {1, 0}};
+        bar->bottomRule = st::kFlowRule;
+        box(bar, QRectF(12, 11, 3, 14), accent, 1.5);
+        qreal right = rect.width() - 12;
+        if (!badge.isEmpty()) {
+            const V2TextStyle style = ts(11, 700, st::kFlowMuted);
+            const QString upper = badge.toUpper();
+            const qreal bw = std::min(V2Text(upper, style).naturalWidth() + 2, rect.width() * 0.45);
+            named(text(bar, upper, style, QRectF(right - bw, 0, bw, 36), Qt::AlignRight),
+                  QStringLiteral("flow-badge-") + role);
+            right -= bw + 10;
+        }
+        named(text(bar, title, ts(14, 700, st::kFlowInk), QRectF(22, 0, right - 22, 36)),
+              QStringLiteral("flow-title-") + role);
+        return group(frame, QRectF(0, 36, rect.width(), std::max<qreal>(0, rect.height() - 36)));
+    }
+
+    // ---- the contents
+
+    /// `_bars`: the side panel's bars, each an equal share of the height.
+    void bars(V2Item *in, const QList<kjson::Object> &records) const
+    {
+        const QSizeF size = in->size();
+        if (records.isEmpty()) {
+            empty(in, size, "fa-chart-bar", QStringLiteral("flow-empty-side"));
+            return;
+        }
+        const qreal h = size.height() / records.size();
+        for (int i = 0; i < records.size(); ++i) {
+            const kjson::Object &bar = records[i];
+            const QColor colour = tone(bar);
+            V2Item *row = named(group(in, QRectF(0, i * h, size.width(), h), true),
+                                QStringLiteral("flow-bar-%1").arg(i));
+            if (i > 0)
+                rule(row, QRectF(12, 0, size.width() - 24, 1));
+            const qreal mid = h / 2;
+            text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20));
+            const QString value = str(bar, "value");
+            const V2TextStyle valueStyle = ts(13, 700, st::kFlowInk, true);
+            const qreal vw =
+                std::min(V2Text(value, valueStyle).naturalWidth() + 2, size.width() * 0.3);
+            text(row, value, valueStyle, QRectF(size.width() - 12 - vw, mid - 10, vw, 20),
+                 Qt::AlignRight);
+            const qreal x = 44;
+            const qreal w = std::max<qreal>(0, size.width() - 12 - vw - 10 - x);
+            const QString name = QStringLiteral("flow-meter-side-%1").arg(i);
+            const double progress = d0(kjson::at(bar, "progress"));
+            if (h >= 46) {
+                text(row, str(bar, "title"), ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17));
+                text(row, str(bar, "meta"), ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14));
+                meter(row, QRectF(x, mid + 13, w, 5), progress, colour, name);
+            } else {
+                // A short bar keeps its title and meter; its note goes.
+                text(row, str(bar, "title"), ts(12, 700, st::kFlowInk), QRectF(x, mid - 11, w, 15));
+                meter(row, QRectF(x, mid + 6, w, 4), progress, colour, name);
+            }
+        }
+    }
+
+    /// `_list`: the table rows, each an equal share of the height.
+    void table(V2Item *in, const QList<kjson::Object> &records) const
+    {
+        const QSizeF size = in->size();
+        if (records.isEmpty()) {
+            empty(in, size, "fa-circle-info", QStringLiteral("flow-empty-table"));
+            return;
+        }
+        const qreal h = size.height() / records.size();
+        const qreal pad = 14;
+        const qreal codeW = 72;
+        const qreal statusW = 116;
+        const qreal gap = 10;
+        const qreal free = std::max<qreal>(0, size.width() - 2 * pad - codeW - statusW - 4 * gap);
+        const qreal titleW = free * 100 / 166;
+        const qreal valueW = free * 36 / 166;
+        const qreal meterW = free * 30 / 166;
+        for (int i = 0; i < records.size(); ++i) {
+            const kjson::Object &row = records[i];
+            const QColor colour = tone(row);
+            V2Item *line = named(group(in, QRectF(0, i * h, size.width(), h), true),
+                                 QStringLiteral("flow-row-%1").arg(i));
+            if (i > 0)
+                rule(line, QRectF(pad, 0, size.width() - 2 * pad, 1));
+            const qreal mid = h / 2;
+            qreal x = pad;
+            named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), str(row, "code"), 12, accent),
+                  QStringLiteral("flow-code-%1").arg(i));
+            x += codeW + gap;
+            const bool twoLines = h >= 34;
+            text(line, str(row, "title"), ts(13, 700, st::kFlowInk),
+                 QRectF(x, twoLines ? mid - 17 : mid - 9, titleW, 17));
+            if (twoLines)
+                text(line, str(row, "meta"), ts(11, 500, st::kFlowMuted),
+                     QRectF(x, mid + 1, titleW, 14));
+            x += titleW + gap;
+            status(line, QRectF(x, mid - 11, statusW - 6, 22), str(row, "status"), colour,
+                   QStringLiteral("flow-status-%1").arg(i));
+            x += statusW + gap;
+            text(line, str(row, "value"), ts(13, 700, st::kFlowInk, true),
+                 QRectF(x, twoLines ? mid - 17 : mid - 9, valueW, 17));
+            if (twoLines)
+                text(line, str(row, "unit"), ts(11, 500, st::kFlowMuted),
+                     QRectF(x, mid + 1, valueW, 14));
+            x += valueW + gap;
+            meter(line, QRectF(x, mid - 3, meterW, 6), d0(kjson::at(row, "progress")), colour,
+                  QStringLiteral("flow-meter-table-%1").arg(i));
+        }
+    }
+
+    /// `_cardsGrid`: cards of one height in rows of `cols`, from the top, cut at the bottom.
+    template <class Make>
+    void cardsGrid(V2Item *in, int count, int cols, qreal gap, qreal cardH, Make make) const
+    {
+        const qreal pad = 10;
+        const qreal w = (in->size().width() - 2 * pad - (cols - 1) * gap) / cols;
+        for (int i = 0; i < count; ++i)
+            make(QRectF(pad + (i % cols) * (w + gap), pad + (i / cols) * (cardH + gap), w, cardH),
+                 i);
+    }
+
+    /// `_portfolio`: the "cmr" cards.
+    void portfolio(V2Item *in, int cols) const
+    {
+        const QList<kjson::Object> records = rows();
+        if (records.isEmpty()) {
+            empty(in, in->size(), "fa-circle-info", QStringLiteral("flow-empty-table"));
+            return;
+        }
+        cardsGrid(in, int(records.size()), cols, 8, 108, [&](const QRectF &r, int i) {
+            const kjson::Object &row = records[i];
+            const QColor colour = tone(row);
+            V2Box *c = named(box(in, r, st::kWhite, 8, st::kFlowLine, 1),
+                             QStringLiteral("flow-card-%1").arg(i));
+            c->setClip(true);
+            box(c, QRectF(0, 0, r.width(), 3), colour);
+            const qreal w = r.width() - 24;
+            const qreal statusW = std::min<qreal>(120, w * 0.45);
+            new CodeText(c, QRectF(12, 11, w - statusW - 6, 18), str(row, "code"), 12, colour);
+            status(c, QRectF(12 + w - statusW, 9, statusW, 22), str(row, "status"), colour);
+            text(c, str(row, "title"), ts(13, 700, st::kFlowInk), QRectF(12, 33, w, 17));
+            text(c, str(row, "meta"), ts(11, 500, st::kFlowMuted), QRectF(12, 51, w, 14));
+            const V2TextStyle big = ts(20, 800, colour, true);
+            const QString value = str(row, "value");
+            const qreal vw = std::min(V2Text(value, big).naturalWidth() + 2, w * 0.7);
+            named(text(c, value, big, QRectF(12, r.height() - 36, vw, 26)),
+                  QStringLiteral("flow-card-value-%1").arg(i));
+            text(c, str(row, "unit"), ts(11, 500, st::kFlowMuted),
+                 QRectF(12 + vw + 5, r.height() - 29, std::max<qreal>(0, w - vw - 5), 16));
+        });
+    }
+
+    /// `_routeCards`: the "logistics" cards; an empty value leaves the value line and meter out.
+    void routeCards(V2Item *in, int cols) const
+    {
+        const QList<kjson::Object> records = rows();
+        if (records.isEmpty()) {
+            empty(in, in->size(), "fa-circle-info", QStringLiteral("flow-empty-table"));
+            return;
+        }
+        cardsGrid(in, int(records.size()), cols, 7, 112, [&](const QRectF &r, int i) {
+            const kjson::Object &row = records[i];
+            const QColor colour = tone(row);
+            V2Box *c = named(box(in, r, st::kFlowLane.lighter(102), 8, st::kFlowLine, 1),
+                             QStringLiteral("flow-route-card-%1").arg(i));
+            c->setClip(true);
+            box(c, QRectF(0, 0, 4, r.height()), colour);
+            const qreal w = r.width() - 26;
+            const qreal statusW = std::min<qreal>(110, w * 0.45);
+            new CodeText(c, QRectF(14, 9, w - statusW - 6, 18), str(row, "code"), 12, colour);
+            status(c, QRectF(14 + w - statusW, 7, statusW, 22), str(row, "status"), colour);
+            text(c, str(row, "title"), ts(13, 700, st::kFlowInk), QRectF(14, 31, w, 17));
+            text(c, str(row, "meta"), ts(11, 500, st::kFlowMuted), QRectF(14, 49, w, 14));
+            const QString value = str(row, "value");
+            if (value.isEmpty())
+                return;
+            const V2TextStyle big = ts(18, 800, colour, true);
+            const qreal vw = std::min(V2Text(value, big).naturalWidth() + 2, w * 0.7);
+            named(text(c, value, big, QRectF(14, 68, vw, 24)),
+                  QStringLiteral("flow-route-value-%1").arg(i));
+            text(c, str(row, "unit"), ts(11, 500, st::kFlowMuted),
+                 QRectF(14 + vw + 5, 73, std::max<qreal>(0, w - vw - 5), 16));
+            meter(c, QRectF(14, 97, w, 5), d0(kjson::at(row, "progress")), colour,
+                  QStringLiteral("flow-meter-route-%1").arg(i));
+        });
+    }
+
+    /// `_taskCard`; answers its height.
+    qreal taskCard(QGraphicsItem *in, qreal y, qreal w, const kjson::Object &task,
+                   const QString &name) const
+    {
+        const qreal h = 112;
+        const QColor colour = tone(task);
+        V2Box *c = named(box(in, QRectF(8, y, w - 16, h), st::kWhite, 8, st::kFlowLine, 1), name);
+        c->setClip(true);
+        box(c, QRectF(0, 0, 4, h), colour);
+        const qreal iw = w - 16 - 26;
+        const V2TextStyle statusStyle = ts(10, 800, colour);
+        const QString state = str(task, "status");
+        const qreal sw = std::min(V2Text(state, statusStyle).naturalWidth() + 2, iw * 0.5);
+        new CodeText(c, QRectF(14, 8, iw - sw - 6, 16), str(task, "code"), 11, colour);
+        text(c, state, statusStyle, QRectF(14 + iw - sw, 8, sw, 16), Qt::AlignRight);
+        QFont titleFont = vaduFont(13, 700);
+        new WrapText(c, str(task, "title"), titleFont, st::kFlowInk, QRectF(14, 27, iw, 34), 2);
+        text(c, str(task, "meta"), ts(11, 500, st::kFlowMuted), QRectF(14, 63, iw, 14));
+        rule(c, QRectF(14, 82, iw, 1));
+        const V2TextStyle unitStyle = ts(11, 500, st::kFlowMuted);
+        const QString unit = str(task, "unit");
+        const qreal uw = std::min(V2Text(unit, unitStyle).naturalWidth() + 2, iw * 0.4);
+        text(c, str(task, "value"), ts(13, 700, st::kFlowInk, true),
+             QRectF(14, 87, iw - uw - 6, 18));
+        text(c, unit, unitStyle, QRectF(14 + iw - uw, 87, uw, 18), Qt::AlignRight);
+        return h + 8;
+    }
+
+    /// `_taskLane`: the head with the count, the cards from the top, cut at the bottom.
+    void taskLane(QGraphicsItem *parent, const QRectF &rect, const QString &key,
+                  const QString &title, const QColor &colour) const
+    {
+        V2Box *lane = named(box(parent, rect, st::kFlowLane, 12, st::kFlowLine, 1),
+                            QStringLiteral("flow-lane-") + key);
+        lane->setClip(true);
+        const kjson::Object lanes = kjson::object(kjson::at(page, "lanes"));
+        const QByteArray k = key.toLatin1();
+        const QList<kjson::Object> tasks =
+            kjson::objects(kjson::at(lanes, std::string_view(k.constData(), size_t(k.size()))));
+        V2Box *head = box(lane, QRectF(0, 0, rect.width(), 39), st::kWhite);
+        box(head, QRectF(0, 36, rect.width(), 3), colour);
+        const qreal cw = 26;
+        named(text(head, title, ts(14, 700, st::kFlowInk),
+                   QRectF(12, 0, rect.width() - 24 - cw - 8, 36)),
+              QStringLiteral("flow-lane-title-") + key);
+        V2Box *count = box(head, QRectF(rect.width() - 12 - cw, 5, cw, cw), colour, cw / 2);
+        named(text(count, QString::number(tasks.size()), ts(12, 800, st::kWhite, true),
+                   QRectF(0, 0, cw, cw), Qt::AlignHCenter),
+              QStringLiteral("flow-lane-count-") + key);
+        if (tasks.isEmpty()) {
+            named(text(lane, QStringLiteral("—"), ts(18, 700, st::kFlowFaint),
+                       QRectF(0, 39, rect.width(), rect.height() - 39), Qt::AlignHCenter),
+                  QStringLiteral("flow-lane-empty-") + key);
+            return;
+        }
+        qreal y = 39 + 8;
+        for (int i = 0; i < tasks.size(); ++i)
+            y += taskCard(lane, y, rect.width(), tasks[i],
+                          QStringLiteral("flow-task-%1-%2").arg(key).arg(i));
+    }
+
+    void taskLanes(QGraphicsItem *parent, const QList<QRectF> &rects) const
+    {
+        const struct {
+            const char *key;
+            const char *title;
+            const char *tone;
+        } lanes[] = {{"urgent", "high_priority", "red"},
+                     {"doing", "doing", "cyan"},
+                     {"queue", "todo", "blue"}};
+        for (int i = 0; i < 3 && i < rects.size(); ++i)
+            taskLane(parent, rects[i], QString::fromLatin1(lanes[i].key), t(lanes[i].title),
+                     st::flowTone(QString::fromLatin1(lanes[i].tone)));
+    }
+
+    /// `_gaugePanel`: the ring with the figure, and the legend row, centred top to bottom.
+    void gaugePanel(QGraphicsItem *parent, const QRectF &rect) const
+    {
+        V2Box *frame = named(card(parent, rect), QStringLiteral("flow-panel-gauge"));
+        const QList<kjson::Object> legend = list(page, "legend");
+        const qreal pad = 14;
+        const qreal legendH = legend.isEmpty() ? 0 : 50;
+        const qreal space = 16;
+        const qreal side = std::max<qreal>(
+            0, std::min({(rect.width() - 2 * pad) * 0.8, 190.0,
+                         rect.height() - 2 * pad - legendH - (legendH > 0 ? space : 0)}));
+        const qreal total = side + (legendH > 0 ? space + legendH : 0);
+        qreal y = (rect.height() - total) / 2;
+        const double share = flow_tv::coverageShare(d0(kjson::at(page, "coverage")));
+        const auto *previous =
+            static_cast<const flow_tv::GaugePainter *>(s.m_previous.value("flow-gauge"));
+        auto *gauge = new flow_tv::GaugePainter(
+            frame, QRectF((rect.width() - side) / 2, y, side, side), share, accent, previous);
+        named(gauge, QStringLiteral("flow-gauge"));
+        const qreal figureSize = std::clamp<qreal>(side * 0.19, 16, 36);
+        named(text(gauge, flow_tv::gaugeFigure(list(data, "kpis")), ts(figureSize, 800, accent),
+                   QRectF(22, side / 2 - figureSize * 0.95, side - 44, figureSize * 1.3),
+                   Qt::AlignHCenter, true),
+              QStringLiteral("flow-gauge-figure"));
+        text(gauge, t("coverage"), ts(11, 700, st::kFlowMuted),
+             QRectF(24, side / 2 + figureSize * 0.4, side - 48, 15), Qt::AlignHCenter);
+        y += side + space;
+        if (legend.isEmpty())
+            return;
+        const qreal gap = 8;
+        const qreal cw = (rect.width() - 2 * pad - (legend.size() - 1) * gap) / legend.size();
+        for (int i = 0; i < legend.size(); ++i) {
+            const QColor colour = tone(legend[i]);
+            V2Box *cell =
+                named(box(frame, QRectF(pad + i * (cw + gap), y, cw, legendH), st::kFlowLane, 6),
+                      QStringLiteral("flow-legend-%1").arg(i));
+            cell->setClip(true);
+            named(box(cell, QRectF(0, 0, cw, 3), colour),
+                  QStringLiteral("flow-legend-tone-%1").arg(i));
+            text(cell, str(legend[i], "label"), ts(11, 600, st::kFlowMuted),
+                 QRectF(8, 8, cw - 16, 15));
+            text(cell, str(legend[i], "value"), ts(15, 800, colour, true),
+                 QRectF(8, 25, cw - 16, 19));
+        }
+    }
+
+    /// How many stages a row of `width` holds: every one in the wide arrangement; on a narrow
+    /// window the stages wrap so that each keeps at least `least` across.
+    static int perRow(int count, qreal width, qreal least)
+    {
+        return std::clamp(int(width / least), 1, std::max(1, count));
+    }
+
+    /// `_dxNodes`.
+    void dxNodes(V2Item *in) const
+    {
+        const QList<kjson::Object> stages = list(data, "pipeline");
+        if (stages.isEmpty())
+            return;
+        const QSizeF size = in->size();
+        const int n = perRow(int(stages.size()), size.width() - 24, 130);
+        const int lines = int((stages.size() + n - 1) / n);
+        const qreal w = (size.width() - 24) / n;
+        const qreal h = size.height() / lines;
+        for (int i = 0; i < stages.size(); ++i) {
+            const kjson::Object &stage = stages[i];
+            const QColor colour = tone(stage);
+            const qreal x = 12 + (i % n) * w;
+            const qreal mid = (i / n) * h + h / 2;
+            V2Box *dot = box(in, QRectF(x, mid - 17, 34, 34), colour, 17);
+            text(dot, pos2(i), ts(12, 800, st::kWhite, true), QRectF(0, 0, 34, 34),
+                 Qt::AlignHCenter);
+            const bool arrow = i + 1 < stages.size() && (i % n) + 1 < n;
+            const qreal tw = std::max<qreal>(0, w - 34 - 10 - (arrow ? 22 : 4));
+            auto *label = new V2Item(in);
+            label->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+            label->resize(QSizeF(tw, 16));
+            label->setPos(x + 44, mid - 20);
+            V2Text *cut = text(label, str(stage, "label"), ts(11, 600, st::kFlowMuted),
+                               QRectF(0, 0, 4000, 16));
+            Q_UNUSED(cut);
+            named(text(in, str(stage, "display"), ts(20, 800, colour, true),
+                       QRectF(x + 44, mid - 3, tw, 24), Qt::AlignLeft, true),
+                  QStringLiteral("flow-dx-%1").arg(i));
+            if (arrow)
+                new FaGlyph(in, QRectF(x + w - 20, mid - 8, 16, 16),
+                            QStringLiteral("fas fa-chevron-right"), 12, st::kFlowFaint);
+        }
+    }
+
+    /// `_steps`.
+    void steps(V2Item *in) const
+    {
+        const QList<kjson::Object> stages = list(data, "pipeline");
+        if (stages.isEmpty())
+            return;
+        const double reference = flow_tv::stepReference(stages);
+        const QSizeF size = in->size();
+        const int n = perRow(int(stages.size()), size.width(), 130);
+        const int lines = int((stages.size() + n - 1) / n);
+        const qreal w = size.width() / n;
+        const qreal h = size.height() / lines;
+        for (int i = 0; i < stages.size(); ++i) {
+            const kjson::Object &stage = stages[i];
+            const QColor colour = tone(stage);
+            const qreal x = (i % n) * w;
+            const qreal top = (i / n) * h;
+            if (i + 1 < stages.size() && (i % n) + 1 < n)
+                rule(in, QRectF(x + w - 1, top + 10, 1, h - 20));
+            const qreal iw = w - 28;
+            const qreal y = top + (h - 62) / 2;
+            text(in, pos2(i), ts(11, 800, colour, true), QRectF(x + 14, y, 30, 26));
+            named(text(in, str(stage, "display"), ts(22, 800, st::kFlowInk, true),
+                       QRectF(x + 44, y, iw - 30, 26), Qt::AlignRight, true),
+                  QStringLiteral("flow-step-%1").arg(i));
+            text(in, str(stage, "label"), ts(12, 700, st::kFlowStageInk),
+                 QRectF(x + 14, y + 28, iw, 17));
+            named(new Meter(in, QRectF(x + 14, y + 52, iw, 6), st::kFlowTrack, colour,
+                            flow_tv::stepShare(d0(kjson::at(stage, "value")), reference)),
+                  QStringLiteral("flow-step-bar-%1").arg(i));
+        }
+    }
+
+    /// `_routeLine`: stops joined by connectors drawn under them.
+    void routeLine(V2Item *in) const
+    {
+        const QList<kjson::Object> stages = list(data, "pipeline");
+        if (stages.isEmpty())
+            return;
+        const QSizeF size = in->size();
+        const int n = perRow(int(stages.size()), size.width() - 24, 130);
+        const int lines = int((stages.size() + n - 1) / n);
+        const qreal w = (size.width() - 24) / n;
+        const qreal h = size.height() / lines;
+        for (int i = 0; i < stages.size(); ++i) {
+            const kjson::Object &stage = stages[i];
+            const QColor colour = tone(stage);
+            const qreal x = 12 + (i % n) * w;
+            const qreal mid = (i / n) * h + h / 2;
+            if (i + 1 < stages.size()) {
+                const qreal from = x + 22;
+                const qreal to = x + w + 8;
+                auto *line = new Shape(
+                    in, QRectF(from, mid - 1.5, to - from, 3), [colour](QPainter &p, QSizeF s) {
+                        QLinearGradient wash(QPointF(0, 0), QPointF(s.width(), 0));
+                        wash.setColorAt(0, colour);
+                        wash.setColorAt(1, st::kFlowFaint);
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(wash);
+                        p.drawRect(QRectF(QPointF(), s));
+                    });
+                line->setZValue(-1);
+                named(line, QStringLiteral("flow-connector-%1").arg(i));
+            }
+            V2Box *dot = box(in, QRectF(x, mid - 14.5, 29, 29), colour, 14.5);
+            const QString icon = flow_tv::stopIcon(i);
+            named(new FaGlyph(dot, QRectF(0, 0, 29, 29), icon, i < 2 ? 13 : 12, st::kWhite),
+                  QStringLiteral("flow-stop-icon-%1").arg(i));
+            // The texts sit on a plate of the panel's white so the line runs behind the circles
+            // and reads as one.
+            const qreal tw = std::max<qreal>(0, w - 29 - 12 - 10);
+            text(in, str(stage, "label"), ts(11, 700, st::kFlowMuted),
+                 QRectF(x + 37, mid - 21, tw, 16));
+            named(text(in, str(stage, "display"), ts(18, 800, colour, true),
+                       QRectF(x + 37, mid - 4, tw, 24), Qt::AlignLeft, true),
+                  QStringLiteral("flow-stop-%1").arg(i));
+        }
+    }
+
+    /// `_zvrFunnel`: arrow stages 6 apart.
+    void funnel(V2Item *in) const
+    {
+        const QList<kjson::Object> stages = list(data, "pipeline");
+        if (stages.isEmpty())
+            return;
+        const QSizeF size = in->size();
+        const qreal gap = 6;
+        const qreal pad = 10;
+        const int n = perRow(int(stages.size()), size.width() - 2 * pad, 130);
+        const int lines = int((stages.size() + n - 1) / n);
+        const qreal w = (size.width() - 2 * pad - (n - 1) * gap) / n;
+        const qreal rowH = (size.height() - 2 * pad) / lines;
+        const qreal h = std::min<qreal>(88, std::max<qreal>(0, rowH));
+        for (int i = 0; i < stages.size(); ++i) {
+            const kjson::Object &stage = stages[i];
+            const QColor colour = tone(stage);
+            const bool first = i == 0;
+            const QString name = QStringLiteral("flow-arrow-%1").arg(i);
+            const QRectF r(pad + (i % n) * (w + gap), pad + (i / n) * rowH + (rowH - h) / 2, w, h);
+            const auto *previous =
+                static_cast<const flow_tv::ArrowPainter *>(s.m_previous.value(name));
+            auto *arrow = named(new flow_tv::ArrowPainter(in, r, colour, first, previous), name);
+            const qreal left = first ? 10 : 18;
+            const qreal iw = std::max<qreal>(0, w - left - 14);
+            text(arrow, str(stage, "label"), ts(12, 700, st::kFlowStageInk),
+                 QRectF(left, 18, iw, 17));
+            named(text(arrow, str(stage, "display"), ts(24, 800, colour, true),
+                       QRectF(left, std::max<qreal>(35, h - 14 - 30), iw, 30), Qt::AlignLeft, true),
+                  QStringLiteral("flow-funnel-%1").arg(i));
+        }
+    }
+
+    // ---- the frame
+
+    /// `_header`; answers its height.
+    qreal header(QGraphicsItem *parent, qreal x, qreal y, qreal w) const
+    {
+        const bool twoRows = w < 620;
+        const qreal titleSize = std::clamp<qreal>(s.width() * 0.02, 21.6, 32);
+        const qreal rowH = std::max<qreal>(76, 24 + titleSize * 1.25 + 16 + 8);
+        const qreal h = twoRows ? rowH + 56 : rowH;
+        V2Box *bar =
+            named(card(parent, QRectF(x, y, w, h), st::kWhite, 14), QStringLiteral("flow-header"));
+        box(bar, QRectF(0, 0, 5, h), accent);
+        const kjson::Object meta = kjson::object(kjson::at(page, "meta"));
+        const qreal tile = 48;
+        V2Box *icon = box(bar, QRectF(18, (rowH - tile) / 2, tile, tile), mixWhite(accent, 0.11),
+                          12, mixWhite(accent, 0.35), 1);
+        named(new FaGlyph(icon, QRectF(0, 0, tile, tile),
+                          QStringLiteral("fas ") + str(meta, "icon"), 22, accent),
+              QStringLiteral("flow-icon"));
+        // Right to left: the language block, the back button, the clock, the live mark.
+        const qreal chipW = 34;
+        const qreal chipH = 22;
+        const qreal blockW = 2 * chipW + 4;
+        // On two rows the back button is its arrow alone (the label becomes its tooltip).
+        const qreal backW =
+            twoRows ? 36
+                    : std::max<qreal>(
+                          84, V2Text(t("back"), ts(13, 700, st::kFlowInk)).naturalWidth() + 44);
+        const qreal clockW = twoRows ? 104 : 124;
+        const V2TextStyle liveStyle = ts(12, 800, st::flowTone(QStringLiteral("green")));
+        const QString live = t("live").toUpper();
+        const qreal liveW = std::min<qreal>(V2Text(live, liveStyle).naturalWidth() + 20, 140);
+        const qreal cy = twoRows ? rowH - 16 : 0;
+        qreal right = w - 14;
+        for (int i = 0; i < kLangs.size(); ++i) {
+            const auto &[code, mark] = kLangs[i];
+            const bool on = s.screenLang() == code;
+            const QRectF r(right - blockW + (i % 2) * (chipW + 4),
+                           cy + (rowH - 2 * chipH - 4) / 2 + (i / 2) * (chipH + 4), chipW, chipH);
+            V2Box *chip = box(bar, r, on ? accent : st::kWhite, 6, on ? accent : st::kFlowLine, 1);
+            text(chip, mark, ts(11, 800, on ? st::kWhite : st::kFlowMuted),
+                 QRectF(0, 0, chipW, chipH), Qt::AlignHCenter);
+            chip->setProperty("selected", on);
+            const QString pick = code;
+            chip->setOnTap([screen = &s, pick] { screen->chooseLang(pick); });
+            named(chip, QStringLiteral("flow-lang-") + code);
+        }
+        right -= blockW + 12;
+        V2Box *back = box(bar, QRectF(right - backW, cy + (rowH - 36) / 2, backW, 36),
+                          st::kButtonGround, 10, st::kButtonLine, 1);
+        new FaGlyph(back, QRectF(twoRows ? 8 : 10, 0, 20, 36), QStringLiteral("fas fa-arrow-left"),
+                    14, st::kFlowInk);
+        if (twoRows)
+            back->setToolTip(t("back"));
+        else
+            text(back, t("back"), ts(13, 700, st::kFlowInk), QRectF(34, 0, backW - 42, 36));
+        back->setOnTap([screen = &s] { screen->leave(); });
+        named(back, QStringLiteral("flow-back"));
+        right -= backW + 14;
+        s.m_clock =
+            named(text(bar, s.clockText(), ts(twoRows ? 20 : 24, 800, accent, true),
+                       QRectF(right - clockW, cy + rowH / 2 - 26, clockW, 30), Qt::AlignRight),
+                  QStringLiteral("flow-clock"));
+        named(text(bar, QStringLiteral("JST · ") + str(page, "date"), ts(11, 600, st::kFlowMuted),
+                   QRectF(right - clockW, cy + rowH / 2 + 6, clockW, 16), Qt::AlignRight),
+              QStringLiteral("flow-date"));
+        right -= clockW + 14;
+        const QColor green = st::flowTone(QStringLiteral("green"));
+        // On two rows the live mark starts the second row.
+        const qreal liveX = twoRows ? 18 : right - liveW;
+        const qreal liveRoom = twoRows ? std::min(liveW, right - 18) : liveW;
+        dot(bar, QPointF(liveX + 5, cy + rowH / 2), 9, green);
+        named(text(bar, live, liveStyle,
+                   QRectF(liveX + 14, cy, std::max<qreal>(0, liveRoom - 14), rowH)),
+              QStringLiteral("flow-live"));
+        right -= liveW + 14;
+        // The titles take what is left (the whole row above the controls on two rows).
+        const qreal tx = 18 + tile + 14;
+        const qreal tw = std::max<qreal>(0, (twoRows ? w - 14 : right) - tx);
+        const QString kicker = str(meta, "code") + QStringLiteral(" · ") + period();
+        named(text(bar, kicker.toUpper(), ts(11, 800, accent), QRectF(tx, 9, tw, 15)),
+              QStringLiteral("flow-kicker"));
+        V2TextStyle titleStyle = ts(titleSize, 800, st::kFlowInk);
+        titleStyle.letterSpacing = -0.035 * titleSize;
+        named(text(bar, str(meta, "title"), titleStyle, QRectF(tx, 24, tw, titleSize * 1.25)),
+              QStringLiteral("flow-title"));
+        named(text(bar, str(meta, "subtitle"), ts(12, 500, st::kFlowMuted),
+                   QRectF(tx, 24 + titleSize * 1.25, tw, 16)),
+              QStringLiteral("flow-subtitle"));
+        return h;
+    }
+
+    /// `_kpis`: n tiles a row, the last row filled with empty cells; answers the height.
+    qreal kpis(QGraphicsItem *parent, qreal x, qreal y, qreal w, int n) const
+    {
+        const QList<kjson::Object> tiles = list(data, "kpis");
+        if (tiles.isEmpty())
+            return 0;
+        const qreal gap = 10;
+        const qreal tileH = 84;
+        const qreal tw = (w - (n - 1) * gap) / n;
+        const int lines = int((tiles.size() + n - 1) / n);
+        for (int i = 0; i < lines * n; ++i) {
+            const QRectF r(x + (i % n) * (tw + gap), y + (i / n) * (tileH + gap), tw, tileH);
+            if (i >= tiles.size()) {
+                // A place holder: the row's tiles keep their width.
+                named(group(parent, r), QStringLiteral("flow-kpi-empty-%1").arg(i));
+                continue;
+            }
+            const kjson::Object &kpi = tiles[i];
+            const QColor colour = tone(kpi);
+            V2Box *tileBox = named(card(parent, r), QStringLiteral("flow-kpi-%1").arg(i));
+            box(tileBox, QRectF(0, 0, tw, 3), colour);
+            const qreal icon = 38;
+            V2Box *iconBox = box(tileBox, QRectF(12, (tileH - icon) / 2 + 1, icon, icon),
+                                 mixWhite(colour, 0.1), 10);
+            new FaGlyph(iconBox, QRectF(0, 0, icon, icon),
+                        QStringLiteral("fas ") + str(kpi, "icon"), 17, colour);
+            const qreal vx = 12 + icon + 12;
+            const qreal vw = std::max<qreal>(0, tw - vx - 10);
+            text(tileBox, str(kpi, "label"), ts(11, 600, st::kFlowMuted), QRectF(vx, 12, vw, 15));
+            named(text(tileBox, str(kpi, "value"), ts(24, 800, st::kFlowInk, true),
+                       QRectF(vx, 28, vw, 30), Qt::AlignLeft, true),
+                  QStringLiteral("flow-kpi-value-%1").arg(i));
+            text(tileBox, str(kpi, "note").toUpper(), ts(10, 800, colour), QRectF(vx, 59, vw, 14));
+        }
+        return lines * tileH + (lines - 1) * gap;
+    }
+
+    /// `_footer`.
+    void footer(QGraphicsItem *parent, const QRectF &rect) const
+    {
+        V2Item *row = named(group(parent, rect), QStringLiteral("flow-footer"));
+        const QColor green = st::flowTone(QStringLiteral("green"));
+        new FaGlyph(row, QRectF(0, 0, 18, rect.height()), QStringLiteral("fas fa-shield-halved"),
+                    12, green);
+        // The status line's width is that of its widest count, so the count never moves it.
+        const V2TextStyle style = ts(12, 500, st::kFlowMuted);
+        QList<V2Span> widest = s.statusSpans();
+        widest[4].text = QStringLiteral("88");
+        const qreal sw = std::min(V2Text(widest, style).naturalWidth() + 4, rect.width() * 0.6);
+        s.m_status = named(text(row, s.statusSpans(), style,
+                                QRectF(rect.width() - sw, 0, sw, rect.height()), Qt::AlignRight),
+                           QStringLiteral("flow-status"));
+        named(text(row, t("privacy"), ts(12, 500, st::kFlowMuted),
+                   QRectF(24, 0, std::max<qreal>(0, rect.width() - sw - 36), rect.height())),
+              QStringLiteral("flow-privacy"));
+    }
+
+    /// The page's ground: a light vertical wash and the accent band along the top; in the wide
+    /// arrangement two faint accent circles at the top right.
+    void ground(QSizeF size, bool decorate) const
+    {
+        const QColor a = accent;
+        auto *back =
+            new Shape(nullptr, QRectF(QPointF(), size), [a, decorate](QPainter &p, QSizeF s) {
+                QLinearGradient wash(QPointF(0, 0), QPointF(0, s.height()));
+                wash.setColorAt(0, st::kFlowGroundTop);
+                wash.setColorAt(1, st::kFlowGroundBottom);
+                p.fillRect(QRectF(QPointF(), s), wash);
+                if (decorate) {
+                    QColor ring = a;
+                    ring.setAlphaF(0.15);
+                    p.setPen(QPen(ring, 2));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawEllipse(QPointF(s.width() - 60, 20), 240, 240);
+                    QRadialGradient glow(QPointF(s.width() - 150, 90), 160);
+                    QColor inner = a;
+                    inner.setAlphaF(0.10);
+                    QColor outer = a;
+                    outer.setAlphaF(0);
+                    glow.setColorAt(0, inner);
+                    glow.setColorAt(1, outer);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(glow);
+                    p.drawEllipse(QPointF(s.width() - 150, 90), 160, 160);
+                }
+                p.fillRect(QRectF(0, 0, s.width(), 4), a);
+            });
+        scene->addItem(back);
+        back->setZValue(-10);
+        named(back, QStringLiteral("flow-ground"));
+    }
+
+    [[nodiscard]] QString countBadge(const char *word) const
+    {
+        return QString::number(rows().size()) + QLatin1Char(' ') + t(word);
+    }
+
+    /// The side panel: `side_title` over the bars.
+    void side(QGraphicsItem *parent, const QRectF &rect, const QString &badge) const
+    {
+        bars(panel(parent, rect, str(data, "side_title"), badge, QStringLiteral("side")),
+             list(data, "side_rows"));
+    }
+    void tablePanel(QGraphicsItem *parent, const QRectF &rect, const QString &badge) const
+    {
+        table(panel(parent, rect, str(data, "table_title"), badge, QStringLiteral("table")),
+              rows());
+    }
+
+    /// Splits `rect` across by `parts`, `gap` apart.
+    static QList<QRectF> split(const QRectF &rect, const QList<double> &parts, qreal gap)
+    {
+        double sum = 0;
+        for (double p : parts)
+            sum += p;
+        const qreal room = std::max<qreal>(0, rect.width() - (parts.size() - 1) * gap);
+        QList<QRectF> out;
+        qreal x = rect.x();
+        for (double p : parts) {
+            const qreal w = room * p / sum;
+            out.append(QRectF(x, rect.y(), w, rect.height()));
+            x += w + gap;
+        }
+        return out;
+    }
+
+    void wide(QSizeF size) const
+    {
+        ground(size, true);
+        const qreal pad = 16;
+        const qreal gap = 12;
+        const qreal W = size.width();
+        const qreal H = size.height();
+        V2Item *top = root(QRectF(QPointF(), size));
+        qreal y = pad + 2;
+        y += header(top, pad, y, W - 2 * pad) + gap;
+        const qreal k = kpis(top, pad, y, W - 2 * pad, 6);
+        if (k > 0)
+            y += k + gap;
+        const qreal footerH = 26;
+        const qreal bottom = H - pad - footerH - gap;
+        const qreal inner = W - 2 * pad;
+        const QString key = s.panel();
+        const auto band = [&](qreal h) {
+            const QRectF r(pad, y, inner, h);
+            y += h + gap;
+            return r;
+        };
+        const auto rest = [&] { return QRectF(pad, y, inner, std::max<qreal>(0, bottom - y)); };
+        if (key == u"zvr") {
+            const QList<QRectF> parts = split(band(170), {170, 70}, gap);
+            const kjson::Object meta = kjson::object(kjson::at(page, "meta"));
+            funnel(panel(top, parts[0], t("flow"),
+                         str(meta, "code") + QStringLiteral(" · ") + period(),
+                         QStringLiteral("funnel")));
+            side(top, parts[1], t("month"));
+            tablePanel(top, rest(), countBadge("reports"));
+        } else if (key == u"logistics") {
+            routeLine(panel(top, band(122), t("flow"), QStringLiteral("TARLO · ") + str(page, "md"),
+                            QStringLiteral("route")));
+            const QList<QRectF> parts = split(rest(), {170, 70}, gap);
+            routeCards(panel(top, parts[0], str(data, "table_title"), countBadge("routes"),
+                             QStringLiteral("table")),
+                       3);
+            side(top, parts[1], t("last_7"));
+        } else if (key == u"cmr") {
+            steps(panel(top, band(120), t("flow"), QStringLiteral("CMR · ") + period(),
+                        QStringLiteral("steps")));
+            const QList<QRectF> parts = split(rest(), {165, 70}, gap);
+            portfolio(panel(top, parts[0], str(data, "table_title"), t("portfolio"),
+                            QStringLiteral("table")),
+                      2);
+            side(top, parts[1], t("signals"));
+        } else if (key == u"dx") {
+            dxNodes(panel(top, band(124), t("flow"), QStringLiteral("DX · ") + period(),
+                          QStringLiteral("dx")));
+            const QList<QRectF> parts = split(rest(), {170, 70}, gap);
+            tablePanel(top, parts[0], countBadge("reports"));
+            side(top, parts[1], t("ai_departments"));
+        } else if (key == u"tasks") {
+            const QList<QRectF> parts = split(rest(), {100, 100, 100, 80}, gap);
+            taskLanes(top, parts);
+            side(top, parts[3], t("departments"));
+        } else {
+            const QList<QRectF> parts = split(rest(), {58, 135, 70}, gap);
+            gaugePanel(top, parts[0]);
+            tablePanel(top, parts[1], countBadge("person"));
+            side(top, parts[2], t("month"));
+        }
+        footer(top, QRectF(pad, H - pad - footerH, inner, footerH));
+    }
+
+    /// The narrow column; answers its height.
+    qreal narrow(QSizeF size) const
+    {
+        const qreal pad = 12;
+        const qreal gap = 12;
+        const qreal W = size.width();
+        const qreal inner = W - 2 * pad;
+        V2Item *top = root(QRectF(QPointF(), size));
+        qreal y = pad + 2;
+        y += header(top, pad, y, inner) + gap;
+        const qreal k = kpis(top, pad, y, inner, 2);
+        if (k > 0)
+            y += k + gap;
+        const auto section = [&](qreal h) {
+            const QRectF r(pad, y, inner, h);
+            y += h + gap;
+            return r;
+        };
+        const QString key = s.panel();
+        if (key == u"zvr")
+            funnel(panel(top, section(440), t("flow"), period(), QStringLiteral("funnel")));
+        else if (key == u"logistics")
+            routeLine(panel(top, section(260), t("flow"), QStringLiteral("TARLO"),
+                            QStringLiteral("route")));
+        else if (key == u"cmr")
+            steps(panel(top, section(260), t("flow"), QStringLiteral("CMR"),
+                        QStringLiteral("steps")));
+        else if (key == u"dx")
+            dxNodes(
+                panel(top, section(260), t("flow"), QStringLiteral("DX"), QStringLiteral("dx")));
+        else if (key == u"time_tasking")
+            gaugePanel(top, section(380));
+        if (key == u"tasks") {
+            const QRectF a = section(360);
+            const QRectF b = section(360);
+            const QRectF c = section(360);
+            taskLanes(top, {a, b, c});
+        } else {
+            const QString count = QString::number(rows().size());
+            V2Item *in =
+                panel(top, section(520), str(data, "table_title"), count, QStringLiteral("table"));
+            if (key == u"logistics")
+                routeCards(in, 1);
+            else if (key == u"cmr")
+                portfolio(in, 1);
+            else
+                table(in, rows());
+        }
+        side(top, section(360), QString());
+        footer(top, QRectF(pad, y, inner, 26));
+        y += 26 + pad;
+        const qreal H = std::max(size.height(), y);
+        ground(QSizeF(W, H), false);
+        return H;
+    }
+};
+
+} // namespace flow_tv_screen
+
+using namespace flow_tv_screen;
+
+// ---- the display
+
+FlowTvScreen::FlowTvScreen(QString panel, QWidget *parent)
+    : KWallDisplay(KConfig::flowPage(), QStringLiteral("FlowTvScreen"), parent),
+      m_panel(std::move(panel)), m_view(new QGraphicsView(this)), m_scene(new QGraphicsScene(this))
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, st::kFlowGroundTop);
+    palette.setColor(QPalette::WindowText, st::kFlowInk);
+    setPalette(palette);
+    m_view->setObjectName(QStringLiteral("flow-view"));
+    m_view->setScene(m_scene);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    m_view->setBackgroundBrush(st::kFlowGroundTop);
+    m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->hide();
+    setSelfPaced();
+    start();
+}
+
+FlowTvScreen::~FlowTvScreen()
+{
+    m_scene->clear();
+}
+
+QColor FlowTvScreen::accent() const
+{
+    return st::flowAccent(m_panel);
+}
+
+QString FlowTvScreen::t(const QString &key) const
+{
+    const kjson::Object texts = kjson::object(kjson::at(answer(), "t"));
+    const QByteArray utf8 = key.toUtf8();
+    const QString text =
+        kjson::str(kjson::at(texts, std::string_view(utf8.constData(), size_t(utf8.size()))));
+    return text.isEmpty() ? key : text;
+}
+
+void FlowTvScreen::checkAnswer(const kjson::Object &) const
+{
+    // The page is taken as it comes: the server sends no success flag to test.
+}
+
+void FlowTvScreen::addQuery(kjson::Object &query) const
+{
+    query["panel"] = kjson::jstr(m_panel);
+}
+
+void FlowTvScreen::loadStarting()
+{
+    m_countdown = kCountdown;
+    updateLive();
+}
+
+void FlowTvScreen::applyAnswer()
+{
+    m_view->show();
+    rebuild();
+}
+
+void FlowTvScreen::onTick()
+{
+    --m_countdown;
+    if (m_countdown <= 0)
+        requestLoadNow();
+    updateLive();
+}
+
+void FlowTvScreen::chooseLang(const QString &code)
+{
+    if (code == screenLang())
+        return;
+    setScreenLang(code);
+    rebuild();
+}
+
+QString FlowTvScreen::clockText() const
+{
+    return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString(QStringLiteral("HH:mm:ss"));
+}
+
+QList<V2Span> FlowTvScreen::statusSpans() const
+{
+    const QString updated = kjson::str(kjson::at(answer(), "updated"));
+    return {V2Span{t(QStringLiteral("updated")) + QLatin1Char(' '), {}, {}, {}},
+            V2Span{updated, {}, 700, {}},
+            V2Span{QStringLiteral(" · "), {}, {}, {}},
+            V2Span{t(QStringLiteral("refresh")) + QLatin1Char(' '), {}, {}, {}},
+            V2Span{QString::number(std::max<qint64>(0, m_countdown)), {}, 700, {}},
+            V2Span{t(QStringLiteral("seconds")), {}, {}, {}}};
+}
+
+void FlowTvScreen::updateLive()
+{
+    if (m_clock)
+        m_clock->setSpans({V2Span{clockText(), {}, {}, {}}});
+    if (m_status)
+        m_status->setSpans(statusSpans());
+}
+
+void FlowTvScreen::rebuild()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    QMetaObject::invokeMethod(this, &FlowTvScreen::flush, Qt::QueuedConnection);
+}
+
+void FlowTvScreen::flush()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    build();
+}
+
+void FlowTvScreen::build()
+{
+    ++m_builds;
+    m_clock.clear();
+    m_status.clear();
+    // The drawings of the last layout hand their pictures to their successors.
+    QList<flow_tv::KeptPicture *> previous;
+    m_previous.clear();
+    for (QGraphicsItem *entry : m_scene->items()) {
+        auto *kept = dynamic_cast<flow_tv::KeptPicture *>(entry);
+        if (!kept)
+            continue;
+        previous.append(kept);
+        m_previous.insert(kept->objectName(), kept);
+    }
+    for (flow_tv::KeptPicture *kept : previous) {
+        kept->setParentItem(nullptr);
+        m_scene->removeItem(kept);
+    }
+    const int scrolled = m_view->verticalScrollBar()->value();
+    m_scene->clear();
+    const QSizeF size = this->size();
+    m_scene->setSceneRect(QRectF(QPointF(), size));
+    if (hasAnswer()) {
+        Builder b(*this, m_scene);
+        if (wide()) {
+            m_view->setDragMode(QGraphicsView::NoDrag);
+            b.wide(size);
+        } else {
+            m_view->setDragMode(QGraphicsView::ScrollHandDrag);
+            m_scene->setSceneRect(QRectF(0, 0, size.width(), b.narrow(size)));
+            m_view->verticalScrollBar()->setValue(scrolled);
+        }
+    }
+    m_previous.clear();
+    qDeleteAll(previous);
+}
+
+void FlowTvScreen::resizeEvent(QResizeEvent *event)
+{
+    KWallDisplay::resizeEvent(event);
+    m_view->setGeometry(rect());
+    if (hasAnswer() && event->size() != event->oldSize())
+        rebuild();
+}
+
+void FlowTvScreen::keyPressEvent(QKeyEvent *event)
+{
+    QScrollBar *bar = m_view->verticalScrollBar();
+    const int page = std::max(40, m_view->viewport()->height() - 60);
+    switch (event->key()) {
+    case Qt::Key_Down:
+        bar->setValue(bar->value() + 60);
+        return;
+    case Qt::Key_Up:
+        bar->setValue(bar->value() - 60);
+        return;
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+        bar->setValue(bar->value() + page);
+        return;
+    case Qt::Key_PageUp:
+        bar->setValue(bar->value() - page);
+        return;
+    case Qt::Key_Home:
+        bar->setValue(bar->minimum());
+        return;
+    case Qt::Key_End:
+        bar->setValue(bar->maximum());
+        return;
+    default:
+        break;
+    }
+    KWallDisplay::keyPressEvent(event);
+}
+
+QGraphicsObject *FlowTvScreen::item(const QString &name) const
+{
+    for (QGraphicsItem *entry : m_scene->items()) {
+        QGraphicsObject *object = entry->toGraphicsObject();
+        if (object && object->objectName() == name)
+            return object;
+    }
+    return nullptr;
+}
+
+QString FlowTvScreen::textOf(const QString &name) const
+{
+    auto *line = qobject_cast<V2Text *>(item(name));
+    return line ? line->text() : QString();
+}
+
+QRectF FlowTvScreen::sceneBox(const QString &name) const
+{
+    QGraphicsObject *object = item(name);
+    if (!object)
+        return {};
+    const auto *v2 = dynamic_cast<V2Item *>(object);
+    const QRectF local = v2 ? QRectF(QPointF(), v2->size()) : object->boundingRect();
+    return object->mapRectToScene(local);
+}

@@ -1,0 +1,662 @@
+// The flow display on the wall against the loopback server, on a clock the test moves: the
+// route and its overlay key, the query, the countdown and the one-load gate, the language
+// marks, the failed first load and the later failures, closing with a load on its way, the
+// wide and narrow arrangements, the panels' shares and cuts, and the two kept drawings.
+#include "../support/manual_clock.h"
+#include "../support/screen_test_env.h"
+
+#include "core/detach.h"
+#include "kits/tv_overlays/tv_overlays.h"
+#include "kits/tv_presentation/tv_presentation.h"
+#include "nav/area_registry.h"
+#include "nav/nav.h"
+#include "screens/tv_hosts/flow_tv_screen.h"
+#include "screens/tv_hosts/wall_items.h"
+#include "ui/kit/error_pane.h"
+#include "ui/runtime/load_cycle.h"
+
+#include <QAbstractButton>
+#include <QGraphicsView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScrollBar>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+namespace {
+
+const QString kPath = QStringLiteral("/api/mobile/brisel/v1/flow_page.php");
+
+QJsonArray records(int n, const QJsonObject &extra = {})
+{
+    QJsonArray out;
+    for (int i = 0; i < n; ++i) {
+        QJsonObject r{{"code", QStringLiteral("C-%1").arg(i)},
+                      {"title", QStringLiteral("Row %1").arg(i)},
+                      {"label", QStringLiteral("Stage %1").arg(i)},
+                      {"display", QString::number(i)},
+                      {"value", QString::number(i * 10)},
+                      {"tone", "green"}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            r.insert(it.key(), it.value());
+        out.append(r);
+    }
+    return out;
+}
+
+QJsonObject texts()
+{
+    QJsonObject t;
+    for (const char *key : {"flow", "month", "reports", "routes", "person", "updated", "refresh",
+                            "seconds", "back", "live", "coverage", "no_data"})
+        t.insert(QLatin1String(key), QString::fromLatin1(key).toUpper() + QStringLiteral("!"));
+    return t;
+}
+
+/// A page of seven key figures, six stages, nine rows and five bars; `extra` and `data` are
+/// merged over it.
+QJsonObject pageObject(QJsonObject extra = {}, QJsonObject data = {})
+{
+    QJsonObject d{{"period", "Dec 2026"},     {"kpis", records(7)},       {"pipeline", records(6)},
+                  {"table_title", "Reports"}, {"table_rows", records(9)}, {"side_title", "Top"},
+                  {"side_rows", records(5)}};
+    for (auto it = data.begin(); it != data.end(); ++it)
+        d.insert(it.key(), it.value());
+    QJsonObject p{{"data", d},
+                  {"meta", QJsonObject{{"code", "ZVR"}, {"icon", "fa-route"}, {"title", "Flow"}}},
+                  {"date", "2026/12/30"},
+                  {"updated", "12:00"},
+                  {"coverage", 40},
+                  {"lanes", QJsonObject{{"urgent", records(12)}, {"doing", records(3)}}}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        p.insert(it.key(), it.value());
+    return p;
+}
+
+QByteArray page(QJsonObject extra = {}, QJsonObject data = {})
+{
+    return QJsonDocument(pageObject(std::move(extra), std::move(data)))
+        .toJson(QJsonDocument::Compact);
+}
+
+QImage rendered(flow_tv::KeptPicture &item)
+{
+    QImage image(item.size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    item.paint(&p, nullptr, nullptr);
+    return image;
+}
+
+} // namespace
+
+class TstFlowTv : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KManualClock> m_clock;
+    std::unique_ptr<KScreenTestEnv> m_env;
+    QPointer<FlowTvScreen> m_screen;
+    QList<std::shared_ptr<KLocalHttpExchange>> m_held;
+
+    void makeEnv(const char *lang, QSize size = QSize(1280, 720))
+    {
+        m_screen.clear();
+        m_env.reset();
+        m_clock = std::make_unique<KManualClock>();
+        m_env = std::make_unique<KScreenTestEnv>(size, QStringList(), lang);
+    }
+    [[nodiscard]] int gets() const { return int(m_env->server->requestsTo(kPath).size()); }
+    [[nodiscard]] QString last(const char *name) const
+    {
+        return m_env->server->lastTo(kPath)->queryValue(QString::fromLatin1(name));
+    }
+    void serve(const QByteArray &body, int status = 200)
+    {
+        m_env->server->onRaw("GET", kPath, {});
+        m_env->server->on("GET", kPath, [body, status](const KLocalHttpRequest &) {
+            return KScript::json(status, body);
+        });
+    }
+    void hold()
+    {
+        m_env->server->onRaw("GET", kPath, [this](std::shared_ptr<KLocalHttpExchange> exchange) {
+            m_held.append(std::move(exchange));
+        });
+    }
+    FlowTvScreen *open(const QString &panel = QStringLiteral("zvr"))
+    {
+        m_screen = new FlowTvScreen(panel);
+        m_env->place(m_screen);
+        m_screen->resize(m_env->window->size());
+        kDrainEvents();
+        return m_screen;
+    }
+    void settle(int held = 0)
+    {
+        QVERIFY(held ? kSettleHolding(held) : kSettle());
+        kDrainEvents();
+        if (m_screen)
+            m_screen->flush();
+    }
+    void tick(int seconds = 1, int held = 0)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            m_clock->advance(1s);
+            kDrainEvents();
+        }
+        settle(held);
+    }
+    [[nodiscard]] QString footer() const { return m_screen->textOf("flow-status"); }
+    [[nodiscard]] QString count() const
+    {
+        const QString line = footer();
+        const qsizetype at = line.lastIndexOf(QLatin1Char(' '));
+        QString rest = line.mid(at + 1);
+        while (!rest.isEmpty() && !rest.back().isDigit())
+            rest.chop(1);
+        return rest;
+    }
+    [[nodiscard]] QRectF box(const QString &name) const { return m_screen->sceneBox(name); }
+    /// Opens `panel` at `size` on `body` and lays it out.
+    FlowTvScreen *shown(const QString &panel, QSize size, const QByteArray &body)
+    {
+        makeEnv("en", size);
+        serve(body);
+        open(panel);
+        settle();
+        return m_screen;
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        m_held.clear();
+        delete m_screen;
+        m_env.reset();
+        m_clock.reset();
+    }
+
+    void routeOpensTheDisplayUnderItsOverlayKey_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("overlayKey");
+        QTest::addColumn<QString>("accent");
+        QTest::newRow("zvr") << "zvr"
+                             << "zvr_flow_tv"
+                             << "#06a7c3";
+        QTest::newRow("time tasking") << "time_tasking"
+                                      << "time_tasking_tv"
+                                      << "#d59a00";
+        QTest::newRow("empty") << ""
+                               << "_flow_tv"
+                               << "#2580ed";
+    }
+    void routeOpensTheDisplayUnderItsOverlayKey()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, overlayKey);
+        QFETCH(QString, accent);
+        makeEnv("pt");
+        serve(page());
+        QList<KScreenTestEnv::Made> made;
+        KScreenRegistry::setRecorder([&made](const QString &className, const kjson::Object &values,
+                                             const KScreenActions &a) {
+            made.append({className, values});
+            return (*KAreaRegistry::instance().factory(className))(values, a, nullptr);
+        });
+        KOpenParams params;
+        params.args["panel"] = kjson::jstr(panel);
+        kDetach(KNav::instance().open(QStringLiteral("flow_tv"), std::move(params)), "test");
+        kDrainEvents();
+        QWidget *top = m_env->top();
+        QVERIFY(qobject_cast<DadiTvOverlays *>(top));
+        QCOMPARE(made.constFirst().className, QString("DadiTvOverlays"));
+        QCOMPARE(kjson::str(made.constFirst().values, "overlayKey"), overlayKey);
+        m_screen = top->findChild<FlowTvScreen *>();
+        QVERIFY(m_screen);
+        QCOMPARE(m_screen->accent().name(), accent);
+        settle();
+        QCOMPARE(gets(), 1);
+        const KLocalHttpRequest request = *m_env->server->lastTo(kPath);
+        QVERIFY(!request.queryValue("panel").isNull());
+        QCOMPARE(request.queryValue("panel"), panel);
+        QCOMPARE(request.queryValue("screen_lang"), QString("pt"));
+        QCOMPARE(request.queryValue("ui_lang"), QString("pt"));
+        // An unknown or empty key takes the gauge arrangement.
+        if (panel != u"zvr")
+            QVERIFY(m_screen->item("flow-gauge"));
+        QTest::keyClick(m_screen, Qt::Key_Escape);
+        QVERIFY(kWaitFor([this] { return !m_env->top(); }));
+    }
+
+    void countdownPacesTheLoads()
+    {
+        makeEnv("en");
+        serve(page());
+        open();
+        settle();
+        QCOMPARE(gets(), 1);
+        QCOMPARE(count(), QString("60"));
+        tick(18);
+        QCOMPARE(count(), QString("42"));
+        tick(41);
+        QCOMPARE(count(), QString("1"));
+        QCOMPARE(gets(), 1);
+        // The load at 0 starts in the same tick, which shows 60 again.
+        tick();
+        QCOMPARE(gets(), 2);
+        QCOMPARE(count(), QString("60"));
+
+        // A load held past the countdown shows 0; the first tick after its answer loads again.
+        hold();
+        tick(60, 1);
+        QCOMPARE(gets(), 3);
+        tick(75, 1);
+        QCOMPARE(gets(), 3);
+        QCOMPARE(count(), QString("0"));
+        QCOMPARE(m_screen->countdown(), -15);
+        m_held.takeFirst()->respondJson(200, page({{"updated", "12:05"}}));
+        settle();
+        QVERIFY(footer().contains("12:05"));
+        serve(page());
+        tick();
+        QCOMPARE(gets(), 4);
+        QCOMPARE(count(), QString("60"));
+
+        // Hidden: no tick; shown again: one at once.
+        m_screen->hide();
+        kDrainEvents();
+        tick(120);
+        QCOMPARE(count(), QString("60"));
+        QCOMPARE(gets(), 4);
+        m_screen->show();
+        kDrainEvents();
+        m_clock->advance(0ms);
+        kDrainEvents();
+        m_screen->flush();
+        QCOMPARE(count(), QString("59"));
+        QCOMPARE(gets(), 4);
+    }
+
+    void aLanguageMarkShowsAtOnceAndTravelsWithTheNextLoad()
+    {
+        makeEnv("en");
+        hold();
+        FlowTvScreen *screen = open();
+        settle(1);
+        QCOMPARE(last("screen_lang"), QString("en"));
+        m_held.takeFirst()->respondJson(200, page());
+        settle();
+        hold();
+        tick(60, 1);
+        QCOMPARE(gets(), 2);
+        // Tapped while the GET is held: the mark shows at once, no second GET.
+        auto *pt = qobject_cast<V2Box *>(screen->item("flow-lang-pt"));
+        QVERIFY(pt);
+        pt->tap();
+        kDrainEvents();
+        screen->flush();
+        QVERIFY(screen->item("flow-lang-pt")->property("selected").toBool());
+        QVERIFY(!screen->item("flow-lang-en")->property("selected").toBool());
+        QCOMPARE(gets(), 2);
+        // The retry key is dropped too while the GET runs.
+        QTest::keyClick(screen, Qt::Key_F5);
+        settle(1);
+        QCOMPARE(gets(), 2);
+        m_held.takeFirst()->respondJson(200, page());
+        settle();
+        serve(page());
+        tick(60);
+        QCOMPARE(gets(), 3);
+        QCOMPARE(last("screen_lang"), QString("pt"));
+        // The same mark again does nothing.
+        qobject_cast<V2Box *>(screen->item("flow-lang-pt"))->tap();
+        settle();
+        QCOMPARE(gets(), 3);
+        // A new mark while idle loads at once.
+        qobject_cast<V2Box *>(screen->item("flow-lang-tl"))->tap();
+        settle();
+        QCOMPARE(gets(), 4);
+        QCOMPARE(last("screen_lang"), QString("tl"));
+    }
+
+    void aFailedFirstLoadShowsThePaneAndTheCountdownTriesAgain_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("forbidden") << 403 << false;
+        QTest::newRow("server error") << 500 << true;
+    }
+    void aFailedFirstLoadShowsThePaneAndTheCountdownTriesAgain()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, retry);
+        makeEnv("en");
+        serve(R"({"error":"no"})", status);
+        FlowTvScreen *screen = open();
+        settle();
+        QVERIFY(screen->cycle()->showsFailure());
+        QVERIFY(!screen->view()->isVisible());
+        KErrorPane *pane = screen->findChild<KErrorPane *>();
+        QVERIFY(pane && pane->isVisible());
+        bool hasRetry = false;
+        for (QAbstractButton *button : pane->findChildren<QAbstractButton *>())
+            hasRetry = hasRetry || button->isVisible();
+        QCOMPARE(hasRetry, retry);
+        tick(59);
+        QCOMPARE(gets(), 1);
+        serve(page({{"updated", "09:00"}}));
+        tick();
+        QCOMPARE(gets(), 2);
+        QVERIFY(!screen->cycle()->showsFailure());
+        QVERIFY(screen->view()->isVisible());
+        QVERIFY(footer().contains("09:00"));
+        // A later failure leaves the page and its time.
+        const int builds = screen->buildCount();
+        serve("{}", 500);
+        tick(60);
+        QCOMPARE(gets(), 3);
+        QVERIFY(footer().contains("09:00"));
+        QCOMPARE(screen->buildCount(), builds);
+        QVERIFY(!screen->cycle()->showsFailure());
+    }
+
+    void closedWithALoadOnItsWayAppliesNothing()
+    {
+        makeEnv("en");
+        hold();
+        FlowTvScreen *screen = open();
+        settle(1);
+        delete screen;
+        m_held.takeFirst()->respondJson(200, page());
+        settle();
+        m_clock->advance(300s);
+        kDrainEvents();
+        QVERIFY(kSettle());
+        QCOMPARE(gets(), 1);
+    }
+
+    void wideArrangementDividesTheScreen()
+    {
+        FlowTvScreen *s = shown("zvr", QSize(1280, 720), page({{"t", texts()}}));
+        QVERIFY(s->wide());
+        QCOMPARE(s->view()->verticalScrollBar()->maximum(), 0);
+        const QRectF funnel = box("flow-panel-funnel");
+        const QRectF side = box("flow-panel-side");
+        QCOMPARE(funnel.height(), 170.0);
+        QCOMPARE(side.height(), 170.0);
+        QCOMPARE(side.top(), funnel.top());
+        QVERIFY(std::abs(funnel.width() / side.width() - 170.0 / 70.0) < 0.01);
+        const QRectF table = box("flow-panel-table");
+        QVERIFY(table.top() > funnel.bottom());
+        QVERIFY(table.bottom() <= 720);
+        QCOMPARE(s->textOf("flow-badge-table"), QString("9 REPORTS!"));
+        QCOMPARE(s->textOf("flow-badge-funnel"), QString("ZVR · DEC 2026"));
+        QCOMPARE(s->textOf("flow-badge-side"), QString("MONTH!"));
+        // Seven key figures: a row of six and one with five empty cells of the same width.
+        QCOMPARE(box("flow-kpi-6").width(), box("flow-kpi-0").width());
+        QCOMPARE(box("flow-kpi-6").left(), box("flow-kpi-0").left());
+        QVERIFY(box("flow-kpi-6").top() > box("flow-kpi-5").bottom());
+        QCOMPARE(box("flow-kpi-5").top(), box("flow-kpi-0").top());
+        for (int i = 7; i < 12; ++i)
+            QCOMPARE(box(QStringLiteral("flow-kpi-empty-%1").arg(i)).width(),
+                     box("flow-kpi-0").width());
+        QVERIFY(!s->item("flow-kpi-empty-12"));
+        // The title: 2 % of the width, kept within 21.6 … 32, letters drawn closer.
+        const auto *title = qobject_cast<V2Text *>(s->item("flow-title"));
+        QCOMPARE(title->style().size, 25.6);
+        QVERIFY(std::abs(title->style().letterSpacing + 0.035 * 25.6) < 1e-9);
+        // The first arrow has no notch; the painter takes the stage's tone.
+        QVERIFY(dynamic_cast<flow_tv::ArrowPainter *>(s->item("flow-arrow-0"))->first());
+        QVERIFY(!dynamic_cast<flow_tv::ArrowPainter *>(s->item("flow-arrow-1"))->first());
+    }
+
+    void narrowArrangementScrollsOneColumn()
+    {
+        FlowTvScreen *s = shown("zvr", QSize(899, 700), page());
+        QVERIFY(!s->wide());
+        const QRectF header = box("flow-header");
+        const QRectF k0 = box("flow-kpi-0");
+        const QRectF k1 = box("flow-kpi-1");
+        const QRectF k2 = box("flow-kpi-2");
+        QCOMPARE(k1.top(), k0.top());
+        QVERIFY(k2.top() > k0.bottom());
+        QVERIFY(k0.top() > header.bottom());
+        QCOMPARE(box("flow-panel-funnel").height(), 440.0);
+        QCOMPARE(box("flow-panel-table").height(), 520.0);
+        QCOMPARE(box("flow-panel-side").height(), 360.0);
+        QVERIFY(box("flow-panel-table").top() > box("flow-panel-funnel").bottom());
+        QVERIFY(box("flow-panel-side").top() > box("flow-panel-table").bottom());
+        QVERIFY(box("flow-footer").top() > box("flow-panel-side").bottom());
+        // The narrow badges: the period alone and the digits alone; none on the side panel.
+        QCOMPARE(s->textOf("flow-badge-funnel"), QString("DEC 2026"));
+        QCOMPARE(s->textOf("flow-badge-table"), QString("9"));
+        QVERIFY(!s->item("flow-badge-side"));
+        // Keys and the wheel scroll the column; a new page keeps the place.
+        QScrollBar *bar = s->view()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 1000);
+        QTest::keyClick(s, Qt::Key_PageDown);
+        const int down = bar->value();
+        QVERIFY(down > 0);
+        QTest::keyClick(s, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(s, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        QWheelEvent wheel(QPointF(100, 100), s->view()->viewport()->mapToGlobal(QPointF(100, 100)),
+                          QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(s->view()->viewport(), &wheel);
+        QVERIFY(bar->value() > 0);
+        QCOMPARE(s->view()->dragMode(), QGraphicsView::ScrollHandDrag);
+        const int before = bar->value();
+        serve(page({{"updated", "13:00"}}));
+        tick(60);
+        QVERIFY(footer().contains("13:00"));
+        QCOMPARE(bar->value(), before);
+    }
+
+    void withoutTextsTheLabelsAreTheirKeys()
+    {
+        FlowTvScreen *s = shown("zvr", QSize(1280, 720), page());
+        tick(18);
+        QCOMPARE(footer(), QString("updated 12:00 · refresh 42seconds"));
+        QCOMPARE(s->textOf("flow-badge-table"), QString("9 REPORTS"));
+        QCOMPARE(s->t("live"), QString("live"));
+        QCOMPARE(s->textOf("flow-live"), QString("LIVE"));
+    }
+
+    void thePanelsReadTheirNumbersTolerantly()
+    {
+        // Meters: a text and a number of 45 draw alike, a word draws the sliver.
+        QCOMPARE(flow_tv::d0(nullptr), 0.0);
+        const kjson::Value text45 = kjson::jstr(QStringLiteral("45"));
+        const kjson::Value num45 = 45;
+        const kjson::Value word = kjson::jstr(QStringLiteral("x"));
+        const kjson::Value inf = std::numeric_limits<double>::infinity();
+        QCOMPARE(flow_tv::meterShare(flow_tv::d0(&text45)), 0.45);
+        QCOMPARE(flow_tv::meterShare(flow_tv::d0(&num45)), 0.45);
+        QCOMPARE(flow_tv::meterShare(flow_tv::d0(&word)), 0.03);
+        QCOMPARE(flow_tv::d0(&inf), 0.0);
+        QCOMPARE(flow_tv::meterShare(250), 1.0);
+        // Steps: below 1 the reference is 1; 0 and less keep a 4 % bar.
+        QList<kjson::Object> small(2);
+        small[0]["value"] = 0.5;
+        small[1]["value"] = 0.25;
+        QCOMPARE(flow_tv::stepReference(small), 1.0);
+        QCOMPARE(flow_tv::stepShare(0.5, 1), 0.5);
+        QCOMPARE(flow_tv::stepShare(0.25, 1), 0.25);
+        QCOMPARE(flow_tv::stepShare(0, 1), 0.04);
+        QCOMPARE(flow_tv::stepShare(-1, 1), 0.04);
+        QCOMPARE(flow_tv::coverageShare(250), 1.0);
+        QCOMPARE(flow_tv::coverageShare(-5), 0.0);
+        QStringList icons;
+        for (int i = 0; i < 6; ++i)
+            icons << flow_tv::stopIcon(i).mid(7);
+        QCOMPARE(icons, QStringList({"circle", "circle", "truck", "truck", "box", "box"}));
+
+        // Drawn: the table's meters from a text and a number, the steps from small values.
+        QJsonArray rows = records(3);
+        rows[0] = QJsonObject{{"progress", "45"}};
+        rows[1] = QJsonObject{{"progress", 45}};
+        rows[2] = QJsonObject{{"progress", "x"}};
+        FlowTvScreen *s = shown("dx", QSize(1280, 720), page({}, {{"table_rows", rows}}));
+        const auto share = [s](const QString &name) {
+            return dynamic_cast<wall_items::Meter *>(s->item(name))->firstShare();
+        };
+        QCOMPARE(share("flow-meter-table-0"), 0.45);
+        QCOMPARE(share("flow-meter-table-1"), 0.45);
+        QCOMPARE(share("flow-meter-table-2"), 0.03);
+        // A table of many rows makes each thinner; one row takes the whole height.
+        QCOMPARE(box("flow-row-0").height(), box("flow-row-2").height());
+        QVERIFY(std::abs(box("flow-row-0").height() * 3 - (box("flow-panel-table").height() - 36)) <
+                0.01);
+
+        QJsonArray stages;
+        for (const QJsonValue &v :
+             {QJsonValue(0.5), QJsonValue(0.25), QJsonValue(0), QJsonValue(-1)})
+            stages.append(QJsonObject{{"value", v}});
+        s = shown("cmr", QSize(1280, 720), page({}, {{"pipeline", stages}}));
+        QCOMPARE(share("flow-step-bar-0"), 0.5);
+        QCOMPARE(share("flow-step-bar-1"), 0.25);
+        QCOMPARE(share("flow-step-bar-2"), 0.04);
+        QCOMPARE(share("flow-step-bar-3"), 0.04);
+    }
+
+    void cardsLanesAndTheGaugeFollowTheirRecords()
+    {
+        // A route card without a value has no value line and no meter.
+        QJsonArray rows = records(2);
+        rows[1] = QJsonObject{{"code", "R-1"}, {"value", ""}};
+        FlowTvScreen *s = shown("logistics", QSize(1280, 720), page({}, {{"table_rows", rows}}));
+        QVERIFY(s->item("flow-route-value-0"));
+        QVERIFY(s->item("flow-meter-route-0"));
+        QVERIFY(!s->item("flow-route-value-1"));
+        QVERIFY(!s->item("flow-meter-route-1"));
+        // Six stops: no connector after the last, each running into the next stop.
+        QVERIFY(s->item("flow-connector-4"));
+        QVERIFY(!s->item("flow-connector-5"));
+        QVERIFY(box("flow-connector-0").right() > box("flow-stop-icon-1").left());
+        QCOMPARE(s->textOf("flow-badge-route"), QString("TARLO · "));
+
+        // A lane of twelve is cut at its bottom and still counts twelve; an empty one shows a
+        // dash; a lane that is no list reads empty.
+        QJsonObject lanes{{"urgent", records(12)}, {"doing", records(3)}, {"queue", "many"}};
+        s = shown("tasks", QSize(1280, 720), page({{"lanes", lanes}}));
+        QCOMPARE(s->textOf("flow-lane-count-urgent"), QString("12"));
+        QCOMPARE(s->textOf("flow-lane-count-doing"), QString("3"));
+        QCOMPARE(s->textOf("flow-lane-count-queue"), QString("0"));
+        QVERIFY(s->item("flow-lane-empty-queue"));
+        QGraphicsObject *lane = s->item("flow-lane-urgent");
+        QVERIFY(lane->flags() & QGraphicsItem::ItemClipsChildrenToShape);
+        QVERIFY(box("flow-task-urgent-11").top() > box("flow-lane-urgent").bottom());
+        QVERIFY(s->item("flow-task-urgent-11"));
+
+        // Five key figures: the figure is "0%"; 250 fills the ring, −5 leaves it empty; a
+        // legend cell without a tone is neutral; a meta that is no map reads empty.
+        s = shown("time_tasking", QSize(1280, 720),
+                  page({{"coverage", 250},
+                        {"meta", "x"},
+                        {"legend", QJsonArray{QJsonObject{{"label", "A"}}}}},
+                       {{"kpis", records(5)}}));
+        QCOMPARE(s->textOf("flow-gauge-figure"), QString("0%"));
+        QCOMPARE(dynamic_cast<flow_tv::GaugePainter *>(s->item("flow-gauge"))->value(), 1.0);
+        QCOMPARE(qobject_cast<V2Box *>(s->item("flow-legend-tone-0"))->fill.name(),
+                 QString("#8191a6"));
+        QCOMPARE(s->textOf("flow-kicker"), QString(" · DEC 2026"));
+        QVERIFY(s->textOf("flow-badge-table").startsWith("9 "));
+        s = shown("time_tasking", QSize(1280, 720), page({{"coverage", -5}}));
+        QCOMPARE(s->textOf("flow-gauge-figure"), QString("50"));
+        QCOMPARE(dynamic_cast<flow_tv::GaugePainter *>(s->item("flow-gauge"))->value(), 0.0);
+    }
+
+    void theGaugeAndTheArrowsDrawTheirShapes()
+    {
+        const QColor accent(0xD5, 0x9A, 0x00);
+        const auto at = [](const QImage &image, qreal x, qreal y) {
+            return image.pixelColor(int(x), int(y));
+        };
+        // 0: the track and the disc only.
+        flow_tv::GaugePainter empty(nullptr, QRectF(0, 0, 100, 100), 0, accent);
+        QImage image = rendered(empty);
+        QCOMPARE(at(image, 60, 4).name(), QString("#e1e9f2"));
+        QCOMPARE(at(image, 50, 50), QColor(Qt::white));
+        // 0.25: the quarter from twelve to three o'clock.
+        flow_tv::GaugePainter quarter(nullptr, QRectF(0, 0, 100, 100), 0.25, accent);
+        image = rendered(quarter);
+        QCOMPARE(at(image, 75, 10), accent);
+        QCOMPARE(at(image, 75, 90).name(), QString("#e1e9f2"));
+        QCOMPARE(at(image, 25, 10).name(), QString("#e1e9f2"));
+        // 1: a full ring 17 wide round the white disc.
+        flow_tv::GaugePainter full(nullptr, QRectF(0, 0, 100, 100), 1, accent);
+        image = rendered(full);
+        for (const QPointF &p : {QPointF(50, 8), QPointF(92, 50), QPointF(50, 92), QPointF(8, 50)})
+            QCOMPARE(at(image, p.x(), p.y()), accent);
+        QCOMPARE(at(image, 50, 20), QColor(Qt::white));
+
+        // The first arrow is straight at its left end, the others have a notch 10 deep.
+        flow_tv::ArrowPainter first(nullptr, QRectF(0, 0, 120, 88), accent, true);
+        flow_tv::ArrowPainter next(nullptr, QRectF(0, 0, 120, 88), accent, false);
+        const QImage a = rendered(first);
+        const QImage b = rendered(next);
+        QVERIFY(at(a, 4, 44) != QColor(Qt::white));
+        QCOMPARE(at(b, 4, 44), QColor(Qt::white));
+        QVERIFY(at(b, 14, 44) != QColor(Qt::white));
+        QCOMPARE(at(a, 60, 3), QColor(Qt::white));
+        QCOMPARE(at(a, 117, 12), QColor(Qt::white));
+
+        // A new painter with the same inputs takes the picture and draws nothing again.
+        QCOMPARE(full.renders(), 1);
+        rendered(full);
+        QCOMPARE(full.renders(), 1);
+        flow_tv::GaugePainter again(nullptr, QRectF(0, 0, 100, 100), 1, accent, &full);
+        QVERIFY(!again.shouldRepaint(full));
+        rendered(again);
+        QCOMPARE(again.renders(), 0);
+        flow_tv::GaugePainter other(nullptr, QRectF(0, 0, 100, 100), 0.5, accent, &full);
+        QVERIFY(other.shouldRepaint(full));
+        rendered(other);
+        QCOMPARE(other.renders(), 1);
+        flow_tv::GaugePainter nan(nullptr, QRectF(0, 0, 100, 100),
+                                  std::numeric_limits<double>::quiet_NaN(), accent);
+        flow_tv::GaugePainter nan2(nullptr, QRectF(0, 0, 100, 100),
+                                   std::numeric_limits<double>::quiet_NaN(), accent, &nan);
+        QVERIFY(nan2.shouldRepaint(nan));
+        flow_tv::ArrowPainter same(nullptr, QRectF(0, 0, 120, 88), accent, false, &next);
+        QVERIFY(!same.shouldRepaint(next));
+        rendered(same);
+        QCOMPARE(same.renders(), 0);
+        QVERIFY(flow_tv::ArrowPainter(nullptr, QRectF(0, 0, 120, 88), accent, true, &next)
+                    .shouldRepaint(next));
+    }
+
+    void aNewPageKeepsTheDrawingsAndTheTickRepaintsLittle()
+    {
+        FlowTvScreen *s = shown("zvr", QSize(1280, 720), page());
+        QCoreApplication::processEvents();
+        s->view()->viewport()->repaint();
+        auto *arrow = dynamic_cast<flow_tv::ArrowPainter *>(s->item("flow-arrow-2"));
+        QVERIFY(arrow);
+        QCOMPARE(arrow->renders(), 1);
+        const int builds = s->buildCount();
+        // The tick relays nothing out.
+        tick(5);
+        QCOMPARE(s->buildCount(), builds);
+        // A new page with the same stages: the new arrows take the old pictures.
+        tick(55);
+        QCOMPARE(s->buildCount(), builds + 1);
+        s->view()->viewport()->repaint();
+        arrow = dynamic_cast<flow_tv::ArrowPainter *>(s->item("flow-arrow-2"));
+        QCOMPARE(arrow->renders(), 0);
+        QVERIFY(!arrow->picture().isNull());
+    }
+};
+
+QTEST_MAIN(TstFlowTv)
+#include "tst_flow_tv.moc"
