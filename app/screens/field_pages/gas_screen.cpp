@@ -30,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
@@ -95,6 +96,50 @@ protected:
 
 private:
     QString m_text;
+};
+
+/// A fully rounded pill filled with `color`, the label in bold white.
+class FilledPill final : public QWidget {
+public:
+    FilledPill(const QString &label, const QColor &color) : m_label(label), m_color(color)
+    {
+        QFont f = font();
+        f.setPixelSize(12);
+        f.setWeight(QFont::Bold);
+        setFont(f);
+        setAccessibleName(label);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] const QString &label() const { return m_label; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics m(font());
+        return {m.horizontalAdvance(m_label) + 2 * kPadX, m.height() + 2 * kPadY};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {2 * kPadX, sizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        const QRectF box = QRectF(rect());
+        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        painter.setPen(Qt::white);
+        painter.drawText(rect().adjusted(kPadX, 0, -kPadX, 0), Qt::AlignCenter,
+                         fontMetrics().elidedText(m_label, Qt::ElideRight, width() - 2 * kPadX));
+    }
+
+private:
+    static constexpr int kPadX = 10;
+    static constexpr int kPadY = 3;
+    QString m_label;
+    QColor m_color;
 };
 
 QString joined(const kjson::Object &row, std::initializer_list<const char *> keys)
@@ -917,13 +962,8 @@ QWidget *GasScreen::card(const kjson::Object &cylinder)
     const kjson::Object status = v18m(kjson::at(cylinder, "status"));
     const QString label = v18s(kjson::at(status, "label"));
     if (!label.isEmpty()) {
-        auto *pill = new QLabel(label);
+        auto *pill = new gv::FilledPill(label, v18color(v18s(kjson::at(status, "color"))));
         pill->setObjectName(QStringLiteral("gas-card-%1-status").arg(id));
-        pill->setTextFormat(Qt::PlainText);
-        pill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; "
-                                           "border-radius: 11px; padding: 3px 10px; "
-                                           "font-weight: 700; font-size: 12px; }")
-                                .arg(v18color(v18s(kjson::at(status, "color"))).name()));
         names->addWidget(pill, 0, Qt::AlignLeft);
     }
     names->addStretch(1);
