@@ -55,13 +55,14 @@ QByteArray detailJson(int normal = 25, int myStaff = 42, const char *status = "i
     places << QStringLiteral("{\"key\":\"r-1\",\"label\":\"Solda\",\"tier\":\"recent\"}")
            << QStringLiteral("{\"key\":\"r-2\",\"label\":\"Corte\",\"tier\":\"recent\"}");
     for (int i = 1; i <= 3; ++i)
-        places << QStringLiteral("{\"key\":\"o-%1\",\"label\":\"Obra %1\",\"tier\":\"other\"}")
-                      .arg(i);
+        places
+            << QStringLiteral("{\"key\":\"o-%1\",\"label\":\"Obra %1\",\"tier\":\"other\"}").arg(i);
     return QStringLiteral(
                "{\"mode\":\"detail\",\"cylinder\":{\"id\":3,\"code\":\"GAS-0003\","
                "\"gas_label\":\"Mistura\",\"capacity\":\"10 m³\",\"supplier\":\"Air Liquide\","
                "\"photo\":\"\",\"photo_full\":\"%4\",\"last_place\":\"Solda\",\"last_used\":"
-               "\"30/12\",\"last_taken_by\":\"Ana\",\"status\":{\"key\":\"%3\",\"label\":\"Em uso\","
+               "\"30/12\",\"last_taken_by\":\"Ana\",\"status\":{\"key\":\"%3\",\"label\":\"Em "
+               "uso\","
                "\"color\":\"#B45309\"}},"
                "\"labels\":{\"gas_date_today\":\"Hoje\",\"gas_date_yesterday\":\"Ontem\"},"
                "\"places\":[%1],"
@@ -488,7 +489,8 @@ private Q_SLOTS:
                  QStringLiteral("GAS-0009"));
         QVERIFY(form->findChild<QPushButton *>(QStringLiteral("gas-form-status-0"))->isChecked());
         QVERIFY(!form->findChild<QPushButton *>(QStringLiteral("gas-form-type-0"))->isChecked());
-        QVERIFY(!form->findChild<QPushButton *>(QStringLiteral("gas-form-capacity-0"))->isChecked());
+        QVERIFY(
+            !form->findChild<QPushButton *>(QStringLiteral("gas-form-capacity-0"))->isChecked());
         QVERIFY(kUnnamedControls(form).isEmpty());
         QList<std::shared_ptr<KLocalHttpExchange>> held;
         m_env->server->onRaw("POST", kPage, [&held](std::shared_ptr<KLocalHttpExchange> e) {
@@ -525,8 +527,8 @@ private Q_SLOTS:
         auto *other = form->findChild<QLineEdit *>(QStringLiteral("gas-form-capacity-other"));
         QVERIFY(other->isVisibleTo(m_env->window.get()));
         QCOMPARE(other->text(), QStringLiteral("50 L"));
-        QVERIFY(form->findChild<QPushButton *>(QStringLiteral("gas-form-capacity-other"))
-                    ->isChecked());
+        QVERIFY(
+            form->findChild<QPushButton *>(QStringLiteral("gas-form-capacity-other"))->isChecked());
         QVERIFY(!form->findChild<QPushButton *>(QStringLiteral("gas-form-type-0"))->isChecked());
         QCOMPARE(form->status(), QStringLiteral("full"));
         QCOMPARE(form->supplier(), QStringLiteral("Air Liquide"));

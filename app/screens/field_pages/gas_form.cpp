@@ -151,8 +151,8 @@ QWidget *GasFormScreen::buildPage()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     column->setSpacing(0);
-    auto *codeCaption = new KKitLabel(S::t(QStringLiteral("gas_code")), 12.5, QFont::DemiBold,
-                                      KTone::kSlate700);
+    auto *codeCaption =
+        new KKitLabel(S::t(QStringLiteral("gas_code")), 12.5, QFont::DemiBold, KTone::kSlate700);
     column->addWidget(codeCaption);
     column->addSpacing(4);
     m_code->setParent(content);
@@ -176,12 +176,10 @@ QWidget *GasFormScreen::buildPage()
                             keyed(kjson::at(*m_data, "gas_types")), &m_gasType, nullptr));
     column->addWidget(chips(QStringLiteral("gas-form-capacity"),
                             S::t(QStringLiteral("gas_capacity")),
-                            plain(kjson::at(*m_data, "capacities")), &m_capacity,
-                            m_capacityOther));
+                            plain(kjson::at(*m_data, "capacities")), &m_capacity, m_capacityOther));
     column->addWidget(chips(QStringLiteral("gas-form-supplier"),
                             S::t(QStringLiteral("gas_supplier")),
-                            plain(kjson::at(*m_data, "suppliers")), &m_supplier,
-                            m_supplierOther));
+                            plain(kjson::at(*m_data, "suppliers")), &m_supplier, m_supplierOther));
     column->addWidget(chips(QStringLiteral("gas-form-status"), S::t(QStringLiteral("gas_status")),
                             keyed(kjson::at(*m_data, "statuses")), &m_status, nullptr));
 
@@ -350,8 +348,8 @@ QCoro::Task<void> GasFormScreen::save()
     QPointer<GasFormScreen> self(this);
     setBusy(true);
     KMultipartForm form;
-    form.addField(QStringLiteral("action"), m_id < 1 ? QStringLiteral("create_cylinder")
-                                                     : QStringLiteral("update_cylinder"));
+    form.addField(QStringLiteral("action"),
+                  m_id < 1 ? QStringLiteral("create_cylinder") : QStringLiteral("update_cylinder"));
     if (m_id > 0)
         form.addField(QStringLiteral("cylinder_id"), QString::number(m_id));
     form.addField(QStringLiteral("cylinder_code"), m_code->text().trimmed());

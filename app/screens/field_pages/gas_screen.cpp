@@ -9,6 +9,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_style.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/confirm.h"
@@ -55,8 +56,8 @@ constexpr int kFabHeight = 48;
 constexpr int kPlacesShort = 20;
 constexpr int kPlacesLong = 200;
 constexpr int kPickBack = 365;
-const QColor kStatFallback = QColor(0x00, 0x7B, 0xFF);
-const QColor kFinishRed = QColor(0xB9, 0x1C, 0x1C);
+const QColor kStatFallback = field_style::kStatusFallback;
+const QColor kFinishRed = KTone::kRed700;
 
 QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
               const QString &name = {}, bool wrap = true)
@@ -285,8 +286,8 @@ GasDetail::GasDetail(std::function<QCoro::Task<void>()> reload, QWidget *parent)
                                S::t(QStringLiteral("gas_finish")));
     m_finish->setObjectName(QStringLiteral("gas-finish"));
     m_finish->setProperty("kind", QStringLiteral("outlined"));
-    m_finish->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }")
-                                .arg(gv::kFinishRed.name()));
+    m_finish->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(gv::kFinishRed.name()));
     connect(m_finish, &QPushButton::clicked, this,
             [this] { kDetach(finish(), QStringLiteral("marking a gas cylinder empty")); });
     column->addWidget(m_finish);
@@ -321,9 +322,8 @@ GasDetail::GasDetail(std::function<QCoro::Task<void>()> reload, QWidget *parent)
     m_who = new QComboBox;
     m_who->setObjectName(QStringLiteral("gas-taken-by"));
     m_who->setAccessibleName(S::t(QStringLiteral("gas_taken_by")));
-    connect(m_who, &QComboBox::activated, this, [this](int index) {
-        m_takenBy = index < 0 ? 0 : m_who->itemData(index).toLongLong();
-    });
+    connect(m_who, &QComboBox::activated, this,
+            [this](int index) { m_takenBy = index < 0 ? 0 : m_who->itemData(index).toLongLong(); });
     fields->addWidget(m_who);
 
     fields->addWidget(caption("gas_when"));
@@ -420,12 +420,12 @@ QWidget *GasDetail::header() const
         gv::plain(code, 20, QFont::Black, KTone::kSlate900, QStringLiteral("gas-code")));
     const QString facts = gv::joined(c, {"gas_label", "capacity", "supplier"});
     if (!facts.isEmpty())
-        texts->addWidget(gv::plain(facts, 13, QFont::Normal, KTone::kSlate700,
-                                   QStringLiteral("gas-facts")));
+        texts->addWidget(
+            gv::plain(facts, 13, QFont::Normal, KTone::kSlate700, QStringLiteral("gas-facts")));
     const kjson::Object status = v18m(kjson::at(c, "status"));
-    texts->addWidget(new V18Chip(v18s(kjson::at(status, "label")),
-                                 v18color(v18s(kjson::at(status, "color")))),
-                     0, Qt::AlignLeft);
+    texts->addWidget(
+        new V18Chip(v18s(kjson::at(status, "label")), v18color(v18s(kjson::at(status, "color")))),
+        0, Qt::AlignLeft);
     const QString place = v18s(kjson::at(c, "last_place"));
     if (!place.isEmpty()) {
         QString line = place + QStringLiteral(" · ") + v18s(kjson::at(c, "last_used"));
@@ -475,10 +475,9 @@ void GasDetail::repaintPlaces()
             continue;
         done.insert(key);
         const bool recent = v18s(kjson::at(place, "tier")) == u"recent";
-        QPushButton *chip =
-            gv::choiceChip(v18s(kjson::at(place, "label")), m_place == key,
-                           QStringLiteral("gas-place-") + key,
-                           recent ? QStringLiteral("history") : QString());
+        QPushButton *chip = gv::choiceChip(v18s(kjson::at(place, "label")), m_place == key,
+                                           QStringLiteral("gas-place-") + key,
+                                           recent ? QStringLiteral("history") : QString());
         connect(chip, &QPushButton::clicked, this, [this, key] {
             m_place = key;
             repaintPlaces();
@@ -488,8 +487,8 @@ void GasDetail::repaintPlaces()
     }
     gv::replaceIn(m_placesHost, wrap);
     const bool offerAll = !m_showAll && m_search->text().isEmpty();
-    m_showAllButton->setText(S::f(QStringLiteral("gas_show_all"),
-                                  {{QStringLiteral("n"), qint64(places.size())}}));
+    m_showAllButton->setText(
+        S::f(QStringLiteral("gas_show_all"), {{QStringLiteral("n"), qint64(places.size())}}));
     m_showAllButton->setAccessibleName(m_showAllButton->text());
     m_showAllButton->setVisible(offerAll);
 }
@@ -513,9 +512,9 @@ QWidget *GasDetail::whenChips()
         m_when = QStringLiteral("yesterday");
         gv::replaceIn(m_whenHost, whenChips());
     });
-    QPushButton *other = gv::choiceChip(
-        m_customDate ? gv::isoDay(*m_customDate) : S::t(QStringLiteral("gas_other_date")),
-        m_when == u"custom", QStringLiteral("gas-when-other"));
+    QPushButton *other = gv::choiceChip(m_customDate ? gv::isoDay(*m_customDate)
+                                                     : S::t(QStringLiteral("gas_other_date")),
+                                        m_when == u"custom", QStringLiteral("gas-when-other"));
     // The third chip stays as it is until a day is picked.
     other->setProperty("gas-chosen", true);
     connect(other, &QPushButton::clicked, this, [this, other] {
@@ -582,7 +581,8 @@ QWidget *GasDetail::history() const
         texts->setContentsMargins(14, 8, 14, 8);
         texts->setSpacing(2);
         texts->addWidget(gv::plain(v18s(kjson::at(entry, "place")), 13.5, QFont::DemiBold,
-                                   KTone::kSlate900, QStringLiteral("gas-history-%1-place").arg(i)));
+                                   KTone::kSlate900,
+                                   QStringLiteral("gas-history-%1-place").arg(i)));
         if (!sub.isEmpty())
             texts->addWidget(gv::plain(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
                                        KTone::kSlate500,
@@ -684,14 +684,15 @@ QCoro::Task<void> GasDetail::send(kjson::Object body, QString success)
 // ---- the page
 
 GasScreen::GasScreen(qint64 id, QWidget *parent)
-    : FieldPage(QStringLiteral("gas"), S::t(QStringLiteral("gas_title")), KConfig::gasPage(),
-                [id] {
-                    kjson::Object query;
-                    if (id > 0)
-                        query["cylinder_id"] = id;
-                    return query;
-                }(),
-                parent),
+    : FieldPage(
+          QStringLiteral("gas"), S::t(QStringLiteral("gas_title")), KConfig::gasPage(),
+          [id] {
+              kjson::Object query;
+              if (id > 0)
+                  query["cylinder_id"] = id;
+              return query;
+          }(),
+          parent),
       m_id(id)
 {
     setObjectName(QStringLiteral("gas-screen"));
@@ -756,9 +757,8 @@ QWidget *GasScreen::buildPage()
 {
     const QString mode = v18s(kjson::at(*m_data, "mode"));
     const bool detailMode = mode == u"detail";
-    frame().bar->setTitle(
-        detailMode ? v18s(kjson::at(v18m(kjson::at(*m_data, "cylinder")), "code"))
-                   : v18s(kjson::at(*m_data, "title")));
+    frame().bar->setTitle(detailMode ? v18s(kjson::at(v18m(kjson::at(*m_data, "cylinder")), "code"))
+                                     : v18s(kjson::at(*m_data, "title")));
     m_scanButton->setVisible(mode == u"list");
     m_editButton->setVisible(detailMode);
     m_newButton->setVisible(mode == u"list");
@@ -889,8 +889,8 @@ QWidget *GasScreen::row(const kjson::Object &cylinder)
     titleRow->addWidget(gv::plain(code, 15, QFont::Black, KTone::kSlate900,
                                   QStringLiteral("gas-row-%1-code").arg(id), false));
     const kjson::Object status = v18m(kjson::at(cylinder, "status"));
-    titleRow->addWidget(new V18Chip(v18s(kjson::at(status, "label")),
-                                    v18color(v18s(kjson::at(status, "color")))));
+    titleRow->addWidget(
+        new V18Chip(v18s(kjson::at(status, "label")), v18color(v18s(kjson::at(status, "color")))));
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
     const QString kind = gv::joined(cylinder, {"gas_label", "capacity"});
@@ -926,10 +926,9 @@ QWidget *GasScreen::newTile()
     tile->setAccessibleName(S::t(QStringLiteral("gas_new")));
     tile->setMinimumHeight(gv::kNewTileHeight);
     tile->setAttribute(Qt::WA_StyledBackground, true);
-    tile->setStyleSheet(
-        QStringLiteral("#gas-new-tile { background: %1; border: 1.5px solid %2; "
-                       "border-radius: 14px; }")
-            .arg(KTone::kBlue50.name(), KTone::kBlue600.name()));
+    tile->setStyleSheet(QStringLiteral("#gas-new-tile { background: %1; border: 1.5px solid %2; "
+                                       "border-radius: 14px; }")
+                            .arg(KTone::kBlue50.name(), KTone::kBlue600.name()));
     connect(tile, &QAbstractButton::clicked, this, [this] { openForm(0); });
     return tile;
 }

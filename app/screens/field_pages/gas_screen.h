@@ -180,8 +180,7 @@ private:
         QString label;
     };
     [[nodiscard]] QWidget *chips(const QString &name, const QString &caption,
-                                 const QList<Choice> &choices, QString *chosen,
-                                 QLineEdit *other);
+                                 const QList<Choice> &choices, QString *chosen, QLineEdit *other);
     [[nodiscard]] QWidget *photoRow();
     QCoro::Task<void> pickPhoto();
     QCoro::Task<void> showThumb(QString path);

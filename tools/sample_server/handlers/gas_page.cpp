@@ -92,8 +92,8 @@ QList<Place> places()
                 "社外工事 — 山田様", "Site work — Yamada", "other"});
     out.append(
         {QStringLiteral("p-%1").arg(n++), "Laboratório de ensaios", "試験室", "Test lab", "other"});
-    out.append(
-        {QStringLiteral("p-%1").arg(n++), "Empréstimo a terceiros", "他社貸出", "Lent out", "other"});
+    out.append({QStringLiteral("p-%1").arg(n++), "Empréstimo a terceiros", "他社貸出", "Lent out",
+                "other"});
     return out;
 }
 
@@ -149,8 +149,8 @@ QList<Cylinder> seed()
          27},
         {3, "GAS-0003", "mix", "10 m³", "Air Liquide", "in_use", "/uploads/stock/bars.jpg", "p-1",
          "2026-12-30", 42},
-        {4, "GAS-0004", "argon", "10 m³", "Air Liquide", "full", "/uploads/stock/pipe.jpg", "",
-         "", 0},
+        {4, "GAS-0004", "argon", "10 m³", "Air Liquide", "full", "/uploads/stock/pipe.jpg", "", "",
+         0},
         {5, "GAS-0005", "co2", "25 kg", "Iwatani", "full", "", "p-8", "2026-12-18", 3},
         {6, "GAS-0006", "nitrogen", "40 L", "Iwatani", "empty", "/uploads/stock/bars.jpg", "p-23",
          "2026-12-22", 31},
@@ -297,30 +297,31 @@ QJsonObject detailOf(KSampleServer &server, const Cylinder &c, Lang lang)
                                    {"notes", m.value("notes").toString()}});
     }
     if (c.id <= 3 || c.id == 6 || c.id == 7) {
-        history.append(QJsonObject{
-            {"place", placeLabel(QStringLiteral("p-%1").arg(c.id + 4), lang)},
-            {"used_at", dayLabel(QStringLiteral("2026-12-15"), lang)},
-            {"ended_at", dayLabel(QStringLiteral("2026-12-19"), lang)},
-            {"taken_by", "Bruno Sato"},
-            {"notes", pick(lang, "Troca de regulador", "レギュレーター交換", "Regulator replaced")}});
+        history.append(
+            QJsonObject{{"place", placeLabel(QStringLiteral("p-%1").arg(c.id + 4), lang)},
+                        {"used_at", dayLabel(QStringLiteral("2026-12-15"), lang)},
+                        {"ended_at", dayLabel(QStringLiteral("2026-12-19"), lang)},
+                        {"taken_by", "Bruno Sato"},
+                        {"notes", pick(lang, "Troca de regulador", "レギュレーター交換",
+                                       "Regulator replaced")}});
         history.append(QJsonObject{{"place", placeLabel(QStringLiteral("p-1"), lang)},
                                    {"used_at", dayLabel(QStringLiteral("2026-12-02"), lang)},
                                    {"ended_at", dayLabel(QStringLiteral("2026-12-10"), lang)},
                                    {"taken_by", "Carla Mendes"},
                                    {"notes", ""}});
     }
-    return {{"mode", "detail"},
-            {"title", c.code},
-            {"cylinder", cylinder},
-            {"labels",
-             QJsonObject{{"gas_date_today", pick(lang, "Hoje", "今日", "Today")},
-                         {"gas_date_yesterday", pick(lang, "Ontem", "昨日", "Yesterday")}}},
-            {"places", placeList},
-            {"staff", staff},
-            {"history", history},
-            {"my_staff_id", 42},
-            {"today", today.toString(Qt::ISODate)},
-            {"yesterday", today.addDays(-1).toString(Qt::ISODate)}};
+    return {
+        {"mode", "detail"},
+        {"title", c.code},
+        {"cylinder", cylinder},
+        {"labels", QJsonObject{{"gas_date_today", pick(lang, "Hoje", "今日", "Today")},
+                               {"gas_date_yesterday", pick(lang, "Ontem", "昨日", "Yesterday")}}},
+        {"places", placeList},
+        {"staff", staff},
+        {"history", history},
+        {"my_staff_id", 42},
+        {"today", today.toString(Qt::ISODate)},
+        {"yesterday", today.addDays(-1).toString(Qt::ISODate)}};
 }
 
 QJsonObject formOf(KSampleServer &server, int id, Lang lang)
@@ -363,24 +364,23 @@ void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
     kSampleJson(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-const KSampleRoute kGasPage("GET", "/api/mobile/brisel/v1/gas_page.php",
-                            [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                                if (!kSampleAuthorized(server, exchange))
-                                    return;
-                                const KLocalHttpRequest &request = exchange->request();
-                                const Lang lang = kSampleLangOf(request);
-                                const int id =
-                                    request.queryValue(QStringLiteral("cylinder_id")).toInt();
-                                const QString view = request.queryValue(QStringLiteral("view"));
-                                if (view == u"new" || view == u"edit")
-                                    return answer(exchange, 200,
-                                                  formOf(server, view == u"new" ? 0 : id, lang));
-                                for (const Cylinder &c : cylinders(server)) {
-                                    if (id > 0 && c.id == id)
-                                        return answer(exchange, 200, detailOf(server, c, lang));
-                                }
-                                answer(exchange, 200, listOf(server, lang));
-                            });
+const KSampleRoute
+    kGasPage("GET", "/api/mobile/brisel/v1/gas_page.php",
+             [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                 if (!kSampleAuthorized(server, exchange))
+                     return;
+                 const KLocalHttpRequest &request = exchange->request();
+                 const Lang lang = kSampleLangOf(request);
+                 const int id = request.queryValue(QStringLiteral("cylinder_id")).toInt();
+                 const QString view = request.queryValue(QStringLiteral("view"));
+                 if (view == u"new" || view == u"edit")
+                     return answer(exchange, 200, formOf(server, view == u"new" ? 0 : id, lang));
+                 for (const Cylinder &c : cylinders(server)) {
+                     if (id > 0 && c.id == id)
+                         return answer(exchange, 200, detailOf(server, c, lang));
+                 }
+                 answer(exchange, 200, listOf(server, lang));
+             });
 
 QString field(const QList<KSamplePart> &parts, const char *name)
 {
@@ -402,8 +402,7 @@ const KSampleRoute kGasActions(
             const QString action = field(*parts, "action");
             const int id = field(*parts, "cylinder_id").toInt();
             const QString code = field(*parts, "cylinder_code").trimmed();
-            if ((action != u"create_cylinder" && action != u"update_cylinder") ||
-                code.isEmpty())
+            if ((action != u"create_cylinder" && action != u"update_cylinder") || code.isEmpty())
                 return answer(exchange, 400, invalid);
             for (const Cylinder &c : list) {
                 if (c.code.compare(code, Qt::CaseInsensitive) == 0 &&
@@ -439,7 +438,8 @@ const KSampleRoute kGasActions(
             if (action == u"create_cylinder")
                 list.append(made);
             keep(server, list);
-            return answer(exchange, 200, {{"message", pick(lang, "Salvo", "保存しました", "Saved")}});
+            return answer(exchange, 200,
+                          {{"message", pick(lang, "Salvo", "保存しました", "Saved")}});
         }
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         const int id = body.value("cylinder_id").toInt();
