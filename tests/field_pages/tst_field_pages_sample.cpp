@@ -98,8 +98,9 @@ private Q_SLOTS:
                     labels << kjson::str(item, "label");
             }
         }
-        QCOMPARE(labels, (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas",
-                                      "Locais", "Patrimônio", "Cilindros de gás"}));
+        QCOMPARE(labels,
+                 (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas", "Locais",
+                              "Patrimônio", "Cilindros de gás", "Ponto externo"}));
 
         const kjson::Value modules =
             mergedMenu(QStringLiteral("api/mobile/brisel/v1/modules.php.json"));

@@ -13,6 +13,7 @@
 #include "nav/web_native_route.h"
 #include "screens/field_pages/asset_screen.h"
 #include "screens/field_pages/downloads_screen.h"
+#include "screens/field_pages/external_clock_screen.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
@@ -273,6 +274,12 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
         values["id"] = KQaOpen::number(p[1]);
         return KQaOpen::screen(QStringLiteral("GasFormScreen"), std::move(values));
     });
+
+    // The external clock: clocking in for a trip or an event day, and out again.
+    registry.addScreen("ExternalClockScreen", [](const kjson::Object &, const KScreenActions &) {
+        return static_cast<QWidget *>(new ExternalClockScreen);
+    });
+    registry.addRouteRow("external_clock", "ExternalClockScreen", "");
 
     // The receive dialog of a purchase item or a whole order (the purchasing receipt page opens
     // it with its `labels` and an `item` or an `order`); it closes with the receipt's answer.

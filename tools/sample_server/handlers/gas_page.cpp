@@ -24,6 +24,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace gas_page_sample {
 
 using Lang = KSampleLang;
 
@@ -483,4 +484,5 @@ const KSampleRoute kGasActions(
         answer(exchange, 200, {{"message", pick(lang, "Salvo", "保存しました", "Saved")}});
     });
 
+} // namespace gas_page_sample
 } // namespace
