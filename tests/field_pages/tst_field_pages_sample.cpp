@@ -10,6 +10,7 @@
 #include "nav/web_native_route.h"
 #include "screens/field_pages/asset_screen.h"
 #include "screens/field_pages/downloads_screen.h"
+#include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,8 +98,9 @@ private Q_SLOTS:
                     labels << kjson::str(item, "label");
             }
         }
-        QCOMPARE(labels, (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas",
-                                      "Locais", "Patrimônio"}));
+        QCOMPARE(labels,
+                 (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas", "Locais",
+                              "Patrimônio", "Cilindros de gás", "Ponto externo"}));
 
         const kjson::Value modules =
             mergedMenu(QStringLiteral("api/mobile/brisel/v1/modules.php.json"));
@@ -201,6 +204,47 @@ private Q_SLOTS:
         const qsizetype before = kjson::objects(page, "usage").size();
         kAwait(asset->postUsage(QStringLiteral("20"), QStringLiteral("Teste")));
         QCOMPARE(kjson::objects(*asset->payload(), "usage").size(), before + 1);
+    }
+
+    void gasCylindersOfTheSampleCompany()
+    {
+        auto *list = open<GasScreen>("gas");
+        QVERIFY(list);
+        QCOMPARE(kjson::str(*list->payload(), "mode"), QStringLiteral("list"));
+        const QList<kjson::Object> cylinders = kjson::objects(*list->payload(), "cylinders");
+        QCOMPARE(cylinders.size(), 8);
+        QSet<QString> statuses;
+        for (const kjson::Object &c : cylinders)
+            statuses.insert(kjson::str(kjson::object(c, "status"), "key"));
+        QCOMPARE(statuses.size(), 4);
+        QCOMPARE(kjson::str(kjson::object(cylinders.at(0), "status"), "label"),
+                 QStringLiteral("使用中"));
+
+        // Cylinder 3: the places, the staff with the user, and a use logged joins its history.
+        auto *one = open<GasScreen>("gas", 3);
+        QVERIFY(one && one->detail());
+        const kjson::Object page = *one->payload();
+        QCOMPARE(kjson::objects(page, "places").size(), 30);
+        QCOMPARE(kjson::integer(page, "my_staff_id"), 42);
+        QCOMPARE(one->detail()->takenBy(), 42);
+        QCOMPARE(one->detail()->usedAt(), QDate::currentDate().toString(Qt::ISODate));
+        const qsizetype before = kjson::objects(page, "history").size();
+        one->findChild<QPushButton *>(QStringLiteral("gas-place-p-7"))->click();
+        kAwait(one->detail()->record());
+        QCOMPARE(kjson::objects(*one->payload(), "history").size(), before + 1);
+        QCOMPARE(kjson::str(kjson::objects(*one->payload(), "history").first(), "taken_by"),
+                 QStringLiteral("Ana Lima"));
+
+        // The form proposes the next code; a code another cylinder has is refused.
+        auto *form = new GasFormScreen(0);
+        kDetach(m_env->navigator->push(form), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return form->hasPage(); }));
+        auto *code = form->findChild<QLineEdit *>(QStringLiteral("gas-form-code"));
+        QCOMPARE(code->text(), QStringLiteral("GAS-0009"));
+        code->setText(QStringLiteral("gas-0002"));
+        kAwait(form->save());
+        QCOMPARE(m_env->snack(), QStringLiteral("Código duplicado"));
+        QCOMPARE(m_env->top(), form);
     }
 
     void downloadsOfTheSampleCompany()

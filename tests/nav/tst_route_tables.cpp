@@ -181,15 +181,17 @@ private slots:
                                             const KScreenActions &actions) -> QWidget * {
                 return new KPlaceholderPage(QStringLiteral("recorded"), values, actions);
             });
-            std::unique_ptr<QWidget> page(KScreenRegistry::make(QStringLiteral("GasScreen")));
+            std::unique_ptr<QWidget> page(
+                KScreenRegistry::make(QStringLiteral("MeetingRequestScreen")));
             QCOMPARE(page->objectName(), QStringLiteral("recorded"));
         }
         QVERIFY(!KAreaRegistry::hasInstance());
         KTestRoot second;
-        std::unique_ptr<QWidget> page(KScreenRegistry::make(QStringLiteral("GasScreen")));
-        QCOMPARE(page->objectName(), QStringLiteral("GasScreen"));
+        std::unique_ptr<QWidget> page(
+            KScreenRegistry::make(QStringLiteral("MeetingRequestScreen")));
+        QCOMPARE(page->objectName(), QStringLiteral("MeetingRequestScreen"));
         QVERIFY(second.services().areas().conflicts().isEmpty());
-        QVERIFY(second.services().areas().route(QStringLiteral("gas")));
+        QVERIFY(second.services().areas().route(QStringLiteral("meeting_request")));
     }
 
     /// A malformed row, a key claimed twice and a class registered twice are refused and

@@ -13,7 +13,9 @@
 #include "nav/web_native_route.h"
 #include "screens/field_pages/asset_screen.h"
 #include "screens/field_pages/downloads_screen.h"
+#include "screens/field_pages/external_clock_screen.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/ocr_dialog.h"
@@ -247,6 +249,37 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
         values["rn"] = "";
         return KQaOpen::screen(QStringLiteral("AssetScreen"), std::move(values));
     });
+
+    // Gas cylinders: the list by status, or one cylinder with its use log; the form creates and
+    // edits cylinders.
+    registry.addScreen("GasScreen", [](const kjson::Object &values, const KScreenActions &) {
+        return static_cast<QWidget *>(new GasScreen(kjson::integer(values, "id")));
+    });
+    registry.addRouteRow("gas", "GasScreen", "id=r:id");
+    registry.addScreen("GasFormScreen", [](const kjson::Object &values, const KScreenActions &) {
+        return static_cast<QWidget *>(new GasFormScreen(kjson::integer(values, "id")));
+    });
+    // gas:<id>: one cylinder; gas_form:<id>: the form (0 for a new cylinder).
+    registry.addQaEntry("gas", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() != 2 || KQaOpen::number(p[1]) <= 0)
+            return std::nullopt;
+        kjson::Object values;
+        values["id"] = KQaOpen::number(p[1]);
+        return KQaOpen::screen(QStringLiteral("GasScreen"), std::move(values));
+    });
+    registry.addQaEntry("gas_form", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() != 2 || KQaOpen::number(p[1]) < 0)
+            return std::nullopt;
+        kjson::Object values;
+        values["id"] = KQaOpen::number(p[1]);
+        return KQaOpen::screen(QStringLiteral("GasFormScreen"), std::move(values));
+    });
+
+    // The external clock: clocking in for a trip or an event day, and out again.
+    registry.addScreen("ExternalClockScreen", [](const kjson::Object &, const KScreenActions &) {
+        return static_cast<QWidget *>(new ExternalClockScreen);
+    });
+    registry.addRouteRow("external_clock", "ExternalClockScreen", "");
 
     // The receive dialog of a purchase item or a whole order (the purchasing receipt page opens
     // it with its `labels` and an `item` or an `order`); it closes with the receipt's answer.

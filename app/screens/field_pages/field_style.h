@@ -22,4 +22,7 @@ inline constexpr QColor kRequestGround = QColor(0xFA, 0xCC, 0x15);
 inline constexpr QColor kRequestInk = QColor(0x42, 0x20, 0x06);
 inline constexpr QColor kRequestEdge = QColor(0xEA, 0xB3, 0x08);
 
+/// A count tile whose status the server gives no colour.
+inline constexpr QColor kStatusFallback = QColor(0x00, 0x7B, 0xFF);
+
 } // namespace field_style

@@ -58,7 +58,8 @@ QWidget *mpConfirmContent(const KConfirmAsk &ask, bool danger)
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(KTheme::kSpaceS);
     buttons->addStretch(1);
-    auto *cancel = new QPushButton(S::t(QStringLiteral("common_cancel")));
+    auto *cancel = new QPushButton(ask.cancelLabel.isEmpty() ? S::t(QStringLiteral("common_cancel"))
+                                                             : kPlainButtonText(ask.cancelLabel));
     cancel->setObjectName(QStringLiteral("confirm-cancel"));
     cancel->setProperty("kind", QStringLiteral("text"));
     cancel->setMinimumHeight(kMpConfirmButtonHeight);

@@ -19,13 +19,15 @@ class QWidget;
 QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger = false,
                             QColor confirmColor = QColor());
 
-/// A yes/no question with its own words: a bold title above the message (none when empty) and
-/// the confirm button's label (else "common_confirm") in `confirmColor` (else blue).
+/// A yes/no question with its own words: a bold title above the message (none when empty),
+/// the confirm button's label (else "common_confirm") in `confirmColor` (else blue) and the
+/// cancel button's label (else "common_cancel").
 struct KConfirmAsk {
     QString title;
     QString message;
     QString confirmLabel;
     QColor confirmColor;
+    QString cancelLabel;
 };
 /// `mpConfirm` with the title and the confirm label of `ask`; the same parts and answers.
 QCoro::Task<bool> kConfirmAsk(QWidget *context, KConfirmAsk ask);

@@ -1,0 +1,299 @@
+#include "screens/field_pages/external_clock_screen.h"
+
+#include "core/api.h"
+#include "core/attempt.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/field_values.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/confirm.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace area::field_pages {
+
+namespace external_clock {
+
+QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+              const QString &name = {})
+{
+    auto *label = new KKitLabel(text, px, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+struct StateLook {
+    const char *text;
+    const char *hint;
+    QColor tone;
+    const char *icon;
+};
+
+StateLook lookOf(const QString &state)
+{
+    if (state == u"external_active")
+        return {"external_active", "external_active_hint", KTone::kAmber500, "directions_car"};
+    if (state == u"other_active")
+        return {"other_clock_active", "other_clock_active_hint", KTone::kSky500, "info"};
+    if (state == u"closed")
+        return {"clock_closed", "clock_closed_hint", KTone::kSteelGrey, "lock_clock"};
+    return {"external_ready", "external_ready_hint", KTone::kGreen600, "login"};
+}
+
+} // namespace external_clock
+
+namespace xc = external_clock;
+
+kjson::Object externalClockBody(const QString &action, bool eventDay, const QString &destination,
+                                const QString &distance, const QString &route, bool via)
+{
+    kjson::Object body;
+    body["action"] = kjson::jstr(action);
+    if (eventDay)
+        return body;
+    body["trip_destination"] = kjson::jstr(destination.trimmed());
+    body["trip_distance_km"] = kjson::jstr(distance.trimmed());
+    body["trip_route"] = kjson::jstr(route);
+    body["trip_via_company"] = via ? 1 : 0;
+    return body;
+}
+
+ExternalClockScreen::ExternalClockScreen(QWidget *parent)
+    : FieldPage(QStringLiteral("external-clock"), S::t(QStringLiteral("xc_title")),
+                KConfig::externalClockPage(), {}, parent)
+{
+    setObjectName(QStringLiteral("external-clock-screen"));
+    // The trip fields live as long as the page: each answer's content takes them in.
+    m_dest = new QLineEdit(this);
+    m_dest->setObjectName(QStringLiteral("external-clock-dest"));
+    m_dest->hide();
+    m_km = new QLineEdit(this);
+    m_km->setObjectName(QStringLiteral("external-clock-km"));
+    m_km->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    // Digits and one decimal point, no sign.
+    m_km->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), m_km));
+    m_km->hide();
+    m_via = new QCheckBox(this);
+    m_via->setObjectName(QStringLiteral("external-clock-via"));
+    m_via->hide();
+}
+
+void ExternalClockScreen::readPage(const kjson::Object &answer)
+{
+    (void)v18l(kjson::at(answer, "routes"));
+    m_data = answer;
+}
+
+QPushButton *ExternalClockScreen::clockButton(const QString &action)
+{
+    const kjson::Object labels = v18m(kjson::at(*m_data, "labels"));
+    const bool in = action == u"in";
+    auto *button = new QPushButton(
+        KIcons::named(in ? QStringLiteral("login") : QStringLiteral("logout"), Qt::white),
+        v18s(kjson::at(labels, in ? "in" : "out")));
+    button->setObjectName(QStringLiteral("external-clock-") + action);
+    button->setProperty("kind", QStringLiteral("filled"));
+    button->setMinimumHeight(48);
+    if (!in)
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }")
+                                  .arg(KTone::kAmber500.name()));
+    connect(button, &QPushButton::clicked, this,
+            [this, action] { kDetach(clock(action), QStringLiteral("clocking for a trip")); });
+    button->setEnabled(!m_busy);
+    m_buttons.append(button);
+    return button;
+}
+
+QWidget *ExternalClockScreen::buildPage()
+{
+    m_buttons.clear();
+    frame().bar->setTitle(v18s(kjson::at(*m_data, "title")));
+    const kjson::Object labels = v18m(kjson::at(*m_data, "labels"));
+    const auto t = [&labels](const char *key) { return v18s(kjson::at(labels, key)); };
+    const bool eventDay = kjson::isTrue(kjson::at(*m_data, "event_day"));
+    const QString state = v18s(kjson::at(*m_data, "state"));
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("external-clock-page"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    column->setSpacing(12);
+    column->addWidget(
+        xc::plain(t("hello") + QStringLiteral(", ") + v18s(kjson::at(*m_data, "name")), 20,
+                  QFont::Bold, KTone::kSlate900, QStringLiteral("external-clock-hello")));
+    if (!eventDay)
+        column->addWidget(xc::plain(t("sub"), 13, QFont::Normal, KTone::kSlate500));
+
+    // Status.
+    const xc::StateLook look = xc::lookOf(state);
+    auto *status = new QWidget;
+    auto *row = new QHBoxLayout(status);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto *mark = new QLabel;
+    mark->setPixmap(KIcons::named(QString::fromLatin1(look.icon), look.tone).pixmap(32, 32));
+    mark->setFixedSize(32, 32);
+    row->addWidget(mark, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(xc::plain(t(look.text), 16, QFont::Bold, look.tone,
+                               QStringLiteral("external-clock-status")));
+    if (!(eventDay && state == u"ready"))
+        texts->addWidget(xc::plain(t(look.hint), 12.5, QFont::Normal, KTone::kSlate700,
+                                   QStringLiteral("external-clock-hint")));
+    if (eventDay) {
+        for (const char *key : {"event_label", "event_name"}) {
+            const QString text = v18s(kjson::at(*m_data, key));
+            if (!text.isEmpty())
+                texts->addWidget(xc::plain(text, 12.5, QFont::Normal, KTone::kSlate500));
+        }
+    }
+    const QString inTime = v18s(kjson::at(*m_data, "in_time"));
+    if (!inTime.isEmpty()) {
+        QString line = t("in") + QStringLiteral(" ") + inTime;
+        const QString where = v18s(kjson::at(*m_data, "in_location"));
+        if (!where.isEmpty())
+            line += QStringLiteral(" · ") + where;
+        texts->addWidget(xc::plain(line, 12, QFont::Normal, KTone::kSlate500,
+                                   QStringLiteral("external-clock-in-line")));
+    }
+    row->addLayout(texts, 1);
+    column->addWidget(new KCard(status));
+
+    if (state == u"ready" && eventDay)
+        column->addWidget(clockButton(QStringLiteral("in")));
+    if (state == u"ready" && !eventDay) {
+        column->addWidget(new KSectionTitle(t("details")));
+        auto *trip = new QWidget;
+        trip->setObjectName(QStringLiteral("external-clock-trip"));
+        auto *fields = new QVBoxLayout(trip);
+        fields->setContentsMargins(0, 0, 0, 0);
+        fields->setSpacing(8);
+        fields->addWidget(xc::plain(t("details_hint"), 12, QFont::Normal, KTone::kSlate500));
+        m_dest->setParent(trip);
+        m_dest->setPlaceholderText(t("dest"));
+        m_dest->setAccessibleName(t("dest"));
+        m_dest->show();
+        fields->addWidget(m_dest);
+        auto *kmRow = new QHBoxLayout;
+        m_km->setParent(trip);
+        m_km->setPlaceholderText(t("km"));
+        m_km->setAccessibleName(t("km"));
+        m_km->show();
+        kmRow->addWidget(m_km, 1);
+        kmRow->addWidget(xc::plain(QStringLiteral("km"), 13, QFont::Normal, KTone::kSlate500));
+        fields->addLayout(kmRow);
+        fields->addWidget(xc::plain(t("route"), 13.5, QFont::Bold, KTone::kSlate900));
+        auto *wrap = new QWidget;
+        auto *flow = new KFlowLayout(wrap, 6, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        QList<std::pair<QPushButton *, QString>> chips;
+        for (const kjson::Object &entry : v18l(kjson::at(*m_data, "routes"))) {
+            const QString key = v18s(kjson::at(entry, "key"));
+            auto *chip = new QPushButton(v18s(kjson::at(entry, "label")));
+            chip->setObjectName(QStringLiteral("external-clock-route-") + key);
+            chip->setAccessibleName(chip->text());
+            chip->setProperty("kRole", QStringLiteral("chip"));
+            chip->setCheckable(true);
+            flow->addWidget(chip);
+            chips.append({chip, key});
+        }
+        const auto paint = [this, chips] {
+            for (const auto &[chip, key] : chips)
+                chip->setChecked(m_route == key);
+        };
+        for (const auto &[chip, key] : chips)
+            connect(chip, &QPushButton::clicked, wrap, [this, key, paint] {
+                m_route = key;
+                paint();
+            });
+        paint();
+        fields->addWidget(wrap);
+        m_via->setParent(trip);
+        m_via->setText(t("via"));
+        m_via->setAccessibleName(t("via"));
+        m_via->show();
+        fields->addWidget(m_via);
+        fields->addWidget(xc::plain(t("via_hint"), 12, QFont::Normal, KTone::kSlate500));
+        fields->addWidget(clockButton(QStringLiteral("in")));
+        column->addWidget(new KCard(trip));
+    }
+    if (state == u"external_active")
+        column->addWidget(clockButton(QStringLiteral("out")));
+    QLabel *secure = xc::plain(t("secure_hint"), 11.5, QFont::Normal, KTone::kSlate500);
+    secure->setAlignment(Qt::AlignHCenter);
+    column->addWidget(secure);
+    column->addStretch(1);
+    return content;
+}
+
+void ExternalClockScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (const QPointer<QPushButton> &button : m_buttons)
+        if (button)
+            button->setEnabled(!busy);
+}
+
+QCoro::Task<void> ExternalClockScreen::clock(QString action)
+{
+    if (m_busy)
+        co_return;
+    QPointer<ExternalClockScreen> self(this);
+    const kjson::Object labels = m_data ? v18m(kjson::at(*m_data, "labels")) : kjson::Object();
+    const bool eventDay = m_data && kjson::isTrue(kjson::at(*m_data, "event_day"));
+    const bool in = action == u"in";
+    const auto t = [&labels](const char *key) { return v18s(kjson::at(labels, key)); };
+    if (!eventDay && in && m_dest->text().trimmed().isEmpty()) {
+        v18snack(this, t("dest_req"), false);
+        co_return;
+    }
+    KConfirmAsk ask;
+    ask.title = t(in ? "confirm_in_title" : "confirm_out_title");
+    ask.message = t(in ? "confirm_in_body" : "confirm_out_body");
+    ask.cancelLabel = t("cancel");
+    ask.confirmLabel = t("confirm_now");
+    QCoro::Task<bool> asking = kConfirmAsk(this, std::move(ask));
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes || m_busy)
+        co_return;
+    setBusy(true);
+    // The fields are read after the confirmation: what is posted is what they hold then.
+    kjson::Object body = externalClockBody(action, eventDay, m_dest->text(), m_km->text(), m_route,
+                                           m_via->isChecked());
+    QCoro::Task<kjson::Object> posting =
+        KApi::instance().post(KConfig::externalClockPage(), kjson::Value(std::move(body)));
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
+    if (!self)
+        co_return;
+    if (answer.ok()) {
+        v18snack(this, v18s(kjson::at(answer.value(), "message")));
+        QCoro::Task<void> reloading = reloadAndWait();
+        co_await std::move(reloading);
+        if (!self)
+            co_return;
+    } else {
+        v18snack(this, v18err(answer.failure()), false);
+    }
+    setBusy(false);
+}
+
+} // namespace area::field_pages
