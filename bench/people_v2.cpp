@@ -16,6 +16,7 @@
 #include "kits/tv_presentation/people_v2/people_boards.h"
 #include "kits/tv_presentation/people_v2/people_v2_view.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 
 using namespace std::chrono_literals;
@@ -261,7 +262,10 @@ void staffPackAndFit(benchmark::State &state)
     const qreal nowCell = (row - fixed[0] - fixed[1] - fixed[2] - 4 * 8) * 160 / (125 + 160);
     PeopleStaffBoard staff(*board.view);
     qsizetype lines = 0;
+    double first = -1;
     for (auto _ : state) {
+        QElapsedTimer took;
+        took.start();
         const QList<V2Line> packed = staff.offLines(m, off, offBody);
         lines = packed.size();
         for (const kjson::Object &person : working) {
@@ -269,7 +273,11 @@ void staffPackAndFit(benchmark::State &state)
             pills->resize({nowCell, pills->size().height()});
             delete pills;
         }
+        // The first pass shapes every name and activity; later ones find their widths.
+        if (first < 0)
+            first = double(took.nsecsElapsed()) / 1e6;
     }
+    state.counters["first_pass_ms"] = first;
     state.counters["off_lines"] = double(lines);
     state.counters["off_body_px"] = offBody;
     state.counters["now_cell_px"] = nowCell;
