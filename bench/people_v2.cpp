@@ -5,13 +5,18 @@
 // - one second of the ticker (clock, live dot) and the tick that raises the 30-second pulse
 //   should each repaint at most 3 % of the frame's pixels (counter `repaint_pct`) and build
 //   nothing (counter `builds`).
+// - the staff board's own fitting: packing 300 off names into chip lines and fitting the
+//   activity pills of 100 working rows into their cells at 1920 × 1080 should take at most a
+//   quarter of a 16 ms frame (`staffPackAndFit`).
 // Run with `make bench BENCH=people_v2`.
 #include "bench_support.h"
 
 #include "sales_board.h"
 
+#include "kits/tv_presentation/people_v2/people_boards.h"
 #include "kits/tv_presentation/people_v2/people_v2_view.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 
 using namespace std::chrono_literals;
@@ -209,6 +214,75 @@ void peoplePulse(benchmark::State &state)
     measureTicks(state, true);
 }
 BENCHMARK(peoplePulse)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// The people of the staff board: `count` names of varied length, and for working people
+/// three activities with long titles (more than their cell holds).
+QList<kjson::Object> staffPeople(int count, bool working)
+{
+    const char *const first[] = {"Ana",   "Kenji",  "Bruno",    "Carla", "Yuki",
+                                 "Paulo", "Mariko", "Fernanda", "Joao",  "Haruto"};
+    const char *const last[] = {"Souza",      "Ito",    "Sato",     "Mendes", "Tanaka",
+                                "Nascimento", "Suzuki", "Oliveira", "Kato",   "Yamamoto"};
+    QList<kjson::Object> people;
+    for (int i = 0; i < count; ++i) {
+        kjson::Object person{
+            {"name", kjson::jstr(QStringLiteral("%1 %2").arg(QLatin1String(first[i % 10]),
+                                                             QLatin1String(last[i / 10 % 10])))},
+            {"initial", "A"}};
+        if (working) {
+            kjson::Array acts;
+            const char *const tones[] = {"doing", "open", "wait"};
+            for (int a = 0; a < 3; ++a)
+                acts.push_back(kjson::Object{
+                    {"tone", tones[a]},
+                    {"icon", "fa-screwdriver-wrench"},
+                    {"verb", "Soldando"},
+                    {"title", kjson::jstr(QStringLiteral("OS-%1 Guarda-corpo inox da obra Norte")
+                                              .arg(4500 + i * 3 + a))},
+                    {"time", "08:15"}});
+            person["acts"] = acts;
+        }
+        people.append(std::move(person));
+    }
+    return people;
+}
+
+void staffPackAndFit(benchmark::State &state)
+{
+    Board board;
+    const VaduMetrics m(1920, 1080);
+    const QList<kjson::Object> off = staffPeople(300, false);
+    const QList<kjson::Object> working = staffPeople(100, true);
+    // The widths of the board at 1920 × 1080: the side column's off block and the working
+    // block's "now" cell (its share of the row's flexible room).
+    const qreal side = (1920 - 2 * 12 - 10) * 100.0 / 262;
+    const qreal offBody = side - 2 * 10;
+    const std::array<qreal, 3> fixed = PeopleStaffBoard::staffCols(m);
+    const qreal row = 1920 - 2 * 12 - 10 - side - 28;
+    const qreal nowCell = (row - fixed[0] - fixed[1] - fixed[2] - 4 * 8) * 160 / (125 + 160);
+    PeopleStaffBoard staff(*board.view);
+    qsizetype lines = 0;
+    double first = -1;
+    for (auto _ : state) {
+        QElapsedTimer took;
+        took.start();
+        const QList<V2Line> packed = staff.offLines(m, off, offBody);
+        lines = packed.size();
+        for (const kjson::Object &person : working) {
+            V2Item *pills = staff.acts(m, person);
+            pills->resize({nowCell, pills->size().height()});
+            delete pills;
+        }
+        // The first pass shapes every name and activity; later ones find their widths.
+        if (first < 0)
+            first = double(took.nsecsElapsed()) / 1e6;
+    }
+    state.counters["first_pass_ms"] = first;
+    state.counters["off_lines"] = double(lines);
+    state.counters["off_body_px"] = offBody;
+    state.counters["now_cell_px"] = nowCell;
+}
+BENCHMARK(staffPackAndFit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -23,7 +23,7 @@ namespace area::field_pages {
 struct ReceiptRow {
     enum class Kind { Head, Item, Done };
     Kind kind = Kind::Item;
-    /// The order (head and item rows).
+    /// The order: whole in head rows, its own fields without `items` in item rows.
     kjson::Object order;
     /// The item (item rows) or the received row.
     kjson::Object data;

@@ -684,6 +684,14 @@ void ReceiptsScreen::renderList()
             const QList<kjson::Object> items = m_filter.visibleItems(order, dates);
             if (items.isEmpty())
                 continue;
+            // The item rows read the order's own fields, not its items: each gets the order
+            // without them (a page of long orders would copy every item once per row).
+            kjson::Object own;
+            own.reserve(order.size());
+            for (const auto &field : order) {
+                if (field.key() != "items")
+                    own.emplace(field.key(), field.value());
+            }
             ReceiptRow head;
             head.kind = ReceiptRow::Kind::Head;
             head.order = order;
@@ -692,7 +700,7 @@ void ReceiptsScreen::renderList()
             for (int i = 0; i < items.size(); ++i) {
                 ReceiptRow r;
                 r.kind = ReceiptRow::Kind::Item;
-                r.order = order;
+                r.order = own;
                 r.data = items.at(i);
                 r.id = v18i(kjson::at(items.at(i), "id"));
                 r.last = i == items.size() - 1;

@@ -6,6 +6,7 @@
 #include "kits/tv_presentation/people_v2/people_v2_view.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <cmath>
 
@@ -183,7 +184,27 @@ QList<QList<int>> packChips(const QList<qreal> &widths, qreal bodyWidth)
 
 qreal textWidth(const QString &text, qreal size, int weight)
 {
-    return QFontMetricsF(vaduFont(size, weight)).horizontalAdvance(text);
+    // The same names and activities come back at every rebuild: each is shaped once.
+    static QHash<QString, qreal> widths;
+    static QHash<QString, QFont> fonts;
+    const QString style = QString::number(size) + QLatin1Char('/') + QString::number(weight);
+    QString key = text;
+    key += QChar(0x1F);
+    key += style;
+    const auto found = widths.constFind(key);
+    if (found != widths.constEnd())
+        return *found;
+    auto font = fonts.constFind(style);
+    if (font == fonts.constEnd()) {
+        if (fonts.size() > 64)
+            fonts.clear();
+        font = fonts.insert(style, vaduFont(size, weight));
+    }
+    if (widths.size() > 20000)
+        widths.clear();
+    const qreal width = QFontMetricsF(*font).horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
 }
 
 } // namespace people_v2
