@@ -135,7 +135,8 @@ private slots:
             if (areas.factory(className))
                 registered << QStringLiteral("%1: %2").arg(QLatin1String(row.table), className);
         }
-        QVERIFY(named > 20);
+        // The tables were read (they shrink as the areas build their screens).
+        QVERIFY(named > 0);
         QVERIFY2(registered.isEmpty(), qPrintable(registered.join(u'\n')));
     }
 
