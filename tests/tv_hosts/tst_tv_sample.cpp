@@ -578,7 +578,9 @@ private Q_SLOTS:
         boardQueries.clear();
         const QString before = view->staffSig();
         view->refreshStaffNow();
-        QVERIFY(kSettle());
+        // The nudges' stream stays open, so the check is awaited rather than every request.
+        QVERIFY(kWaitFor([view] { return !view->staffRefreshing(); }));
+        kDrainEvents();
         QVERIFY(view->staffSig().startsWith(u"tm-"));
         // The nudges' stream asks for its token beside them.
         QVERIFY(boardQueries.removeAll(QStringLiteral("operations_v2_page.php?staff_sig=1&rt=1")) <=

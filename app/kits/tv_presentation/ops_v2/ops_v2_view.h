@@ -94,6 +94,8 @@ public:
     [[nodiscard]] const kjson::Object &staff() const { return m_staff; }
     [[nodiscard]] bool hasStaff() const { return !m_staff.empty(); }
     [[nodiscard]] const QString &staffSig() const { return m_staffSig; }
+    /// Whether a staff check or its team page fetch is under way.
+    [[nodiscard]] bool staffRefreshing() const { return m_staffBusy; }
     [[nodiscard]] qint64 staffMs() const { return m_staffMs; }
     /// The staff block's text of a key when it has one, else the page's.
     [[nodiscard]] QString ts(const QString &key) const;
