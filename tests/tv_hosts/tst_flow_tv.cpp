@@ -507,7 +507,8 @@ private Q_SLOTS:
         rows[1] = QJsonObject{{"progress", 45}};
         rows[2] = QJsonObject{{"progress", "x"}};
         FlowTvScreen *s = shown("dx", QSize(1280, 720), page({}, {{"table_rows", rows}}));
-        const auto share = [s](const QString &name) {
+        // By reference: `s` is the screen shown now, and the next `shown` replaces it.
+        const auto share = [&s](const QString &name) {
             return dynamic_cast<wall_items::Meter *>(s->item(name))->firstShare();
         };
         QCOMPARE(share("flow-meter-table-0"), 0.45);
