@@ -49,10 +49,7 @@ VaduIcon named(const char *name, VaduIcon fallback)
     return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
 }
 
-QString field(const kjson::Object &map, std::string_view key)
-{
-    return people_v2::textOf(kjson::at(map, key));
-}
+using people_v2::field;
 
 bool isOut(const kjson::Object &record)
 {

@@ -42,15 +42,9 @@ VaduIcon named(const char *name, VaduIcon fallback)
     return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
 }
 
-QString field(const kjson::Object &map, std::string_view key)
-{
-    return people_v2::textOf(kjson::at(map, key));
-}
+using people_v2::field;
 
-kjson::Object sub(const kjson::Object &map, std::string_view key)
-{
-    return people_v2::mapOf(kjson::at(map, key));
-}
+using people_v2::sub;
 
 /// The ids of a list key; anything else holds none.
 kjson::Array idsOf(const kjson::Object &map, std::string_view key)

@@ -42,6 +42,15 @@ namespace people_v2 {
 [[nodiscard]] QString textOf(const kjson::Value *value);
 [[nodiscard]] QList<kjson::Object> listOf(const kjson::Value *value);
 [[nodiscard]] kjson::Object mapOf(const kjson::Value *value);
+/// `textOf` and `mapOf` of the member `key` of `map`.
+[[nodiscard]] inline QString field(const kjson::Object &map, std::string_view key)
+{
+    return textOf(kjson::at(map, key));
+}
+[[nodiscard]] inline kjson::Object sub(const kjson::Object &map, std::string_view key)
+{
+    return mapOf(kjson::at(map, key));
+}
 
 /// One column of a header strip or a row of cells: a flexible column of weight `flex` when it
 /// is above 0, else exactly `width` px.

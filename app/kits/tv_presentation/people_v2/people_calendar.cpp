@@ -30,10 +30,7 @@ const VaduIcon kCircle{0xF111};
 const VaduIcon kHandshake{0xF2B5};
 const VaduIcon kCalendar{0xF133};
 
-QString field(const kjson::Object &map, std::string_view key)
-{
-    return people_v2::textOf(kjson::at(map, key));
-}
+using people_v2::field;
 
 kjson::Array idsOf(const kjson::Object &map, std::string_view key)
 {

@@ -35,10 +35,7 @@ constexpr qreal kTileGap = 8;
 const VaduIcon kPin{0xF08D};
 const VaduIcon kLayers{0xF5FD};
 
-QString field(const kjson::Object &map, std::string_view key)
-{
-    return people_v2::textOf(kjson::at(map, key));
-}
+using people_v2::field;
 
 VaduIcon cardIcon(const kjson::Object &card)
 {

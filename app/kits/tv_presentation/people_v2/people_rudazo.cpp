@@ -31,10 +31,7 @@ const VaduIcon kCircle{0xF111};
 const VaduIcon kCheck{0xF00C};
 const VaduIcon kMinus{0xF068};
 
-QString field(const kjson::Object &map, std::string_view key)
-{
-    return people_v2::textOf(kjson::at(map, key));
-}
+using people_v2::field;
 
 kjson::Array idsOf(const kjson::Object &map, std::string_view key)
 {

@@ -24,10 +24,7 @@ const VaduIcon kHourglass{0xF254};
 const VaduIcon kStopwatch{0xF2F2};
 const VaduIcon kBuilding{0xF1AD};
 
-QString field(const kjson::Object &map, std::string_view key)
-{
-    return people_v2::textOf(kjson::at(map, key));
-}
+using people_v2::field;
 
 /// The person map of an avatar: the name ("?" when empty), the photo and the initial.
 kjson::Object face(const kjson::Object &person)

@@ -31,10 +31,7 @@ QString orDashes(const QString &text)
     return text.isEmpty() ? QStringLiteral("--") : text;
 }
 
-QString field(const kjson::Object &map, std::string_view key)
-{
-    return people_v2::textOf(kjson::at(map, key));
-}
+using people_v2::field;
 
 /// The pills of a working row, laid out again (fitted) whenever the cell's width changes; the
 /// row is clipped to the cell.
