@@ -65,8 +65,11 @@ QByteArray wallPage()
                                  {"stages", stages}});
     }
     const QJsonObject payload{{"ok", true}, {"cards", cards}, {"updated", "10:00"}};
-    // The sample board's periods: a refresh every 30 s, a page every 12 s.
-    return QJsonDocument(QJsonObject{{"refresh_ms", 30000},
+    // The sample board's periods (a refresh every 30 s, a page every 12 s) and its grid of
+    // four columns in two rows: the eight cards on one page.
+    return QJsonDocument(QJsonObject{{"columns", 4},
+                                     {"rows", 2},
+                                     {"refresh_ms", 30000},
                                      {"rotate_ms", 12000},
                                      {"idle_ms", 45000},
                                      {"payload", payload}})
