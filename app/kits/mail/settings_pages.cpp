@@ -11,6 +11,7 @@
 #include "kits/mail/settings_tabs.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/overlay_host.h"
@@ -369,26 +370,26 @@ void ContaPage::build()
     card->addWidget(
         kitLabel(t("set_google_hint"), 12.5, tokens.muted, google, QFont::Normal, true));
     card->addWidget(settingsPill(t("set_google_managed"), google));
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    // Side by side while they fit, one under the other in a narrow window.
+    auto *buttonBox = new QWidget(google);
+    auto *buttons = new KFlowLayout(buttonBox, 8, 8);
     QPointer<ContaPage> self(this);
     QPushButton *link = outlined(QStringLiteral("external"), t("set_google_action"),
-                                 QStringLiteral("velmail-conta-google-link"), google);
+                                 QStringLiteral("velmail-conta-google-link"), buttonBox);
     connect(link, &QPushButton::clicked, this, [self] {
         if (self)
             openWeb(self, googleLinkUrl());
     });
     QPushButton *manage = outlined(QStringLiteral("external"), t("set_google_manage"),
-                                   QStringLiteral("velmail-conta-google-manage"), google);
+                                   QStringLiteral("velmail-conta-google-manage"), buttonBox);
     connect(manage, &QPushButton::clicked, this, [self] {
         if (self)
             openWeb(self, googleManageUrl());
     });
     buttons->addWidget(link);
     buttons->addWidget(manage);
-    buttons->addStretch(1);
     card->addSpacing(4);
-    card->addLayout(buttons);
+    card->addWidget(buttonBox);
     column->addWidget(google);
     column->addWidget(gap(16, page));
 
@@ -1265,8 +1266,8 @@ void AppearancePage::build()
     QVBoxLayout *column = m_column;
     QPointer<AppearancePage> self(this);
     column->addWidget(settingsLabel(t("set_theme"), 6, page));
-    auto *themes = new QHBoxLayout;
-    themes->setSpacing(8);
+    auto *themeBox = new QWidget(page);
+    auto *themes = new KFlowLayout(themeBox, 8, 8);
     for (const auto &[value, key] :
          {std::pair<const char *, const char *>{"light", "set_theme_light"},
           {"dark", "set_theme_dark"},
@@ -1283,14 +1284,14 @@ void AppearancePage::build()
         m_themeChips.append({name, chip});
         themes->addWidget(chip);
     }
-    themes->addStretch(1);
-    column->addLayout(themes);
+    column->addWidget(themeBox);
 
     column->addWidget(settingsLabel(t("set_accent"), 18, page));
     column->addWidget(settingsHint(t("set_accent_hint"), page));
     column->addWidget(gap(8, page));
-    auto *swatches = new QHBoxLayout;
-    swatches->setSpacing(2);
+    // Nine swatches do not fit a narrow window in one row: they wrap.
+    auto *swatchBox = new QWidget(page);
+    auto *swatches = new KFlowLayout(swatchBox, 2, 2);
     for (qsizetype i = 0; i < presets().size(); ++i) {
         const QColor colour = presets().at(i);
         auto *swatch = new Swatch(
@@ -1314,17 +1315,11 @@ void AppearancePage::build()
     customSwatch->setObjectName(QStringLiteral("velmail-appearance-swatch-custom"));
     m_customSwatch = customSwatch;
     swatches->addWidget(customSwatch);
-    swatches->addStretch(1);
-    // Nine swatches do not fit a narrow window in one row: the row wraps into two.
-    auto *swatchBox = new QWidget(page);
-    auto *swatchRows = new QVBoxLayout(swatchBox);
-    swatchRows->setContentsMargins(0, 0, 0, 0);
-    swatchRows->addLayout(swatches);
     column->addWidget(swatchBox);
     column->addWidget(gap(8, page));
-    m_accentChips = new QHBoxLayout;
-    m_accentChips->setSpacing(8);
-    column->addLayout(m_accentChips);
+    auto *accentBox = new QWidget(page);
+    m_accentChips = new KFlowLayout(accentBox, 8, 8);
+    column->addWidget(accentBox);
 
     column->addWidget(settingsLabel(t("set_dens_list"), 18, page));
     auto *density = new SettingsPickerField(
@@ -1406,7 +1401,6 @@ void AppearancePage::follow()
     m_customChip->setObjectName(QStringLiteral("velmail-appearance-custom"));
     m_accentChips->addWidget(m_brandChip);
     m_accentChips->addWidget(m_customChip);
-    m_accentChips->addStretch(1);
     m_brandChip->show();
     m_customChip->show();
 }

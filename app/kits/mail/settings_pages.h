@@ -14,7 +14,7 @@
 #include <optional>
 
 class KImagePicker;
-class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -245,7 +245,7 @@ private:
     QWidget *m_customSwatch = nullptr;
     KChip *m_brandChip = nullptr;
     KChip *m_customChip = nullptr;
-    QHBoxLayout *m_accentChips = nullptr;
+    QLayout *m_accentChips = nullptr;
     SettingsSwitchRow *m_switch = nullptr;
 };
 
