@@ -23,6 +23,7 @@
 #include "kits/mail/scheduled_screen.h"
 #include "kits/mail/search_screen.h"
 #include "kits/mail/send_job.h"
+#include "kits/mail/settings_pages.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/signature_screen.h"
 #include "nav/area_registry.h"
@@ -513,11 +514,31 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new velmail::DeleteAccountScreen();
                        });
+    // The settings pages; the hub pushes them with its controller, the class name opens them
+    // over a controller of their own that reads the settings first.
+    registry.addScreen("velmail::ContaPage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::ContaPage();
+                       });
+    registry.addScreen("velmail::IaPage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::IaPage();
+                       });
+    registry.addScreen("velmail::PasswordPage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::PasswordPage();
+                       });
+    registry.addScreen("velmail::RecoveryPage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::RecoveryPage();
+                       });
+    registry.addScreen("velmail::AppearancePage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::AppearancePage();
+                       });
     // The settings pages still to come.
-    for (const char *page :
-         {"velmail::ContaPage", "velmail::IaPage", "velmail::SyncPage", "velmail::AgendaPage",
-          "velmail::BackupPage", "velmail::AppearancePage", "velmail::PasswordPage",
-          "velmail::RecoveryPage", "velmail::MailboxPlanScreen"})
+    for (const char *page : {"velmail::SyncPage", "velmail::AgendaPage", "velmail::BackupPage",
+                             "velmail::MailboxPlanScreen"})
         registry.addPendingScreen(QString::fromLatin1(page));
     // Mail waiting out its undo time goes at once when the program quits.
     registry.addQuitStep([] { return velmail::SendJob::flushAll(); });

@@ -492,6 +492,23 @@ QCoro::Task<kjson::Object> MailApi::changePassword(QString currentPassword, QStr
     co_return answer;
 }
 
+QCoro::Task<kjson::Object> MailApi::uploadAvatar(QString path)
+{
+    KMultipartForm form;
+    form.addFilePath(QStringLiteral("avatar"), path, QStringLiteral("avatar.jpg"), "image/jpeg");
+    QCoro::Task<kjson::Object> posting =
+        m_state->api().postForm(QStringLiteral("avatar"), std::move(form));
+    kjson::Object answer = co_await std::move(posting);
+    co_return answer;
+}
+
+QCoro::Task<kjson::Object> MailApi::removeAvatar()
+{
+    QCoro::Task<kjson::Object> posting = post(QStringLiteral("avatar/remove"), kjson::Object());
+    kjson::Object answer = co_await std::move(posting);
+    co_return answer;
+}
+
 QCoro::Task<kjson::Object> MailApi::deleteAccount(QString reason)
 {
     QCoro::Task<kjson::Object> posting =

@@ -116,6 +116,10 @@ public:
                                           std::optional<QString> imapHost = {},
                                           std::optional<QString> smtpHost = {});
     QCoro::Task<kjson::Object> changePassword(QString currentPassword, QString newPassword);
+    /// Multipart: one "avatar" part, "avatar.jpg" as "image/jpeg", streamed from `path`.
+    QCoro::Task<kjson::Object> uploadAvatar(QString path);
+    /// POST `avatar/remove` with `{}`.
+    QCoro::Task<kjson::Object> removeAvatar();
     QCoro::Task<kjson::Object> deleteAccount(QString reason);
     QCoro::Task<kjson::Object> revokeDevice(QString id);
 

@@ -2,12 +2,14 @@
 
 #include "core/detach.h"
 #include "kits/login/login.h"
+#include "kits/mail/account_screens.h"
 #include "kits/mail/accounts_pages.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/settings_pages.h"
 #include "kits/mail/settings_tabs.h"
 #include "kits/mail/signature_screen.h"
 #include "kits/mail/strings.h"
@@ -17,13 +19,16 @@
 #include "nav/screen_registry.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/theme/text_scale.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -78,6 +83,64 @@ private:
     }
 
     std::function<QList<QWidget *>()> m_make;
+};
+
+/// One row of a picker's sheet: the label and, on the current value, an accent check. A tap
+/// closes the sheet with the row's value.
+class PickRow final : public QWidget {
+public:
+    PickRow(QString value, QString label, bool current, QWidget *parent)
+        : QWidget(parent), m_value(std::move(value)), m_label(std::move(label)), m_current(current)
+    {
+        setObjectName(QStringLiteral("velmail-pick-") + m_value);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(m_label);
+        setAttribute(Qt::WA_Hover);
+        setFixedHeight(48);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {320, 48}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const velmail::Tokens tokens = velmail::currentTokens();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (underMouse() || hasFocus())
+            p.fillRect(rect(), tokens.soft);
+        const QFont font = sized(this->font(), 15);
+        p.setFont(font);
+        p.setPen(tokens.ink);
+        const QRect text(12, 0, width() - 12 - 40, height());
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(font).elidedText(m_label, Qt::ElideRight, text.width()));
+        if (m_current)
+            velmail::icon(QStringLiteral("check"), tokens.accent)
+                .paint(&p, QRect(width() - 32, height() / 2 - 9, 18, 18));
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()))
+            KOverlayHost::close(this, m_value);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+            event->key() == Qt::Key_Space) {
+            KOverlayHost::close(this, m_value);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void enterEvent(QEnterEvent *) override { update(); }
+    void leaveEvent(QEvent *) override { update(); }
+
+private:
+    QString m_value;
+    QString m_label;
+    bool m_current;
 };
 
 } // namespace settings_screen_detail
@@ -249,17 +312,313 @@ void SettingsNavRow::leaveEvent(QEvent *)
     update();
 }
 
-QWidget *settingsPill(const QString &text, QWidget *parent)
+QWidget *settingsPill(const QString &text, QWidget *parent, QColor bg, QColor fg, QColor border)
 {
     const Tokens tokens = currentTokens();
+    const QColor ground = bg.isValid() ? bg : tokens.accentWeak;
+    const QColor edge = border.isValid() ? border : ground;
+    const QColor ink = fg.isValid() ? fg : tokens.accentInk;
     auto *pill = new QLabel(text, parent);
     pill->setTextFormat(Qt::PlainText);
     pill->setFont(settings_screen_detail::sized(pill->font(), 11, QFont::Bold));
-    pill->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border:1px solid %1;"
+    pill->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border:1px solid %3;"
                                        "border-radius:10px;padding:1px 8px;}")
-                            .arg(tokens.accentWeak.name(), tokens.accentInk.name()));
+                            .arg(ground.name(), ink.name(), edge.name()));
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return pill;
+}
+
+QWidget *settingsLabel(const QString &text, int top, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, top, 0, 6);
+    column->setSpacing(0);
+    column->addWidget(kitLabel(text, 12.5, currentTokens().muted, holder, QFont::DemiBold, true));
+    return holder;
+}
+
+QValidator::State SettingsUpper::validate(QString &input, int &) const
+{
+    input = input.toUpper();
+    return Acceptable;
+}
+
+QLineEdit *addSettingsText(QVBoxLayout *column, const QString &label, const QString &key,
+                           const SettingsTextOptions &options)
+{
+    QWidget *page = column->parentWidget();
+    column->addWidget(settingsLabel(label, options.top, page));
+    auto *field = new QLineEdit(page);
+    field->setObjectName(key);
+    field->setAccessibleName(label);
+    field->setPlaceholderText(options.hint);
+    field->setMinimumHeight(40);
+    Qt::InputMethodHints hints = options.keyboard;
+    if (options.obscure) {
+        field->setEchoMode(QLineEdit::Password);
+        hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+                 Qt::ImhNoAutoUppercase;
+    }
+    field->setInputMethodHints(hints);
+    if (options.maxLength > 0)
+        field->setMaxLength(options.maxLength);
+    if (options.formatter) {
+        options.formatter->setParent(field);
+        field->setValidator(options.formatter);
+    }
+    column->addWidget(field);
+    return field;
+}
+
+QCoro::Task<std::optional<QString>> settingsPickOne(QWidget *context, QString title,
+                                                    QList<SettingsOption> options, QString current)
+{
+    KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
+    if (!host)
+        co_return std::nullopt;
+    const Tokens tokens = currentTokens();
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("velmail-pick-sheet"));
+    auto *column = new QVBoxLayout(sheet);
+    column->setContentsMargins(8, 16, 8, 12);
+    column->setSpacing(0);
+    QLabel *heading = kitLabel(title, 15, tokens.ink, sheet, QFont::DemiBold, true);
+    heading->setContentsMargins(12, 0, 12, 8);
+    column->addWidget(heading);
+    for (const auto &[value, label] : options)
+        column->addWidget(
+            new settings_screen_detail::PickRow(value, label, value == current, sheet));
+    KOverlayOptions look;
+    look.objectName = QStringLiteral("velmail-pick-surface");
+    look.maxHeightFactor = 1.0;
+    QCoro::Task<std::optional<QVariant>> shown = host->showSheet(sheet, look);
+    const std::optional<QVariant> picked = co_await std::move(shown);
+    if (!picked || !picked->isValid())
+        co_return std::nullopt;
+    co_return picked->toString();
+}
+
+SettingsPickerField::SettingsPickerField(QString title, QList<SettingsOption> options,
+                                         QString value,
+                                         std::function<void(const QString &)> onChanged,
+                                         QWidget *parent)
+    : QWidget(parent), m_title(std::move(title)), m_options(std::move(options)),
+      m_value(std::move(value)), m_onChanged(std::move(onChanged))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(m_title);
+    setAccessibleDescription(shown());
+    setFixedHeight(48);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QString SettingsPickerField::shown() const
+{
+    for (const auto &[value, label] : m_options)
+        if (value == m_value)
+            return label;
+    return {};
+}
+
+void SettingsPickerField::setValue(const QString &value)
+{
+    m_value = value;
+    setAccessibleDescription(shown());
+    update();
+}
+
+QCoro::Task<void> SettingsPickerField::pick()
+{
+    QPointer<SettingsPickerField> guard(this);
+    QCoro::Task<std::optional<QString>> asking = settingsPickOne(this, m_title, m_options, m_value);
+    const std::optional<QString> picked = co_await std::move(asking);
+    if (!guard)
+        co_return;
+    if (picked) {
+        setValue(*picked);
+        if (m_onChanged)
+            m_onChanged(*picked);
+    }
+    Q_EMIT pickEnded();
+}
+
+void SettingsPickerField::paintEvent(QPaintEvent *)
+{
+    const Tokens tokens = currentTokens();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(hasFocus() ? tokens.accent : tokens.line, 1));
+    p.setBrush(tokens.card);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    const QFont font = settings_screen_detail::sized(this->font(), 15);
+    p.setFont(font);
+    p.setPen(tokens.ink);
+    const QRect text(14, 0, width() - 14 - 40, height());
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(font).elidedText(shown(), Qt::ElideRight, text.width()));
+    icon(QStringLiteral("chevronDown"), tokens.muted)
+        .paint(&p, QRect(width() - 32, height() / 2 - 9, 18, 18));
+}
+
+void SettingsPickerField::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        kDetach(pick(), QStringLiteral("picking a setting"));
+}
+
+void SettingsPickerField::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Space) {
+        kDetach(pick(), QStringLiteral("picking a setting"));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+SettingsRadioRow::SettingsRadioRow(bool selected, const QString &title, const QString &sub,
+                                   std::function<void()> onTap, QWidget *pill, QWidget *parent)
+    : QWidget(parent), m_selected(selected), m_onTap(std::move(onTap))
+{
+    const Tokens tokens = currentTokens();
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(title);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14 + 20 + 12, 12, 14, 12);
+    row->setSpacing(0);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(kitLabel(title, 14.5, tokens.ink, this, QFont::DemiBold, true));
+    if (pill) {
+        pill->setParent(this);
+        head->addWidget(pill, 0, Qt::AlignVCenter);
+    }
+    head->addStretch(1);
+    texts->addLayout(head);
+    if (!sub.isEmpty())
+        texts->addWidget(kitLabel(sub, 12.5, tokens.muted, this, QFont::Normal, true));
+    row->addLayout(texts, 1);
+}
+
+void SettingsRadioRow::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+void SettingsRadioRow::paintEvent(QPaintEvent *)
+{
+    const Tokens tokens = currentTokens();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(m_selected ? tokens.accent : tokens.line, 1));
+    p.setBrush(m_selected ? tokens.accentWeak : tokens.card);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    const QRectF circle(14, height() / 2.0 - 10, 20, 20);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(m_selected ? tokens.accent : tokens.line, 2));
+    p.drawEllipse(circle.adjusted(1, 1, -1, -1));
+    if (m_selected) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(tokens.accent);
+        p.drawEllipse(circle.center(), 4.5, 4.5);
+    }
+}
+
+void SettingsRadioRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+void SettingsRadioRow::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+         event->key() == Qt::Key_Space) &&
+        m_onTap) {
+        m_onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+SettingsSubPage::SettingsSubPage(const QString &name, const QString &title,
+                                 QPointer<SettingsCtl> ctl, QWidget *parent)
+    : QWidget(parent), m_ctl(ctl)
+{
+    setObjectName(name);
+    KitPageFrame frame = kitPageFrame(this, name, title, 760, QMargins(16, 16, 16, 24), 0);
+    m_page = frame.page;
+    m_column = frame.column;
+    frame.finish();
+    auto *bar = new QWidget(this);
+    bar->setObjectName(name + QStringLiteral("-save-bar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 10, 16, 12);
+    m_save = new QPushButton(L::app().t(QStringLiteral("save")), bar);
+    m_save->setObjectName(name + QStringLiteral("-save"));
+    m_save->setFixedHeight(48);
+    m_save->setMaximumWidth(760 - 32);
+    m_save->setCursor(Qt::PointingHandCursor);
+    row->addWidget(m_save);
+    frame.outer->addWidget(bar);
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (!m_saving)
+            kDetach(save(), QStringLiteral("saving the settings"));
+    });
+    if (!m_ctl) {
+        // Opened by its class name: a controller of its own over GET `settings`.
+        m_ctl = new SettingsCtl(this);
+        kDetach(m_ctl->refresh(), QStringLiteral("reading the settings"));
+    }
+}
+
+void SettingsSubPage::whenLoaded(std::function<void()> build)
+{
+    if (!m_ctl)
+        return;
+    if (m_ctl->settings()) {
+        build();
+        Q_EMIT built();
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(m_ctl, &SettingsCtl::changed, this, [this, build, once] {
+        disconnect(*once);
+        build();
+        Q_EMIT built();
+    });
+}
+
+void SettingsSubPage::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_save->setEnabled(!saving);
+    setButtonBusy(m_save, saving, L::app().t(QStringLiteral("save")));
+}
+
+QCoro::Task<bool> SettingsSubPage::submit(kjson::Object changes, bool reloadMe)
+{
+    QPointer<SettingsSubPage> guard(this);
+    setSaving(true);
+    QCoro::Task<bool> saving = submitSettings(this, m_ctl, std::move(changes), reloadMe);
+    const bool saved = co_await std::move(saving);
+    if (!guard)
+        co_return false;
+    setSaving(false);
+    Q_EMIT actionEnded();
+    co_return saved;
+}
+
+void SettingsSubPage::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), currentTokens().bg);
 }
 
 QLabel *settingsHint(const QString &html, QWidget *parent)
@@ -424,17 +783,33 @@ QList<QWidget *> SettingsScreen::generalRows()
                 settings_screen_detail::openByName(self, QString::fromLatin1(className));
         };
     };
-    rowOf("user", "set_tab_conta", "set_profile_hint", "account", open("velmail::ContaPage"));
+    // The pages of this screen's record get its controller, so a save shows in the hub.
+    const auto page = [self](std::function<QWidget *(SettingsCtl *)> make) {
+        return [self, make] {
+            if (!self)
+                return;
+            if (KNavigator *navigator = KNavigator::of(self))
+                kDetach(navigator->push(make(&self->ctl())),
+                        QStringLiteral("opening a settings page"));
+        };
+    };
+    rowOf("user", "set_tab_conta", "set_profile_hint", "account",
+          page([](SettingsCtl *ctl) { return new ContaPage(ctl); }));
     rowOf("edit", "set_tab_assinatura", "set_sig_hint", "signature", [self] {
         if (self)
             kDetach(self->openSignature(), QStringLiteral("opening the signature"));
     });
     if (!free)
-        rowOf("sparkles", "set_tab_ia", "set_ai_hint", "ai", open("velmail::IaPage"));
+        rowOf("sparkles", "set_tab_ia", "set_ai_hint", "ai",
+              page([](SettingsCtl *ctl) { return new IaPage(ctl); }));
     rowOf("refresh", "set_tab_sync", "set_gc_hint", "sync", open("velmail::SyncPage"));
     rowOf("download", "set_tab_backup", "set_backup_hint", "backup", open("velmail::BackupPage"));
     rowOf("calendar", "set_tab_calendario", "set_cal_hint", "calendar",
           open("velmail::AgendaPage"));
+    // Inside a host the program's own look rules.
+    if (!AppState::instance().host())
+        rowOf("eye", "set_tab_aparencia", "set_accent_hint", "appearance",
+              page([](SettingsCtl *ctl) { return new AppearancePage(ctl); }));
     return children;
 }
 

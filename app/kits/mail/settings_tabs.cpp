@@ -9,6 +9,7 @@
 #include "kits/mail/mail_api.h"
 #include "kits/mail/notifications.h"
 #include "kits/mail/saas_api.h"
+#include "kits/mail/settings_pages.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
@@ -410,10 +411,22 @@ SettingsPrivacyTab::SettingsPrivacyTab(SettingsCtl *ctl, bool free, QWidget *par
         column->addWidget(nav);
     };
     if (!free) {
-        row("lock", "pf_change_pw", l.t(QStringLiteral("pf_pw_hint")), "password",
-            "velmail::PasswordPage");
-        row("lock", "set_tab_recuperacao", l.t(QStringLiteral("set_rec_hint")), "recovery",
-            "velmail::RecoveryPage");
+        const auto pageRow = [&](const char *titleKey, const QString &sub, const char *key,
+                                 std::function<QWidget *()> make) {
+            auto *nav = new SettingsNavRow(
+                QStringLiteral("lock"), l.t(QString::fromLatin1(titleKey)), htmlToText(sub),
+                [self, make] {
+                    if (self)
+                        push(self, make(), "opening a settings page");
+                },
+                false, this);
+            nav->setObjectName(QStringLiteral("velmail-settings-") + QString::fromLatin1(key));
+            column->addWidget(nav);
+        };
+        pageRow("pf_change_pw", l.t(QStringLiteral("pf_pw_hint")), "password",
+                [] { return new PasswordPage; });
+        pageRow("set_tab_recuperacao", l.t(QStringLiteral("set_rec_hint")), "recovery",
+                [self] { return new RecoveryPage(self ? self->m_ctl.data() : nullptr); });
         column->addSpacing(6);
         column->addWidget(new SettingsQuotaBox(
             [self] {

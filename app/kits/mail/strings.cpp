@@ -37,13 +37,16 @@ Table load(const QString &name)
 
 /// The tables in lookup order: main, app, free, machine translation, kit, then the
 /// mailbox screens' words in the languages the first ones lack (the home and reader's, then
-/// the search, folder and scheduled-send pages', then the reader's actions).
+/// the search, folder and scheduled-send pages', then the reader's actions, then the settings
+/// pages').
 const QList<Table> &tables()
 {
-    static const QList<Table> all = {load(QStringLiteral("main")),  load(QStringLiteral("app")),
-                                     load(QStringLiteral("free")),  load(QStringLiteral("mt")),
-                                     load(QStringLiteral("kit")),   load(QStringLiteral("home")),
-                                     load(QStringLiteral("pages")), load(QStringLiteral("reader"))};
+    static const QList<Table> all = {
+        load(QStringLiteral("main")),    load(QStringLiteral("app")),
+        load(QStringLiteral("free")),    load(QStringLiteral("mt")),
+        load(QStringLiteral("kit")),     load(QStringLiteral("home")),
+        load(QStringLiteral("pages")),   load(QStringLiteral("reader")),
+        load(QStringLiteral("settings"))};
     return all;
 }
 

@@ -5,12 +5,13 @@
 //     and nested user folders.
 //   arquivo@velmar.test: the read-only shared archive. bruno@velmar.test: a small single inbox.
 // Reads: counts, messages (folder, tab, page, size), folders, thread, search, message/<uid>,
-// contacts, contacts/all and the address book (handlers/mail_contacts.cpp), settings, scheduled,
-// quota, backup/preview. Writes: action, action/batch (moves answer their undo; "preview" counts
-// only), draft, send (multipart), schedule and scheduled/*, chat (a job done on the third poll of
-// chat/job/<id>; the reader's ai jobs, started in handlers/mail_reader.cpp, on that of
-// ai/job/<id>), folders*, contacts/*, calendar/events*, settings, password/change (linked
-// mailboxes: handlers/mail_accounts.cpp; devices and the account's deletion:
+// contacts, contacts/all and the address book (handlers/mail_contacts.cpp), settings, avatar,
+// scheduled, quota, backup/preview. Writes: action, action/batch (moves answer their undo;
+// "preview" counts only), draft, send (multipart), schedule and scheduled/*, chat (a job done on
+// the third poll of chat/job/<id>; the reader's ai jobs, started in handlers/mail_reader.cpp, on
+// that of ai/job/<id>), folders*, contacts/*, calendar/events*, settings (a sent AI key is kept
+// only as `hasKey`), avatar and avatar/remove (the photo GET avatar serves), password/change
+// (linked mailboxes: handlers/mail_accounts.cpp; devices and the account's deletion:
 // handlers/mail_my_account.cpp). stream: ": hi" at once and, 20 s after the first connection of a
 // mailbox, one "new" event.
 #include "handlers/mail_mailbox.h"
@@ -74,6 +75,8 @@ struct Box {
     /// What the calendar's editor may publish to (agendas, people, departments).
     QJsonObject audiences;
     QJsonObject settings;
+    /// The mailbox's photo as it was uploaded (empty: none).
+    QByteArray avatar;
     qint64 nextUid = 5000;
     qint64 used = 0;
     qint64 limit = 0;
@@ -833,7 +836,14 @@ void fillAna(Box &box)
     box.settings = QJsonObject{
         {"signature", "<b>Ana Lima</b><br>Gerente administrativa · VELMAR<br>+55 11 4002-8922"},
         {"jobTitle", "Gerente administrativa"},
-        {"phone", "+55 11 4002-8922"}};
+        {"phone", "+55 11 4002-8922"},
+        {"initials", "AL"},
+        {"ai", QJsonObject{{"provider", "cli"}, {"hasKey", false}, {"autoTranslate", true}}},
+        {"recovery", QJsonObject{{"emails", QJsonArray{"ana.lima.pessoal@correio.test"}},
+                                 {"phone", "+55 11 98765-4321"},
+                                 {"whatsapp", ""}}},
+        {"appearance", QJsonObject{{"density", "comfortable"}}},
+        {"singleInbox", false}};
     // The colleagues at velmar.test are the workspace's staff directory (read-only here); the
     // others are ana's own contacts.
     for (const Person &p : kColleagues) {
@@ -1650,6 +1660,42 @@ QString kMailboxActive(KSampleServer &server, const QString &token, const QStrin
     return active.isEmpty() ? email : active;
 }
 
+namespace sample_mail {
+
+/// The settings record of a mailbox: what was stored, over the mailbox's own details where
+/// nothing was (a saved name, zone or company wins).
+QJsonObject settingsOf(const Box &box)
+{
+    QJsonObject s = box.settings;
+    s.insert("email", box.email);
+    const auto fill = [&s](const char *key, const QJsonValue &value) {
+        if (!s.contains(QLatin1String(key)))
+            s.insert(QLatin1String(key), value);
+    };
+    fill("displayName", box.name);
+    fill("timezone", "America/Sao_Paulo");
+    fill("language", "pt-BR");
+    fill("company", "VELMAR");
+    s.insert("canSwitchInterfaceLanguage", true);
+    s.insert("hasAvatar", !box.avatar.isEmpty());
+    return s;
+}
+
+} // namespace sample_mail
+
+void kMailboxPatchMe(KSampleServer &server, const QString &account, QJsonObject &me)
+{
+    using namespace sample_mail;
+    if (!server.state().contains(QStringLiteral("mail/box.") + account))
+        return;
+    const std::shared_ptr<Box> box = boxOf(server, account);
+    const QJsonObject settings = settingsOf(*box);
+    me.insert("hasAvatar", settings.value("hasAvatar").toBool());
+    for (const char *key : {"displayName", "initials"})
+        if (settings.contains(QLatin1String(key)))
+            me.insert(QLatin1String(key), settings.value(QLatin1String(key)));
+}
+
 bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
                     const QString &email, const QString &token, const QString &path)
 {
@@ -1781,14 +1827,15 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         return true;
     }
     if (get && path == u"settings") {
-        QJsonObject s = box->settings;
-        s.insert("email", box->email);
-        s.insert("displayName", box->name);
-        s.insert("timezone", "America/Sao_Paulo");
-        s.insert("language", "pt-BR");
-        s.insert("canSwitchInterfaceLanguage", true);
-        s.insert("company", "VELMAR");
-        answer(exchange, 200, s);
+        answer(exchange, 200, settingsOf(*box));
+        return true;
+    }
+    if (get && path == u"avatar") {
+        if (box->avatar.isEmpty()) {
+            answer(exchange, 404, {{"error", "not_found"}});
+            return true;
+        }
+        exchange->respond(200, {{"Content-Type", "image/jpeg"}}, box->avatar);
         return true;
     }
     if (get && path == u"scheduled")
@@ -1876,19 +1923,49 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         return ok();
     }
     if (path == u"settings") {
-        for (auto it = body.begin(); it != body.end(); ++it)
-            box->settings.insert(it.key(), it.value());
-        QJsonObject s = box->settings;
-        s.insert("email", box->email);
-        s.insert("displayName", box->name);
-        answer(exchange, 200, s);
+        for (auto it = body.begin(); it != body.end(); ++it) {
+            if (it.key() != u"ai") {
+                box->settings.insert(it.key(), it.value());
+                continue;
+            }
+            // A key is kept as "a key is saved", never answered; none sent keeps the saved one.
+            QJsonObject ai = it.value().toObject();
+            const bool hadKey = box->settings.value("ai").toObject().value("hasKey").toBool();
+            const bool newKey = !ai.value("apiKey").toString().trimmed().isEmpty();
+            ai.remove("apiKey");
+            ai.insert("hasKey", hadKey || newKey);
+            box->settings.insert("ai", ai);
+        }
+        answer(exchange, 200, settingsOf(*box));
         return true;
     }
+    if (path == u"avatar") {
+        const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
+        const KSamplePart *photo = parts ? kSamplePart(*parts, QStringLiteral("avatar")) : nullptr;
+        if (!photo || !photo->file || photo->value.isEmpty()) {
+            answer(exchange, 400,
+                   {{"error", "bad_image"}, {"message", "Envie uma imagem JPEG ou PNG."}});
+            return true;
+        }
+        box->avatar = photo->value;
+        box->settings.insert("hasAvatar", true);
+        return ok({{"hasAvatar", true}});
+    }
+    if (path == u"avatar/remove") {
+        box->avatar.clear();
+        box->settings.insert("hasAvatar", false);
+        return ok({{"hasAvatar", false}});
+    }
     if (path == u"password/change") {
-        answer(exchange, 403,
-               {{"error", "managed"},
-                {"message", "Esta conta é gerenciada pela empresa. Fale com o suporte de TI."}});
-        return true;
+        // Nothing of the passwords is kept: the request waits for the administrator.
+        if (body.value("currentPassword").toString().isEmpty()) {
+            answer(exchange, 403,
+                   {{"error", "managed"},
+                    {"message", "Informe a senha atual. A troca é aprovada pelo suporte de TI."}});
+            return true;
+        }
+        return ok({{"message", "Pedido registrado: o suporte de TI conclui a troca em até um "
+                               "dia útil."}});
     }
     return false;
 }

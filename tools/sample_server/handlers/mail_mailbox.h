@@ -15,6 +15,9 @@ class KSampleServer;
 /// token (`token`). False when the path is none of them.
 bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
                     const QString &email, const QString &token, const QString &path);
+/// Puts what the mailbox `account` saved (name, initials, whether it has a photo) into its
+/// `me` answer; nothing for a mailbox not opened yet.
+void kMailboxPatchMe(KSampleServer &server, const QString &account, QJsonObject &me);
 /// The mailbox the token works in now ("accounts/switch" changes it), else `email`.
 [[nodiscard]] QString kMailboxActive(KSampleServer &server, const QString &token,
                                      const QString &email);

@@ -134,6 +134,8 @@ const KSampleGate kMailService([](KSampleServer &server,
         QJsonObject me = meOf(email);
         me.insert("activeAccount", kMailboxActive(server, token, email));
         me.insert("accounts", QJsonArray::fromStringList(kMailAccountsOf(server, email)));
+        if (kMailboxActive(server, token, email) == email)
+            kMailboxPatchMe(server, email, me);
         kMailMyAccountPatchMe(me, kMailboxActive(server, token, email));
         answer(exchange, 200, me);
         return true;
