@@ -1,6 +1,7 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
+#include "screens/office_workflows/dadi_event_detail_screen.h"
 #include "screens/office_workflows/dadi_events_screen.h"
 #include "screens/office_workflows/office_workflows.h"
 #include "ui/kit/chips.h"
@@ -184,12 +185,15 @@ private Q_SLOTS:
     {
         DadiEventsScreen *screen = openList(42);
         QVERIFY(kWaitFor([this] { return m_env->navigator->depth() == 3; }));
-        auto *detail = qobject_cast<KPlaceholderPage *>(m_env->navigator->top());
+        auto *detail = qobject_cast<DadiEventDetailScreen *>(m_env->navigator->top());
         QVERIFY(detail);
-        QCOMPARE(detail->className(), QStringLiteral("DadiEventDetailScreen"));
-        QCOMPARE(requests("GET").size(), 1);
+        QCOMPARE(detail->id(), 42);
+        QVERIFY(kWaitFor([detail] { return !detail->loading(); }));
+        QCOMPARE(requests("GET").size(), 2);
+        QCOMPARE(KScreenTestEnv::ownQuery(requests("GET").last()),
+                 QStringLiteral("id=42&dadi_lang=en"));
         m_env->navigator->pop();
-        QVERIFY(kWaitFor([this] { return requests("GET").size() == 2; }));
+        QVERIFY(kWaitFor([this] { return requests("GET").size() == 3; }));
         QVERIFY(kSettle());
         screen->reload();
         QVERIFY(kSettle());

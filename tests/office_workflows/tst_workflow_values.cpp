@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/session.h"
 #include "l10n/extra.h"
+#include "screens/office_workflows/model/event_sheet.h"
 #include "screens/office_workflows/model/workflow_values.h"
 
 #include <QTest>
@@ -164,6 +165,94 @@ private Q_SLOTS:
             workflow::eventFormPayload(objectOf("{\"id\":1}"), {}, QStringLiteral("pt"), &error);
         QCOMPARE(kjson::serialize(*kjson::at(none, "team")), QByteArray("[]"));
         QCOMPARE(kjson::integer(none, "owner_user_id"), 0);
+    }
+    void sheetLinks_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("sheets");
+        QTest::newRow("absolute") << "https://a.test/p.php?kind=x&sheets=1,2"
+                                  << "1,2";
+        QTest::newRow("relative") << "/api/p.php?sheets=3"
+                                  << "3";
+        QTest::newRow("encoded") << "/p.php?sheets=1%2C2"
+                                 << "1,2";
+        QTest::newRow("none") << "/p.php?kind=event_sheet"
+                              << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no url") << "http://[bad"
+                                << "";
+    }
+    void sheetLinks()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, sheets);
+        QCOMPARE(workflow::eventSheetsOf(url), sheets);
+    }
+
+    void editedRows_data()
+    {
+        QTest::addColumn<QByteArray>("given");
+        QTest::addColumn<QByteArray>("working");
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<int>("problem");
+        QTest::newRow("new row")
+            << QByteArray()
+            << QByteArray("{\"title_i18n\":{\"en\":\"Go\"},\"when\":\"\",\"until\":\"x\","
+                          "\"owner\":\"8.7\"}")
+            << QByteArray("{\"title_i18n\":{\"en\":\"Go\"},\"when\":\"\",\"until\":\"\","
+                          "\"owner\":8,\"id\":\"ID\",\"status\":\"pending\",\"title\":\"Go\","
+                          "\"details\":\"\"}")
+            << 0;
+        QTest::newRow("edit keeps id, status and keys")
+            << QByteArray("{\"id\":5,\"status\":\"done\",\"truck\":1,\"title\":\"A\"}")
+            << QByteArray("{\"id\":9,\"status\":\"pending\",\"when\":\"09:00\","
+                          "\"until\":\"10:00\"}")
+            << QByteArray("{\"id\":5,\"status\":\"done\",\"truck\":1,\"title\":\"A\","
+                          "\"when\":\"09:00\",\"until\":\"10:00\",\"details\":\"\",\"owner\":0}")
+            << 0;
+        QTest::newRow("equal end")
+            << QByteArray()
+            << QByteArray("{\"title\":\"A\",\"when\":\"10:00\",\"until\":\"10:00\"}")
+            << QByteArray() << int(workflow::EventRowProblem::UntilBefore);
+        QTest::newRow("no title") << QByteArray() << QByteArray("{\"title_i18n\":{\"pt\":\"\"}}")
+                                  << QByteArray() << int(workflow::EventRowProblem::NoTitle);
+    }
+    void editedRows()
+    {
+        QFETCH(QByteArray, given);
+        QFETCH(QByteArray, working);
+        QFETCH(QByteArray, row);
+        QFETCH(int, problem);
+        const std::optional<kjson::Object> before =
+            given.isEmpty() ? std::nullopt : std::optional<kjson::Object>(objectOf(given));
+        const workflow::EventRowEdit edit = workflow::eventRowFromDialog(
+            before, objectOf(working), QStringLiteral("tl"), [] { return QStringLiteral("ID"); });
+        QCOMPARE(int(edit.problem), problem);
+        if (!row.isEmpty())
+            QCOMPARE(kjson::serialize(kjson::Value(edit.row)), row);
+    }
+
+    void shownRowsAndLists()
+    {
+        const QList<kjson::Object> rows = kjson::objects(kjson::at(
+            objectOf("{\"r\":[{\"id\":\"a\",\"phase\":\"p\",\"when\":\"2025-05-01 10:30\"},"
+                     "{\"id\":\"b\",\"phase\":\"p\",\"when\":\"2025-05-01 09:00\"},"
+                     "{\"id\":\"c\",\"phase\":\"p\",\"status\":\"cancelled\"},"
+                     "{\"id\":\"d\",\"phase\":\"q\"},{\"id\":\"e\",\"phase\":\"p\"},"
+                     "{\"id\":\"f\",\"phase\":\"p\"}]}"),
+            "r"));
+        QStringList ids;
+        for (const kjson::Object &row : workflow::shownEventRows(rows, QStringLiteral("p")))
+            ids << kjson::str(row, "id");
+        QCOMPARE(ids, (QStringList{"e", "f", "b", "a"}));
+        QCOMPARE(workflow::eventRowsWithout(rows, QStringLiteral("c")).size(), 5);
+        kjson::Object changed = rows.at(1);
+        changed["when"] = "x";
+        QCOMPARE(kjson::str(workflow::eventRowsWith(rows, changed).at(1), "when"),
+                 QStringLiteral("x"));
+        QCOMPARE(workflow::eventRowsWith(rows, objectOf("{\"id\":\"z\"}")).size(), 7);
+        QCOMPARE(workflow::eventRowId(12, 7), QStringLiteral("native-12-7"));
     }
 };
 

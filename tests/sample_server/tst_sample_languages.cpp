@@ -85,6 +85,10 @@ const Page kPages[] = {
      "Colaboradores", "社員一覧", "Employees"},
     {"staff status", "api/mobile/brisel/v1/staff_page.php", "status=active&page=1",
      "items/0/status_label", "Ativo", "在籍", "Active"},
+    {"event page", "api/mobile/v1/dadi_events.php", "id=42", "copy/checklist_title",
+     "Roteiro da fase", "フェーズの進行表", "Run sheet of the phase"},
+    {"event phases", "api/mobile/v1/dadi_events.php", "id=42&phase=setup", "phases/1/label",
+     "Dias do evento", "本番", "Event days"},
 };
 
 /// Labels of the other languages that an English answer of the page must not carry, and the
@@ -111,6 +115,8 @@ const Foreign kForeign[] = {
     {"api/mobile/brisel/v1/mfg_payment_page.php", "op=view&id=1", "\"作成\"", "jp"},
     {"api/mobile/brisel/v1/staff_page.php", "status=all&page=1", "\"Afastado\""},
     {"api/mobile/brisel/v1/staff_page.php", "status=all&page=1", "\"Matrícula\""},
+    {"api/mobile/v1/dadi_events.php", "id=42", "\"Nova tarefa\""},
+    {"api/mobile/v1/dadi_events.php", "id=42", "\"進行表\"", "jp"},
 };
 
 } // namespace sample_languages_test

@@ -1,2 +1,2 @@
 # The areas whose faces this area builds on (see cmake/BriselAreas.cmake).
-brisel_area_peers(screens/field_pages screens/common)
+brisel_area_peers(dadi screens/field_pages screens/common)

@@ -5,6 +5,7 @@
 #include "nav/nav.h"
 #include "nav/qa_route_args.h"
 #include "nav/screen_registry.h"
+#include "screens/office_workflows/dadi_event_detail_screen.h"
 #include "screens/office_workflows/dadi_events_screen.h"
 #include "screens/office_workflows/guided_form_screen.h"
 
@@ -43,6 +44,19 @@ void area::office_workflows::registerArea(KAreaRegistry &registry)
                            return new DadiEventEditScreen(
                                office_workflows_area::idOf(values, "id"));
                        });
+    registry.addScreen("DadiEventDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new DadiEventDetailScreen(kjson::integer(values, "id"));
+                       });
+    // "dadi_event:<id>" for QA runs: the page of one event.
+    registry.addQaEntry("dadi_event", [](const QStringList &parts) -> std::optional<KQaOpen> {
+        const qint64 id = parts.size() >= 2 ? KQaOpen::number(parts[1]) : 0;
+        if (id < 1)
+            return std::nullopt;
+        kjson::Object values;
+        values["id"] = id;
+        return KQaOpen::screen(QStringLiteral("DadiEventDetailScreen"), std::move(values));
+    });
     // "dadi_events" with `id` ≥ 1 in its arguments opens the list on that event.
     registry.addScreenRoute("dadi_events", [](const KRouteRequest &request) {
         const qint64 id = request.input().number("id");

@@ -2,7 +2,7 @@
 
 class KAreaRegistry;
 
-/// The office workflows of the floor module: the events list and editor on the shared
+/// The office workflows of the floor module: the events list, page and editor on the shared
 /// workflow layer (server-described form fields, signature pad, page frame).
 namespace area::office_workflows {
 void registerArea(KAreaRegistry &registry);

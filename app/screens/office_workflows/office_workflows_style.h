@@ -21,3 +21,11 @@ inline constexpr QColor kInputLine = QColor(0xCC, 0xDB, 0xEA);
 inline constexpr QColor kSuccess = KRole::kSuccess;
 
 } // namespace guided_style
+
+/// The event page's look beyond the theme's roles.
+namespace event_style {
+
+/// The ground of an urgent run-sheet row.
+inline constexpr QColor kUrgentRow = QColor(0xFF, 0xF0, 0xEE);
+
+} // namespace event_style

@@ -5,7 +5,15 @@
 //        every field kind, whose values hold the stored event, and the record itself.
 //   POST dadi_events.php {"action":"save",…}  stores the payload (a new event gets the next
 //        id) and answers {"ok":true,"id":N}; the list then shows it.
-//   GET  dadi_events.php?id=N  the event's page (record and copy) for its detail.
+//   GET  dadi_events.php?id=N[&phase=P]  the event's page in the asked language: the record,
+//        its phases (setup, show, teardown; "show" unless another is asked), the run-sheet row
+//        form, the row kinds and the page's texts; an unknown event answers {"not_found":true}.
+//        Event 42 (Lisboa) has rows in every phase: urgent, done, cancelled, one without a time.
+//   POST dadi_events.php {"action":"row_update","id","revision","row_id","status"}  ticks a row
+//        off or reopens it; {"action":"sheet","id","phase"} prepares the field sheets of a
+//        phase and answers their print link (none for the setup phase). Every change raises
+//        the event's `revision`.
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -60,6 +68,88 @@ QJsonObject event(int id, const char *title, const char *city, const char *start
                        {"can_edit", true}, {"document", document},   {"metrics", metrics}};
 }
 
+/// A text in the three languages, under `key` and `key_i18n`.
+void putText(QJsonObject &into, const char *key, const char *pt, const char *jp, const char *en)
+{
+    into.insert(QString::fromLatin1(key), QString::fromUtf8(pt));
+    into.insert(QString::fromLatin1(key) + QStringLiteral("_i18n"),
+                QJsonObject{{"pt", QString::fromUtf8(pt)},
+                            {"jp", QString::fromUtf8(jp)},
+                            {"en", QString::fromUtf8(en)}});
+}
+
+struct SampleRow {
+    const char *id;
+    const char *phase;
+    const char *status;
+    const char *priority;
+    const char *when;
+    const char *until;
+    const char *kind;
+    int owner;
+    const char *pt;
+    const char *jp;
+    const char *en;
+    const char *detailsPt = "";
+    const char *detailsJp = "";
+    const char *detailsEn = "";
+};
+
+const SampleRow kLisboaRows[] = {
+    {"s1", "setup", "done", "normal", "2027-01-05T10:00", "", "logistics", 8,
+     "Reservar voos e hotel em Lisboa", "リスボンの航空券とホテルを予約",
+     "Book flights and hotel in Lisbon"},
+    {"s2", "setup", "pending", "urgent", "2027-01-08T09:00", "2027-01-08T17:00", "material", 7,
+     "Preparar amostras de perfis de aço", "鋼材プロファイルのサンプルを準備",
+     "Prepare the steel profile samples", "Tubos 50×30 e cantoneiras, com etiquetas de lote.",
+     "50×30 角パイプとアングル、ロットラベル付き。", "50×30 tubes and angles, with batch labels."},
+    {"s3", "setup", "pending", "normal", "", "", "contact", 9, "Confirmar intérprete", "通訳を手配",
+     "Confirm the interpreter"},
+    {"r1", "show", "pending", "urgent", "2027-01-12T09:00", "2027-01-12T10:30", "meeting", 8,
+     "Recepção na fábrica do cliente", "顧客工場での受付", "Welcome at the customer's plant"},
+    {"r2", "show", "done", "normal", "2027-01-13T14:00", "2027-01-13T16:00", "demo", 7,
+     "Demonstração da linha de solda", "溶接ラインの実演", "Welding line demonstration"},
+    {"r3", "show", "cancelled", "normal", "2027-01-14T19:30", "", "meal", 8,
+     "Jantar com a diretoria", "役員との会食", "Dinner with the board"},
+    {"r4", "show", "pending", "normal", "", "", "report", 9, "Enviar relatório diário à matriz",
+     "本社へ日報を送る", "Send the daily report to head office",
+     "Fotos da visita e pedidos do cliente.", "訪問の写真と顧客の要望。",
+     "Photos of the visit and the customer's requests."},
+    {"r5", "show", "pending", "normal", "2027-01-15T08:30", "2027-01-15T12:00", "visit", 8,
+     "Visita à obra em Setúbal", "セトゥーバルの現場訪問", "Site visit in Setúbal"},
+    {"t1", "teardown", "pending", "normal", "2027-01-16T11:00", "", "logistics", 9,
+     "Devolver o carro alugado", "レンタカーを返却", "Return the rental car"},
+    {"t2", "teardown", "pending", "normal", "2027-01-18T09:00", "", "report", 8,
+     "Registrar as despesas da viagem", "出張経費を登録", "Record the travel expenses"},
+};
+
+QJsonObject lisboaDocument()
+{
+    QJsonObject document;
+    putText(document, "title", "Visita técnica em Portugal", "ポルトガル技術訪問",
+            "Technical visit to Portugal");
+    putText(document, "city", "Lisboa", "リスボン", "Lisbon");
+    putText(document, "type", "Visita técnica a cliente", "顧客への技術訪問",
+            "Technical visit to a customer");
+    putText(document, "venue", "Fábrica da Metalúrgica Tejo, Alverca do Ribatejo",
+            "メタルルジカ・テージョ工場（アルヴェルカ）",
+            "Metalúrgica Tejo plant, Alverca do Ribatejo");
+    putText(document, "notes", "Levar catálogo em português e crachás da equipe.",
+            "ポルトガル語のカタログとチームの名札を持参。",
+            "Bring the Portuguese catalogue and the team's badges.");
+    QJsonArray rows;
+    for (const SampleRow &r : kLisboaRows) {
+        QJsonObject row{
+            {"id", r.id},     {"phase", r.phase}, {"status", r.status}, {"priority", r.priority},
+            {"when", r.when}, {"until", r.until}, {"kind", r.kind},     {"owner", r.owner}};
+        putText(row, "title", r.pt, r.jp, r.en);
+        putText(row, "details", r.detailsPt, r.detailsJp, r.detailsEn);
+        rows << row;
+    }
+    document["rows"] = rows;
+    return document;
+}
+
 QJsonArray initialEvents()
 {
     QJsonArray out;
@@ -68,6 +158,8 @@ QJsonArray initialEvents()
     QJsonObject lisboa =
         event(42, "Visita técnica em Portugal", "Lisboa", "2027-01-12", "2027-01-16", "confirmed",
               8, QJsonObject{{"done", 3}, {"total", 8}, {"late", 1}, {"note", "x"}});
+    lisboa["revision"] = 7;
+    lisboa["document"] = lisboaDocument();
     out << lisboa;
     out << event(43, "Treinamento de segurança", "Toyohashi", "2027-01-20", "2027-01-20",
                  "planning", 7, QJsonObject{{"overdue", 1}, {"done", 0}, {"total", 4}});
@@ -231,12 +323,174 @@ QJsonArray schemaFor(const QJsonObject &e)
                       field("id", "hidden", "", "", e.value("id"))};
 }
 
+// ---- the event's page
+
+const KSampleText kDetailCopy[] = {
+    {"reload", "Tentar de novo", "再読み込み", "Try again"},
+    {"not_found", "Evento não encontrado, ou você não tem acesso a ele.",
+     "イベントが見つからないか、閲覧する権限がありません。",
+     "Event not found, or you have no access to it."},
+    {"edit_event", "Editar evento", "イベントを編集", "Edit event"},
+    {"print_title", "Impressão", "印刷", "Printing"},
+    {"print_hint", "Documentos da fase escolhida, prontos para a equipe.",
+     "選んだフェーズの書類をチーム用に印刷します。",
+     "Documents of the chosen phase, ready for the team."},
+    {"doc_runsheet", "Roteiro", "進行表", "Run sheet"},
+    {"doc_planner", "Planejamento", "計画表", "Planner"},
+    {"doc_load", "Lista de carga", "積込リスト", "Load list"},
+    {"doc_sheet", "Folhas de campo", "現場シート", "Field sheets"},
+    {"checklist_title", "Roteiro da fase", "フェーズの進行表", "Run sheet of the phase"},
+    {"checklist_hint", "Marque o que foi feito; o lápis muda uma tarefa.",
+     "終わった項目にチェックを入れ、鉛筆で内容を変更します。",
+     "Tick off what is done; the pencil changes a task."},
+    {"checklist_readonly", "Somente leitura: você não pode alterar este evento.",
+     "閲覧のみ：このイベントは変更できません。", "Read only: you cannot change this event."},
+    {"add", "Nova tarefa", "タスクを追加", "New task"},
+    {"no_items_phase", "Nenhuma tarefa nesta fase.", "このフェーズにタスクはありません。",
+     "No tasks in this phase."},
+    {"edit_item", "Editar tarefa", "タスクを編集", "Edit task"},
+    {"remove", "Remover", "削除", "Remove"},
+    {"cf_complete_title", "Concluir a tarefa?", "タスクを完了にしますか？", "Complete the task?"},
+    {"cf_complete_msg", "A tarefa fica marcada como feita para toda a equipe.",
+     "チーム全員に完了として表示されます。", "The task shows as done for the whole team."},
+    {"cf_complete_btn", "Concluir", "完了にする", "Complete"},
+    {"cf_reopen_title", "Reabrir a tarefa?", "タスクを再開しますか？", "Reopen the task?"},
+    {"cf_reopen_msg", "A tarefa volta para a lista de pendentes.", "タスクは未完了に戻ります。",
+     "The task goes back to the open list."},
+    {"cf_reopen_btn", "Reabrir", "再開する", "Reopen"},
+    {"cf_remove_row_title", "Remover a tarefa?", "タスクを削除しますか？", "Remove the task?"},
+    {"delete_msg", "A tarefa sai do roteiro. Isto não pode ser desfeito.",
+     "タスクは進行表から消えます。元に戻せません。",
+     "The task leaves the run sheet. This cannot be undone."},
+    {"until_before", "O fim precisa ser depois do início.", "終了は開始より後にしてください。",
+     "The end must be after the start."},
+    {"i18n_required", "Escreva o título em pelo menos um idioma.",
+     "少なくとも1つの言語でタイトルを入力してください。",
+     "Write the title in at least one language."},
+    {"empty_sheet", "Nenhuma folha de campo para esta fase.",
+     "このフェーズの現場シートはありません。", "No field sheets for this phase."},
+};
+
+const KSampleText kPhases[] = {
+    {"setup", "Preparação", "準備", "Preparation"},
+    {"show", "Dias do evento", "本番", "Event days"},
+    {"teardown", "Encerramento", "撤収", "Wrap-up"},
+};
+
+const KSampleText kKinds[] = {
+    {"logistics", "Logística", "手配", "Logistics"}, {"material", "Material", "資材", "Material"},
+    {"contact", "Contato", "連絡", "Contact"},       {"meeting", "Reunião", "会議", "Meeting"},
+    {"demo", "Demonstração", "実演", "Demo"},        {"meal", "Refeição", "会食", "Meal"},
+    {"report", "Relatório", "報告", "Report"},       {"visit", "Visita", "訪問", "Visit"},
+};
+
+QJsonArray optionsOf(KSampleLang lang, const KSampleText *table, std::size_t count)
+{
+    QJsonArray out;
+    for (std::size_t i = 0; i < count; ++i)
+        out << QJsonObject{{"value", table[i].key},
+                           {"label", kSamplePick(lang, table[i].pt, table[i].ja, table[i].en)}};
+    return out;
+}
+
+QJsonArray itemSchema(KSampleLang lang)
+{
+    const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
+    QJsonObject title{{"name", "title"},
+                      {"type", "i18n"},
+                      {"label", pick("Tarefa", "タスク", "Task")},
+                      {"i18n", QJsonObject()}};
+    QJsonObject details{{"name", "details"},
+                        {"type", "i18n"},
+                        {"label", pick("Detalhes", "詳細", "Details")},
+                        {"i18n", QJsonObject()}};
+    QJsonObject when{
+        {"name", "when"}, {"type", "datetime-local"}, {"label", pick("Início", "開始", "Start")}};
+    QJsonObject until{
+        {"name", "until"}, {"type", "datetime-local"}, {"label", pick("Fim", "終了", "End")}};
+    QJsonObject phase{{"name", "phase"},
+                      {"type", "select"},
+                      {"label", pick("Fase", "フェーズ", "Phase")},
+                      {"options", optionsOf(lang, kPhases, std::size(kPhases))}};
+    QJsonObject kind{{"name", "kind"},
+                     {"type", "select"},
+                     {"label", pick("Tipo", "種類", "Kind")},
+                     {"value", "logistics"},
+                     {"options", optionsOf(lang, kKinds, std::size(kKinds))}};
+    QJsonArray owners;
+    for (int id : {7, 8, 9})
+        owners << QJsonObject{{"value", QString::number(id)}, {"label", ownerName(id)}};
+    QJsonObject owner{{"name", "owner"},
+                      {"type", "select"},
+                      {"label", pick("Responsável", "担当", "Owner")},
+                      {"value", "7"},
+                      {"options", owners}};
+    QJsonObject priority{
+        {"name", "priority"},
+        {"type", "radio"},
+        {"label", pick("Prioridade", "優先度", "Priority")},
+        {"value", "normal"},
+        {"options",
+         QJsonArray{
+             QJsonObject{{"value", "normal"}, {"label", pick("Normal", "通常", "Normal")}},
+             QJsonObject{{"value", "urgent"}, {"label", pick("Urgente", "至急", "Urgent")}}}}};
+    return QJsonArray{title, details, when, until, phase, kind, owner, priority};
+}
+
+/// The plain text of a document entry in the asked language.
+QString textIn(const QJsonObject &document, const char *key, KSampleLang lang)
+{
+    const QJsonObject texts = document.value(QString::fromLatin1(key) + "_i18n").toObject();
+    const char *code = lang == KSampleLang::Ja ? "jp" : lang == KSampleLang::En ? "en" : "pt";
+    const QString own = texts.value(QString::fromLatin1(code)).toString();
+    return own.isEmpty() ? document.value(QString::fromLatin1(key)).toString() : own;
+}
+
+void detail(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange, int id)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const KSampleLang lang = kSampleLangOf(request);
+    QJsonObject found;
+    for (const QJsonValue &e : eventsOf(server))
+        if (e.toObject().value("id").toInt() == id)
+            found = e.toObject();
+    const QJsonObject copy = kSampleTexts(lang, kDetailCopy);
+    if (found.isEmpty()) {
+        kSampleJson(exchange, 200,
+                    QJsonDocument(QJsonObject{{"not_found", true}, {"copy", copy}})
+                        .toJson(QJsonDocument::Compact));
+        return;
+    }
+    QString phase = request.queryValue(QStringLiteral("phase"));
+    if (phase.isEmpty())
+        phase = QStringLiteral("show");
+    const QJsonObject document = found.value("document").toObject();
+    QJsonObject kinds;
+    for (const KSampleText &kind : kKinds)
+        kinds.insert(QString::fromLatin1(kind.key), kSamplePick(lang, kind.pt, kind.ja, kind.en));
+    const QJsonObject out{{"copy", copy},
+                          {"record", found},
+                          {"display", QJsonObject{{"city", textIn(document, "city", lang)}}},
+                          {"phases", optionsOf(lang, kPhases, std::size(kPhases))},
+                          {"phase", phase},
+                          {"can_edit", found.value("can_edit").toBool(true)},
+                          {"item_schema", itemSchema(lang)},
+                          {"kind_labels", kinds}};
+    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+}
+
 void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
     QJsonArray events = eventsOf(server);
     const int id = request.queryValue(QStringLiteral("id")).toInt();
     const bool editing = request.queryValue(QStringLiteral("edit")) == u"1";
+    if (id >= 1 && !editing) {
+        detail(server, exchange, id);
+        return;
+    }
     if (request.queryValue(QStringLiteral("new")) == u"1" || id >= 1) {
         QJsonObject found;
         for (const QJsonValue &e : events)
@@ -278,10 +532,96 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
 }
 
+/// A row ticked off or reopened, or the field sheets of a phase prepared.
+void change(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+            const QJsonObject &body)
+{
+    const KSampleLang lang = kSampleLangOf(exchange->request());
+    QJsonArray events = eventsOf(server);
+    const int id = body.value("id").toInt();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < events.size(); ++i)
+        if (events[i].toObject().value("id").toInt() == id)
+            at = i;
+    if (at < 0) {
+        kSampleJson(
+            exchange, 404,
+            QJsonDocument(QJsonObject{{"message", kSamplePick(lang, "Evento não encontrado.",
+                                                              "イベントが見つかりません。",
+                                                              "Event not found.")}})
+                .toJson(QJsonDocument::Compact));
+        return;
+    }
+    QJsonObject e = events[at].toObject();
+    if (!e.value("can_edit").toBool(true)) {
+        kSampleJson(
+            exchange, 403,
+            QJsonDocument(
+                QJsonObject{{"message", kSamplePick(lang, "Você não pode alterar este evento.",
+                                                    "このイベントは変更できません。",
+                                                    "You cannot change this event.")}})
+                .toJson(QJsonDocument::Compact));
+        return;
+    }
+    QJsonObject answer{{"ok", true}};
+    if (body.value("action").toString() == u"row_update") {
+        const QString status = body.value("status").toString();
+        if (status != u"done" && status != u"pending") {
+            kSampleJson(exchange, 400, R"({"message":"status?"})");
+            return;
+        }
+        QJsonObject document = e.value("document").toObject();
+        QJsonArray rows = document.value("rows").toArray();
+        bool changed = false;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QJsonObject row = rows[i].toObject();
+            if (row.value("id").toVariant().toString() !=
+                body.value("row_id").toVariant().toString())
+                continue;
+            row["status"] = status;
+            rows[i] = row;
+            changed = true;
+            break;
+        }
+        if (!changed) {
+            kSampleJson(
+                exchange, 404,
+                QJsonDocument(QJsonObject{{"message", kSamplePick(lang, "Tarefa não encontrada.",
+                                                                  "タスクが見つかりません。",
+                                                                  "Task not found.")}})
+                    .toJson(QJsonDocument::Compact));
+            return;
+        }
+        document["rows"] = rows;
+        e["document"] = document;
+    } else {
+        const QString phase = body.value("phase").toString();
+        QString url = QStringLiteral("/api/mobile/v1/print_pdf.php?kind=event_sheet&id=%1&phase=%2")
+                          .arg(id)
+                          .arg(phase);
+        // The setup phase has no field sheets to print.
+        if (phase == u"show")
+            url += QStringLiteral("&sheets=1,2");
+        else if (phase == u"teardown")
+            url += QStringLiteral("&sheets=3");
+        answer["url"] = url;
+    }
+    e["revision"] = e.value("revision").toInt() + 1;
+    answer["revision"] = e.value("revision");
+    events[at] = e;
+    store(server, events);
+    kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
 void save(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
-    if (body.value("action").toString() != u"save") {
+    const QString action = body.value("action").toString();
+    if (action == u"row_update" || action == u"sheet") {
+        change(server, exchange, body);
+        return;
+    }
+    if (action != u"save") {
         kSampleJson(exchange, 400, R"({"message":"Ação desconhecida."})");
         return;
     }

@@ -7,7 +7,8 @@
 // named label printers, one of them stopped with its cover open, an office printer, another
 // tablet's USB printer) and takes the "report" and "save" actions.
 // kind=finance_monthly draws the monthly finance report of `month` on one A4 page, kind=host_usage
-// the hosting usage report.
+// the hosting usage report; event_runsheet, event_planner, event_load and event_sheet an event's
+// documents of one phase (event_sheet one page per prepared sheet).
 #include "handlers/auth.h"
 #include "multipart.h"
 #include "sample_server.h"
@@ -240,6 +241,36 @@ QByteArray printDocument(const KLocalHttpRequest &request)
                QStringLiteral("Serviços hospedados")},
               QStringLiteral("HOST-2025-01-20")}},
             landscape ? QSizeF(297, 210) : QSizeF(210, 297), QStringLiteral("host-usage"));
+    }
+    // An event's documents: the run sheet, the planner, the load list and the field sheets of
+    // one phase (the sheets the event page had the server prepare).
+    const struct {
+        const char *kind;
+        const char *heading;
+        const char *line;
+    } eventDocuments[] = {
+        {"event_runsheet", "Roteiro do evento", "Tarefas por horário, com responsável"},
+        {"event_planner", "Planejamento do evento", "Datas, equipe e pendências por fase"},
+        {"event_load", "Lista de carga do evento", "Material, amostras e equipamentos a levar"},
+        {"event_sheet", "Folha de campo do evento", "Marcar no local o que foi feito"},
+    };
+    for (const auto &document : eventDocuments) {
+        if (kind != QLatin1String(document.kind))
+            continue;
+        const QString id = request.queryValue(QStringLiteral("id"));
+        const QString phase = request.queryValue(QStringLiteral("phase"));
+        QList<PrintSheet> sheets;
+        const QStringList numbers = request.queryValue(QStringLiteral("sheets"))
+                                        .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &number : numbers.isEmpty() ? QStringList{QString()} : numbers) {
+            QStringList lines{QStringLiteral("Fase: ") + phase, QString::fromUtf8(document.line)};
+            if (!number.isEmpty())
+                lines << QStringLiteral("Folha ") + number;
+            sheets.append({QString::fromUtf8(document.heading) + QStringLiteral(" #") + id, lines,
+                           QStringLiteral("EVT-") + id + QLatin1Char('-') + phase});
+        }
+        return printSheetsPdf(sheets, landscape ? QSizeF(297, 210) : QSizeF(210, 297),
+                              QString::fromLatin1(document.kind) + QLatin1Char('-') + id);
     }
     if (kind == QLatin1String("logistics_58")) {
         const QString id = request.queryValue(QStringLiteral("ids"));
