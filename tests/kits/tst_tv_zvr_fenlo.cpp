@@ -446,6 +446,48 @@ private Q_SLOTS:
         QCOMPARE(view->kind(), QString("pending"));
     }
 
+    void cursorWalksBlocksAndRail()
+    {
+        ZvrFenloView *view = make("{\"boards\":[\"pending\",\"zvr\"],\"start_key\":\"zvr\"}");
+        QCOMPARE(view->kind(), QString("zvr"));
+        // The production board's two blocks, as its lines would register them.
+        const auto selectable = [](int n) {
+            QList<V2Line> lines;
+            for (int i = 0; i < n; ++i)
+                lines << V2Line{40, {[] {}}, {}};
+            return lines;
+        };
+        view->block(QStringLiteral("zvrlist")).layout(selectable(3), 1000);
+        view->block(QStringLiteral("todo")).layout(selectable(2), 1000);
+        QVERIFY(view->remoteKey(VaduKey::down));
+        QCOMPARE(view->cursor()->block, QString("zvrlist"));
+        // LEFT from the left-hand block reaches the rail; LEFT on the rail does nothing.
+        view->remoteKey(VaduKey::left);
+        QCOMPARE(view->cursor()->block, ZvrFenloView::kRail);
+        view->remoteKey(VaduKey::left);
+        QCOMPARE(view->cursor()->block, ZvrFenloView::kRail);
+        QCOMPARE(view->kind(), QString("zvr"));
+        view->flush();
+        auto *rail = dynamic_cast<TvRail *>(findItem(scene(), "zft-rail"));
+        QVERIFY(rail);
+        QCOMPARE(rail->config().cursor, std::optional<int>(view->cursor()->line));
+        // RIGHT enters the board again, RIGHT again crosses to the to-do block, and RIGHT at
+        // the outer edge switches boards as a choice.
+        view->remoteKey(VaduKey::right);
+        QCOMPARE(view->cursor()->block, QString("zvrlist"));
+        view->remoteKey(VaduKey::right);
+        QCOMPARE(view->cursor()->block, QString("todo"));
+        view->remoteKey(VaduKey::right);
+        QCOMPARE(view->kind(), QString("pending"));
+        QVERIFY(!view->cursor());
+        QCOMPARE(m_store->saved.last(), QString("{\"board\":\"pending\",\"playing\":true}"));
+        // OK on a rail line shows its board; the cursor stays on the rail.
+        view->setCursor(V2Cursor{ZvrFenloView::kRail, 0, 1});
+        view->remoteKey(VaduKey::ok);
+        QCOMPARE(view->kind(), QString("zvr"));
+        QCOMPARE(view->cursor()->block, ZvrFenloView::kRail);
+    }
+
     void railClickIsAChoice()
     {
         ZvrFenloView *view = make("{\"boards\":[\"pending\",\"daskel\",\"zvr\"]}");
