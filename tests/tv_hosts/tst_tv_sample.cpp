@@ -604,6 +604,45 @@ private Q_SLOTS:
         view->closeModal();
     }
 
+    void productionMonitorPage()
+    {
+        QStringList titles;
+        for (const char *lang : {"pt", "jp", "en", "tl"}) {
+            DadiZftSource source({{QStringLiteral("board"), QStringLiteral("pending")},
+                                  {QStringLiteral("dwell"), QStringLiteral("30")}});
+            const kjson::Object page = kAwait(source.page(QString::fromLatin1(lang)));
+            QCOMPARE(kjson::strings(kjson::at(page, "boards")),
+                     (QStringList{"map", "pending", "daskel", "zvr"}));
+            QCOMPARE(kjson::str(page, "start_key"), QString("pending"));
+            QCOMPARE(kjson::integer(page, "board_min_ms"), 30000);
+            QCOMPARE(kjson::integer(page, "map_ms"), 45000);
+            const kjson::Object copy = kjson::object(page, "copy");
+            for (const char *key :
+                 {"kicker", "title", "subtitle", "next", "pause", "start", "auto", "board_hold",
+                  "board_map", "board_pending", "board_daskel", "board_zvr_list", "legend",
+                  "lg_late", "lg_working", "lg_route", "click_hint", "live", "updated"})
+                QVERIFY2(!kjson::str(copy, key).isEmpty(), key);
+            titles << kjson::str(copy, "title");
+            const kjson::Object payload = kjson::object(page, "payload");
+            QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
+            QVERIFY(kjson::isTrue(kjson::at(kjson::object(payload, "daskel"), "ok")));
+            QCOMPARE(kjson::str(payload, "sig"), kjson::str(page, "sig"));
+            QVERIFY(std::abs(kjson::integer(payload, "now_ms") -
+                             QDateTime::currentMSecsSinceEpoch()) < 60000);
+            // The signature it holds is answered as the same page: nothing kept for later.
+            QCOMPARE(kAwait(source.sig()), source.lastSig());
+            QVERIFY(!source.hasPending());
+        }
+        titles.removeDuplicates();
+        QCOMPARE(titles.size(), 4);
+        // The route's list narrows the boards; the map can be left out.
+        DadiZftSource narrow({{QStringLiteral("boards"), QStringLiteral("map,zvr")},
+                              {QStringLiteral("map"), QStringLiteral("0")}});
+        const kjson::Object page = kAwait(narrow.page(QStringLiteral("en")));
+        QCOMPARE(kjson::strings(kjson::at(page, "boards")), QStringList{"zvr"});
+        QCOMPARE(kjson::integer(page, "board_min_ms"), 25000);
+    }
+
     void webMenuListsEveryTvRoute()
     {
         const kjson::Object menu =

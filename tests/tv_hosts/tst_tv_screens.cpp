@@ -181,8 +181,10 @@ private Q_SLOTS:
             QCOMPARE(board->lang(), QString("en"));
             return;
         }
-        if (viewClass == QLatin1String("PeopleV2View") || viewClass == QLatin1String("OpsV2View")) {
-            // The staff multi-board and the operations boards show for real.
+        if (viewClass == QLatin1String("PeopleV2View") || viewClass == QLatin1String("OpsV2View") ||
+            viewClass == QLatin1String("ZvrFenloView")) {
+            // The staff multi-board, the operations boards and the production monitor show for
+            // real.
             QCOMPARE(screen->view()->metaObject()->className(), viewClass.toLatin1());
             QCOMPARE(placeholderClass(screen), QString());
             return;

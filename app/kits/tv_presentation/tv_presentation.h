@@ -490,6 +490,21 @@ struct LiveMapViewOptions {
 /// page). False when `view` is no live map.
 bool vaduLiveMapUpdate(QWidget *view, const QString &lang, bool dark);
 
+/// Where the production monitor keeps its UI state text, a JSON object {"board", "playing"}
+/// (the host's preference): `load` completes with the stored text or none, `save` is handed
+/// each new text and never awaited. Either may be empty (nothing stored).
+struct ZvrFenloStore {
+    std::function<QCoro::Task<std::optional<QString>>()> load;
+    std::function<QCoro::Task<void>(QString text)> save;
+};
+
+/// The production monitor over `source` in `lang` on `host`; its map board embeds the live
+/// map over `liveMapSource` with `liveMapStore`. Sources and stores must outlive the view.
+[[nodiscard]] QWidget *vaduZvrFenloView(TvV2Source *source, LiveMapSource *liveMapSource,
+                                        const QString &lang, const VaduHost &host,
+                                        ZvrFenloStore store, LiveMapStore liveMapStore,
+                                        QWidget *parent = nullptr);
+
 /// The team map view over `source` (which must outlive it) in `lang` on `host`, showing the
 /// department `dept` ("" for all).
 [[nodiscard]] QWidget *vaduTeamMapView(TeamMapSource *source, const QString &lang,

@@ -167,14 +167,12 @@ void addRoutes(KAreaRegistry &registry)
 }
 
 /// QA entries: tv_board:<key>, people_v2_tv:<key>, ai_screen_tv:<screen>, team_map_tv:<dept>,
-/// flow_tv:<panel>.
+/// flow_tv:<panel>, zvr_fenlo_tv:<board>.
 void addQaEntries(KAreaRegistry &registry)
 {
-    const QList<std::pair<const char *, const char *>> entries = {{"tv_board", "key"},
-                                                                  {"people_v2_tv", "key"},
-                                                                  {"ai_screen_tv", "screen"},
-                                                                  {"team_map_tv", "dept"},
-                                                                  {"flow_tv", "panel"}};
+    const QList<std::pair<const char *, const char *>> entries = {
+        {"tv_board", "key"},     {"people_v2_tv", "key"}, {"ai_screen_tv", "screen"},
+        {"team_map_tv", "dept"}, {"flow_tv", "panel"},    {"zvr_fenlo_tv", "board"}};
     for (const auto &[key, arg] : entries) {
         const char *name = arg;
         registry.addQaEntry(QString::fromLatin1(key),

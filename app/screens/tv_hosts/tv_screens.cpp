@@ -428,6 +428,11 @@ DadiTvViewInput ZvrFenloTvScreen::makeInput()
     return input;
 }
 
+bool ZvrFenloTvScreen::langChanged()
+{
+    return !vaduV2Relang(view(), lang());
+}
+
 // ---- staff location map
 
 TeamMapTvScreen::TeamMapTvScreen(QString dept, QWidget *parent)

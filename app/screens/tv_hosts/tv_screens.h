@@ -203,6 +203,8 @@ public:
 
 protected:
     DadiTvViewInput makeInput() override;
+    /// The monitor takes the new language in place: board, play state and map stay.
+    bool langChanged() override;
 
 private:
     QList<std::pair<QString, QString>> m_params;

@@ -81,6 +81,19 @@ QWidget *liveMap(const DadiTvViewInput &input, QWidget *parent)
     return vaduLiveMapView(input.liveMap, input.lang, input.host, std::move(options), parent);
 }
 
+/// The production monitor: its UI state in the store "store", the embedded map's in
+/// "liveMapStore" (the screen keeps both).
+QWidget *zvrFenlo(const DadiTvViewInput &input, QWidget *parent)
+{
+    ZvrFenloStore store;
+    if (DadiTvStore *own = storeOf(input, QStringLiteral("store"))) {
+        store.load = [own] { return readStore(own); };
+        store.save = [own](QString text) { return writeStore(own, std::move(text)); };
+    }
+    return vaduZvrFenloView(input.v2, input.liveMap, input.lang, input.host, std::move(store),
+                            liveMapStore(storeOf(input, QStringLiteral("liveMapStore"))), parent);
+}
+
 QWidget *teamMap(const DadiTvViewInput &input, QWidget *parent)
 {
     return vaduTeamMapView(input.teamMap, input.lang, input.host, kjson::str(input.args, "dept"),
@@ -97,14 +110,13 @@ QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
 }
 
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: FactoryV3View, ZvrFenloView, VuridudGalaxyView,
-/// VuridudGraphView, AiOpsMapView, AiOfficeV2View.
+/// land: FactoryV3View, VuridudGalaxyView, VuridudGraphView, AiOpsMapView, AiOfficeV2View.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
         {"SalesDesignTvView", salesDesign}, {"FactoryV2View", factoryV2}, {"LiveMapView", liveMap},
         {"TvBoardView", tvBoard},           {"PeopleV2View", peopleV2},   {"OpsV2View", opsV2},
-        {"TeamMapView", teamMap},
+        {"TeamMapView", teamMap},           {"ZvrFenloView", zvrFenlo},
     };
     return table;
 }

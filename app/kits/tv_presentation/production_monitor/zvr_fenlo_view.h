@@ -1,0 +1,182 @@
+#pragma once
+
+#include "core/json.h"
+#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_presentation/tv_rail.h"
+#include "kits/tv_presentation/v2_view.h"
+
+#include <QPointer>
+
+#include <optional>
+
+namespace zvr_fenlo {
+
+/// The footer's rotation status: a text that listeners redraw from without a rebuild of the
+/// view. Owned by the view. UI thread.
+class Status final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] const QString &text() const { return m_text; }
+    void setText(const QString &text);
+
+Q_SIGNALS:
+    void changed(const QString &text);
+
+private:
+    QString m_text;
+};
+
+/// One card of a board's key-figure strip: a Font Awesome class name, the caption, the figure
+/// as text, the line under it (may be empty), a tone name ("green", "red", "amber", "violet",
+/// "cyan", "blue"; anything else is slate) and an optional share 0..1 drawn as a bar. Value
+/// type.
+struct Kpi {
+    QString icon;
+    QString label;
+    QString value;
+    QString sub;
+    QString tone;
+    std::optional<double> progress;
+};
+
+} // namespace zvr_fenlo
+
+/// The production monitor on a wall screen: one board at a time out of the live map ("map"),
+/// the pending board ("pending"), the logistics board ("daskel") and the production board
+/// ("zvr"), in the order the page offers them, each staying for one pass over its pages
+/// (`page_ms` per page, held between `board_min_ms` and `board_max_ms`; the map `map_ms`).
+/// The remote, the mouse, the detail modal and the embedded map's own cursor hold the
+/// rotation; LEFT and RIGHT, the rail and the header's next button switch boards as the
+/// viewer's choice, which holds the rotation 30 s and is saved with the play state in the
+/// host's store. The saved board comes back once, when both the store and the first page have
+/// answered.
+///
+/// Around the boards stands the frame: the header (lead, title, clock, languages, next and
+/// play/pause), the rail with the boards under their group headings and the shown board's
+/// progress, the footer with the live mark, the rotation status and the legend, and the
+/// key-figure strip that the boards put on top of their content. The rail's progress and the
+/// footer's status repaint on their own every second; the view is built again only when the
+/// board changes, a page turns or the cursor expires.
+///
+/// The map board holds a live map view (a widget over the board area) once it was first
+/// shown; while another board shows it stays, hidden and stopped, with its state. The
+/// sources and stores belong to the host and outlive the view. UI thread.
+class ZvrFenloView final : public V2View {
+    Q_OBJECT
+public:
+    /// The board keys the view knows, in the table's order.
+    static const QStringList &boardKeys();
+    /// The block ids a board registers, in the cursor's order (none for the map).
+    [[nodiscard]] static QStringList blocksOf(const QString &kind);
+    /// The rail's own block id.
+    static const QString kRail;
+    /// The hold of a viewer's board choice.
+    static constexpr int kUserHoldMs = 30000;
+
+    ZvrFenloView(TvV2Source *source, LiveMapSource *liveMapSource, QString lang, VaduHost host,
+                 ZvrFenloStore store, LiveMapStore liveMapStore, QWidget *parent = nullptr);
+    ~ZvrFenloView() override;
+
+    // ---- boards
+    /// The boards offered by the page: `boards` filtered to the known keys, "daskel" moved
+    /// after the last "map" or "pending" and kept only while the payload's `daskel.ok` is
+    /// true; ["zvr"] when nothing is left.
+    [[nodiscard]] QStringList kinds() const;
+    /// The shown board's key.
+    [[nodiscard]] QString kind() const;
+    [[nodiscard]] int index() const { return m_index; }
+    /// The board to start on: `start_key`, else the `start`-th entry of `boards`, found in
+    /// `kinds()`; 0 when not offered.
+    [[nodiscard]] int startIndex() const;
+    /// Shows a board from its first pages with its time at 0; `user` holds the rotation and
+    /// saves the choice. No rebuild.
+    void showBoard(int index, bool user = false);
+    /// The next board (after the last, the first), with the cursor cleared; rebuilds.
+    void next(bool user = true);
+    /// Play and pause: the board time from 0, the state saved; rebuilds.
+    void togglePlay();
+    /// The shown board's dwell from its blocks' page counts.
+    qint64 computeDwell();
+
+    // ---- state
+    [[nodiscard]] bool playing() const { return m_playing; }
+    [[nodiscard]] qint64 elapsedMs() const { return m_elapsed; }
+    [[nodiscard]] qint64 dwellMs() const { return m_dwell; }
+    [[nodiscard]] bool uiLoaded() const { return m_uiLoaded; }
+    [[nodiscard]] const QString &savedBoard() const { return m_savedBoard; }
+    [[nodiscard]] bool mapMounted() const { return m_mapMounted; }
+    [[nodiscard]] VaduProgress *progress() const { return m_progress; }
+    [[nodiscard]] zvr_fenlo::Status *status() const { return m_status; }
+    /// The controller handed to the embedded live map.
+    [[nodiscard]] TvV2Controller *mapController() const { return m_mapCtl; }
+    /// The embedded live map, once the map board was shown.
+    [[nodiscard]] QWidget *mapView() const { return m_map; }
+    /// The embedded map's state when it has one (a V2 view bound to the controller).
+    [[nodiscard]] V2View *mapState() const;
+
+    bool remoteKey(VaduKey key) override;
+
+    // ---- the frame (zvr_fenlo_frame.cpp)
+    /// A card strip of key figures at `width`: equal shares, 6 px apart on tall frames (4
+    /// otherwise), every card as high as the tallest.
+    [[nodiscard]] V2Item *kpis(const VaduMetrics &m, const QList<zvr_fenlo::Kpi> &figures,
+                               qreal width);
+    /// One key-figure card.
+    [[nodiscard]] V2Item *kpi(const VaduMetrics &m, const zvr_fenlo::Kpi &figure);
+    /// The icon of a Font Awesome class text, or the filled circle.
+    [[nodiscard]] static VaduIcon fa(const QString &name);
+    /// The rail's entries for the boards offered now.
+    [[nodiscard]] QList<TvRailItem> railItems() const;
+
+protected:
+    void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
+    void onData() override;
+    bool onTick() override;
+    [[nodiscard]] bool extraHold() const override;
+    [[nodiscard]] QStringList firstOrder() const override { return blocksOf(kind()); }
+    [[nodiscard]] QStringList pagingBlocks() const override { return blocksOf(kind()); }
+    bool sideKey(VaduKey key) override;
+    bool edgeKey(VaduKey key, const V2Cursor &cursor) override;
+    [[nodiscard]] QString nav(const QString &block, VaduKey key) const override;
+    [[nodiscard]] const QHash<QString, QStringList> &fallbackCopy() const override;
+
+private:
+    QCoro::Task<void> loadUi();
+    void applySaved();
+    void saveUi();
+    /// Progress and status for the state now (the per-second repaint).
+    void updateLive();
+    /// The map board's live map: made on first use, shown over `box` (frame coordinates)
+    /// while the map board shows, else hidden.
+    void placeMap(const std::optional<QRectF> &box);
+    void syncMapGeometry();
+
+    // The frame's parts (zvr_fenlo_frame.cpp).
+    [[nodiscard]] V2Item *hero(const VaduMetrics &m, qreal width);
+    [[nodiscard]] QGraphicsItem *rail(const VaduMetrics &m, qreal height, QGraphicsItem *parent);
+    [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
+    /// The shown board's content at `size` (the boards' own parts); none leaves the area empty.
+    [[nodiscard]] V2Item *boardContent(const QString &kind, const VaduMetrics &m, QSizeF size,
+                                       qreal gap);
+
+    LiveMapSource *m_liveMapSource;
+    ZvrFenloStore m_store;
+    LiveMapStore m_liveMapStore;
+
+    int m_index = 0;
+    bool m_playing = true;
+    qint64 m_elapsed = 0;
+    qint64 m_dwell = 25000;
+    bool m_uiLoaded = false;
+    QString m_savedBoard;
+    bool m_mapMounted = false;
+    bool m_savedApplied = false;
+    VaduProgress *m_progress;
+    zvr_fenlo::Status *m_status;
+    TvV2Controller *m_mapCtl;
+    QPointer<QWidget> m_map;
+    // Where the map board stands in the frame's scene (none while another board shows).
+    std::optional<QRectF> m_mapBox;
+};

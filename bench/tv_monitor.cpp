@@ -1,0 +1,147 @@
+// The production monitor at 1920 × 1080 on its pending, logistics and production boards:
+// - one second of the ticker without a board change should build nothing (counter `builds`),
+//   repaint at most 3 % of the frame's pixels (counter `repaint_pct`: the rail's progress bar,
+//   the footer's status and the clock move) and take at most a twentieth of a full repaint of
+//   the same frame (`monitorFullRepaint`) in the same run;
+// - a board change (the next board shown, built and its queued work run) should take at most
+//   half a 60 Hz tick.
+// Run with `make bench BENCH=tv_monitor` (or build/bench/bench/tv_monitor).
+#include "bench_support.h"
+
+#include "manual_clock.h"
+
+#include "kits/tv_presentation/production_monitor/zvr_fenlo_view.h"
+#include "ui/theme/motion.h"
+
+#include <QGraphicsScene>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+kjson::Object monitorPage()
+{
+    kjson::Object copy{{"auto", "Rotação automática"},
+                       {"board_hold", "Em espera"},
+                       {"pause", "Pausado"},
+                       {"kicker", "BRISEL · PRODUÇÃO"},
+                       {"title", "Monitor de produção"},
+                       {"board_pending", "Pendências"},
+                       {"board_daskel", "Logística"},
+                       {"board_zvr_list", "Turnos e alertas"},
+                       {"legend", "Legenda"},
+                       {"lg_late", "Atrasado"},
+                       {"lg_working", "Trabalhando"},
+                       {"lg_route", "Em rota"},
+                       {"click_hint", "Clique numa linha para ver o detalhe"},
+                       {"live", "AO VIVO"},
+                       {"updated", "Atualizado"}};
+    kjson::Object page;
+    page["boards"] = kjson::Array{"pending", "daskel", "zvr"};
+    // No board change while the ticks are measured.
+    page["board_min_ms"] = 3'600'000;
+    page["board_max_ms"] = 3'600'000;
+    page["page_ms"] = 3'600'000;
+    page["sig_ms"] = 3'600'000;
+    page["refresh_ms"] = 3'600'000;
+    page["copy"] = copy;
+    page["payload"] = kjson::Object{
+        {"ok", true}, {"sig", "m1"}, {"updated", "09:41"}, {"daskel", kjson::Object{{"ok", true}}}};
+    return page;
+}
+
+class MonitorSource final : public TvV2Source {
+public:
+    QCoro::Task<kjson::Object> page(QString) override { co_return monitorPage(); }
+    QCoro::Task<QString> sig() override { co_return QStringLiteral("m1"); }
+    QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<kjson::Object> fileMeta(qint64, qint64, QString) override { co_return {}; }
+    QCoro::Task<QByteArray> filePage(qint64, qint64, int) override { co_return {}; }
+    QCoro::Task<QString> fileRaw(qint64, qint64) override { co_return {}; }
+    QCoro::Task<QByteArray> fileModel(qint64, qint64) override { co_return {}; }
+};
+
+struct Monitor {
+    Monitor()
+    {
+        KMotion::setFactor(0);
+        view = std::make_unique<ZvrFenloView>(&source, nullptr, QStringLiteral("pt"), VaduHost{},
+                                              ZvrFenloStore{}, LiveMapStore{});
+        view->resize(1920, 1080);
+        view->show();
+        QCoreApplication::processEvents();
+        clock.advance(0ms);
+        for (int i = 0; i < 1000 && !view->response(); ++i)
+            QCoreApplication::processEvents();
+        view->flush();
+        QCoreApplication::processEvents();
+        // The first second also paints what the first build left pending.
+        clock.advance(1s);
+        QCoreApplication::processEvents();
+    }
+    KManualClock clock;
+    MonitorSource source;
+    std::unique_ptr<ZvrFenloView> view;
+};
+
+void settleScene()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+void monitorFullRepaint(benchmark::State &state)
+{
+    Monitor monitor;
+    QWidget *viewport = monitor.view->frame()->viewport();
+    for (auto _ : state)
+        viewport->repaint();
+}
+BENCHMARK(monitorFullRepaint)->Unit(benchmark::kMillisecond);
+
+void monitorTick(benchmark::State &state)
+{
+    Monitor monitor;
+    QGraphicsScene *scene = monitor.view->frame()->scene();
+    double area = 0;
+    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
+        for (const QRectF &rect : rects)
+            area += rect.width() * rect.height();
+    });
+    double worst = 0;
+    int builds = 0;
+    for (auto _ : state) {
+        area = 0;
+        const int before = monitor.view->frame()->buildCount();
+        monitor.clock.advance(1s);
+        // The scene's change report and the viewport's paint of what changed.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        worst = std::max(worst, area / (1920.0 * 1080.0) * 100);
+        builds += monitor.view->frame()->buildCount() - before;
+    }
+    state.counters["repaint_pct"] = worst;
+    state.counters["builds"] = builds;
+}
+BENCHMARK(monitorTick)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void monitorBoardChange(benchmark::State &state)
+{
+    Monitor monitor;
+    for (auto _ : state) {
+        monitor.view->showBoard((monitor.view->index() + 1) % 3);
+        monitor.view->rebuild();
+        monitor.view->flush();
+        settleScene();
+    }
+}
+BENCHMARK(monitorBoardChange)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return kWidgetBenchMain(argc, argv);
+}
