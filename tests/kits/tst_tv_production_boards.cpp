@@ -542,6 +542,29 @@ private Q_SLOTS:
         QCOMPARE(itemsOf<V2Item>(board, "spot-row").size(), 0);
     }
 
+    void boardsGoWhileShown()
+    {
+        // A board shown as a window of its own is hidden as it is destroyed: it must not run
+        // its timers' stop on a half-destroyed object.
+        TvBoardContext context;
+        context.data = shared(stockMap(stockRows(3, "M"), {}, {}, {}));
+        for (int kind = 0; kind < 3; ++kind) {
+            std::unique_ptr<tvp::BoardBase> board;
+            if (kind == 0)
+                board = std::make_unique<StockBoard>(context);
+            else if (kind == 1)
+                board = std::make_unique<FactoryBoard>(context);
+            else
+                board = std::make_unique<CapacityBoard>(context);
+            board->resize(640, 360);
+            board->show();
+            kDrainEvents();
+            QVERIFY(board->running());
+            board.reset();
+            kDrainEvents();
+        }
+    }
+
     // ---- the frame ------------------------------------------------------------------------
 
     void frameBuildsEachKind()

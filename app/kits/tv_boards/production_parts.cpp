@@ -20,6 +20,9 @@ tvp::BoardBase::BoardBase(const TvBoardContext &context, const QColor &backgroun
 
 tvp::BoardBase::~BoardBase()
 {
+    // The widget is hidden again as it goes: the board must not hear of it half destroyed.
+    disconnect(m_visibility);
+    m_running = false;
     m_seconds->setRunning(false);
 }
 
@@ -28,8 +31,8 @@ void tvp::BoardBase::begin()
     m_frame->setBuilder(
         [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
     KScreenVisibility *visibility = KScreenVisibility::of(this);
-    connect(visibility, &KScreenVisibility::visibilityChanged, this,
-            [this](bool visible) { setRunning(visible); });
+    m_visibility = connect(visibility, &KScreenVisibility::visibilityChanged, this,
+                           [this](bool visible) { setRunning(visible); });
     if (visibility->isVisible())
         setRunning(true);
 }

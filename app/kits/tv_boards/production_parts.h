@@ -49,6 +49,7 @@ private:
 
     TvBoardContext m_context;
     VaduFrame *m_frame;
+    QMetaObject::Connection m_visibility;
     bool m_running = false;
 };
 
