@@ -22,16 +22,27 @@
 // - the 30-second tick of a "services" board of 40 running orders should repaint the elapsed
 //   texts and the clock only (`groupsElapsedTick`, counter `extra_pct`: the share of the
 //   frame repainted outside them) and build nothing.
+// The production boards at 1920 × 1080:
+// - a rebuild of the factory board with 40 cards of 12 stages (`factoryRebuild`) should take at
+//   most `salesRebuild`;
+// - the stock board with 200 rows in each panel: laying out a new map (`stockLayout`: rows taken
+//   and measured, pages cut) should take at most `salesRebuild`, and a rebuild with the same map
+//   (`stockRebuild`) at most a tenth of that layout;
+// - one second of the capacity, factory and stock boards' clocks should repaint at most 2 % of
+//   the frame's pixels and build nothing (`capacityTicks`, `factoryTicks`, `stockTicks`).
 // Run with `make bench BENCH=tv_boards` (or build/dev/bench/tv_boards).
 #include "bench_support.h"
 
 #include "sales_board.h"
 
+#include "kits/tv_boards/capacity_board.h"
 #include "kits/tv_boards/department_board.h"
+#include "kits/tv_boards/factory_board.h"
 #include "kits/tv_boards/groups_board.h"
 #include "kits/tv_boards/groups_logic.h"
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/pieces.h"
+#include "kits/tv_boards/stock_board.h"
 
 #include <QGraphicsScene>
 
@@ -435,6 +446,181 @@ void groupsElapsedTick(benchmark::State &state)
     state.counters["elapsed_texts"] = double(allowed.size() - 1);
 }
 BENCHMARK(groupsElapsedTick)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::shared_ptr<const kjson::Object> factoryMap()
+{
+    kjson::Array cards;
+    static const char *states[] = {"done", "in_progress", "paused", "not_started"};
+    for (int c = 0; c < 40; ++c) {
+        kjson::Array stages;
+        for (int s = 0; s < 12; ++s)
+            stages.push_back(kjson::Object{
+                {"key", kjson::jstr(QStringLiteral("s%1").arg(s))},
+                {"label", "Solda"},
+                {"status", states[(s + c) % 4]},
+                {"problem", s == 7},
+                {"active_people", kjson::Array{kjson::Object{{"name", "Bruno Tanaka"}}}},
+                {"assigned", kjson::Array{"Ana Lima"}}});
+        cards.push_back(kjson::Object{{"code", kjson::jstr(QStringLiteral("OS %1").arg(2200 + c))},
+                                      {"title", "Estrutura de aço da esteira"},
+                                      {"client", "Toyoda Logística"},
+                                      {"status", states[c % 4]},
+                                      {"overdue", c % 5 == 0},
+                                      {"due", "2025-03-10"},
+                                      {"planned_minutes", 5400},
+                                      {"worked_minutes", 2640},
+                                      {"remaining_minutes", 2760},
+                                      {"required", 14},
+                                      {"completed", 5},
+                                      {"stages", stages}});
+    }
+    return std::make_shared<const kjson::Object>(
+        kjson::Object{{"kind", "factory"},
+                      {"lang", "pt"},
+                      {"config", kjson::Object{{"rotateMs", 120000}}},
+                      {"payload", kjson::Object{{"cards", cards}, {"updated", "21:00"}}}});
+}
+
+kjson::Object stockObject()
+{
+    const auto rows = [](const char *extraKey, const char *extra) {
+        kjson::Array list;
+        for (int i = 0; i < 200; ++i)
+            list.push_back(kjson::Object{
+                {"name", kjson::jstr(i % 3 ? QStringLiteral("Chapa de aço SS400 6 mm %1").arg(i)
+                                           : QStringLiteral("Eletrodo de solda E7018 3,2 mm "
+                                                            "para estruturas de aço carbono %1")
+                                                 .arg(i))},
+                {"quantity", 12.5},
+                {"unit", "pç"},
+                {"person", i % 2 ? "Ana Lima" : ""},
+                {"order", "OS 2280"},
+                {extraKey, extra},
+                {"at", "2025-03-07T12:00:00Z"}});
+        return list;
+    };
+    return kjson::Object{{"kind", "stock"},
+                         {"lang", "pt"},
+                         {"page_ms", 120000},
+                         {"data", kjson::Object{{"movements", rows("direction", "out")},
+                                                {"alerts", rows("level", "low")},
+                                                {"purchases", rows("state", "transit")},
+                                                {"orders", rows("due", "2025-03-10")}}}};
+}
+
+/// A production board at 1920 × 1080, shown, its pictures settled.
+template <typename Board>
+struct Production {
+    explicit Production(std::shared_ptr<const kjson::Object> map)
+    {
+        KMotion::setFactor(0);
+        context.data = std::move(map);
+        board = std::make_unique<Board>(context);
+        board->resize(1920, 1080);
+        board->show();
+        QCoreApplication::processEvents();
+        board->flush();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        board->flush();
+    }
+    KManualClock clock;
+    TvBoardContext context;
+    std::unique_ptr<Board> board;
+};
+
+void factoryRebuild(benchmark::State &state)
+{
+    Production<FactoryBoard> factory(factoryMap());
+    for (auto _ : state) {
+        factory.board->setContext(factory.context);
+        factory.board->flush();
+        settleScene();
+    }
+    state.counters["items"] = double(factory.board->frame()->scene()->items().size());
+}
+BENCHMARK(factoryRebuild)->Unit(benchmark::kMillisecond);
+
+void stockLayout(benchmark::State &state)
+{
+    const kjson::Object map = stockObject();
+    Production<StockBoard> stock(std::make_shared<const kjson::Object>(map));
+    for (auto _ : state) {
+        // A new map object of the same content: rows taken and measured again.
+        state.PauseTiming();
+        TvBoardContext context = stock.context;
+        context.data = std::make_shared<const kjson::Object>(map);
+        state.ResumeTiming();
+        stock.board->setContext(context);
+        stock.board->flush();
+        settleScene();
+    }
+    state.counters["pages"] = stock.board->pageCount(StockBoard::Panel::Orders);
+}
+BENCHMARK(stockLayout)->Unit(benchmark::kMillisecond);
+
+void stockRebuild(benchmark::State &state)
+{
+    Production<StockBoard> stock(std::make_shared<const kjson::Object>(stockObject()));
+    const qint64 measured = tvb::production::measures();
+    for (auto _ : state) {
+        stock.board->setContext(stock.context);
+        stock.board->flush();
+        settleScene();
+    }
+    state.counters["measures"] = double(tvb::production::measures() - measured);
+}
+BENCHMARK(stockRebuild)->Unit(benchmark::kMillisecond);
+
+template <typename Board>
+void productionTicks(benchmark::State &state, std::shared_ptr<const kjson::Object> map)
+{
+    Production<Board> production(std::move(map));
+    QGraphicsScene *scene = production.board->frame()->scene();
+    double area = 0;
+    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
+        for (const QRectF &rect : rects)
+            area += rect.width() * rect.height();
+    });
+    QCoreApplication::processEvents();
+    const QSizeF canvas = production.board->frame()->root()->size();
+    for (auto _ : state) {
+        area = 0;
+        const int builds = production.board->frame()->buildCount();
+        production.clock.advance(1s);
+        QCoreApplication::processEvents();
+        state.counters["repaint_pct"] = area / (canvas.width() * canvas.height()) * 100;
+        state.counters["builds"] = production.board->frame()->buildCount() - builds;
+    }
+}
+
+void capacityTicks(benchmark::State &state)
+{
+    kjson::Array orders;
+    for (int i = 0; i < 12; ++i)
+        orders.push_back(kjson::Object{{"ref", kjson::jstr(QStringLiteral("OS %1").arg(i))},
+                                       {"risk", "risk"},
+                                       {"progress", 40}});
+    productionTicks<CapacityBoard>(
+        state, std::make_shared<const kjson::Object>(
+                   kjson::Object{{"kind", "capacity"},
+                                 {"page_ms", 120000},
+                                 {"title", "Capacidade da fábrica"},
+                                 {"queue", kjson::Object{{"orders", orders}, {"page_size", 5}}}}));
+}
+BENCHMARK(capacityTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void factoryTicks(benchmark::State &state)
+{
+    productionTicks<FactoryBoard>(state, factoryMap());
+}
+BENCHMARK(factoryTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void stockTicks(benchmark::State &state)
+{
+    productionTicks<StockBoard>(state, std::make_shared<const kjson::Object>(stockObject()));
+}
+BENCHMARK(stockTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -14,7 +14,9 @@
 // answers it: every `<name>_by_lang` (`copy_by_lang`, `labels_by_lang`) gives `<name>` in
 // `--lang` (pt, jp, else en) and its object `lang`, every `<name>_offset_ms` becomes
 // `<name>_ms`, that long after the clock (an offset of 0 stays 0), and every `<name>_ago_s`
-// becomes `<name>_ts`, epoch seconds that long before the clock.
+// becomes `<name>_ts`, epoch seconds that long before the clock; the map gets `lang`, and the
+// stock board's movements are placed before the clock (`ago_min`) and its purchases' and
+// orders' dates after it (`eta_in_days`, `due_in_days`), as the server does.
 // Exit status 0 on success, 2 on bad arguments or an unreadable map.
 #include "core/json.h"
 #include "kits/tv_boards/tv_boards.h"
@@ -109,12 +111,52 @@ void pickLanguage(kjson::Value &value, const QString &lang)
     }
     for (const std::string &key : chosen) {
         const kjson::Object byLang = kjson::object(kjson::at(object, key));
-        object[key.substr(0, key.size() - 8)] =
-            kjson::object(kjson::at(byLang, lang.toStdString()));
+        const kjson::Value *picked = kjson::at(byLang, lang.toStdString());
+        kjson::Value chosenValue = picked ? *picked : kjson::Value(nullptr);
+        pickLanguage(chosenValue, lang);
+        object[key.substr(0, key.size() - 8)] = std::move(chosenValue);
         object.erase(key);
     }
     if (!chosen.isEmpty())
         object["lang"] = kjson::jstr(lang);
+}
+
+/// The stock board's data time, movement times (`ago_min` before now, the latest with an
+/// identity of that minute) and dates some days ahead (`eta_in_days`, `due_in_days`).
+void placeStock(kjson::Object &map, qint64 now)
+{
+    if (kjson::str(kjson::at(map, "kind")) != u"stock")
+        return;
+    kjson::Object data = kjson::object(kjson::at(map, "data"));
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC);
+    data["at"] = kjson::jstr(moment.toString(Qt::ISODate));
+    const QDate today = moment.addSecs(9 * 3600).date();
+    const auto place = [&](const char *list, const auto &change) {
+        kjson::Array rows;
+        for (kjson::Object row : kjson::objects(kjson::at(data, list))) {
+            change(row, rows.empty());
+            rows.push_back(std::move(row));
+        }
+        data[list] = std::move(rows);
+    };
+    place("movements", [&](kjson::Object &row, bool first) {
+        const double ago = kjson::number(kjson::at(row, "ago_min")).value_or(0);
+        row.erase("ago_min");
+        row["at"] = kjson::jstr(moment.addSecs(-qint64(ago) * 60).toString(Qt::ISODate));
+        if (first)
+            row["event_id"] = kjson::jstr(QStringLiteral("mv-%1").arg(now / 60000));
+    });
+    const auto days = [&](const char *offset, const char *field) {
+        return [=](kjson::Object &row, bool) {
+            if (const std::optional<double> n = kjson::number(kjson::at(row, offset))) {
+                row.erase(offset);
+                row[field] = kjson::jstr(today.addDays(qint64(*n)).toString(Qt::ISODate));
+            }
+        };
+    };
+    place("purchases", days("eta_in_days", "eta"));
+    place("orders", days("due_in_days", "due"));
+    map["data"] = std::move(data);
 }
 
 /// A sample-server fixture as the server answers it in `lang`.
@@ -126,6 +168,8 @@ void serve(kjson::Object &map, QString lang, qint64 now)
     pickLanguage(whole, lang);
     placeTimes(whole, now);
     map = whole.as_object();
+    map["lang"] = kjson::jstr(lang);
+    placeStock(map, now);
 }
 
 void settle(int ms)

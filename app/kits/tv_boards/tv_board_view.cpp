@@ -1,9 +1,12 @@
 #include "kits/tv_boards/tv_boards.h"
 
+#include "kits/tv_boards/capacity_board.h"
 #include "kits/tv_boards/department_board.h"
+#include "kits/tv_boards/factory_board.h"
 #include "kits/tv_boards/groups_board.h"
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/pieces.h"
+#include "kits/tv_boards/stock_board.h"
 
 #include "core/timers.h"
 #include "nav/screen_registry.h"
@@ -38,6 +41,18 @@ QHash<QString, TvBoardView::Builder> &builders()
         {QStringLiteral("GroupsBoard"),
          [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
              return new GroupsBoard(context, parent);
+         }},
+        {QStringLiteral("FactoryBoard"),
+         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
+             return new FactoryBoard(context, parent);
+         }},
+        {QStringLiteral("CapacityBoard"),
+         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
+             return new CapacityBoard(context, parent);
+         }},
+        {QStringLiteral("StockBoard"),
+         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
+             return new StockBoard(context, parent);
          }},
     };
     return table;

@@ -1,12 +1,17 @@
 // The TV boards kit's page.
 //   GET tv_board_page.php?key=K&screen_lang=L[&sig=S]   the board map of K from
 //       data/tv_boards/<name>.json ("department_tasks_tv" → department, "factory_capacity_tv" →
-//       factory_capacity) with the `copy` of L (pt, jp, else en) and `lang`; `sig` changes every
-//       five minutes and the current one answers {"same":true}. Task times in the data are
-//       offsets from now (`created_offset_ms`, `due_offset_ms`). The operations board takes
-//       its `data.labels` in L too, and its first service order is made at the current
+//       factory_capacity) in L (pt, jp, else en): every member "<name>_by_lang", at any depth,
+//       becomes "<name>" with the value for L (`copy` from `copy_by_lang`), and `lang` is L; `sig`
+//       changes every five minutes and the current one answers {"same":true}. Task times in the
+//       data are offsets from now (`created_offset_ms`, `due_offset_ms`). The operations board
+//       takes its `data.labels` in L too, and its first service order is made at the current
 //       five-minute mark. The groups boards' `started_ago_s` and `worked_open_ago_s` become
-//       `started_ts` and `worked_open_ts` that many seconds before now. An unknown key is 404.
+//       `started_ts` and `worked_open_ts` that many seconds before now. The stock board's `data.at`
+//       is now; its movements' `ago_min` become `at` that many minutes before the current
+//       five-minute mark, the first movement's `event_id` changes at each mark, and the
+//       purchases' `eta_in_days` and orders' `due_in_days` become Japan dates. An unknown key is
+//       404.
 //   brisel-sample-server --tv-board <name> answers every key from data/tv_boards/<name>.json.
 //   GET /media/uploads/people/<n>.jpg, /media/uploads/records/<file>   the boards' pictures as
 //       public links (no credentials, as boards load them); /media/uploads/brand/logo.png the
@@ -135,6 +140,68 @@ void placeGroups(QJsonObject &board)
     board.insert("groups", groups);
 }
 
+/// Every member "<name>_by_lang" (at any depth) becomes "<name>" with its value for `lang`.
+QJsonValue placeLangs(const QJsonValue &value, const QString &lang)
+{
+    if (value.isArray()) {
+        QJsonArray list = value.toArray();
+        for (qsizetype i = 0; i < list.size(); ++i)
+            list.replace(i, placeLangs(list.at(i), lang));
+        return list;
+    }
+    if (!value.isObject())
+        return value;
+    const QJsonObject object = value.toObject();
+    QJsonObject out;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key().endsWith(QLatin1String("_by_lang")) && it.value().isObject()) {
+            out.insert(it.key().chopped(8), placeLangs(it.value().toObject().value(lang), lang));
+            continue;
+        }
+        if (!out.contains(it.key()))
+            out.insert(it.key(), placeLangs(it.value(), lang));
+    }
+    return out;
+}
+
+/// The stock board: the data time now, movements a fixed time before the current five-minute
+/// mark (the latest one new at each mark), arrival and due dates some days ahead.
+void placeStock(QJsonObject &board)
+{
+    if (board.value("kind").toString() != u"stock")
+        return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const qint64 mark = now.toSecsSinceEpoch() / 300 * 300;
+    QJsonObject data = board.value("data").toObject();
+    data.insert("at", now.toString(Qt::ISODate));
+    QJsonArray movements = data.value("movements").toArray();
+    for (qsizetype i = 0; i < movements.size(); ++i) {
+        QJsonObject row = movements.at(i).toObject();
+        const qint64 ago = qint64(row.take("ago_min").toDouble()) * 60;
+        row.insert("at", QDateTime::fromSecsSinceEpoch(mark - ago, Qt::UTC).toString(Qt::ISODate));
+        if (i == 0)
+            row.insert("event_id", QStringLiteral("mv-%1").arg(mark / 300));
+        movements.replace(i, row);
+    }
+    data.insert("movements", movements);
+    const QDate today = now.addSecs(9 * 3600).date();
+    const auto dates = [&](const char *list, const char *offset, const char *field) {
+        QJsonArray rows = data.value(QLatin1String(list)).toArray();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QJsonObject row = rows.at(i).toObject();
+            if (row.contains(QLatin1String(offset)))
+                row.insert(QLatin1String(field),
+                           today.addDays(qint64(row.take(QLatin1String(offset)).toDouble()))
+                               .toString(Qt::ISODate));
+            rows.replace(i, row);
+        }
+        data.insert(QLatin1String(list), rows);
+    };
+    dates("purchases", "eta_in_days", "eta");
+    dates("orders", "due_in_days", "due");
+    board.insert("data", data);
+}
+
 /// The sample company's logo: a navy tile with a white chevron and a teal bar.
 QByteArray logoPng()
 {
@@ -215,13 +282,13 @@ const KSampleRoute
                     QString lang = request.queryValue(QStringLiteral("screen_lang"));
                     if (lang != u"pt" && lang != u"jp")
                         lang = QStringLiteral("en");
-                    const QJsonObject copies = board.take("copy_by_lang").toObject();
-                    board.insert("copy", copies.value(lang).toObject());
                     board.insert("lang", lang);
                     board.insert("sig", sig);
                     placeTimes(board);
                     placeOperations(board, lang);
                     placeGroups(board);
+                    placeStock(board);
+                    board = placeLangs(board, lang).toObject();
                     kSampleJson(exchange, 200, QJsonDocument(board).toJson(QJsonDocument::Compact));
                 });
 

@@ -1,0 +1,538 @@
+#include "kits/tv_boards/production_logic.h"
+
+#include "kits/tv_boards/groups_logic.h"
+#include "kits/tv_boards/pieces.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tvb_production_logic {
+
+qint64 g_measures = 0;
+
+/// Digits grouped by threes from the right.
+QString grouped(const QString &digits, QChar separator)
+{
+    QString out;
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out.append(separator);
+        out.append(digits.at(i));
+    }
+    return out;
+}
+
+qint64 clampedPeriod(double value, qint64 fallback, qint64 lo, qint64 hi)
+{
+    const qint64 ms = tvb::production::whole(value);
+    return std::clamp(ms > 0 ? ms : fallback, lo, hi);
+}
+
+} // namespace tvb_production_logic
+
+namespace tvp = tvb::production;
+namespace tpg = tvb_production_logic;
+
+std::optional<double> tvp::finite(const kjson::Value *value)
+{
+    if (!value || value->is_null())
+        return std::nullopt;
+    double result = 0;
+    if (value->is_number()) {
+        result = value->to_number<double>();
+    } else if (value->is_string()) {
+        bool ok = false;
+        result = tvb::s(value).trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(result))
+        return std::nullopt;
+    return result;
+}
+
+qint64 tvp::whole(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return qint64(std::trunc(std::clamp(value, -1e15, 1e15)));
+}
+
+int tvp::pagesOf(qsizetype count, int size)
+{
+    if (count <= 0 || size <= 0)
+        return 1;
+    return int((count + size - 1) / size);
+}
+
+// ---- capacity board -------------------------------------------------------------------------
+
+int tvp::capacityPageSize(const kjson::Object &queue)
+{
+    const qint64 size = whole(tvb::num0(kjson::at(queue, "page_size")));
+    return int(std::clamp<qint64>(size > 0 ? size : 5, 1, 10));
+}
+
+qint64 tvp::capacityPageMs(const kjson::Object &map)
+{
+    return tpg::clampedPeriod(tvb::num0(kjson::at(map, "page_ms")), 12000, 4000, 120000);
+}
+
+QList<int> tvp::capacityRows(qsizetype orders, int size, qint64 counter)
+{
+    QList<int> rows;
+    if (orders <= 0 || size <= 0)
+        return rows;
+    const int pages = pagesOf(orders, size);
+    const qint64 page = ((counter % pages) + pages) % pages;
+    const qsizetype filled = std::min<qsizetype>(orders, size);
+    for (qsizetype i = 0; i < filled; ++i)
+        rows.append(int((page * size + i) % orders));
+    return rows;
+}
+
+QString tvp::capacitySubtitle(const QString &sub, int page, int pages)
+{
+    if (pages < 2)
+        return sub;
+    return sub + QStringLiteral("  ·  ") + QString::number(page + 1) + QLatin1Char('/') +
+           QString::number(pages);
+}
+
+int tvp::crewFit(qreal height)
+{
+    if (!std::isfinite(height))
+        return 0;
+    return int(std::min<qreal>(10, std::max<qreal>(0, std::floor((height + 5) / 39))));
+}
+
+qreal tvp::progressShare(double progress)
+{
+    if (!std::isfinite(progress))
+        return 0.02;
+    return std::clamp(progress / 100, 0.02, 1.0);
+}
+
+QColor tvp::riskStrip(const QString &risk)
+{
+    if (risk == u"critical")
+        return QColor(0xEF, 0x50, 0x50);
+    if (risk == u"risk")
+        return QColor(0xF2, 0x79, 0x35);
+    if (risk == u"attention")
+        return QColor(0xF6, 0xAD, 0x2F);
+    if (risk == u"on_track")
+        return QColor(0x22, 0xC5, 0x8B);
+    return QColor(0x9B, 0xAD, 0xC0);
+}
+
+QColor tvp::riskChip(const QString &risk)
+{
+    if (risk == u"critical")
+        return QColor(0xEF, 0x50, 0x50);
+    if (risk == u"risk")
+        return QColor(0xE8, 0x66, 0x25);
+    if (risk == u"attention")
+        return QColor(0xD6, 0x8A, 0x0A);
+    if (risk == u"on_track")
+        return QColor(0x11, 0x97, 0x6B);
+    return QColor(0x7C, 0x8D, 0xA0);
+}
+
+QColor tvp::toneStrip(const QString &tone)
+{
+    if (tone == u"blue")
+        return QColor(0x2F, 0x87, 0xFF);
+    if (tone == u"amber")
+        return QColor(0xF6, 0xAD, 0x2F);
+    if (tone == u"green")
+        return QColor(0x22, 0xC5, 0x8B);
+    if (tone == u"red")
+        return QColor(0xEF, 0x50, 0x50);
+    return QColor(0x9F, 0xB2, 0xC7);
+}
+
+QColor tvp::valueTone(const QString &tone)
+{
+    if (tone == u"negative")
+        return QColor(0xEF, 0x50, 0x50);
+    if (tone == u"positive")
+        return QColor(0x08, 0x7A, 0x58);
+    return QColor(0x10, 0x22, 0x39);
+}
+
+tvp::ScenarioLook tvp::scenarioLook(const QString &key)
+{
+    if (key == u"balanced")
+        return {QColor(0x1B, 0xA7, 0x7A), QColor(0xE8, 0xF8, 0xF2), QColor(0x08, 0x74, 0x57),
+                0xF234};
+    if (key == u"fast")
+        return {QColor(0xEE, 0x8A, 0x24), QColor(0xFF, 0xF2, 0xDF), QColor(0x9B, 0x53, 0x00),
+                0xF0E7};
+    return {QColor(0x78, 0x90, 0xAA), QColor(0xED, 0xF3, 0xF8), QColor(0x29, 0x44, 0x5F), 0xF017};
+}
+
+char32_t tvp::tagIcon(const QString &icon)
+{
+    if (icon == u"weight")
+        return 0xF24E;
+    if (icon == u"cube")
+        return 0xF1B2;
+    return 0xF547;
+}
+
+// ---- factory board --------------------------------------------------------------------------
+
+qint64 tvp::rotateMs(const kjson::Object &config)
+{
+    const std::optional<double> value = finite(kjson::at(config, "rotateMs"));
+    if (!value)
+        return 15000;
+    return std::clamp<qint64>(whole(*value), 5000, 120000);
+}
+
+QString tvp::factoryNum(double value, bool pt)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    const QChar thousands = pt ? QLatin1Char('.') : QLatin1Char(',');
+    const QChar mark = pt ? QLatin1Char(',') : QLatin1Char('.');
+    // Below 1e15 tenths fit a 64-bit whole number exactly; above it a double has no tenths
+    // left, and its rounded decimal text gives the digits.
+    if (std::abs(value) >= 1e15) {
+        const QString digits = QString::number(std::abs(value), 'f', 0);
+        return (value < 0 ? QStringLiteral("-") : QString()) + tpg::grouped(digits, thousands);
+    }
+    const qint64 tenths = qint64(std::round(value * 10));
+    const qint64 magnitude = tenths < 0 ? -tenths : tenths;
+    QString text = tpg::grouped(QString::number(magnitude / 10), thousands);
+    if (magnitude % 10 >= 1)
+        text += mark + QString::number(magnitude % 10);
+    return tenths < 0 ? QLatin1Char('-') + text : text;
+}
+
+QString tvp::hoursText(double minutes, bool pt)
+{
+    return factoryNum(minutes / 60, pt);
+}
+
+QString tvp::factoryDate(const QString &text, bool pt)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T].*)?$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return text;
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).toInt());
+    if (!date.isValid())
+        return text;
+    const QString month = tvb::two(date.month());
+    const QString day = tvb::two(date.day());
+    return pt ? day + QLatin1Char('/') + month : month + QLatin1Char('/') + day;
+}
+
+int tvp::gridColumns(const kjson::Object &config, qreal width)
+{
+    qint64 wanted = whole(tvb::num0(kjson::at(config, "columns")));
+    if (wanted == 0)
+        wanted = 4;
+    const qint64 room = std::isfinite(width) ? qint64(std::floor((width + 12) / 320)) : 1;
+    return int(std::max<qint64>(1, std::min(wanted, room)));
+}
+
+int tvp::gridRows(const kjson::Object &config, qreal height)
+{
+    qint64 wanted = whole(tvb::num0(kjson::at(config, "rows")));
+    if (wanted == 0)
+        wanted = 2;
+    const qint64 room = std::isfinite(height) ? qint64(std::floor((height + 12) / 200)) : 1;
+    return int(std::max<qint64>(1, std::min(wanted, room)));
+}
+
+int tvp::currentStage(const QList<kjson::Object> &stages, qint64 tick)
+{
+    if (stages.isEmpty())
+        return -1;
+    const auto status = [&](int i) { return tvb::s(kjson::at(stages.at(i), "status")); };
+    const auto first = [&](const std::function<bool(const QString &)> &test) {
+        for (int i = 0; i < stages.size(); ++i) {
+            if (test(status(i)))
+                return i;
+        }
+        return -1;
+    };
+    int base = first([](const QString &st) { return st == u"in_progress"; });
+    if (base < 0)
+        base = first([](const QString &st) { return st == u"paused"; });
+    if (base < 0)
+        base = first([](const QString &st) { return st != u"done"; });
+    if (base < 0)
+        base = 0;
+    QList<int> open;
+    for (int i = 0; i < stages.size(); ++i) {
+        if (status(i) != u"done")
+            open.append(i);
+    }
+    if (open.size() < 2 || tick == 0)
+        return base;
+    const QString baseKey = tvb::s(kjson::at(stages.at(base), "key"));
+    int position = 0;
+    for (int i = 0; i < open.size(); ++i) {
+        if (tvb::s(kjson::at(stages.at(open.at(i)), "key")) == baseKey) {
+            position = i;
+            break;
+        }
+    }
+    const qint64 n = open.size();
+    return open.at(int((((position + tick) % n) + n) % n));
+}
+
+int tvp::firstChipRow(int focus, int visible, int total)
+{
+    if (focus < 0 || focus / 4 < visible)
+        return 0;
+    return std::max(0, std::min(focus / 4 - visible + 1, total - visible));
+}
+
+const char *tvp::stageLabelKey(const QString &status)
+{
+    if (status == u"done")
+        return "done";
+    if (status == u"paused")
+        return "stage_paused";
+    if (status == u"in_progress")
+        return "stage_running";
+    return "not_started";
+}
+
+QString tvp::focusPeople(const kjson::Object &stage, const kjson::Object &copy)
+{
+    QStringList names;
+    for (const kjson::Object &person : tvb::maps(kjson::at(stage, "active_people"))) {
+        const QString name = tvb::s(kjson::at(person, "name"));
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    if (!names.isEmpty())
+        return tvb::s(kjson::at(copy, "now")) + QStringLiteral(": ") +
+               names.join(QStringLiteral(" · "));
+    if (const kjson::Array *assigned = kjson::arr(kjson::at(stage, "assigned"))) {
+        for (const kjson::Value &value : *assigned) {
+            const QString name = tvb::s(&value);
+            if (!name.isEmpty())
+                names.append(name);
+        }
+    }
+    if (!names.isEmpty())
+        return tvb::s(kjson::at(copy, "assigned")) + QStringLiteral(": ") +
+               names.join(QStringLiteral(" · "));
+    return tvb::s(kjson::at(copy, "nobody"));
+}
+
+// ---- stock board ----------------------------------------------------------------------------
+
+QString tvp::stockNum(const kjson::Value *value, const QString &lang)
+{
+    return stockNum(tvb::num0(value), lang);
+}
+
+QString tvp::stockNum(double value, const QString &lang)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    const bool pt = lang == u"pt";
+    const double magnitude = std::abs(value);
+    QString digits;
+    QString decimals;
+    if (magnitude >= 1e15) {
+        digits = QString::number(magnitude, 'f', 0);
+    } else {
+        const qint64 hundredths = qint64(std::round(magnitude * 100));
+        digits = QString::number(hundredths / 100);
+        if (hundredths % 100 != 0) {
+            decimals = tvb::two(hundredths % 100);
+            if (decimals.endsWith(QLatin1Char('0')))
+                decimals.chop(1);
+        }
+    }
+    QString text = tpg::grouped(digits, pt ? QLatin1Char('.') : QLatin1Char(','));
+    if (!decimals.isEmpty())
+        text += (pt ? QLatin1Char(',') : QLatin1Char('.')) + decimals;
+    // A value that rounds to nothing is written without a sign.
+    if (value < 0 && text != u"0")
+        text.prepend(QChar(0x2212));
+    return text;
+}
+
+std::optional<QDateTime> tvp::jst(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QString iso = text;
+    if (iso.size() == 10)
+        iso += QStringLiteral("T12:00:00+09:00");
+    QDateTime moment = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!moment.isValid())
+        moment = QDateTime::fromString(iso, Qt::ISODate);
+    if (!moment.isValid())
+        return std::nullopt;
+    const QDateTime japan = moment.toUTC().addSecs(9 * 3600);
+    return QDateTime(japan.date(), japan.time(), Qt::UTC);
+}
+
+QString tvp::stamp(const QString &text, const QString &lang, bool time)
+{
+    const std::optional<QDateTime> at = jst(text);
+    if (!at)
+        return {};
+    const QString day = tvb::two(at->date().day());
+    const QString month = tvb::two(at->date().month());
+    QString out = lang == u"pt" ? day + QLatin1Char('/') + month : month + QLatin1Char('/') + day;
+    if (!time)
+        return out;
+    const int hour = at->time().hour();
+    const QString minutes = tvb::two(at->time().minute());
+    if (lang == u"en") {
+        const int h12 = hour % 12 == 0 ? 12 : hour % 12;
+        return out + QStringLiteral(", ") + tvb::two(h12) + QLatin1Char(':') + minutes +
+               (hour >= 12 ? QStringLiteral(" PM") : QStringLiteral(" AM"));
+    }
+    const QString clock = tvb::two(hour) + QLatin1Char(':') + minutes;
+    return out + (lang == u"pt" ? QStringLiteral(", ") : QStringLiteral(" ")) + clock;
+}
+
+QString tvp::clockDate(const QDateTime &jst, const QString &lang)
+{
+    const QDate date = jst.date();
+    const int weekday = date.dayOfWeek() % 7; // Sunday first
+    const int month = date.month() - 1;
+    const QString day = QString::number(date.day());
+    if (lang == u"pt") {
+        static const char *const days[] = {"dom.", "seg.", "ter.", "qua.", "qui.", "sex.", "sáb."};
+        static const char *const months[] = {"jan.", "fev.", "mar.", "abr.", "mai.", "jun.",
+                                             "jul.", "ago.", "set.", "out.", "nov.", "dez."};
+        return QString::fromUtf8(days[weekday]) + QStringLiteral(", ") + day +
+               QStringLiteral(" de ") + QString::fromUtf8(months[month]);
+    }
+    if (lang == u"en") {
+        static const char *const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+        static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        return QLatin1String(days[weekday]) + QStringLiteral(", ") + QLatin1String(months[month]) +
+               QLatin1Char(' ') + day;
+    }
+    static const char *const days[] = {"日", "月", "火", "水", "木", "金", "土"};
+    return QString::number(date.month()) + QStringLiteral("月") + day + QStringLiteral("日(") +
+           QString::fromUtf8(days[weekday]) + QLatin1Char(')');
+}
+
+qint64 tvp::stockPageMs(const kjson::Object &map)
+{
+    return tpg::clampedPeriod(tvb::num0(kjson::at(map, "page_ms")), 12000, 4000, 120000);
+}
+
+tvb::Style tvp::bc(int weight, qreal size, QColor color, qreal height, qreal letterSpacing,
+                   bool tabular)
+{
+    return tvb::groups::bc(weight, size, color, height, letterSpacing, tabular);
+}
+
+tvb::Style tvp::stockTitle()
+{
+    return bc(700, 17, QColor(0x12, 0x28, 0x3E), 1.2);
+}
+
+tvb::Style tvp::stockSpotTitle()
+{
+    return bc(700, 21, QColor(0x12, 0x28, 0x3E), 1.2);
+}
+
+tvb::Style tvp::stockMeta()
+{
+    return bc(500, 14, QColor(0x64, 0x74, 0x8B), 1.25);
+}
+
+qreal tvp::rowHeight(Panel panel, const kjson::Object &row, qreal width)
+{
+    const bool person = !tvb::s(kjson::at(row, "person")).isEmpty();
+    const int meta = panel == Panel::Alerts || (panel == Panel::Movements && !person) ? 1 : 2;
+    const qreal side = std::min<qreal>(0.38 * width, 130);
+    const qreal nameWidth = width - 89 - side;
+    ++tpg::g_measures;
+    const int lines =
+        tvb::groups::lineCount(tvb::s(kjson::at(row, "name")), stockTitle(), nameWidth);
+    const qreal extra = meta == 1 ? 23 : panel == Panel::Movements ? 43.5 : 45.5;
+    return std::max<qreal>(80, std::max<qreal>(52, 20.4 * lines + 5 + extra) + 18);
+}
+
+qreal tvp::spotRowHeight(const kjson::Object &row, qreal width)
+{
+    const bool person = !tvb::s(kjson::at(row, "person")).isEmpty();
+    const qreal side = std::min<qreal>(0.38 * width, 130);
+    ++tpg::g_measures;
+    const int lines =
+        tvb::groups::lineCount(tvb::s(kjson::at(row, "name")), stockSpotTitle(), width - 76 - side);
+    return std::max<qreal>(60, 25.2 * lines + 5 + (person ? 43.5 : 23)) + 2;
+}
+
+qint64 tvp::measures()
+{
+    return tpg::g_measures;
+}
+
+tvp::PageLayout tvp::layoutPages(const QList<qreal> &rowHeights, int cols, qreal boxHeight)
+{
+    PageLayout layout;
+    cols = std::max(1, cols);
+    QList<int> page;
+    qreal used = 0;
+    for (int first = 0; first < rowHeights.size(); first += cols) {
+        qreal height = 0;
+        for (int i = first; i < std::min<int>(first + cols, rowHeights.size()); ++i)
+            height = std::max(height, rowHeights.at(i));
+        layout.heights.append(height);
+        if (!page.isEmpty() && used + height + 9 > boxHeight) {
+            layout.groups.append(page);
+            page.clear();
+            used = 0;
+        }
+        used += height + (page.isEmpty() ? 0 : 9);
+        page.append(first);
+    }
+    if (!page.isEmpty())
+        layout.groups.append(page);
+    return layout;
+}
+
+tvp::KindLook tvp::kindLook(const QString &kind)
+{
+    const QColor red(0xDC, 0x35, 0x52);
+    const QColor redGround(0xFF, 0xE4, 0xE9);
+    const QColor redText(0xB9, 0x1C, 0x3F);
+    const QColor neutral(0xC8, 0xD6, 0xE3);
+    if (kind == u"in")
+        return {QColor(0x07, 0x8B, 0x82), QColor(0xDE, 0xF7, 0xED), QColor(0x08, 0x7A, 0x64)};
+    if (kind == u"out")
+        return {QColor(0x25, 0x63, 0xEB), QColor(0xE7, 0xEF, 0xFF), QColor(0x24, 0x59, 0xBD)};
+    if (kind == u"zero" || kind == u"shortage")
+        return {red, redGround, redText};
+    if (kind == u"late")
+        return {neutral, redGround, redText};
+    if (kind == u"low" || kind == u"analysis")
+        return {QColor(0xC8, 0x79, 0x09), QColor(0xFF, 0xF0, 0xCC), QColor(0x9C, 0x60, 0x0A)};
+    if (kind == u"transit")
+        return {QColor(0x25, 0x63, 0xEB), QColor(0xE5, 0xEF, 0xFF), QColor(0x25, 0x5C, 0xC5)};
+    if (kind == u"buying")
+        return {QColor(0x7C, 0x3A, 0xED), QColor(0xF0, 0xE7, 0xFF), QColor(0x75, 0x42, 0xB7)};
+    if (kind == u"partial")
+        return {neutral, QColor(0xF0, 0xE7, 0xFF), QColor(0x75, 0x42, 0xB7)};
+    return {neutral, QColor(0xED, 0xF2, 0xF7), QColor(0x42, 0x5B, 0x71)};
+}
