@@ -85,6 +85,10 @@ const Page kPages[] = {
      "Colaboradores", "社員一覧", "Employees"},
     {"staff status", "api/mobile/brisel/v1/staff_page.php", "status=active&page=1",
      "items/0/status_label", "Ativo", "在籍", "Active"},
+    {"help wiki", "api/wiki/v1.php", "product=brisel&action=index", "topics/0/title",
+     "Primeiros passos no Brisel", "Brisel をはじめる", "Getting started with Brisel"},
+    {"help topic", "api/wiki/v1.php", "product=brisel&action=topic&slug=4", "topic/title",
+     "Guia do calendário", "カレンダーガイド", "Calendar guide"},
 };
 
 /// Labels of the other languages that an English answer of the page must not carry, and the
