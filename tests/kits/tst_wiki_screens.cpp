@@ -1,8 +1,10 @@
 #include "manual_clock.h"
 #include "screen_test_env.h"
 
+#include "core/detach.h"
 #include "kits/wiki/wiki.h"
 #include "ui/kit/search_field.h"
+#include "ui/kit/tab_strip.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -168,8 +170,12 @@ private Q_SLOTS:
 
     void noAnswerShowsTheErrorWithRetry()
     {
-        m_env->server->on("GET", kPath, KScript::json(500, "{}"));
-        m_env->server->on("GET", kPath, KScript::json(200, indexWith("{\"slug\":\"a\"}")));
+        int calls = 0;
+        m_env->server->on("GET", kPath, [&calls](const KLocalHttpRequest &) {
+            ++calls;
+            return calls == 2 ? KScript::json(200, indexWith("{\"slug\":\"a\"}"))
+                              : KScript::json(500, "{}");
+        });
         VelmarWikiScreen *screen = open({});
         QVERIFY(!screen->index());
         const QStringList texts = shownTexts(screen);
@@ -180,7 +186,6 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         QVERIFY(screen->index());
         QVERIFY(!screen->offline());
-        m_env->server->on("GET", kPath, KScript::json(500, "{}"));
         screen->reload();
         QVERIFY(kSettle());
         QVERIFY(screen->offline());
@@ -194,14 +199,15 @@ private Q_SLOTS:
         m_env->server->on(
             "GET", kPath,
             KScript::json(
-                200, indexWith("{\"slug\":\"a\",\"tab\":\"screens\",\"topic\":\"stock_panel\"},"
+                200, indexWith("{\"slug\":\"a\",\"tab\":\"screens\",\"topic\":\"stock_panel\","
+                               "\"title\":\"Stock overview\"},"
                                "{\"slug\":\"b\",\"tab\":\"screens\",\"topic\":\"attendance\"},"
                                "{\"slug\":\"c\",\"tab\":\"screens\",\"topic\":\"stock_panel\"}")));
         VelmarWikiScreen *screen = open(QStringLiteral("screens"));
         QStringList groups;
         for (const QLabel *label : screen->findChildren<QLabel *>("velmar_wiki_group"))
             groups.append(label->text());
-        QCOMPARE(groups, QStringList({"stock panel", "Attendance"}));
+        QCOMPARE(groups, QStringList({"Stock overview", "Attendance"}));
     }
 
     void newsTabAndHistoryCardsOpenById()
@@ -228,39 +234,42 @@ private Q_SLOTS:
 
     void topicPageFromTheRoute()
     {
-        m_env->server->on(
-            "GET", kPath,
-            KScript::json(
-                200, "{\"topic\":{\"slug\":\"x\",\"title\":\"Clocking in\",\"updated_at\":"
-                     "\"2025-03-10 09:12:00\",\"blocks\":[{\"t\":\"li\",\"n\":3,\"text\":\"Tap\"},"
-                     "{\"t\":\"li\",\"text\":\"Go\"},{\"t\":\"img\"},{\"t\":\"video\",\"text\":"
-                     "\"\\u25b6 Clip\",\"poster\":\"https://core.brisel.test/p.png\","
-                     "\"duration\":75},{\"t\":\"video\",\"text\":\"No poster\"}]}}")
-                .withDelay(0));
+        const QByteArray answer =
+            "{\"topic\":{\"slug\":\"x\",\"title\":\"Clocking in\",\"updated_at\":"
+            "\"2025-03-10 09:12:00\",\"blocks\":[{\"t\":\"li\",\"n\":3,\"text\":\"Tap\"},"
+            "{\"t\":\"li\",\"text\":\"Go\"},{\"t\":\"img\"},{\"t\":\"video\",\"text\":"
+            "\"\\u25b6 Clip\",\"poster\":\"https://core.brisel.test/p.png\","
+            "\"duration\":75},{\"t\":\"video\",\"text\":\"No poster\"}]}}";
+        std::shared_ptr<KLocalHttpExchange> held;
+        m_env->server->onRaw("GET", kPath, [&held](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held = std::move(exchange);
+        });
         KOpenParams params;
         params.id = 12;
         kDetach(KNav::instance().open("wiki_topic", params), "test");
-        kDrainEvents();
-        auto *page = qobject_cast<VelmarWikiTopicScreen *>(m_env->top());
-        QVERIFY(page);
-        QCOMPARE(page->shownTitle(), QString());
+        QVERIFY(kSettleHolding(1));
+        auto *topic = qobject_cast<VelmarWikiTopicScreen *>(m_env->top());
+        QVERIFY(topic && held);
+        // The title is empty until the page is loaded.
+        QCOMPARE(topic->shownTitle(), QString());
+        QCOMPARE(held->request().queryValue("slug"), QStringLiteral("12"));
+        QCOMPARE(held->request().queryValue("action"), QStringLiteral("topic"));
+        held->respondJson(200, answer);
         QVERIFY(kSettle());
-        QCOMPARE(m_env->server->lastTo(kPath)->queryValue("slug"), QStringLiteral("12"));
-        QCOMPARE(m_env->server->lastTo(kPath)->queryValue("action"), QStringLiteral("topic"));
-        QCOMPARE(page->shownTitle(), QStringLiteral("Clocking in"));
-        const QStringList texts = shownTexts(page);
+        QCOMPARE(topic->shownTitle(), QStringLiteral("Clocking in"));
+        const QStringList texts = shownTexts(topic);
         QVERIFY(texts.contains("Updated 2025-03-10"));
         QStringList markers;
-        for (const QLabel *label : page->findChildren<QLabel *>("velmar_wiki_marker"))
+        for (const QLabel *label : topic->findChildren<QLabel *>("velmar_wiki_marker"))
             markers.append(label->text());
         QCOMPARE(markers, QStringList({"3.", "•"}));
-        QVERIFY(!page->findChild<QWidget *>("velmar_wiki_img"));
-        QWidget *video = page->findChild<QWidget *>("velmar_wiki_video");
+        QVERIFY(!topic->findChild<QWidget *>("velmar_wiki_img"));
+        QWidget *video = topic->findChild<QWidget *>("velmar_wiki_video");
         QVERIFY(video);
         QCOMPARE(video->accessibleName(), QStringLiteral("Clip"));
         QVERIFY(!qobject_cast<QAbstractButton *>(video));
         QVERIFY(texts.contains("No poster"));
-        QCOMPARE(page->findChildren<QWidget *>("velmar_wiki_video").size(), 1);
+        QCOMPARE(topic->findChildren<QWidget *>("velmar_wiki_video").size(), 1);
     }
 
 private:

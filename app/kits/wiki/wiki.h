@@ -55,16 +55,23 @@ public:
     /// The picture's own height for a width (the file's proportions, at most `maxHeight`).
     void setMaxHeight(int maxHeight) { m_maxHeight = maxHeight; }
 
+    /// A press and release on the picture emits `tapped` (the zoom view opens).
+    void setTappable(bool tappable);
+
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void settled();
+    void tapped();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QCoro::Task<void> start();
@@ -80,6 +87,7 @@ private:
     QImage m_picture;
     State m_state = State::Pending;
     int m_maxHeight = 0;
+    bool m_tappable = false;
 };
 
 /// The help wiki's main screen: the tabs "start", "screens", "faq", "problems" and "news" with
@@ -140,6 +148,7 @@ private:
     QString m_tab;
     KScreenFrame m_frame;
     KTabStrip *m_tabStrip = nullptr;
+    QStringList m_tabShape;
     KSearchField *m_search = nullptr;
     QWidget *m_filters = nullptr;
     QHBoxLayout *m_filtersLayout = nullptr;

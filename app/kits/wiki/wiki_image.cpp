@@ -7,6 +7,8 @@
 #include "ui/theme/icons.h"
 
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -74,8 +76,40 @@ int WikiImage::heightForWidth(int width) const
 
 QSize WikiImage::sizeHint() const
 {
-    const int w = std::max(width(), 200);
-    return {w, heightForWidth(w)};
+    // A fixed width: one taken from the current width would keep a grown picture from
+    // shrinking with its page.
+    constexpr int kHintWidth = 320;
+    return {kHintWidth, heightForWidth(kHintWidth)};
+}
+
+QSize WikiImage::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+void WikiImage::setTappable(bool tappable)
+{
+    m_tappable = tappable;
+    setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void WikiImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_tappable && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+        Q_EMIT tapped();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void WikiImage::keyPressEvent(QKeyEvent *event)
+{
+    if (m_tappable && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space)) {
+        Q_EMIT tapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void WikiImage::setState(State state)
@@ -126,6 +160,7 @@ void WikiImage::showNetwork()
     m_network = new KImage(options, this);
     m_network->setObjectName(QStringLiteral("velmar_wiki_image_network"));
     m_network->setGeometry(rect());
+    m_network->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_network->show();
     connect(m_network, &KImage::settled, this, [this] {
         if (m_network && m_network->state() == KImage::State::Failed) {

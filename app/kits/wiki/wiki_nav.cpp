@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace wiki_nav {
@@ -35,7 +36,9 @@ private:
     void apply()
     {
         for (QAbstractButton *button : m_page->findChildren<QAbstractButton *>()) {
-            if (button->property("wikiPainted").toBool())
+            // A field's own icon buttons keep the field's height.
+            if (button->property("wikiPainted").toBool() ||
+                qobject_cast<QLineEdit *>(button->parentWidget()))
                 continue;
             const QSize least = button->minimumSize();
             if (least.width() < wiki_style::kButtonMinWidth ||
@@ -87,8 +90,10 @@ private:
 
 QWidget *wikiThemed(QWidget *page)
 {
-    if (page && !page->findChild<wiki_nav::ButtonMinimum *>(QString(), Qt::FindDirectChildrenOnly))
+    if (page && !page->property("wikiThemed").toBool()) {
+        page->setProperty("wikiThemed", true);
         new wiki_nav::ButtonMinimum(page);
+    }
     return page;
 }
 

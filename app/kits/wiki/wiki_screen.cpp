@@ -99,22 +99,6 @@ private:
     QColor m_tone;
 };
 
-// A clickable picture (news items): opens the zoom view.
-class ZoomTap final : public KTappable {
-public:
-    ZoomTap(QWidget *content, QWidget *parent = nullptr) : KTappable(parent)
-    {
-        setProperty("wikiPainted", true);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-        content->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {}
-};
-
 QWidget *banner(const QString &key, const QString &icon, const QString &text)
 {
     auto *bar = new KHintBar(text, KIcons::named(icon, wiki_style::kPrimary));
@@ -336,10 +320,18 @@ void VelmarWikiScreen::rebuildHeader()
             list.append({tab, s.tab(tab), KIcons::named(wiki_style::tabIcon(tab)),
                          count > 0 ? std::optional<int>(count) : std::nullopt});
         }
-        m_tabStrip->setTabs(list);
+        QStringList shape;
+        for (const KTab &tab : list)
+            shape << tab.label + u'|' + QString::number(tab.count.value_or(0));
+        // The strip is made again only when its labels or counts change: a tap on a tab
+        // rebuilds the page while that tab's signal is still being delivered.
+        if (shape != m_tabShape) {
+            m_tabShape = shape;
+            m_tabStrip->setTabs(list);
+            for (KTabButton *button : m_tabStrip->buttons())
+                button->setObjectName(QStringLiteral("velmar_wiki_tab_") + button->tab().key);
+        }
         m_tabStrip->setSelected(m_tab);
-        for (KTabButton *button : m_tabStrip->buttons())
-            button->setObjectName(QStringLiteral("velmar_wiki_tab_") + button->tab().key);
     }
 
     kClearLayout(m_filtersLayout);
@@ -520,15 +512,14 @@ QWidget *VelmarWikiScreen::newsList()
                                               Qt::AlignCenter, nullptr);
                 picture->setFixedSize(wiki_style::kNewsPictureWidth,
                                       wiki_style::kNewsPictureHeight);
-                auto *tap = new wiki_screen::ZoomTap(picture);
-                tap->setObjectName(QStringLiteral("velmar_wiki_news_picture"));
-                tap->setAccessibleName(item.text);
-                tap->setFixedSize(wiki_style::kNewsPictureWidth, wiki_style::kNewsPictureHeight);
+                picture->setObjectName(QStringLiteral("velmar_wiki_news_picture"));
+                picture->setAccessibleName(item.text);
+                picture->setTappable(true);
                 const QString src = *item.image;
-                connect(tap, &KTappable::clicked, this, [this, src] {
+                connect(picture, &WikiImage::tapped, this, [this, src] {
                     kDetach(wikiZoom(this, src, m_wiki), QStringLiteral("velmar_wiki: zoom"));
                 });
-                line->addWidget(tap, 0, Qt::AlignTop);
+                line->addWidget(picture, 0, Qt::AlignTop);
             }
             column->addWidget(row);
         }

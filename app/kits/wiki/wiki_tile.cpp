@@ -152,8 +152,8 @@ int WikiTopicTile::heightForWidth(int width) const
 
 QSize WikiTopicTile::sizeHint() const
 {
-    const int w = std::max(width(), 320);
-    return {w, heightForWidth(w)};
+    constexpr int kHintWidth = 360;
+    return {kHintWidth, heightForWidth(kHintWidth)};
 }
 
 void WikiTopicTile::paintEvent(QPaintEvent *)

@@ -306,14 +306,15 @@ QWidget *VelmarWikiTopicScreen::block(const WikiBlock &b, QWidget *parent)
             return nullptr;
         auto *picture =
             new WikiImage(*b.src, m_wiki, WikiImage::Fit::Contain, Qt::AlignCenter, nullptr);
+        picture->setParent(parent);
         picture->setMaxHeight(wiki_style::kArticleImageMax);
-        auto *tap = new KTapArea(picture, QMargins(1, 1, 1, 1), parent);
-        tap->setObjectName(QStringLiteral("velmar_wiki_img"));
+        picture->setObjectName(QStringLiteral("velmar_wiki_img"));
+        picture->setTappable(true);
         const QString src = *b.src;
-        connect(tap, &KTapArea::clicked, this, [this, src] {
+        connect(picture, &WikiImage::tapped, this, [this, src] {
             kDetach(wikiZoom(this, src, m_wiki), QStringLiteral("velmar_wiki: zoom"));
         });
-        return tap;
+        return picture;
     }
     if (b.kind == u"video" && b.poster)
         return videoCard(b, parent);
