@@ -49,8 +49,3 @@ WikiPageBuilder wikiTopicDestination(qint64 id)
         return wikiThemed(KScreenRegistry::make(QStringLiteral("VelmarWikiTopicScreen"), values));
     };
 }
-
-QWidget *wikiThemed(QWidget *page)
-{
-    return page;
-}

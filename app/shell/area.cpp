@@ -75,6 +75,7 @@ void area::shell::registerArea(KAreaRegistry &registry)
     // The kits the shell hosts keep their state in services that go with the root.
     registry.provide<VelmarErrorLog>();
     registry.provide<WhatsNewImageCache>();
+    registry.provide<VelmarWiki>(wiki());
     // The work-habits page of the route keys the catalogue knows.
     addHabitRoutePages(registry);
     // The program's release notes speak the session's language unless it follows the device.

@@ -4,6 +4,7 @@
 #include "kits/mail/area.h"
 #include "kits/notify/area.h"
 #include "kits/tv_overlays/area.h"
+#include "kits/wiki/area.h"
 #include "nav/area.h"
 #include "nav/pending_routes.h"
 #include "screens/announcements/area.h"
@@ -60,6 +61,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::shell::registerArea(registry);
     area::login::registerArea(registry);
     area::notify::registerArea(registry);
+    area::wiki::registerArea(registry);
     area::profile::registerArea(registry);
     area::mail::registerArea(registry);
     area::dadi::registerArea(registry);

@@ -89,6 +89,10 @@ const Page kPages[] = {
      "Roteiro da fase", "フェーズの進行表", "Run sheet of the phase"},
     {"event phases", "api/mobile/v1/dadi_events.php", "id=42&phase=setup", "phases/1/label",
      "Dias do evento", "本番", "Event days"},
+    {"help wiki", "api/wiki/v1.php", "product=brisel&action=index", "topics/0/title",
+     "Primeiros passos no Brisel", "Brisel をはじめる", "Getting started with Brisel"},
+    {"help topic", "api/wiki/v1.php", "product=brisel&action=topic&slug=4", "topic/title",
+     "Guia do calendário", "カレンダーガイド", "Calendar guide"},
 };
 
 /// Labels of the other languages that an English answer of the page must not carry, and the

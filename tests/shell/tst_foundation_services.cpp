@@ -6,6 +6,7 @@
 #include "foundation/wiki.h"
 #include "nav/screen_registry.h"
 
+#include <QPushButton>
 #include <QTest>
 
 class TestFoundationServices : public QObject {
@@ -77,15 +78,23 @@ private Q_SLOTS:
 
     void wikiTopicPages()
     {
+        ShellTestEnv env;
+        env.loadSession(QStringLiteral("T"), QStringLiteral("en"));
         QVERIFY(!wikiTopicDestination(0));
         QVERIFY(!wikiTopicDestination(-3));
         const WikiPageBuilder builder = wikiTopicDestination(12);
         QVERIFY(builder);
         std::unique_ptr<QWidget> page(builder());
-        auto *placeholder = qobject_cast<KPlaceholderPage *>(page.get());
-        QVERIFY(placeholder);
-        QCOMPARE(placeholder->className(), QStringLiteral("VelmarWikiTopicScreen"));
-        QCOMPARE(placeholder->value("topic"), QStringLiteral("12"));
+        auto *topic = qobject_cast<VelmarWikiTopicScreen *>(page.get());
+        QVERIFY(topic);
+        QCOMPARE(topic->ref(), QStringLiteral("12"));
+        QCOMPARE(topic->shownTitle(), QString());
+        // The wiki's look: buttons are at least 48 × 40.
+        auto *button = new QPushButton(QStringLiteral("x"), page.get());
+        button->setMinimumSize(10, 10);
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(page.get(), &request);
+        QVERIFY(button->minimumWidth() >= 48 && button->minimumHeight() >= 40);
     }
 
     void tvLanguage_data()

@@ -7,6 +7,7 @@
 #include "core/file_cache.h"
 #include "core/json.h"
 #include "core/single_instance.h"
+#include "l10n/lang_code.h"
 #include "ui/runtime/screen.h"
 
 #include <QByteArray>
@@ -40,10 +41,6 @@ enum class WhatsNewType { Added = 0, Improved = 1, Fixed = 2 };
 [[nodiscard]] QString whatsNewTypeJson(WhatsNewType type);
 /// "WhatsNewType.added" and so on.
 [[nodiscard]] QString whatsNewTypeName(WhatsNewType type);
-
-/// Lower case, "_" read as "-", the part before the first "-", trimmed; "jp" → "ja",
-/// "fil" → "tl".
-[[nodiscard]] QString normalizeLang(const QString &code);
 
 /// Orders dotted version numbers, ignoring a "+build" suffix: −1, 0 or 1. Non-digits inside a
 /// piece are dropped ("3-beta" → 3), missing pieces count as 0 (1.2 equals 1.2.0).

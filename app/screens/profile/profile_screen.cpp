@@ -17,6 +17,8 @@
 #include "kits/notify/notify.h"
 #include "kits/report/report.h"
 #include "kits/settings/settings.h"
+#include "kits/wiki/model/velmar_wiki.h"
+#include "kits/wiki/model/wiki_strings.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
@@ -495,7 +497,17 @@ void ProfileScreen::fillAbout(QVBoxLayout *list)
         if (key == u"upd_check")
             kDetach(kCheckForUpdate(this), QStringLiteral("profile: update check"));
     }));
-    list->addSpacing(4);
+    if (VelmarWiki::hasInstance()) {
+        // The guide's tile speaks the wiki's language, which may differ from the session's.
+        const WikiStrings wikiTexts(VelmarWiki::instance().resolveLanguage());
+        list->addSpacing(16);
+        list->addWidget(sectionTitle(wikiTexts.t(QStringLiteral("screen"))));
+        list->addWidget(rowCard(
+            {row(QStringLiteral("profile_wiki"), QStringLiteral("menu_book"),
+                 wikiTexts.t(QStringLiteral("screen")), wikiTexts.t(QStringLiteral("tile_sub")))},
+            this, [this](const QString &) { push(QStringLiteral("VelmarWikiScreen")); }));
+    }
+    list->addSpacing(16);
     list->addWidget(VelmarReportProblem::settingsTile(briselReportConfig()));
     list->addSpacing(4);
     list->addWidget(sectionTitle(t("set_about_whats_new")));

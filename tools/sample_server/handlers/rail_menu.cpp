@@ -1,7 +1,8 @@
 // The side rail: GET without `part` answers the rail data file with the whole web menu as its
 // module catalogue; `part=profile` answers the signed-in user's card with a staff-badge QR code
 // (a PNG as a data address, drawn here), and `part=marketplace` the workspace's marketplace
-// summary (a payment past due). The QA account gets the rail switched off.
+// summary (a payment past due; the core host's is the maker's own). The QA account gets the rail
+// switched off.
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -126,7 +127,12 @@ const KSampleRoute kRailMenu(
             profile.insert(QStringLiteral("badge"), badgeQr(QStringLiteral("BRISEL-STAFF-0007")));
             kSampleJson(exchange, 200, QJsonDocument(profile).toJson(QJsonDocument::Compact));
         } else if (part == u"marketplace") {
-            kSampleJson(exchange, 200, railPart(server, part));
+            // The maker's own workspace (the demo's default) is the core one: its help opens
+            // the guide in the app. Other workspaces keep theirs on the web.
+            QJsonObject market = QJsonDocument::fromJson(railPart(server, part)).object();
+            if (exchange->request().host() == u"core.brisel.test")
+                market.insert(QStringLiteral("core"), true);
+            kSampleJson(exchange, 200, QJsonDocument(market).toJson(QJsonDocument::Compact));
         } else {
             const QString host = exchange->request().host();
             QJsonObject menu =

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QColor>
+
+// The help wiki's colours and sizes.
+namespace wiki_style {
+
+inline constexpr int kTileThumb = 56;
+inline constexpr int kTileRadius = 10;
+inline constexpr int kNewsPictureWidth = 84;
+inline constexpr int kNewsPictureHeight = 120;
+inline constexpr int kArticleImageMax = 520;
+inline constexpr int kPendingHeight = 160;
+inline constexpr int kFallbackHeight = 72;
+inline constexpr int kEmptyHeight = 260;
+inline constexpr double kZoomScrim = 0.87;
+inline constexpr double kZoomMax = 5.0;
+inline constexpr int kButtonMinWidth = 48;
+inline constexpr int kButtonMinHeight = 40;
+
+inline constexpr QColor kNeutral = KRole::kSurfaceMuted;
+inline constexpr QColor kMuted = KRole::kTextMuted;
+inline constexpr QColor kText = KRole::kText;
+inline constexpr QColor kPrimary = KTheme::kPrimary;
+inline constexpr QColor kPrimaryTint = KRole::kAccentTint;
+inline constexpr QColor kLine = KRole::kBorder;
+inline constexpr QColor kVideoGround = KTone::kBlack;
+inline constexpr QColor kOnVideo = KTone::kWhite;
+
+/// The pill colour of a news item's kind: "new" green, "fixed" orange, else the primary
+/// colour (the release notes' tones).
+inline QColor newsTone(const QString &type)
+{
+    if (type == u"new")
+        return KTone::kFloorGreenHover;
+    if (type == u"fixed")
+        return KTone::kRust;
+    return KTheme::kPrimary;
+}
+
+/// The outlined icon of a tab (also on its tiles).
+inline QString tabIcon(const QString &tab)
+{
+    if (tab == u"start")
+        return QStringLiteral("flag");
+    if (tab == u"screens")
+        return QStringLiteral("dashboard");
+    if (tab == u"faq")
+        return QStringLiteral("quiz");
+    if (tab == u"problems")
+        return QStringLiteral("build_circle");
+    return QStringLiteral("campaign");
+}
+
+} // namespace wiki_style
