@@ -834,6 +834,12 @@ void TestOfficeWorld::probeDrawsRoutesAndFrames()
     QCOMPARE(QDir(frames).entryList({QStringLiteral("frame-*.png")}, QDir::Files).size(), 60);
     QCOMPARE(QImage(QDir(frames).filePath(QStringLiteral("frame-59.png"))).size(),
              QSize(230 * 2, 72 * 2));
+    // Scripted trips: a minute of pictures; the leaver is gone by then.
+    const QString script = dir.filePath(QStringLiteral("script"));
+    QCOMPARE(run({QStringLiteral("--script"), script}, &out), 0);
+    QVERIFY2(out.contains(QStringLiteral("script: 60 frames")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("4 figures left")), qPrintable(out));
+    QCOMPARE(QDir(script).entryList({QStringLiteral("frame-*.png")}, QDir::Files).size(), 60);
     // A blocked target has no route; a start outside the grid or a malformed route is refused.
     QCOMPARE(run({QStringLiteral("--route"), QStringLiteral("5,10,0,0")}, &out), 0);
     QVERIFY2(out.contains(QStringLiteral("route: none")), qPrintable(out));

@@ -3,6 +3,7 @@
 //
 //     brisel-office-probe --layout <layout.json> --png <out.png> [--scale <px per tile>]
 //                         [--dump <out.txt>] [--route <sx,sy,tx,ty>] [--frames <folder>]
+//                         [--script <folder>]
 //
 // The file holds the layout map itself, or an answer of the office's "layout" call with the map
 // under "layout". Every tile is drawn in its kind's colour (wall, wall face, gap; floor and
@@ -13,8 +14,12 @@
 // (magenta) and prints its steps and cost or "route: none". `--frames` runs the simulation for
 // a minute (seed 1, 0.05 s steps) and writes one picture per second, frame-00.png to
 // frame-59.png, with every door shaded by its opening and every elevator's cab at its level and
-// its door; with `--route` a walker follows the route (about 44 px a second, driven here) and
-// opens the doors on its way. Exit status 0 on success, 1 when the layout has a value of the
+// its door; with `--route` a walker walks to the route's end (44 px a second) and opens the
+// doors on its way. `--script` plays a minute of scripted trips (seed 1, 0.05 s
+// steps): a person from the lobby to a desk of the ground floor, one up to the second floor by
+// elevator, one leaving the building, two walkers meeting in a corridor; one picture a second,
+// each figure a dot (green while walking, blue when it stands or sits; not drawn while it rides).
+// Exit status 0 on success, 1 when the layout has a value of the
 // wrong form, 2 on bad arguments or an unreadable file.
 #include "core/json.h"
 #include "kits/tv_presentation/model/office_world/office_sim.h"
@@ -40,7 +45,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: brisel-office-probe --layout <layout.json> --png <out.png> [--scale <n>] "
-                 "[--dump <out.txt>] [--route <sx,sy,tx,ty>] [--frames <folder>]\n");
+                 "[--dump <out.txt>] [--route <sx,sy,tx,ty>] [--frames <folder>] "
+                 "[--script <folder>]\n");
     return 2;
 }
 
@@ -143,9 +149,16 @@ int writeFrames(const std::shared_ptr<OWorld> &world, const QImage &base, int sc
         walker->x = (*ends)[0] * kTilePx + 8;
         walker->y = (*ends)[1] * kTilePx + 11;
         walker->visible = true;
-        walker->state = QStringLiteral("walking");
-        walker->path = *route;
         sim._addActor(walker);
+        auto end = std::make_shared<OSpot>();
+        end->kind = QStringLiteral("floor");
+        end->tx = (*ends)[2];
+        end->ty = (*ends)[3];
+        end->x = end->tx * kTilePx + 8;
+        end->y = end->ty * kTilePx + 11;
+        end->facing = QStringLiteral("down");
+        end->temp = true;
+        sim._goTo(*walker, OSpotRef(end), {});
     }
     constexpr double kStep = 0.05;
     constexpr int kStepsPerSecond = 20;
@@ -155,26 +168,6 @@ int writeFrames(const std::shared_ptr<OWorld> &world, const QImage &base, int sc
         for (int k = 0; k < kStepsPerSecond; ++k) {
             now += kStep;
             sim.update(kStep, now, 0);
-            if (walker && walker->state == u"walking") {
-                // The walk itself belongs to the actor step; the probe only slides the walker
-                // from tile to tile so that the doors have someone to open for.
-                const auto &[tx, ty] = walker->path[std::size_t(walker->pathIndex)];
-                const double gx = tx * kTilePx + 8;
-                const double gy = ty * kTilePx + 11;
-                const double dx = gx - walker->x;
-                const double dy = gy - walker->y;
-                const double dist = std::hypot(dx, dy);
-                const double stride = walker->speed * kStep;
-                if (dist <= stride) {
-                    walker->x = gx;
-                    walker->y = gy;
-                    if (++walker->pathIndex >= int(walker->path.size()))
-                        walker->state = QStringLiteral("arrived");
-                } else {
-                    walker->x += dx / dist * stride;
-                    walker->y += dy / dist * stride;
-                }
-            }
         }
         QImage frame = base;
         QPainter painter(&frame);
@@ -198,6 +191,97 @@ int writeFrames(const std::shared_ptr<OWorld> &world, const QImage &base, int sc
     return 0;
 }
 
+/// A visible person standing on tile (tx, ty).
+std::shared_ptr<OActor> scriptedPerson(OSim &sim, int id, int tx, int ty)
+{
+    auto actor = std::make_shared<OActor>(QStringLiteral("person"), id, kjson::Object{});
+    actor->x = tx * kTilePx + 8;
+    actor->y = ty * kTilePx + 11;
+    actor->visible = true;
+    actor->state = QStringLiteral("arrived");
+    sim._addActor(actor);
+    sim.people.insert(id, actor);
+    return actor;
+}
+
+/// A minute of scripted trips, one picture a second.
+int writeScript(const std::shared_ptr<OWorld> &world, const QImage &base, int scale,
+                const QString &folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
+        return 2;
+    }
+    OSim sim(world, 1, [] { return QDateTime(QDate(2026, 1, 1), QTime(12, 0)); });
+    OSpot *desk = nullptr;
+    OSpot *upstairs = nullptr;
+    for (OSpot &spot : world->spots) {
+        if (!desk && spot.kind == u"desk" && spot.room && spot.room->key == u"dept:8")
+            desk = &spot;
+        if (!upstairs && spot.tx >= 80 && spot.tx <= 125 && spot.ty > 4)
+            upstairs = &spot;
+    }
+    const auto seated = [&sim](OActor &actor) { sim._seatedArrive(actor); };
+    if (desk)
+        sim._goTo(*scriptedPerson(sim, 1, 72, 9), desk, seated);
+    if (upstairs)
+        sim._goTo(*scriptedPerson(sim, 2, 73, 10), upstairs, seated);
+    sim._leaveToElevator(*scriptedPerson(sim, 3, 60, 8));
+    const auto corridorSpot = [](int tx) {
+        auto spot = std::make_shared<OSpot>();
+        spot->kind = QStringLiteral("floor");
+        spot->tx = tx;
+        spot->ty = 16;
+        spot->x = tx * kTilePx + 8;
+        spot->y = 16 * kTilePx + 11;
+        spot->facing = QStringLiteral("down");
+        spot->temp = true;
+        return OSpotRef(spot);
+    };
+    sim._goTo(*scriptedPerson(sim, 4, 20, 16), corridorSpot(50), {});
+    sim._goTo(*scriptedPerson(sim, 5, 50, 16), corridorSpot(20), {});
+
+    constexpr double kStep = 0.05;
+    constexpr int kStepsPerSecond = 20;
+    constexpr int kSeconds = 60;
+    double now = 0;
+    for (int second = 0; second < kSeconds; ++second) {
+        for (int k = 0; k < kStepsPerSecond; ++k) {
+            now += kStep;
+            sim.update(kStep, now, 0);
+        }
+        QImage frame = base;
+        QPainter painter(&frame);
+        drawMoving(painter, scale, *world);
+        painter.setPen(Qt::NoPen);
+        for (const std::shared_ptr<OActor> &actor : sim.actors) {
+            if (!actor->visible)
+                continue;
+            painter.setBrush(actor->state == u"walking" ? QColor(0x5a, 0xf2, 0x7a)
+                                                        : QColor(0x57, 0xb8, 0xff));
+            painter.drawEllipse(
+                QPointF(actor->x / kTilePx * scale, (actor->y - 4) / kTilePx * scale), scale * 0.6,
+                scale * 0.6);
+        }
+        for (const ORobot &robot : sim.robots) {
+            painter.setBrush(QColor(0xc4, 0x7d, 0xff));
+            painter.drawRect(QRectF(robot.x / kTilePx * scale - scale * 0.4,
+                                    (robot.y - 4) / kTilePx * scale - scale * 0.4, scale * 0.8,
+                                    scale * 0.8));
+        }
+        painter.end();
+        const QString path = QDir(folder).filePath(
+            QStringLiteral("frame-%1.png").arg(second, 2, 10, QLatin1Char('0')));
+        if (!frame.save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 2;
+        }
+    }
+    std::printf("script: %d frames in %s, %zu figures left\n", kSeconds, qPrintable(folder),
+                sim.actors.size());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -207,6 +291,7 @@ int main(int argc, char **argv)
     QString pngPath;
     QString dumpPath;
     QString framesPath;
+    QString scriptPath;
     std::optional<std::array<int, 4>> routeEnds;
     int scale = 4;
     const QStringList args = app.arguments();
@@ -222,6 +307,8 @@ int main(int argc, char **argv)
             dumpPath = args[++i];
         else if (arg == u"--frames")
             framesPath = args[++i];
+        else if (arg == u"--script")
+            scriptPath = args[++i];
         else if (arg == u"--route") {
             routeEnds = parseRoute(args[++i]);
             if (!routeEnds)
@@ -321,7 +408,11 @@ int main(int argc, char **argv)
     std::printf("%s: %d x %d tiles, %zu rooms, %zu objects, %zu spots, %zu doors\n",
                 qPrintable(pngPath), w.W(), w.H, w.rooms.size(), w.objs.size(), w.spots.size(),
                 w.doors.size());
-    if (!framesPath.isEmpty())
-        return writeFrames(world, base, scale, framesPath, routeEnds, route);
+    if (!framesPath.isEmpty()) {
+        if (const int status = writeFrames(world, base, scale, framesPath, routeEnds, route))
+            return status;
+    }
+    if (!scriptPath.isEmpty())
+        return writeScript(world, base, scale, scriptPath);
     return 0;
 }

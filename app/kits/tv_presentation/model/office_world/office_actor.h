@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,29 @@ struct OV3Actor;
 
 /// A continuation of an actor's walk or ride; it is handed the actor it runs for.
 using OActorStep = std::function<void(OActor &)>;
+
+/// A spot an actor walks to or occupies: either one of the world's spots (owned by the world,
+/// which outlives every actor) or a spot made on the fly for one trip (a random floor tile, an
+/// elevator door, a place beside a worker), owned by the references to it, so it lives as long
+/// as some actor or ride still points at it. Converts to and from a plain `OSpot *`.
+class OSpotRef {
+public:
+    OSpotRef() = default;
+    OSpotRef(std::nullptr_t) {}
+    /// A world spot (not owned).
+    OSpotRef(OSpot *worldSpot) : m_spot(worldSpot) {}
+    /// A spot made on the fly, shared by its references.
+    explicit OSpotRef(std::shared_ptr<OSpot> made) : m_spot(made.get()), m_made(std::move(made)) {}
+
+    [[nodiscard]] OSpot *get() const { return m_spot; }
+    operator OSpot *() const { return m_spot; }
+    OSpot *operator->() const { return m_spot; }
+    OSpot &operator*() const { return *m_spot; }
+
+private:
+    OSpot *m_spot = nullptr;
+    std::shared_ptr<OSpot> m_made;
+};
 
 /// What an actor is about: the maker sets every field. A new decision replaces an actor's
 /// intent only when its `key` differs.
@@ -52,7 +76,7 @@ struct OElevatorWait {
 /// Riding an elevator between floors.
 struct ORide {
     OActorStep then;
-    OSpot *target = nullptr;
+    OSpotRef target;
     OElevator *from = nullptr;
     OElevator *to = nullptr;
     double arriveAt = 0;
@@ -102,10 +126,10 @@ struct OActor {
     bool walksIn = false;
     ORoute path;
     int pathIndex = 0;
-    OSpot *target = nullptr;
-    OSpot *spot = nullptr;
+    OSpotRef target;
+    OSpotRef spot;
     OSpot *home = nullptr;
-    OSpot *talkSpot = nullptr;
+    OSpotRef talkSpot;
     OActorStep onArrive;
     std::optional<OIntent> intent;
     std::shared_ptr<ORoutine> routine;

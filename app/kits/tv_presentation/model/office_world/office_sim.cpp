@@ -7,6 +7,8 @@
 
 namespace office_world {
 
+Q_LOGGING_CATEGORY(lcOffice, "brisel.office")
+
 namespace {
 
 constexpr int kMaxParticles = 400;
@@ -138,9 +140,85 @@ void OSim::emitParticle(OParticle particle)
     particles.push_back(std::move(particle));
 }
 
-void OSim::_stepActor(OActor &, double) {}
-void OSim::_stepRobots(double) {}
-void OSim::_stepCars(double, double) {}
+void OSim::logMissing(const QString &message)
+{
+    if (m_logged.contains(message))
+        return;
+    m_logged.insert(message);
+    qCWarning(lcOffice).noquote() << QStringLiteral("[office] ") + message;
+}
+
+bool OSim::fabOn() const
+{
+    if (!world->fab.isSet() || !world->fab().live || !worldData)
+        return false;
+    const kjson::Object *factory = kjson::obj(kjson::at(*worldData, "factory"));
+    if (!factory)
+        return false;
+    const kjson::Value *ok = kjson::at(*factory, "ok");
+    const bool failed = ok && ok->is_bool() && !ok->get_bool();
+    return kjson::isTrue(kjson::at(*factory, "available")) && !failed;
+}
+
+QString OSim::roleOf(const OActor &actor) const
+{
+    const kjson::Object *factory =
+        worldData ? kjson::obj(kjson::at(*worldData, "factory")) : nullptr;
+    const kjson::Object *roles = factory ? kjson::obj(kjson::at(*factory, "roles")) : nullptr;
+    if (!roles) {
+        return kjson::integer(kjson::at(actor.data, "department_id")) == 1
+                   ? QStringLiteral("floor")
+                   : QStringLiteral("office");
+    }
+    const std::string id = QString::number(actor.id).toStdString();
+    const kjson::Object *entry = kjson::obj(kjson::at(*roles, id));
+    if (!entry)
+        return QStringLiteral("office");
+    const kjson::Value *kind = kjson::at(*entry, "kind");
+    return kind ? kjson::str(kind) : QStringLiteral("office");
+}
+
+void OSim::_applyIntent(OActor &actor, const OIntent &intent)
+{
+    actor.intent = intent;
+    if (actor.kind == QLatin1String("task") && onArrived)
+        onArrived(actor);
+}
+
+std::shared_ptr<OActor> OSim::_sharedOf(const OActor &actor) const
+{
+    for (const std::shared_ptr<OActor> &candidate : actors) {
+        if (candidate.get() == &actor)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void OSim::_removeActor(OActor &actor)
+{
+    _leaveSpot(actor);
+    const std::shared_ptr<OActor> keep = _sharedOf(actor);
+    std::erase_if(actors, [&](const std::shared_ptr<OActor> &a) { return a.get() == &actor; });
+    if (actor.kind == QLatin1String("agent"))
+        agents.remove(actor.id);
+    else if (actor.kind == QLatin1String("task"))
+        tasks.remove(actor.id);
+    else
+        people.remove(actor.id);
+}
+
+void OSim::_pushFeed(const QString &kind, const std::shared_ptr<OActor> &actor,
+                     std::optional<OIntent> data)
+{
+    if (actor && actor->kind == QLatin1String("task"))
+        return;
+    feed.push_front(OFeedItem{wallClock(), kind, actor, std::move(data)});
+    constexpr std::size_t kFeedItems = 30;
+    if (feed.size() > kFeedItems)
+        feed.pop_back();
+    if (onFeed)
+        onFeed(feed.front());
+}
 
 void OSim::update(double dt, double nowIn, double darkness)
 {

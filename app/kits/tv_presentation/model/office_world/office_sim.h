@@ -8,8 +8,10 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -20,6 +22,9 @@
 #include <vector>
 
 namespace office_world {
+
+/// The office world's log ("[office]" lines, for developers).
+Q_DECLARE_LOGGING_CATEGORY(lcOffice)
 
 /// A map that iterates in insertion order (a replaced value keeps its place), for the id maps
 /// whose order decides what the simulation does. Small: lookups walk the list.
@@ -173,10 +178,116 @@ public:
     /// the oldest goes first (at most 401).
     void emitParticle(OParticle particle);
 
-    // The actor step (walking, elevator trips, waves, routines), the robots and the cars come
-    // with their own parts of the model; until then they do nothing.
+    // --- Trips (office_walk.cpp) ---
+
+    /// Plans a trip of `actor` to `spot` and starts walking; claims the spot unless it is
+    /// `temp`. To another floor (the spot not `direct`, both floors with elevators) it walks to
+    /// an elevator door, rides and walks on; during a ride only the trip's end and callback
+    /// change. A route that is empty (the actor on the spot's tile, or no route at all) places
+    /// the actor on the spot and runs `onArrive` before returning.
+    void _goTo(OActor &actor, OSpotRef spot, OActorStep onArrive);
+    /// One frame of walking along the route (doors, people ahead, blockers, the final approach);
+    /// nothing unless the actor's `state` is "walking".
+    void _stepMove(OActor &actor, double dt);
+    /// The walking pose ("carry" sideways while carrying, else "walk") and the stride frame.
+    void _animWalk(OActor &actor, double step);
+    /// The facing of a move: sideways only when the horizontal part is over 1.1 × the vertical.
+    void _setDir(OActor &actor, double dx, double dy);
+    /// The floor of a column: an upper floor from two columns left of its west wall, 2 for
+    /// columns 78 to 127, else 1.
+    [[nodiscard]] int _floorOfTile(int tx) const;
+    /// The elevators whose door stands on `level`, in world order.
+    [[nodiscard]] std::vector<OElevator *> _elevatorsOn(int level) const;
+    /// A new `temp` "floor" spot on a random free tile of the room `roomKey` ("hub" when the
+    /// world has no such room): 40 tries, x drawn before y, then the room's first interior tile.
+    [[nodiscard]] OSpotRef _floorSpot(const QString &roomKey);
+    /// Sends the actor out of the building: by the factory exit from the hall's side, else by an
+    /// elevator of its own floor; it is removed shortly after it gets there.
+    void _leaveToElevator(OActor &actor);
+    /// Brings a new actor in by a ground-floor elevator; `intent` applies when it steps out.
+    void _arriveByElevator(OActor &actor, const OIntent &intent);
+    /// Places a new actor at the factory door and applies `intent`.
+    void _arriveAtFactory(OActor &actor, const OIntent &intent);
+
+    // --- Arrivals (office_arrive.cpp) ---
+
+    /// Ends a walk on `target`: standing on the spot's point with its facing, seated on desks
+    /// (the chair held) and seats, the spot claimed unless `temp`, then the trip's callback.
+    void _arrive(OActor &actor);
+    /// `claimedBy` = the actor's claim id.
+    void _claim(OSpot &spot, const OActor &actor);
+    /// Frees the spot the actor occupies: its own claim, the chair (spun 6 to 12 steps either
+    /// way), the monitor ("off").
+    void _leaveSpot(OActor &actor);
+    /// Arrival callback of standing places: "drink" at the café, "phone" on the terrace.
+    void _standArrive(OActor &actor);
+    /// Arrival callback of desks, benches and seats: the desk monitor and the seated pose.
+    void _seatedArrive(OActor &actor);
+    /// Arrival callback of a conversation: the second of the two to arrive turns both and
+    /// starts the talk clock.
+    void _onTalkArrive(OActor &actor);
+    /// The actor faces the point (x, y): sideways when |dx| >= |dy|.
+    static void _faceTo(OActor &actor, double x, double y);
+    static void _faceTo(OActor &actor, const OActor &other) { _faceTo(actor, other.x, other.y); }
+    /// Two actors face each other; vertically when less than 4 px apart sideways.
+    static void _faceEach(OActor &a, OActor &b);
+
+    // --- Spot choice and patrols (office_spots.cpp) ---
+
+    /// The claim id of an actor ("17:person").
+    [[nodiscard]] static QString _cid(const OActor &actor) { return actor.cid(); }
+    /// The spot is unclaimed or claimed with the actor's claim id.
+    [[nodiscard]] static bool _free(const OSpot &spot, const OActor &actor);
+    /// The best free spot of `kinds` in the room: `preferred` when it is one of the room's spots
+    /// and free; else by kind order, unowned before the actor's own, nearer first (ties keep
+    /// world order). Spots of another actor's home are never taken.
+    [[nodiscard]] OSpot *_pickSpot(const QString &roomKey, const QStringList &kinds,
+                                   const OActor &actor, OSpot *preferred = nullptr) const;
+    /// A random worker at the station room `roomKey` and a free floor tile beside it (right,
+    /// left, below, ... in a fixed order), or none.
+    [[nodiscard]] std::pair<std::shared_ptr<OActor>, OSpotRef>
+    _besideWorker(const OActor &actor, const QString &roomKey);
+    /// Somebody visible works at the station room.
+    [[nodiscard]] bool _stationBusy(const ORoom &room) const;
+    /// Sends a patrolling lead to its next stop: a busy station other than the last one (beside
+    /// its worker), else any other station, else a floor spot of the hall.
+    void _patrolNext(OActor &actor);
+
+    // --- Server data the movement reads (the roster comes with its own part) ---
+
+    /// The factory is live and the world payload says it is available and not failed.
+    [[nodiscard]] bool fabOn() const;
+    /// The actor's factory role: the world payload's "roles" entry, else "floor" for
+    /// department 1 and "office" for everyone else.
+    [[nodiscard]] QString roleOf(const OActor &actor) const;
+    /// Makes `intent` the actor's current one. A task figure is handed to `onArrived`; where
+    /// people and agents go for an intent is decided with the roster, until then it is only
+    /// recorded.
+    void _applyIntent(OActor &actor, const OIntent &intent);
+    /// Takes the actor out of the simulation: frees its spot, drops it from `actors` and its
+    /// id map.
+    void _removeActor(OActor &actor);
+    /// Puts an item at the front of the feed (at most 30, newest first) and tells `onFeed`;
+    /// task figures are never announced.
+    void _pushFeed(const QString &kind, const std::shared_ptr<OActor> &actor,
+                   std::optional<OIntent> data);
+    /// The shared handle of an actor of `actors`, or none.
+    [[nodiscard]] std::shared_ptr<OActor> _sharedOf(const OActor &actor) const;
+
+    // --- The frame step of one actor (office_walk.cpp): elevator trips, the greeting wave,
+    // departure, walking, the animation frame and patrol pauses. ---
     void _stepActor(OActor &actor, double dt);
+
+    // --- Robots and cars (office_machines.cpp) ---
+
+    /// One frame of every robot: pauses, routes (the forklift in its hall, the corridor robots
+    /// between rooms), waiting for doors and for people in front.
     void _stepRobots(double dt);
+    /// A random free tile of the forklift's hall (60 % on its drive rows 45 to 48), or none
+    /// after 40 misses.
+    [[nodiscard]] std::optional<OTileStep> _forkliftTarget(const ORobot &robot);
+    /// Spawns (at most four in the yard), drives and removes the cars, with their headlights in
+    /// the world's `lights`.
     void _stepCars(double dt, double darkness);
 
     std::shared_ptr<OWorld> world;
@@ -228,6 +339,17 @@ private:
     [[nodiscard]] bool elevatorInUse(const OElevator *elevator) const;
     /// With probability p: one draw, acting when it is below p.
     bool chance(double p);
+    /// Boards the elevator `from` after reaching its door (shared departures with
+    /// `v3Elevators`).
+    void boardElevator(OActor &actor, OElevator *from, OElevator *to, OSpotRef target,
+                       OActorStep then);
+    void startRide(OActor &actor, OElevator *from, OElevator *to, OSpotRef target, OActorStep then);
+    /// One "[office]" line per message and simulation: a room, the hall or an elevator the
+    /// world lacks.
+    void logMissing(const QString &message);
+    /// Drops a car and its headlight (the other cars' headlights stay theirs).
+    void removeCar(std::size_t index);
+    QSet<QString> m_logged;
 };
 
 /// A text digest of a simulation's visible state, for determinism tests: per actor (in
