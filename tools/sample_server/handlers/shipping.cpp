@@ -246,8 +246,8 @@ QString dayText(KSampleLang lang, int days, const QString &time)
         const QString date = QLocale(QLocale::English).toString(day, QStringLiteral("MMM d"));
         return time.isEmpty() ? date : date + QStringLiteral(", ") + time;
     }
-    const QString date = day.toString(lang == KSampleLang::Pt ? QStringLiteral("dd/MM")
-                                                              : QStringLiteral("MM/dd"));
+    const QString date =
+        day.toString(lang == KSampleLang::Pt ? QStringLiteral("dd/MM") : QStringLiteral("MM/dd"));
     return time.isEmpty() ? date : date + QLatin1Char(' ') + time;
 }
 
