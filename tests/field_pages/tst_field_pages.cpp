@@ -2,6 +2,7 @@
 #include "url_recorder.h"
 
 #include "core/detach.h"
+#include "manual_clock.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/preview3d_list_screen.h"
@@ -389,7 +390,8 @@ private Q_SLOTS:
                    : answers == 2 ? KScript::json(500, R"({"message":"caiu"})")
                                   : KScript::json(200, shippingJson("Fila nova"));
         });
-        auto *screen = pushShipping(0);
+        auto *screen = new ShippingScreen(0);
+        kDetach(m_env->navigator->push(screen), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return screen->hasPage(); }));
         QPointer<QWidget> firstBody = screen->body();
         QTest::keyClick(screen, Qt::Key_F5);
@@ -402,12 +404,23 @@ private Q_SLOTS:
         QTest::keyClick(screen, Qt::Key_F5);
         QVERIFY(kSettle());
         kDrainEvents();
+        // The new answer reaches the body made for the first one.
         QCOMPARE(barTitle(screen), QStringLiteral("Fila nova"));
-        QVERIFY(screen->body() != firstBody.data());
+        QCOMPARE(screen->body(), firstBody.data());
+        QCOMPARE(kjson::str(screen->page()->payload, "title"), QStringLiteral("Fila nova"));
+    }
+
+    void shippingBodiesAreMadeByName()
+    {
+        m_env->server->on("GET", kShipping, KScript::json(200, shippingJson("Fila")));
+        auto *screen = pushShipping(0);
+        QVERIFY(kWaitFor([&] { return screen->hasPage(); }));
+        QCOMPARE(m_env->made.size(), 1);
+        QCOMPARE(m_env->made.last().className, QStringLiteral("ShippingList"));
+        QCOMPARE(kjson::str(m_env->made.last().values, "status_filter"), QStringLiteral("open"));
         const kjson::Object *payload = kjson::obj(kjson::at(m_env->made.last().values, "payload"));
         QVERIFY(payload);
-        QCOMPARE(kjson::str(*payload, "title"), QStringLiteral("Fila nova"));
-        QCOMPARE(kjson::str(m_env->made.last().values, "status_filter"), QStringLiteral("open"));
+        QCOMPARE(kjson::str(*payload, "title"), QStringLiteral("Fila"));
     }
 
     void shippingFilterAction()
@@ -415,14 +428,71 @@ private Q_SLOTS:
         m_env->server->on("GET", kShipping, KScript::json(200, shippingJson("Fila")));
         auto *screen = openRoute<ShippingScreen>("shipping");
         QVERIFY(kWaitFor([&] { return screen->hasPage(); }));
-        auto *filter =
-            screen->body()->findChild<QAbstractButton *>(QStringLiteral("filter_delivered"));
+        auto *filter = screen->body()->findChild<QAbstractButton *>(
+            QStringLiteral("shipping-filter-delivered"));
         QVERIFY(filter);
         filter->click();
         QVERIFY(kSettle());
         QCOMPARE(screen->statusFilter(), QStringLiteral("delivered"));
         QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kShipping)),
                  QStringLiteral("status_filter=delivered"));
+    }
+
+    // ---- every page: closed before its first answer
+
+    void closedBeforeItsFirstAnswer_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("args");
+        QTest::addColumn<QString>("path");
+        const QString base = QStringLiteral("/api/mobile/brisel/v1/");
+        QTest::newRow("downloads") << "downloads" << qint64(0) << "{}" << kDownloads;
+        QTest::newRow("3D / 2D") << "preview3d_list" << qint64(0) << "{}" << kPreviews;
+        QTest::newRow("shipping queue") << "shipping" << qint64(0) << "{}" << kShipping;
+        QTest::newRow("one delivery") << "shipping" << qint64(5) << "{}" << kShipping;
+        QTest::newRow("receiving")
+            << "receipts" << qint64(0) << "{\"q\":\"PO-1\"}" << base + "receipts_page.php";
+        QTest::newRow("location") << "location" << qint64(42) << "{\"place_id\":3}"
+                                  << base + "location_page.php";
+        QTest::newRow("asset") << "asset" << qint64(7) << "{\"rn\":\"PAT-7\"}"
+                               << base + "asset_page.php";
+        QTest::newRow("gas") << "gas" << qint64(3) << "{}" << base + "gas_page.php";
+        QTest::newRow("external clock")
+            << "external_clock" << qint64(0) << "{}" << base + "external_clock_page.php";
+    }
+    void closedBeforeItsFirstAnswer()
+    {
+        QFETCH(QString, route);
+        QFETCH(qint64, id);
+        QFETCH(QString, args);
+        QFETCH(QString, path);
+        KManualClock clock;
+        Held held;
+        m_env->server->onRaw("GET", path, [&held](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.exchanges.append(std::move(exchange));
+        });
+        KOpenParams params;
+        params.id = id;
+        params.args = kjson::parse(args.toUtf8())->as_object();
+        kDetach(KNav::instance().open(route, params), QStringLiteral("test"));
+        QPointer<KScreen> screen;
+        QVERIFY(kWaitFor([&] { return (screen = KScreen::within(m_env->top())); }));
+        QVERIFY(kWaitFor([&] { return held.exchanges.size() == 1; }));
+        m_env->navigator->pop();
+        QVERIFY(kWaitFor([&] { return screen.isNull(); }));
+        KAnswerCounter counter(path);
+        held.answer(0, R"({"title":"tarde","mode":"list","apps":[],"items":[],"queue":[]})");
+        QVERIFY(kWaitFor([&] { return counter.count() == 1; }));
+        QVERIFY(kSettle());
+        kDrainEvents();
+        clock.advance(std::chrono::minutes(5));
+        kDrainEvents();
+        QVERIFY(kSettle());
+        // Nothing of the page runs on: no timer, no further request.
+        QCOMPARE(clock.activeTimers(), 0);
+        QCOMPARE(held.exchanges.size(), 1);
+        QCOMPARE(m_env->server->requestsTo(path).size(), 1);
     }
 
     // ---- every page: the newest load's answer wins

@@ -12,12 +12,15 @@
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
+#include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
 #include "screens/field_pages/receipts_list.h"
 #include "screens/field_pages/receipts_screen.h"
 #include "screens/field_pages/receive_dialog.h"
+#include "screens/field_pages/shipping_detail.h"
 #include "screens/field_pages/shipping_screen.h"
+#include "ui/runtime/snack_bar.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -278,11 +281,60 @@ private Q_SLOTS:
         auto *queue = open<ShippingScreen>("shipping");
         QVERIFY(queue);
         QCOMPARE(queue->page()->title, QStringLiteral("公開配送"));
-        QCOMPARE(kjson::objects(kjson::at(queue->page()->payload, "queue")).size(), 3);
+        QCOMPARE(queue->page()->queue.size(), 6);
+        QCOMPARE(queue->page()->label("logistics_delivery_status_pending"),
+                 QStringLiteral("受付待ち"));
         auto *one = open<ShippingScreen>("shipping", 3);
         QVERIFY(one && one != queue);
         QCOMPARE(one->page()->selectedCode, QStringLiteral("ENT-2026-0143"));
-        QCOMPARE(kjson::objects(kjson::at(one->page()->payload, "queue")).size(), 4);
+        QCOMPARE(one->page()->queue.size(), 8);
+        const kjson::Object selected = kjson::object(one->page()->payload, "selected");
+        QCOMPARE(kjson::str(selected, "contact"), QStringLiteral("Tel. 03-1234-5678（事務所）"));
+        QCOMPARE(kjson::objects(selected, "history").size(), 3);
+        QCOMPARE(kjson::objects(selected, "parts").size(), 2);
+    }
+
+    void shippingActionsMoveTheSampleQueue()
+    {
+        // Delivery 1 waits for acceptance; "falha" is refused, a real vehicle takes it.
+        auto *one = open<ShippingScreen>("shipping", 1);
+        QVERIFY(one);
+        auto *detail = qobject_cast<ShippingDetail *>(one->body());
+        QVERIFY(detail);
+        const auto accept = [](const char *vehicle) {
+            KMultipartForm form;
+            form.addField(QStringLiteral("action"), QStringLiteral("accept_delivery"));
+            form.addField(QStringLiteral("shipment_id"), QStringLiteral("1"));
+            form.addField(QStringLiteral("delivery_vehicle"), QString::fromLatin1(vehicle));
+            return form;
+        };
+        kAwait(detail->send(accept("falha")));
+        QCOMPARE(KSnackBar::current(m_env->window.get())->text(),
+                 QStringLiteral("Veículo inválido"));
+        kAwait(detail->send(accept("Hiace 12-34")));
+        kDrainEvents();
+        kjson::Object selected = kjson::object(one->page()->payload, "selected");
+        QVERIFY(!kjson::isTrue(kjson::at(selected, "can_accept")));
+        QVERIFY(kjson::isTrue(kjson::at(selected, "can_complete")));
+        QVERIFY(one->findChild<QWidget *>(QStringLiteral("shipping-complete")));
+
+        // Completing it with a photo: delivered now, the photo answered where the page says.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prova.jpg"));
+        QVERIFY(QImage(32, 24, QImage::Format_RGB32).save(path, "JPG"));
+        KMultipartForm done;
+        done.addField(QStringLiteral("action"), QStringLiteral("complete_delivery"));
+        done.addField(QStringLiteral("shipment_id"), QStringLiteral("1"));
+        done.addField(QStringLiteral("delivery_notes"), QStringLiteral("Recebido pelo Sr. Ito"));
+        v18file(done, QStringLiteral("delivery_photo"), path);
+        kAwait(detail->send(done));
+        kDrainEvents();
+        selected = kjson::object(one->page()->payload, "selected");
+        QVERIFY(!kjson::str(selected, "delivered_at").isEmpty());
+        QCOMPARE(kjson::str(selected, "delivery_photo"),
+                 QStringLiteral("/media/uploads/deliveries/1.jpg"));
+        QVERIFY(!one->findChild<QWidget *>(QStringLiteral("shipping-actions")));
+        QVERIFY(one->findChild<QWidget *>(QStringLiteral("shipping-info-delivered_at")));
     }
 
     void receivingAPurchaseLineOfTheSampleCompany()

@@ -24,6 +24,8 @@
 #include "screens/field_pages/receipts_screen.h"
 #include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/receive_flow.h"
+#include "screens/field_pages/shipping_detail.h"
+#include "screens/field_pages/shipping_list.h"
 #include "screens/field_pages/shipping_screen.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -175,10 +177,39 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
         [](ShippingArgs args) -> QWidget * { return new ShippingScreen(args.id); });
     registry.addRoute<ShippingArgs>(kShippingRoute);
     registry.addModuleRow("shipping", "ShippingScreen", "id=i:0");
-    // The queue and the delivery views are not built yet: they open as stand-ins showing what
-    // they are given.
-    registry.addPendingScreen(QString::fromLatin1(kShippingListBody));
-    registry.addPendingScreen(QString::fromLatin1(kShippingDetailBody));
+    // The page's two bodies: the queue and one delivery, each made with the page's answer
+    // ("payload") and, for the queue, its "status_filter".
+    registry.addScreen(QString::fromLatin1(kShippingListBody), [](const kjson::Object &values,
+                                                                  const KScreenActions &) {
+        auto *list = new ShippingList;
+        list->setPayload(kjson::object(values, "payload"), kjson::str(values, "status_filter"));
+        return static_cast<QWidget *>(list);
+    });
+    registry.addScreen(QString::fromLatin1(kShippingDetailBody),
+                       [](const kjson::Object &values, const KScreenActions &) {
+                           auto *detail = new ShippingDetail;
+                           detail->setPayload(kjson::object(values, "payload"));
+                           return static_cast<QWidget *>(detail);
+                       });
+    // shipping:<id>: one delivery; shipping:<id>:accept or :complete with its dialog or sheet
+    // open.
+    registry.addQaEntry("shipping", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2 || p.size() > 3 || KQaOpen::number(p[1]) <= 0)
+            return std::nullopt;
+        const qint64 id = KQaOpen::number(p[1]);
+        if (p.size() == 2)
+            return KQaOpen::route(QString::fromLatin1(kShippingRoute), id);
+        if (p[2] != u"accept" && p[2] != u"complete")
+            return std::nullopt;
+        const QString button = QStringLiteral("shipping-") + p[2];
+        return KQaOpen::run([id, button] {
+            KOpenParams params;
+            params.id = id;
+            kDetach(kNavOpen(QString::fromLatin1(kShippingRoute), std::move(params)),
+                    QStringLiteral("opening a delivery for QA"));
+            qaPressWhenShown(button, kQaTries);
+        });
+    });
 
     // Goods receiving: what is expected and what was received; also the web application's
     // receiving page (with its search) and scanned goods-receipt codes.

@@ -17,6 +17,7 @@
 #include <tuple>
 
 class KImage;
+class QPainter;
 
 // The face of the field pages: the readers (model/field_values.h), the small views every field
 // page places in its lists (`V18Chip`, `V18Stat`, `V18Thumb`), the message bar, the photo,
@@ -50,6 +51,17 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
     void setVisible(bool visible) override;
+
+    /// The chip's font made from `base` (12 px, bold).
+    [[nodiscard]] static QFont pillFont(const QFont &base);
+    /// The size a chip of `label` asks for in `font` (a `pillFont`), with room for an icon when
+    /// `withIcon`; 0 × 0 for an empty label.
+    [[nodiscard]] static QSize pillSize(const QString &label, const QFont &font,
+                                        bool withIcon = false);
+    /// Paints a chip into `box` as the widget draws itself: the label cut with "…" when the box
+    /// is narrower than it asks; nothing for an empty label. Painted lists draw their chips so.
+    static void paintPill(QPainter &painter, const QRect &box, const QString &label,
+                          const QColor &color, const QFont &font, const QString &icon = {});
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -85,6 +97,7 @@ public:
             std::function<void()> onTap = {}, bool selected = false, QWidget *parent = nullptr);
     [[nodiscard]] const QString &value() const { return m_value; }
     [[nodiscard]] const QString &label() const { return m_label; }
+    [[nodiscard]] QColor color() const { return m_color; }
     [[nodiscard]] bool isSelected() const { return m_selected; }
     /// The label's lines as painted at `width` (at most two, the last ending in "…" when cut).
     [[nodiscard]] QStringList labelLines(int width) const;

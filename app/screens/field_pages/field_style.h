@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/theme/roles.h"
+
 #include <QColor>
+#include <QStringView>
 
 /// The field pages' own colours, those the theme's tones do not have (the colour check passes
 /// them by name).
@@ -24,5 +27,23 @@ inline constexpr QColor kRequestEdge = QColor(0xEA, 0xB3, 0x08);
 
 /// A count tile whose status the server gives no colour.
 inline constexpr QColor kStatusFallback = QColor(0x00, 0x7B, 0xFF);
+
+/// The shipping page's colour of a server tone word, the words compared exactly (case
+/// included): "success" green, "primary" blue, "danger" red, "warning" amber, "info" sky blue,
+/// any other word, or none, grey.
+[[nodiscard]] inline QColor shippingTone(QStringView word)
+{
+    if (word == u"success")
+        return KTone::kGreen600;
+    if (word == u"primary")
+        return KTone::kBrand;
+    if (word == u"danger")
+        return KTone::kRed700;
+    if (word == u"warning")
+        return KTone::kAmber500;
+    if (word == u"info")
+        return KTone::kSky500;
+    return KTone::kSteelGrey;
+}
 
 } // namespace field_style

@@ -94,12 +94,67 @@ void V18Chip::setVisible(bool visible)
     QWidget::setVisible(visible && !m_label.isEmpty());
 }
 
-QFont V18Chip::chipFont() const
+QFont V18Chip::pillFont(const QFont &base)
 {
-    QFont shown = font();
+    QFont shown = base;
     shown.setPixelSize(int(kFontPx));
     shown.setWeight(QFont::Bold);
     return shown;
+}
+
+QSize V18Chip::pillSize(const QString &label, const QFont &font, bool withIcon)
+{
+    if (label.isEmpty())
+        return QSize(0, 0);
+    const QFontMetrics metrics(font);
+    const int text = int(std::ceil(QFontMetricsF(font).horizontalAdvance(label)));
+    const int line = std::max(metrics.height(), withIcon ? kIconSide : 0);
+    const int lead = kPadX + (withIcon ? kIconSide + kIconGap : 0);
+    return QSize(lead + text + kPadX, line + 2 * kPadY);
+}
+
+void V18Chip::paintPill(QPainter &painter, const QRect &box, const QString &label,
+                        const QColor &color, const QFont &font, const QString &icon)
+{
+    if (label.isEmpty() || box.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.topLeft());
+    const int w = box.width();
+    const int h = box.height();
+    QPainterPath pill;
+    pill.addRoundedRect(QRectF(0, 0, w, h).adjusted(0.5, 0.5, -0.5, -0.5), h / 2.0, h / 2.0);
+    QColor fill = color;
+    fill.setAlphaF(kFill);
+    // Filled in two halves: Qt's raster engine hands a fill of 96 spans or more to the thread
+    // pool and waits for it, and a smoothed pill has about 110 (a half under 60). Each half is
+    // the same fill clipped, so the pixels are the same.
+    const int half = h / 2;
+    painter.save();
+    painter.setClipRect(QRect(0, 0, w, half), Qt::IntersectClip);
+    painter.fillPath(pill, fill);
+    painter.restore();
+    painter.save();
+    painter.setClipRect(QRect(0, half, w, h - half), Qt::IntersectClip);
+    painter.fillPath(pill, fill);
+    painter.restore();
+    const int lead = kPadX + (icon.isEmpty() ? 0 : kIconSide + kIconGap);
+    if (!icon.isEmpty()) {
+        const QRect mark(kPadX, (h - kIconSide) / 2, kIconSide, kIconSide);
+        KIcons::named(icon, color).paint(&painter, mark);
+    }
+    painter.setPen(color);
+    painter.setFont(font);
+    const int room = std::max(0, w - lead - kPadX);
+    painter.drawText(QRect(lead, 0, room, h), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(font).elidedText(label, Qt::ElideRight, room));
+    painter.restore();
+}
+
+QFont V18Chip::chipFont() const
+{
+    return pillFont(font());
 }
 
 int V18Chip::leading() const
@@ -109,12 +164,7 @@ int V18Chip::leading() const
 
 QSize V18Chip::sizeHint() const
 {
-    if (m_label.isEmpty())
-        return QSize(0, 0);
-    const QFontMetrics metrics(chipFont());
-    const int text = int(std::ceil(QFontMetricsF(chipFont()).horizontalAdvance(m_label)));
-    const int line = std::max(metrics.height(), m_icon.isEmpty() ? 0 : kIconSide);
-    return QSize(leading() + text + kPadX, line + 2 * kPadY);
+    return pillSize(m_label, chipFont(), !m_icon.isEmpty());
 }
 
 QSize V18Chip::minimumSizeHint() const
@@ -145,30 +195,7 @@ void V18Chip::paintEvent(QPaintEvent *)
     if (m_label.isEmpty())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath pill;
-    pill.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0,
-                        height() / 2.0);
-    QColor fill = m_color;
-    fill.setAlphaF(kFill);
-    // Filled in two halves: Qt's raster engine hands a fill of 96 spans or more to the thread
-    // pool and waits for it, and a smoothed pill has about 110 (a half under 60). Each half is
-    // the same fill clipped, so the pixels are the same.
-    const int half = height() / 2;
-    painter.save();
-    painter.setClipRect(QRect(0, 0, width(), half));
-    painter.fillPath(pill, fill);
-    painter.setClipRect(QRect(0, half, width(), height() - half));
-    painter.fillPath(pill, fill);
-    painter.restore();
-    if (!m_icon.isEmpty()) {
-        const QRect box(kPadX, (height() - kIconSide) / 2, kIconSide, kIconSide);
-        KIcons::named(m_icon, m_color).paint(&painter, box);
-    }
-    painter.setPen(m_color);
-    painter.setFont(chipFont());
-    const QRect text(leading(), 0, std::max(0, width() - leading() - kPadX), height());
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shownLabel());
+    paintPill(painter, rect(), m_label, m_color, chipFont(), m_icon);
 }
 
 // ---- stat

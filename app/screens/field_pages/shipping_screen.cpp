@@ -1,5 +1,8 @@
 #include "screens/field_pages/shipping_screen.h"
 
+#include "screens/field_pages/shipping_detail.h"
+#include "screens/field_pages/shipping_list.h"
+
 #include "core/config.h"
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
@@ -45,28 +48,35 @@ void ShippingScreen::readPage(const kjson::Object &answer)
 
 QWidget *ShippingScreen::buildPage()
 {
-    kjson::Object values;
-    values["payload"] = m_page->payload;
-    values["status_filter"] = kjson::jstr(m_statusFilter);
-    KScreenActions actions;
-    QPointer<ShippingScreen> self(this);
-    actions.insert(QStringLiteral("reload"), [self] {
-        if (self)
-            self->reload();
-    });
-    for (const QString &filter : ShippingPage::filters()) {
-        actions.insert(QStringLiteral("filter_") + filter, [self, filter] {
-            if (self)
-                self->setStatusFilter(filter);
-        });
-    }
-    const QString body =
-        QString::fromLatin1(m_shipmentId > 0 ? kShippingDetailBody : kShippingListBody);
+    // The body lives on through reloads (the detail keeps its busy flag): it moves into the new
+    // content and gets the new answer.
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("shipping-content"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    m_body = KScreenRegistry::make(body, values, actions, content);
+    if (!m_body) {
+        kjson::Object values;
+        values["payload"] = m_page->payload;
+        values["status_filter"] = kjson::jstr(m_statusFilter);
+        const QString body =
+            QString::fromLatin1(m_shipmentId > 0 ? kShippingDetailBody : kShippingListBody);
+        m_body = KScreenRegistry::make(body, values, {}, content);
+        QPointer<ShippingScreen> self(this);
+        if (auto *list = qobject_cast<ShippingList *>(m_body)) {
+            list->setActions(
+                [self](QString filter) {
+                    if (self)
+                        self->setStatusFilter(filter);
+                },
+                [this]() -> QCoro::Task<void> { return reloadAndWait(); });
+        } else if (auto *detail = qobject_cast<ShippingDetail *>(m_body)) {
+            detail->setReload([this]() -> QCoro::Task<void> { return reloadAndWait(); });
+        }
+    } else if (auto *list = qobject_cast<ShippingList *>(m_body)) {
+        list->setPayload(m_page->payload, m_statusFilter);
+    } else if (auto *detail = qobject_cast<ShippingDetail *>(m_body)) {
+        detail->setPayload(m_page->payload);
+    }
     if (m_body->parent() != content)
         m_body->setParent(content);
     column->addWidget(m_body);

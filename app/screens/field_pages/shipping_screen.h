@@ -9,16 +9,17 @@
 
 namespace area::field_pages {
 
-/// The class names of the shipping page's two bodies, made through `KScreenRegistry::make` with
-/// the values "payload" (the page answer) and "status_filter", and the actions "reload" and
-/// "filter_<key>" (one per status filter: sets it and reloads).
+/// The class names of the shipping page's two bodies (`ShippingList`, `ShippingDetail`), made
+/// through `KScreenRegistry::make` with the values "payload" (the page answer) and
+/// "status_filter".
 inline constexpr const char *kShippingListBody = "ShippingList";
 inline constexpr const char *kShippingDetailBody = "ShippingDetail";
 
 /// The shipping page: the queue of outgoing deliveries (status filter "open" at first), or one
 /// delivery when opened with an id of 1 or more (filter "all", the query then carries
 /// `shipment`). Before the first answer the title is "mod_shipping"; then the delivery's code,
-/// or the queue's title. The body is the list or the detail view, made anew for every answer.
+/// or the queue's title. The body is the list or the detail view, made once for the first
+/// answer and handed every later one, with the filter setter and the page's reload.
 /// Opened by the route "shipping" and the module "shipping". Owned by its navigator page; UI
 /// thread.
 class ShippingScreen final : public FieldPage {
@@ -29,7 +30,7 @@ public:
     [[nodiscard]] qint64 shipmentId() const { return m_shipmentId; }
     [[nodiscard]] const QString &statusFilter() const { return m_statusFilter; }
     [[nodiscard]] const std::optional<ShippingPage> &page() const { return m_page; }
-    /// The body made for the shown answer (null before it).
+    /// The body made for the first answer (null before it).
     [[nodiscard]] QWidget *body() const { return m_body; }
     /// Sets the status filter (one of `ShippingPage::filters()`) and loads again.
     void setStatusFilter(const QString &filter);

@@ -2,6 +2,8 @@
 
 #include "screens/field_pages/model/field_values.h"
 
+#include <QRegularExpression>
+
 namespace area::field_pages {
 
 namespace {
@@ -184,14 +186,62 @@ const QStringList &ShippingPage::filters()
     return keys;
 }
 
+QString shippingParties(const QString &client, const QString &recipient)
+{
+    QStringList parts;
+    if (!client.isEmpty())
+        parts.append(client);
+    if (!recipient.isEmpty() && recipient != client)
+        parts.append(recipient);
+    return parts.join(QStringLiteral(" → "));
+}
+
+QString shippingPhone(const QString &contact)
+{
+    static const QRegularExpression phone(QStringLiteral("\\+?\\d[\\d\\- ]{7,}\\d"));
+    return phone.match(contact).captured(0);
+}
+
+QString ShippingRow::parties() const
+{
+    return shippingParties(client, recipient);
+}
+
+ShippingRow ShippingRow::fromJson(const kjson::Object &row)
+{
+    ShippingRow out;
+    out.id = v18i(kjson::at(row, "id"));
+    out.code = text(row, "code");
+    out.title = text(row, "title");
+    const kjson::Object status = v18m(kjson::at(row, "status"));
+    out.statusLabel = text(status, "label");
+    out.statusTone = text(status, "tone");
+    const kjson::Object priority = v18m(kjson::at(row, "priority"));
+    out.priorityLabel = text(priority, "label");
+    out.priorityTone = text(priority, "tone");
+    out.client = text(row, "client");
+    out.recipient = text(row, "recipient");
+    out.deadline = text(row, "deadline");
+    return out;
+}
+
+QString ShippingPage::label(std::string_view key) const
+{
+    return v18s(kjson::at(v18m(kjson::at(payload, "labels")), key));
+}
+
 ShippingPage ShippingPage::fromJson(const kjson::Object &answer)
 {
     ShippingPage page;
     page.payload = answer;
     page.title = text(answer, "title");
-    page.selectedCode = text(v18m(kjson::at(answer, "selected")), "code");
-    // The queue is read by its view; a queue that is no list is an unreadable answer.
-    (void)v18l(kjson::at(answer, "queue"));
+    const kjson::Object selected = v18m(kjson::at(answer, "selected"));
+    page.selectedCode = text(selected, "code");
+    for (const kjson::Object &row : v18l(kjson::at(answer, "queue")))
+        page.queue.append(ShippingRow::fromJson(row));
+    // The detail reads these lists as it builds; one that is no list is an unreadable answer.
+    (void)v18l(kjson::at(selected, "parts"));
+    (void)v18l(kjson::at(selected, "history"));
     return page;
 }
 

@@ -105,8 +105,35 @@ struct Preview3dListPage {
     [[nodiscard]] static Preview3dListPage fromJson(const kjson::Object &answer);
 };
 
-/// The answer of shipping_page.php: kept whole for the queue and the detail views, with what
-/// the page itself reads.
+/// One delivery of the shipping queue as its card shows it. A `status` or `priority` that is no
+/// map reads as one without label (no chip).
+struct ShippingRow {
+    qint64 id = 0;
+    QString code;
+    QString title;
+    QString statusLabel;
+    QString statusTone;
+    QString priorityLabel;
+    QString priorityTone;
+    QString client;
+    QString recipient;
+    QString deadline;
+
+    /// The grey line of the card (`shippingParties`).
+    [[nodiscard]] QString parties() const;
+    [[nodiscard]] static ShippingRow fromJson(const kjson::Object &row);
+};
+
+/// "client → recipient" of the non-empty ones (untrimmed), the second left out when it equals
+/// the first; empty when both are.
+[[nodiscard]] QString shippingParties(const QString &client, const QString &recipient);
+/// The phone number of a contact text: its first run of an optional "+", a digit, seven or more
+/// digits, hyphens or blanks and a closing digit; empty when there is none.
+[[nodiscard]] QString shippingPhone(const QString &contact);
+
+/// The answer of shipping_page.php: kept whole for the detail view, with what the page and the
+/// queue read. `queue`, and `parts` and `history` of `selected`, must be lists when present
+/// (else the answer is unreadable).
 struct ShippingPage {
     /// The status filters the queue offers, in order.
     static const QStringList &filters();
@@ -115,7 +142,11 @@ struct ShippingPage {
     QString title;
     /// `selected.code`: the title of one delivery.
     QString selectedCode;
+    /// The queue's rows in the server's order.
+    QList<ShippingRow> queue;
 
+    /// `labels[key]` as text ("" when missing).
+    [[nodiscard]] QString label(std::string_view key) const;
     [[nodiscard]] static ShippingPage fromJson(const kjson::Object &answer);
 };
 
