@@ -1,6 +1,7 @@
 #include "kits/tv_boards/tv_boards.h"
 
 #include "kits/tv_boards/department_board.h"
+#include "kits/tv_boards/flow_board.h"
 #include "kits/tv_boards/groups_board.h"
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/pieces.h"
@@ -38,6 +39,10 @@ QHash<QString, TvBoardView::Builder> &builders()
         {QStringLiteral("GroupsBoard"),
          [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
              return new GroupsBoard(context, parent);
+         }},
+        {QStringLiteral("FlowBoard"),
+         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
+             return new FlowBoard(context, parent);
          }},
     };
     return table;
