@@ -60,7 +60,8 @@ private Q_SLOTS:
         for (const char *lang : {"pt", "jp", "en"}) {
             const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
             const kjson::Object map = board(fixture, lang);
-            QVERIFY(!map.contains("by_lang") && !map.contains("copy_by_lang"));
+            for (const auto &entry : map)
+                QVERIFY2(!entry.key().ends_with("_by_lang"), entry.key().data());
             // No other board claims the kind.
             QCOMPARE(TvBoardView::boardClass(kjson::str(map, "kind")), QString("FlowBoard"));
             QCOMPARE(kjson::str(map, "panel"), panel);

@@ -512,15 +512,10 @@ V2Item *tf::Build::routeLine(const QList<kjson::Object> &items, QSizeF size)
         tvb::Txt *text = line(tvb::s(kjson::at(item, "text")), px(18.4, color, 800, 1, true), w);
         const qreal blockHeight = label->size().height() + 8 + text->size().height();
         const qreal y = (h - blockHeight) / 2;
-        // The texts sit on a ground of the panel's white so the connector passes behind them.
-        auto *texts = new Block(
-            {std::max(label->size().width(), text->size().width()) + 4, blockHeight},
-            [](QPainter &painter, const QRectF &box) { painter.fillRect(box, Qt::white); });
-        texts->resize({std::min(w + 4, std::max(label->naturalWidth(), text->naturalWidth()) + 4),
-                       blockHeight});
-        put(label, texts, {2, 0});
-        put(text, texts, {2, label->size().height() + 8});
-        put(texts, station, {29 + 4, y});
+        auto *texts = new Block({w, blockHeight});
+        put(label, texts, {0, 0});
+        put(text, texts, {0, label->size().height() + 8});
+        put(texts, station, {29 + 6, y});
         put(station, strip, {16 + qreal(i) * stationWidth, 8});
     }
     return strip;

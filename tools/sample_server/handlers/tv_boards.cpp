@@ -7,8 +7,8 @@
 //       its `data.labels` in L too, and its first service order is made at the current
 //       five-minute mark. The groups boards' `started_ago_s` and `worked_open_ago_s` become
 //       `started_ts` and `worked_open_ts` that many seconds before now. An unknown key is 404.
-//       The flow boards (data/tv_boards/flow_*.json) take their texts in L from `by_lang` and
-//       the Japan time as `updated`.
+//       The flow boards (data/tv_boards/flow_*.json) take every `<name>_by_lang` as `<name>`
+//       in L and the Japan time as `updated`.
 //   brisel-sample-server --tv-board <name> answers every key from data/tv_boards/<name>.json.
 //   GET /media/uploads/people/<n>.jpg, /media/uploads/records/<file>   the boards' pictures as
 //       public links (no credentials, as boards load them); /media/uploads/brand/logo.png the
@@ -137,16 +137,19 @@ void placeGroups(QJsonObject &board)
     board.insert("groups", groups);
 }
 
-/// The flow boards: their texts in the language (`by_lang`, English for another code) and the
-/// time of the data as the Japan clock reads now.
+/// The flow boards: every `<name>_by_lang` gives `<name>` in the language (English for another
+/// code), and the time of the data is the Japan clock now.
 void placeFlow(QJsonObject &board, const QString &lang)
 {
-    if (!board.contains("by_lang"))
+    if (!board.contains(QStringLiteral("meta_by_lang")))
         return;
-    const QJsonObject texts = board.take("by_lang").toObject();
-    const QJsonObject chosen = texts.value(lang).toObject();
-    for (auto it = chosen.begin(); it != chosen.end(); ++it)
-        board.insert(it.key(), it.value());
+    const QStringList keys = board.keys();
+    for (const QString &key : keys) {
+        if (!key.endsWith(QLatin1String("_by_lang")))
+            continue;
+        const QJsonObject texts = board.take(key).toObject();
+        board.insert(key.chopped(8), texts.value(lang));
+    }
     board.insert("updated",
                  QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString("yyyy/MM/dd HH:mm"));
 }
