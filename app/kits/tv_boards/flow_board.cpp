@@ -249,8 +249,11 @@ void FlowBoard::setRunning(bool running)
 void FlowBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
 {
     const QSizeF size(metrics.w, metrics.h);
-    if (!(size.width() > 0) || !(size.height() > 0))
+    if (!(size.width() > 0) || !(size.height() > 0)) {
+        // Nothing is built: the ring taken out of the old content must not stay on the canvas.
+        delete m_ring.data();
         return;
+    }
     tf::Build build(*m_context.data, m_context.tick, m_context.nextAt, &m_families, m_seconds,
                     &m_ring);
     tf::put(build.board(size), root, {0, 0});
