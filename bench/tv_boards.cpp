@@ -30,6 +30,11 @@
 //   (`stockRebuild`) at most a tenth of that layout;
 // - one second of the capacity, factory and stock boards' clocks should repaint at most 2 % of
 //   the frame's pixels and build nothing (`capacityTicks`, `factoryTicks`, `stockTicks`).
+// The flow board at 1920 × 1080 in the "zvr" layout with 200 table rows and 50 side items:
+// - a rebuild as at an 8-second tick (`flowRebuild`: header, key figures, funnel, a page of
+//   bars and of rows, footer) should take at most `salesRebuild`;
+// - one second of its tickers (clock and footer line) should repaint at most 3 % of the frame's
+//   pixels (`flowTicks`, counter `repaint_pct`) and build nothing.
 // Run with `make bench BENCH=tv_boards` (or build/dev/bench/tv_boards).
 #include "bench_support.h"
 
@@ -38,6 +43,7 @@
 #include "kits/tv_boards/capacity_board.h"
 #include "kits/tv_boards/department_board.h"
 #include "kits/tv_boards/factory_board.h"
+#include "kits/tv_boards/flow_board.h"
 #include "kits/tv_boards/groups_board.h"
 #include "kits/tv_boards/groups_logic.h"
 #include "kits/tv_boards/operations_board.h"
@@ -516,6 +522,71 @@ struct Production {
         KMotion::setFactor(0);
         context.data = std::move(map);
         board = std::make_unique<Board>(context);
+std::shared_ptr<const kjson::Object> flowMap()
+{
+    static const char *tones[] = {"blue", "green", "amber", "red", "cyan", "purple"};
+    kjson::Array kpis;
+    for (int i = 0; i < 5; ++i)
+        kpis.push_back(kjson::Object{{"tone", tones[i]},
+                                     {"icon", "fa-chart-line"},
+                                     {"label", "Pedidos no mês"},
+                                     {"value", "¥ 48,2 M"},
+                                     {"note", "+12% vs fev"}});
+    kjson::Array steps;
+    for (int i = 0; i < 5; ++i)
+        steps.push_back(kjson::Object{{"label", "Orçamentos"},
+                                      {"text", kjson::jstr(QString::number(120 - 20 * i))},
+                                      {"tone", tones[i]}});
+    kjson::Array rows;
+    for (int i = 0; i < 200; ++i)
+        rows.push_back(kjson::Object{{"code", kjson::jstr(QStringLiteral("OS %1").arg(2280 + i))},
+                                     {"title", "Aichi Motors · Painel elétrico"},
+                                     {"meta", "Ana Lima"},
+                                     {"status", "Em produção"},
+                                     {"value", "¥ 4,2 M"},
+                                     {"unit", "valor"},
+                                     {"progress", i % 101},
+                                     {"tone", tones[i % 6]}});
+    kjson::Array side;
+    for (int i = 0; i < 50; ++i)
+        side.push_back(kjson::Object{{"title", "Bruno Tanaka"},
+                                     {"meta", "Vendas · Nagoya"},
+                                     {"value", "¥ 9,8 M"},
+                                     {"progress", 100 - i * 2},
+                                     {"tone", tones[i % 6]}});
+    kjson::Object sections;
+    for (const char *name : {"flow", "side", "table"})
+        sections[name] = kjson::Array{"Funil do mês", "por valor"};
+    return std::make_shared<const kjson::Object>(
+        kjson::Object{{"kind", "flow"},
+                      {"panel", "zvr"},
+                      {"meta", kjson::Object{{"code", "ZVR"},
+                                             {"title", "Funil comercial"},
+                                             {"subtitle", "Velmar Indústria · Nagoya"},
+                                             {"icon", "fa-chart-line"},
+                                             {"accent", "#2563EB"}}},
+                      {"period", "Março 2025"},
+                      {"updated", "2025/03/05 14:00"},
+                      {"copy", kjson::Object{{"live", "ao vivo"},
+                                             {"privacy", "Painel interno"},
+                                             {"updated", "Atualizado"},
+                                             {"refresh", "Próxima atualização em"},
+                                             {"seconds", "s"},
+                                             {"no_data", "Sem dados"}}},
+                      {"kpis", kpis},
+                      {"steps", steps},
+                      {"rows", rows},
+                      {"side", side},
+                      {"sections", sections}});
+}
+
+struct Flow {
+    Flow()
+    {
+        KMotion::setFactor(0);
+        context.data = flowMap();
+        context.nextAt = QDateTime::fromMSecsSinceEpoch(tvb::nowMs() + 60'000);
+        board = std::make_unique<FlowBoard>(context);
         board->resize(1920, 1080);
         board->show();
         QCoreApplication::processEvents();
@@ -577,6 +648,30 @@ void productionTicks(benchmark::State &state, std::shared_ptr<const kjson::Objec
 {
     Production<Board> production(std::move(map));
     QGraphicsScene *scene = production.board->frame()->scene();
+    }
+    KManualClock clock;
+    TvBoardContext context;
+    std::unique_ptr<FlowBoard> board;
+};
+
+void flowRebuild(benchmark::State &state)
+{
+    Flow flow;
+    for (auto _ : state) {
+        // As at the frame's 8-second tick: the same map, the next page.
+        ++flow.context.tick;
+        flow.board->setContext(flow.context);
+        flow.board->flush();
+        settleScene();
+    }
+    state.counters["items"] = double(flow.board->frame()->scene()->items().size());
+}
+BENCHMARK(flowRebuild)->Unit(benchmark::kMillisecond);
+
+void flowTicks(benchmark::State &state)
+{
+    Flow flow;
+    QGraphicsScene *scene = flow.board->frame()->scene();
     double area = 0;
     QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
         for (const QRectF &rect : rects)
@@ -621,6 +716,17 @@ void stockTicks(benchmark::State &state)
     productionTicks<StockBoard>(state, std::make_shared<const kjson::Object>(stockObject()));
 }
 BENCHMARK(stockTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+    const QSizeF canvas = flow.board->frame()->root()->size();
+    for (auto _ : state) {
+        area = 0;
+        const int builds = flow.board->frame()->buildCount();
+        flow.clock.advance(1s);
+        QCoreApplication::processEvents();
+        state.counters["repaint_pct"] = area / (canvas.width() * canvas.height()) * 100;
+        state.counters["builds"] = flow.board->frame()->buildCount() - builds;
+    }
+}
+BENCHMARK(flowTicks)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

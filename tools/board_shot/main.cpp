@@ -90,7 +90,8 @@ void placeTimes(kjson::Value &value, qint64 now)
     }
 }
 
-/// Every `<name>_by_lang` of an object becomes `<name>` in `lang`, and the object gets `lang`.
+/// Every `<name>_by_lang` of an object becomes its value in `lang` as `<name>`, and the object
+/// gets `lang`.
 void pickLanguage(kjson::Value &value, const QString &lang)
 {
     if (value.is_array()) {
@@ -111,8 +112,9 @@ void pickLanguage(kjson::Value &value, const QString &lang)
     }
     for (const std::string &key : chosen) {
         const kjson::Object byLang = kjson::object(kjson::at(object, key));
+        // Texts and lists too (the flow boards' periods and rows); an empty map when missing.
         const kjson::Value *picked = kjson::at(byLang, lang.toStdString());
-        kjson::Value chosenValue = picked ? *picked : kjson::Value(nullptr);
+        kjson::Value chosenValue = picked ? *picked : kjson::Value(kjson::Object());
         pickLanguage(chosenValue, lang);
         object[key.substr(0, key.size() - 8)] = std::move(chosenValue);
         object.erase(key);

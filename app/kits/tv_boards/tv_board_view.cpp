@@ -3,6 +3,7 @@
 #include "kits/tv_boards/capacity_board.h"
 #include "kits/tv_boards/department_board.h"
 #include "kits/tv_boards/factory_board.h"
+#include "kits/tv_boards/flow_board.h"
 #include "kits/tv_boards/groups_board.h"
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/pieces.h"
@@ -53,6 +54,10 @@ QHash<QString, TvBoardView::Builder> &builders()
         {QStringLiteral("StockBoard"),
          [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
              return new StockBoard(context, parent);
+         }},
+        {QStringLiteral("FlowBoard"),
+         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
+             return new FlowBoard(context, parent);
          }},
     };
     return table;

@@ -10,8 +10,8 @@
 //       `started_ts` and `worked_open_ts` that many seconds before now. The stock board's `data.at`
 //       is now; its movements' `ago_min` become `at` that many minutes before the current
 //       five-minute mark, the first movement's `event_id` changes at each mark, and the
-//       purchases' `eta_in_days` and orders' `due_in_days` become Japan dates. An unknown key is
-//       404.
+//       purchases' `eta_in_days` and orders' `due_in_days` become Japan dates. The flow boards
+//       (data/tv_boards/flow_*.json) take the Japan time as `updated`. An unknown key is 404.
 //   brisel-sample-server --tv-board <name> answers every key from data/tv_boards/<name>.json.
 //   GET /media/uploads/people/<n>.jpg, /media/uploads/records/<file>   the boards' pictures as
 //       public links (no credentials, as boards load them); /media/uploads/brand/logo.png the
@@ -288,6 +288,7 @@ const KSampleRoute
                     placeOperations(board, lang);
                     placeGroups(board);
                     placeStock(board);
+                    placeFlow(board);
                     board = placeLangs(board, lang).toObject();
                     kSampleJson(exchange, 200, QJsonDocument(board).toJson(QJsonDocument::Compact));
                 });
