@@ -522,6 +522,112 @@ struct Production {
         KMotion::setFactor(0);
         context.data = std::move(map);
         board = std::make_unique<Board>(context);
+        board->resize(1920, 1080);
+        board->show();
+        QCoreApplication::processEvents();
+        board->flush();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        board->flush();
+    }
+    KManualClock clock;
+    TvBoardContext context;
+    std::unique_ptr<Board> board;
+};
+
+void factoryRebuild(benchmark::State &state)
+{
+    Production<FactoryBoard> factory(factoryMap());
+    for (auto _ : state) {
+        factory.board->setContext(factory.context);
+        factory.board->flush();
+        settleScene();
+    }
+    state.counters["items"] = double(factory.board->frame()->scene()->items().size());
+}
+BENCHMARK(factoryRebuild)->Unit(benchmark::kMillisecond);
+
+void stockLayout(benchmark::State &state)
+{
+    const kjson::Object map = stockObject();
+    Production<StockBoard> stock(std::make_shared<const kjson::Object>(map));
+    for (auto _ : state) {
+        // A new map object of the same content: rows taken and measured again.
+        state.PauseTiming();
+        TvBoardContext context = stock.context;
+        context.data = std::make_shared<const kjson::Object>(map);
+        state.ResumeTiming();
+        stock.board->setContext(context);
+        stock.board->flush();
+        settleScene();
+    }
+    state.counters["pages"] = stock.board->pageCount(StockBoard::Panel::Orders);
+}
+BENCHMARK(stockLayout)->Unit(benchmark::kMillisecond);
+
+void stockRebuild(benchmark::State &state)
+{
+    Production<StockBoard> stock(std::make_shared<const kjson::Object>(stockObject()));
+    const qint64 measured = tvb::production::measures();
+    for (auto _ : state) {
+        stock.board->setContext(stock.context);
+        stock.board->flush();
+        settleScene();
+    }
+    state.counters["measures"] = double(tvb::production::measures() - measured);
+}
+BENCHMARK(stockRebuild)->Unit(benchmark::kMillisecond);
+
+template <typename Board>
+void productionTicks(benchmark::State &state, std::shared_ptr<const kjson::Object> map)
+{
+    Production<Board> production(std::move(map));
+    QGraphicsScene *scene = production.board->frame()->scene();
+    double area = 0;
+    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
+        for (const QRectF &rect : rects)
+            area += rect.width() * rect.height();
+    });
+    QCoreApplication::processEvents();
+    const QSizeF canvas = production.board->frame()->root()->size();
+    for (auto _ : state) {
+        area = 0;
+        const int builds = production.board->frame()->buildCount();
+        production.clock.advance(1s);
+        QCoreApplication::processEvents();
+        state.counters["repaint_pct"] = area / (canvas.width() * canvas.height()) * 100;
+        state.counters["builds"] = production.board->frame()->buildCount() - builds;
+    }
+}
+
+void capacityTicks(benchmark::State &state)
+{
+    kjson::Array orders;
+    for (int i = 0; i < 12; ++i)
+        orders.push_back(kjson::Object{{"ref", kjson::jstr(QStringLiteral("OS %1").arg(i))},
+                                       {"risk", "risk"},
+                                       {"progress", 40}});
+    productionTicks<CapacityBoard>(
+        state, std::make_shared<const kjson::Object>(
+                   kjson::Object{{"kind", "capacity"},
+                                 {"page_ms", 120000},
+                                 {"title", "Capacidade da fábrica"},
+                                 {"queue", kjson::Object{{"orders", orders}, {"page_size", 5}}}}));
+}
+BENCHMARK(capacityTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void factoryTicks(benchmark::State &state)
+{
+    productionTicks<FactoryBoard>(state, factoryMap());
+}
+BENCHMARK(factoryTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void stockTicks(benchmark::State &state)
+{
+    productionTicks<StockBoard>(state, std::make_shared<const kjson::Object>(stockObject()));
+}
+BENCHMARK(stockTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 std::shared_ptr<const kjson::Object> flowMap()
 {
     static const char *tones[] = {"blue", "green", "amber", "red", "cyan", "purple"};
@@ -591,63 +697,6 @@ struct Flow {
         board->show();
         QCoreApplication::processEvents();
         board->flush();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        board->flush();
-    }
-    KManualClock clock;
-    TvBoardContext context;
-    std::unique_ptr<Board> board;
-};
-
-void factoryRebuild(benchmark::State &state)
-{
-    Production<FactoryBoard> factory(factoryMap());
-    for (auto _ : state) {
-        factory.board->setContext(factory.context);
-        factory.board->flush();
-        settleScene();
-    }
-    state.counters["items"] = double(factory.board->frame()->scene()->items().size());
-}
-BENCHMARK(factoryRebuild)->Unit(benchmark::kMillisecond);
-
-void stockLayout(benchmark::State &state)
-{
-    const kjson::Object map = stockObject();
-    Production<StockBoard> stock(std::make_shared<const kjson::Object>(map));
-    for (auto _ : state) {
-        // A new map object of the same content: rows taken and measured again.
-        state.PauseTiming();
-        TvBoardContext context = stock.context;
-        context.data = std::make_shared<const kjson::Object>(map);
-        state.ResumeTiming();
-        stock.board->setContext(context);
-        stock.board->flush();
-        settleScene();
-    }
-    state.counters["pages"] = stock.board->pageCount(StockBoard::Panel::Orders);
-}
-BENCHMARK(stockLayout)->Unit(benchmark::kMillisecond);
-
-void stockRebuild(benchmark::State &state)
-{
-    Production<StockBoard> stock(std::make_shared<const kjson::Object>(stockObject()));
-    const qint64 measured = tvb::production::measures();
-    for (auto _ : state) {
-        stock.board->setContext(stock.context);
-        stock.board->flush();
-        settleScene();
-    }
-    state.counters["measures"] = double(tvb::production::measures() - measured);
-}
-BENCHMARK(stockRebuild)->Unit(benchmark::kMillisecond);
-
-template <typename Board>
-void productionTicks(benchmark::State &state, std::shared_ptr<const kjson::Object> map)
-{
-    Production<Board> production(std::move(map));
-    QGraphicsScene *scene = production.board->frame()->scene();
     }
     KManualClock clock;
     TvBoardContext context;
@@ -678,44 +727,6 @@ void flowTicks(benchmark::State &state)
             area += rect.width() * rect.height();
     });
     QCoreApplication::processEvents();
-    const QSizeF canvas = production.board->frame()->root()->size();
-    for (auto _ : state) {
-        area = 0;
-        const int builds = production.board->frame()->buildCount();
-        production.clock.advance(1s);
-        QCoreApplication::processEvents();
-        state.counters["repaint_pct"] = area / (canvas.width() * canvas.height()) * 100;
-        state.counters["builds"] = production.board->frame()->buildCount() - builds;
-    }
-}
-
-void capacityTicks(benchmark::State &state)
-{
-    kjson::Array orders;
-    for (int i = 0; i < 12; ++i)
-        orders.push_back(kjson::Object{{"ref", kjson::jstr(QStringLiteral("OS %1").arg(i))},
-                                       {"risk", "risk"},
-                                       {"progress", 40}});
-    productionTicks<CapacityBoard>(
-        state, std::make_shared<const kjson::Object>(
-                   kjson::Object{{"kind", "capacity"},
-                                 {"page_ms", 120000},
-                                 {"title", "Capacidade da fábrica"},
-                                 {"queue", kjson::Object{{"orders", orders}, {"page_size", 5}}}}));
-}
-BENCHMARK(capacityTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void factoryTicks(benchmark::State &state)
-{
-    productionTicks<FactoryBoard>(state, factoryMap());
-}
-BENCHMARK(factoryTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void stockTicks(benchmark::State &state)
-{
-    productionTicks<StockBoard>(state, std::make_shared<const kjson::Object>(stockObject()));
-}
-BENCHMARK(stockTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
     const QSizeF canvas = flow.board->frame()->root()->size();
     for (auto _ : state) {
         area = 0;

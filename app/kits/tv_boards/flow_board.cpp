@@ -63,7 +63,7 @@ tvb_flow::Block *stack(const QList<std::pair<V2Item *, qreal>> &items, qreal wid
 
 } // namespace tvb_flow_board
 
-namespace tfb = tvb_flow_board;
+namespace tflow = tvb_flow_board;
 namespace tf = tvb_flow;
 namespace flow = tvb::flow;
 
@@ -173,7 +173,7 @@ void FlowRing::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     const QPointF c = box.center();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(tfb::kTrack);
+    painter->setBrush(tflow::kTrack);
     painter->drawEllipse(c, r, r);
     if (!m_slice.isEmpty())
         painter->fillPath(m_slice, m_color);
@@ -344,7 +344,7 @@ V2Item *tf::Build::header(qreal width)
     const qreal height = std::max<qreal>(78, innerHeight + 20);
     const QColor accent = m_accent;
     auto *headerCard = new Block(
-        {width, height}, tfb::card(QColor(255, 255, 255, 237), 10, tvb::Edge::Left, 5, accent,
+        {width, height}, tflow::card(QColor(255, 255, 255, 237), 10, tvb::Edge::Left, 5, accent,
                                    V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x12), {0, 4}, 14}));
     headerCard->setObjectName(QStringLiteral("flow-header"));
     const qreal left = 5 + 14;
@@ -417,7 +417,7 @@ V2Item *tf::Build::header(qreal width)
     tvb::Txt *title = line(tvb::s(kjson::at(m_meta, "title")), titleStyle, titlesWidth);
     title->setObjectName(QStringLiteral("flow-title"));
     tvb::Txt *subtitle = line(tvb::s(kjson::at(m_meta, "subtitle")), t(0.7, kSlate), titlesWidth);
-    Block *titles = tfb::stack({{codeLine, 0}, {title, 2}, {subtitle, 1}}, titlesWidth);
+    Block *titles = tflow::stack({{codeLine, 0}, {title, 2}, {subtitle, 1}}, titlesWidth);
     put(titles, headerCard, {titlesX, (height - titles->size().height()) / 2});
     return headerCard;
 }
@@ -435,7 +435,7 @@ V2Item *tf::Build::kpis(qreal width)
         const kjson::Object &item = items[i];
         const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
         auto *kpi = new Block({cardWidth, 84},
-                              tfb::card(Qt::white, 8, tvb::Edge::Top, 3, color,
+                              tflow::card(Qt::white, 8, tvb::Edge::Top, 3, color,
                                         V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x10), {0, 3}, 10}));
         kpi->setObjectName(QStringLiteral("flow-kpi"));
         kpi->setClip(true);
@@ -464,7 +464,7 @@ V2Item *tf::Build::kpis(qreal width)
         value->setObjectName(QStringLiteral("flow-kpi-value"));
         tvb::Txt *note =
             line(tvb::s(kjson::at(item, "note")).toUpper(), t(0.54, color, 800), textWidth);
-        Block *texts = tfb::stack({{label, 0}, {value, 2}, {note, 2}}, textWidth);
+        Block *texts = tflow::stack({{label, 0}, {value, 2}, {note, 2}}, textWidth);
         put(texts, kpi, {12 + 30 + 9, 3 + (81 - texts->size().height()) / 2});
         put(kpi, strip, {qreal(i) * (cardWidth + 7), 0});
     }
@@ -650,7 +650,7 @@ V2Item *tf::Build::flowPanel(V2Item *(Build::*strip)(const QList<kjson::Object> 
 V2Item *tf::Build::box(QSizeF size, V2Item *child)
 {
     auto *panelBox =
-        new Block(size, tfb::card(Qt::white, 8, {}, 0, {},
+        new Block(size, tflow::card(Qt::white, 8, {}, 0, {},
                                   V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x0E), {0, 5}, 18}));
     panelBox->setClip(true);
     if (child)

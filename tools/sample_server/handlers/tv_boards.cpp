@@ -202,6 +202,15 @@ void placeStock(QJsonObject &board)
     board.insert("data", data);
 }
 
+/// The flow boards: the time of the data is the Japan clock now.
+void placeFlow(QJsonObject &board)
+{
+    if (!board.contains(QStringLiteral("meta_by_lang")))
+        return;
+    board.insert("updated",
+                 QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString("yyyy/MM/dd HH:mm"));
+}
+
 /// The sample company's logo: a navy tile with a white chevron and a teal bar.
 QByteArray logoPng()
 {
