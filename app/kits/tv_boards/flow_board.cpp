@@ -345,7 +345,7 @@ V2Item *tf::Build::header(qreal width)
     const QColor accent = m_accent;
     auto *headerCard = new Block(
         {width, height}, tflow::card(QColor(255, 255, 255, 237), 10, tvb::Edge::Left, 5, accent,
-                                   V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x12), {0, 4}, 14}));
+                                     V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x12), {0, 4}, 14}));
     headerCard->setObjectName(QStringLiteral("flow-header"));
     const qreal left = 5 + 14;
     const qreal right = width - 16;
@@ -434,9 +434,10 @@ V2Item *tf::Build::kpis(qreal width)
     for (qsizetype i = 0; i < items.size(); ++i) {
         const kjson::Object &item = items[i];
         const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
-        auto *kpi = new Block({cardWidth, 84},
-                              tflow::card(Qt::white, 8, tvb::Edge::Top, 3, color,
-                                        V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x10), {0, 3}, 10}));
+        auto *kpi =
+            new Block({cardWidth, 84},
+                      tflow::card(Qt::white, 8, tvb::Edge::Top, 3, color,
+                                  V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x10), {0, 3}, 10}));
         kpi->setObjectName(QStringLiteral("flow-kpi"));
         kpi->setClip(true);
         auto *tile = new Block({30, 30}, [color](QPainter &painter, const QRectF &box) {
@@ -651,7 +652,7 @@ V2Item *tf::Build::box(QSizeF size, V2Item *child)
 {
     auto *panelBox =
         new Block(size, tflow::card(Qt::white, 8, {}, 0, {},
-                                  V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x0E), {0, 5}, 18}));
+                                    V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x0E), {0, 5}, 18}));
     panelBox->setClip(true);
     if (child)
         put(child, panelBox, {0, 0});
