@@ -112,8 +112,13 @@ std::pair<QString, QString> focusLines(const FactoryBoardScreen &s, const Stage 
 void styleFocus(V2Box *focus, const Stage *current)
 {
     const bool running = current && current->status == u"in_progress";
-    focus->fill = running ? st::kFocusRunningGround : st::kFocusGround;
-    focus->border = running ? st::kFocusRunningLine : st::kFocusLine;
+    const QColor fill = running ? st::kFocusRunningGround : st::kFocusGround;
+    const QColor border = running ? st::kFocusRunningLine : st::kFocusLine;
+    // A step between two stages of one look repaints only the lines that change.
+    if (focus->fill == fill && focus->border == border)
+        return;
+    focus->fill = fill;
+    focus->border = border;
     focus->update();
 }
 
