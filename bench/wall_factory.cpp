@@ -81,6 +81,7 @@ struct Wall {
     KManualClock clock;
     KScreenTestEnv env{QSize(1920, 1080)};
     QPointer<FactoryBoardScreen> board;
+    double repainted = 0; ///< scene area repainted since the counter was last cleared
 
     Wall()
     {
@@ -89,6 +90,13 @@ struct Wall {
             exchange->respondJson(200, body);
         });
         board = new FactoryBoardScreen;
+        // What the scene repaints is counted from its first item on, so that the measured
+        // seconds see only what they change.
+        QObject::connect(board->view()->scene(), &QGraphicsScene::changed, board->view()->scene(),
+                         [this](const QList<QRectF> &rects) {
+                             for (const QRectF &rect : rects)
+                                 repainted += rect.width() * rect.height();
+                         });
         env.place(board);
         board->resize(env.window->size());
         (void)kRunUntil(
@@ -133,12 +141,7 @@ BENCHMARK(wallAnswer)->Unit(benchmark::kMillisecond);
 void wallTicks(benchmark::State &state)
 {
     Wall wall;
-    QGraphicsScene *scene = wall.board->view()->scene();
-    double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
+    double &area = wall.repainted;
     // The first second after the load also runs what the load left pending (its page clock
     // starts there); the seconds after it are the board's steady ones.
     wall.clock.advance(1s);
