@@ -7,6 +7,7 @@
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/stock_board.h"
+#include "kits/tv_boards/workload_board.h"
 
 #include "core/timers.h"
 #include "nav/screen_registry.h"
@@ -54,6 +55,7 @@ QHash<QString, TvBoardView::Builder> &builders()
          [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
              return new StockBoard(context, parent);
          }},
+        {QStringLiteral("WorkloadBoard"), &WorkloadBoard::make},
     };
     return table;
 }
