@@ -173,6 +173,11 @@ int twl::orderRows(qreal height)
     return int(std::clamp<qreal>(std::floor((height - 22 - 19) / 26), 1, 30));
 }
 
+qreal twl::comparisonWidth(qreal rowWidth)
+{
+    return std::max<qreal>(300, (rowWidth - 14) / 2.45);
+}
+
 QString twl::pager(int page, int pages)
 {
     return pages >= 2 ? QStringLiteral("%1 / %2").arg(page + 1).arg(pages) : QString();
@@ -463,6 +468,9 @@ void WorkloadBoard::step()
     m_currentKey = tvb::s(kjson::at(all.at(next), "key"));
     ++m_steps;
     m_pageTick = 0;
+    // Each group's first page stays a whole tick.
+    if (m_pageTimer)
+        m_pageTimer->start();
     frame()->rebuild();
     schedule();
 }
@@ -864,7 +872,7 @@ V2Item *WorkloadBoard::panels(const kjson::Object &group, QSizeF size)
         compareWidth = unit * 9;
         ordersWidth = unit * 12;
     } else {
-        compareWidth = std::max<qreal>(300, (size.width() - 14) / 2.45);
+        compareWidth = twl::comparisonWidth(size.width());
         chartWidth = std::max<qreal>(0, size.width() - 14 - compareWidth);
     }
     V2Item *chartCard =

@@ -40,6 +40,8 @@ namespace tvb::workload {
 /// Rows a page of the comparison (1..7) and of the orders list (1..30) in a body height.
 [[nodiscard]] int compareRows(qreal height);
 [[nodiscard]] int orderRows(qreal height);
+/// The standard variant's comparison card width in a panels row.
+[[nodiscard]] qreal comparisonWidth(qreal rowWidth);
 /// The pager line: "p / n" from two pages on, else empty.
 [[nodiscard]] QString pager(int page, int pages);
 
