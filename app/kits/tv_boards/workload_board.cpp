@@ -144,21 +144,32 @@ QStringList twl::chartDates(const kjson::Object &periods)
 
 QList<kjson::Object> twl::compared(const QList<kjson::Object> &groups)
 {
+    QList<const kjson::Object *> refs;
+    for (const kjson::Object &group : groups)
+        refs.append(&group);
     QList<kjson::Object> list;
-    for (const kjson::Object &group : groups) {
-        if (tvb::s(kjson::at(group, "key")) != u"all")
+    for (const kjson::Object *group : compared(refs))
+        list.append(*group);
+    return list;
+}
+
+QList<const kjson::Object *> twl::compared(const QList<const kjson::Object *> &groups)
+{
+    QList<const kjson::Object *> list;
+    for (const kjson::Object *group : groups) {
+        if (tvb::s(kjson::at(*group, "key")) != u"all")
             list.append(group);
     }
     const auto week = [](const kjson::Object &group, const char *key) {
         return tvb::num0(
             kjson::at(tvb::map(kjson::at(tvb::map(kjson::at(group, "metrics")), "week")), key));
     };
-    std::stable_sort(list.begin(), list.end(), [&](const kjson::Object &a, const kjson::Object &b) {
-        const double ta = week(a, "total_minutes");
-        const double tb = week(b, "total_minutes");
+    std::stable_sort(list.begin(), list.end(), [&](const kjson::Object *a, const kjson::Object *b) {
+        const double ta = week(*a, "total_minutes");
+        const double tb = week(*b, "total_minutes");
         if (ta != tb)
             return ta > tb;
-        return week(a, "count") > week(b, "count");
+        return week(*a, "count") > week(*b, "count");
     });
     return list;
 }
@@ -266,6 +277,18 @@ V2Item *bar(qreal width, qreal height, QColor track, QList<std::pair<qreal, QCol
     });
 }
 
+/// The maps of a list, in place (the board map outlives each build).
+QList<const kjson::Object *> objectsOf(const kjson::Value *value)
+{
+    QList<const kjson::Object *> list;
+    if (value && value->is_array()) {
+        for (const kjson::Value &item : value->as_array())
+            if (const kjson::Object *object = item.if_object())
+                list.append(object);
+    }
+    return list;
+}
+
 /// A centred line in a smaller size when it would not fit `width` (never below 6).
 tvb::Line *fitted(const QString &text, tvb::Style style, qreal width)
 {
@@ -321,14 +344,21 @@ bool WorkloadBoard::production() const
     return tvb::s(kjson::at(data(), "variant")) == u"production";
 }
 
-kjson::Object WorkloadBoard::payload() const
+const kjson::Object &WorkloadBoard::member(const char *key) const
 {
-    return tvb::map(kjson::at(data(), "payload"));
+    static const kjson::Object empty;
+    const kjson::Object *found = kjson::obj(kjson::at(data(), key));
+    return found ? *found : empty;
 }
 
-kjson::Object WorkloadBoard::copyMap() const
+const kjson::Object &WorkloadBoard::payload() const
 {
-    return tvb::map(kjson::at(data(), "copy"));
+    return member("payload");
+}
+
+const kjson::Object &WorkloadBoard::copyMap() const
+{
+    return member("copy");
 }
 
 QString WorkloadBoard::copy(const char *key) const
@@ -341,19 +371,20 @@ QString WorkloadBoard::lang() const
     return tvb::s(kjson::at(data(), "lang"));
 }
 
-QList<kjson::Object> WorkloadBoard::groups() const
+QList<const kjson::Object *> WorkloadBoard::groups() const
 {
-    return tvb::maps(kjson::at(payload(), "groups"));
+    return twb::objectsOf(kjson::at(payload(), "groups"));
 }
 
-kjson::Object WorkloadBoard::current() const
+const kjson::Object &WorkloadBoard::current() const
 {
-    const QList<kjson::Object> all = groups();
-    for (const kjson::Object &group : all) {
-        if (tvb::s(kjson::at(group, "key")) == m_currentKey)
-            return group;
+    static const kjson::Object empty;
+    const QList<const kjson::Object *> all = groups();
+    for (const kjson::Object *group : all) {
+        if (tvb::s(kjson::at(*group, "key")) == m_currentKey)
+            return *group;
     }
-    return all.isEmpty() ? kjson::Object{} : all.first();
+    return all.isEmpty() ? empty : *all.first();
 }
 
 QString WorkloadBoard::name(const kjson::Object &group) const
@@ -368,7 +399,7 @@ QString WorkloadBoard::name(const kjson::Object &group) const
 
 qint64 WorkloadBoard::groupDuration() const
 {
-    const qsizetype orders = tvb::maps(kjson::at(current(), "orders")).size();
+    const qsizetype orders = twb::objectsOf(kjson::at(current(), "orders")).size();
     return twl::groupDuration(production(), tvp::rotateMs(tvb::map(kjson::at(data(), "config"))),
                               orders, m_ordersRows);
 }
@@ -450,7 +481,7 @@ void WorkloadBoard::step()
 {
     if (!running())
         return;
-    const QList<kjson::Object> all = groups();
+    const QList<const kjson::Object *> all = groups();
     if (all.isEmpty()) {
         // Nothing to rotate through now; look again after the same period, so the rotation
         // resumes once groups come back.
@@ -459,13 +490,13 @@ void WorkloadBoard::step()
     }
     qsizetype index = -1;
     for (qsizetype i = 0; i < all.size(); ++i) {
-        if (tvb::s(kjson::at(all.at(i), "key")) == m_currentKey) {
+        if (tvb::s(kjson::at(*all.at(i), "key")) == m_currentKey) {
             index = i;
             break;
         }
     }
     const qsizetype next = (std::max<qsizetype>(index, 0) + 1) % all.size();
-    m_currentKey = tvb::s(kjson::at(all.at(next), "key"));
+    m_currentKey = tvb::s(kjson::at(*all.at(next), "key"));
     ++m_steps;
     m_pageTick = 0;
     // Each group's first page stays a whole tick.
@@ -491,7 +522,7 @@ void WorkloadBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
     const qreal mainHeight = std::max<qreal>(0, footerTop - 10 - mainTop);
     const qreal side = production() ? 230 : 180;
     tvp::place(sidebar({side, mainHeight}), root, 15, mainTop, side, mainHeight);
-    const kjson::Object group = current();
+    const kjson::Object &group = current();
     if (!group.empty()) {
         const qreal contentWidth = std::max<qreal>(0, inner - side - 12);
         tvp::place(content(group, {contentWidth, mainHeight}), root, 15 + side + 12, mainTop,
@@ -597,7 +628,7 @@ V2Item *WorkloadBoard::sidebar(QSizeF size)
     V2Box *tabs = tvp::plate(Qt::transparent, 0);
     tabs->setClip(true);
     tvp::place(tabs, area, 0, tabsTop, size.width(), free);
-    const QList<kjson::Object> all = groups();
+    const QList<const kjson::Object *> all = groups();
     const int n = int(all.size());
     if (n > 0) {
         if (production()) {
@@ -608,13 +639,13 @@ V2Item *WorkloadBoard::sidebar(QSizeF size)
                 const int row = i == 0 ? 0 : (i + 1) / 2;
                 const bool wide = i == 0;
                 const qreal x = wide || i % 2 == 1 ? 0 : half + 6;
-                tvp::place(tab(all.at(i), i, {wide ? size.width() : half, rowHeight}), tabs, x,
+                tvp::place(tab(*all.at(i), i, {wide ? size.width() : half, rowHeight}), tabs, x,
                            row * (rowHeight + 6), wide ? size.width() : half, rowHeight);
             }
         } else {
             const qreal each = (free - (n - 1) * 7) / n;
             for (int i = 0; i < n; ++i)
-                tvp::place(tab(all.at(i), i, {size.width(), each}), tabs, 0, i * (each + 7),
+                tvp::place(tab(*all.at(i), i, {size.width(), each}), tabs, 0, i * (each + 7),
                            size.width(), each);
         }
     }
@@ -1014,16 +1045,17 @@ V2Item *WorkloadBoard::comparison(QSizeF size)
     const twb::Theme th{prod};
     V2Item *area = tvp::holder(size);
     area->setObjectName(QStringLiteral("comparison"));
-    const QList<kjson::Object> list = twl::compared(groups());
+    const QList<const kjson::Object *> list = twl::compared(groups());
+    const QString currentKey = tvb::s(kjson::at(current(), "key"));
     const int rows = twl::compareRows(size.height());
     m_compareRows = rows;
     const int pages = tvp::pagesOf(list.size(), rows);
     const int page = int(m_steps % pages);
     double scale = 1;
-    for (const kjson::Object &group : list)
+    for (const kjson::Object *group : list)
         scale = std::max(
             scale,
-            tvb::num0(kjson::at(tvb::map(kjson::at(tvb::map(kjson::at(group, "metrics")), "week")),
+            tvb::num0(kjson::at(tvb::map(kjson::at(tvb::map(kjson::at(*group, "metrics")), "week")),
                                 "total_minutes")));
     const qreal rowHeight = std::max<qreal>(0, (size.height() - 17) / rows);
     const QString language = lang();
@@ -1032,10 +1064,10 @@ V2Item *WorkloadBoard::comparison(QSizeF size)
         const qsizetype index = qsizetype(page) * rows + i;
         if (index >= list.size())
             break;
-        const kjson::Object &group = list.at(index);
+        const kjson::Object &group = *list.at(index);
         const kjson::Object week =
             tvb::map(kjson::at(tvb::map(kjson::at(group, "metrics")), "week"));
-        const bool on = tvb::s(kjson::at(group, "key")) == tvb::s(kjson::at(current(), "key"));
+        const bool on = tvb::s(kjson::at(group, "key")) == currentKey;
         V2Item *row;
         if (prod && on)
             row = tvp::plate(QColor(0xEF, 0xF6, 0xED), 8);
@@ -1094,7 +1126,7 @@ V2Item *WorkloadBoard::ordersList(QSizeF size)
     const twb::Theme th{true};
     V2Item *area = tvp::holder(size);
     area->setObjectName(QStringLiteral("orders"));
-    const QList<kjson::Object> orders = tvb::maps(kjson::at(current(), "orders"));
+    const QList<const kjson::Object *> orders = twb::objectsOf(kjson::at(current(), "orders"));
     const int rows = twl::orderRows(size.height());
     // Read by the rotation from the next group on; the list is already drawn with it.
     m_ordersRows = rows;
@@ -1130,7 +1162,7 @@ V2Item *WorkloadBoard::ordersList(QSizeF size)
         const qsizetype index = qsizetype(page) * rows + i;
         if (index >= orders.size())
             break;
-        const kjson::Object &order = orders.at(index);
+        const kjson::Object &order = *orders.at(index);
         const bool missing = kjson::isTrue(kjson::at(order, "missing"));
         V2Item *row = i % 2 == 1 ? static_cast<V2Item *>(tvp::plate(QColor(0xF5, 0xF9, 0xF6), 0))
                                  : tvp::holder({size.width(), 26});

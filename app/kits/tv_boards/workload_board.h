@@ -37,6 +37,7 @@ namespace tvb::workload {
 [[nodiscard]] QStringList chartDates(const kjson::Object &periods);
 /// The groups compared for the week: all but "all", by total minutes, then count (stable).
 [[nodiscard]] QList<kjson::Object> compared(const QList<kjson::Object> &groups);
+[[nodiscard]] QList<const kjson::Object *> compared(const QList<const kjson::Object *> &groups);
 /// Rows a page of the comparison (1..7) and of the orders list (1..30) in a body height.
 [[nodiscard]] int compareRows(qreal height);
 [[nodiscard]] int orderRows(qreal height);
@@ -89,12 +90,13 @@ protected:
     void runningChanged(bool running) override;
 
 private:
-    [[nodiscard]] kjson::Object payload() const;
-    [[nodiscard]] kjson::Object copyMap() const;
+    [[nodiscard]] const kjson::Object &member(const char *key) const;
+    [[nodiscard]] const kjson::Object &payload() const;
+    [[nodiscard]] const kjson::Object &copyMap() const;
     [[nodiscard]] QString copy(const char *key) const;
     [[nodiscard]] QString lang() const;
-    [[nodiscard]] QList<kjson::Object> groups() const;
-    [[nodiscard]] kjson::Object current() const;
+    [[nodiscard]] QList<const kjson::Object *> groups() const;
+    [[nodiscard]] const kjson::Object &current() const;
     [[nodiscard]] QString name(const kjson::Object &group) const;
     [[nodiscard]] tvb::Style st(qreal size, int weight = 400, QColor color = {},
                                 qreal height = 1.2) const;
