@@ -294,8 +294,8 @@ tvb::Line *fitted(const QString &text, tvb::Style style, qreal width)
 {
     auto *line = new tvb::Line(text, style, Qt::AlignHCenter);
     const qreal natural = line->naturalWidth();
-    if (natural > width && natural > 0 && width > 0) {
-        style.size = std::max<qreal>(6, std::floor(style.size * width / natural * 10) / 10);
+    if (natural + 1 > width && natural > 0 && width > 0) {
+        style.size = std::max<qreal>(6, std::floor(style.size * (width - 1) / natural * 9) / 10);
         delete line;
         line = new tvb::Line(text, style, Qt::AlignHCenter);
     }
