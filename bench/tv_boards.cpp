@@ -30,6 +30,10 @@
 //   (`stockRebuild`) at most a tenth of that layout;
 // - one second of the capacity, factory and stock boards' clocks should repaint at most 2 % of
 //   the frame's pixels and build nothing (`capacityTicks`, `factoryTicks`, `stockTicks`).
+// - a rebuild of the production workload board with 10 groups and 300 orders
+//   (`workloadRebuild`) should take at most `salesRebuild`, and one second of its clock and
+//   rotation bar should repaint at most 2 % of the frame's pixels and build nothing
+//   (`workloadTicks`).
 // The flow board at 1920 × 1080 in the "zvr" layout with 200 table rows and 50 side items:
 // - a rebuild as at an 8-second tick (`flowRebuild`: header, key figures, funnel, a page of
 //   bars and of rows, footer) should take at most `salesRebuild`;
@@ -49,6 +53,7 @@
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/stock_board.h"
+#include "kits/tv_boards/workload_board.h"
 
 #include <QGraphicsScene>
 
@@ -738,6 +743,77 @@ void flowTicks(benchmark::State &state)
     }
 }
 BENCHMARK(flowTicks)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+std::shared_ptr<const kjson::Object> workloadMap()
+{
+    const auto block = [](int n) {
+        return kjson::Object{{"count", n},
+                             {"minutes", n * 180},
+                             {"worked_minutes", n * 90},
+                             {"total_minutes", n * 270},
+                             {"missing", n % 3}};
+    };
+    kjson::Object days;
+    for (int d = 3; d <= 16; ++d)
+        days[QStringLiteral("2025-03-%1").arg(d, 2, 10, QLatin1Char('0')).toStdString()] = d * 30;
+    kjson::Array groups;
+    for (int g = 0; g < 10; ++g) {
+        kjson::Array orders;
+        for (int i = 0; i < 300; ++i)
+            orders.push_back(
+                kjson::Object{{"code", kjson::jstr(QStringLiteral("OS %1").arg(2000 + i))},
+                              {"due", i % 5 ? "2025-03-10" : "2025-03-05"},
+                              {"missing", i % 17 == 0},
+                              {"planned_minutes", 600},
+                              {"worked_minutes", i % 600},
+                              {"remaining_minutes", 600 - i % 600}});
+        groups.push_back(kjson::Object{
+            {"key", g == 0 ? kjson::Value("all") : kjson::jstr(QStringLiteral("g%1").arg(g))},
+            {"label", kjson::jstr(QStringLiteral("Setor %1").arg(g))},
+            {"metrics", kjson::Object{{"backlog", block(300)},
+                                      {"overdue", block(20)},
+                                      {"no_due", block(4)},
+                                      {"week", block(40 + g)},
+                                      {"next_week", block(30)},
+                                      {"month", block(200)}}},
+            {"sources", kjson::Object{{"orders", 300}, {"tasks", 0}}},
+            {"days", days},
+            {"days_worked", days},
+            {"orders", orders}});
+    }
+    return std::make_shared<const kjson::Object>(kjson::Object{
+        {"kind", "workload"},
+        {"variant", "production"},
+        {"lang", "pt"},
+        {"config", kjson::Object{{"rotateMs", 120000}}},
+        {"copy", kjson::Object{{"title", "Carga de trabalho da fábrica"}, {"all", "Todos"}}},
+        {"payload",
+         kjson::Object{
+             {"groups", groups},
+             {"today", "2025-03-07"},
+             {"updated", "21:04"},
+             {"periods", kjson::Object{{"week", kjson::Array{"2025-03-03", "2025-03-09"}},
+                                       {"next_week", kjson::Array{"2025-03-10", "2025-03-16"}},
+                                       {"month", kjson::Array{"2025-03-01", "2025-03-31"}}}}}}});
+}
+
+void workloadRebuild(benchmark::State &state)
+{
+    Production<WorkloadBoard> workload(workloadMap());
+    for (auto _ : state) {
+        workload.board->setContext(workload.context);
+        workload.board->flush();
+        settleScene();
+    }
+    state.counters["items"] = double(workload.board->frame()->scene()->items().size());
+}
+BENCHMARK(workloadRebuild)->Unit(benchmark::kMillisecond);
+
+void workloadTicks(benchmark::State &state)
+{
+    productionTicks<WorkloadBoard>(state, workloadMap());
+}
+BENCHMARK(workloadTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The production boards against the sample workspace server: the capacity, factory and stock
 // maps in each display language (every text in the language, no map of languages left, the
-// cases the boards draw), the stock board's times placed from now, and each board shown from
-// the "tv_board" route.
+// cases the boards draw), the stock board's times and the workload boards' dates placed from
+// now, and each board shown from the "tv_board" route.
 #include "../support/screen_test_env.h"
 #include "sample_workspace.h"
 
@@ -183,6 +183,82 @@ private Q_SLOTS:
         }
     }
 
+    void workloadMaps()
+    {
+        const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+        for (const char *lang : {"pt", "jp", "en"}) {
+            const kjson::Object map = board(QStringLiteral("workload"), lang);
+            QCOMPARE(kjson::str(map, "kind"), QString("workload"));
+            QCOMPARE(kjson::str(map, "variant"), QString("production"));
+            QVERIFY(!languagesLeft(map));
+            const kjson::Object copy = kjson::object(map, "copy");
+            for (const char *key :
+                 {"title",     "scope",        "all",         "none",          "auto",
+                  "backlog",   "items",        "week",        "next_week",     "month",
+                  "total",     "worked",       "remaining",   "pending_items", "missing",
+                  "partial",   "coverage",     "orders",      "tasks",         "overdue",
+                  "no_due",    "quality_note", "daily",       "comparison",    "order_list",
+                  "order_due", "order_st",     "order_empty", "live",          "method",
+                  "updated"})
+                QVERIFY2(!kjson::str(copy, key).isEmpty(), key);
+            const kjson::Object payload = kjson::object(map, "payload");
+            const QDate sent = QDate::fromString(kjson::str(payload, "today"), Qt::ISODate);
+            QVERIFY(std::abs(sent.daysTo(today)) <= 1);
+            // The periods keep the order the cards show them in, the week starting on Monday.
+            QStringList keys;
+            for (const auto &entry : kjson::object(payload, "periods"))
+                keys.append(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())));
+            QCOMPARE(keys, (QStringList{"week", "next_week", "month"}));
+            const kjson::Object periods = kjson::object(payload, "periods");
+            const kjson::Value *week = kjson::at(periods, "week");
+            QVERIFY(week && week->is_array() && week->as_array().size() == 2);
+            const QDate monday = QDate::fromString(
+                QString::fromStdString(std::string(week->as_array().at(0).as_string())),
+                Qt::ISODate);
+            QCOMPARE(monday.dayOfWeek(), 1);
+            const QList<kjson::Object> groups = kjson::objects(payload, "groups");
+            QCOMPARE(groups.size(), 7);
+            QCOMPARE(kjson::str(groups.first(), "key"), QString("all"));
+            QCOMPARE(kjson::str(groups.last(), "key"), QString("none"));
+            QVERIFY(!kjson::str(groups.at(1), "label").isEmpty());
+            const QList<kjson::Object> orders = kjson::objects(groups.first(), "orders");
+            QCOMPARE(orders.size(), 30);
+            QCOMPARE(std::ranges::count_if(orders,
+                                           [](const kjson::Object &order) {
+                                               return kjson::isTrue(kjson::at(order, "missing"));
+                                           }),
+                     2);
+            int before = 0, on = 0, after = 0, none = 0;
+            for (const kjson::Object &order : orders) {
+                const QString due = kjson::str(order, "due");
+                if (due.isEmpty())
+                    ++none;
+                else if (due < sent.toString(Qt::ISODate))
+                    ++before;
+                else if (due == sent.toString(Qt::ISODate))
+                    ++on;
+                else
+                    ++after;
+            }
+            QVERIFY(before > 0 && on > 0 && after > 0 && none > 0);
+            const kjson::Object days = kjson::object(groups.first(), "days");
+            QVERIFY(!days.empty());
+            for (const auto &entry : days) {
+                const QDate day = QDate::fromString(
+                    QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
+                    Qt::ISODate);
+                QVERIFY(day >= monday && day < monday.addDays(14));
+            }
+            QVERIFY(!kjson::object(groups.first(), "days_worked").empty());
+
+            const kjson::Object standard = board(QStringLiteral("workload_standard"), lang);
+            QVERIFY(!languagesLeft(standard));
+            QCOMPARE(kjson::str(standard, "variant"), QString("standard"));
+            QVERIFY(!kjson::isTrue(kjson::at(kjson::object(standard, "config"), "productionOnly")));
+            QCOMPARE(kjson::objects(kjson::object(standard, "payload"), "groups").size(), 10);
+        }
+    }
+
     void routeShowsEachBoard_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -193,6 +269,10 @@ private Q_SLOTS:
                                  << "tv-board-factory";
         QTest::newRow("stock") << "stock"
                                << "tv-board-stock";
+        QTest::newRow("workload") << "workload"
+                                  << "tv-board-workload";
+        QTest::newRow("workload standard") << "workload_standard"
+                                           << "tv-board-workload";
     }
     void routeShowsEachBoard()
     {

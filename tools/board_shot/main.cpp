@@ -16,7 +16,8 @@
 // `<name>_ms`, that long after the clock (an offset of 0 stays 0), and every `<name>_ago_s`
 // becomes `<name>_ts`, epoch seconds that long before the clock; the map gets `lang`, and the
 // stock board's movements are placed before the clock (`ago_min`) and its purchases' and
-// orders' dates after it (`eta_in_days`, `due_in_days`), as the server does.
+// orders' dates after it (`eta_in_days`, `due_in_days`), and the workload boards' dates around
+// the clock's Japan date, as the server does.
 // Exit status 0 on success, 2 on bad arguments or an unreadable map.
 #include "core/json.h"
 #include "kits/tv_boards/tv_boards.h"
@@ -161,6 +162,52 @@ void placeStock(kjson::Object &map, qint64 now)
     map["data"] = std::move(data);
 }
 
+/// The workload boards' `today` (the Japan date), `updated`, periods (this week from Monday, next
+/// week, this month), day figures (`days_offsets`, `days_worked_offsets`: days after this week's
+/// Monday) and order due dates (`due_in_days`; null: none).
+void placeWorkload(kjson::Object &map, qint64 now)
+{
+    if (kjson::str(kjson::at(map, "kind")) != u"workload")
+        return;
+    const QDateTime japan = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC).addSecs(9 * 3600);
+    const QDate today = japan.date();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const QDate first(today.year(), today.month(), 1);
+    const auto iso = [](const QDate &date) { return kjson::jstr(date.toString(Qt::ISODate)); };
+    kjson::Object payload = kjson::object(kjson::at(map, "payload"));
+    payload["today"] = iso(today);
+    payload["updated"] = kjson::jstr(japan.toString(QStringLiteral("HH:mm")));
+    payload["periods"] =
+        kjson::Object{{"week", kjson::Array{iso(monday), iso(monday.addDays(6))}},
+                      {"next_week", kjson::Array{iso(monday.addDays(7)), iso(monday.addDays(13))}},
+                      {"month", kjson::Array{iso(first), iso(first.addMonths(1).addDays(-1))}}};
+    kjson::Array groups;
+    for (kjson::Object group : kjson::objects(kjson::at(payload, "groups"))) {
+        for (const std::string name : {"days", "days_worked"}) {
+            kjson::Object dated;
+            for (const auto &entry : kjson::object(kjson::at(group, name + "_offsets")))
+                dated[monday.addDays(std::stoi(std::string(entry.key())))
+                          .toString(Qt::ISODate)
+                          .toStdString()] = entry.value();
+            group.erase(name + "_offsets");
+            group[name] = std::move(dated);
+        }
+        if (group.contains("orders")) {
+            kjson::Array orders;
+            for (kjson::Object order : kjson::objects(kjson::at(group, "orders"))) {
+                const std::optional<double> days = kjson::number(kjson::at(order, "due_in_days"));
+                order.erase("due_in_days");
+                order["due"] = days ? iso(today.addDays(qint64(*days))) : kjson::Value("");
+                orders.push_back(std::move(order));
+            }
+            group["orders"] = std::move(orders);
+        }
+        groups.push_back(std::move(group));
+    }
+    payload["groups"] = std::move(groups);
+    map["payload"] = std::move(payload);
+}
+
 /// A sample-server fixture as the server answers it in `lang`.
 void serve(kjson::Object &map, QString lang, qint64 now)
 {
@@ -172,6 +219,7 @@ void serve(kjson::Object &map, QString lang, qint64 now)
     map = whole.as_object();
     map["lang"] = kjson::jstr(lang);
     placeStock(map, now);
+    placeWorkload(map, now);
 }
 
 void settle(int ms)

@@ -8,6 +8,7 @@
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/stock_board.h"
+#include "kits/tv_boards/workload_board.h"
 
 #include "core/timers.h"
 #include "nav/screen_registry.h"
@@ -59,6 +60,7 @@ QHash<QString, TvBoardView::Builder> &builders()
          [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
              return new FlowBoard(context, parent);
          }},
+        {QStringLiteral("WorkloadBoard"), &WorkloadBoard::make},
     };
     return table;
 }

@@ -10,8 +10,10 @@
 //       `started_ts` and `worked_open_ts` that many seconds before now. The stock board's `data.at`
 //       is now; its movements' `ago_min` become `at` that many minutes before the current
 //       five-minute mark, the first movement's `event_id` changes at each mark, and the
-//       purchases' `eta_in_days` and orders' `due_in_days` become Japan dates. The flow boards
-//       (data/tv_boards/flow_*.json) take the Japan time as `updated`. An unknown key is 404.
+//       purchases' `eta_in_days` and orders' `due_in_days` become Japan dates. The workload
+//       boards' `today`, periods and day figures are placed around the current Japan date. The
+//       flow boards (data/tv_boards/flow_*.json) take the Japan time as `updated`. An unknown
+//       key is 404.
 //   brisel-sample-server --tv-board <name> answers every key from data/tv_boards/<name>.json.
 //   GET /media/uploads/people/<n>.jpg, /media/uploads/records/<file>   the boards' pictures as
 //       public links (no credentials, as boards load them); /media/uploads/brand/logo.png the
@@ -202,13 +204,59 @@ void placeStock(QJsonObject &board)
     board.insert("data", data);
 }
 
-/// The flow boards: the time of the data is the Japan clock now.
-void placeFlow(QJsonObject &board)
+constexpr char kPeriodsMark[] = "@periods@";
+
+/// The workload boards: `today` the Japan date, the periods this week (from Monday), next week
+/// and this month, the groups' day figures (`days_offsets`, `days_worked_offsets`: days after
+/// this week's Monday) and the orders' `due_in_days` (null: no due date) as dates. The board
+/// shows one card per period in the order sent, which a JSON object of Qt (sorted by key) does
+/// not keep: the periods stand as a mark in the map and go into the text as `periods`.
+void placeWorkload(QJsonObject &board, QByteArray &periods)
 {
-    if (!board.contains(QStringLiteral("meta_by_lang")))
+    if (board.value("kind").toString() != u"workload")
         return;
-    board.insert("updated",
-                 QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString("yyyy/MM/dd HH:mm"));
+    const QDateTime japan = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
+    const QDate today = japan.date();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const auto iso = [](const QDate &date) { return date.toString(Qt::ISODate); };
+    QJsonObject payload = board.value("payload").toObject();
+    payload.insert("today", iso(today));
+    payload.insert("updated", japan.toString(QStringLiteral("HH:mm")));
+    const QDate first(today.year(), today.month(), 1);
+    const auto period = [&](const char *key, const QDate &from, const QDate &to) {
+        return QStringLiteral("\"%1\":[\"%2\",\"%3\"]")
+            .arg(QLatin1String(key), iso(from), iso(to))
+            .toUtf8();
+    };
+    periods = "{" + period("week", monday, monday.addDays(6)) + "," +
+              period("next_week", monday.addDays(7), monday.addDays(13)) + "," +
+              period("month", first, first.addMonths(1).addDays(-1)) + "}";
+    payload.insert("periods", QString::fromLatin1(kPeriodsMark));
+    QJsonArray groups = payload.value("groups").toArray();
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        QJsonObject group = groups.at(g).toObject();
+        for (const char *name : {"days", "days_worked"}) {
+            const QJsonObject offsets =
+                group.take(QLatin1String(name) + QLatin1String("_offsets")).toObject();
+            QJsonObject dated;
+            for (auto it = offsets.begin(); it != offsets.end(); ++it)
+                dated.insert(iso(monday.addDays(it.key().toInt())), it.value());
+            group.insert(QLatin1String(name), dated);
+        }
+        QJsonArray orders = group.value("orders").toArray();
+        for (qsizetype i = 0; i < orders.size(); ++i) {
+            QJsonObject order = orders.at(i).toObject();
+            const QJsonValue offset = order.take("due_in_days");
+            order.insert("due", offset.isDouble() ? iso(today.addDays(qint64(offset.toDouble())))
+                                                  : QString());
+            orders.replace(i, order);
+        }
+        if (group.contains("orders"))
+            group.insert("orders", orders);
+        groups.replace(g, group);
+    }
+    payload.insert("groups", groups);
+    board.insert("payload", payload);
 }
 
 /// The sample company's logo: a navy tile with a white chevron and a teal bar.
@@ -298,8 +346,13 @@ const KSampleRoute
                     placeGroups(board);
                     placeStock(board);
                     placeFlow(board);
+                    QByteArray periods;
+                    placeWorkload(board, periods);
                     board = placeLangs(board, lang).toObject();
-                    kSampleJson(exchange, 200, QJsonDocument(board).toJson(QJsonDocument::Compact));
+                    QByteArray text = QJsonDocument(board).toJson(QJsonDocument::Compact);
+                    if (!periods.isEmpty())
+                        text.replace(QByteArray("\"") + kPeriodsMark + "\"", periods);
+                    kSampleJson(exchange, 200, text);
                 });
 
 } // namespace

@@ -1,0 +1,1311 @@
+#include "kits/tv_boards/workload_board.h"
+
+#include "core/timers.h"
+#include "kits/tv_boards/pieces.h"
+#include "kits/tv_boards/production_logic.h"
+#include "kits/tv_presentation/tv_presentation.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace tvp = tvb::production;
+namespace twl = tvb::workload;
+
+// ---- rules ----------------------------------------------------------------------------------
+
+QList<QColor> twl::palette(const kjson::Object &config)
+{
+    QList<QColor> colors;
+    if (const kjson::Value *list = kjson::at(config, "colors"); list && list->is_array()) {
+        for (const kjson::Value &entry : list->as_array())
+            colors.append(tvb::hexColor(tvb::s(&entry)));
+    }
+    if (colors.isEmpty())
+        colors = {QColor(0x1E, 0x74, 0xD8), QColor(0x0E, 0x98, 0x85), QColor(0x84, 0x62, 0xCE),
+                  QColor(0xD6, 0x87, 0x23), QColor(0xD9, 0x54, 0x77), QColor(0x42, 0x8C, 0xBB),
+                  QColor(0x65, 0x91, 0x37)};
+    return colors;
+}
+
+qint64 twl::groupDuration(bool production, qint64 rotateMs, qsizetype orders, int ordersRows)
+{
+    if (!production)
+        return rotateMs;
+    const qint64 rows = std::max(1, ordersRows);
+    const qint64 pages = (qint64(orders) + rows - 1) / rows;
+    return std::max(rotateMs, pages * 5000);
+}
+
+QString twl::num(double value, const QString &lang)
+{
+    return tvp::factoryNum(std::isfinite(value) ? value : 0, lang == u"pt");
+}
+
+QDate twl::date(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (match.hasMatch()) {
+        const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
+                         match.captured(3).toInt());
+        if (date.isValid())
+            return date;
+    }
+    return QDate(2000, 1, 1);
+}
+
+QString twl::shortDate(const QString &text, const QString &lang)
+{
+    const QDate d = date(text);
+    return lang == u"pt" ? tvb::two(d.day()) + u'/' + tvb::two(d.month())
+                         : tvb::two(d.month()) + u'/' + tvb::two(d.day());
+}
+
+QString twl::weekday(const QDate &date, const QString &lang, bool longForm)
+{
+    const int i = std::clamp(date.dayOfWeek(), 1, 7) - 1;
+    if (lang == u"jp") {
+        static const char16_t *const jp[] = {u"月", u"火", u"水", u"木", u"金", u"土", u"日"};
+        return QString::fromUtf16(jp[i]) + (longForm ? QStringLiteral("曜日") : QString());
+    }
+    if (lang == u"pt") {
+        static const char *const shortPt[] = {"seg.", "ter.", "qua.", "qui.",
+                                              "sex.", "sáb.", "dom."};
+        static const char *const longPt[] = {"segunda-feira", "terça-feira", "quarta-feira",
+                                             "quinta-feira",  "sexta-feira", "sábado",
+                                             "domingo"};
+        return QString::fromUtf8(longForm ? longPt[i] : shortPt[i]);
+    }
+    static const char *const shortEn[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char *const longEn[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                         "Friday", "Saturday", "Sunday"};
+    return QString::fromLatin1(longForm ? longEn[i] : shortEn[i]);
+}
+
+QString twl::clockDate(const QDateTime &jst, const QString &lang)
+{
+    const QDate d = jst.date();
+    const QString day = weekday(d, lang, true);
+    if (lang == u"jp")
+        return QStringLiteral("%1月%2日%3 · JST").arg(d.month()).arg(d.day()).arg(day);
+    const int m = std::clamp(d.month(), 1, 12) - 1;
+    if (lang == u"pt") {
+        static const char *const months[] = {"jan.", "fev.", "mar.", "abr.", "mai.", "jun.",
+                                             "jul.", "ago.", "set.", "out.", "nov.", "dez."};
+        return QStringLiteral("%1, %2 de %3 · JST").arg(day).arg(d.day()).arg(months[m]);
+    }
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return QStringLiteral("%1, %2 %3 · JST").arg(day, QLatin1String(months[m])).arg(d.day());
+}
+
+QString twl::range(const kjson::Value *period, const QString &lang)
+{
+    if (!period || !period->is_array() || period->as_array().size() < 2)
+        return {};
+    const QString first = tvb::s(&period->as_array().at(0));
+    const QString second = tvb::s(&period->as_array().at(1));
+    if (first == second)
+        return shortDate(first, lang);
+    return shortDate(first, lang) + QStringLiteral(" – ") + shortDate(second, lang);
+}
+
+bool twl::dashed(const kjson::Object &block, const char *minutesKey)
+{
+    return tvb::num0(kjson::at(block, minutesKey)) == 0 &&
+           tvb::num0(kjson::at(block, "missing")) > 0;
+}
+
+std::pair<double, QString> twl::coverage(const kjson::Object &backlog, const QString &lang)
+{
+    const double count = tvb::num0(kjson::at(backlog, "count"));
+    const double missing = tvb::num0(kjson::at(backlog, "missing"));
+    if (!(count > 0))
+        return {100, QStringLiteral("—")};
+    const double share = (count - missing) / count * 100;
+    return {share, num(share, lang) + u'%'};
+}
+
+QStringList twl::chartDates(const kjson::Object &periods)
+{
+    QDate start(2000, 1, 1);
+    if (const kjson::Value *week = kjson::at(periods, "week");
+        week && week->is_array() && !week->as_array().empty())
+        start = date(tvb::s(&week->as_array().at(0)));
+    QStringList dates;
+    for (int i = 0; i < 14; ++i)
+        dates.append(start.addDays(i).toString(QStringLiteral("yyyy-MM-dd")));
+    return dates;
+}
+
+QList<kjson::Object> twl::compared(const QList<kjson::Object> &groups)
+{
+    QList<const kjson::Object *> refs;
+    for (const kjson::Object &group : groups)
+        refs.append(&group);
+    QList<kjson::Object> list;
+    for (const kjson::Object *group : compared(refs))
+        list.append(*group);
+    return list;
+}
+
+QList<const kjson::Object *> twl::compared(const QList<const kjson::Object *> &groups)
+{
+    QList<const kjson::Object *> list;
+    for (const kjson::Object *group : groups) {
+        if (tvb::s(kjson::at(*group, "key")) != u"all")
+            list.append(group);
+    }
+    const auto week = [](const kjson::Object &group, const char *key) {
+        return tvb::num0(
+            kjson::at(tvb::map(kjson::at(tvb::map(kjson::at(group, "metrics")), "week")), key));
+    };
+    std::stable_sort(list.begin(), list.end(), [&](const kjson::Object *a, const kjson::Object *b) {
+        const double ta = week(*a, "total_minutes");
+        const double tb = week(*b, "total_minutes");
+        if (ta != tb)
+            return ta > tb;
+        return week(*a, "count") > week(*b, "count");
+    });
+    return list;
+}
+
+int twl::compareRows(qreal height)
+{
+    return int(std::clamp<qreal>(std::floor((height - 22) / 62), 1, 7));
+}
+
+int twl::orderRows(qreal height)
+{
+    return int(std::clamp<qreal>(std::floor((height - 22 - 19) / 26), 1, 30));
+}
+
+qreal twl::comparisonWidth(qreal rowWidth)
+{
+    return std::max<qreal>(300, (rowWidth - 14) / 2.45);
+}
+
+QString twl::pager(int page, int pages)
+{
+    return pages >= 2 ? QStringLiteral("%1 / %2").arg(page + 1).arg(pages) : QString();
+}
+
+// ---- look -----------------------------------------------------------------------------------
+
+namespace tvb_workload_board {
+
+struct Theme {
+    bool production = false;
+    [[nodiscard]] QColor ground() const
+    {
+        return production ? QColor(0xEF, 0xF5, 0xF1) : QColor(0xEE, 0xF3, 0xFA);
+    }
+    [[nodiscard]] QColor ink() const
+    {
+        return production ? QColor(0x18, 0x3C, 0x35) : QColor(0x17, 0x2D, 0x4E);
+    }
+    [[nodiscard]] QColor worked() const
+    {
+        return production ? QColor(0x11, 0x84, 0x51) : QColor(0x16, 0x83, 0x6D);
+    }
+    [[nodiscard]] QColor remaining() const
+    {
+        return production ? QColor(0xD0, 0x87, 0x23) : QColor(0xAE, 0x67, 0x0D);
+    }
+    [[nodiscard]] QColor total() const
+    {
+        return production ? QColor(0x68, 0x60, 0xAD) : QColor(0x25, 0x69, 0xC5);
+    }
+    [[nodiscard]] QColor highlight() const
+    {
+        return production ? QColor(0x08, 0x7B, 0x72) : QColor(0x21, 0x6C, 0xDB);
+    }
+    [[nodiscard]] QColor muted() const
+    {
+        return production ? QColor(0x5F, 0x77, 0x70) : QColor(0x5C, 0x6F, 0x8A);
+    }
+    [[nodiscard]] QColor line() const
+    {
+        return production ? QColor(0xDC, 0xE6, 0xE0) : QColor(0xDD, 0xE5, 0xF0);
+    }
+};
+
+const QStringList *appFamilies()
+{
+    static const QStringList families{QGuiApplication::font().family()};
+    return &families;
+}
+
+/// An element drawn by a function in its own box.
+class Painted final : public V2Item {
+public:
+    using Draw = std::function<void(QPainter &, const QSizeF &)>;
+    Painted(QSizeF size, Draw draw) : m_draw(std::move(draw)) { setSize(size); }
+    void resize(QSizeF size) override { setSize(size); }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        m_draw(*painter, m_size);
+    }
+
+private:
+    Draw m_draw;
+};
+
+/// A bar `height` high with rounded ends: the segments (share of the width, colour) from the left
+/// on a track.
+V2Item *bar(qreal width, qreal height, QColor track, QList<std::pair<qreal, QColor>> segments)
+{
+    return new Painted({width, height}, [=](QPainter &p, const QSizeF &size) {
+        const qreal r = size.height() / 2;
+        p.setBrush(track);
+        p.drawRoundedRect(QRectF(QPointF(), size), r, r);
+        qreal x = 0;
+        for (const auto &[share, color] : segments) {
+            const qreal w = size.width() * std::clamp<qreal>(share, 0, 1);
+            if (w <= 0)
+                continue;
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(x, 0, w, size.height()), r, r);
+            x += w;
+        }
+    });
+}
+
+/// The maps of a list, in place (the board map outlives each build).
+QList<const kjson::Object *> objectsOf(const kjson::Value *value)
+{
+    QList<const kjson::Object *> list;
+    if (value && value->is_array()) {
+        for (const kjson::Value &item : value->as_array())
+            if (const kjson::Object *object = item.if_object())
+                list.append(object);
+    }
+    return list;
+}
+
+/// A centred line in a smaller size when it would not fit `width` (never below 6).
+tvb::Line *fitted(const QString &text, tvb::Style style, qreal width)
+{
+    auto *line = new tvb::Line(text, style, Qt::AlignHCenter);
+    const qreal natural = line->naturalWidth();
+    if (natural + 1 > width && natural > 0 && width > 0) {
+        style.size = std::max<qreal>(6, std::floor(style.size * (width - 1) / natural * 9) / 10);
+        delete line;
+        line = new tvb::Line(text, style, Qt::AlignHCenter);
+    }
+    return line;
+}
+
+/// Places `item` with its right edge at `right`, its natural width (at most `max`).
+V2Item *atRight(V2Item *item, QGraphicsItem *parent, qreal right, qreal y, qreal max = 1e9)
+{
+    const qreal w = std::min(item->naturalWidth() + 1, max);
+    return tvp::place(item, parent, right - w, y, w);
+}
+
+} // namespace tvb_workload_board
+
+namespace twb = tvb_workload_board;
+
+// ---- board ----------------------------------------------------------------------------------
+
+WorkloadBoard::WorkloadBoard(const TvBoardContext &context, QWidget *parent)
+    : BoardBase(context,
+                twb::Theme{tvb::s(kjson::at(*context.data, "variant")) == u"production"}.ground(),
+                parent),
+      m_groupTimer(KTimers::make(this)), m_groupStart(tvb::nowMs())
+{
+    setObjectName(QStringLiteral("tv-board-workload"));
+    m_groupTimer->setSingleShot(true);
+    connect(m_groupTimer, &KTimer::timeout, this, [this] { step(); });
+    begin();
+}
+
+QWidget *WorkloadBoard::make(const TvBoardContext &context, QWidget *parent)
+{
+    return new WorkloadBoard(context, parent);
+}
+
+WorkloadBoard::~WorkloadBoard()
+{
+    m_groupTimer->stop();
+    if (m_pageTimer)
+        m_pageTimer->stop();
+}
+
+bool WorkloadBoard::production() const
+{
+    return tvb::s(kjson::at(data(), "variant")) == u"production";
+}
+
+const kjson::Object &WorkloadBoard::member(const char *key) const
+{
+    static const kjson::Object empty;
+    const kjson::Object *found = kjson::obj(kjson::at(data(), key));
+    return found ? *found : empty;
+}
+
+const kjson::Object &WorkloadBoard::payload() const
+{
+    return member("payload");
+}
+
+const kjson::Object &WorkloadBoard::copyMap() const
+{
+    return member("copy");
+}
+
+QString WorkloadBoard::copy(const char *key) const
+{
+    return tvb::s(kjson::at(copyMap(), key));
+}
+
+QString WorkloadBoard::lang() const
+{
+    return tvb::s(kjson::at(data(), "lang"));
+}
+
+QList<const kjson::Object *> WorkloadBoard::groups() const
+{
+    return twb::objectsOf(kjson::at(payload(), "groups"));
+}
+
+const kjson::Object &WorkloadBoard::current() const
+{
+    static const kjson::Object empty;
+    const QList<const kjson::Object *> all = groups();
+    for (const kjson::Object *group : all) {
+        if (tvb::s(kjson::at(*group, "key")) == m_currentKey)
+            return *group;
+    }
+    return all.isEmpty() ? empty : *all.first();
+}
+
+QString WorkloadBoard::name(const kjson::Object &group) const
+{
+    const QString key = tvb::s(kjson::at(group, "key"));
+    if (key == u"all")
+        return copy("all");
+    if (key == u"none")
+        return copy("none");
+    return tvb::s(kjson::at(group, "label"));
+}
+
+qint64 WorkloadBoard::groupDuration() const
+{
+    const qsizetype orders = twb::objectsOf(kjson::at(current(), "orders")).size();
+    return twl::groupDuration(production(), tvp::rotateMs(tvb::map(kjson::at(data(), "config"))),
+                              orders, m_ordersRows);
+}
+
+tvb::Style WorkloadBoard::st(qreal size, int weight, QColor color, qreal height) const
+{
+    const QColor ink = color.isValid() ? color : twb::Theme{production()}.ink();
+    return tvb::Style{size, ink, weight, 0, height, twb::appFamilies(), true};
+}
+
+V2Item *WorkloadBoard::hours(double minutes, const tvb::Style &style, qreal small) const
+{
+    auto *strip = new V2Strip;
+    strip->add(new tvb::Line(twl::num(minutes / 60, lang()), style));
+    tvb::Style unit = style;
+    unit.size = small;
+    unit.weight = 500;
+    unit.lineHeight = style.lineHeight * style.size / small;
+    strip->add(new tvb::Line(QStringLiteral(" h"), unit));
+    strip->resize(strip->size());
+    return strip;
+}
+
+V2Item *WorkloadBoard::metricHours(const kjson::Object &block, const tvb::Style &style,
+                                   qreal small) const
+{
+    if (twl::dashed(block))
+        return new tvb::Line(QStringLiteral("—"), style);
+    return hours(tvb::num0(kjson::at(block, "minutes")), style, small);
+}
+
+V2Item *WorkloadBoard::totalHours(const kjson::Object &block, const tvb::Style &style) const
+{
+    if (twl::dashed(block, "total_minutes"))
+        return new tvb::Line(QStringLiteral("—"), style);
+    return hours(tvb::num0(kjson::at(block, "total_minutes")), style, 11);
+}
+
+// ---- rotation -------------------------------------------------------------------------------
+
+void WorkloadBoard::runningChanged(bool running)
+{
+    if (!running) {
+        m_groupTimer->stop();
+        if (m_pageTimer)
+            m_pageTimer->stop();
+        return;
+    }
+    if (!m_shown) {
+        m_shown = true;
+        if (production()) {
+            m_pageTimer = KTimers::make(this);
+            m_pageTimer->setInterval(kPagePeriod);
+            connect(m_pageTimer, &KTimer::timeout, this, [this] {
+                if (!this->running())
+                    return;
+                ++m_pageTick;
+                frame()->rebuild();
+            });
+        }
+    } else {
+        m_pageTick = 0;
+        frame()->rebuild();
+    }
+    schedule();
+    if (m_pageTimer)
+        m_pageTimer->start();
+}
+
+void WorkloadBoard::schedule()
+{
+    m_groupTimer->stop();
+    m_groupStart = tvb::nowMs();
+    m_armedMs = groupDuration();
+    m_groupTimer->start(std::chrono::milliseconds(m_armedMs));
+}
+
+void WorkloadBoard::step()
+{
+    if (!running())
+        return;
+    const QList<const kjson::Object *> all = groups();
+    if (all.isEmpty()) {
+        // Nothing to rotate through now; look again after the same period, so the rotation
+        // resumes once groups come back.
+        m_groupTimer->start(std::chrono::milliseconds(m_armedMs));
+        return;
+    }
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (tvb::s(kjson::at(*all.at(i), "key")) == m_currentKey) {
+            index = i;
+            break;
+        }
+    }
+    const qsizetype next = (std::max<qsizetype>(index, 0) + 1) % all.size();
+    m_currentKey = tvb::s(kjson::at(*all.at(next), "key"));
+    ++m_steps;
+    m_pageTick = 0;
+    // Each group's first page stays a whole tick.
+    if (m_pageTimer)
+        m_pageTimer->start();
+    frame()->rebuild();
+    schedule();
+}
+
+// ---- layout ---------------------------------------------------------------------------------
+
+void WorkloadBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
+{
+    const qreal width = metrics.w;
+    const qreal height = metrics.h;
+    if (!(width > 0) || !(height > 0))
+        return;
+    ++m_builds;
+    const qreal inner = width - 30;
+    V2Item *top = tvp::place(hero(inner), root, 15, 12, inner);
+    const qreal mainTop = 12 + top->size().height() + 10;
+    const qreal footerTop = height - 8 - 25;
+    const qreal mainHeight = std::max<qreal>(0, footerTop - 10 - mainTop);
+    const qreal side = production() ? 230 : 180;
+    tvp::place(sidebar({side, mainHeight}), root, 15, mainTop, side, mainHeight);
+    const kjson::Object &group = current();
+    if (!group.empty()) {
+        const qreal contentWidth = std::max<qreal>(0, inner - side - 12);
+        tvp::place(content(group, {contentWidth, mainHeight}), root, 15 + side + 12, mainTop,
+                   contentWidth, mainHeight);
+    }
+    tvp::place(footer(inner), root, 15, footerTop, inner, 25);
+}
+
+V2Item *WorkloadBoard::hero(qreal width)
+{
+    const bool prod = production();
+    const qreal height = 56;
+    const QColor ink = prod ? QColor(0x18, 0x3C, 0x35) : Qt::white;
+    V2Item *bar = new twb::Painted({width, height}, [prod](QPainter &p, const QSizeF &size) {
+        const QRectF box(QPointF(), size);
+        if (prod) {
+            p.setBrush(Qt::white);
+            p.setPen(QPen(QColor(0xDC, 0xE6, 0xE0), 1));
+            p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+            p.setPen(Qt::NoPen);
+            p.setClipRect(QRectF(0, 0, 6, size.height()));
+            p.setBrush(QColor(0xBC, 0x97, 0x54));
+            p.drawRoundedRect(box, 14, 14);
+        } else {
+            QLinearGradient fill(box.topLeft(), box.topRight());
+            fill.setColorAt(0, QColor(0x12, 0x2B, 0x55));
+            fill.setColorAt(1, QColor(0x1D, 0x4B, 0x8F));
+            p.setBrush(fill);
+            p.drawRoundedRect(box, 14, 14);
+        }
+    });
+    bar->setObjectName(QStringLiteral("hero"));
+    qreal x = 20;
+    const QString logo = tvb::s(kjson::at(data(), "logo"));
+    if (!logo.isEmpty()) {
+        tvb::Avatar::Config picture;
+        picture.photo = logo;
+        picture.size = 105;
+        picture.height = 34;
+        picture.radius = 0;
+        picture.contain = true;
+        picture.placeholder = false;
+        picture.decodeWidth = 210;
+        auto *image = new tvb::Avatar(picture, host());
+        image->setObjectName(QStringLiteral("logo"));
+        tvp::place(image, bar, x, (height - 34) / 2, 105);
+        x += 105 + 16;
+    }
+    const tvb::Style timeStyle = st(24, 800, ink, 1.0);
+    const tvb::Style dateStyle =
+        st(11, 600, prod ? QColor(0x5F, 0x77, 0x70) : QColor(0xC9, 0xDA, 0xF2));
+    const QFont timeFont = tvb::font(timeStyle);
+    const QFont dateFont = tvb::font(dateStyle);
+    const qreal clockWidth = std::max<qreal>(tvb::tabularWidth(timeFont, u"00:00:00") + 4, 200);
+    auto *title = new tvb::Line(copy("title"), st(24, 800, ink, 1.1));
+    title->setObjectName(QStringLiteral("title"));
+    tvp::place(title, bar, x, (height - title->size().height()) / 2,
+               std::max<qreal>(0, width - x - clockWidth - 36));
+    const qreal timeLine = tvb::lineHeight(timeStyle);
+    const qreal dateLine = tvb::lineHeight(dateStyle);
+    const QString language = lang();
+    auto *clock = new tvb::Ticker1s(
+        {clockWidth, timeLine + dateLine},
+        [=](QPainter &painter, const QRectF &box, const QDateTime &jst) {
+            const QString time = tvb::two(jst.time().hour()) + QLatin1Char(':') +
+                                 tvb::two(jst.time().minute()) + QLatin1Char(':') +
+                                 tvb::two(jst.time().second());
+            const QFontMetricsF fm(timeFont);
+            painter.setPen(timeStyle.color);
+            tvb::drawTabular(painter, timeFont,
+                             QPointF(box.right() - tvb::tabularWidth(timeFont, time),
+                                     (timeLine - fm.ascent() - fm.descent()) / 2 + fm.ascent()),
+                             time);
+            const QString date = tvb::elided(dateFont, twl::clockDate(jst, language), box.width());
+            const QFontMetricsF dm(dateFont);
+            painter.setPen(dateStyle.color);
+            tvb::drawTabular(
+                painter, dateFont,
+                QPointF(box.right() - tvb::tabularWidth(dateFont, date), timeLine + dm.ascent()),
+                date);
+        },
+        m_seconds);
+    clock->setObjectName(QStringLiteral("clock"));
+    tvp::place(clock, bar, width - 18 - clockWidth, (height - timeLine - dateLine) / 2, clockWidth);
+    return bar;
+}
+
+V2Item *WorkloadBoard::sidebar(QSizeF size)
+{
+    const twb::Theme th{production()};
+    V2Item *area = tvp::holder(size);
+    area->setObjectName(QStringLiteral("sidebar"));
+    auto *scope = new tvb::Line(copy("scope").toUpper(), [&] {
+        tvb::Style style = st(11, 800, th.muted());
+        style.letterSpacing = 1.2;
+        return style;
+    }());
+    tvp::place(scope, area, 2, 0, size.width());
+    const qreal tabsTop = scope->size().height() + 8;
+    auto *autoLine = new tvb::Line(copy("auto"), st(10, 600, th.muted()));
+    const qreal bottom = autoLine->size().height() + 6 + 3;
+    const qreal free = std::max<qreal>(0, size.height() - tabsTop - bottom - 10);
+    V2Box *tabs = tvp::plate(Qt::transparent, 0);
+    tabs->setClip(true);
+    tvp::place(tabs, area, 0, tabsTop, size.width(), free);
+    const QList<const kjson::Object *> all = groups();
+    const int n = int(all.size());
+    if (n > 0) {
+        if (production()) {
+            const int rows = (n + 2) / 2;
+            const qreal rowHeight = std::min<qreal>(58, (free - (rows - 1) * 6) / rows);
+            const qreal half = (size.width() - 6) / 2;
+            for (int i = 0; i < n; ++i) {
+                const int row = i == 0 ? 0 : (i + 1) / 2;
+                const bool wide = i == 0;
+                const qreal x = wide || i % 2 == 1 ? 0 : half + 6;
+                tvp::place(tab(*all.at(i), i, {wide ? size.width() : half, rowHeight}), tabs, x,
+                           row * (rowHeight + 6), wide ? size.width() : half, rowHeight);
+            }
+        } else {
+            const qreal each = (free - (n - 1) * 7) / n;
+            for (int i = 0; i < n; ++i)
+                tvp::place(tab(*all.at(i), i, {size.width(), each}), tabs, 0, i * (each + 7),
+                           size.width(), each);
+        }
+    }
+    const qreal autoTop = size.height() - bottom;
+    tvp::place(autoLine, area, 2, autoTop, size.width());
+    const QColor highlight = th.highlight();
+    auto *progress = new tvb::Ticker1s(
+        {size.width(), 3},
+        [this, highlight](QPainter &p, const QRectF &box, const QDateTime &) {
+            const qreal duration = qreal(std::max<qint64>(1, groupDuration()));
+            const qreal share =
+                std::clamp<qreal>(1 - qreal(tvb::nowMs() - m_groupStart) / duration, 0, 1);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xD9, 0xE0, 0xE8));
+            p.drawRoundedRect(box, 1.5, 1.5);
+            if (share > 0) {
+                p.setBrush(highlight);
+                p.drawRoundedRect(QRectF(box.topLeft(), QSizeF(box.width() * share, 3)), 1.5, 1.5);
+            }
+        },
+        m_seconds);
+    progress->setObjectName(QStringLiteral("rotation"));
+    tvp::place(progress, area, 0, autoTop + autoLine->size().height() + 6, size.width(), 3);
+    return area;
+}
+
+V2Item *WorkloadBoard::tab(const kjson::Object &group, int index, QSizeF size)
+{
+    const bool prod = production();
+    // The current group is the first one while the current key is missing from the data.
+    const bool on = tvb::s(kjson::at(group, "key")) == tvb::s(kjson::at(current(), "key"));
+    const QList<QColor> colors = twl::palette(tvb::map(kjson::at(data(), "config")));
+    const QColor strip = on ? (prod ? QColor(0xC7, 0xA7, 0x6C) : QColor(0x91, 0xC4, 0xFF))
+                            : colors.at(index % colors.size());
+    V2Item *card = new twb::Painted(size, [=](QPainter &p, const QSizeF &s) {
+        const QRectF box(QPointF(), s);
+        if (on && !prod) {
+            QLinearGradient fill(box.topLeft(), box.topRight());
+            fill.setColorAt(0, QColor(0x20, 0x5F, 0xAC));
+            fill.setColorAt(1, QColor(0x2F, 0x7B, 0xE0));
+            p.setBrush(fill);
+        } else if (on) {
+            p.setBrush(QColor(0x20, 0x68, 0x4F));
+        } else if (prod && index == 0) {
+            p.setBrush(QColor(0xE3, 0xEE, 0xE7));
+        } else {
+            p.setBrush(prod ? QColor(255, 255, 255, 184) : QColor(Qt::white));
+        }
+        p.drawRoundedRect(box, 10, 10);
+        p.save();
+        QPainterPath clip;
+        clip.addRoundedRect(box, 10, 10);
+        p.setClipPath(clip);
+        p.setBrush(strip);
+        p.drawRect(QRectF(0, 0, 3, s.height()));
+        p.restore();
+    });
+    card->setObjectName(on ? QStringLiteral("tab-current") : QStringLiteral("tab"));
+    const QColor ink = on ? QColor(Qt::white) : twb::Theme{prod}.ink();
+    const QColor light = on ? QColor(0xDC, 0xEB, 0xFF) : twb::Theme{prod}.muted();
+    const kjson::Object backlog =
+        tvb::map(kjson::at(tvb::map(kjson::at(group, "metrics")), "backlog"));
+    auto *title = new tvb::Line(name(group), st(13, 700, ink));
+    const qreal blockHeight = title->size().height() + 20;
+    const qreal y = std::max<qreal>(4, (size.height() - blockHeight) / 2);
+    tvp::place(title, card, 12, y, size.width() - 20);
+    auto *count = new tvb::Line(twl::num(tvb::num0(kjson::at(backlog, "count")), lang()) + u' ' +
+                                    copy("items"),
+                                st(10, on ? 400 : 600, light), Qt::AlignRight);
+    V2Item *countItem = twb::atRight(count, card, size.width() - 8, y + title->size().height() + 4,
+                                     (size.width() - 20) / 2);
+    V2Item *figure = metricHours(backlog, st(16, 800, ink, 1.1));
+    tvp::place(figure, card, 12, y + title->size().height() + 1,
+               std::max<qreal>(0, std::min(figure->size().width(), countItem->pos().x() - 16)));
+    return card;
+}
+
+V2Item *WorkloadBoard::content(const kjson::Object &group, QSizeF size)
+{
+    const bool prod = production();
+    const twb::Theme th{prod};
+    V2Item *area = tvp::holder(size);
+    area->setObjectName(QStringLiteral("content"));
+    const kjson::Object metrics = tvb::map(kjson::at(group, "metrics"));
+    const kjson::Object backlog = tvb::map(kjson::at(metrics, "backlog"));
+    const qreal headline = 48;
+    auto *count = new tvb::Line(twl::num(tvb::num0(kjson::at(backlog, "count")), lang()),
+                                st(24, 800, th.ink(), 1.0), Qt::AlignRight);
+    auto *countCaption = new tvb::Line(copy("items"), st(11, 600, th.muted()), Qt::AlignRight);
+    const qreal countWidth = std::max(count->naturalWidth(), countCaption->naturalWidth()) + 2;
+    tvp::place(countCaption, area, size.width() - countWidth, 0, countWidth);
+    tvp::place(count, area, size.width() - countWidth, 16, countWidth);
+    tvp::place(tvp::plate(th.line(), 0), area, size.width() - countWidth - 14, 4, 1, 40);
+    const QColor amber = prod ? QColor(0xB0, 0x79, 0x2E) : QColor(0x25, 0x5C, 0xA4);
+    V2Item *figure = metricHours(backlog, st(26, 800, amber, 1.0), 14);
+    figure->setObjectName(QStringLiteral("backlog"));
+    const qreal figureRight = size.width() - countWidth - 28;
+    twb::atRight(figure, area, figureRight, 16);
+    auto *backlogCaption = new tvb::Line(copy("backlog"), st(11, 600, th.muted()), Qt::AlignRight);
+    twb::atRight(backlogCaption, area, figureRight, 0);
+    const qreal nameWidth = std::max<qreal>(0, figureRight - figure->size().width() - 20);
+    tvp::place(new tvb::Line(copy("scope"), st(11, 600, th.muted())), area, 0, 0, nameWidth);
+    auto *title = new tvb::Line(name(group), st(26, 800, th.ink(), 1.0));
+    title->setObjectName(QStringLiteral("group-name"));
+    tvp::place(title, area, 0, 16, nameWidth);
+
+    qreal y = headline + 9;
+    const qreal periodsHeight = 146;
+    tvp::place(periods(group, size.width(), periodsHeight), area, 0, y, size.width(),
+               periodsHeight);
+    y += periodsHeight + 9;
+    const qreal qualityTop = size.height() - 96;
+    const qreal panelsHeight = std::max<qreal>(0, qualityTop - 9 - y);
+    tvp::place(panels(group, {size.width(), panelsHeight}), area, 0, y, size.width(), panelsHeight);
+    tvp::place(quality(group, size.width()), area, 0, qualityTop, size.width(), 96);
+    return area;
+}
+
+V2Item *WorkloadBoard::periods(const kjson::Object &group, qreal width, qreal height)
+{
+    const bool prod = production();
+    const twb::Theme th{prod};
+    V2Item *row = tvp::holder({width, height});
+    const kjson::Object periodMap = tvb::map(kjson::at(payload(), "periods"));
+    const kjson::Object metrics = tvb::map(kjson::at(group, "metrics"));
+    const qsizetype n = qsizetype(periodMap.size());
+    if (n == 0)
+        return row;
+    const qreal each = (width - (n - 1) * 10) / n;
+    const QString items = copy("pending_items").isEmpty() ? copy("items") : copy("pending_items");
+    const QString language = lang();
+    int k = 0;
+    for (const auto &entry : periodMap) {
+        const std::string key(entry.key());
+        const kjson::Object block = tvb::map(kjson::at(metrics, key));
+        const bool week = key == "week";
+        const bool next = key == "next_week";
+        V2Item *card = new twb::Painted({each, height}, [=](QPainter &p, const QSizeF &s) {
+            const QRectF box(QPointF(), s);
+            if (week && prod) {
+                p.setBrush(QColor(0xEA, 0xF4, 0xEC));
+                p.setPen(QPen(QColor(0xC9, 0xDF, 0xD0), 1));
+                p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+                QPainterPath clip;
+                clip.addRoundedRect(box, 12, 12);
+                p.setClipPath(clip);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0x22, 0x7C, 0x60));
+                p.drawRect(QRectF(0, 0, s.width(), 4));
+            } else if (week) {
+                QLinearGradient fill(box.topLeft(), box.bottomLeft());
+                fill.setColorAt(0, QColor(0xEA, 0xF2, 0xFE));
+                fill.setColorAt(1, QColor(0xF7, 0xFA, 0xFF));
+                p.setBrush(fill);
+                p.setPen(QPen(QColor(0x39, 0x81, 0xE6), 2));
+                p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 14, 14);
+            } else {
+                p.setBrush(next && prod ? QColor(0xFA, 0xF8, 0xF0) : QColor(Qt::white));
+                p.setPen(QPen(th.line(), 1));
+                p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), prod ? 12 : 14,
+                                  prod ? 12 : 14);
+            }
+        });
+        card->setObjectName(QStringLiteral("period-") + QString::fromStdString(key));
+        tvp::place(card, row, k * (each + 10), 0, each, height);
+        const qreal inner = each - 28;
+        qreal y = 10;
+        tvp::place(new tvb::Line(tvb::s(kjson::at(copyMap(), key)), st(14, 800)), card, 14, y,
+                   inner);
+        y += 22;
+        const auto line = [&](const QString &caption, V2Item *value, QColor color, bool bold,
+                              bool top) {
+            auto *label = new tvb::Line(caption, st(12, bold ? 600 : 500, color));
+            const qreal valueWidth = std::min(value->size().width(), inner * 0.6);
+            tvp::place(value, card, 14 + inner - valueWidth, y, valueWidth);
+            tvp::place(label, card, 14, y + (value->size().height() - label->size().height()) / 2,
+                       inner - valueWidth - 6);
+            y += value->size().height() + 2;
+            if (top) {
+                tvp::place(tvp::plate(th.line(), 0), card, 14, y, inner, 1);
+                y += 3;
+            }
+        };
+        line(copy("total"), totalHours(block, st(17, 800, th.total(), 1.1)), th.total(), true,
+             true);
+        line(copy("worked"),
+             hours(tvb::num0(kjson::at(block, "worked_minutes")), st(15, 700, th.worked(), 1.1)),
+             th.worked(), false, false);
+        line(copy("remaining"), metricHours(block, st(15, 700, th.remaining(), 1.1)),
+             th.remaining(), false, false);
+        y += 2;
+        tvp::place(
+            new tvb::Line(twl::range(kjson::at(periodMap, key), language), st(11, 600, th.muted())),
+            card, 14, y, inner);
+        y += 15;
+        auto *countLine = new V2Strip;
+        countLine->add(
+            new tvb::Line(twl::num(tvb::num0(kjson::at(block, "count")), language) + u' ' + items,
+                          st(11, 600, th.muted())));
+        const qint64 missing = tvp::whole(tvb::num0(kjson::at(block, "missing")));
+        if (missing > 0) {
+            tvb::IconItem *warn = tvp::icon(0xF06A, 11, QColor(0xC2, 0x8C, 0x2B));
+            warn->setObjectName(QStringLiteral("warning"));
+            countLine->add(warn, 5);
+        }
+        countLine->resize(countLine->size());
+        tvp::place(countLine, card, 14, y, std::min(countLine->size().width(), inner));
+        y += 14;
+        if (missing > 0) {
+            auto *missingLine = new tvb::Line(QString::number(missing) + u' ' + copy("missing"),
+                                              st(11, 600, QColor(0xC2, 0x8C, 0x2B)));
+            missingLine->setObjectName(QStringLiteral("period-missing"));
+            tvp::place(missingLine, card, 14, y, inner);
+        }
+        ++k;
+    }
+    return row;
+}
+
+V2Item *WorkloadBoard::article(V2Item *headerItem, const QString &title, QSizeF size,
+                               const std::function<V2Item *(QSizeF)> &body)
+{
+    const bool prod = production();
+    V2Box *card = tvp::plate(Qt::white, prod ? 12 : 17, twb::Theme{prod}.line());
+    card->setClip(true);
+    card->resize(size);
+    const qreal pad = 12;
+    const qreal inner = std::max<qreal>(0, size.width() - 2 * pad);
+    const qreal itemWidth = std::min(headerItem->naturalWidth() + 1, inner / 2);
+    tvp::place(headerItem, card, pad + inner - itemWidth, pad, itemWidth);
+    auto *heading = new tvb::Line(title, st(14, 800));
+    tvp::place(heading, card, pad, pad, std::max<qreal>(0, inner - itemWidth - 8));
+    const qreal top = pad + std::max(heading->size().height(), headerItem->size().height()) + 9;
+    const QSizeF bodySize(inner, std::max<qreal>(0, size.height() - top - pad));
+    tvp::place(body(bodySize), card, pad, top, bodySize.width(), bodySize.height());
+    return card;
+}
+
+V2Item *WorkloadBoard::panels(const kjson::Object &group, QSizeF size)
+{
+    const bool prod = production();
+    const twb::Theme th{prod};
+    V2Item *row = tvp::holder(size);
+    const QStringList dates = twl::chartDates(tvb::map(kjson::at(payload(), "periods")));
+    const QString language = lang();
+    const QString chartRange = twl::shortDate(dates.first(), language) + QStringLiteral(" – ") +
+                               twl::shortDate(dates.last(), language);
+    qreal chartWidth = 0;
+    qreal compareWidth = 0;
+    qreal ordersWidth = 0;
+    if (prod) {
+        const qreal unit = std::max<qreal>(0, size.width() - 28) / 30;
+        chartWidth = unit * 9;
+        compareWidth = unit * 9;
+        ordersWidth = unit * 12;
+    } else {
+        compareWidth = twl::comparisonWidth(size.width());
+        chartWidth = std::max<qreal>(0, size.width() - 14 - compareWidth);
+    }
+    V2Item *chartCard =
+        article(new tvb::Line(chartRange, st(11, 600, th.muted())), copy("daily"),
+                {chartWidth, size.height()}, [&](QSizeF body) { return chart(group, body); });
+    chartCard->setObjectName(QStringLiteral("panel-chart"));
+    tvp::place(chartCard, row, 0, 0, chartWidth, size.height());
+    auto *badge = tvb::pill(new tvb::Line(copy("week"), st(10, 700, th.highlight())),
+                            prod ? QColor(0xE4, 0xF1, 0xEA) : QColor(0xE4, 0xEE, 0xFC),
+                            QMarginsF(8, 2, 8, 2));
+    V2Item *compareCard = article(badge, copy("comparison"), {compareWidth, size.height()},
+                                  [&](QSizeF body) { return comparison(body); });
+    compareCard->setObjectName(QStringLiteral("panel-comparison"));
+    tvp::place(compareCard, row, chartWidth + 14, 0, compareWidth, size.height());
+    if (prod) {
+        const qsizetype n = tvb::maps(kjson::at(group, "orders")).size();
+        auto *count =
+            tvb::pill(new tvb::Line(twl::num(double(n), language), st(10, 800, Qt::white)),
+                      QColor(0x22, 0x7C, 0x60), QMarginsF(8, 2, 8, 2));
+        V2Item *ordersCard = article(count, copy("order_list"), {ordersWidth, size.height()},
+                                     [&](QSizeF body) { return ordersList(body); });
+        ordersCard->setObjectName(QStringLiteral("panel-orders"));
+        tvp::place(ordersCard, row, chartWidth + compareWidth + 28, 0, ordersWidth, size.height());
+    }
+    return row;
+}
+
+V2Item *WorkloadBoard::chart(const kjson::Object &group, QSizeF size)
+{
+    const bool prod = production();
+    const twb::Theme th{prod};
+    V2Item *area = tvp::holder(size);
+    area->setObjectName(QStringLiteral("chart"));
+    const QStringList dates = twl::chartDates(tvb::map(kjson::at(payload(), "periods")));
+    const QString today = tvb::s(kjson::at(payload(), "today"));
+    const kjson::Object days = tvb::map(kjson::at(group, "days"));
+    const kjson::Object worked = tvb::map(kjson::at(group, "days_worked"));
+    QList<double> r, w;
+    double scale = 60;
+    for (const QString &d : dates) {
+        const std::string key = d.toStdString();
+        r.append(tvb::num0(kjson::at(days, key)));
+        w.append(tvb::num0(kjson::at(worked, key)));
+        scale = std::max(scale, r.last() + w.last());
+    }
+    const qreal legendHeight = 14;
+    const qreal columnsHeight = std::max<qreal>(0, size.height() - legendHeight - 7);
+    const qreal gap = prod ? 3 : 7;
+    const qreal colWidth = std::max<qreal>(0, (size.width() - 13 * gap - 5) / 14);
+    const QString language = lang();
+    const qreal totalHeight = 16;
+    const qreal dayHeight = 14;
+    const qreal dateHeight = 18;
+    const qreal barHeight =
+        std::max<qreal>(0, columnsHeight - totalHeight - dayHeight - dateHeight - 4);
+    for (int i = 0; i < 14; ++i) {
+        const qreal x = i * (colWidth + gap) + (i >= 7 ? 5 : 0);
+        V2Item *column = tvp::holder({colWidth, columnsHeight});
+        column->setObjectName(QStringLiteral("day"));
+        tvp::place(column, area, x, 0, colWidth, columnsHeight);
+        if (i == 7)
+            tvp::place(tvp::plate(QColor(0xD2, 0xC6, 0xEC), 0), area, x - 5, 0, 1, columnsHeight);
+        const double sum = r.at(i) + w.at(i);
+        auto *total = twb::fitted(sum > 0 ? twl::num(sum / 60, language) : QStringLiteral("—"),
+                                  st(12, 700, th.total()), colWidth);
+        total->setObjectName(QStringLiteral("day-total"));
+        tvp::place(total, column, 0, 0, colWidth);
+        const bool weekend = i % 7 >= 5;
+        const double worker = w.at(i);
+        const double rest = r.at(i);
+        V2Item *barArea =
+            new twb::Painted({colWidth, barHeight}, [=](QPainter &p, const QSizeF &s) {
+                const QRectF box(QPointF(), s);
+                if (weekend) {
+                    p.setBrush(QColor(0xFA, 0xF8, 0xF5));
+                } else {
+                    QLinearGradient fill(box.bottomLeft(), box.topLeft());
+                    fill.setColorAt(0, QColor(0xF2, 0xF6, 0xFC));
+                    fill.setColorAt(1, QColor(0xFA, 0xFC, 0xFE));
+                    p.setBrush(fill);
+                }
+                p.drawRoundedRect(box, 6, 6);
+                p.drawRect(QRectF(0, s.height() / 2, s.width(), s.height() / 2));
+                p.setBrush(QColor(0xDD, 0xE3, 0xEC));
+                p.drawRect(QRectF(0, s.height() - 1, s.width(), 1));
+            });
+        tvp::place(barArea, column, 0, totalHeight + 2, colWidth, barHeight);
+        qreal bottom = barHeight;
+        const qreal pieceWidth = colWidth * 0.72;
+        for (const auto &[value, color, key] :
+             {std::tuple{worker, th.worked(), "piece-worked"},
+              std::tuple{rest, th.remaining(), "piece-remaining"}}) {
+            if (!(value > 0))
+                continue;
+            const qreal h = value / scale * barHeight;
+            V2Box *piece = tvp::plate(color, 2);
+            piece->setObjectName(QLatin1String(key));
+            tvp::place(piece, barArea, (colWidth - pieceWidth) / 2, bottom - h, pieceWidth, h);
+            bottom -= h;
+        }
+        const QDate date = twl::date(dates.at(i));
+        auto *dayName =
+            twb::fitted(twl::weekday(date, language),
+                        st(10, 600, weekend ? QColor(0xB2, 0xA0, 0x8A) : th.muted()), colWidth);
+        tvp::place(dayName, column, 0, totalHeight + 2 + barHeight + 2, colWidth);
+        const bool isToday = dates.at(i) == today;
+        auto *dateLine = twb::fitted(
+            twl::shortDate(dates.at(i), language),
+            st(10, isToday ? 800 : 500, isToday ? QColor(Qt::white) : th.ink()), colWidth - 2);
+        const qreal dateTop = totalHeight + 2 + barHeight + 2 + dayHeight;
+        if (isToday) {
+            V2Box *badge = tvp::plate(QColor(0x20, 0x6B, 0xDD), 7);
+            badge->setObjectName(QStringLiteral("today"));
+            tvp::place(badge, column, 0, dateTop, colWidth, 16);
+        }
+        tvp::place(dateLine, column, 1, dateTop + (16 - dateLine->size().height()) / 2,
+                   colWidth - 2);
+    }
+    auto *legend = new V2Strip;
+    bool first = true;
+    for (const auto &[key, color] :
+         {std::pair{"worked", th.worked()}, std::pair{"remaining", th.remaining()},
+          std::pair{"total", th.total()}}) {
+        V2Box *square = tvp::plate(color, 2);
+        square->resize({8, 8});
+        legend->add(square, first ? 0 : 12);
+        legend->add(new tvb::Line(copy(key), st(10, 600, color)), 4);
+        first = false;
+    }
+    legend->resize(legend->size());
+    const qreal legendWidth = std::min(legend->size().width(), size.width());
+    tvp::place(legend, area, (size.width() - legendWidth) / 2, columnsHeight + 7, legendWidth);
+    return area;
+}
+
+V2Item *WorkloadBoard::comparison(QSizeF size)
+{
+    const bool prod = production();
+    const twb::Theme th{prod};
+    V2Item *area = tvp::holder(size);
+    area->setObjectName(QStringLiteral("comparison"));
+    const QList<const kjson::Object *> list = twl::compared(groups());
+    const QString currentKey = tvb::s(kjson::at(current(), "key"));
+    const int rows = twl::compareRows(size.height());
+    m_compareRows = rows;
+    const int pages = tvp::pagesOf(list.size(), rows);
+    const int page = int(m_steps % pages);
+    double scale = 1;
+    for (const kjson::Object *group : list)
+        scale = std::max(
+            scale,
+            tvb::num0(kjson::at(tvb::map(kjson::at(tvb::map(kjson::at(*group, "metrics")), "week")),
+                                "total_minutes")));
+    const qreal rowHeight = std::max<qreal>(0, (size.height() - 17) / rows);
+    const QString language = lang();
+    const QString pending = copy("pending_items");
+    for (int i = 0; i < rows; ++i) {
+        const qsizetype index = qsizetype(page) * rows + i;
+        if (index >= list.size())
+            break;
+        const kjson::Object &group = *list.at(index);
+        const kjson::Object week =
+            tvb::map(kjson::at(tvb::map(kjson::at(group, "metrics")), "week"));
+        const bool on = tvb::s(kjson::at(group, "key")) == currentKey;
+        V2Item *row;
+        if (prod && on)
+            row = tvp::plate(QColor(0xEF, 0xF6, 0xED), 8);
+        else
+            row = tvp::holder({size.width(), rowHeight});
+        row->setObjectName(on ? QStringLiteral("compare-current") : QStringLiteral("compare"));
+        tvp::place(row, area, 0, i * rowHeight, size.width(), rowHeight);
+        const qreal inset = 4;
+        const qreal w = size.width() - 2 * inset;
+        auto *groupName = new tvb::Line(
+            name(group),
+            st(13, 700,
+               on ? th.highlight() : (prod ? QColor(0x2E, 0x4A, 0x43) : QColor(0x1D, 0x3A, 0x66))));
+        groupName->setObjectName(QStringLiteral("compare-name"));
+        V2Item *total = totalHours(week, st(15, 800, th.total(), 1.1));
+        const qreal top = std::max<qreal>(2, (rowHeight - 45) / 2);
+        twb::atRight(total, row, inset + w, top);
+        tvp::place(groupName, row, inset, top, std::max<qreal>(0, w - total->size().width() - 8));
+        QString sub = twl::num(tvb::num0(kjson::at(week, "count")), language) + u' ' + pending;
+        const qint64 partial = tvp::whole(tvb::num0(kjson::at(week, "missing")));
+        if (partial >= 1)
+            sub += QStringLiteral(" · ") + QString::number(partial) + u' ' + copy("partial");
+        auto *subLine = new tvb::Line(sub, st(10, 500, th.muted()));
+        auto *figures = new V2Strip;
+        figures->add(new twb::Painted({8, 8}, [c = th.worked()](QPainter &p, const QSizeF &) {
+            tvb::paintDot(p, QPointF(0, 4), c);
+        }));
+        figures->add(
+            hours(tvb::num0(kjson::at(week, "worked_minutes")), st(11, 700, th.worked()), 10));
+        figures->add(new twb::Painted({8, 8},
+                                      [c = th.remaining()](QPainter &p, const QSizeF &) {
+                                          tvb::paintDot(p, QPointF(0, 4), c);
+                                      }),
+                     9);
+        figures->add(metricHours(week, st(11, 700, th.remaining()), 10));
+        figures->resize(figures->size());
+        const qreal line2 = top + total->size().height() + 1;
+        twb::atRight(figures, row, inset + w, line2);
+        tvp::place(subLine, row, inset, line2, std::max<qreal>(0, w - figures->size().width() - 8));
+        const qreal barTop =
+            line2 + std::max(subLine->size().height(), figures->size().height()) + 6;
+        tvp::place(twb::bar(w, 5, QColor(0xF0, 0xF4, 0xFA),
+                            {{tvb::num0(kjson::at(week, "worked_minutes")) / scale, th.worked()},
+                             {tvb::num0(kjson::at(week, "minutes")) / scale, th.remaining()}}),
+                   row, inset, barTop, w, 5);
+    }
+    auto *pagerLine =
+        new tvb::Line(twl::pager(page, pages), st(10, 600, th.muted()), Qt::AlignRight);
+    pagerLine->setObjectName(QStringLiteral("compare-pager"));
+    tvp::place(pagerLine, area, 0, size.height() - 17, size.width(), 17);
+    return area;
+}
+
+V2Item *WorkloadBoard::ordersList(QSizeF size)
+{
+    const twb::Theme th{true};
+    V2Item *area = tvp::holder(size);
+    area->setObjectName(QStringLiteral("orders"));
+    const QList<const kjson::Object *> orders = twb::objectsOf(kjson::at(current(), "orders"));
+    const int rows = twl::orderRows(size.height());
+    // Read by the rotation from the next group on; the list is already drawn with it.
+    m_ordersRows = rows;
+    const int pages = tvp::pagesOf(orders.size(), rows);
+    const int page = int(m_pageTick % pages);
+    const QString language = lang();
+    const QString today = tvb::s(kjson::at(payload(), "today"));
+    const qreal gap = 6;
+    const qreal unit = std::max<qreal>(0, size.width() - 4 * gap) / 47;
+    const qreal widths[] = {unit * 9, unit * 8, unit * 10, unit * 10, unit * 10};
+    const auto cols = [&](int i) {
+        qreal x = 0;
+        for (int c = 0; c < i; ++c)
+            x += widths[c] + gap;
+        return std::pair{x, widths[i]};
+    };
+    const QString headers[] = {QStringLiteral("OS"), copy("order_due"), copy("order_st"),
+                               copy("worked"), copy("remaining")};
+    for (int c = 0; c < 5; ++c) {
+        const auto [x, w] = cols(c);
+        tvp::place(new tvb::Line(headers[c], st(10, 700, th.muted()),
+                                 c == 0 ? Qt::AlignLeft : Qt::AlignRight),
+                   area, x, 2, w);
+    }
+    tvp::place(tvp::plate(th.line(), 0), area, 0, 18, size.width(), 1);
+    if (orders.isEmpty()) {
+        auto *empty = new tvb::Line(copy("order_empty"), st(12, 600, th.muted()), Qt::AlignHCenter);
+        empty->setObjectName(QStringLiteral("orders-empty"));
+        tvp::place(empty, area, 0, 19 + 16, size.width());
+    }
+    const auto b = [&](QColor color) { return st(12, 800, color, 1.1); };
+    for (int i = 0; i < rows; ++i) {
+        const qsizetype index = qsizetype(page) * rows + i;
+        if (index >= orders.size())
+            break;
+        const kjson::Object &order = *orders.at(index);
+        const bool missing = kjson::isTrue(kjson::at(order, "missing"));
+        V2Item *row = i % 2 == 1 ? static_cast<V2Item *>(tvp::plate(QColor(0xF5, 0xF9, 0xF6), 0))
+                                 : tvp::holder({size.width(), 26});
+        row->setObjectName(QStringLiteral("order"));
+        tvp::place(row, area, 0, 19 + i * 26, size.width(), 26);
+        tvp::place(tvp::plate(QColor(0xEC, 0xF1, 0xEE), 0), row, 0, 25, size.width(), 1);
+        {
+            const auto [x, w] = cols(0);
+            auto *code = new V2Strip;
+            code->add(new tvb::Line(tvb::s(kjson::at(order, "code")), b(th.ink())));
+            if (missing) {
+                auto *mark = new tvb::Line(QStringLiteral("!"), b(QColor(0xA8, 0x77, 0x29)));
+                mark->setObjectName(QStringLiteral("order-missing"));
+                code->add(mark, 2);
+            }
+            code->resize(code->size());
+            tvp::place(code, row, x, 5, std::min(code->size().width(), w));
+        }
+        {
+            const auto [x, w] = cols(1);
+            const QString due = tvb::s(kjson::at(order, "due"));
+            const bool late = !due.isEmpty() && due < today;
+            auto *dueLine = new tvb::Line(
+                due.isEmpty() ? QStringLiteral("—") : twl::shortDate(due, language),
+                st(12, 600, late ? QColor(0xB8, 0x49, 0x33) : th.muted()), Qt::AlignRight);
+            dueLine->setObjectName(late ? QStringLiteral("order-late")
+                                        : QStringLiteral("order-due"));
+            tvp::place(dueLine, row, x, 5, w);
+        }
+        const auto hrs = [&](const char *key, QColor color, bool dashable) -> V2Item * {
+            const double value = tvb::num0(kjson::at(order, key));
+            if (dashable && missing && value == 0)
+                return new tvb::Line(QStringLiteral("—"), b(color));
+            return hours(value, b(color), 9);
+        };
+        const std::tuple<int, const char *, QColor, bool> figures[] = {
+            {2, "planned_minutes", th.total(), true},
+            {3, "worked_minutes", th.worked(), false},
+            {4, "remaining_minutes", th.remaining(), true}};
+        for (const auto &[c, key, color, dashable] : figures) {
+            const auto [x, w] = cols(c);
+            V2Item *figure = hrs(key, color, dashable);
+            figure->setObjectName(QLatin1String(key));
+            twb::atRight(figure, row, x + w, 5, w);
+        }
+    }
+    auto *pagerLine =
+        new tvb::Line(twl::pager(page, pages), st(10, 600, th.muted()), Qt::AlignRight);
+    pagerLine->setObjectName(QStringLiteral("orders-pager"));
+    tvp::place(pagerLine, area, 0, size.height() - 17, size.width(), 17);
+    return area;
+}
+
+V2Item *WorkloadBoard::quality(const kjson::Object &group, qreal width)
+{
+    const bool prod = production();
+    const twb::Theme th{prod};
+    V2Item *row = tvp::holder({width, 96});
+    const kjson::Object metrics = tvb::map(kjson::at(group, "metrics"));
+    const kjson::Object backlog = tvb::map(kjson::at(metrics, "backlog"));
+    const kjson::Object overdue = tvb::map(kjson::at(metrics, "overdue"));
+    const kjson::Object noDue = tvb::map(kjson::at(metrics, "no_due"));
+    const kjson::Object sources = tvb::map(kjson::at(group, "sources"));
+    const QString language = lang();
+    const qreal unit = std::max<qreal>(0, width - 30) / 46;
+    const qreal widths[] = {unit * 12, unit * 10, unit * 10, unit * 14};
+    const QColor tints[] = {QColor(Qt::white), QColor(0xFB, 0xEE, 0xEC), QColor(Qt::white),
+                            QColor(0xFB, 0xF4, 0xE6)};
+    qreal x = 0;
+    for (int i = 0; i < 4; ++i) {
+        const qreal w = widths[i];
+        V2Box *stat = tvb::box(tvp::holder({1, 1}), tints[i], 12, {}, th.line());
+        stat->setObjectName(QStringLiteral("quality"));
+        tvp::place(stat, row, x, 0, w, 96);
+        const qreal inner = std::max<qreal>(0, w - 24);
+        QString caption;
+        if (i == 0) {
+            const auto [share, text] = twl::coverage(backlog, language);
+            auto *percent = new tvb::Line(text, st(20, 800, th.ink(), 1.0), Qt::AlignRight);
+            percent->setObjectName(QStringLiteral("coverage"));
+            V2Item *placed = twb::atRight(percent, stat, 12 + inner, 10, inner / 2);
+            tvp::place(new tvb::Line(copy("coverage"), st(12, 700, th.muted())), stat, 12, 14,
+                       std::max<qreal>(0, inner - placed->size().width() - 6));
+            V2Item *fill =
+                twb::bar(inner, 5, QColor(0xE4, 0xEA, 0xF0), {{share / 100, th.highlight()}});
+            fill->setObjectName(QStringLiteral("coverage-bar"));
+            fill->setData(0, std::clamp<qreal>(share / 100, 0, 1));
+            tvp::place(fill, stat, 12, 42, inner, 5);
+            QString sourcesLine = tvb::s(kjson::at(sources, "orders")) + u' ' + copy("orders");
+            if (!kjson::isTrue(kjson::at(tvb::map(kjson::at(data(), "config")), "productionOnly")))
+                sourcesLine += QStringLiteral(" · ") + tvb::s(kjson::at(sources, "tasks")) + u' ' +
+                               copy("tasks");
+            auto *note = new tvb::Txt(sourcesLine, st(11, 500, th.muted()), 2);
+            note->setObjectName(QStringLiteral("sources"));
+            tvp::place(note, stat, 12, 56, inner);
+        } else {
+            V2Item *figure = nullptr;
+            QString note;
+            if (i == 1) {
+                caption = copy("overdue");
+                figure = metricHours(overdue, st(20, 800, QColor(0xBA, 0x4C, 0x4C), 1.0), 13);
+                note = twl::num(tvb::num0(kjson::at(overdue, "count")), language) + u' ' +
+                       copy("items");
+            } else if (i == 2) {
+                caption = copy("no_due");
+                figure = metricHours(noDue, st(20, 800, th.ink(), 1.0), 13);
+                note =
+                    twl::num(tvb::num0(kjson::at(noDue, "count")), language) + u' ' + copy("items");
+            } else {
+                caption = copy("missing");
+                figure =
+                    new tvb::Line(twl::num(tvb::num0(kjson::at(backlog, "missing")), language) +
+                                      u' ' + copy("items"),
+                                  st(20, 800, QColor(0xA7, 0x7D, 0x2E), 1.0));
+                note = copy("quality_note");
+            }
+            tvp::place(new tvb::Line(caption, st(12, 700, th.muted())), stat, 12, 10, inner);
+            tvp::place(figure, stat, 12, 28, std::min(figure->size().width(), inner));
+            tvp::place(new tvb::Txt(note, st(11, 500, th.muted()), 2), stat, 12, 56, inner);
+        }
+        x += w + 10;
+    }
+    return row;
+}
+
+V2Item *WorkloadBoard::footer(qreal width)
+{
+    const twb::Theme th{production()};
+    V2Item *bar = tvp::holder({width, 25});
+    V2Item *dot = new twb::Painted({8, 8}, [](QPainter &p, const QSizeF &) {
+        tvb::paintDot(p, QPointF(0, 4), QColor(0x1F, 0x9D, 0x55));
+    });
+    tvp::place(dot, bar, 0, 8, 8, 8);
+    auto *live = new tvb::Line(copy("live"), st(11, 800, QColor(0x1F, 0x9D, 0x55)));
+    const qreal liveWidth = live->naturalWidth() + 1;
+    tvp::place(live, bar, 10, 5, liveWidth);
+    auto *updated = new tvb::Line(copy("updated") + u' ' + tvb::s(kjson::at(payload(), "updated")) +
+                                      QStringLiteral(" JST"),
+                                  st(11, 600, th.muted()), Qt::AlignRight);
+    updated->setObjectName(QStringLiteral("updated"));
+    V2Item *placed = twb::atRight(updated, bar, width, 5, width / 3);
+    auto *method = new tvb::Txt(copy("method"), st(10, 500, th.muted()), 2);
+    tvp::place(method, bar, 10 + liveWidth + 12, 0,
+               std::max<qreal>(0, placed->pos().x() - 10 - liveWidth - 24));
+    return bar;
+}
