@@ -24,6 +24,7 @@
 #include "kits/mail/search_screen.h"
 #include "kits/mail/send_job.h"
 #include "kits/mail/settings_pages.h"
+#include "kits/mail/sync_pages.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/signature_screen.h"
 #include "nav/area_registry.h"
@@ -536,10 +537,20 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new velmail::AppearancePage();
                        });
-    // The settings pages still to come.
-    for (const char *page : {"velmail::SyncPage", "velmail::AgendaPage", "velmail::BackupPage",
-                             "velmail::MailboxPlanScreen"})
-        registry.addPendingScreen(QString::fromLatin1(page));
+    registry.addScreen("velmail::SyncPage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::SyncPage();
+                       });
+    registry.addScreen("velmail::AgendaPage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::AgendaPage();
+                       });
+    registry.addScreen("velmail::BackupPage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::BackupPage();
+                       });
+    // The settings page still to come.
+    registry.addPendingScreen(QStringLiteral("velmail::MailboxPlanScreen"));
     // Mail waiting out its undo time goes at once when the program quits.
     registry.addQuitStep([] { return velmail::SendJob::flushAll(); });
     // First, before the session forgets its token; it never fails.
