@@ -4,7 +4,9 @@
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "kits/mail/attachments.h"
+#include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
+#include "kits/mail/plan_screens.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/sync_pages.h"
 #include "kits/mail/util.h"
@@ -17,6 +19,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace mail_test;
 
@@ -515,6 +520,190 @@ private Q_SLOTS:
         QFETCH(QString, email);
         QFETCH(QString, name);
         QCOMPARE(velmail::BackupPage::fileName(email, QDate(2025, 3, 1)), name);
+    }
+    // The mailbox plan and the quota strip.
+
+    void thePlanScreen_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<QColor>("bar");
+        QTest::addColumn<bool>("limits");
+        const QByteArray limits =
+            ",\"sendLimit\":{\"perHour\":100,\"perDay\":500,\"usedHour\":3,\"usedDay\":41}}";
+        const auto quota = [](const char *level) {
+            return QByteArray("{\"saas\":true,\"email\":\"ana@velmar.test\",\"company\":\"Acme\","
+                              "\"plan\":{\"name\":{\"pt\":\"Empresa\",\"en\":\"Business\"},"
+                              "\"label\":\"Plano\"},\"quota\":{\"level\":\"") +
+                   level + "\",\"pct\":80,\"used\":4294967296,\"limit\":5368709120}";
+        };
+        const QString warn = QStringLiteral("Your mailbox is 80% full. Delete old messages or talk "
+                                            "to your account administrator.");
+        QTest::newRow("warn") << quota("warn") + limits << warn << velmail::palette::kQuotaAmber
+                              << true;
+        QTest::newRow("critical") << quota("critical") + limits << warn
+                                  << velmail::palette::kQuotaCriticalBar << true;
+        QTest::newRow("normal, no limits")
+            << quota("ok") + ",\"sendLimit\":{}}" << QString()
+            << QColor() << false;
+    }
+    void thePlanScreen()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, banner);
+        QFETCH(QColor, bar);
+        QFETCH(bool, limits);
+        SyncEnv env;
+        env.server->on("GET", kApi + "saas/me", KScript::json(200, answer));
+        auto *screen = new velmail::MailboxPlanScreen;
+        QSignalSpy shown(screen, &velmail::MailboxPlanScreen::shown);
+        env.push(screen);
+        QVERIFY(kWaitFor([&] { return shown.count() == 1; }));
+        kDrainEvents();
+        QCOMPARE(env.text("velmail-plan-banner"), banner);
+        QCOMPARE(env.text("velmail-plan-name"), QStringLiteral("Plan: Business"));
+        auto *progress = env.find<QProgressBar>("velmail-plan-bar");
+        QCOMPARE(progress->value(), 800);
+        // No colour in the table: the accent.
+        QCOMPARE(progress->property("fill").value<QColor>(),
+                 bar.isValid() ? bar : velmail::currentTokens().accent);
+        QCOMPARE(env.text("velmail-plan-usage"), QStringLiteral("4 GB / 5 GB (80%)"));
+        QCOMPARE(env.find<QWidget>("velmail-plan-limits") != nullptr, limits);
+        if (limits) {
+            QCOMPARE(env.text("velmail-plan-limits-value"),
+                     QStringLiteral("100 per hour · 500 per day (recipients)"));
+            QCOMPARE(env.text("velmail-plan-limits-used"),
+                     QStringLiteral("Used now: 3 this hour · 41 today"));
+        }
+        QCOMPARE(env.text("velmail-plan-admin"),
+                 QStringLiteral("The plan is managed by Acme's administrator in the VelMail "
+                                "customer area."));
+        QVERIFY(kUnnamedControls(screen).isEmpty());
+
+        // F5 reads again.
+        QTest::keyClick(screen, Qt::Key_F5);
+        QVERIFY(kWaitFor([&] { return shown.count() == 2; }));
+        QCOMPARE(env.to("saas/me").size(), 2);
+    }
+
+    void aMailboxWithoutAPlan_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("not hosted") << 200 << QByteArray("{\"saas\":false,\"quota\":{}}");
+        QTest::newRow("the text true") << 200 << QByteArray("{\"saas\":\"true\"}");
+        QTest::newRow("failed") << 500 << QByteArray("{\"error\":\"boom\"}");
+    }
+    void aMailboxWithoutAPlan()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        SyncEnv env;
+        env.server->on("GET", kApi + "saas/me", KScript::json(status, answer));
+        auto *screen = new velmail::MailboxPlanScreen;
+        QSignalSpy shown(screen, &velmail::MailboxPlanScreen::shown);
+        env.push(screen);
+        QVERIFY(kWaitFor([&] { return shown.count() == 1; }));
+        kDrainEvents();
+        QVERIFY(!screen->showsFailure());
+        auto *none = env.find<velmail::KEmpty>("velmail-plan-none");
+        QVERIFY(none);
+        QCOMPARE(none->title(), QStringLiteral("This mailbox has no storage plan."));
+        QVERIFY(!env.find<QWidget>("velmail-plan-storage"));
+    }
+
+    void thePlanNameAndSizes()
+    {
+        const auto answer = [](const char *json) {
+            const std::optional<kjson::Value> parsed = kjson::parse(QByteArray(json));
+            return kjson::object(&*parsed);
+        };
+        const kjson::Object both = answer(
+            "{\"plan\":{\"name\":{\"pt\":\"Empresa\",\"en\":\"Business\"},\"label\":\"Plano\"}}");
+        QCOMPARE(velmail::mailboxPlanName(both, QStringLiteral("pt")), QStringLiteral("Empresa"));
+        QCOMPARE(velmail::mailboxPlanName(both, QStringLiteral("ja")), QStringLiteral("Business"));
+        const kjson::Object label = answer("{\"plan\":{\"label\":\"Plano\"}}");
+        QCOMPARE(velmail::mailboxPlanName(label, QStringLiteral("pt")), QStringLiteral("Plano"));
+        QCOMPARE(velmail::mailboxPlanName(answer("{\"plan\":\"x\"}"), QStringLiteral("en")),
+                 QString());
+        QCOMPARE(velmail::mailboxPlanName(answer("{}"), QStringLiteral("en")), QString());
+        const std::pair<double, const char *> sizes[] = {
+            {0, "0.0 MB"},           {5242880, "5.0 MB"},      {20971520, "20 MB"},
+            {536870912, "512 MB"},   {1073741824, "1 GB"},     {1610612736, "1.5 GB"},
+            {2147483648.0, "2 GB"},  {10737418240.0, "10 GB"}, {std::nan(""), "0.0 MB"}};
+        for (const auto &[bytes, text] : sizes)
+            QCOMPARE(velmail::mailboxSize(bytes), QString::fromUtf8(text));
+        // Values of another kind read as missing.
+        const std::optional<velmail::MailboxQuota> odd = velmail::MailboxQuota::of(
+            answer("{\"quota\":{\"level\":\"warn\",\"pct\":\"90\",\"used\":null}}"));
+        QVERIFY(odd);
+        QCOMPARE(odd->pct, 0.0);
+        QVERIFY(!velmail::MailboxQuota::of(answer("{\"quota\":[1]}")));
+    }
+
+    void theQuotaStrip_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QString>("text");
+        const QString warn = QStringLiteral("Your mailbox is 80% full. Delete old messages or talk "
+                                            "to your account administrator.");
+        QTest::newRow("warn") << 200
+                              << QByteArray("{\"saas\":true,\"quota\":{\"level\":\"warn\",\"pct\":80}}")
+                              << QColor("#FFF3CD") << QColor("#7A5B00") << warn;
+        QTest::newRow("critical")
+            << 200 << QByteArray("{\"saas\":true,\"quota\":{\"level\":\"critical\",\"pct\":80}}")
+            << QColor("#FFF3CD") << QColor("#7A5B00") << warn;
+        QTest::newRow("full") << 200
+                              << QByteArray("{\"saas\":true,\"quota\":{\"level\":\"full\"}}")
+                              << QColor("#FCE8E6") << QColor("#C5221F")
+                              << QStringLiteral("Your mailbox is FULL: you cannot receive or send "
+                                                "until you free space (delete messages or talk "
+                                                "to your account administrator).");
+        QTest::newRow("normal") << 200
+                                << QByteArray("{\"saas\":true,\"quota\":{\"level\":\"ok\"}}")
+                                << QColor() << QColor() << QString();
+        QTest::newRow("not hosted")
+            << 200 << QByteArray("{\"saas\":false,\"quota\":{\"level\":\"full\"}}") << QColor()
+            << QColor() << QString();
+        QTest::newRow("failed") << 500 << QByteArray("{}") << QColor() << QColor() << QString();
+    }
+    void theQuotaStrip()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QColor, ground);
+        QFETCH(QColor, ink);
+        QFETCH(QString, text);
+        SyncEnv env;
+        env.server->on("GET", kApi + "saas/me", KScript::json(status, answer));
+        env.server->on("GET", kApi + "saas/me", KScript::json(200, "{\"saas\":true}"));
+        auto *holder = new QWidget;
+        auto *column = new QVBoxLayout(holder);
+        auto *strip = new velmail::SaasQuotaBanner(holder);
+        column->addWidget(strip);
+        column->addStretch(1);
+        QSignalSpy answered(strip, &velmail::SaasQuotaBanner::answered);
+        env.push(holder);
+        QVERIFY(kWaitFor([&] { return answered.count() == 1; }));
+        kDrainEvents();
+        QCOMPARE(strip->text(), text);
+        if (text.isEmpty()) {
+            QVERIFY(!strip->isVisible());
+            QCOMPARE(strip->sizeHint(), QSize(0, 0));
+            return;
+        }
+        QVERIFY(strip->isVisible());
+        QVERIFY(strip->height() > 0);
+        QCOMPARE(strip->ground(), ground);
+        QCOMPARE(strip->ink(), ink);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->rect().center());
+        QVERIFY(kWaitFor([&] {
+            return qobject_cast<velmail::MailboxPlanScreen *>(env.navigator->top()) != nullptr;
+        }));
+        QVERIFY(kWaitFor([&] { return env.to("saas/me").size() == 2; }));
     }
 };
 

@@ -24,6 +24,7 @@
 #include "kits/mail/search_screen.h"
 #include "kits/mail/send_job.h"
 #include "kits/mail/settings_pages.h"
+#include "kits/mail/plan_screens.h"
 #include "kits/mail/sync_pages.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/signature_screen.h"
@@ -549,8 +550,11 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new velmail::BackupPage();
                        });
-    // The settings page still to come.
-    registry.addPendingScreen(QStringLiteral("velmail::MailboxPlanScreen"));
+    // The hosted mailbox's plan and storage (the quota strip and Account & privacy open it).
+    registry.addScreen("velmail::MailboxPlanScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::MailboxPlanScreen();
+                       });
     // Mail waiting out its undo time goes at once when the program quits.
     registry.addQuitStep([] { return velmail::SendJob::flushAll(); });
     // First, before the session forgets its token; it never fails.
