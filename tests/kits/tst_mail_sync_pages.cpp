@@ -102,8 +102,8 @@ const QByteArray kCardDav = "{\"url\":\"https://dav.x.test/u/carddavhome/card/\"
 /// The figures under the backup card, by key.
 QString figure(QWidget *root, const char *key)
 {
-    QWidget *box = root->findChild<QWidget *>(QStringLiteral("velmail-backup-") +
-                                              QString::fromLatin1(key));
+    QWidget *box =
+        root->findChild<QWidget *>(QStringLiteral("velmail-backup-") + QString::fromLatin1(key));
     auto *value = box ? box->findChild<QLabel *>(QStringLiteral("velmail-backup-value")) : nullptr;
     return value ? value->text() : QString();
 }
@@ -184,10 +184,10 @@ private Q_SLOTS:
         QCOMPARE(env.snack(), QStringLiteral("CardDAV saved"));
         QVERIFY(page->configured());
         QVERIFY(env.find<QPushButton>("velmail-sync-cd-sync")->isEnabled());
-        QCOMPARE(env.text("velmail-sync-cd-last"),
-                 QStringLiteral("last: ") +
-                     velmail::longDate(
-                         QDateTime::fromMSecsSinceEpoch(1735689600000).toLocalTime()));
+        QCOMPARE(
+            env.text("velmail-sync-cd-last"),
+            QStringLiteral("last: ") +
+                velmail::longDate(QDateTime::fromMSecsSinceEpoch(1735689600000).toLocalTime()));
         QCOMPARE(env.find<QLineEdit>("velmail-sync-cd-password")->placeholderText(),
                  QStringLiteral("•••••• (keep)"));
 
@@ -310,13 +310,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pill");
         QTest::addColumn<QString>("agendaSub");
         QTest::addColumn<QString>("button");
-        QTest::newRow("connected, no address")
-            << ",\"google\":{\"connected\":true,\"email\":\"\"}" << "Connected" << "Connected"
-            << "Reconnect";
+        QTest::newRow("connected, no address") << ",\"google\":{\"connected\":true,\"email\":\"\"}"
+                                               << "Connected"
+                                               << "Connected"
+                                               << "Reconnect";
         QTest::newRow("connected") << ",\"google\":{\"connected\":true,\"email\":\"a@gmail.test\"}"
-                                   << "Connected" << "Connected · a@gmail.test" << "Reconnect";
+                                   << "Connected"
+                                   << "Connected · a@gmail.test"
+                                   << "Reconnect";
         QTest::newRow("not connected")
-            << "" << "Not connected"
+            << ""
+            << "Not connected"
             << "Connecting needs Google’s own sign-in, which only happens in the browser. We "
                "open the webmail page; come back to the app afterwards."
             << "Connect";
@@ -367,7 +371,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QStringList>("figures");
         QTest::newRow("full") << 200
-                              << QByteArray("{\"messages\":1240,\"bytes\":52428800,\"contacts\":38}")
+                              << QByteArray(
+                                     "{\"messages\":1240,\"bytes\":52428800,\"contacts\":38}")
                               << QStringList{"1240", "50.0 MB", "38", "0"};
         QTest::newRow("no size") << 200 << QByteArray("{\"messages\":3,\"bytes\":0,\"events\":2}")
                                  << QStringList{"3", "—", "0", "2"};
@@ -491,9 +496,9 @@ private Q_SLOTS:
                                   exchange->finish();
                               });
         }
-        const QString path = velmail::attachmentDirectory() + QLatin1Char('/') +
-                             velmail::BackupPage::fileName(QStringLiteral("ana@velmar.test"),
-                                                           QDate::currentDate());
+        const QString path =
+            velmail::attachmentDirectory() + QLatin1Char('/') +
+            velmail::BackupPage::fileName(QStringLiteral("ana@velmar.test"), QDate::currentDate());
         QFile::remove(path);
         auto *page = env.push(new velmail::BackupPage(&env.ctl));
         QSignalSpy ended(page, &velmail::BackupPage::downloadEnded);
@@ -512,8 +517,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::newRow("plus and at") << "ana+x@velmar.test"
                                      << "velmail-backup-ana_x_velmar.test-2025-03-01.zip";
-        QTest::newRow("none") << "" << "velmail-backup-velmail-2025-03-01.zip";
-        QTest::newRow("path and accents") << "../é b@x" << "velmail-backup-..___b_x-2025-03-01.zip";
+        QTest::newRow("none") << ""
+                              << "velmail-backup-velmail-2025-03-01.zip";
+        QTest::newRow("path and accents") << "../é b@x"
+                                          << "velmail-backup-..___b_x-2025-03-01.zip";
     }
     void theBackupName()
     {
@@ -544,8 +551,7 @@ private Q_SLOTS:
         QTest::newRow("critical") << quota("critical") + limits << warn
                                   << velmail::palette::kQuotaCriticalBar << true;
         QTest::newRow("normal, no limits")
-            << quota("ok") + ",\"sendLimit\":{}}" << QString()
-            << QColor() << false;
+            << quota("ok") + ",\"sendLimit\":{}}" << QString() << QColor() << false;
     }
     void thePlanScreen()
     {
@@ -628,9 +634,9 @@ private Q_SLOTS:
                  QString());
         QCOMPARE(velmail::mailboxPlanName(answer("{}"), QStringLiteral("en")), QString());
         const std::pair<double, const char *> sizes[] = {
-            {0, "0.0 MB"},           {5242880, "5.0 MB"},      {20971520, "20 MB"},
-            {536870912, "512 MB"},   {1073741824, "1 GB"},     {1610612736, "1.5 GB"},
-            {2147483648.0, "2 GB"},  {10737418240.0, "10 GB"}, {std::nan(""), "0.0 MB"}};
+            {0, "0.0 MB"},          {5242880, "5.0 MB"},      {20971520, "20 MB"},
+            {536870912, "512 MB"},  {1073741824, "1 GB"},     {1610612736, "1.5 GB"},
+            {2147483648.0, "2 GB"}, {10737418240.0, "10 GB"}, {std::nan(""), "0.0 MB"}};
         for (const auto &[bytes, text] : sizes)
             QCOMPARE(velmail::mailboxSize(bytes), QString::fromUtf8(text));
         // Values of another kind read as missing.
@@ -651,19 +657,18 @@ private Q_SLOTS:
         const QString warn = QStringLiteral("Your mailbox is 80% full. Delete old messages or talk "
                                             "to your account administrator.");
         QTest::newRow("warn") << 200
-                              << QByteArray("{\"saas\":true,\"quota\":{\"level\":\"warn\",\"pct\":80}}")
+                              << QByteArray(
+                                     "{\"saas\":true,\"quota\":{\"level\":\"warn\",\"pct\":80}}")
                               << QColor("#FFF3CD") << QColor("#7A5B00") << warn;
         QTest::newRow("critical")
             << 200 << QByteArray("{\"saas\":true,\"quota\":{\"level\":\"critical\",\"pct\":80}}")
             << QColor("#FFF3CD") << QColor("#7A5B00") << warn;
-        QTest::newRow("full") << 200
-                              << QByteArray("{\"saas\":true,\"quota\":{\"level\":\"full\"}}")
+        QTest::newRow("full") << 200 << QByteArray("{\"saas\":true,\"quota\":{\"level\":\"full\"}}")
                               << QColor("#FCE8E6") << QColor("#C5221F")
                               << QStringLiteral("Your mailbox is FULL: you cannot receive or send "
                                                 "until you free space (delete messages or talk "
                                                 "to your account administrator).");
-        QTest::newRow("normal") << 200
-                                << QByteArray("{\"saas\":true,\"quota\":{\"level\":\"ok\"}}")
+        QTest::newRow("normal") << 200 << QByteArray("{\"saas\":true,\"quota\":{\"level\":\"ok\"}}")
                                 << QColor() << QColor() << QString();
         QTest::newRow("not hosted")
             << 200 << QByteArray("{\"saas\":false,\"quota\":{\"level\":\"full\"}}") << QColor()

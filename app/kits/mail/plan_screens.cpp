@@ -7,9 +7,9 @@
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/saas_api.h"
 #include "kits/mail/strings.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/screen_frame.h"
-#include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 
 #include <QHBoxLayout>
@@ -93,8 +93,8 @@ QWidget *card(const QString &key, const QString &iconName, const QString &title,
 /// The red notice of the plan screen.
 QLabel *banner(const QString &text, QWidget *parent)
 {
-    QLabel *label = velmail::kitLabel(text, 13, velmail::palette::kQuotaFullInk, parent,
-                                      QFont::DemiBold, true);
+    QLabel *label =
+        velmail::kitLabel(text, 13, velmail::palette::kQuotaFullInk, parent, QFont::DemiBold, true);
     label->setObjectName(QStringLiteral("velmail-plan-banner"));
     label->setContentsMargins(14, 12, 14, 12);
     label->setStyleSheet(QStringLiteral("QLabel{background:%1;border-radius:12px;}")
@@ -140,8 +140,8 @@ QString mailboxPlanName(const kjson::Object &answer, const QString &lang)
         return {};
     const kjson::Object names = mapOf(*plan, "name").value_or(kjson::Object());
     const QByteArray code = lang.toUtf8();
-    for (const std::string_view key : {std::string_view(code.constData(), size_t(code.size())),
-                                       std::string_view("en")}) {
+    for (const std::string_view key :
+         {std::string_view(code.constData(), size_t(code.size())), std::string_view("en")}) {
         if (const kjson::Value *name = kjson::at(names, key); name && !name->is_null())
             return kjson::str(names, key);
     }
@@ -223,7 +223,8 @@ void MailboxPlanScreen::rebuild()
 {
     const Tokens tokens = currentTokens();
     if (!m_answer) {
-        auto *empty = new KEmpty(QStringLiteral("info"), t("saas_not_saas"), t("saas_not_saas_sub"));
+        auto *empty =
+            new KEmpty(QStringLiteral("info"), t("saas_not_saas"), t("saas_not_saas_sub"));
         empty->setObjectName(QStringLiteral("velmail-plan-none"));
         m_frame->showContent(empty);
         return;
@@ -243,9 +244,9 @@ void MailboxPlanScreen::rebuild()
     QWidget *storage = card(QStringLiteral("velmail-plan-storage"), QStringLiteral("mail"),
                             kjson::str(answer, "email"), page);
     auto *storageColumn = static_cast<QVBoxLayout *>(storage->layout());
-    QLabel *plan = kitLabel(t("saas_f_plan") + QStringLiteral(": ") +
-                                mailboxPlanName(answer, SaasApi::lang()),
-                            13.5, tokens.ink, storage, QFont::DemiBold, true);
+    QLabel *plan =
+        kitLabel(t("saas_f_plan") + QStringLiteral(": ") + mailboxPlanName(answer, SaasApi::lang()),
+                 13.5, tokens.ink, storage, QFont::DemiBold, true);
     plan->setObjectName(QStringLiteral("velmail-plan-name"));
     storageColumn->addWidget(plan);
     auto *bar = new QProgressBar(storage);
@@ -264,7 +265,8 @@ void MailboxPlanScreen::rebuild()
                              12.5, tokens.muted, storage);
     usage->setObjectName(QStringLiteral("velmail-plan-usage"));
     storageColumn->addWidget(usage);
-    QLabel *rules = kitLabel(t("saas_full_rules"), 12.5, tokens.muted, storage, QFont::Normal, true);
+    QLabel *rules =
+        kitLabel(t("saas_full_rules"), 12.5, tokens.muted, storage, QFont::Normal, true);
     rules->setObjectName(QStringLiteral("velmail-plan-rules"));
     storageColumn->addWidget(rules);
     column->addWidget(storage);
@@ -274,23 +276,23 @@ void MailboxPlanScreen::rebuild()
         QWidget *send = card(QStringLiteral("velmail-plan-limits"), QStringLiteral("send"),
                              t("saas_limits"), page);
         auto *sendColumn = static_cast<QVBoxLayout *>(send->layout());
-        QLabel *allowed = kitLabel(
-            t("saas_limits_val", {{QStringLiteral("h"), kjson::str(*limits, "perHour")},
-                                  {QStringLiteral("d"), kjson::str(*limits, "perDay")}}),
-            13, tokens.ink, send, QFont::Normal, true);
+        QLabel *allowed =
+            kitLabel(t("saas_limits_val", {{QStringLiteral("h"), kjson::str(*limits, "perHour")},
+                                           {QStringLiteral("d"), kjson::str(*limits, "perDay")}}),
+                     13, tokens.ink, send, QFont::Normal, true);
         allowed->setObjectName(QStringLiteral("velmail-plan-limits-value"));
         sendColumn->addWidget(allowed);
-        QLabel *used = kitLabel(
-            t("saas_limits_used", {{QStringLiteral("h"), kjson::str(*limits, "usedHour")},
-                                   {QStringLiteral("d"), kjson::str(*limits, "usedDay")}}),
-            12.5, tokens.muted, send, QFont::Normal, true);
+        QLabel *used =
+            kitLabel(t("saas_limits_used", {{QStringLiteral("h"), kjson::str(*limits, "usedHour")},
+                                            {QStringLiteral("d"), kjson::str(*limits, "usedDay")}}),
+                     12.5, tokens.muted, send, QFont::Normal, true);
         used->setObjectName(QStringLiteral("velmail-plan-limits-used"));
         sendColumn->addWidget(used);
         column->addWidget(send);
     }
-    QLabel *admin =
-        kitLabel(t("saas_storage_admin", {{QStringLiteral("company"), kjson::str(answer, "company")}}),
-                 12.5, tokens.muted, page, QFont::Normal, true);
+    QLabel *admin = kitLabel(
+        t("saas_storage_admin", {{QStringLiteral("company"), kjson::str(answer, "company")}}), 12.5,
+        tokens.muted, page, QFont::Normal, true);
     admin->setObjectName(QStringLiteral("velmail-plan-admin"));
     column->addWidget(admin);
     column->addStretch(1);
@@ -363,8 +365,8 @@ QSize SaasQuotaBanner::sizeHint() const
     font.setPixelSize(13);
     font.setWeight(QFont::DemiBold);
     const int width = std::max(200, this->width()) - 16 - 18 - 10 - 16;
-    const QRect box = QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000),
-                                                      Qt::TextWordWrap, text());
+    const QRect box =
+        QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text());
     return {200, box.height() + 20};
 }
 
@@ -374,7 +376,8 @@ void SaasQuotaBanner::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.fillRect(rect(), ground());
-    KIcons::named(QStringLiteral("storage"), ink()).paint(&p, QRect(16, (height() - 18) / 2, 18, 18));
+    KIcons::named(QStringLiteral("storage"), ink())
+        .paint(&p, QRect(16, (height() - 18) / 2, 18, 18));
     QFont font = this->font();
     font.setPixelSize(13);
     font.setWeight(QFont::DemiBold);

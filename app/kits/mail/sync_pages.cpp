@@ -79,11 +79,10 @@ QWidget *offerSheet(const QString &name, const velmail::Tokens &tokens)
                                                           {"open", "kit_open_with"}};
     for (const auto &[value, text] : rows) {
         const QString choice = QString::fromLatin1(value);
-        auto *button = new QPushButton(
-            velmail::icon(choice == u"save" ? QStringLiteral("download")
-                                            : QStringLiteral("external"),
-                          tokens.ink),
-            t(text), sheet);
+        auto *button = new QPushButton(velmail::icon(choice == u"save" ? QStringLiteral("download")
+                                                                       : QStringLiteral("external"),
+                                                     tokens.ink),
+                                       t(text), sheet);
         button->setObjectName(QStringLiteral("velmail-file-offer-") + choice);
         button->setIconSize(QSize(20, 20));
         button->setMinimumHeight(48);
@@ -102,8 +101,8 @@ QWidget *offerSheet(const QString &name, const velmail::Tokens &tokens)
 /// A section heading of the pages.
 QLabel *heading(const QString &text, qreal pixels, QWidget *parent)
 {
-    QLabel *label =
-        velmail::kitLabel(text, pixels, velmail::currentTokens().ink, parent, QFont::DemiBold, true);
+    QLabel *label = velmail::kitLabel(text, pixels, velmail::currentTokens().ink, parent,
+                                      QFont::DemiBold, true);
     return label;
 }
 
@@ -138,8 +137,8 @@ QWidget *providerRow(const QString &key, const QString &title, const QString &su
     badge->setFixedSize(36, 36);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(velmail::icon(QStringLiteral("calendar"), tokens.ink).pixmap(18, 18));
-    badge->setStyleSheet(QStringLiteral("QLabel{background:%1;border-radius:18px;}")
-                             .arg(tokens.soft.name()));
+    badge->setStyleSheet(
+        QStringLiteral("QLabel{background:%1;border-radius:18px;}").arg(tokens.soft.name()));
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -152,10 +151,9 @@ QWidget *providerRow(const QString &key, const QString &title, const QString &su
     texts->addWidget(subText);
     row->addLayout(texts, 1);
     if (soon) {
-        QWidget *pill =
-            velmail::settingsPill(t("soon"), card, velmail::palette::kStatusAmberFill,
-                                  velmail::palette::kStatusAmberInk,
-                                  velmail::palette::kStatusAmberEdge);
+        QWidget *pill = velmail::settingsPill(t("soon"), card, velmail::palette::kStatusAmberFill,
+                                              velmail::palette::kStatusAmberInk,
+                                              velmail::palette::kStatusAmberEdge);
         pill->setObjectName(QStringLiteral("velmail-agenda-soon"));
         row->addWidget(pill, 0, Qt::AlignVCenter);
     } else if (action) {
@@ -321,7 +319,8 @@ SyncPage::SyncPage(QPointer<SettingsCtl> ctl, QWidget *parent)
     user.hint = t("set_carddav_user_ph");
     user.keyboard = Qt::ImhNoAutoUppercase;
     user.top = 12;
-    m_user = addSettingsText(formColumn, t("imap_user"), QStringLiteral("velmail-sync-cd-user"), user);
+    m_user =
+        addSettingsText(formColumn, t("imap_user"), QStringLiteral("velmail-sync-cd-user"), user);
     SettingsTextOptions secret;
     secret.hint = t("app_carddav_pass_ph");
     secret.obscure = true;
@@ -398,8 +397,7 @@ void SyncPage::rebuildGoogle()
         m_google->hide();
         m_google->deleteLater();
     }
-    const std::optional<Settings> &settings =
-        m_ctl ? m_ctl->settings() : std::optional<Settings>();
+    const std::optional<Settings> &settings = m_ctl ? m_ctl->settings() : std::optional<Settings>();
     const bool connected = settings && settings->googleConnected;
     const QString address = settings ? settings->googleEmail.trimmed() : QString();
     auto *card = new SoftCard(this);
@@ -432,12 +430,13 @@ void SyncPage::rebuildGoogle()
         row->addStretch(1);
     }
     column->addLayout(row);
-    QLabel *hint = kitLabel(t("app_google_web_hint"), 12.5, tokens.muted, card, QFont::Normal, true);
+    QLabel *hint =
+        kitLabel(t("app_google_web_hint"), 12.5, tokens.muted, card, QFont::Normal, true);
     hint->setObjectName(QStringLiteral("velmail-sync-google-hint"));
     column->addWidget(hint);
-    QPushButton *go = outlined(QStringLiteral("external"),
-                               t(connected ? "app_reconnect" : "app_connect"),
-                               QStringLiteral("velmail-sync-google-connect"), card);
+    QPushButton *go =
+        outlined(QStringLiteral("external"), t(connected ? "app_reconnect" : "app_connect"),
+                 QStringLiteral("velmail-sync-google-connect"), card);
     QPointer<SyncPage> self(this);
     connect(go, &QPushButton::clicked, this, [self] {
         if (self)
@@ -555,8 +554,7 @@ QCoro::Task<void> SyncPage::syncCardDav()
         if (self) {
             toast(self, QStringLiteral("CardDAV: ") +
                             QString::number(kjson::integer(pulled, "added")) + t("gc_result_b") +
-                            QString::number(kjson::integer(pulled, "updated")) +
-                            t("gc_result_c"));
+                            QString::number(kjson::integer(pulled, "updated")) + t("gc_result_c"));
             AppState::instance().bump();
         }
     } catch (...) {
@@ -698,8 +696,7 @@ void AgendaPage::rebuild()
     auto *column = new QVBoxLayout(m_list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    const std::optional<Settings> &settings =
-        m_ctl ? m_ctl->settings() : std::optional<Settings>();
+    const std::optional<Settings> &settings = m_ctl ? m_ctl->settings() : std::optional<Settings>();
     const bool connected = settings && settings->googleConnected;
     const QString address = settings ? settings->googleEmail.trimmed() : QString();
     QString sub = t("app_google_web_hint");
@@ -708,15 +705,16 @@ void AgendaPage::rebuild()
         if (!address.isEmpty())
             sub += QStringLiteral(" · ") + address;
     }
-    QPushButton *go = outlined(QStringLiteral("external"),
-                               t(connected ? "app_reconnect" : "app_connect"),
-                               QStringLiteral("velmail-agenda-google-connect"), nullptr);
+    QPushButton *go =
+        outlined(QStringLiteral("external"), t(connected ? "app_reconnect" : "app_connect"),
+                 QStringLiteral("velmail-agenda-google-connect"), nullptr);
     QPointer<AgendaPage> self(this);
     connect(go, &QPushButton::clicked, this, [self] {
         if (self)
             openWeb(self, SyncPage::webConfigUrl());
     });
-    column->addWidget(providerRow(QStringLiteral("google"), t("cal_google"), sub, false, go, m_list));
+    column->addWidget(
+        providerRow(QStringLiteral("google"), t("cal_google"), sub, false, go, m_list));
     column->addWidget(providerRow(QStringLiteral("apple"), QStringLiteral("Apple (CalDAV)"),
                                   QStringLiteral("iCloud · CardDAV/CalDAV"), true, nullptr,
                                   m_list));
@@ -770,10 +768,9 @@ BackupPage::BackupPage(QPointer<SettingsCtl> ctl, QWidget *parent)
     m_bar->setObjectName(QStringLiteral("velmail-backup-bar"));
     m_bar->setFixedHeight(5);
     m_bar->setTextVisible(false);
-    m_bar->setStyleSheet(
-        QStringLiteral("QProgressBar{border:0;border-radius:2px;background:%1;}"
-                       "QProgressBar::chunk{border-radius:2px;background:%2;}")
-            .arg(tokens.line.name(), tokens.accent.name()));
+    m_bar->setStyleSheet(QStringLiteral("QProgressBar{border:0;border-radius:2px;background:%1;}"
+                                        "QProgressBar::chunk{border-radius:2px;background:%2;}")
+                             .arg(tokens.line.name(), tokens.accent.name()));
     progressColumn->addWidget(m_bar);
     m_progressText = kitLabel(QString(), 12.5, tokens.muted, m_progress, QFont::Normal, true);
     m_progressText->setObjectName(QStringLiteral("velmail-backup-progress-text"));

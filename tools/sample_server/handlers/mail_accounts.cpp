@@ -248,20 +248,19 @@ bool kMailAccountsAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttp
             answer(exchange, 200, {{"saas", false}});
             return true;
         }
-        answer(exchange, 200,
-               {{"saas", true},
-                {"email", email},
-                {"company", "Acme"},
-                {"plan", QJsonObject{{"name", QJsonObject{{"pt", "Empresa"}, {"en", "Business"}}},
-                                     {"label", "Plano"}}},
-                {"quota", QJsonObject{{"level", "warn"},
-                                      {"pct", 90},
-                                      {"used", 943'718'400LL},
-                                      {"limit", 1'048'576'000LL}}},
-                {"sendLimit", QJsonObject{{"perHour", 100},
-                                          {"perDay", 500},
-                                          {"usedHour", 3},
-                                          {"usedDay", 41}}}});
+        answer(
+            exchange, 200,
+            {{"saas", true},
+             {"email", email},
+             {"company", "Acme"},
+             {"plan", QJsonObject{{"name", QJsonObject{{"pt", "Empresa"}, {"en", "Business"}}},
+                                  {"label", "Plano"}}},
+             {"quota", QJsonObject{{"level", "warn"},
+                                   {"pct", 90},
+                                   {"used", 943'718'400LL},
+                                   {"limit", 1'048'576'000LL}}},
+             {"sendLimit",
+              QJsonObject{{"perHour", 100}, {"perDay", 500}, {"usedHour", 3}, {"usedDay", 41}}}});
         return true;
     }
     return false;

@@ -1774,8 +1774,9 @@ const QByteArray &backupOf(const Box &box)
         const QByteArray when = m.date.toUTC().toString(Qt::RFC2822Date).toUtf8();
         mbox += "From " + m.fromAddr.toUtf8() + " " +
                 m.date.toUTC().toString(QStringLiteral("ddd MMM d hh:mm:ss yyyy")).toUtf8() +
-                "\nFrom: " + m.fromName.toUtf8() + " <" + m.fromAddr.toUtf8() + ">\nTo: " +
-                m.toAddr.toUtf8() + "\nSubject: " + m.subject.toUtf8() + "\nDate: " + when +
+                "\nFrom: " + m.fromName.toUtf8() + " <" + m.fromAddr.toUtf8() +
+                ">\nTo: " + m.toAddr.toUtf8() + "\nSubject: " + m.subject.toUtf8() +
+                "\nDate: " + when +
                 "\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"b1\"\n\n--b1\n"
                 "Content-Type: text/plain; charset=utf-8\n\n" +
                 (m.text.isEmpty() ? m.snippet : m.text).toUtf8() +
@@ -2047,7 +2048,8 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     }
     if (path == u"carddav/sync") {
         if (!box->carddavConfigured) {
-            answer(exchange, 400, {{"error", "not_configured"}, {"message", "CardDAV não configurado."}});
+            answer(exchange, 400,
+                   {{"error", "not_configured"}, {"message", "CardDAV não configurado."}});
             return true;
         }
         box->carddavLastSync = QDateTime::currentMSecsSinceEpoch();
