@@ -7,6 +7,7 @@
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_list.h"
 #include "kits/mail/notifications.h"
+#include "kits/mail/plan_screens.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -237,6 +238,31 @@ private Q_SLOTS:
         QVERIFY(banner);
         QCOMPARE(banner->text(),
                  QStringLiteral("You're offline — showing what was saved on this device."));
+    }
+
+    void theQuotaStripIsAskedOnceAndOutlivesAnOfflineChange()
+    {
+        HomeEnv env;
+        env.server->on("GET", kApi + "saas/me",
+                       KScript::json(200, "{\"saas\":true,\"quota\":{\"level\":\"warn\","
+                                          "\"pct\":80}}"));
+        env.open();
+        auto *strip = env.home->findChild<velmail::SaasQuotaBanner *>();
+        QVERIFY(strip);
+        QVERIFY(kWaitFor([&] { return strip->isVisible(); }));
+        const QPointer<velmail::SaasQuotaBanner> kept(strip);
+        kAwait(env.state().cache().flush());
+        env.server->stop();
+        env.home->refresh();
+        QVERIFY(kSettle());
+        env.home->chooseTab("principal");
+        QVERIFY(kSettle());
+        QVERIFY(env.home->offline());
+        QVERIFY(env.home->findChild<velmail::OfflineBanner *>());
+        QVERIFY(kept);
+        QVERIFY(kept->isVisible());
+        QCOMPARE(env.home->findChildren<velmail::SaasQuotaBanner *>().size(), 1);
+        QCOMPARE(env.to("saas/me").size(), 1);
     }
 
     void nothingSavedShowsTheError()

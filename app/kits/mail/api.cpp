@@ -245,12 +245,15 @@ QCoro::Task<void> Api::download(QString path, std::optional<kjson::Object> query
         received += chunk.size();
         if (writable && file.write(chunk) != chunk.size())
             writable = false;
+        // Told per piece written (the network layer's own progress signal is throttled and
+        // may stay silent while a fast body arrives); the total is the announced length.
+        if (onProgress && !chunk.isEmpty()) {
+            bool known = false;
+            const qint64 total =
+                reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            onProgress(received, known ? total : -1);
+        }
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [onProgress](qint64 received, qint64 total) {
-                         if (onProgress)
-                             onProgress(received, total);
-                     });
     if (!reply->isFinished())
         co_await qCoro(reply.data(), &QNetworkReply::finished);
     watch->stop();

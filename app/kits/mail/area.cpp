@@ -18,6 +18,7 @@
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
 #include "kits/mail/mail_list.h"
+#include "kits/mail/plan_screens.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/saas_api.h"
 #include "kits/mail/scheduled_screen.h"
@@ -26,6 +27,7 @@
 #include "kits/mail/settings_pages.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/signature_screen.h"
+#include "kits/mail/sync_pages.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
@@ -536,10 +538,23 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new velmail::AppearancePage();
                        });
-    // The settings pages still to come.
-    for (const char *page : {"velmail::SyncPage", "velmail::AgendaPage", "velmail::BackupPage",
-                             "velmail::MailboxPlanScreen"})
-        registry.addPendingScreen(QString::fromLatin1(page));
+    registry.addScreen("velmail::SyncPage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::SyncPage();
+                       });
+    registry.addScreen("velmail::AgendaPage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::AgendaPage();
+                       });
+    registry.addScreen("velmail::BackupPage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::BackupPage();
+                       });
+    // The hosted mailbox's plan and storage (the quota strip and Account & privacy open it).
+    registry.addScreen("velmail::MailboxPlanScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::MailboxPlanScreen();
+                       });
     // Mail waiting out its undo time goes at once when the program quits.
     registry.addQuitStep([] { return velmail::SendJob::flushAll(); });
     // First, before the session forgets its token; it never fails.

@@ -185,6 +185,7 @@ private:
     QStackedLayout *m_listStack = nullptr;
     QPointer<QWidget> m_bar;
     QPointer<QWidget> m_columnTop;
+    QPointer<QWidget> m_quotaBanner;
     QPointer<QWidget> m_listState;
     QPointer<QWidget> m_side;
     QPointer<FolderDrawer> m_sideDrawer;

@@ -9,6 +9,7 @@
 #include "kits/mail/home_screen.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_list.h"
+#include "kits/mail/plan_screens.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
 #include "nav/screen_registry.h"
@@ -448,7 +449,12 @@ void HomeScreen::rebuildColumnTop()
     if (showTabs())
         column->addWidget(tabsBar());
     column->addWidget(filterBar());
-    home_views_detail::replace(m_columnTop, top, m_column, 0);
+    // The quota strip is made once per home and stays above the rebuilt top.
+    if (!m_quotaBanner) {
+        m_quotaBanner = new SaasQuotaBanner(m_columnWidget);
+        m_column->insertWidget(0, m_quotaBanner);
+    }
+    home_views_detail::replace(m_columnTop, top, m_column, 1);
 }
 
 void HomeScreen::rebuildListState()

@@ -42,6 +42,11 @@ inline const QColor kOnAccent{0xFF, 0xFF, 0xFF};
 /// The mail home: the archive swipe's green and the quota bar's amber (its red is `kDanger`).
 inline const QColor kSwipeArchive{0x18, 0x80, 0x38};
 inline const QColor kQuotaAmber{0xF9, 0xAB, 0x00};
+/// The storage bar of a mailbox that is critical or full.
+inline const QColor kQuotaCriticalBar{0xD9, 0x30, 0x25};
+/// The strip and notice of a full mailbox.
+inline const QColor kQuotaFullFill{0xFC, 0xE8, 0xE6};
+inline const QColor kQuotaFullInk{0xC5, 0x22, 0x1F};
 /// Links in a message body: on the light and on the dark ground.
 inline const QColor kLinkLight{0x1A, 0x73, 0xE8};
 inline const QColor kLinkDark{0x8A, 0xB4, 0xF8};

@@ -509,6 +509,39 @@ QCoro::Task<kjson::Object> MailApi::removeAvatar()
     co_return answer;
 }
 
+QCoro::Task<kjson::Object> MailApi::cardDav()
+{
+    QCoro::Task<kjson::Object> reading = m_state->api().get(QStringLiteral("carddav"));
+    kjson::Object answer = co_await std::move(reading);
+    co_return answer;
+}
+
+QCoro::Task<kjson::Object> MailApi::saveCardDav(QString url, QString user, QString password)
+{
+    QCoro::Task<kjson::Object> posting =
+        post(QStringLiteral("carddav/save"), kjson::Object{{"url", kjson::jstr(url)},
+                                                           {"user", kjson::jstr(user)},
+                                                           {"password", kjson::jstr(password)}});
+    kjson::Object answer = co_await std::move(posting);
+    co_return answer;
+}
+
+QCoro::Task<kjson::Object> MailApi::syncCardDav()
+{
+    QCoro::Task<kjson::Object> posting =
+        post(QStringLiteral("carddav/sync"), kjson::Object{{"push", kjson::Value(false)}});
+    kjson::Object answer = co_await std::move(posting);
+    co_return answer;
+}
+
+QCoro::Task<kjson::Object> MailApi::importContacts(QString content)
+{
+    QCoro::Task<kjson::Object> posting =
+        post(QStringLiteral("contacts/import"), kjson::Object{{"content", kjson::jstr(content)}});
+    kjson::Object answer = co_await std::move(posting);
+    co_return answer;
+}
+
 QCoro::Task<kjson::Object> MailApi::deleteAccount(QString reason)
 {
     QCoro::Task<kjson::Object> posting =

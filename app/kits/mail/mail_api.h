@@ -74,6 +74,8 @@ public:
     QCoro::Task<QList<ScheduledSend>> scheduled();
     QCoro::Task<kjson::Object> quota();
     QCoro::Task<kjson::Object> backupPreview();
+    /// GET `carddav`: the address book's CardDAV server (`url`, `user`, `configured`, `lastSync`).
+    QCoro::Task<kjson::Object> cardDav();
 
     // Writes.
     /// Multipart: "to", "cc" and "bcc" when not empty, "subject", "body", "bodyHtml" when not
@@ -120,6 +122,12 @@ public:
     QCoro::Task<kjson::Object> uploadAvatar(QString path);
     /// POST `avatar/remove` with `{}`.
     QCoro::Task<kjson::Object> removeAvatar();
+    /// POST `carddav/save`; `password` goes exactly as typed ("" keeps the saved one).
+    QCoro::Task<kjson::Object> saveCardDav(QString url, QString user, QString password);
+    /// POST `carddav/sync` with `{"push":false}`.
+    QCoro::Task<kjson::Object> syncCardDav();
+    /// POST `contacts/import` with the file's text.
+    QCoro::Task<kjson::Object> importContacts(QString content);
     QCoro::Task<kjson::Object> deleteAccount(QString reason);
     QCoro::Task<kjson::Object> revokeDevice(QString id);
 

@@ -1,4 +1,5 @@
 #include "kits/mail/settings_pages.h"
+#include "kits/mail/settings_parts.h"
 
 #include "core/config.h"
 #include "core/detach.h"
@@ -33,7 +34,7 @@
 
 namespace settings_pages_detail {
 
-QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
+QFont sized(QFont font, qreal pixels, QFont::Weight weight)
 {
     font.setPixelSize(qRound(pixels));
     font.setWeight(weight);
@@ -55,7 +56,7 @@ QWidget *gap(int height, QWidget *parent)
 
 /// An outlined button with a line icon (the ink colour, or `ink`).
 QPushButton *outlined(const QString &iconName, const QString &text, const QString &key,
-                      QWidget *parent, QColor ink = {})
+                      QWidget *parent, QColor ink)
 {
     const velmail::Tokens tokens = velmail::currentTokens();
     const QColor colour = ink.isValid() ? ink : tokens.ink;
@@ -107,23 +108,6 @@ private:
     QColor m_fill;
     QColor m_edge;
     QLabel *m_text = nullptr;
-};
-
-/// The Google card's ground: the soft fill with a line border.
-class SoftCard final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const velmail::Tokens tokens = velmail::currentTokens();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(tokens.line, 1));
-        p.setBrush(tokens.soft);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
 };
 
 /// A round accent swatch: a 32-px disc in a 44-px target, ringed when selected; the custom

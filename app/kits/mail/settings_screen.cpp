@@ -13,6 +13,7 @@
 #include "kits/mail/settings_tabs.h"
 #include "kits/mail/signature_screen.h"
 #include "kits/mail/strings.h"
+#include "kits/mail/sync_pages.h"
 #include "kits/mail/util.h"
 #include "kits/settings/settings.h"
 #include "kits/whats_new/whats_new.h"
@@ -777,12 +778,6 @@ QList<QWidget *> SettingsScreen::generalRows()
         children.append(nav);
     };
     QPointer<SettingsScreen> self(this);
-    const auto open = [self](const char *className) {
-        return [self, className] {
-            if (self)
-                settings_screen_detail::openByName(self, QString::fromLatin1(className));
-        };
-    };
     // The pages of this screen's record get its controller, so a save shows in the hub.
     const auto page = [self](std::function<QWidget *(SettingsCtl *)> make) {
         return [self, make] {
@@ -802,10 +797,12 @@ QList<QWidget *> SettingsScreen::generalRows()
     if (!free)
         rowOf("sparkles", "set_tab_ia", "set_ai_hint", "ai",
               page([](SettingsCtl *ctl) { return new IaPage(ctl); }));
-    rowOf("refresh", "set_tab_sync", "set_gc_hint", "sync", open("velmail::SyncPage"));
-    rowOf("download", "set_tab_backup", "set_backup_hint", "backup", open("velmail::BackupPage"));
+    rowOf("refresh", "set_tab_sync", "set_gc_hint", "sync",
+          page([](SettingsCtl *ctl) { return new SyncPage(ctl); }));
+    rowOf("download", "set_tab_backup", "set_backup_hint", "backup",
+          page([](SettingsCtl *ctl) { return new BackupPage(ctl); }));
     rowOf("calendar", "set_tab_calendario", "set_cal_hint", "calendar",
-          open("velmail::AgendaPage"));
+          page([](SettingsCtl *ctl) { return new AgendaPage(ctl); }));
     // Inside a host the program's own look rules.
     if (!AppState::instance().host())
         rowOf("eye", "set_tab_aparencia", "set_accent_hint", "appearance",

@@ -1,11 +1,14 @@
 #include "ui/kit/save_bytes.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -21,6 +24,28 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
         return false;
     }
     return file.commit();
+}
+
+bool copyWhole(const QString &source, const QString &path)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray piece;
+    while (!(piece = in.read(1 << 20)).isEmpty()) {
+        if (out.write(piece) != piece.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
 }
 
 KSaveTargetChooser &saveTargetChooser()
@@ -98,6 +123,21 @@ QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QStri
         co_return KSaveResult{};
     co_return KSaveResult{writeWhole(path, bytes) ? KSaveOutcome::Saved : KSaveOutcome::Failed,
                           path};
+}
+
+QCoro::Task<KSaveOutcome> kSaveFileAs(QWidget *parent, QString dialogName, QString suggestedName,
+                                      QString source)
+{
+    const KSaveTargetChooser choose =
+        saveTargetChooser() ? saveTargetChooser() : KSaveTargetChooser(chooseInDialog);
+    QCoro::Task<QString> choosing =
+        choose(parent, std::move(dialogName), kPlainFileName(suggestedName));
+    const QString path = co_await std::move(choosing);
+    if (path.isEmpty())
+        co_return KSaveOutcome::Cancelled;
+    QFuture<bool> copying = QtConcurrent::run([source, path] { return copyWhole(source, path); });
+    const bool copied = co_await copying;
+    co_return copied ? KSaveOutcome::Saved : KSaveOutcome::Failed;
 }
 
 void kSetSaveTargetChooser(KSaveTargetChooser chooser)

@@ -41,6 +41,12 @@ struct KSaveResult {
 QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QString suggestedName,
                                       QByteArray bytes);
 
+/// `kSaveBytesAs` for a file already on disk: the same dialog (and chooser), then `source` is
+/// copied to the chosen file off the UI thread in pieces, through `QSaveFile` (whole or not at
+/// all), never read into memory at once. UI thread; `parent` may be gone when it completes.
+QCoro::Task<KSaveOutcome> kSaveFileAs(QWidget *parent, QString dialogName, QString suggestedName,
+                                      QString source);
+
 /// Picks the file to save to: its path, or "" when the user gave none. The default shows the
 /// save-file dialog described at `kSaveBytesAs`.
 using KSaveTargetChooser =

@@ -243,13 +243,24 @@ bool kMailAccountsAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttp
         return true;
     }
     if (get && path == u"saas/me") {
-        answer(exchange, 200,
-               {{"plan", QJsonObject{{"code", "business"}, {"name", "VelMail Business"}}},
-                {"limits", QJsonObject{{"mailboxes", 25},
-                                       {"storageBytes", 10'737'418'240LL},
-                                       {"attachmentBytes", 26'214'400}}},
-                {"mailboxes", rows.size()},
-                {"renewsOn", "2027-03-31"}});
+        // ana's mailbox is hosted: 900 MiB of 1000 MiB (as its storage box says), amber.
+        if (email != u"ana@velmar.test") {
+            answer(exchange, 200, {{"saas", false}});
+            return true;
+        }
+        answer(
+            exchange, 200,
+            {{"saas", true},
+             {"email", email},
+             {"company", "Acme"},
+             {"plan", QJsonObject{{"name", QJsonObject{{"pt", "Empresa"}, {"en", "Business"}}},
+                                  {"label", "Plano"}}},
+             {"quota", QJsonObject{{"level", "warn"},
+                                   {"pct", 90},
+                                   {"used", 943'718'400LL},
+                                   {"limit", 1'048'576'000LL}}},
+             {"sendLimit",
+              QJsonObject{{"perHour", 100}, {"perDay", 500}, {"usedHour", 3}, {"usedDay", 41}}}});
         return true;
     }
     return false;

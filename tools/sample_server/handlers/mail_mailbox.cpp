@@ -23,15 +23,18 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace sample_mail {
@@ -81,6 +84,11 @@ struct Box {
     qint64 used = 0;
     qint64 limit = 0;
     bool announced = false;
+    /// The address book's CardDAV server as last saved (the password is never kept).
+    QString carddavUrl;
+    QString carddavUser;
+    bool carddavConfigured = false;
+    qint64 carddavLastSync = 0;
 };
 
 const QStringList kSystem{"INBOX", "INBOX.Sent", "INBOX.Drafts", "INBOX.spam", "INBOX.Trash"};
@@ -843,6 +851,7 @@ void fillAna(Box &box)
                                  {"phone", "+55 11 98765-4321"},
                                  {"whatsapp", ""}}},
         {"appearance", QJsonObject{{"density", "comfortable"}}},
+        {"google", QJsonObject{{"connected", true}, {"email", "ana.lima@gmail.test"}}},
         {"singleInbox", false}};
     // The colleagues at velmar.test are the workspace's staff directory (read-only here); the
     // others are ana's own contacts.
@@ -1664,6 +1673,139 @@ namespace sample_mail {
 
 /// The settings record of a mailbox: what was stored, over the mailbox's own details where
 /// nothing was (a saved name, zone or company wins).
+/// The CRC-32 of `data` (the zip's own check).
+quint32 crc32Of(const QByteArray &data)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data)
+        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+/// A .zip of `entries` (name, bytes), stored without compression.
+QByteArray storedZip(const QList<std::pair<QString, QByteArray>> &entries)
+{
+    QByteArray out;
+    QByteArray directory;
+    const auto le16 = [](QByteArray &to, quint16 v) {
+        to.append(char(v & 0xFF)).append(char(v >> 8));
+    };
+    const auto le32 = [&le16](QByteArray &to, quint32 v) {
+        le16(to, quint16(v & 0xFFFF));
+        le16(to, quint16(v >> 16));
+    };
+    for (const auto &[name, data] : entries) {
+        const QByteArray file = name.toUtf8();
+        const quint32 crc = crc32Of(data);
+        const auto offset = quint32(out.size());
+        le32(out, 0x04034b50);
+        le16(out, 20);
+        le16(out, 0x0800); // UTF-8 names
+        le16(out, 0);
+        le16(out, 0);
+        le16(out, 0x5A21); // 2025-01-01
+        le32(out, crc);
+        le32(out, quint32(data.size()));
+        le32(out, quint32(data.size()));
+        le16(out, quint16(file.size()));
+        le16(out, 0);
+        out.append(file).append(data);
+        le32(directory, 0x02014b50);
+        le16(directory, 20);
+        le16(directory, 20);
+        le16(directory, 0x0800);
+        le16(directory, 0);
+        le16(directory, 0);
+        le16(directory, 0x5A21);
+        le32(directory, crc);
+        le32(directory, quint32(data.size()));
+        le32(directory, quint32(data.size()));
+        le16(directory, quint16(file.size()));
+        for (int i = 0; i < 4; ++i)
+            le16(directory, 0);
+        le32(directory, 0);
+        le32(directory, offset);
+        directory.append(file);
+    }
+    const auto start = quint32(out.size());
+    out.append(directory);
+    le32(out, 0x06054b50);
+    le16(out, 0);
+    le16(out, 0);
+    le16(out, quint16(entries.size()));
+    le16(out, quint16(entries.size()));
+    le32(out, quint32(directory.size()));
+    le32(out, start);
+    le16(out, 0);
+    return out;
+}
+
+/// The mailbox's full backup: one .mbox per folder (each message with a scanned attachment,
+/// about 50 MB in all for ana), the contacts as .vcf and the calendar as .ics and .json. Made
+/// once per mailbox and server life.
+const QByteArray &backupOf(const Box &box)
+{
+    static QHash<QString, QByteArray> made;
+    if (const auto it = made.constFind(box.email); it != made.constEnd())
+        return *it;
+    QMap<QString, QByteArray> folders;
+    Lcg lcg{quint32(qHash(box.email))};
+    const qsizetype perMessage = box.msgs.isEmpty() ? 0 : (50 << 20) / box.msgs.size();
+    for (const Msg &m : box.msgs) {
+        QByteArray &mbox = folders[m.folder];
+        QByteArray scan;
+        scan.reserve(perMessage);
+        while (scan.size() < perMessage * 3 / 4)
+            scan.append(char(lcg.next() & 0xFF));
+        QByteArray encoded = scan.toBase64();
+        QByteArray wrapped;
+        for (qsizetype at = 0; at < encoded.size(); at += 76)
+            wrapped.append(encoded.mid(at, 76)).append('\n');
+        const QByteArray when = m.date.toUTC().toString(Qt::RFC2822Date).toUtf8();
+        mbox += "From " + m.fromAddr.toUtf8() + " " +
+                m.date.toUTC().toString(QStringLiteral("ddd MMM d hh:mm:ss yyyy")).toUtf8() +
+                "\nFrom: " + m.fromName.toUtf8() + " <" + m.fromAddr.toUtf8() +
+                ">\nTo: " + m.toAddr.toUtf8() + "\nSubject: " + m.subject.toUtf8() +
+                "\nDate: " + when +
+                "\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"b1\"\n\n--b1\n"
+                "Content-Type: text/plain; charset=utf-8\n\n" +
+                (m.text.isEmpty() ? m.snippet : m.text).toUtf8() +
+                "\n--b1\nContent-Type: application/pdf; name=\"digitalizacao.pdf\"\n"
+                "Content-Transfer-Encoding: base64\n\n" +
+                wrapped + "--b1--\n\n";
+    }
+    QList<std::pair<QString, QByteArray>> entries;
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it)
+        entries.append({QStringLiteral("mail/") + it.key() + QStringLiteral(".mbox"), it.value()});
+    QByteArray vcf;
+    for (const QJsonValue &value : box.contacts) {
+        const QJsonObject c = value.toObject();
+        vcf += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + c.value("name").toString().toUtf8() +
+               "\r\nEMAIL:" + c.value("email").toString().toUtf8() + "\r\nEND:VCARD\r\n";
+    }
+    entries.append({QStringLiteral("contacts.vcf"), vcf});
+    QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//VelMail//backup//PT\r\n";
+    for (const QJsonValue &value : box.events) {
+        const QJsonObject e = value.toObject();
+        ics += "BEGIN:VEVENT\r\nUID:" + e.value("id").toString().toUtf8() +
+               "\r\nSUMMARY:" + e.value("title").toString().toUtf8() + "\r\nEND:VEVENT\r\n";
+    }
+    ics += "END:VCALENDAR\r\n";
+    entries.append({QStringLiteral("calendar.ics"), ics});
+    entries.append({QStringLiteral("calendar.json"), QJsonDocument(box.events).toJson()});
+    return *made.insert(box.email, storedZip(entries));
+}
+
 QJsonObject settingsOf(const Box &box)
 {
     QJsonObject s = box.settings;
@@ -1841,7 +1983,25 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     if (get && path == u"scheduled")
         return scheduledAnswer(exchange, *box, path, body);
     if (get && path == u"backup/preview") {
-        answer(exchange, 200, {{"messages", qint64(box->msgs.size())}, {"bytes", box->used}});
+        answer(exchange, 200,
+               {{"messages", qint64(box->msgs.size())},
+                {"bytes", qint64(backupOf(*box).size())},
+                {"contacts", qint64(box->contacts.size())}});
+        return true;
+    }
+    if (get && path == u"backup") {
+        exchange->respond(200,
+                          {{"Content-Type", "application/zip"},
+                           {"Content-Disposition", "attachment; filename=\"velmail-backup.zip\""}},
+                          backupOf(*box));
+        return true;
+    }
+    if (get && path == u"carddav") {
+        answer(exchange, 200,
+               {{"url", box->carddavUrl},
+                {"user", box->carddavUser},
+                {"configured", box->carddavConfigured},
+                {"lastSync", box->carddavLastSync}});
         return true;
     }
     if (get && (path.startsWith(u"ai/job/") || path.startsWith(u"chat/job/"))) {
@@ -1877,6 +2037,24 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         return refuseReadOnly();
     if (path == u"send")
         return answerSend(exchange, *box, request);
+    if (path == u"carddav/save") {
+        box->carddavUrl = body.value("url").toString().trimmed();
+        box->carddavUser = body.value("user").toString().trimmed();
+        // A blank password keeps the one saved before; the first save needs one.
+        const bool hasPassword = !body.value("password").toString().isEmpty();
+        box->carddavConfigured = !box->carddavUrl.isEmpty() && !box->carddavUser.isEmpty() &&
+                                 (hasPassword || box->carddavConfigured);
+        return ok();
+    }
+    if (path == u"carddav/sync") {
+        if (!box->carddavConfigured) {
+            answer(exchange, 400,
+                   {{"error", "not_configured"}, {"message", "CardDAV não configurado."}});
+            return true;
+        }
+        box->carddavLastSync = QDateTime::currentMSecsSinceEpoch();
+        return ok({{"pulled", QJsonObject{{"added", 2}, {"updated", 1}}}});
+    }
     if (path == u"draft")
         return ok(saveDraft(*box, body));
     if (path == u"schedule")

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "kits/mail/common_views.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+
+// Small pieces the settings pages share.
+namespace settings_pages_detail {
+
+[[nodiscard]] QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal);
+/// The kit's text of `key`.
+[[nodiscard]] QString t(const char *key);
+/// A gap of `height` pixels in a column.
+[[nodiscard]] QWidget *gap(int height, QWidget *parent);
+/// An outlined button with a line icon (the ink colour, or `ink`).
+[[nodiscard]] QPushButton *outlined(const QString &iconName, const QString &text,
+                                    const QString &key, QWidget *parent, QColor ink = {});
+
+/// The Google card's ground: the soft fill with a line border.
+class SoftCard final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const velmail::Tokens tokens = velmail::currentTokens();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(tokens.line, 1));
+        p.setBrush(tokens.soft);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+} // namespace settings_pages_detail
