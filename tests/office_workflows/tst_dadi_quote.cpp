@@ -401,6 +401,26 @@ private Q_SLOTS:
         QCOMPARE(notice, (QStringList{"Destino: Serviços", "#88"}));
     }
 
+    void narrowCardsTakeTheirWrappedHeight()
+    {
+        // At 420 pixels the six department buttons stand one per row: the card takes the
+        // height of all of them, and the next child starts right under it.
+        m_env->window->resize(420, 900);
+        m_env->navigator->resize(420, 900);
+        DadiQuoteScreen *screen = open(QStringLiteral("PR-9"));
+        QVERIFY(kSettle());
+        auto *card = screen->findChild<QWidget *>(QStringLiteral("dadi-quote-departments"));
+        auto *steps = screen->findChild<QWidget *>(QStringLiteral("dadi-quote-steps"));
+        QVERIFY(card && steps);
+        QCOMPARE(card->height(), card->heightForWidth(card->width()));
+        const QList<QPushButton *> buttons = card->findChildren<QPushButton *>();
+        QVERIFY(buttons.size() >= 6);
+        for (QPushButton *button : buttons)
+            QVERIFY(card->rect().contains(
+                button->geometry().translated(button->parentWidget()->mapTo(card, QPoint(0, 0)))));
+        QVERIFY(card->y() - steps->geometry().bottom() < 40);
+    }
+
     void factoryEstimate()
     {
         m_page.replace("\"factory\": false", "\"factory\": true");

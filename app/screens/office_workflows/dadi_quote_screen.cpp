@@ -612,14 +612,16 @@ QWidget *DadiQuoteScreen::departmentCard()
     auto *row = new QWidget;
     auto *flow = new KFlowLayout(row, KTheme::kSpaceS, KTheme::kSpaceS);
     const kjson::Object departments = ddq::wm(kjson::at(m_page, "departments"));
+    int tallest = 0;
+    QList<QPushButton *> buttons;
     for (const auto &entry : departments) {
         const QString key = QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()));
         auto *button = new QPushButton;
         button->setObjectName(QStringLiteral("dadi-quote-department-") + key);
         button->setProperty("department", key);
         button->setFixedWidth(215);
-        button->setCheckable(true);
-        button->setChecked(key == m_department);
+        button->setProperty("kind", QStringLiteral("outlined"));
+        button->setProperty("chosen", key == m_department);
         button->setEnabled(allowed(key) && !m_busy);
         auto *inner = new QVBoxLayout(button);
         inner->setContentsMargins(12, 10, 12, 10);
@@ -630,13 +632,17 @@ QWidget *DadiQuoteScreen::departmentCard()
         desc->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(name);
         inner->addWidget(desc);
-        button->setMinimumHeight(inner->sizeHint().height() + 8);
+        // All as tall as the longest wrapped description needs inside the fixed width.
+        tallest = std::max(tallest, inner->totalHeightForWidth(215));
+        buttons << button;
         if (key == m_department)
             button->setStyleSheet(QStringLiteral("QPushButton { background: %1; }")
                                       .arg(quote_style::kDepartmentChosen.name()));
         connect(button, &QPushButton::clicked, this, [this, key] { chooseDepartment(key); });
         flow->addWidget(button);
     }
+    for (QPushButton *button : buttons)
+        button->setFixedHeight(tallest + 4);
     card->column()->addWidget(row);
     const kjson::Object own = ddq::wm(kjson::at(departments, m_department.toStdString()));
     if (const kjson::Array *products = kjson::arr(kjson::at(own, "products"))) {
