@@ -821,39 +821,45 @@ QWidget *DadiQuoteScreen::factoryCard()
         const QString key = ddq::ws(process, "key");
         if (!ticked.contains(key))
             continue;
-        std::optional<kjson::Object> line;
+        std::optional<kjson::Object> stored;
         for (const kjson::Object &own : m_processes)
             if (ddq::ws(own, "key") == key)
-                line = own;
+                stored = own;
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("dadi-quote-process-") + key);
-        auto *flow = new KFlowLayout(row, KTheme::kSpaceM, KTheme::kSpaceS);
-        KKitLabel *name = ddq::text(ddq::ws(process, "label"), 15, QFont::DemiBold, KRole::kText);
-        name->setMinimumWidth(140);
-        flow->addWidget(name);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(KTheme::kSpaceS);
+        line->addWidget(ddq::text(ddq::ws(process, "label"), 15, QFont::DemiBold, KRole::kText), 1,
+                        Qt::AlignBottom);
+        const auto captioned = [&line](const QString &caption, QLineEdit *input, int width) {
+            auto *box = new QVBoxLayout;
+            box->setSpacing(2);
+            KKitLabel *label = ddq::text(caption, 12, QFont::Normal, KRole::kTextMuted);
+            label->setWordWrap(false);
+            box->addWidget(label);
+            input->setFixedWidth(width);
+            input->setAccessibleName(caption);
+            box->addWidget(input);
+            line->addLayout(box);
+        };
         auto *hours = new QLineEdit;
         hours->setObjectName(QStringLiteral("process/%1/%2").arg(m_formVersion).arg(key));
-        hours->setFixedWidth(120);
-        hours->setPlaceholderText(c(QStringLiteral("hour")));
-        hours->setToolTip(c(QStringLiteral("hour")));
         hours->setValidator(validator);
-        hours->setText(line ? ddq::ws(*line, "hours") : QStringLiteral("0"));
+        hours->setText(stored ? ddq::ws(*stored, "hours") : QStringLiteral("0"));
         hours->setEnabled(editable());
         connect(hours, &QLineEdit::textEdited, this,
                 [this, key](const QString &typed) { setProcessHours(key, typed); });
-        flow->addWidget(hours);
+        captioned(c(QStringLiteral("hour")), hours, 120);
         auto *rate = new QLineEdit;
         rate->setObjectName(QStringLiteral("rate/%1/%2").arg(m_formVersion).arg(key));
-        rate->setFixedWidth(140);
-        rate->setPlaceholderText(c(QStringLiteral("hour_rate")));
-        rate->setToolTip(c(QStringLiteral("hour_rate")));
         rate->setValidator(validator);
-        const kjson::Value *ownRate = line ? kjson::at(*line, "hour_rate") : nullptr;
+        const kjson::Value *ownRate = stored ? kjson::at(*stored, "hour_rate") : nullptr;
         rate->setText(ddq::ws(ownRate ? ownRate : kjson::at(process, "rate")));
         rate->setEnabled(editable());
         connect(rate, &QLineEdit::textEdited, this,
                 [this, key](const QString &typed) { setProcessRate(key, typed); });
-        flow->addWidget(rate);
+        captioned(c(QStringLiteral("hour_rate")), rate, 140);
         card->column()->addWidget(row);
     }
     return card;
