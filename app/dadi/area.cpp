@@ -58,13 +58,6 @@ void area::dadi::registerArea(KAreaRegistry &registry)
     registerDadiCutLabels(registry);
     registerDadiDeviceScreens(registry);
     registry.addRoute("dadi_call", openFloorCall);
-    registry.addScreenRoute("dadi_quote", [](const KRouteRequest &request) {
-        const QString pre = request.input().text("pre_registration_id");
-        kjson::Object values;
-        values["preRegistration"] =
-            pre.isEmpty() ? kjson::Value(nullptr) : kjson::Value(kjson::jstr(pre));
-        return KRouteScreen::push(KScreenRegistry::make("DadiQuoteScreen", values));
-    });
     registry.addScreenRoute("dadi_contracts", [](const KRouteRequest &request) {
         kjson::Object values;
         values["quote"] = floorNumberOrNull(request.input().number("quote_id"));

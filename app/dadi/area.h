@@ -4,8 +4,8 @@ class KAreaRegistry;
 
 /// The floor kit's services (floor client, QR camera, operator), the hub and home block, and its
 /// own routes: the hub, printing, cut labels, the device screens, the purchase and call pages,
-/// and the quote, contract and event screens. The station, ticket, factory and stock areas
-/// register their routes themselves.
+/// and the contract screens. The station, ticket, factory and stock areas register their routes
+/// themselves; the quote builder and the events are the office workflows'.
 namespace area::dadi {
 void registerArea(KAreaRegistry &registry);
 }

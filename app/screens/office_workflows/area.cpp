@@ -7,6 +7,7 @@
 #include "nav/screen_registry.h"
 #include "screens/office_workflows/dadi_event_detail_screen.h"
 #include "screens/office_workflows/dadi_events_screen.h"
+#include "screens/office_workflows/dadi_quote_screen.h"
 #include "screens/office_workflows/guided_form_screen.h"
 
 #include <stdexcept>
@@ -64,6 +65,30 @@ void area::office_workflows::registerArea(KAreaRegistry &registry)
         values["event"] = id >= 1 ? kjson::Value(id) : kjson::Value(nullptr);
         return KRouteScreen::push(
             KScreenRegistry::make(QStringLiteral("DadiEventsScreen"), values));
+    });
+
+    // The quote builder; "pre_registration_id" (as text, empty counts as none) opens it for a
+    // pre-registration entry.
+    registry.addScreen(
+        "DadiQuoteScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            const kjson::Value *pre = kjson::at(values, "preRegistration");
+            return new DadiQuoteScreen(
+                pre && pre->is_string() ? std::optional<QString>(kjson::str(pre)) : std::nullopt);
+        });
+    registry.addScreenRoute("dadi_quote", [](const KRouteRequest &request) {
+        const QString pre = request.input().text("pre_registration_id");
+        kjson::Object values;
+        values["preRegistration"] =
+            pre.isEmpty() ? kjson::Value(nullptr) : kjson::Value(kjson::jstr(pre));
+        return KRouteScreen::push(KScreenRegistry::make("DadiQuoteScreen", values));
+    });
+    // "dadi_quote[:<pre-registration id>]" for QA runs.
+    registry.addQaEntry("dadi_quote", [](const QStringList &parts) -> std::optional<KQaOpen> {
+        kjson::Object values;
+        values["preRegistration"] = parts.size() >= 2 && !parts[1].isEmpty()
+                                        ? kjson::Value(kjson::jstr(parts[1]))
+                                        : kjson::Value(nullptr);
+        return KQaOpen::screen(QStringLiteral("DadiQuoteScreen"), std::move(values));
     });
 
     // The server-described guided form: its routes, the seam other areas open it through, and

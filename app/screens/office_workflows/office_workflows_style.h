@@ -29,3 +29,11 @@ namespace event_style {
 inline constexpr QColor kUrgentRow = QColor(0xFF, 0xF0, 0xEE);
 
 } // namespace event_style
+
+/// The quote builder's look beyond the theme's roles.
+namespace quote_style {
+
+/// The ground of the chosen department's button.
+inline constexpr QColor kDepartmentChosen = QColor(0xE7, 0xEF, 0xFF);
+
+} // namespace quote_style

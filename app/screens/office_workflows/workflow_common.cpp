@@ -152,7 +152,10 @@ WorkflowHero::WorkflowHero(const QString &title, const QString &subtitle, QList<
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("workflow-hero"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Like the cards: as high as the wrapped title needs at the width it gets.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(KTheme::kSpaceXs + 2);
@@ -193,7 +196,11 @@ WorkflowCard::WorkflowCard(QWidget *child, QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("workflow-card"));
     setProperty("kRole", QStringLiteral("card"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // As high as its content at the width it gets: a Maximum policy would cap it at the height
+    // of its size hint, which is measured at another width, and wrapped rows would be cut.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(wfc::kCardPadding, wfc::kCardPadding, wfc::kCardPadding,
                                  wfc::kCardPadding);

@@ -1,0 +1,1153 @@
+#include "screens/office_workflows/dadi_quote_screen.h"
+
+#include "core/api_error.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "screens/office_workflows/model/workflow_values.h"
+#include "screens/office_workflows/native_record_dialog.h"
+#include "screens/office_workflows/office_workflows.h"
+#include "screens/office_workflows/office_workflows_style.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStringListModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace dadi_quote {
+
+using workflow::wl;
+using workflow::wm;
+using workflow::wn;
+using workflow::ws;
+
+const QString kEndpoint = QStringLiteral("dadi_quote");
+
+KKitLabel *text(const QString &value, double size, QFont::Weight weight, const QColor &color)
+{
+    auto *label = new KKitLabel(value, size, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+KKitLabel *title(const QString &value)
+{
+    return text(value, 20, QFont::Bold, KRole::kText);
+}
+
+/// A button text shown as written ("&" is no shortcut mark).
+QString buttonText(QString value)
+{
+    return value.replace(u'&', QStringLiteral("&&"));
+}
+
+QString failureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const KApiError &apiError) {
+        return apiError.toString();
+    } catch (const std::exception &other) {
+        return QString::fromUtf8(other.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+/// A number as typed: whole numbers without a decimal part.
+QString numberText(double value)
+{
+    return value == std::trunc(value) && std::abs(value) < 1e15 ? QString::number(qint64(value))
+                                                                : QString::number(value);
+}
+
+kjson::Object field(const char *name, const QString &label, const char *type, bool required,
+                    const char *min = nullptr)
+{
+    kjson::Object described;
+    described["name"] = name;
+    described["label"] = kjson::jstr(label);
+    described["type"] = type;
+    if (required)
+        described["required"] = true;
+    if (min)
+        described["min"] = min;
+    return described;
+}
+
+/// A small dialog with a title, lines of text and the close button.
+class NoticeDialog final : public QWidget {
+public:
+    NoticeDialog(const QString &heading, const QStringList &lines)
+    {
+        setObjectName(QStringLiteral("dadi-quote-notice"));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 20, 24, 16);
+        column->setSpacing(KTheme::kSpaceM);
+        column->addWidget(title(heading));
+        for (const QString &line : lines) {
+            KKitLabel *row = text(line, 14, QFont::Normal, KRole::kText);
+            row->setObjectName(QStringLiteral("dadi-quote-notice-line"));
+            column->addWidget(row);
+        }
+        auto *close = new QPushButton(buttonText(S::t(QStringLiteral("common_close"))));
+        close->setObjectName(QStringLiteral("dadi-quote-notice-close"));
+        close->setProperty("kind", QStringLiteral("text"));
+        connect(close, &QPushButton::clicked, this,
+                [this] { KOverlayHost::close(this, QVariant(true)); });
+        column->addWidget(close, 0, Qt::AlignRight);
+    }
+};
+
+} // namespace dadi_quote
+
+namespace ddq = dadi_quote;
+
+// ---- DadiQuoteScreen
+
+DadiQuoteScreen::DadiQuoteScreen(std::optional<QString> preRegistration, QWidget *parent)
+    : KScreen(parent),
+      m_preRegistration(preRegistration && !preRegistration->isEmpty() ? preRegistration
+                                                                       : std::nullopt)
+{
+    setObjectName(QStringLiteral("DadiQuoteScreen"));
+    m_frame = kScreenFrame(this, QStringLiteral("dadi-quote"));
+    m_frame.showLoading();
+    render();
+}
+
+QString DadiQuoteScreen::c(const QString &key) const
+{
+    return ddq::ws(ddq::wm(kjson::at(m_page, "copy")), key.toStdString());
+}
+
+bool DadiQuoteScreen::allowed(const QString &department) const
+{
+    return kjson::isTrue(
+        kjson::at(ddq::wm(kjson::at(m_page, "permissions")), department.toStdString()));
+}
+
+bool DadiQuoteScreen::editable() const
+{
+    return allowed(m_department);
+}
+
+QList<kjson::Object> DadiQuoteScreen::fields() const
+{
+    return workflow::quoteStepFields(ddq::wl(kjson::at(m_page, "schema")), m_step, m_department,
+                                     m_values);
+}
+
+workflow::QuoteTotals DadiQuoteScreen::totals() const
+{
+    return workflow::quoteTotals(m_department, m_items, m_processes, m_values);
+}
+
+QCoro::Task<void> DadiQuoteScreen::load(KLoadTicket ticket)
+{
+    // Loaded once: a reload would throw the quote being built away.
+    if (!m_loading)
+        co_return;
+    kjson::Object query;
+    if (m_preRegistration)
+        query["pre_registration_id"] = kjson::jstr(*m_preRegistration);
+    std::optional<kjson::Object> answer;
+    QString failure;
+    try {
+        QCoro::Task<kjson::Object> request = DadiNextApi::get(ddq::kEndpoint, std::move(query));
+        answer = co_await std::move(request);
+    } catch (...) {
+        failure = ddq::failureText(std::current_exception());
+    }
+    if (!ticket)
+        co_return;
+    m_loading = false;
+    if (!answer) {
+        m_error = failure;
+        render();
+        co_return;
+    }
+    m_page = std::move(*answer);
+    m_values = workflow::formDefaults(ddq::wl(kjson::at(m_page, "schema")));
+    for (const auto &entry : ddq::wm(kjson::at(m_page, "prefill")))
+        m_values[entry.key()] = entry.value();
+    if (m_preRegistration) {
+        const bool factory = allowed(QStringLiteral("factory"));
+        m_department = factory ? QStringLiteral("factory") : QStringLiteral("services");
+        m_productType = factory ? QStringLiteral("work_order") : QStringLiteral("generic_service");
+    }
+    render();
+}
+
+QString DadiQuoteScreen::formIdentity() const
+{
+    return QStringLiteral("fields/%1/%2/%3").arg(m_formVersion).arg(m_step).arg(m_department);
+}
+
+void DadiQuoteScreen::chooseDepartment(const QString &department)
+{
+    if (m_busy || !allowed(department))
+        return;
+    m_department = department;
+    const kjson::Object own =
+        ddq::wm(kjson::at(ddq::wm(kjson::at(m_page, "departments")), department.toStdString()));
+    const kjson::Array *products = kjson::arr(kjson::at(own, "products"));
+    m_productType = products && !products->empty() ? ddq::ws(&products->front()) : QString();
+    m_items.clear();
+    m_processes.clear();
+    render();
+}
+
+void DadiQuoteScreen::chooseProduct(const QString &productType)
+{
+    if (m_busy || !editable())
+        return;
+    m_productType = productType;
+    render();
+}
+
+void DadiQuoteScreen::setStep(int step)
+{
+    if (m_busy)
+        return;
+    m_step = std::clamp(step, 1, 5);
+    render();
+}
+
+void DadiQuoteScreen::next()
+{
+    if (m_busy)
+        return;
+    if (m_step == 1 && (m_department.isEmpty() || m_productType.isEmpty())) {
+        workflowError(this, c(QStringLiteral("choose_product")));
+        return;
+    }
+    if (m_form && m_step >= 2 && m_step <= 4 && !m_form->validate())
+        return;
+    setStep(m_step + 1);
+}
+
+void DadiQuoteScreen::previous()
+{
+    setStep(m_step - 1);
+}
+
+void DadiQuoteScreen::setValues(kjson::Object values)
+{
+    const kjson::Value *before = kjson::at(m_values, "flow_categories");
+    const kjson::Value *after = kjson::at(values, "flow_categories");
+    const bool categoriesChanged =
+        (before ? *before : kjson::Value()) != (after ? *after : kjson::Value());
+    m_values = std::move(values);
+    applyForm();
+    refreshSummary();
+    if (categoriesChanged && m_factoryHost) {
+        // The estimate's rows follow the ticked categories.
+        QLayout *layout = m_factoryHost->layout();
+        while (QLayoutItem *item = layout->takeAt(0)) {
+            if (QWidget *old = item->widget()) {
+                old->hide();
+                old->deleteLater();
+            }
+            delete item;
+        }
+        layout->addWidget(factoryCard());
+    }
+}
+
+void DadiQuoteScreen::resume(const kjson::Object &draft)
+{
+    if (m_busy)
+        return;
+    const workflow::QuoteResume resumed = workflow::quoteResume(draft);
+    m_draftId = resumed.draftId;
+    m_department = resumed.department;
+    m_productType = resumed.productType;
+    m_step = resumed.step;
+    m_values = workflow::formDefaults(ddq::wl(kjson::at(m_page, "schema")));
+    for (const auto &entry : resumed.fields)
+        m_values[entry.key()] = entry.value();
+    m_items = ddq::wl(kjson::at(resumed.fields, "items"));
+    m_processes = ddq::wl(kjson::at(resumed.fields, "factory_processes"));
+    m_clientLinks = ddq::wm(kjson::at(resumed.fields, "client_links"));
+    ++m_formVersion;
+    render();
+}
+
+QCoro::Task<void> DadiQuoteScreen::submit(bool create)
+{
+    if (!editable() || m_busy)
+        co_return;
+    QPointer<DadiQuoteScreen> guard(this);
+    if (create && m_form && !m_form->validate())
+        co_return;
+    if (m_department.isEmpty() || m_productType.isEmpty()) {
+        workflowError(this, c(QStringLiteral("choose_product")));
+        co_return;
+    }
+    const QString destination = c(QStringLiteral("current_destination")) + QStringLiteral(": ") +
+                                c(m_department) + QStringLiteral(" · ") + c(m_productType);
+    if (create) {
+        const QString message = destination + u'\n' + c(QStringLiteral("gross")) +
+                                QStringLiteral(": ") + totals().gross;
+        QCoro::Task<bool> asking = workflowConfirm(this, c(QStringLiteral("create")), message,
+                                                   c(QStringLiteral("create")));
+        const bool confirmed = co_await std::move(asking);
+        if (!guard || !confirmed || m_busy || !editable())
+            co_return;
+    }
+    m_busy = true;
+    render();
+    kjson::Object body = workflow::quoteSaveBody(
+        create ? QStringLiteral("create") : QStringLiteral("save_draft"), m_department,
+        m_productType, m_step, m_draftId, m_values, m_items, m_processes, m_clientLinks);
+    std::optional<kjson::Object> answer;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<kjson::Object> request = DadiNextApi::post(ddq::kEndpoint, std::move(body));
+        answer = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    m_busy = false;
+    render();
+    if (failure) {
+        workflowError(this, failure);
+        co_return;
+    }
+    m_draftId = std::max<qint64>(0, kjson::integer(kjson::at(*answer, "draft_id")));
+    if (!create) {
+        KSnackBar::show(this, c(QStringLiteral("saved")), KSnackTone::Neutral);
+        co_return;
+    }
+    KOverlayHost *host = KOverlayHost::of(this);
+    if (!host)
+        co_return;
+    const QStringList lines{c(QStringLiteral("current_destination")) + QStringLiteral(": ") +
+                                c(m_department),
+                            QStringLiteral("#") + ddq::ws(*answer, "target_id")};
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("dadi-quote-created");
+    QCoro::Task<std::optional<QVariant>> shown =
+        host->showDialog(new ddq::NoticeDialog(c(QStringLiteral("saved")), lines), options);
+    co_await std::move(shown);
+}
+
+QCoro::Task<void> DadiQuoteScreen::pickClient(QString field, QString label)
+{
+    if (!editable() || m_busy)
+        co_return;
+    QPointer<DadiQuoteScreen> guard(this);
+    const QString area = workflow::quoteArea(m_department);
+    QCoro::Task<std::optional<kjson::Object>> picking =
+        DadiClientPicker::open(this, area == u"sales" ? QStringLiteral("commercial") : area, label,
+                               ddq::wm(kjson::at(m_page, "copy")));
+    const std::optional<kjson::Object> row = co_await std::move(picking);
+    if (!guard || !row)
+        co_return;
+    const kjson::Value *id = kjson::at(*row, "id");
+    m_values[kjson::jstr(field)] = id ? *id : kjson::Value(nullptr);
+    m_clientLinks[kjson::jstr(field)] = *row;
+    ++m_formVersion;
+    render();
+}
+
+void DadiQuoteScreen::unlinkClient(const QString &field)
+{
+    if (!editable() || m_busy)
+        return;
+    m_values[kjson::jstr(field)] = "";
+    m_clientLinks.erase(field.toStdString());
+    render();
+}
+
+void DadiQuoteScreen::newClient()
+{
+    if (!editable() || m_busy)
+        return;
+    m_values["client_id"] = "__new__";
+    m_clientLinks.erase("client_id");
+    render();
+}
+
+QCoro::Task<void> DadiQuoteScreen::editItem(kjson::Object prefill, std::optional<int> index)
+{
+    if (!editable() || m_busy)
+        co_return;
+    QPointer<DadiQuoteScreen> guard(this);
+    const bool construction = m_department == u"construction";
+    kjson::Object modeSpec =
+        ddq::field("pricing_mode", c(QStringLiteral("pricing_basis")), "select", false);
+    kjson::Array options;
+    const auto option = [&options](const char *value, const QString &label) {
+        kjson::Object entry;
+        entry["value"] = value;
+        entry["label"] = kjson::jstr(label);
+        options.emplace_back(std::move(entry));
+    };
+    option("unit", c(QStringLiteral("unit_mode")));
+    option("hourly", c(QStringLiteral("hour_mode")));
+    if (construction)
+        option("crew", c(QStringLiteral("people")));
+    modeSpec["options"] = std::move(options);
+    NativeRecordDialog::Setup setup;
+    setup.title = c(QStringLiteral("selected_items"));
+    setup.fields = {
+        ddq::field("label", c(QStringLiteral("item_name")), "text", true),
+        modeSpec,
+        ddq::field("qty", c(QStringLiteral("qty")), "number", true, "0.25"),
+        ddq::field("unit_price", c(QStringLiteral("price")), "number", true, "0"),
+        ddq::field("people", c(QStringLiteral("people")), "number", true, "0.25"),
+        ddq::field("hours_per_day", c(QStringLiteral("hours_per_day")), "number", true, "0.25"),
+        ddq::field("days", c(QStringLiteral("days")), "number", true, "0.25")};
+    kjson::Object start;
+    start["qty"] = 1;
+    start["unit_price"] = workflow::quoteHourRate(m_page, m_department);
+    start["people"] = 1;
+    start["hours_per_day"] = 1;
+    start["days"] = 1;
+    start["pricing_mode"] = construction ? "crew" : "hourly";
+    for (const auto &entry : prefill)
+        start[entry.key()] = entry.value();
+    setup.values = std::move(start);
+    QCoro::Task<std::optional<kjson::Object>> editing =
+        NativeRecordDialog::open(this, std::move(setup));
+    std::optional<kjson::Object> record = co_await std::move(editing);
+    if (!guard || !record)
+        co_return;
+    if (index && *index >= 0 && *index < m_items.size())
+        m_items[*index] = std::move(*record);
+    else
+        m_items << std::move(*record);
+    render();
+}
+
+void DadiQuoteScreen::removeItem(int index)
+{
+    if (!editable() || m_busy || index < 0 || index >= m_items.size())
+        return;
+    m_items.removeAt(index);
+    render();
+}
+
+namespace dadi_quote {
+
+/// The production process of `key` in the page, or an empty map.
+kjson::Object processOf(const kjson::Object &page, const QString &key)
+{
+    for (const kjson::Object &process : wl(kjson::at(page, "factory_processes")))
+        if (ws(process, "key") == key)
+            return process;
+    return {};
+}
+
+/// The process lines without those of `key`, and the last of them (if any).
+std::optional<kjson::Object> takeLines(QList<kjson::Object> &lines, const QString &key)
+{
+    std::optional<kjson::Object> last;
+    for (qsizetype i = 0; i < lines.size();) {
+        if (ws(lines[i], "key") == key) {
+            last = lines[i];
+            lines.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    return last;
+}
+
+double typedNumber(const QString &text)
+{
+    const kjson::Value value(kjson::jstr(text));
+    return wn(&value);
+}
+
+} // namespace dadi_quote
+
+void DadiQuoteScreen::setProcessHours(const QString &key, const QString &text)
+{
+    if (!editable())
+        return;
+    const kjson::Object process = ddq::processOf(m_page, key);
+    const std::optional<kjson::Object> old = ddq::takeLines(m_processes, key);
+    kjson::Object line;
+    line["key"] = kjson::jstr(key);
+    line["label"] = kjson::jstr(ddq::ws(process, "label"));
+    line["hours"] = ddq::typedNumber(text);
+    const kjson::Value *oldRate = old ? kjson::at(*old, "hour_rate") : nullptr;
+    const kjson::Value *rate = oldRate ? oldRate : kjson::at(process, "rate");
+    line["hour_rate"] = rate ? *rate : kjson::Value(nullptr);
+    m_processes << line;
+    refreshSummary();
+}
+
+void DadiQuoteScreen::setProcessRate(const QString &key, const QString &text)
+{
+    if (!editable())
+        return;
+    const kjson::Object process = ddq::processOf(m_page, key);
+    const std::optional<kjson::Object> old = ddq::takeLines(m_processes, key);
+    kjson::Object line;
+    if (old) {
+        line = *old;
+    } else {
+        line["hours"] = 0;
+    }
+    line["key"] = kjson::jstr(key);
+    line["label"] = kjson::jstr(ddq::ws(process, "label"));
+    line["hour_rate"] = ddq::typedNumber(text);
+    m_processes << line;
+    refreshSummary();
+}
+
+// ---- layout
+
+void DadiQuoteScreen::render()
+{
+    const QString heading = c(QStringLiteral("title"));
+    m_frame.bar->setTitle(!heading.isEmpty()
+                              ? heading
+                              : workflow::wt(QStringLiteral("Orçamento"), QStringLiteral("見積"),
+                                             QStringLiteral("Quote"), QStringLiteral("Quotation")));
+    m_form = nullptr;
+    m_factoryHost = nullptr;
+    m_summary.clear();
+    if (m_loading) {
+        m_frame.showLoading();
+        return;
+    }
+    auto *body = new WorkflowBody;
+    if (!m_error.isEmpty()) {
+        KKitLabel *line = ddq::text(m_error, 14, QFont::Normal, KRole::kDanger);
+        line->setObjectName(QStringLiteral("dadi-quote-error"));
+        line->setAlignment(Qt::AlignCenter);
+        body->addChild(line);
+        m_frame.showContent(body);
+        return;
+    }
+    if (!m_department.isEmpty())
+        body->setSide(summaryCard());
+    body->addChild(new WorkflowHero(heading, c(QStringLiteral("subtitle"))));
+
+    auto *chipsCard = new WorkflowCard;
+    chipsCard->setObjectName(QStringLiteral("dadi-quote-steps"));
+    auto *chipsRow = new QWidget;
+    auto *chips = new KFlowLayout(chipsRow, KTheme::kSpaceS, KTheme::kSpaceS);
+    const char *stepKeys[] = {"step_department", "client_stage", "project_stage",
+                              "commercial_stage", "step_review"};
+    for (int i = 0; i < 5; ++i) {
+        auto *chip = new QPushButton(ddq::buttonText(QStringLiteral("%1. ").arg(i + 1) +
+                                                     c(QString::fromLatin1(stepKeys[i]))));
+        chip->setObjectName(QStringLiteral("dadi-quote-step-%1").arg(i + 1));
+        chip->setProperty("kRole", QStringLiteral("chip"));
+        chip->setCheckable(true);
+        chip->setChecked(m_step == i + 1);
+        chip->setEnabled(!m_busy);
+        connect(chip, &QPushButton::clicked, this, [this, i] { setStep(i + 1); });
+        chips->addWidget(chip);
+    }
+    chipsCard->column()->addWidget(chipsRow);
+    body->addChild(chipsCard);
+
+    if (m_step == 1)
+        body->addChild(departmentCard());
+    if (m_step == 2)
+        body->addChild(clientCard());
+    if (m_step >= 2 && m_step <= 4) {
+        m_form = new NativeFormFields;
+        m_form->setObjectName(QStringLiteral("dadi-quote-fields"));
+        m_form->setOnChanged([this](const kjson::Object &record) { setValues(record); });
+        auto *card = new WorkflowCard(m_form);
+        card->setObjectName(QStringLiteral("dadi-quote-fields-card"));
+        body->addChild(card);
+        applyForm();
+    }
+    if (m_step == 3 && m_department != u"factory")
+        body->addChild(itemsCard());
+    if (m_step == 4 && m_department == u"factory") {
+        auto *host = new QWidget;
+        auto *column = new QVBoxLayout(host);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(factoryCard());
+        m_factoryHost = host;
+        body->addChild(host);
+    }
+    if (m_step == 5)
+        body->addChild(reviewCard());
+    body->addChild(buttonRow());
+    if (!ddq::wl(kjson::at(m_page, "drafts")).isEmpty())
+        body->addChild(draftsCard());
+    refreshSummary();
+    m_frame.showContent(body);
+}
+
+void DadiQuoteScreen::applyForm()
+{
+    if (m_form)
+        m_form->setForm(formIdentity(), fields(), m_values, editable() && !m_busy);
+}
+
+QWidget *DadiQuoteScreen::departmentCard()
+{
+    auto *card = new WorkflowCard;
+    card->setObjectName(QStringLiteral("dadi-quote-departments"));
+    card->column()->addWidget(ddq::title(c(QStringLiteral("destination"))));
+    auto *row = new QWidget;
+    auto *flow = new KFlowLayout(row, KTheme::kSpaceS, KTheme::kSpaceS);
+    const kjson::Object departments = ddq::wm(kjson::at(m_page, "departments"));
+    int tallest = 0;
+    QList<QPushButton *> buttons;
+    for (const auto &entry : departments) {
+        const QString key = QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()));
+        auto *button = new QPushButton;
+        button->setObjectName(QStringLiteral("dadi-quote-department-") + key);
+        button->setProperty("department", key);
+        button->setFixedWidth(215);
+        button->setProperty("kind", QStringLiteral("outlined"));
+        button->setProperty("chosen", key == m_department);
+        button->setEnabled(allowed(key) && !m_busy);
+        auto *inner = new QVBoxLayout(button);
+        inner->setContentsMargins(12, 10, 12, 10);
+        KKitLabel *name = ddq::text(c(key), 15, QFont::Bold, KRole::kText);
+        KKitLabel *desc =
+            ddq::text(c(key + QStringLiteral("_desc")), 12, QFont::Normal, KRole::kTextMuted);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        desc->setAttribute(Qt::WA_TransparentForMouseEvents);
+        inner->addWidget(name);
+        inner->addWidget(desc);
+        // All as tall as the longest wrapped description needs inside the fixed width.
+        tallest = std::max(tallest, inner->totalHeightForWidth(215));
+        buttons << button;
+        if (key == m_department)
+            button->setStyleSheet(QStringLiteral("QPushButton { background: %1; }")
+                                      .arg(quote_style::kDepartmentChosen.name()));
+        connect(button, &QPushButton::clicked, this, [this, key] { chooseDepartment(key); });
+        flow->addWidget(button);
+    }
+    for (QPushButton *button : buttons)
+        button->setFixedHeight(tallest + 4);
+    card->column()->addWidget(row);
+    const kjson::Object own = ddq::wm(kjson::at(departments, m_department.toStdString()));
+    if (const kjson::Array *products = kjson::arr(kjson::at(own, "products"))) {
+        auto *productRow = new QWidget;
+        auto *productFlow = new KFlowLayout(productRow, KTheme::kSpaceS, KTheme::kSpaceS);
+        for (const kjson::Value &product : *products) {
+            const QString key = ddq::ws(&product);
+            auto *chip = new QPushButton(ddq::buttonText(c(key)));
+            chip->setObjectName(QStringLiteral("dadi-quote-product-") + key);
+            chip->setProperty("kRole", QStringLiteral("chip"));
+            chip->setCheckable(true);
+            chip->setChecked(key == m_productType);
+            chip->setEnabled(editable() && !m_busy);
+            connect(chip, &QPushButton::clicked, this, [this, key] { chooseProduct(key); });
+            productFlow->addWidget(chip);
+        }
+        card->column()->addWidget(productRow);
+    }
+    return card;
+}
+
+QWidget *DadiQuoteScreen::clientCard()
+{
+    auto *card = new WorkflowCard;
+    card->setObjectName(QStringLiteral("dadi-quote-clients"));
+    card->column()->addWidget(
+        ddq::text(c(QStringLiteral("client_stage_hint")), 14, QFont::Normal, KRole::kTextMuted));
+    if (m_department == u"factory") {
+        card->column()->addWidget(
+            clientSlot(QStringLiteral("billing_client_id"), c(QStringLiteral("billing_client"))));
+        card->column()->addWidget(
+            clientSlot(QStringLiteral("end_user_client_id"), c(QStringLiteral("end_user"))));
+    } else if (m_department == u"dx") {
+        card->column()->addWidget(
+            clientSlot(QStringLiteral("client_id"), c(QStringLiteral("client"))));
+        auto *fresh = new QPushButton(ddq::buttonText(c(QStringLiteral("new_client"))));
+        fresh->setObjectName(QStringLiteral("dadi-quote-new-client"));
+        fresh->setProperty("kind", QStringLiteral("text"));
+        fresh->setEnabled(editable() && !m_busy);
+        connect(fresh, &QPushButton::clicked, this, [this] { newClient(); });
+        card->column()->addWidget(fresh, 0, Qt::AlignLeft);
+    } else {
+        card->column()->addWidget(
+            clientSlot(QStringLiteral("commercial_client_id"), c(QStringLiteral("client"))));
+    }
+    return card;
+}
+
+QWidget *DadiQuoteScreen::clientSlot(const QString &field, const QString &label)
+{
+    auto *slot = new QWidget;
+    slot->setObjectName(QStringLiteral("dadi-quote-client-") + field);
+    auto *row = new QHBoxLayout(slot);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(ddq::text(label, 13, QFont::DemiBold, KRole::kTextMuted));
+    const QString name = ddq::ws(ddq::wm(kjson::at(m_clientLinks, field.toStdString())), "name");
+    KKitLabel *shown =
+        ddq::text(name.isEmpty() ? QStringLiteral("—") : name, 15, QFont::Normal, KRole::kText);
+    shown->setObjectName(QStringLiteral("dadi-quote-client-name"));
+    texts->addWidget(shown);
+    row->addLayout(texts, 1);
+    auto *find = new QToolButton;
+    find->setObjectName(QStringLiteral("dadi-quote-client-search"));
+    find->setIcon(KIcons::named(QStringLiteral("search"), KRole::kTextSecondary));
+    find->setToolTip(c(QStringLiteral("search_client")));
+    find->setEnabled(editable() && !m_busy);
+    connect(find, &QToolButton::clicked, this, [this, field, label] {
+        kDetach(pickClient(field, label), QStringLiteral("choosing a client"));
+    });
+    row->addWidget(find);
+    if (!ddq::ws(m_values, field.toStdString()).isEmpty()) {
+        auto *unlink = new QToolButton;
+        unlink->setObjectName(QStringLiteral("dadi-quote-client-unlink"));
+        unlink->setIcon(KIcons::named(QStringLiteral("link_off"), KRole::kTextSecondary));
+        unlink->setToolTip(c(QStringLiteral("unlink")));
+        unlink->setEnabled(editable() && !m_busy);
+        connect(unlink, &QToolButton::clicked, this, [this, field] { unlinkClient(field); });
+        row->addWidget(unlink);
+    }
+    return slot;
+}
+
+QWidget *DadiQuoteScreen::itemsCard()
+{
+    auto *card = new WorkflowCard;
+    card->setObjectName(QStringLiteral("dadi-quote-items"));
+    card->column()->addWidget(ddq::title(c(QStringLiteral("catalog"))));
+    auto *search = new QLineEdit;
+    search->setObjectName(QStringLiteral("dadi-quote-catalog-search"));
+    search->setPlaceholderText(c(QStringLiteral("search_product")));
+    search->addAction(KIcons::named(QStringLiteral("search"), KRole::kTextSecondary),
+                      QLineEdit::LeadingPosition);
+    search->setEnabled(editable() && !m_busy);
+    auto *model = new QStringListModel(search);
+    auto *completer = new QCompleter(model, search);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    search->setCompleter(completer);
+    auto entries = std::make_shared<QList<kjson::Object>>();
+    const auto refill = [this, model, entries](const QString &input) {
+        *entries = workflow::quoteSuggestions(m_page, m_department, m_productType, input);
+        QStringList names;
+        for (const kjson::Object &entry : *entries)
+            names << ddq::ws(entry, "name");
+        model->setStringList(names);
+    };
+    refill(QString());
+    connect(search, &QLineEdit::textEdited, search, refill);
+    connect(completer, qOverload<const QModelIndex &>(&QCompleter::activated), this,
+            [this, entries, search](const QModelIndex &index) {
+                if (index.row() < 0 || index.row() >= entries->size())
+                    return;
+                const kjson::Object prefill =
+                    workflow::quoteCatalogPrefill(entries->at(index.row()), m_department,
+                                                  workflow::quoteHourRate(m_page, m_department));
+                QMetaObject::invokeMethod(search, &QLineEdit::clear, Qt::QueuedConnection);
+                kDetach(editItem(prefill), QStringLiteral("adding a catalogue item"));
+            });
+    card->column()->addWidget(search);
+    for (int i = 0; i < m_items.size(); ++i) {
+        const kjson::Object &item = m_items[i];
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("dadi-quote-item"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(ddq::text(ddq::ws(item, "label"), 15, QFont::DemiBold, KRole::kText));
+        texts->addWidget(ddq::text(ddq::ws(item, "qty") + QStringLiteral(" × ") +
+                                       workflow::money(kjson::at(item, "unit_price")) +
+                                       QStringLiteral(" · ") + ddq::ws(item, "pricing_mode"),
+                                   13, QFont::Normal, KRole::kTextMuted));
+        line->addLayout(texts, 1);
+        auto *edit = new QToolButton;
+        edit->setObjectName(QStringLiteral("dadi-quote-item-edit"));
+        edit->setIcon(KIcons::named(QStringLiteral("edit"), KRole::kTextSecondary));
+        edit->setEnabled(editable() && !m_busy);
+        connect(edit, &QToolButton::clicked, this, [this, i] {
+            if (i < m_items.size())
+                kDetach(editItem(m_items[i], i), QStringLiteral("editing an item"));
+        });
+        line->addWidget(edit);
+        auto *remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("dadi-quote-item-delete"));
+        remove->setIcon(KIcons::named(QStringLiteral("delete"), KRole::kTextSecondary));
+        remove->setEnabled(editable() && !m_busy);
+        connect(remove, &QToolButton::clicked, this, [this, i] { removeItem(i); });
+        line->addWidget(remove);
+        card->column()->addWidget(row);
+    }
+    auto *add = new QPushButton(KIcons::named(QStringLiteral("add"), KRole::kAccent),
+                                ddq::buttonText(c(QStringLiteral("add_manual"))));
+    add->setObjectName(QStringLiteral("dadi-quote-add-manual"));
+    add->setProperty("kind", QStringLiteral("text"));
+    add->setEnabled(editable() && !m_busy);
+    connect(add, &QPushButton::clicked, this,
+            [this] { kDetach(editItem(), QStringLiteral("adding an item")); });
+    card->column()->addWidget(add, 0, Qt::AlignLeft);
+    return card;
+}
+
+QWidget *DadiQuoteScreen::factoryCard()
+{
+    auto *card = new WorkflowCard;
+    card->setObjectName(QStringLiteral("dadi-quote-factory"));
+    card->column()->addWidget(ddq::title(c(QStringLiteral("factory_estimate"))));
+    card->column()->addWidget(ddq::text(c(QStringLiteral("factory_estimate_hint")), 14,
+                                        QFont::Normal, KRole::kTextMuted));
+    QStringList ticked;
+    if (const kjson::Array *list = kjson::arr(kjson::at(m_values, "flow_categories")))
+        for (const kjson::Value &entry : *list)
+            ticked << ddq::ws(&entry);
+    auto *validator = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^[0-9]*([.,][0-9]*)?$")), card);
+    for (const kjson::Object &process : ddq::wl(kjson::at(m_page, "factory_processes"))) {
+        const QString key = ddq::ws(process, "key");
+        if (!ticked.contains(key))
+            continue;
+        std::optional<kjson::Object> stored;
+        for (const kjson::Object &own : m_processes)
+            if (ddq::ws(own, "key") == key)
+                stored = own;
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("dadi-quote-process-") + key);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(KTheme::kSpaceS);
+        line->addWidget(ddq::text(ddq::ws(process, "label"), 15, QFont::DemiBold, KRole::kText), 1,
+                        Qt::AlignBottom);
+        const auto captioned = [&line](const QString &caption, QLineEdit *input, int width) {
+            auto *box = new QVBoxLayout;
+            box->setSpacing(2);
+            KKitLabel *label = ddq::text(caption, 12, QFont::Normal, KRole::kTextMuted);
+            label->setWordWrap(false);
+            box->addWidget(label);
+            input->setFixedWidth(width);
+            input->setAccessibleName(caption);
+            box->addWidget(input);
+            line->addLayout(box);
+        };
+        auto *hours = new QLineEdit;
+        hours->setObjectName(QStringLiteral("process/%1/%2").arg(m_formVersion).arg(key));
+        hours->setValidator(validator);
+        hours->setText(stored ? ddq::ws(*stored, "hours") : QStringLiteral("0"));
+        hours->setEnabled(editable());
+        connect(hours, &QLineEdit::textEdited, this,
+                [this, key](const QString &typed) { setProcessHours(key, typed); });
+        captioned(c(QStringLiteral("hour")), hours, 120);
+        auto *rate = new QLineEdit;
+        rate->setObjectName(QStringLiteral("rate/%1/%2").arg(m_formVersion).arg(key));
+        rate->setValidator(validator);
+        const kjson::Value *ownRate = stored ? kjson::at(*stored, "hour_rate") : nullptr;
+        rate->setText(ddq::ws(ownRate ? ownRate : kjson::at(process, "rate")));
+        rate->setEnabled(editable());
+        connect(rate, &QLineEdit::textEdited, this,
+                [this, key](const QString &typed) { setProcessRate(key, typed); });
+        captioned(c(QStringLiteral("hour_rate")), rate, 140);
+        card->column()->addWidget(row);
+    }
+    return card;
+}
+
+QWidget *DadiQuoteScreen::reviewCard()
+{
+    auto *card = new WorkflowCard;
+    card->setObjectName(QStringLiteral("dadi-quote-review"));
+    card->column()->addWidget(ddq::title(c(QStringLiteral("step_review"))));
+    QStringList lines =
+        workflow::quoteReviewLines(ddq::wl(kjson::at(m_page, "schema")), m_department, m_values);
+    for (const kjson::Object &item : m_items)
+        lines << ddq::ws(item, "label") + QStringLiteral(" · ") +
+                     workflow::money(kjson::at(item, "unit_price"));
+    for (const QString &line : lines) {
+        KKitLabel *label = ddq::text(line, 14, QFont::Normal, KRole::kText);
+        label->setObjectName(QStringLiteral("dadi-quote-review-line"));
+        card->column()->addWidget(label);
+    }
+    return card;
+}
+
+QWidget *DadiQuoteScreen::buttonRow()
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("dadi-quote-buttons"));
+    auto *flow = new KFlowLayout(row, KTheme::kSpaceS, KTheme::kSpaceS);
+    if (m_step >= 2) {
+        auto *back = new QPushButton(ddq::buttonText(c(QStringLiteral("previous"))));
+        back->setObjectName(QStringLiteral("dadi-quote-previous"));
+        back->setProperty("kind", QStringLiteral("text"));
+        back->setEnabled(!m_busy);
+        connect(back, &QPushButton::clicked, this, [this] { previous(); });
+        flow->addWidget(back);
+    }
+    auto *draft = new QPushButton(ddq::buttonText(c(QStringLiteral("save_draft"))));
+    draft->setObjectName(QStringLiteral("dadi-quote-save-draft"));
+    draft->setProperty("kind", QStringLiteral("outlined"));
+    draft->setEnabled(editable() && !m_busy);
+    connect(draft, &QPushButton::clicked, this,
+            [this] { kDetach(submit(false), QStringLiteral("saving a quote draft")); });
+    flow->addWidget(draft);
+    if (m_step == 5) {
+        auto *create = new QPushButton(ddq::buttonText(c(QStringLiteral("create"))));
+        create->setObjectName(QStringLiteral("dadi-quote-create"));
+        create->setEnabled(editable() && !m_busy);
+        connect(create, &QPushButton::clicked, this,
+                [this] { kDetach(submit(true), QStringLiteral("creating a quote")); });
+        flow->addWidget(create);
+    } else {
+        auto *forward = new QPushButton(ddq::buttonText(c(QStringLiteral("next"))));
+        forward->setObjectName(QStringLiteral("dadi-quote-next"));
+        forward->setEnabled(!m_busy);
+        connect(forward, &QPushButton::clicked, this, [this] { next(); });
+        flow->addWidget(forward);
+    }
+    auto *holder = new QWidget;
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addStretch(1);
+    line->addWidget(row);
+    return holder;
+}
+
+QWidget *DadiQuoteScreen::draftsCard()
+{
+    auto *card = new WorkflowCard;
+    card->setObjectName(QStringLiteral("dadi-quote-drafts"));
+    card->column()->addWidget(ddq::title(c(QStringLiteral("drafts"))));
+    for (const kjson::Object &draft : ddq::wl(kjson::at(m_page, "drafts"))) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("dadi-quote-draft"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *texts = new QVBoxLayout;
+        QString name = ddq::ws(draft, "title");
+        if (name.isEmpty())
+            name = ddq::ws(draft, "department");
+        texts->addWidget(ddq::text(name, 15, QFont::DemiBold, KRole::kText));
+        texts->addWidget(
+            ddq::text(ddq::ws(draft, "updated_at"), 13, QFont::Normal, KRole::kTextMuted));
+        line->addLayout(texts, 1);
+        auto *resumeButton = new QPushButton(ddq::buttonText(c(QStringLiteral("resume"))));
+        resumeButton->setObjectName(QStringLiteral("dadi-quote-resume"));
+        resumeButton->setProperty("kind", QStringLiteral("text"));
+        resumeButton->setEnabled(!m_busy);
+        connect(resumeButton, &QPushButton::clicked, this, [this, draft] { resume(draft); });
+        line->addWidget(resumeButton, 0, Qt::AlignVCenter);
+        card->column()->addWidget(row);
+    }
+    return card;
+}
+
+QWidget *DadiQuoteScreen::summaryCard()
+{
+    auto *card = new WorkflowCard;
+    card->setObjectName(QStringLiteral("dadi-quote-summary"));
+    card->column()->addWidget(ddq::title(c(QStringLiteral("financial_summary"))));
+    card->column()->addWidget(ddq::text(c(QStringLiteral("current_destination")) +
+                                            QStringLiteral(": ") + c(m_department) +
+                                            QStringLiteral(" · ") + c(m_productType),
+                                        14, QFont::Normal, KRole::kTextMuted));
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    card->column()->addWidget(divider);
+    for (const char *key : {"subtotal", "net", "tax", "gross"}) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(ddq::text(c(QString::fromLatin1(key)), 14, QFont::Normal, KRole::kText), 1);
+        KKitLabel *amount = ddq::text(QString(), 15, QFont::Bold, KRole::kText);
+        amount->setWordWrap(false);
+        amount->setObjectName(QStringLiteral("dadi-quote-total-") + QString::fromLatin1(key));
+        row->addWidget(amount);
+        card->column()->addLayout(row);
+        m_summary << amount;
+    }
+    return card;
+}
+
+void DadiQuoteScreen::refreshSummary()
+{
+    if (m_summary.size() != 4)
+        return;
+    const workflow::QuoteTotals shown = totals();
+    const QString texts[] = {shown.subtotal, shown.net, shown.tax, shown.gross};
+    for (int i = 0; i < 4; ++i)
+        if (m_summary[i])
+            m_summary[i]->setText(texts[i]);
+}
+
+// ---- DadiClientPicker
+
+DadiClientPicker::DadiClientPicker(QString department, const QString &title, kjson::Object copy,
+                                   QWidget *parent)
+    : QWidget(parent), m_department(std::move(department)), m_copy(std::move(copy))
+{
+    setObjectName(QStringLiteral("dadi-client-picker"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 18, 20, 12);
+    column->setSpacing(KTheme::kSpaceS);
+    column->addWidget(ddq::title(title));
+    auto *searchRow = new QHBoxLayout;
+    m_input = new QLineEdit;
+    m_input->setObjectName(QStringLiteral("dadi-client-picker-input"));
+    m_input->setAccessibleName(ddq::ws(m_copy, "search_client"));
+    m_input->setPlaceholderText(ddq::ws(m_copy, "search_hint"));
+    searchRow->addWidget(m_input, 1);
+    m_searchButton = new QPushButton(KIcons::named(QStringLiteral("search"), KTone::kWhite),
+                                     ddq::buttonText(ddq::ws(m_copy, "search_client")));
+    m_searchButton->setObjectName(QStringLiteral("dadi-client-picker-search"));
+    searchRow->addWidget(m_searchButton);
+    column->addLayout(searchRow);
+    m_progress = new QProgressBar;
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumHeight(4);
+    m_progress->hide();
+    column->addWidget(m_progress);
+    m_failure = ddq::text(QString(), 13, QFont::Normal, KRole::kDanger);
+    m_failure->setObjectName(QStringLiteral("dadi-client-picker-failure"));
+    m_failure->hide();
+    column->addWidget(m_failure);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *rowsHost = new QWidget;
+    m_rowsColumn = new QVBoxLayout(rowsHost);
+    m_rowsColumn->setContentsMargins(0, 0, 0, 0);
+    m_rowsColumn->addStretch(1);
+    scroll->setWidget(rowsHost);
+    column->addWidget(scroll, 1);
+    auto *close = new QPushButton(ddq::buttonText(S::t(QStringLiteral("common_close"))));
+    close->setObjectName(QStringLiteral("dadi-client-picker-close"));
+    close->setProperty("kind", QStringLiteral("text"));
+    connect(close, &QPushButton::clicked, this,
+            [this] { KOverlayHost::close(this, std::nullopt); });
+    column->addWidget(close, 0, Qt::AlignRight);
+    const auto run = [this] { kDetach(search(), QStringLiteral("searching clients")); };
+    connect(m_searchButton, &QPushButton::clicked, this, run);
+    connect(m_input, &QLineEdit::returnPressed, this, run);
+}
+
+QSize DadiClientPicker::sizeHint() const
+{
+    return {kMaxWidth, kMaxHeight};
+}
+
+QCoro::Task<std::optional<kjson::Object>>
+DadiClientPicker::open(QWidget *context, QString department, QString title, kjson::Object copy)
+{
+    KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
+    if (!host)
+        co_return std::nullopt;
+    auto result = std::make_shared<std::optional<kjson::Object>>();
+    auto *picker = new DadiClientPicker(std::move(department), title, std::move(copy));
+    picker->m_result = result;
+    KOverlayOptions options;
+    options.maxWidth = kMaxWidth;
+    options.objectName = QStringLiteral("dadi-client-picker-dialog");
+    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(picker, options);
+    QMetaObject::invokeMethod(
+        picker->m_input,
+        [input = QPointer<QLineEdit>(picker->m_input)] {
+            if (input)
+                input->setFocus();
+        },
+        Qt::QueuedConnection);
+    const std::optional<QVariant> closed = co_await std::move(shown);
+    if (!closed)
+        co_return std::nullopt;
+    std::optional<kjson::Object> row = *result;
+    co_return row;
+}
+
+QCoro::Task<void> DadiClientPicker::search()
+{
+    const QString query = m_input->text().trimmed();
+    if (query.size() < 2)
+        co_return;
+    QPointer<DadiClientPicker> guard(this);
+    const quint64 own = ++m_sequence;
+    m_searching = true;
+    m_searchButton->setEnabled(false);
+    m_progress->show();
+    m_failure->hide();
+    kjson::Object body;
+    body["action"] = "search_clients";
+    body["department"] = kjson::jstr(m_department);
+    body["q"] = kjson::jstr(query);
+    std::optional<kjson::Object> answer;
+    QString failure;
+    try {
+        QCoro::Task<kjson::Object> request = DadiNextApi::post(ddq::kEndpoint, std::move(body));
+        answer = co_await std::move(request);
+    } catch (...) {
+        failure = workflowErrorText(std::current_exception());
+    }
+    // Enter can start a search while one runs: only the newest one's answer counts.
+    if (!guard || own != m_sequence)
+        co_return;
+    m_searching = false;
+    m_searchButton->setEnabled(true);
+    m_progress->hide();
+    if (answer) {
+        m_rows = ddq::wl(kjson::at(*answer, "items"));
+        showRows();
+    } else {
+        m_failure->setText(failure);
+        m_failure->show();
+    }
+}
+
+void DadiClientPicker::showRows()
+{
+    while (m_rowsColumn->count() > 1) {
+        QLayoutItem *item = m_rowsColumn->takeAt(0);
+        if (QWidget *old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    int at = 0;
+    for (const kjson::Object &client : m_rows) {
+        QStringList details;
+        for (const char *key : {"code", "contact", "address", "email"}) {
+            const QString value = ddq::ws(client, key);
+            if (!value.isEmpty())
+                details << value;
+        }
+        auto *row = new QPushButton;
+        row->setObjectName(QStringLiteral("dadi-client-picker-row"));
+        row->setProperty("kind", QStringLiteral("text"));
+        auto *texts = new QVBoxLayout(row);
+        texts->setContentsMargins(8, 6, 8, 6);
+        KKitLabel *name = ddq::text(ddq::ws(client, "name"), 15, QFont::DemiBold, KRole::kText);
+        KKitLabel *line =
+            ddq::text(details.join(QStringLiteral(" · ")), 12, QFont::Normal, KRole::kTextMuted);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(name);
+        texts->addWidget(line);
+        row->setMinimumHeight(texts->sizeHint().height());
+        connect(row, &QPushButton::clicked, this, [this, client] {
+            if (m_result)
+                *m_result = client;
+            KOverlayHost::close(this, QVariant(true));
+        });
+        m_rowsColumn->insertWidget(at++, row);
+    }
+}
