@@ -41,6 +41,13 @@ struct Kpi {
     std::optional<double> progress;
 };
 
+/// A shift row found by its id: the row, its day's index and its day's label.
+struct FoundShift {
+    kjson::Object row;
+    int day = 0;
+    QString label;
+};
+
 } // namespace zvr_fenlo
 
 /// The production monitor on a wall screen: one board at a time out of the live map ("map"),
@@ -130,6 +137,34 @@ public:
     /// The rail's entries for the boards offered now.
     [[nodiscard]] QList<TvRailItem> railItems() const;
 
+    // ---- the production board (zvr_fenlo_board.cpp)
+    /// `t(key)` with every "{name}" of `values` replaced by its value, in order.
+    [[nodiscard]] QString f(const QString &key,
+                            const QList<std::pair<QString, QString>> &values) const;
+    /// A fully rounded tag (`fsXs` unless `size` is given).
+    [[nodiscard]] static V2Item *pill(const VaduMetrics &m, const QString &text,
+                                      const QString &tone, std::optional<qreal> size = {});
+    /// The text of a state ("st_" + state), or the state word itself.
+    [[nodiscard]] QString st(const QString &state) const;
+    /// A fact's value: size 17, heavy, tabular figures, ink unless `color` is given.
+    [[nodiscard]] static VaduPart factText(const QString &text, std::optional<QColor> color = {});
+    /// The label and tone of a shift without a live record on day `day`.
+    [[nodiscard]] std::pair<QString, QString> conf(const kjson::Object &row, int day) const;
+    /// The first shift row of the listed days whose id is `id` (1 or more); none otherwise.
+    [[nodiscard]] std::optional<zvr_fenlo::FoundShift> findShift(qint64 id) const;
+    /// Today's live records by their shift's id (1 or more); a later record replaces an
+    /// earlier one.
+    [[nodiscard]] QHash<qint64, kjson::Object> todayById() const;
+    /// When a to-do item happened, as its row shows it.
+    [[nodiscard]] QString todoWhen(const kjson::Object &item) const;
+    /// Opens a shift's detail with the newest data of its row; holds the rotation.
+    void openShift(const kjson::Object &row, int day, const QString &label);
+    /// Opens the detail of the `index`-th to-do item, or its shift's detail when it belongs to
+    /// a listed shift; nothing for an index outside the list.
+    void openTodo(int index);
+    /// The production board: key figures over the shift list and the to-do list.
+    [[nodiscard]] V2Item *zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap);
+
 protected:
     void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
     void onData() override;
@@ -152,6 +187,13 @@ private:
     /// while the map board shows, else hidden.
     void placeMap(const std::optional<QRectF> &box);
     void syncMapGeometry();
+
+    [[nodiscard]] V2Item *dayHead(const VaduMetrics &m, const kjson::Object &day) const;
+    [[nodiscard]] V2Item *shiftRow(const VaduMetrics &m, const kjson::Object &row, int day,
+                                   const std::optional<kjson::Object> &live, bool selected,
+                                   qreal timeW, qreal stateW, qreal resultW);
+    [[nodiscard]] V2Item *todoRow(const VaduMetrics &m, const kjson::Object &item, int index,
+                                  bool selected);
 
     // The frame's parts (zvr_fenlo_frame.cpp).
     [[nodiscard]] V2Item *hero(const VaduMetrics &m, qreal width);
