@@ -505,7 +505,14 @@ private Q_SLOTS:
         // The page's link goes to the modal as it came; the host can open links, so the
         // modal offers its web button.
         QCOMPARE(card()->head.webUrl, QString("/modules/production/shifts.php"));
-        QCOMPARE(named(m_view->modal(), QStringLiteral("vadu-modal-web")).size(), 1);
+        const QList<QGraphicsObject *> web =
+            named(m_view->modal(), QStringLiteral("vadu-modal-web"));
+        QCOMPARE(web.size(), 1);
+        const QPoint at =
+            m_view->frame()->mapFromScene(web[0]->mapToScene(web[0]->boundingRect().center()));
+        QTest::mouseClick(m_view->frame()->viewport(), Qt::LeftButton, {}, at);
+        kDrainEvents();
+        QCOMPARE(m_urls->urls, QStringList{"/modules/production/shifts.php"});
     }
 
     void newestRowAndRemote()
