@@ -5,7 +5,9 @@
 //       `logo`), `start_key` = K, `sig` and `copy` in L (pt, jp, en, tl; any other code reads
 //       en), and the payload with `ok`, `sig`, `now_ms` = now, `updated` (Japan time) and the
 //       logistics section marked `ok`; the production board's section (`zvr`, `month`, `date`,
-//       `shifts`, and `days` and `todo` in L) is that of Wednesday 2025-03-12. `dwell` (seconds, 10
+//       `shifts`, and `days` and `todo` in L) is that of Wednesday 2025-03-12; the pending
+//       board's `pending` (in L) lists the live map's sample drivers, their photos served by
+//       live_map_page.php?photo=<key>. `dwell` (seconds, 10
 //       to 300) raises the least time a board stays, `boards` keeps only the listed boards, `map=0`
 //       leaves the map out.
 //   GET zvr_fenlo_page.php?…&sig=<current>   {"same": true}; any other sig gets the whole page.

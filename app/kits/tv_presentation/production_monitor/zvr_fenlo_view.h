@@ -165,6 +165,33 @@ public:
     /// The production board: key figures over the shift list and the to-do list.
     [[nodiscard]] V2Item *zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap);
 
+    // ---- the pending board (zvr_fenlo_pending.cpp)
+    /// The pending board: key figures over the urgent people's cards and the others' table.
+    [[nodiscard]] V2Item *pendingBoard(const VaduMetrics &m, QSizeF size, qreal gap);
+    /// An item's label ("t_" + type, else the type) and age text (may be empty).
+    [[nodiscard]] QString itemLabel(const kjson::Object &item) const;
+    [[nodiscard]] QString itemAge(const kjson::Object &item) const;
+    /// A person's duty: the pill's text and tone and the duty line (may be empty).
+    struct Duty {
+        QString pill;
+        QString tone;
+        QString line;
+    };
+    [[nodiscard]] Duty duty(const kjson::Object &person) const;
+    /// A person's last-activity line (may be empty).
+    [[nodiscard]] QString lastLine(const kjson::Object &person) const;
+    /// The age text of a number of minutes.
+    [[nodiscard]] QString agoText(qint64 minutes) const;
+    /// The least height of a line of urgent cards.
+    [[nodiscard]] static qreal cardMin(const VaduMetrics &m);
+    /// The number of item lines a card of content height `height` shows.
+    [[nodiscard]] int cardItems(const VaduMetrics &m, const kjson::Object &person,
+                                qreal height) const;
+    /// Opens the pending detail of a person; holds the rotation.
+    void openPending(const kjson::Object &person);
+    /// The photo key of a person's photo link ("" when it has none).
+    [[nodiscard]] static QString photoKey(const QString &link);
+
 protected:
     void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
     void onData() override;
@@ -192,6 +219,14 @@ private:
     [[nodiscard]] V2Item *shiftRow(const VaduMetrics &m, const kjson::Object &row, int day,
                                    const std::optional<kjson::Object> &live, bool selected,
                                    qreal timeW, qreal stateW, qreal resultW);
+    [[nodiscard]] V2Item *photoAvatar(const kjson::Object &person, qreal size);
+    [[nodiscard]] V2Item *chip(const VaduMetrics &m, const kjson::Object &item) const;
+    [[nodiscard]] V2Item *itemLine(const VaduMetrics &m, const kjson::Object &item,
+                                   bool big = false) const;
+    [[nodiscard]] V2Item *restRow(const VaduMetrics &m, const kjson::Object &person, bool selected);
+    [[nodiscard]] V2Item *urgentCard(const VaduMetrics &m, const kjson::Object &person,
+                                     bool selected, QSizeF size);
+    QCoro::Task<void> loadPhoto(QString key);
     [[nodiscard]] V2Item *todoRow(const VaduMetrics &m, const kjson::Object &item, int index,
                                   bool selected);
 
@@ -219,6 +254,9 @@ private:
     zvr_fenlo::Status *m_status;
     TvV2Controller *m_mapCtl;
     QPointer<QWidget> m_map;
+    // The people's photos by key, at twice the largest avatar, asked once while the view lives;
+    // a failed one is a null image.
+    QHash<QString, QImage> m_photos;
     // Where the map board stands in the frame's scene (none while another board shows).
     std::optional<QRectF> m_mapBox;
 };
