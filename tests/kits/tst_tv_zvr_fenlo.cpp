@@ -31,8 +31,9 @@ kjson::Object obj(const QByteArray &json)
     return kjson::parse(json)->as_object();
 }
 
-/// A page: the settings of `top` (JSON) over the copy, with `daskel.ok` as given.
-QByteArray page(const QByteArray &top, bool daskelOk = true)
+/// A page: the settings of `top` (JSON) over the copy, with `daskel.ok` as given and the
+/// sections of `sections` (JSON) in the payload.
+QByteArray page(const QByteArray &top, bool daskelOk = true, const QByteArray &sections = "{}")
 {
     kjson::Object out = obj(top);
     out["sig"] = "z1";
@@ -43,6 +44,8 @@ QByteArray page(const QByteArray &top, bool daskelOk = true)
     payload["ok"] = true;
     payload["sig"] = "z1";
     payload["daskel"] = kjson::Object{{"ok", daskelOk}};
+    for (const auto &entry : obj(sections))
+        payload[entry.key()] = entry.value();
     out["payload"] = payload;
     return kjson::serialize(out);
 }
@@ -148,9 +151,10 @@ private:
         });
     }
 
-    ZvrFenloView *make(const QByteArray &top, bool daskelOk = true, bool withStore = true)
+    ZvrFenloView *make(const QByteArray &top, bool daskelOk = true, bool withStore = true,
+                       const QByteArray &sections = "{}")
     {
-        serve(page(top, daskelOk));
+        serve(page(top, daskelOk, sections));
         m_source = std::make_unique<DadiZftSource>(QList<std::pair<QString, QString>>{});
         m_mapSource = std::make_unique<DadiLiveMapSource>(QString(), QString());
         VaduHost host;
@@ -448,17 +452,12 @@ private Q_SLOTS:
 
     void cursorWalksBlocksAndRail()
     {
-        ZvrFenloView *view = make("{\"boards\":[\"pending\",\"zvr\"],\"start_key\":\"zvr\"}");
+        // The production board with a day of three shifts and two alerts.
+        ZvrFenloView *view =
+            make("{\"boards\":[\"pending\",\"zvr\"],\"start_key\":\"zvr\"}", true, true,
+                 R"({"days": [{"label": "D", "is_today": true, "rows": [{"id": 1}, {"id": 2},
+                     {"id": 3}]}], "todo": [{"type": "a"}, {"type": "b"}]})");
         QCOMPARE(view->kind(), QString("zvr"));
-        // The production board's two blocks, as its lines would register them.
-        const auto selectable = [](int n) {
-            QList<V2Line> lines;
-            for (int i = 0; i < n; ++i)
-                lines << V2Line{40, {[] {}}, {}};
-            return lines;
-        };
-        view->block(QStringLiteral("zvrlist")).layout(selectable(3), 1000);
-        view->block(QStringLiteral("todo")).layout(selectable(2), 1000);
         QVERIFY(view->remoteKey(VaduKey::down));
         QCOMPARE(view->cursor()->block, QString("zvrlist"));
         // LEFT from the left-hand block reaches the rail; LEFT on the rail does nothing.

@@ -4,8 +4,12 @@
 //       daskel, zvr; `board_min_ms`, `board_max_ms`, `page_ms`, `map_ms`, `dk_web`, `zvr_web`,
 //       `logo`), `start_key` = K, `sig` and `copy` in L (pt, jp, en, tl; any other code reads
 //       en), and the payload with `ok`, `sig`, `now_ms` = now, `updated` (Japan time) and the
-//       logistics section marked `ok`. `dwell` (seconds, 10 to 300) raises the least time a
-//       board stays, `boards` keeps only the listed boards, `map=0` leaves the map out.
+//       logistics section marked `ok`; the production board's section (`zvr`, `month`, `date`,
+//       `shifts`, and `days` and `todo` in L) is that of Wednesday 2025-03-12; the pending
+//       board's `pending` (in L) lists the live map's sample drivers, their photos served by
+//       live_map_page.php?photo=<key>. `dwell` (seconds, 10
+//       to 300) raises the least time a board stays, `boards` keeps only the listed boards, `map=0`
+//       leaves the map out.
 //   GET zvr_fenlo_page.php?…&sig=<current>   {"same": true}; any other sig gets the whole page.
 //   The sig changes every five minutes.
 #include "handlers/auth.h"
@@ -88,6 +92,11 @@ const KSampleRoute
                         all.value(QStringLiteral("copy_by_lang")).toObject().value(lang));
              QJsonObject payload = all.value(QStringLiteral("payload")).toObject();
              const QDateTime now = QDateTime::currentDateTimeUtc();
+             // The shift days and the to-do list carry texts of the asked language.
+             const QJsonObject own =
+                 all.value(QStringLiteral("payload_by_lang")).toObject().value(lang).toObject();
+             for (auto it = own.begin(); it != own.end(); ++it)
+                 payload.insert(it.key(), it.value());
              payload.insert(QStringLiteral("ok"), true);
              payload.insert(QStringLiteral("sig"), current);
              payload.insert(QStringLiteral("now_ms"), now.toMSecsSinceEpoch());

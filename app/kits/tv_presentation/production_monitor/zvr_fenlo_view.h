@@ -41,6 +41,13 @@ struct Kpi {
     std::optional<double> progress;
 };
 
+/// A shift row found by its id: the row, its day's index and its day's label.
+struct FoundShift {
+    kjson::Object row;
+    int day = 0;
+    QString label;
+};
+
 } // namespace zvr_fenlo
 
 /// The production monitor on a wall screen: one board at a time out of the live map ("map"),
@@ -130,6 +137,61 @@ public:
     /// The rail's entries for the boards offered now.
     [[nodiscard]] QList<TvRailItem> railItems() const;
 
+    // ---- the production board (zvr_fenlo_board.cpp)
+    /// `t(key)` with every "{name}" of `values` replaced by its value, in order.
+    [[nodiscard]] QString f(const QString &key,
+                            const QList<std::pair<QString, QString>> &values) const;
+    /// A fully rounded tag (`fsXs` unless `size` is given).
+    [[nodiscard]] static V2Item *pill(const VaduMetrics &m, const QString &text,
+                                      const QString &tone, std::optional<qreal> size = {});
+    /// The text of a state ("st_" + state), or the state word itself.
+    [[nodiscard]] QString st(const QString &state) const;
+    /// A fact's value: size 17, heavy, tabular figures, ink unless `color` is given.
+    [[nodiscard]] static VaduPart factText(const QString &text, std::optional<QColor> color = {});
+    /// The label and tone of a shift without a live record on day `day`.
+    [[nodiscard]] std::pair<QString, QString> conf(const kjson::Object &row, int day) const;
+    /// The first shift row of the listed days whose id is `id` (1 or more); none otherwise.
+    [[nodiscard]] std::optional<zvr_fenlo::FoundShift> findShift(qint64 id) const;
+    /// Today's live records by their shift's id (1 or more); a later record replaces an
+    /// earlier one.
+    [[nodiscard]] QHash<qint64, kjson::Object> todayById() const;
+    /// When a to-do item happened, as its row shows it.
+    [[nodiscard]] QString todoWhen(const kjson::Object &item) const;
+    /// Opens a shift's detail with the newest data of its row; holds the rotation.
+    void openShift(const kjson::Object &row, int day, const QString &label);
+    /// Opens the detail of the `index`-th to-do item, or its shift's detail when it belongs to
+    /// a listed shift; nothing for an index outside the list.
+    void openTodo(int index);
+    /// The production board: key figures over the shift list and the to-do list.
+    [[nodiscard]] V2Item *zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap);
+
+    // ---- the pending board (zvr_fenlo_pending.cpp)
+    /// The pending board: key figures over the urgent people's cards and the others' table.
+    [[nodiscard]] V2Item *pendingBoard(const VaduMetrics &m, QSizeF size, qreal gap);
+    /// An item's label ("t_" + type, else the type) and age text (may be empty).
+    [[nodiscard]] QString itemLabel(const kjson::Object &item) const;
+    [[nodiscard]] QString itemAge(const kjson::Object &item) const;
+    /// A person's duty: the pill's text and tone and the duty line (may be empty).
+    struct Duty {
+        QString pill;
+        QString tone;
+        QString line;
+    };
+    [[nodiscard]] Duty duty(const kjson::Object &person) const;
+    /// A person's last-activity line (may be empty).
+    [[nodiscard]] QString lastLine(const kjson::Object &person) const;
+    /// The age text of a number of minutes.
+    [[nodiscard]] QString agoText(qint64 minutes) const;
+    /// The least height of a line of urgent cards.
+    [[nodiscard]] static qreal cardMin(const VaduMetrics &m);
+    /// The number of item lines a card of content height `height` shows.
+    [[nodiscard]] int cardItems(const VaduMetrics &m, const kjson::Object &person,
+                                qreal height) const;
+    /// Opens the pending detail of a person; holds the rotation.
+    void openPending(const kjson::Object &person);
+    /// The photo key of a person's photo link ("" when it has none).
+    [[nodiscard]] static QString photoKey(const QString &link);
+
 protected:
     void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
     void onData() override;
@@ -152,6 +214,21 @@ private:
     /// while the map board shows, else hidden.
     void placeMap(const std::optional<QRectF> &box);
     void syncMapGeometry();
+
+    [[nodiscard]] V2Item *dayHead(const VaduMetrics &m, const kjson::Object &day) const;
+    [[nodiscard]] V2Item *shiftRow(const VaduMetrics &m, const kjson::Object &row, int day,
+                                   const std::optional<kjson::Object> &live, bool selected,
+                                   qreal timeW, qreal stateW, qreal resultW);
+    [[nodiscard]] V2Item *photoAvatar(const kjson::Object &person, qreal size);
+    [[nodiscard]] V2Item *chip(const VaduMetrics &m, const kjson::Object &item) const;
+    [[nodiscard]] V2Item *itemLine(const VaduMetrics &m, const kjson::Object &item,
+                                   bool big = false) const;
+    [[nodiscard]] V2Item *restRow(const VaduMetrics &m, const kjson::Object &person, bool selected);
+    [[nodiscard]] V2Item *urgentCard(const VaduMetrics &m, const kjson::Object &person,
+                                     bool selected, QSizeF size);
+    QCoro::Task<void> loadPhoto(QString key);
+    [[nodiscard]] V2Item *todoRow(const VaduMetrics &m, const kjson::Object &item, int index,
+                                  bool selected);
 
     // The frame's parts (zvr_fenlo_frame.cpp).
     [[nodiscard]] V2Item *hero(const VaduMetrics &m, qreal width);
@@ -177,6 +254,9 @@ private:
     zvr_fenlo::Status *m_status;
     TvV2Controller *m_mapCtl;
     QPointer<QWidget> m_map;
+    // The people's photos by key, at twice the largest avatar, asked once while the view lives;
+    // a failed one is a null image.
+    QHash<QString, QImage> m_photos;
     // Where the map board stands in the frame's scene (none while another board shows).
     std::optional<QRectF> m_mapBox;
 };
