@@ -16,7 +16,6 @@ bool isMap(const kjson::Value *value)
     return value && value->is_object();
 }
 
-
 QString homeRoom(const OActor &actor)
 {
     return actor.home && actor.home->room ? actor.home->room->key : kHubRoom;
@@ -45,8 +44,8 @@ bool punchedPause(const OActor &actor)
     if (state != QLatin1String("lunch") && state != QLatin1String("break"))
         return false;
     const bool scheduled = attendance && kjson::isTrue(kjson::at(*attendance, "scheduled"));
-    const bool fromSchedule =
-        attendance && kjson::str(kjson::at(*attendance, "source")) == QLatin1String("company_schedule");
+    const bool fromSchedule = attendance && kjson::str(kjson::at(*attendance, "source")) ==
+                                                QLatin1String("company_schedule");
     return !scheduled && !fromSchedule;
 }
 
@@ -125,7 +124,8 @@ QString OSim::_roomForWork(const kjson::Object &item, const OActor &actor) const
 {
     std::optional<QString> room;
     const kjson::Value *roomValue = kjson::at(item, "room");
-    const QString roomText = roomValue && roomValue->is_string() ? kjson::str(roomValue) : QString();
+    const QString roomText =
+        roomValue && roomValue->is_string() ? kjson::str(roomValue) : QString();
     if (kjson::str(kjson::at(item, "kind")) == QLatin1String("report")) {
         room = _mapRoom(roomText, kjson::str(kjson::at(item, "ref_id")));
     } else {
@@ -173,9 +173,9 @@ OIntent OSim::_decidePerson(const OActor &actor) const
                 return intent;
             }
             if (state == QLatin1String("break")) {
-                OIntent intent = makeIntent(
-                    QStringLiteral("break"), QStringLiteral("break-fab"),
-                    breaksOutside(actor) ? QStringLiteral("outside") : QStringLiteral("fabrest"));
+                OIntent intent = makeIntent(QStringLiteral("break"), QStringLiteral("break-fab"),
+                                            breaksOutside(actor) ? QStringLiteral("outside")
+                                                                 : QStringLiteral("fabrest"));
                 intent.factory = true;
                 return intent;
             }
@@ -202,7 +202,8 @@ OIntent OSim::_decidePerson(const OActor &actor) const
                           QStringLiteral("dining"));
     if (state == QLatin1String("break"))
         return makeIntent(QStringLiteral("break"), QStringLiteral("break"),
-                          breaksOutside(actor) ? QStringLiteral("outside") : QStringLiteral("cafe"));
+                          breaksOutside(actor) ? QStringLiteral("outside")
+                                               : QStringLiteral("cafe"));
     return makeIntent(QStringLiteral("present"), QStringLiteral("present"), homeRoom(actor));
 }
 
@@ -224,9 +225,9 @@ OIntent OSim::_decideAgent(const OActor &actor) const
                                         QLatin1Char(':') + room,
                                     room);
         const QString kind = kjson::str(kjson::at(item, "kind"));
-        intent.screen = kind == QLatin1String("ocr")       ? QStringLiteral("ocr")
+        intent.screen = kind == QLatin1String("ocr")      ? QStringLiteral("ocr")
                         : kind == QLatin1String("report") ? QStringLiteral("report")
-                                                           : QStringLiteral("task");
+                                                          : QStringLiteral("task");
         if (const kjson::Object *requester = kjson::obj(kjson::at(item, "requester")))
             intent.requester = *requester;
         return intent;
@@ -245,8 +246,7 @@ OIntent OSim::_decideAgent(const OActor &actor) const
         const std::optional<qint64> other = a == actor.id ? b : a;
         if (!other)
             continue;
-        const std::shared_ptr<OActor> *peer =
-            agents.find(int(*other));
+        const std::shared_ptr<OActor> *peer = agents.find(int(*other));
         if (!peer || !*peer || hasWork(*other))
             continue;
         OIntent intent = makeIntent(QStringLiteral("talk"), key, std::nullopt);
@@ -266,11 +266,11 @@ OIntent OSim::_decideAgent(const OActor &actor) const
                 QStringLiteral("dept:") + kjson::str(kjson::at(*event, "department_id"));
             room = world->roomOf(dept) ? dept : homeRoom(actor);
         }
-        OIntent intent = makeIntent(QStringLiteral("recent"),
-                                    QStringLiteral("recent:") +
-                                        kjson::str(kjson::at(*event, "event_key")) +
-                                        QLatin1Char(':') + *room,
-                                    room);
+        OIntent intent =
+            makeIntent(QStringLiteral("recent"),
+                       QStringLiteral("recent:") + kjson::str(kjson::at(*event, "event_key")) +
+                           QLatin1Char(':') + *room,
+                       room);
         intent.screen = kjson::str(kjson::at(*event, "action")) == QLatin1String("ai_reply")
                             ? QStringLiteral("chat")
                             : QStringLiteral("recent");
@@ -364,10 +364,11 @@ void OSim::_applyIntent(OActor &actor, const OIntent &intent)
                 _free(*spot->pair, *peer))
                 candidates.push_back(spot);
         }
-        OSpotRef chosen = candidates.empty()
-                              ? _floorSpot(kHubRoom)
-                              : OSpotRef(candidates[office_art::ahash(intent.key) %
-                                                    std::uint32_t(candidates.size())]);
+        OSpotRef chosen =
+            candidates.empty()
+                ? _floorSpot(kHubRoom)
+                : OSpotRef(
+                      candidates[office_art::ahash(intent.key) % std::uint32_t(candidates.size())]);
         actor.talkSpot = chosen;
         _goTo(actor, chosen, talking);
         if (peer->intent && peer->intent->key == intent.key)
@@ -442,18 +443,20 @@ void OSim::_applyIntent(OActor &actor, const OIntent &intent)
         }
         if (!intent.factory) {
             if (kind == QLatin1String("lunch")) {
-                _goTo(actor,
-                      orFloor(_pickSpot(QStringLiteral("dining"), {QStringLiteral("dining")}, actor),
-                              QStringLiteral("dining")),
-                      seated);
+                _goTo(
+                    actor,
+                    orFloor(_pickSpot(QStringLiteral("dining"), {QStringLiteral("dining")}, actor),
+                            QStringLiteral("dining")),
+                    seated);
                 return;
             }
             if (kind == QLatin1String("break")) {
                 const bool outside = room == QLatin1String("outside");
                 OSpot *spot =
-                    outside ? _pickSpot(room, {QStringLiteral("terrace")}, actor)
-                            : _pickSpot(room, {QStringLiteral("cafe_sit"), QStringLiteral("coffee")},
-                                        actor);
+                    outside
+                        ? _pickSpot(room, {QStringLiteral("terrace")}, actor)
+                        : _pickSpot(room, {QStringLiteral("cafe_sit"), QStringLiteral("coffee")},
+                                    actor);
                 _goTo(actor,
                       orFloor(spot, outside ? QStringLiteral("exit") : QStringLiteral("cafe")),
                       standing);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kKeptKeys = 5000;
 
-
 /// The map entries of a list, skipping (and counting) entries that are no map or whose
 /// `idKey` is given but not a whole number (`required`: also when it is missing).
 QList<kjson::Object> entriesOf(const kjson::Value *list, const char *idKey, bool required,
@@ -55,14 +54,22 @@ bool factorySide(const OIntent &intent)
 QString oDeptColor(qint64 id)
 {
     switch (id) {
-    case 1: return QStringLiteral("#3f9a5a");
-    case 2: return QStringLiteral("#3f6fb5");
-    case 3: return QStringLiteral("#d4434f");
-    case 8: return QStringLiteral("#e0a84a");
-    case 10: return QStringLiteral("#8a3b3b");
-    case 12: return QStringLiteral("#2f8a6e");
-    case 15: return QStringLiteral("#5ad1e6");
-    default: break;
+    case 1:
+        return QStringLiteral("#3f9a5a");
+    case 2:
+        return QStringLiteral("#3f6fb5");
+    case 3:
+        return QStringLiteral("#d4434f");
+    case 8:
+        return QStringLiteral("#e0a84a");
+    case 10:
+        return QStringLiteral("#8a3b3b");
+    case 12:
+        return QStringLiteral("#2f8a6e");
+    case 15:
+        return QStringLiteral("#5ad1e6");
+    default:
+        break;
     }
     static const char *const kOthers[] = {"#c47dff", "#ff8fb1", "#8bd450", "#f06f3e"};
     return QString::fromLatin1(kOthers[id & 3]);
@@ -167,7 +174,8 @@ void OSim::_assignHomes()
 
     const QString dept15 = QStringLiteral("dept:15");
     for (OActor *agent : agentList) {
-        QString room = QStringLiteral("dept:") + kjson::str(kjson::at(agent->data, "base_department_id"));
+        QString room =
+            QStringLiteral("dept:") + kjson::str(kjson::at(agent->data, "base_department_id"));
         if (!world->roomOf(room))
             room = dept15;
         OSpot *home = homeFor(*agent, room, {"desk"});
@@ -185,7 +193,8 @@ void OSim::_assignHomes()
             continue;
         }
         const qint64 dept = kjson::integer(kjson::at(person->data, "department_id"), 0);
-        QString room = QStringLiteral("dept:") + kjson::str(kjson::at(person->data, "department_id"));
+        QString room =
+            QStringLiteral("dept:") + kjson::str(kjson::at(person->data, "department_id"));
         if (!world->roomOf(room))
             room = QStringLiteral("hub");
         if (role != QLatin1String("office") && (dept == 1 || dept == 2))
@@ -221,7 +230,8 @@ void OSim::applyWorld(const kjson::Object &worldAnswer)
             processes.insert(kjson::str(kjson::at(process, "key")), process);
         if (skipped > 0) {
             qCWarning(lcOffice).noquote()
-                << QStringLiteral("[office] resposta do mundo: %1 registro(s) inválido(s) ignorado(s)")
+                << QStringLiteral(
+                       "[office] resposta do mundo: %1 registro(s) inválido(s) ignorado(s)")
                        .arg(skipped);
         }
         for (OFabStation &station : world->fab().stations) {
@@ -248,8 +258,10 @@ void OSim::applyData(const kjson::Object &liveAnswer)
     int skipped = 0;
     live = liveAnswer;
     // Bad records are dropped from the kept answer, so the decisions read only sound ones.
-    const QList<kjson::Object> events = entriesOf(kjson::at(live, "events"), "agent_uid", false, skipped);
-    const QList<kjson::Object> agentEntries = entriesOf(kjson::at(live, "agents"), "uid", true, skipped);
+    const QList<kjson::Object> events =
+        entriesOf(kjson::at(live, "events"), "agent_uid", false, skipped);
+    const QList<kjson::Object> agentEntries =
+        entriesOf(kjson::at(live, "agents"), "uid", true, skipped);
     auto keepOnly = [&](const char *key, const QList<kjson::Object> &entries) {
         if (!kjson::at(live, key))
             return;
@@ -354,7 +366,8 @@ void OSim::_syncActors(bool first, bool factoryJustOn)
                 continue;
             kjson::Object record;
             record["id"] = uid;
-            record["name"] = kjson::at(worker, "name") ? *kjson::at(worker, "name") : kjson::Value();
+            record["name"] =
+                kjson::at(worker, "name") ? *kjson::at(worker, "name") : kjson::Value();
             record["department_id"] = 1;
             for (const kjson::Object &entry : kjson::objects(kjson::at(live, "people"))) {
                 if (oWholeNumber(kjson::at(entry, "id")) != uid)
@@ -419,8 +432,9 @@ void OSim::_syncActors(bool first, bool factoryJustOn)
             }
             actor.inElevator = nullptr;
             actor.pendingIntent.reset();
-            const OSpotRef place = actor.home ? OSpotRef(actor.home)
-                                              : _floorSpot(intent.room.value_or(QStringLiteral("hub")));
+            const OSpotRef place = actor.home
+                                       ? OSpotRef(actor.home)
+                                       : _floorSpot(intent.room.value_or(QStringLiteral("hub")));
             actor.x = place->x;
             actor.y = place->y;
             actor.visible = true;

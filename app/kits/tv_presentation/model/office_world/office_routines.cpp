@@ -23,14 +23,14 @@ void OSim::_startRoutine(OActor &actor)
             actor.pose = QStringLiteral("sleep");
         return;
     }
-    static const char *const kChoices[] = {"coffee", "stroll", "cooler", "sofa",
+    static const char *const kChoices[] = {"coffee", "stroll",  "cooler", "sofa",
                                            "window", "terrace", "chat"};
     QString choice = QString::fromLatin1(kChoices[rng.below(7)]);
     OSpotRef spot;
     if (choice == QLatin1String("coffee")) {
-        const QStringList kinds = rng.uniform() < 0.5
-                                      ? QStringList{QStringLiteral("coffee")}
-                                      : QStringList{QStringLiteral("cafe_sit"), QStringLiteral("coffee")};
+        const QStringList kinds =
+            rng.uniform() < 0.5 ? QStringList{QStringLiteral("coffee")}
+                                : QStringList{QStringLiteral("cafe_sit"), QStringLiteral("coffee")};
         spot = _pickSpot(QStringLiteral("cafe"), kinds, actor);
     } else if (choice == QLatin1String("cooler")) {
         const QString room = actor.home && actor.home->room ? actor.home->room->key : kRoutineHub;

@@ -298,7 +298,8 @@ public:
     [[nodiscard]] std::optional<kjson::Object> visitOf(const OActor &actor) const;
     [[nodiscard]] ORoom *_roomOfDept(qint64 id) const;
     /// Where a report or a room named by the server sits in this world, or none.
-    [[nodiscard]] std::optional<QString> _mapRoom(const QString &room, const QString &reportId) const;
+    [[nodiscard]] std::optional<QString> _mapRoom(const QString &room,
+                                                  const QString &reportId) const;
     /// Minutes since a server timestamp (a 19-character text is Japan time); 1e9 when unreadable.
     [[nodiscard]] double _minutesAgo(const kjson::Value *value) const;
     [[nodiscard]] QString _roomForWork(const kjson::Object &item, const OActor &actor) const;

@@ -714,15 +714,15 @@ void OSim::_stepRoutine(OActor &actor, double dt)
             _faceEach(actor, *partner);
             const double s = actor.id < partner->id ? 0 : 1.6;
             actor.pose = int(std::floor((now + s) / 3.2)) % 2 == 0 ? QStringLiteral("talk")
-                                                                  : QStringLiteral("stand");
+                                                                   : QStringLiteral("stand");
         }
     }
     if (routine->kind == QLatin1String("nap") && actor.spot &&
         actor.spot->kind == QLatin1String("desk")) {
         actor.pose = QStringLiteral("sleep");
         if (chance(0.7 * dt)) {
-            emitParticle(OParticle{QStringLiteral("z"), actor.x + 3, actor.y - 26, 2, -6, 2.2, 0,
-                                   1, 1, 0, std::nullopt, std::nullopt});
+            emitParticle(OParticle{QStringLiteral("z"), actor.x + 3, actor.y - 26, 2, -6, 2.2, 0, 1,
+                                   1, 0, std::nullopt, std::nullopt});
         }
     }
 }
@@ -741,8 +741,8 @@ void OSim::_stepStandingParticles(OActor &actor, double dt)
             const OObj &monitor = *actor.spot->monitor;
             const double x = monitor.x + 3 + 10 * rng.uniform();
             const QString color = QString::fromLatin1(kBits[rng.below(4)]);
-            emitParticle(OParticle{QStringLiteral("bit"), x, monitor.y + 1, 0, -9, 1, 0, 0.6, 1,
-                                   0, color, std::nullopt});
+            emitParticle(OParticle{QStringLiteral("bit"), x, monitor.y + 1, 0, -9, 1, 0, 0.6, 1, 0,
+                                   color, std::nullopt});
         }
     } else if (actor.pose == QLatin1String("bench") && !actor.machine) {
         if (chance(0.8 * dt)) {
