@@ -578,6 +578,17 @@ void TestOfficeRoster::routines()
     QCOMPARE(partner->intent->kind, QStringLiteral("idle"));
     QVERIFY(partner->routine && partner->routine->kind == QLatin1String("chat"));
     QCOMPARE(partner->routine->until, sim.now + 60);
+
+    // The partner leaves mid-chat: the chat runs out on its own and nobody touches the leaver.
+    sim._removeActor(*partner);
+    const double chatEnd = idle->routine->until;
+    while (sim.now <= chatEnd + 0.1) {
+        run.step();
+        const QString fault = frameFault(sim);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QVERIFY(!idle->routine || idle->routine->kind != QLatin1String("chat"));
+    QVERIFY(partner->routine && partner->routine->kind == QLatin1String("chat"));
 }
 
 void TestOfficeRoster::printErrands()

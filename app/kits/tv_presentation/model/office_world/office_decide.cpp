@@ -349,7 +349,7 @@ void OSim::_applyIntent(OActor &actor, const OIntent &intent)
 
     if (kind == QLatin1String("talk")) {
         const std::shared_ptr<OActor> peer = intent.peer.lock();
-        if (!peer) {
+        if (!inSim(peer)) {
             // The partner has gone: wait for the next decision where the actor is.
             return;
         }

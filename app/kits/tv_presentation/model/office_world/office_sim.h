@@ -423,6 +423,8 @@ private:
     static void rememberKey(QSet<QString> &set, std::deque<QString> &order, const QString &key,
                             const QSet<QString> &keep);
     void emitNote(const OActor &actor, const QString &color);
+    /// The actor is still one of `actors` (a removed one may live on in the feed).
+    [[nodiscard]] bool inSim(const std::shared_ptr<OActor> &actor) const;
 };
 
 /// A whole JSON number (an integer, or a double without fraction), else none.

@@ -651,6 +651,11 @@ void OSim::_stepActor(OActor &actor, double dt)
         _stepStandingParticles(actor, dt);
 }
 
+bool OSim::inSim(const std::shared_ptr<OActor> &actor) const
+{
+    return actor && std::find(actors.begin(), actors.end(), actor) != actors.end();
+}
+
 void OSim::_stepTalk(OActor &actor)
 {
     if (!actor.intent || actor.intent->kind != QLatin1String("talk") ||
@@ -658,7 +663,7 @@ void OSim::_stepTalk(OActor &actor)
         return;
     // A partner that has gone reads as absent: the talk waits for the next decision.
     const std::shared_ptr<OActor> peer = actor.intent->peer.lock();
-    if (!peer || std::find(actors.begin(), actors.end(), peer) == actors.end())
+    if (!inSim(peer))
         return;
     if (actor.talkSince > 0) {
         const double t = now - actor.talkSince;
@@ -701,7 +706,7 @@ void OSim::_stepRoutine(OActor &actor, double dt)
                actor.state != QLatin1String("walking")) {
         const std::shared_ptr<OActor> partner = actor.routine->partner.lock();
         _endRoutine(actor);
-        if (partner && partner->routine && partner->routine->partner.lock().get() == &actor)
+        if (inSim(partner) && partner->routine && partner->routine->partner.lock().get() == &actor)
             _endRoutine(*partner);
     }
     const std::shared_ptr<ORoutine> routine = actor.routine;
@@ -709,7 +714,7 @@ void OSim::_stepRoutine(OActor &actor, double dt)
         return;
     if (routine->kind == QLatin1String("chat") && actor.state == QLatin1String("arrived")) {
         const std::shared_ptr<OActor> partner = routine->partner.lock();
-        if (partner && partner->state == QLatin1String("arrived") &&
+        if (inSim(partner) && partner->state == QLatin1String("arrived") &&
             std::hypot(partner->x - actor.x, partner->y - actor.y) < 30) {
             _faceEach(actor, *partner);
             const double s = actor.id < partner->id ? 0 : 1.6;
