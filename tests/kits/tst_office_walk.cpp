@@ -646,7 +646,8 @@ void TestOfficeWalk::walkInByElevator()
         QVERIFY(!actor->intent);
         QCOMPARE(actor->pose, QStringLiteral("wave"));
         QVERIFY(runUntil(*sim, t, 2, [&] { return actor->intent.has_value(); }));
-        QCOMPARE(actor->pose, QStringLiteral("stand"));
+        // The wave is over: the intent sends the figure on towards its place.
+        QCOMPARE(actor->state, QStringLiteral("walking"));
     }
     QCOMPARE(actor->intent->key, QStringLiteral("present"));
 }

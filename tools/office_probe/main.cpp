@@ -3,7 +3,8 @@
 //
 //     brisel-office-probe --layout <layout.json> --png <out.png> [--scale <px per tile>]
 //                         [--dump <out.txt>] [--route <sx,sy,tx,ty>] [--frames <folder>]
-//                         [--script <folder>]
+//                         [--script <folder>] [--live <live.json> [--world <world.json>]
+//                         [--seconds <n>] [--seed <n>]]
 //
 // The file holds the layout map itself, or an answer of the office's "layout" call with the map
 // under "layout". Every tile is drawn in its kind's colour (wall, wall face, gap; floor and
@@ -19,6 +20,10 @@
 // steps): a person from the lobby to a desk of the ground floor, one up to the second floor by
 // elevator, one leaving the building, two walkers meeting in a corridor; one picture a second,
 // each figure a dot (green while walking, blue when it stands or sits; not drawn while it rides).
+// `--live` runs the office from a live answer (and `--world`'s world answer) for `--seconds`
+// (60 unless given) in steps of 1/60 s, seeded with `--seed` (1 unless given), the wall clock
+// at 2026-03-02 10:00 Japan time moving with the frames; the picture then shows every visible
+// figure as a dot in its marker colour, and the probe prints who is where.
 // Exit status 0 on success, 1 when the layout has a value of the
 // wrong form, 2 on bad arguments or an unreadable file.
 #include "core/json.h"
@@ -31,6 +36,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTimeZone>
 
 #include <array>
 #include <cmath>
@@ -46,7 +52,8 @@ int usage()
     std::fprintf(stderr,
                  "usage: brisel-office-probe --layout <layout.json> --png <out.png> [--scale <n>] "
                  "[--dump <out.txt>] [--route <sx,sy,tx,ty>] [--frames <folder>] "
-                 "[--script <folder>]\n");
+                 "[--script <folder>] [--live <live.json> [--world <world.json>] "
+                 "[--seconds <n>] [--seed <n>]]\n");
     return 2;
 }
 
@@ -282,6 +289,55 @@ int writeScript(const std::shared_ptr<OWorld> &world, const QImage &base, int sc
     return 0;
 }
 
+std::optional<kjson::Object> readAnswer(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<kjson::Value> value = kjson::parse(file.readAll());
+    if (!value || !value->is_object())
+        return std::nullopt;
+    return value->get_object();
+}
+
+/// Runs the office from the server's answers and draws where everyone is at the end.
+int writeLive(const std::shared_ptr<OWorld> &world, QImage &image, int scale,
+              const kjson::Object &live, const std::optional<kjson::Object> &worldAnswer,
+              double seconds, std::uint64_t seed)
+{
+    auto elapsed = std::make_shared<double>(0);
+    OSim sim(world, seed, [elapsed] {
+        return QDateTime(QDate(2026, 3, 2), QTime(1, 0), QTimeZone::utc())
+            .addMSecs(qint64(*elapsed * 1000));
+    });
+    sim.applyData(live);
+    if (worldAnswer)
+        sim.applyWorld(*worldAnswer);
+    const int frames = int(std::lround(seconds * 60));
+    for (int f = 1; f <= frames; ++f) {
+        *elapsed = f / 60.0;
+        sim.update(1.0 / 60.0, *elapsed, 0);
+    }
+    QPainter painter(&image);
+    drawMoving(painter, scale, *world);
+    painter.setPen(Qt::NoPen);
+    for (const std::shared_ptr<OActor> &actor : sim.actors) {
+        if (!actor->visible)
+            continue;
+        painter.setBrush(QColor::fromString(actor->color));
+        painter.drawEllipse(QPointF(actor->x / kTilePx * scale, (actor->y - 4) / kTilePx * scale),
+                            scale * 0.7, scale * 0.7);
+        const auto [tx, ty] = sim._tileOf(actor->x, actor->y);
+        std::printf("%s %s at %d,%d %s %s\n", qPrintable(actor->cid()),
+                    qPrintable(actor->intent ? actor->intent->key : QStringLiteral("-")), tx, ty,
+                    qPrintable(actor->state), qPrintable(actor->pose));
+    }
+    painter.end();
+    std::printf("office: %zu figures, %zu feed items, %zu particles after %.1f s\n",
+                sim.actors.size(), sim.feed.size(), sim.particles.size(), seconds);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -292,6 +348,10 @@ int main(int argc, char **argv)
     QString dumpPath;
     QString framesPath;
     QString scriptPath;
+    QString livePath;
+    QString worldPath;
+    double seconds = 60;
+    std::uint64_t seed = 1;
     std::optional<std::array<int, 4>> routeEnds;
     int scale = 4;
     const QStringList args = app.arguments();
@@ -309,6 +369,14 @@ int main(int argc, char **argv)
             framesPath = args[++i];
         else if (arg == u"--script")
             scriptPath = args[++i];
+        else if (arg == u"--live")
+            livePath = args[++i];
+        else if (arg == u"--world")
+            worldPath = args[++i];
+        else if (arg == u"--seconds")
+            seconds = std::clamp(args[++i].toDouble(), 0.0, 3600.0);
+        else if (arg == u"--seed")
+            seed = args[++i].toULongLong(nullptr, 0);
         else if (arg == u"--route") {
             routeEnds = parseRoute(args[++i]);
             if (!routeEnds)
@@ -393,6 +461,17 @@ int main(int argc, char **argv)
     if (route && routeEnds)
         drawRoute(painter, scale, (*routeEnds)[0], (*routeEnds)[1], *route);
     painter.end();
+    if (!livePath.isEmpty()) {
+        const std::optional<kjson::Object> live = readAnswer(livePath);
+        std::optional<kjson::Object> worldAnswer;
+        if (!worldPath.isEmpty())
+            worldAnswer = readAnswer(worldPath);
+        if (!live || (!worldPath.isEmpty() && !worldAnswer)) {
+            std::fprintf(stderr, "cannot read the live or world answer\n");
+            return 2;
+        }
+        writeLive(world, image, scale, *live, worldAnswer, seconds, seed);
+    }
     if (!image.save(pngPath, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(pngPath));
         return 2;

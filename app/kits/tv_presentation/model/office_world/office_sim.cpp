@@ -178,13 +178,6 @@ QString OSim::roleOf(const OActor &actor) const
     return kind ? kjson::str(kind) : QStringLiteral("office");
 }
 
-void OSim::_applyIntent(OActor &actor, const OIntent &intent)
-{
-    actor.intent = intent;
-    if (actor.kind == QLatin1String("task") && onArrived)
-        onArrived(actor);
-}
-
 std::shared_ptr<OActor> OSim::_sharedOf(const OActor &actor) const
 {
     for (const std::shared_ptr<OActor> &candidate : actors) {

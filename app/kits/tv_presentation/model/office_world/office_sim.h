@@ -6,6 +6,8 @@
 #include "office_world.h"
 #include "pathfinder.h"
 
+#include "kits/tv_presentation/model/office_art/office_art.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QLoggingCategory>
@@ -34,6 +36,14 @@ public:
     [[nodiscard]] V *find(const K &key)
     {
         for (auto &entry : m_entries) {
+            if (entry.first == key)
+                return &entry.second;
+        }
+        return nullptr;
+    }
+    [[nodiscard]] const V *find(const K &key) const
+    {
+        for (const auto &entry : m_entries) {
             if (entry.first == key)
                 return &entry.second;
         }
@@ -119,6 +129,14 @@ struct OParticle {
     double phase = 0;
     std::optional<QString> color;
     std::optional<QString> text;
+};
+
+/// What an idle agent is up to between tasks: "nap", "coffee", "stroll", "cooler", "sofa",
+/// "window", "terrace", "chat" or "printer". `until` is 0 while the agent is still on its way.
+struct ORoutine {
+    QString kind;
+    double until = 0;
+    std::weak_ptr<OActor> partner;
 };
 
 /// One line of the simulation's feed.
@@ -253,16 +271,55 @@ public:
     /// its worker), else any other station, else a floor spot of the hall.
     void _patrolNext(OActor &actor);
 
-    // --- Server data the movement reads (the roster comes with its own part) ---
+    // --- The roster (office_roster.cpp) ---
+
+    /// Takes the world answer: factory workers, the stations' counts; syncs the actors again
+    /// once live data has arrived (the first answer that turns the factory on deals homes anew).
+    void applyWorld(const kjson::Object &worldAnswer);
+    /// Takes the live answer: the newest event per agent, agents made and dropped, every actor
+    /// synced, new events printed and fed (the first answer only records them).
+    void applyData(const kjson::Object &liveAnswer);
+    /// Makes, keeps and sends out the people of this answer and decides for everyone.
+    void _syncActors(bool first, bool factoryJustOn);
+    /// A new actor at the end of `actors`, in its id map; `phase`, `speed`, `nextRoutineAt` drawn.
+    std::shared_ptr<OActor> _makeActor(const QString &kind, int id, kjson::Object data);
+    /// Hands out every home afresh: agents first, then persons, each by id.
+    void _assignHomes();
+    /// The bake request of an agent's or a person's figure; `artDocument` the office art.
+    [[nodiscard]] static office_art::OCharReq charReq(const QString &kind, int id,
+                                                      const kjson::Object &data,
+                                                      const kjson::Object *artDocument = nullptr);
+
+    // --- Decisions (office_decide.cpp) ---
+
+    [[nodiscard]] OIntent _decidePerson(const OActor &actor) const;
+    [[nodiscard]] OIntent _decideAgent(const OActor &actor) const;
+    /// The person's factory visit of the world answer, or none.
+    [[nodiscard]] std::optional<kjson::Object> visitOf(const OActor &actor) const;
+    [[nodiscard]] ORoom *_roomOfDept(qint64 id) const;
+    /// Where a report or a room named by the server sits in this world, or none.
+    [[nodiscard]] std::optional<QString> _mapRoom(const QString &room,
+                                                  const QString &reportId) const;
+    /// Minutes since a server timestamp (a 19-character text is Japan time); 1e9 when unreadable.
+    [[nodiscard]] double _minutesAgo(const kjson::Value *value) const;
+    [[nodiscard]] QString _roomForWork(const kjson::Object &item, const OActor &actor) const;
+
+    // --- Routines and print jobs (office_routines.cpp) ---
+
+    void _startRoutine(OActor &actor);
+    void _endRoutine(OActor &actor);
+    /// A new event of the actor: a printer of its room (or the hub) prints; a free agent
+    /// fetches the printout.
+    void _printFor(OActor &actor);
 
     /// The factory is live and the world payload says it is available and not failed.
     [[nodiscard]] bool fabOn() const;
     /// The actor's factory role: the world payload's "roles" entry, else "floor" for
     /// department 1 and "office" for everyone else.
     [[nodiscard]] QString roleOf(const OActor &actor) const;
-    /// Makes `intent` the actor's current one. A task figure is handed to `onArrived`; where
-    /// people and agents go for an intent is decided with the roster, until then it is only
-    /// recorded.
+    /// Makes `intent` the actor's current one and sends the actor to a spot of its room (a task
+    /// figure is only handed to `onArrived`): the marker colour, a note and a feed item for new
+    /// work, the talk spots of a conversation.
     void _applyIntent(OActor &actor, const OIntent &intent);
     /// Takes the actor out of the simulation: frees its spot, drops it from `actors` and its
     /// id map.
@@ -277,6 +334,13 @@ public:
     // --- The frame step of one actor (office_walk.cpp): elevator trips, the greeting wave,
     // departure, walking, the animation frame and patrol pauses. ---
     void _stepActor(OActor &actor, double dt);
+    /// A conversation's turns (2.6 s each) and its end after 75 s, when both decide anew.
+    void _stepTalk(OActor &actor);
+    /// An idle agent's routines: starting, ending (with a chat partner), chat turns, naps; the
+    /// end of a printer errand.
+    void _stepRoutine(OActor &actor, double dt);
+    /// Steam of a drink, bits of typing, sparks of bench work.
+    void _stepStandingParticles(OActor &actor, double dt);
 
     // --- Robots and cars (office_machines.cpp) ---
 
@@ -303,8 +367,13 @@ public:
     QHash<QString, std::vector<OSpot *>> spotsByRoom;
     ORng rng;
     OWallClock wallClock;
+    /// Conversations played to their end and event keys already seen: the newest 5,000 each.
     QSet<QString> talksDone;
     QSet<QString> seenEvents;
+    std::deque<QString> talksDoneOrder;
+    std::deque<QString> seenEventsOrder;
+    /// The office art document (agents' looks), kept by the view.
+    std::optional<kjson::Object> officeArt;
     kjson::Object live;
     std::optional<kjson::Object> worldData;
     OOrderedMap<int, kjson::Object> fabWorkers;
@@ -350,7 +419,19 @@ private:
     /// Drops a car and its headlight (the other cars' headlights stay theirs).
     void removeCar(std::size_t index);
     QSet<QString> m_logged;
+    /// Adds `key` to a bounded key set; the oldest go first, never one of `keep`.
+    static void rememberKey(QSet<QString> &set, std::deque<QString> &order, const QString &key,
+                            const QSet<QString> &keep);
+    void emitNote(const OActor &actor, const QString &color);
+    /// The actor is still one of `actors` (a removed one may live on in the feed).
+    [[nodiscard]] bool inSim(const std::shared_ptr<OActor> &actor) const;
 };
+
+/// A whole JSON number (an integer, or a double without fraction), else none.
+[[nodiscard]] std::optional<qint64> oWholeNumber(const kjson::Value *value);
+
+/// The colour of a department ("#rrggbb").
+[[nodiscard]] QString oDeptColor(qint64 id);
 
 /// A text digest of a simulation's visible state, for determinism tests: per actor (in
 /// creation order) id, kind, position to 0.001 px, facing, pose, state and visibility; every

@@ -644,8 +644,120 @@ void OSim::_stepActor(OActor &actor, double dt)
             _patrolNext(actor);
         }
     }
-    // Conversations, agent routines and the particles of standing figures join this step with
-    // the roster's decisions.
+    _stepTalk(actor);
+    if (actor.kind == QLatin1String("agent"))
+        _stepRoutine(actor, dt);
+    if (actor.state == QLatin1String("arrived"))
+        _stepStandingParticles(actor, dt);
+}
+
+bool OSim::inSim(const std::shared_ptr<OActor> &actor) const
+{
+    return actor && std::find(actors.begin(), actors.end(), actor) != actors.end();
+}
+
+void OSim::_stepTalk(OActor &actor)
+{
+    if (!actor.intent || actor.intent->kind != QLatin1String("talk") ||
+        actor.state != QLatin1String("arrived"))
+        return;
+    // A partner that has gone reads as absent: the talk waits for the next decision.
+    const std::shared_ptr<OActor> peer = actor.intent->peer.lock();
+    if (!inSim(peer))
+        return;
+    if (actor.talkSince > 0) {
+        const double t = now - actor.talkSince;
+        const int turn = int(std::floor(t / 2.6));
+        const bool first = actor.id >= peer->id;
+        actor.pose = ((turn % 2) == 1) == first ? QStringLiteral("talk") : QStringLiteral("stand");
+        if (t > 75 && actor.id < peer->id) {
+            rememberKey(talksDone, talksDoneOrder, actor.intent->key, {});
+            peer->talkSince = 0;
+            actor.talkSince = 0;
+            const OIntent mine = _decideAgent(actor);
+            _applyIntent(actor, mine);
+            const OIntent theirs = _decideAgent(*peer);
+            _applyIntent(*peer, theirs);
+        }
+        return;
+    }
+    if (peer->state == QLatin1String("arrived") && peer->intent &&
+        peer->intent->key == actor.intent->key) {
+        _faceEach(actor, *peer);
+        actor.talkSince = now;
+        peer->talkSince = now;
+    }
+}
+
+void OSim::_stepRoutine(OActor &actor, double dt)
+{
+    if (!actor.intent || actor.intent->kind != QLatin1String("idle")) {
+        if (actor.routine && actor.routine->kind == QLatin1String("printer") &&
+            actor.routine->until > 0 && now > actor.routine->until) {
+            actor.carrying = false;
+            _endRoutine(actor);
+        }
+        return;
+    }
+    if (!actor.routine) {
+        if (actor.state == QLatin1String("arrived") && now > actor.nextRoutineAt)
+            _startRoutine(actor);
+    } else if (actor.routine->until > 0 && now > actor.routine->until &&
+               actor.state != QLatin1String("walking")) {
+        const std::shared_ptr<OActor> partner = actor.routine->partner.lock();
+        _endRoutine(actor);
+        if (inSim(partner) && partner->routine && partner->routine->partner.lock().get() == &actor)
+            _endRoutine(*partner);
+    }
+    const std::shared_ptr<ORoutine> routine = actor.routine;
+    if (!routine)
+        return;
+    if (routine->kind == QLatin1String("chat") && actor.state == QLatin1String("arrived")) {
+        const std::shared_ptr<OActor> partner = routine->partner.lock();
+        if (inSim(partner) && partner->state == QLatin1String("arrived") &&
+            std::hypot(partner->x - actor.x, partner->y - actor.y) < 30) {
+            _faceEach(actor, *partner);
+            const double s = actor.id < partner->id ? 0 : 1.6;
+            actor.pose = int(std::floor((now + s) / 3.2)) % 2 == 0 ? QStringLiteral("talk")
+                                                                   : QStringLiteral("stand");
+        }
+    }
+    if (routine->kind == QLatin1String("nap") && actor.spot &&
+        actor.spot->kind == QLatin1String("desk")) {
+        actor.pose = QStringLiteral("sleep");
+        if (chance(0.7 * dt)) {
+            emitParticle(OParticle{QStringLiteral("z"), actor.x + 3, actor.y - 26, 2, -6, 2.2, 0, 1,
+                                   1, 0, std::nullopt, std::nullopt});
+        }
+    }
+}
+
+void OSim::_stepStandingParticles(OActor &actor, double dt)
+{
+    if (actor.pose == QLatin1String("drink") && actor.altFrame == 1) {
+        if (chance(2.5 * dt)) {
+            const double x = actor.facing == QLatin1String("left") ? actor.x - 4 : actor.x + 2;
+            emitParticle(OParticle{QStringLiteral("steam"), x, actor.y - 16, 0, -7, 1.1, 0, 0.8,
+                                   0.7, 6 * rng.uniform(), std::nullopt, std::nullopt});
+        }
+    } else if (actor.pose == QLatin1String("type")) {
+        if (chance(2.2 * dt) && actor.spot && actor.spot->monitor) {
+            static const char *const kBits[] = {"#5af27a", "#57b8ff", "#ffd08a", "#c47dff"};
+            const OObj &monitor = *actor.spot->monitor;
+            const double x = monitor.x + 3 + 10 * rng.uniform();
+            const QString color = QString::fromLatin1(kBits[rng.below(4)]);
+            emitParticle(OParticle{QStringLiteral("bit"), x, monitor.y + 1, 0, -9, 1, 0, 0.6, 1, 0,
+                                   color, std::nullopt});
+        }
+    } else if (actor.pose == QLatin1String("bench") && !actor.machine) {
+        if (chance(0.8 * dt)) {
+            const double x = actor.x + 8 * rng.uniform() - 4;
+            const double vx = (rng.uniform() - 0.5) * 30;
+            const double vy = -20 - 20 * rng.uniform();
+            emitParticle(OParticle{QStringLiteral("spark"), x, actor.y - 18, vx, vy, 0.5, 90, 0.4,
+                                   1, 0, std::nullopt, std::nullopt});
+        }
+    }
 }
 
 } // namespace office_world
