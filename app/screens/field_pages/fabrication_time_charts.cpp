@@ -3,6 +3,7 @@
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/field_style.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
@@ -39,6 +40,33 @@ QWidget *emptyPane(const kjson::Object &labels, const QString &icon)
     return new KEmpty(ftLabel(labels, "no_data", QStringLiteral("No data")),
                       KIcons::named(icon, KRole::kTextMuted));
 }
+
+/// A one-line text that ends in "…" when it gets less room than it asks for.
+class ElidedText final : public QLabel {
+public:
+    ElidedText(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
+        : m_full(text)
+    {
+        setFont(KKitStyle::font(px, weight));
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, color);
+        setPalette(pal);
+        setText(text);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
+    }
+
+private:
+    QString m_full;
+};
 
 /// A legend entry of the bar chart: the rounded square and its text.
 QWidget *legendEntry(const QColor &color, const QString &text)
@@ -327,6 +355,12 @@ QStringList ftAxisTexts(const QStringList &labels)
     return out;
 }
 
+void ftPlainScroller(QScrollArea *scroll)
+{
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                         "{ background: transparent; }"));
+}
+
 QColor ftGroupColor(int index)
 {
     static const QColor palette[] = {
@@ -363,7 +397,7 @@ FtExpectedActualChart::FtExpectedActualChart(const QList<kjson::Object> &rows,
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("ft-bars-scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
+    ftPlainScroller(scroll);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(new Bars(rows, std::move(onTap)));
@@ -417,9 +451,8 @@ FtGroupShareChart::FtGroupShareChart(const QList<kjson::Object> &rows, const kjs
         painter.end();
         dot->setPixmap(mark);
         row->addWidget(dot);
-        auto *name = new KKitLabel(label, 12.5, QFont::DemiBold, KTheme::kText);
+        auto *name = new ElidedText(label, 12.5, QFont::DemiBold, KTheme::kText);
         name->setObjectName(QStringLiteral("ft-group-name"));
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(name, 1);
         auto *share = new KKitLabel(ftShareText(values.at(i), total), 12, QFont::ExtraBold, kMuted);
         share->setObjectName(QStringLiteral("ft-group-share-value"));

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QScrollArea;
+
 #include <functional>
 
 // The three charts of the fabrication time page and the arithmetic they share with it: the
@@ -77,6 +79,9 @@ struct FtRing {
                                            double height);
 /// The axis texts under the trend: the first, the middle one (more than two) and the last.
 [[nodiscard]] QStringList ftAxisTexts(const QStringList &labels);
+
+/// A sideways scroller that shows its content on the card's own white.
+void ftPlainScroller(QScrollArea *scroll);
 
 /// The group colour of the `index`-th group shown (twelve, then again).
 [[nodiscard]] QColor ftGroupColor(int index);

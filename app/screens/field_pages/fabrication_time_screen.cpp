@@ -39,7 +39,7 @@ QWidget *inScroller(QWidget *table)
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("ft-table-scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
+    ftPlainScroller(scroll);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(table);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);

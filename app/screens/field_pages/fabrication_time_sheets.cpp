@@ -96,7 +96,7 @@ QWidget *tableIn(FtRankTable *table)
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("ft-sheet-table-scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
+    ftPlainScroller(scroll);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(table);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
