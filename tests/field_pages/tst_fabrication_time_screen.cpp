@@ -467,6 +467,7 @@ private Q_SLOTS:
     void chartsOnThePage()
     {
         FabricationTimeScreen *s = open(answer());
+        QVERIFY(kUnnamedControls(s).isEmpty());
         // Groups of 0, negative or absent minutes are not listed.
         auto *share = child<QWidget>(QStringLiteral("ft-group-share"));
         QStringList names;
@@ -488,7 +489,6 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         QCOMPARE(child<QLabel>(QStringLiteral("ft-sheet-title"))->text(),
                  QStringLiteral("Weld bay"));
-        (void)s;
     }
 };
 

@@ -400,7 +400,11 @@ FtExpectedActualChart::FtExpectedActualChart(const QList<kjson::Object> &rows,
     ftPlainScroller(scroll);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidget(new Bars(rows, std::move(onTap)));
+    auto *bars = new Bars(rows, std::move(onTap));
+    bars->setAccessibleName(ftLabel(labels, "legend_expected", QStringLiteral("Expected")) +
+                            QStringLiteral(" / ") +
+                            ftLabel(labels, "legend_actual", QStringLiteral("Actual")));
+    scroll->setWidget(bars);
     scroll->setFixedHeight(kArea + scroll->horizontalScrollBar()->sizeHint().height());
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     column->addWidget(scroll);
