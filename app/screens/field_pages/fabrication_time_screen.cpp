@@ -41,6 +41,7 @@ QWidget *inScroller(QWidget *table)
     scroll->setFrameShape(QFrame::NoFrame);
     ftPlainScroller(scroll);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
     scroll->setWidget(table);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroll->setFixedHeight(table->sizeHint().height() +
@@ -151,12 +152,7 @@ QWidget *stepRow(const kjson::Object &step, const kjson::Object &labels,
 QWidget *divider()
 {
     auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QString());
-    QPalette p = line->palette();
-    p.setColor(QPalette::WindowText, KRole::kDivider);
-    line->setPalette(p);
+    line->setProperty("kRole", QStringLiteral("divider"));
     return line;
 }
 

@@ -98,6 +98,7 @@ QWidget *tableIn(FtRankTable *table)
     scroll->setFrameShape(QFrame::NoFrame);
     ftPlainScroller(scroll);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
     scroll->setWidget(table);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroll->setFixedHeight(table->sizeHint().height() +
@@ -178,12 +179,12 @@ void openSheetOver(QWidget *context, const QString &name, const QString &title,
     }
     col->addLayout(head);
     auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
+    line->setProperty("kRole", QStringLiteral("divider"));
     col->addWidget(line);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("ft-sheet-scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    ftPlainScroller(scroll);
     scroll->setWidgetResizable(true);
     auto *holder = new QWidget;
     auto *inner = new QVBoxLayout(holder);
