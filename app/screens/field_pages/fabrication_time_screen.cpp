@@ -22,6 +22,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,6 +54,23 @@ QWidget *inScroller(QWidget *table)
 /// A period chip's order: the four keys that give chips.
 const char *const kPeriodKeys[] = {"today", "week", "month", "quarter"};
 
+/// A combo box whose shown entry ends in "…" when the box is narrower than it.
+class ElidedCombo final : public QComboBox {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        option.currentText =
+            fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
 /// A filter list: the caption over the combo box, "—" first.
 QWidget *filterList(const QString &name, const QString &caption,
                     const QList<std::pair<QString, QString>> &options, const QString &current,
@@ -62,7 +81,7 @@ QWidget *filterList(const QString &name, const QString &caption,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(new KKitLabel(caption, 11, QFont::DemiBold, kMuted));
-    auto *box = new QComboBox;
+    auto *box = new ElidedCombo;
     box->setObjectName(name);
     box->setAccessibleName(caption);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
