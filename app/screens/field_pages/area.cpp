@@ -14,6 +14,7 @@
 #include "screens/field_pages/asset_screen.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/external_clock_screen.h"
+#include "screens/field_pages/fabrication_time_screen.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
@@ -311,6 +312,22 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
         return static_cast<QWidget *>(new ExternalClockScreen);
     });
     registry.addRouteRow("external_clock", "ExternalClockScreen", "");
+
+    // Fabrication time: each step's time against its expected time, by period and filters,
+    // with charts and drill-down sheets.
+    registry.addScreen(
+        "FabricationTimeScreen", [](const kjson::Object &values, const KScreenActions &) {
+            return static_cast<QWidget *>(new FabricationTimeScreen(kjson::str(values, "period")));
+        });
+    registry.addRouteRow("fabrication_time", "FabricationTimeScreen", "period=t:period");
+    // fabrication_time:<period>: the page of that period ("-" lets the server choose).
+    registry.addQaEntry("fabrication_time", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() != 2)
+            return std::nullopt;
+        kjson::Object args;
+        args["period"] = kjson::jstr(p[1] == u"-" ? QString() : p[1]);
+        return KQaOpen::route(QStringLiteral("fabrication_time"), 0, std::move(args));
+    });
 
     // The receive dialog of a purchase item or a whole order (the purchasing receipt page opens
     // it with its `labels` and an `item` or an `order`); it closes with the receipt's answer.

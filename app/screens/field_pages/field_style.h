@@ -46,4 +46,12 @@ inline constexpr QColor kStatusFallback = QColor(0x00, 0x7B, 0xFF);
     return KTone::kSteelGrey;
 }
 
+/// The group colours of the fabrication time page that the tones lack (the others are tones).
+inline constexpr QColor kGroupEmerald = QColor(0x10, 0xB9, 0x81);
+inline constexpr QColor kGroupPink = QColor(0xEC, 0x48, 0x99);
+inline constexpr QColor kGroupTeal = QColor(0x14, 0xB8, 0xA6);
+inline constexpr QColor kGroupLime = QColor(0x84, 0xCC, 0x16);
+inline constexpr QColor kGroupCyan = QColor(0x06, 0xB6, 0xD4);
+inline constexpr QColor kGroupPurple = QColor(0xA8, 0x55, 0xF7);
+
 } // namespace field_style

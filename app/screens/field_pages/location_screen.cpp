@@ -13,6 +13,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"

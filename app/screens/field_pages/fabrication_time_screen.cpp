@@ -1,0 +1,597 @@
+#include "screens/field_pages/fabrication_time_screen.h"
+
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "screens/field_pages/fabrication_time_charts.h"
+#include "screens/field_pages/field_pages.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace area::field_pages {
+
+namespace ft_view {
+
+using namespace ft_tone;
+
+constexpr int kExecTile = 136;
+
+QWidget *inScroller(QWidget *table)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("ft-table-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    ftPlainScroller(scroll);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(table);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setFixedHeight(table->sizeHint().height() +
+                           scroll->horizontalScrollBar()->sizeHint().height());
+    return scroll;
+}
+
+/// A period chip's order: the four keys that give chips.
+const char *const kPeriodKeys[] = {"today", "week", "month", "quarter"};
+
+/// A combo box whose shown entry ends in "…" when the box is narrower than it.
+class ElidedCombo final : public QComboBox {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        option.currentText =
+            fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+/// A filter list: the caption over the combo box, "—" first.
+QWidget *filterList(const QString &name, const QString &caption,
+                    const QList<std::pair<QString, QString>> &options, const QString &current,
+                    std::function<void(const QString &)> choose)
+{
+    auto *slot = new QWidget;
+    auto *column = new QVBoxLayout(slot);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(new KKitLabel(caption, 11, QFont::DemiBold, kMuted));
+    auto *box = new ElidedCombo;
+    box->setObjectName(name);
+    box->setAccessibleName(caption);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(1);
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    box->addItem(QStringLiteral("—"), QString());
+    int shown = 0;
+    for (const auto &[value, label] : options) {
+        box->addItem(label, value);
+        if (!current.isEmpty() && value == current && shown == 0)
+            shown = box->count() - 1;
+    }
+    box->setCurrentIndex(shown);
+    QObject::connect(box, &QComboBox::activated, box,
+                     [box, choose](int index) { choose(box->itemData(index).toString()); });
+    column->addWidget(box);
+    return slot;
+}
+
+/// The tile of a step in execution: the count, the name and the caption, in blue.
+class ExecTile final : public QWidget {
+public:
+    ExecTile(qint64 count, const QString &label, const QString &caption)
+    {
+        setObjectName(QStringLiteral("ft-exec-tile"));
+        setFixedWidth(kExecTile);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(10, 8, 10, 8);
+        column->setSpacing(2);
+        column->addWidget(new KKitLabel(QString::number(count), 22, QFont::ExtraBold, kTotal));
+        auto *name = new KKitLabel(QString(), 12.5, QFont::DemiBold, KTheme::kText);
+        name->setText(QFontMetrics(name->font()).elidedText(label, Qt::ElideRight, kExecTile - 20));
+        name->setToolTip(label);
+        column->addWidget(name);
+        column->addWidget(new KKitLabel(caption, 10.5, QFont::Medium, kTotal));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(KTone::kBlue300, 1));
+        painter.setBrush(KTone::kBlue50);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
+/// A row of the steps list: name, counts and average, and the signed deviation.
+QWidget *stepRow(const kjson::Object &step, const kjson::Object &labels,
+                 std::function<void()> onTap)
+{
+    auto *content = new QWidget;
+    auto *line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new KKitLabel(ftText(step, "label"), 14, QFont::DemiBold, KTheme::kText);
+    title->setObjectName(QStringLiteral("ft-step-title"));
+    texts->addWidget(title);
+    const QString sub =
+        ftLabel(labels, "demands_label", QStringLiteral("Demands")) + QStringLiteral(": ") +
+        QString::number(ftCount(step, "demand_count")) + QStringLiteral(" · ") +
+        ftLabel(labels, "completed_label", QStringLiteral("Completed")) + QStringLiteral(": ") +
+        QString::number(ftCount(step, "completed_count")) + QStringLiteral(" · ") +
+        ftLabel(labels, "avg_time_label", QStringLiteral("Avg")) + QStringLiteral(": ") +
+        ftText(step, "avg_minutes_label");
+    auto *subtitle = new KKitLabel(sub, 12, QFont::Normal, kMuted);
+    subtitle->setObjectName(QStringLiteral("ft-step-subtitle"));
+    subtitle->setWordWrap(true);
+    texts->addWidget(subtitle);
+    line->addLayout(texts, 1);
+    const double dev = ftNum(step, "deviation_pct");
+    auto *figure =
+        new KKitLabel((dev > 0 ? QStringLiteral("+") : QString()) + ftFixed(dev, 0) + u'%', 14,
+                      QFont::Bold, ftStepDeviationTone(dev));
+    figure->setObjectName(QStringLiteral("ft-step-deviation"));
+    line->addWidget(figure);
+    auto *row = new KTapArea(content, QMargins(4, 8, 4, 8));
+    row->setObjectName(QStringLiteral("ft-step-row"));
+    row->setAccessibleName(ftText(step, "label"));
+    QObject::connect(row, &QAbstractButton::clicked, row, std::move(onTap));
+    return row;
+}
+
+QWidget *divider()
+{
+    auto *line = new QFrame;
+    line->setProperty("kRole", QStringLiteral("divider"));
+    return line;
+}
+
+} // namespace ft_view
+
+using namespace ft_view;
+
+QColor ftStepDeviationTone(double deviation)
+{
+    return deviation > 20 ? kBad : deviation > 0 ? kWarn : kGood;
+}
+
+QColor ftOnTimeTone(double pct)
+{
+    return pct >= 85 ? kGood : pct >= 60 ? kWarn : kBad;
+}
+
+// ---- the ranking table
+
+FtRankTable::FtRankTable(QString firstHeader, QList<FtCol> columns, QList<kjson::Object> rows,
+                         std::function<void(const kjson::Object &)> onTap, QWidget *parent)
+    : QWidget(parent), m_first(std::move(firstHeader)), m_columns(std::move(columns)),
+      m_rows(std::move(rows)), m_onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("ft-rank-table"));
+    setAccessibleName(m_first);
+    if (!m_rows.isEmpty())
+        setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
+QString FtRankTable::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column > m_columns.size())
+        return {};
+    if (column == 0)
+        return v18s(kjson::at(m_rows.at(row), "label"));
+    return m_columns.at(column - 1).cell(m_rows.at(row));
+}
+
+QString FtRankTable::header(int column) const
+{
+    if (column == 0)
+        return m_first;
+    return column <= m_columns.size() ? m_columns.at(column - 1).header : QString();
+}
+
+void FtRankTable::tapRow(int row)
+{
+    if (row >= 0 && row < m_rows.size() && m_onTap)
+        m_onTap(m_rows.at(row));
+}
+
+QList<int> FtRankTable::widths() const
+{
+    QFont head = font();
+    head.setPixelSize(12);
+    head.setBold(true);
+    QFont body = font();
+    body.setPixelSize(13);
+    const QFontMetrics hm(head);
+    const QFontMetrics bm(body);
+    QList<int> out;
+    for (int c = 0; c <= m_columns.size(); ++c) {
+        int w = hm.horizontalAdvance(header(c));
+        for (int r = 0; r < m_rows.size(); ++r)
+            w = std::max(w, bm.horizontalAdvance(cell(r, c)));
+        out.append(w);
+    }
+    return out;
+}
+
+QSize FtRankTable::sizeHint() const
+{
+    int width = 0;
+    for (int w : widths())
+        width += w + kSpacing;
+    return {width + kSpacing, kHeader + int(m_rows.size()) * kRow};
+}
+
+void FtRankTable::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QFont head = font();
+    head.setPixelSize(12);
+    head.setBold(true);
+    QFont body = font();
+    body.setPixelSize(13);
+    const QList<int> w = widths();
+    painter.setPen(KRole::kDivider);
+    for (int r = 0; r <= m_rows.size(); ++r) {
+        const int y = kHeader + r * kRow - 1;
+        painter.drawLine(0, y, width(), y);
+    }
+    for (int r = -1; r < m_rows.size(); ++r) {
+        int x = kSpacing / 2;
+        const QRect band =
+            r < 0 ? QRect(0, 0, width(), kHeader) : QRect(0, kHeader + r * kRow, width(), kRow);
+        painter.setFont(r < 0 ? head : body);
+        painter.setPen(r < 0 ? kMuted : KTheme::kText);
+        for (int c = 0; c < w.size(); ++c) {
+            const QRect box(x, band.top(), w.at(c), band.height());
+            painter.drawText(box, Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight),
+                             r < 0 ? header(c) : cell(r, c));
+            x += w.at(c) + kSpacing;
+        }
+    }
+}
+
+void FtRankTable::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int y = int(event->position().y());
+    if (y < kHeader || !rect().contains(event->position().toPoint()))
+        return;
+    tapRow((y - kHeader) / kRow);
+}
+
+// ---- the page
+
+FabricationTimeScreen::FabricationTimeScreen(QString period, QWidget *parent)
+    : FieldPage(QStringLiteral("fabrication_time"), S::t(QStringLiteral("ft_title")),
+                KConfig::fabricationTimePage(), {}, parent),
+      m_period(std::move(period))
+{
+    setObjectName(QStringLiteral("FabricationTimeScreen"));
+    setQuery(queryFor());
+}
+
+kjson::Object FabricationTimeScreen::queryFor() const
+{
+    kjson::Object query;
+    if (!m_period.isEmpty())
+        query["period"] = kjson::jstr(m_period);
+    if (!m_step.isEmpty())
+        query["step"] = kjson::jstr(m_step);
+    if (m_worker > 0)
+        query["worker"] = kjson::jstr(QString::number(m_worker));
+    if (m_machine > 0)
+        query["machine"] = kjson::jstr(QString::number(m_machine));
+    return query;
+}
+
+void FabricationTimeScreen::loadAgain()
+{
+    setQuery(queryFor());
+    reload();
+}
+
+void FabricationTimeScreen::choosePeriod(const QString &period)
+{
+    m_period = period;
+    loadAgain();
+}
+
+void FabricationTimeScreen::chooseStep(const QString &step)
+{
+    m_step = step;
+    loadAgain();
+}
+
+void FabricationTimeScreen::chooseWorker(qint64 worker)
+{
+    m_worker = std::max<qint64>(worker, 0);
+    loadAgain();
+}
+
+void FabricationTimeScreen::chooseMachine(qint64 machine)
+{
+    m_machine = std::max<qint64>(machine, 0);
+    loadAgain();
+}
+
+void FabricationTimeScreen::readPage(const kjson::Object &answer)
+{
+    m_payload = answer;
+    m_period = ftText(answer, "period");
+    setQuery(queryFor());
+    const QString title = ftText(answer, "title");
+    frame().bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("ft_title")) : title);
+}
+
+QWidget *FabricationTimeScreen::buildPage()
+{
+    const kjson::Object &p = *m_payload;
+    const kjson::Object labels = v18m(kjson::at(p, "labels"));
+    const kjson::Object kpis = v18m(kjson::at(p, "kpis"));
+    const QList<kjson::Object> steps = ftList(kjson::at(p, "steps"));
+    const auto lb = [&labels](std::string_view key, const char *fallback) {
+        return ftLabel(labels, key, QString::fromUtf8(fallback));
+    };
+    QPointer<FabricationTimeScreen> self(this);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("fabrication_time-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    column->setSpacing(kPageSpacing);
+
+    // The period chips.
+    const kjson::Object periods = v18m(kjson::at(p, "periods"));
+    QList<KSegmented::Segment> segments;
+    for (const char *key : kPeriodKeys)
+        if (kjson::at(periods, key))
+            segments.append({QString::fromLatin1(key), v18s(kjson::at(periods, key))});
+    auto *chips = new KSegmented(segments, m_period);
+    chips->setObjectName(QStringLiteral("ft-periods"));
+    connect(chips, &KSegmented::changed, this, [self](const QString &key) {
+        if (self)
+            self->choosePeriod(key);
+    });
+    chips->setVisible(!segments.isEmpty());
+    column->addWidget(chips);
+
+    auto *range =
+        new KKitLabel(ftText(p, "date_from") + QStringLiteral(" → ") + ftText(p, "date_to"), 12,
+                      QFont::Normal, kMuted);
+    range->setObjectName(QStringLiteral("ft-range"));
+    column->addWidget(range);
+
+    // The filters.
+    const kjson::Object filters = v18m(kjson::at(p, "filter_options"));
+    const auto options = [&filters](std::string_view key, bool integers) {
+        QList<std::pair<QString, QString>> out;
+        for (const kjson::Object &o : ftList(kjson::at(filters, key))) {
+            const QString value =
+                integers ? QString::number(ftCount(o, "value")) : ftText(o, "value");
+            out.append({value, ftText(o, "label")});
+        }
+        return out;
+    };
+    auto *filterRow = new QHBoxLayout;
+    filterRow->setSpacing(8);
+    filterRow->addWidget(filterList(QStringLiteral("ft-filter-step"), lb("filter_step", "Step"),
+                                    options("steps", false), m_step,
+                                    [self](const QString &v) {
+                                        if (self)
+                                            self->chooseStep(v);
+                                    }),
+                         1);
+    filterRow->addWidget(filterList(QStringLiteral("ft-filter-worker"),
+                                    lb("filter_worker", "Worker"), options("workers", true),
+                                    m_worker > 0 ? QString::number(m_worker) : QString(),
+                                    [self](const QString &v) {
+                                        if (self)
+                                            self->chooseWorker(v.toLongLong());
+                                    }),
+                         1);
+    filterRow->addWidget(filterList(QStringLiteral("ft-filter-machine"),
+                                    lb("filter_machine", "Machine"), options("machines", true),
+                                    m_machine > 0 ? QString::number(m_machine) : QString(),
+                                    [self](const QString &v) {
+                                        if (self)
+                                            self->chooseMachine(v.toLongLong());
+                                    }),
+                         1);
+    column->addLayout(filterRow);
+
+    // The key figures.
+    const double onTime = ftNum(kpis, "on_time_pct");
+    const qint64 delayed = ftCount(kpis, "delayed_count");
+    const QColor delayTone = delayed < 1 ? kGood : kBad;
+    const auto tile = [self](const QString &name, const QString &value, const QString &label,
+                             const QColor &tone, void (FabricationTimeScreen::*open)()) {
+        auto *stat = new V18Stat(value, label, tone, [self, open] {
+            if (self)
+                (self->*open)();
+        });
+        stat->setObjectName(name);
+        return stat;
+    };
+    auto *tiles1 = new QHBoxLayout;
+    tiles1->setSpacing(8);
+    tiles1->addWidget(tile(QStringLiteral("ft-kpi-total"), ftText(kpis, "total_minutes_label"),
+                           lb("kpi_total_time", "Total time"), kTotal,
+                           &FabricationTimeScreen::showTotal));
+    tiles1->addWidget(tile(QStringLiteral("ft-kpi-on-time"), ftText(kpis, "on_time_pct") + u'%',
+                           lb("kpi_on_time_pct", "On time"), onTime >= 85 ? kGood : kWarn,
+                           &FabricationTimeScreen::showOnTime));
+    column->addLayout(tiles1);
+    auto *tiles2 = new QHBoxLayout;
+    tiles2->setSpacing(8);
+    tiles2->addWidget(tile(QStringLiteral("ft-kpi-delayed"), QString::number(delayed),
+                           lb("kpi_delayed_steps", "Delayed"), delayTone,
+                           &FabricationTimeScreen::showDelayed));
+    tiles2->addWidget(tile(QStringLiteral("ft-kpi-delay"),
+                           ftText(kpis, "total_delay_minutes_label"),
+                           lb("kpi_delay_accum", "Total delay"), delayTone,
+                           &FabricationTimeScreen::showDelayAccumulated));
+    column->addLayout(tiles2);
+
+    // The bottleneck.
+    {
+        auto *inner = new QWidget;
+        auto *line = new QHBoxLayout(inner);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        auto *icon = new QLabel;
+        icon->setPixmap(KIcons::named(QStringLiteral("warning"), kWarn).pixmap(26, 26));
+        line->addWidget(icon);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(
+            new KKitLabel(lb("kpi_bottleneck", "Bottleneck"), 12, QFont::Normal, kMuted));
+        const QString neck = ftText(kpis, "bottleneck_step");
+        auto *value = new KKitLabel(neck.isEmpty() ? QStringLiteral("-") : neck, 15, QFont::Bold,
+                                    KTheme::kText);
+        value->setObjectName(QStringLiteral("ft-bottleneck-value"));
+        texts->addWidget(value);
+        line->addLayout(texts, 1);
+        auto *chevron = new QLabel;
+        chevron->setPixmap(KIcons::named(QStringLiteral("chevron_right"), kMuted).pixmap(22, 22));
+        line->addWidget(chevron);
+        auto *card = new KCard(inner, QMargins(14, 12, 14, 12), true);
+        card->setObjectName(QStringLiteral("ft-bottleneck"));
+        card->setAccessibleName(lb("kpi_bottleneck", "Bottleneck"));
+        connect(card, &QAbstractButton::clicked, this, [self] {
+            if (self)
+                self->showBottleneck();
+        });
+        column->addWidget(card);
+    }
+
+    // The steps in execution.
+    QList<kjson::Object> running;
+    for (const kjson::Object &s : steps)
+        if (ftCount(s, "in_progress_count") > 0)
+            running.append(s);
+    if (!running.isEmpty()) {
+        std::stable_sort(running.begin(), running.end(), [](const auto &a, const auto &b) {
+            return ftCount(a, "in_progress_count") > ftCount(b, "in_progress_count");
+        });
+        auto *title = new KSectionTitle(lb("in_execution", "In execution"));
+        title->setObjectName(QStringLiteral("ft-exec-title"));
+        column->addWidget(title);
+        auto *box = new QWidget;
+        auto *flow = new KFlowLayout(box, 8, 8);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const kjson::Object &s : running)
+            flow->addWidget(new ExecTile(ftCount(s, "in_progress_count"), ftText(s, "label"),
+                                         lb("in_progress_label", "In progress")));
+        auto *card = new KCard(box);
+        card->setObjectName(QStringLiteral("ft-exec"));
+        column->addWidget(card);
+    }
+
+    // The charts.
+    const auto openStep = [self](const QString &key) {
+        if (self)
+            self->showStep(key);
+    };
+    column->addWidget(new KSectionTitle(lb("card_expected_vs_actual", "Expected vs actual")));
+    column->addWidget(new KCard(
+        new FtExpectedActualChart(ftList(kjson::at(p, "chart_steps")), labels, openStep)));
+    column->addWidget(new KSectionTitle(lb("card_share_by_group", "Share by group")));
+    column->addWidget(new KCard(
+        new FtGroupShareChart(ftList(kjson::at(p, "groups")), labels, [self](const QString &label) {
+            if (self)
+                self->showGroup(label);
+        })));
+    column->addWidget(new KSectionTitle(lb("card_trend_hours", "Trend")));
+    column->addWidget(new KCard(new FtTrendChart(v18m(kjson::at(p, "trend")), labels)));
+
+    // The most delayed steps.
+    const QString rankTitle = ftText(labels, "rank_delayed");
+    column->addWidget(new KSectionTitle(rankTitle.isEmpty() ? S::t(QStringLiteral("ft_top_delayed"))
+                                                            : rankTitle));
+    const QList<kjson::Object> top = ftList(kjson::at(p, "top_delayed"));
+    if (!top.isEmpty()) {
+        QList<FtCol> cols{
+            {lb("kpi_expected_time", "Expected"),
+             [](const kjson::Object &r) { return ftText(r, "expected_minutes_label"); }},
+            {lb("avg_time_label", "Avg"),
+             [](const kjson::Object &r) { return ftText(r, "avg_minutes_label"); }},
+            {lb("deviation_label", "Dev"),
+             [](const kjson::Object &r) { return ftDevText(ftNum(r, "deviation_pct")); }},
+            {lb("delay_total_label", "Delay"),
+             [](const kjson::Object &r) { return ftText(r, "total_delay_minutes_label"); }},
+        };
+        auto *table =
+            new FtRankTable(lb("step_label", "Step"), cols, top, [self](const kjson::Object &r) {
+                if (self)
+                    self->showStep(ftText(r, "key"));
+            });
+        table->setObjectName(QStringLiteral("ft-top-delayed"));
+        column->addWidget(new KCard(inScroller(table)));
+    } else {
+        const QString none = ftText(labels, "no_delays");
+        auto *empty = new KEmpty(none.isEmpty() ? S::t(QStringLiteral("ft_no_delays")) : none,
+                                 KIcons::named(QStringLiteral("check_circle"), kGood));
+        empty->setObjectName(QStringLiteral("ft-no-delays"));
+        column->addWidget(empty);
+    }
+
+    // All steps.
+    column->addWidget(new KSectionTitle(S::t(QStringLiteral("ft_steps"))));
+    if (!steps.isEmpty()) {
+        auto *list = new QWidget;
+        list->setObjectName(QStringLiteral("ft-steps"));
+        auto *rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        for (int i = 0; i < steps.size(); ++i) {
+            if (i > 0)
+                rows->addWidget(divider());
+            const QString key = ftText(steps.at(i), "key");
+            rows->addWidget(stepRow(steps.at(i), labels, [self, key] {
+                if (self)
+                    self->showStep(key);
+            }));
+        }
+        column->addWidget(new KCard(list, QMargins(8, 4, 8, 4)));
+    } else {
+        const QString none = ftText(labels, "no_data");
+        auto *empty = new KEmpty(none.isEmpty() ? S::t(QStringLiteral("v18_empty")) : none,
+                                 KIcons::named(QStringLiteral("list"), kMuted));
+        empty->setObjectName(QStringLiteral("ft-no-steps"));
+        column->addWidget(empty);
+    }
+    column->addStretch(1);
+    return content;
+}
+
+} // namespace area::field_pages

@@ -1,0 +1,461 @@
+// The drill-down sheets of the fabrication time page: one step, one group, the bottleneck, the
+// accumulated delay, the delayed steps, the on-time share and the total time by group.
+#include "screens/field_pages/fabrication_time_charts.h"
+#include "screens/field_pages/fabrication_time_screen.h"
+#include "screens/field_pages/field_pages.h"
+
+#include "core/detach.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace area::field_pages {
+
+namespace ft_sheet {
+
+using namespace ft_tone;
+
+QList<kjson::Object> sortedBy(QList<kjson::Object> rows, std::string_view key, bool decreasing)
+{
+    std::stable_sort(rows.begin(), rows.end(),
+                     [key, decreasing](const kjson::Object &a, const kjson::Object &b) {
+                         return decreasing ? ftNum(a, key) > ftNum(b, key)
+                                           : ftNum(a, key) < ftNum(b, key);
+                     });
+    return rows;
+}
+
+/// A small stat tile: the caption over the value (in its tone, else dark grey).
+class MiniStat final : public QWidget {
+public:
+    MiniStat(const QString &caption, const QString &value, std::optional<QColor> tone)
+    {
+        setObjectName(QStringLiteral("ft-mini-stat"));
+        setAccessibleName(caption);
+        setAccessibleDescription(value);
+        setMinimumWidth(118);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 10, 12, 10);
+        column->setSpacing(4);
+        auto *head = new KKitLabel(caption.toUpper(), 10.5, QFont::Bold, kMuted);
+        head->setLetterSpacing(0.4);
+        column->addWidget(head);
+        auto *figure = new KKitLabel(value, 20, QFont::Bold, tone.value_or(KTone::kSlate700));
+        figure->setObjectName(QStringLiteral("ft-mini-value"));
+        if (tone)
+            figure->setProperty("tone", tone->name());
+        column->addWidget(figure);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(KRole::kBorder, 1));
+        painter.setBrush(KTone::kSlate50);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
+struct Mini {
+    QString caption;
+    QString value;
+    std::optional<QColor> tone;
+};
+
+QWidget *miniStats(const QList<Mini> &tiles)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("ft-mini-stats"));
+    auto *flow = new KFlowLayout(box, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const Mini &m : tiles)
+        flow->addWidget(new MiniStat(m.caption, m.value, m.tone));
+    return box;
+}
+
+QWidget *note(const QString &text)
+{
+    auto *label = new KKitLabel(text, 13.5, QFont::Normal, kMuted);
+    label->setObjectName(QStringLiteral("ft-sheet-note"));
+    return label;
+}
+
+QWidget *tableIn(FtRankTable *table)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("ft-sheet-table-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    ftPlainScroller(scroll);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(table);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setFixedHeight(table->sizeHint().height() +
+                           scroll->horizontalScrollBar()->sizeHint().height());
+    return scroll;
+}
+
+QWidget *column(std::initializer_list<QWidget *> parts)
+{
+    auto *box = new QWidget;
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    for (QWidget *w : parts)
+        if (w)
+            col->addWidget(w);
+    col->addStretch(1);
+    return box;
+}
+
+std::optional<kjson::Object> firstWith(const QList<kjson::Object> &rows, std::string_view key,
+                                       const QString &value)
+{
+    for (const kjson::Object &r : rows)
+        if (ftText(r, key) == value)
+            return r;
+    return std::nullopt;
+}
+
+/// The part of the payload a sheet reads.
+struct Parts {
+    kjson::Object kpis;
+    kjson::Object labels;
+    QList<kjson::Object> steps;
+    QList<kjson::Object> groups;
+
+    [[nodiscard]] QString lb(std::string_view key, const char *fallback) const
+    {
+        return ftLabel(labels, key, QString::fromUtf8(fallback));
+    }
+};
+
+Parts partsOf(const std::optional<kjson::Object> &payload)
+{
+    if (!payload)
+        return {};
+    return {v18m(kjson::at(*payload, "kpis")), v18m(kjson::at(*payload, "labels")),
+            ftList(kjson::at(*payload, "steps")), ftList(kjson::at(*payload, "groups"))};
+}
+
+void openSheetOver(QWidget *context, const QString &name, const QString &title,
+                   const QString &subtitle, QWidget *content, QWidget *from)
+{
+    if (from)
+        KOverlayHost::close(from, std::nullopt);
+    KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
+    if (!host) {
+        delete content;
+        return;
+    }
+    auto *sheet = new QWidget;
+    sheet->setObjectName(name);
+    auto *col = new QVBoxLayout(sheet);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *head = new QVBoxLayout;
+    head->setContentsMargins(20, 4, 20, 12);
+    head->setSpacing(2);
+    auto *titleLabel = new KKitLabel(title, 19, QFont::Bold, KTheme::kText);
+    titleLabel->setObjectName(QStringLiteral("ft-sheet-title"));
+    titleLabel->setWordWrap(true);
+    head->addWidget(titleLabel);
+    if (!subtitle.isEmpty()) {
+        auto *sub = new KKitLabel(subtitle, 12.5, QFont::Normal, kMuted);
+        sub->setObjectName(QStringLiteral("ft-sheet-subtitle"));
+        sub->setWordWrap(true);
+        head->addWidget(sub);
+    }
+    col->addLayout(head);
+    auto *line = new QFrame;
+    line->setProperty("kRole", QStringLiteral("divider"));
+    col->addWidget(line);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("ft-sheet-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    ftPlainScroller(scroll);
+    scroll->setWidgetResizable(true);
+    auto *holder = new QWidget;
+    auto *inner = new QVBoxLayout(holder);
+    inner->setContentsMargins(16, 14, 16, 20);
+    inner->addWidget(content);
+    scroll->setWidget(holder);
+    col->addWidget(scroll, 1);
+    KOverlayOptions options;
+    options.dragHandle = true;
+    options.heightFactor = 0.75;
+    options.maxHeightFactor = 0.95;
+    options.snapHeights = {0.4, 0.75, 0.95};
+    options.objectName = name + QStringLiteral("-surface");
+    kDetach(host->showSheet(sheet, std::move(options)), QStringLiteral("fabrication time sheet"));
+}
+
+QColor onTimeTone(double pct)
+{
+    return ftOnTimeTone(pct);
+}
+
+void stepSheet(QWidget *context, const QString &key, const QList<kjson::Object> &steps,
+               const kjson::Object &labels, QWidget *from)
+{
+    const std::optional<kjson::Object> found = firstWith(steps, "key", key);
+    if (!found) {
+        if (from)
+            KOverlayHost::close(from, std::nullopt);
+        return;
+    }
+    const kjson::Object &s = *found;
+    const Parts l{{}, labels, {}, {}};
+    const QString group = ftText(s, "group");
+    const QString parent = ftText(s, "parent_label");
+    const QString subtitle =
+        !parent.isEmpty() && parent != group ? group + QStringLiteral(" · ") + parent : group;
+    const double dev = ftNum(s, "deviation_pct");
+    const double onTime = ftNum(s, "on_time_pct");
+    const QColor avgTone = dev > 15 ? kBad : dev >= -15 ? kWarn : kGood;
+    QWidget *tiles = miniStats({
+        {l.lb("demands_label", "Demands"), QString::number(ftCount(s, "demand_count")), {}},
+        {l.lb("completed_label", "Completed"), QString::number(ftCount(s, "completed_count")), {}},
+        {l.lb("in_progress_label", "In progress"),
+         QString::number(ftCount(s, "in_progress_count")),
+         {}},
+        {l.lb("kpi_expected_time", "Expected"), ftText(s, "expected_minutes_label"), {}},
+        {l.lb("avg_time_label", "Avg"), ftText(s, "avg_minutes_label"), avgTone},
+        {l.lb("total_time_label", "Total"), ftText(s, "total_minutes_label"), {}},
+        {l.lb("min_time_label", "Min"), ftText(s, "min_minutes_label"), {}},
+        {l.lb("max_time_label", "Max"), ftText(s, "max_minutes_label"), {}},
+        {l.lb("deviation_label", "Deviation"), ftDevText(dev), {}},
+        {l.lb("kpi_on_time_pct", "On time"), ftFixed(onTime, 1) + u'%', onTimeTone(onTime)},
+        {l.lb("delay_total_label", "Delay"), ftText(s, "total_delay_minutes_label"),
+         ftNum(s, "total_delay_minutes") > 0 ? kBad : kGood},
+        {l.lb("delayed_count_label", "Delayed"), QString::number(ftCount(s, "delayed_count")),
+         ftCount(s, "delayed_count") < 1 ? kGood : kBad},
+    });
+    openSheetOver(context, QStringLiteral("ft-sheet-step"), ftText(s, "label"), subtitle,
+                  column({tiles}), from);
+}
+
+/// A table whose row tap closes its sheet and opens the step view over the sheet's own steps.
+QWidget *stepTable(QWidget *context, const Parts &l, QList<FtCol> cols, QList<kjson::Object> rows)
+{
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    QPointer<QWidget> where(context);
+    const QList<kjson::Object> steps = l.steps;
+    const kjson::Object labels = l.labels;
+    auto *table =
+        new FtRankTable(l.lb("step_label", "Step"), std::move(cols), std::move(rows),
+                        [holder, where, steps, labels](const kjson::Object &r) {
+                            if (where)
+                                stepSheet(where, ftText(r, "key"), steps, labels, *holder);
+                        });
+    table->setObjectName(QStringLiteral("ft-sheet-table"));
+    *holder = table;
+    return tableIn(table);
+}
+
+FtCol col(const QString &header, std::string_view key)
+{
+    const std::string k(key);
+    return {header, [k](const kjson::Object &r) { return ftText(r, k); }};
+}
+
+FtCol countCol(const QString &header, std::string_view key)
+{
+    const std::string k(key);
+    return {header, [k](const kjson::Object &r) { return QString::number(ftCount(r, k)); }};
+}
+
+FtCol devCol(const QString &header)
+{
+    return {header, [](const kjson::Object &r) { return ftDevText(ftNum(r, "deviation_pct")); }};
+}
+
+} // namespace ft_sheet
+
+using namespace ft_sheet;
+
+void FabricationTimeScreen::showStep(const QString &key, QWidget *from)
+{
+    const Parts l = partsOf(m_payload);
+    stepSheet(this, key, l.steps, l.labels, from);
+}
+
+void FabricationTimeScreen::showGroup(const QString &label, QWidget *from)
+{
+    const Parts l = partsOf(m_payload);
+    const std::optional<kjson::Object> found = firstWith(l.groups, "label", label);
+    if (!found) {
+        if (from)
+            KOverlayHost::close(from, std::nullopt);
+        return;
+    }
+    const kjson::Object &g = *found;
+    const qint64 a = ftCount(g, "on_time_count");
+    const qint64 b = ftCount(g, "delayed_count");
+    const double share = a + b >= 1 ? double(a) / double(a + b) * 100.0 : 0.0;
+    QList<kjson::Object> rows;
+    for (const kjson::Object &s : l.steps)
+        if (ftText(s, "group") == label)
+            rows.append(s);
+    rows = sortedBy(rows, "total_minutes", true);
+    QWidget *tiles = miniStats({
+        {l.lb("total_time_label", "Total"), ftText(g, "total_minutes_label"), {}},
+        {l.lb("demands_label", "Demands"), QString::number(ftCount(g, "demand_count")), {}},
+        {l.lb("completed_label", "Completed"), QString::number(ftCount(g, "completed_count")), {}},
+        {l.lb("on_time_count_label", "On time"), QString::number(a), kGood},
+        {l.lb("delayed_count_label", "Delayed"), QString::number(b), b < 1 ? kGood : kBad},
+        {l.lb("kpi_on_time_pct", "On time %"), ftFixed(share, 1) + u'%', onTimeTone(share)},
+    });
+    QWidget *table =
+        stepTable(this, l,
+                  {col(l.lb("kpi_expected_time", "Expected"), "expected_minutes_label"),
+                   col(l.lb("avg_time_label", "Avg"), "avg_minutes_label"),
+                   col(l.lb("total_time_label", "Total"), "total_minutes_label"),
+                   devCol(l.lb("deviation_label", "Dev"))},
+                  rows);
+    openSheetOver(this, QStringLiteral("ft-sheet-group"),
+                  label.isEmpty() ? l.lb("modal_group_title", "Group") : label,
+                  l.lb("card_share_by_group", "Share by group"), column({tiles, table}), from);
+}
+
+void FabricationTimeScreen::showBottleneck()
+{
+    const Parts l = partsOf(m_payload);
+    const QString neck = ftText(l.kpis, "bottleneck_step");
+    if (const std::optional<kjson::Object> step = firstWith(l.steps, "label", neck)) {
+        stepSheet(this, ftText(*step, "key"), l.steps, l.labels, nullptr);
+        return;
+    }
+    openSheetOver(this, QStringLiteral("ft-sheet-bottleneck"), l.lb("kpi_bottleneck", "Bottleneck"),
+                  QString(), column({note(l.lb("no_data", "No data"))}), nullptr);
+}
+
+void FabricationTimeScreen::showDelayAccumulated()
+{
+    const Parts l = partsOf(m_payload);
+    QList<kjson::Object> rows;
+    for (const kjson::Object &s : l.steps)
+        if (ftNum(s, "total_delay_minutes") > 0)
+            rows.append(s);
+    rows = sortedBy(rows, "total_delay_minutes", true);
+    const qint64 delayed = ftCount(l.kpis, "delayed_count");
+    const QColor tone = delayed < 1 ? kGood : kBad;
+    QWidget *tiles = miniStats({
+        {l.lb("kpi_delay_accum", "Total delay"), ftText(l.kpis, "total_delay_minutes_label"), tone},
+        {l.lb("delayed_count_label", "Delayed"), QString::number(delayed), tone},
+    });
+    QWidget *body =
+        rows.isEmpty()
+            ? note(l.lb("no_delays", "No delays"))
+            : stepTable(this, l,
+                        {col(l.lb("delay_total_label", "Delay"), "total_delay_minutes_label"),
+                         col(l.lb("avg_time_label", "Avg"), "avg_minutes_label"),
+                         col(l.lb("kpi_expected_time", "Expected"), "expected_minutes_label"),
+                         devCol(l.lb("deviation_label", "Dev"))},
+                        rows);
+    openSheetOver(this, QStringLiteral("ft-sheet-delay"), l.lb("kpi_delay_accum", "Total delay"),
+                  ftText(l.kpis, "most_delayed_step"), column({tiles, body}), nullptr);
+}
+
+void FabricationTimeScreen::showDelayed()
+{
+    const Parts l = partsOf(m_payload);
+    QList<kjson::Object> rows;
+    for (const kjson::Object &s : l.steps)
+        if (ftCount(s, "delayed_count") > 0)
+            rows.append(s);
+    rows = sortedBy(rows, "total_delay_minutes", true);
+    QWidget *body =
+        rows.isEmpty()
+            ? note(l.lb("no_delays", "No delays"))
+            : stepTable(this, l,
+                        {col(l.lb("kpi_expected_time", "Expected"), "expected_minutes_label"),
+                         col(l.lb("avg_time_label", "Avg"), "avg_minutes_label"),
+                         devCol(l.lb("deviation_label", "Dev")),
+                         countCol(l.lb("delayed_count_label", "Delayed"), "delayed_count"),
+                         col(l.lb("delay_total_label", "Delay"), "total_delay_minutes_label")},
+                        rows);
+    openSheetOver(this, QStringLiteral("ft-sheet-delayed"), l.lb("kpi_delayed_steps", "Delayed"),
+                  QString(), column({body}), nullptr);
+}
+
+void FabricationTimeScreen::showOnTime()
+{
+    const Parts l = partsOf(m_payload);
+    const qint64 a = ftCount(l.kpis, "on_time_count");
+    const qint64 b = ftCount(l.kpis, "delayed_count");
+    QList<kjson::Object> rows;
+    for (const kjson::Object &s : l.steps)
+        if (ftCount(s, "completed_count") > 0)
+            rows.append(s);
+    rows = sortedBy(rows, "on_time_pct", false);
+    QWidget *tiles = miniStats({
+        {l.lb("kpi_on_time_pct", "On time"), ftText(l.kpis, "on_time_pct") + u'%',
+         ftNum(l.kpis, "on_time_pct") >= 85 ? kGood : kWarn},
+        {l.lb("on_time_count_label", "On time"), QString::number(a), kGood},
+        {l.lb("delayed_count_label", "Delayed"), QString::number(b), b < 1 ? kGood : kBad},
+        {QStringLiteral("Σ"), QString::number(a + b), {}},
+    });
+    QWidget *table = stepTable(
+        this, l,
+        {countCol(l.lb("completed_label", "Completed"), "completed_count"),
+         {l.lb("kpi_on_time_pct", "On time"),
+          [](const kjson::Object &r) { return ftFixed(ftNum(r, "on_time_pct"), 1) + u'%'; }},
+         countCol(l.lb("delayed_count_label", "Delayed"), "delayed_count")},
+        rows);
+    openSheetOver(this, QStringLiteral("ft-sheet-on-time"), l.lb("kpi_on_time_pct", "On time"),
+                  QString(), column({tiles, table}), nullptr);
+}
+
+void FabricationTimeScreen::showTotal()
+{
+    const Parts l = partsOf(m_payload);
+    const QList<kjson::Object> rows = sortedBy(l.groups, "total_minutes", true);
+    double sum = 0;
+    for (const kjson::Object &g : l.groups)
+        sum += ftNum(g, "total_minutes");
+    QWidget *tiles = miniStats({
+        {l.lb("kpi_total_time", "Total"), ftText(l.kpis, "total_minutes_label"), {}},
+        {l.lb("kpi_expected_time", "Expected"), ftText(l.kpis, "expected_minutes_label"), {}},
+        {l.lb("deviation_label", "Deviation"), ftDevText(ftNum(l.kpis, "deviation_pct")), {}},
+        {l.lb("demands_label", "Demands"), QString::number(ftCount(l.kpis, "total_demands")), {}},
+    });
+    QWidget *body = nullptr;
+    if (rows.isEmpty()) {
+        body = note(l.lb("no_data", "No data"));
+    } else {
+        auto holder = std::make_shared<QPointer<QWidget>>();
+        QPointer<FabricationTimeScreen> self(this);
+        auto *table = new FtRankTable(
+            l.lb("group_label", "Group"),
+            {col(l.lb("total_time_label", "Total"), "total_minutes_label"),
+             {QStringLiteral("%"),
+              [sum](const kjson::Object &r) {
+                  return ftFixed(sum > 0 ? ftNum(r, "total_minutes") / sum * 100.0 : 0.0, 1) + u'%';
+              }},
+             countCol(l.lb("demands_label", "Demands"), "demand_count")},
+            rows, [self, holder](const kjson::Object &r) {
+                // The group view reads the page shown now, not the one this sheet was given.
+                if (self)
+                    self->showGroup(ftText(r, "label"), *holder);
+            });
+        table->setObjectName(QStringLiteral("ft-sheet-table"));
+        *holder = table;
+        body = tableIn(table);
+    }
+    openSheetOver(this, QStringLiteral("ft-sheet-total"), l.lb("kpi_total_time", "Total time"),
+                  l.lb("card_share_by_group", "Share by group"), column({tiles, body}), nullptr);
+}
+
+} // namespace area::field_pages

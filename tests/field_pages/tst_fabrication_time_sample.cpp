@@ -1,0 +1,118 @@
+#include "sample_workspace.h"
+#include "screen_test_env.h"
+
+#include "area_menus.h"
+#include "core/detach.h"
+#include "nav/nav.h"
+#include "screens/field_pages/fabrication_time_charts.h"
+#include "screens/field_pages/fabrication_time_screen.h"
+#include "screens/field_pages/field_pages.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace area::field_pages;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+/// The fabrication time page against the sample workspace server: the web menu's entry opens
+/// it, and the sample floor's figures narrow with the filters.
+class TstFabricationTimeSample : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    std::unique_ptr<KSampleServer> m_sample;
+
+    FabricationTimeScreen *screen() const
+    {
+        return qobject_cast<FabricationTimeScreen *>(KScreen::within(m_env->top()));
+    }
+    /// Waits for a page answer other than `before`.
+    bool answered(const std::optional<kjson::Object> &before)
+    {
+        return kWaitFor(
+                   [&] { return screen() && screen()->page() && screen()->page() != before; }) &&
+               kSettle();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860), QStringList{}, "en");
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
+    }
+    void cleanup()
+    {
+        m_env.reset();
+        m_sample.reset();
+    }
+
+    void theMenuEntryOpensTheMonth()
+    {
+        const QString relative = QStringLiteral("api/mobile/brisel/v1/web_menu.php.json");
+        const kjson::Value menu =
+            kjson::parse(kSampleMergeAreaMenus(kSampleDataDir(), relative,
+                                               readFile(kSampleDataDir() + "/" + relative)))
+                .value();
+        std::optional<kjson::Object> entry;
+        for (const kjson::Object &section : kjson::objects(kjson::at(menu, "sections")))
+            for (const kjson::Object &group : kjson::objects(kjson::at(section, "groups")))
+                for (const kjson::Object &item : kjson::objects(kjson::at(group, "items")))
+                    if (kjson::str(item, "route") == u"fabrication_time" &&
+                        kjson::str(group, "label") == u"Fábrica" &&
+                        kjson::str(section, "id") == u"prototype-production")
+                        entry = item;
+        QVERIFY(entry);
+        QCOMPARE(kjson::str(kjson::object(*entry, "args"), "period"), QStringLiteral("month"));
+
+        KOpenParams params;
+        params.args = kjson::object(*entry, "args");
+        kDetach(KNav::instance().open(QStringLiteral("fabrication_time"), params),
+                QStringLiteral("test"));
+        QVERIFY(answered(std::nullopt));
+        FabricationTimeScreen *s = screen();
+        const kjson::Object page = *s->page();
+        QCOMPARE(s->period(), QStringLiteral("month"));
+        QCOMPARE(ftList(kjson::at(page, "steps")).size(), 12);
+        QCOMPARE(ftList(kjson::at(page, "chart_steps")).size(), 12);
+        QCOMPARE(ftList(kjson::at(page, "groups")).size(), 5);
+        QCOMPARE(ftList(kjson::at(page, "top_delayed")).size(), 5);
+        const kjson::Object options = kjson::object(page, "filter_options");
+        QCOMPARE(ftList(kjson::at(options, "steps")).size(), 5);
+        QCOMPARE(ftList(kjson::at(options, "workers")).size(), 6);
+        QCOMPARE(ftList(kjson::at(options, "machines")).size(), 3);
+        int running = 0;
+        for (const kjson::Object &step : ftList(kjson::at(page, "steps")))
+            running += ftCount(step, "in_progress_count") > 0 ? 1 : 0;
+        QCOMPARE(running, 3);
+        QCOMPARE(kjson::arr(kjson::at(kjson::object(page, "trend"), "hours"))->size(), size_t(30));
+
+        // A worker keeps the steps that worker takes part in; a machine narrows further.
+        std::optional<kjson::Object> before = s->page();
+        s->chooseWorker(7);
+        QVERIFY(answered(before));
+        QCOMPARE(ftList(kjson::at(*s->page(), "steps")).size(), 3);
+        before = s->page();
+        s->chooseMachine(2);
+        QVERIFY(answered(before));
+        const QList<kjson::Object> steps = ftList(kjson::at(*s->page(), "steps"));
+        QCOMPARE(steps.size(), 1);
+        QCOMPARE(ftText(steps.first(), "key"), QStringLiteral("dobra"));
+        // The bottleneck is a step the page lists, so its card opens that step.
+        s->showBottleneck();
+        QVERIFY(kSettle());
+        QVERIFY(m_env->window->findChild<QWidget *>(QStringLiteral("ft-sheet-step")));
+    }
+};
+
+QTEST_MAIN(TstFabricationTimeSample)
+#include "tst_fabrication_time_sample.moc"
