@@ -57,13 +57,13 @@ private Q_SLOTS:
                                     "theme_dark", "theme_light", "panels", "method", "tabs"})
                 QVERIFY2(!kjson::textOrJson(kjson::at(copy, key)).isEmpty(), key);
             titles << kjson::textOrJson(kjson::at(copy, "title"));
-            QCOMPARE(kjson::objects(kjson::at(payload, "drivers")).size(), 14);
-            QCOMPARE(kjson::objects(kjson::at(payload, "routes")).size(), 6);
+            QCOMPARE(kjson::objects(kjson::at(payload, "drivers")).size(), 15);
+            QCOMPARE(kjson::objects(kjson::at(payload, "routes")).size(), 7);
             QCOMPARE(kjson::objects(kjson::at(payload, "online")).size(), 9);
             QCOMPARE(kjson::objects(kjson::at(payload, "alerts")).size(), 5);
             QCOMPARE(kjson::objects(kjson::at(payload, "sources")).size(), 3);
-            QCOMPARE(kjson::objects(kjson::at(payload, "companies")).size(), 3);
-            QCOMPARE(kjson::objects(kjson::at(payload, "selector")).size(), 4);
+            QCOMPARE(kjson::objects(kjson::at(payload, "companies")).size(), 4);
+            QCOMPARE(kjson::objects(kjson::at(payload, "selector")).size(), 5);
             QCOMPARE(
                 kjson::integerOrHex(kjson::at(kjson::object(kjson::at(page, "lists")), "min_rows")),
                 3);
@@ -123,8 +123,8 @@ private Q_SLOTS:
         QVERIFY(view);
         kWaitFor([view] { return view->response().has_value() || view->loop()->error(); });
         QVERIFY(view->response());
-        QCOMPARE(view->specs().value("drivers").items.size(), 14);
-        QVERIFY(view->selector().size() == 5);
+        QCOMPARE(view->specs().value("drivers").items.size(), 15);
+        QVERIFY(view->selector().size() == 6);
         QVERIFY(view->hasPoints());
         // The remote's right selects the first company; the next page is narrowed.
         QVERIFY(view->remoteKey(VaduKey::right));

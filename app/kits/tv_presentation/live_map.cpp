@@ -388,21 +388,6 @@ void LiveMapView::setQuery(const QString &key, const QString &text)
     refreshLines();
 }
 
-void LiveMapView::openDriver(const QString &key)
-{
-    Q_UNUSED(key)
-}
-
-void LiveMapView::openOnline(const QString &key)
-{
-    Q_UNUSED(key)
-}
-
-void LiveMapView::openCompany(const QString &key)
-{
-    Q_UNUSED(key)
-}
-
 // ---- keys
 
 bool LiveMapView::eventFilter(QObject *watched, QEvent *event)

@@ -1,4 +1,5 @@
 #include "kits/tv_presentation/staff_board.h"
+#include "kits/tv_presentation/staff_map_view.h"
 
 #include "core/timers.h"
 
