@@ -54,15 +54,17 @@ private Q_SLOTS:
             const kjson::Object copy = kjson::object(kjson::at(page, "copy"));
             // Every copy key the view reads has a text.
             for (const char *key :
-                 {"title", "all_companies", "g_core", "live", "updated", "theme_dark",
-                  "theme_light", "panels", "method", "tabs", "m_status", "m_last", "m_speed",
-                  "m_kmh", "m_progress", "m_next", "m_all_stops", "m_no_stops", "m_no_route",
-                  "m_planned", "m_min", "m_started", "m_window", "m_ref", "m_packages",
-                  "m_arrived_at", "m_done_at", "m_driver", "m_route", "m_reason", "m_area",
-                  "m_role", "m_seen", "m_devices", "m_app", "m_position", "m_pos_none",
-                  "m_pos_shared", "m_pos_acc", "m_update_ok", "outdated", "online_note",
-                  "h_online", "role_core", "h_drivers", "m_more", "co_filter", "co_all",
-                  "co_detail", "co_people", "duty_pieces", "k_on_duty", "k_not_started"})
+                 {"title",        "all_companies", "g_core",       "live",       "updated",
+                  "theme_dark",   "theme_light",   "panels",       "method",     "tabs",
+                  "m_status",     "m_last",        "m_speed",      "m_kmh",      "m_progress",
+                  "m_next",       "m_all_stops",   "m_no_stops",   "m_no_route", "m_planned",
+                  "m_min",        "m_started",     "m_window",     "m_ref",      "m_packages",
+                  "m_arrived_at", "m_done_at",     "m_driver",     "m_route",    "m_reason",
+                  "m_area",       "m_role",        "m_seen",       "m_devices",  "m_app",
+                  "m_position",   "m_pos_none",    "m_pos_shared", "m_pos_acc",  "m_update_ok",
+                  "outdated",     "online_note",   "h_online",     "role_core",  "h_drivers",
+                  "m_more",       "co_filter",     "co_all",       "co_detail",  "co_people",
+                  "duty_pieces",  "k_on_duty",     "k_not_started"})
                 QVERIFY2(!kjson::textOrJson(kjson::at(copy, key)).isEmpty(), key);
             titles << kjson::textOrJson(kjson::at(copy, "title"));
             QCOMPARE(kjson::objects(kjson::at(payload, "drivers")).size(), 15);

@@ -110,6 +110,9 @@ public:
     void openDriver(const QString &key);
     /// A stop's panel; the map stays. Nothing for an unknown key.
     void openStop(const QString &key);
+    /// The panel of a "driver", "stop", "online" or "company" key; before the first page has
+    /// come, once it has.
+    void openWhenShown(const QString &kind, const QString &key);
     /// A person's panel, or the driver's when the person is on the map as a known driver.
     void openOnline(const QString &key);
     /// A company's panel; nothing for an unknown key or a company without counts.
@@ -204,6 +207,7 @@ private:
     bool m_filterInstalled = false;
     QPointer<QGraphicsObject> m_menu;
     LmMapState *m_map = nullptr;
+    std::optional<std::pair<QString, QString>> m_pendingOpen;
 };
 
 /// The shared row pieces of the live map (live_map_frame.cpp).

@@ -444,6 +444,22 @@ VaduPart routeBox(const QString &title, const QString &line)
 
 } // namespace lm_panels
 
+void LiveMapView::openWhenShown(const QString &kind, const QString &key)
+{
+    if (!response()) {
+        m_pendingOpen = std::pair(kind, key);
+        return;
+    }
+    if (kind == u"driver")
+        openDriver(key);
+    else if (kind == u"stop")
+        openStop(key);
+    else if (kind == u"online")
+        openOnline(key);
+    else if (kind == u"company")
+        openCompany(key);
+}
+
 // ---- the driver panel
 
 void LiveMapView::openDriver(const QString &key)

@@ -148,7 +148,36 @@ QString stamp(qint64 minutesAgo)
     return QDateTime::currentDateTime().addSecs(-60 * minutesAgo).toString(QStringLiteral("HH:mm"));
 }
 
-QJsonObject driverRecord(const Driver &d, qint64 step)
+/// The duty's words in a language (pt, jp, en; others read as jp).
+QString dutyText(const QString &state, const QString &lang)
+{
+    static const QHash<QString, QStringList> words{
+        {"on_duty", {"Em serviço", "稼働中", "On duty"}},
+        {"preparing", {"Preparando a saída", "出発準備中", "Getting ready"}},
+        {"finished", {"Serviço encerrado", "業務終了", "Duty finished"}},
+        {"not_started", {"Ainda não iniciou", "未開始", "Not started yet"}},
+        {"cancelled", {"Serviço cancelado", "業務取消", "Duty cancelled"}},
+    };
+    const int at = lang == u"pt" ? 0 : lang == u"en" ? 2 : 1;
+    return words.value(state).value(at);
+}
+
+QString dutyDetail(const Driver &d, const QString &lang)
+{
+    if (std::string_view(d.duty) == "cancelled")
+        return lang == u"pt"   ? QStringLiteral("Entregas remanejadas para amanhã")
+               : lang == u"en" ? QStringLiteral("Deliveries moved to tomorrow")
+                               : QStringLiteral("配達は明日に振替");
+    if (d.freeShift)
+        return lang == u"pt"   ? QStringLiteral("Apoio às rotas do centro até 17:00")
+               : lang == u"en" ? QStringLiteral("Backing up the central routes until 17:00")
+                               : QStringLiteral("17:00まで中心部ルートを応援");
+    return lang == u"pt"   ? QStringLiteral("Saída do CD Toyohashi")
+           : lang == u"en" ? QStringLiteral("Left the Toyohashi depot")
+                           : QStringLiteral("豊橋センター出発");
+}
+
+QJsonObject driverRecord(const Driver &d, qint64 step, const QString &lang)
 {
     QJsonObject out{{"key", d.key},         {"name", QString::fromUtf8(d.name)},
                     {"code", d.code},       {"company", d.company},
@@ -178,8 +207,11 @@ QJsonObject driverRecord(const Driver &d, qint64 step)
         out["lng"] = lng;
     }
     QJsonObject duty;
-    if (*d.duty)
+    if (*d.duty) {
         duty["state"] = d.duty;
+        duty["text"] = dutyText(QString::fromLatin1(d.duty), lang);
+        duty["detail"] = dutyDetail(d, lang);
+    }
     if (d.freeShift) {
         duty["kind"] = "shift";
         duty["free"] = true;
@@ -283,7 +315,7 @@ QJsonObject page(KSampleServer &server, const QString &lang, const QString &comp
     for (const Driver &d : kDrivers) {
         if (!inScope(d.company))
             continue;
-        QJsonObject record = driverRecord(d, step);
+        QJsonObject record = driverRecord(d, step, lang);
         QJsonArray keys;
         for (const QString &key : routeKeys.value(QString::fromLatin1(d.key)))
             keys.append(key);
