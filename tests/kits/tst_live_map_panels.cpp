@@ -318,7 +318,24 @@ private Q_SLOTS:
         QVERIFY(text.contains(u"R3 · m_packages 2"_s));
         QVERIFY(text.contains(u" 8:50"_s));
         QVERIFY(text.contains(u" 9:3"_s));
-        // The panel keeps what it read: a new page does not change it until opened again.
+        // The map went to the driver.
+        LmMapState *map = fx.view->mapState();
+        QVERIFY(map);
+        QVERIFY(kWaitFor([map] { return map->ready(); }));
+        fx.clock.advance(5000ms);
+        const qint64 before = map->userMs();
+        fx.view->openDriver(u"d1"_s);
+        fx.settle();
+        QVERIFY(map->userMs() > before);
+        const std::optional<live_map::Camera> target = map->animationTarget();
+        const KLatLng centre = target ? target->centre : map->surface()->core().centre();
+        QVERIFY(std::abs(centre.lat - 34.7) < 0.05 && std::abs(centre.lng - 137.3) < 0.05);
+        // A stop panel leaves the map where it is.
+        const qint64 moved = map->userMs();
+        fx.clock.advance(1000ms);
+        fx.view->openStop(u"r1-3"_s);
+        fx.settle();
+        QCOMPARE(map->userMs(), moved);
         fx.view->closeModal();
         fx.settle();
         QVERIFY(!fx.view->modal());
