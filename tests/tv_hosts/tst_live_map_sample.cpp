@@ -53,17 +53,27 @@ private Q_SLOTS:
             QVERIFY(kjson::integerOrHex(kjson::at(payload, "now_ms")) > 0);
             const kjson::Object copy = kjson::object(kjson::at(page, "copy"));
             // Every copy key the view reads has a text.
-            for (const char *key : {"title", "all_companies", "g_core", "live", "updated",
-                                    "theme_dark", "theme_light", "panels", "method", "tabs"})
+            for (const char *key :
+                 {"title",        "all_companies", "g_core",       "live",       "updated",
+                  "theme_dark",   "theme_light",   "panels",       "method",     "tabs",
+                  "m_status",     "m_last",        "m_speed",      "m_kmh",      "m_progress",
+                  "m_next",       "m_all_stops",   "m_no_stops",   "m_no_route", "m_planned",
+                  "m_min",        "m_started",     "m_window",     "m_ref",      "m_packages",
+                  "m_arrived_at", "m_done_at",     "m_driver",     "m_route",    "m_reason",
+                  "m_area",       "m_role",        "m_seen",       "m_devices",  "m_app",
+                  "m_position",   "m_pos_none",    "m_pos_shared", "m_pos_acc",  "m_update_ok",
+                  "outdated",     "online_note",   "h_online",     "role_core",  "h_drivers",
+                  "m_more",       "co_filter",     "co_all",       "co_detail",  "co_people",
+                  "duty_pieces",  "k_on_duty",     "k_not_started"})
                 QVERIFY2(!kjson::textOrJson(kjson::at(copy, key)).isEmpty(), key);
             titles << kjson::textOrJson(kjson::at(copy, "title"));
-            QCOMPARE(kjson::objects(kjson::at(payload, "drivers")).size(), 14);
-            QCOMPARE(kjson::objects(kjson::at(payload, "routes")).size(), 6);
+            QCOMPARE(kjson::objects(kjson::at(payload, "drivers")).size(), 15);
+            QCOMPARE(kjson::objects(kjson::at(payload, "routes")).size(), 7);
             QCOMPARE(kjson::objects(kjson::at(payload, "online")).size(), 9);
             QCOMPARE(kjson::objects(kjson::at(payload, "alerts")).size(), 5);
             QCOMPARE(kjson::objects(kjson::at(payload, "sources")).size(), 3);
-            QCOMPARE(kjson::objects(kjson::at(payload, "companies")).size(), 3);
-            QCOMPARE(kjson::objects(kjson::at(payload, "selector")).size(), 4);
+            QCOMPARE(kjson::objects(kjson::at(payload, "companies")).size(), 4);
+            QCOMPARE(kjson::objects(kjson::at(payload, "selector")).size(), 5);
             QCOMPARE(
                 kjson::integerOrHex(kjson::at(kjson::object(kjson::at(page, "lists")), "min_rows")),
                 3);
@@ -123,8 +133,8 @@ private Q_SLOTS:
         QVERIFY(view);
         kWaitFor([view] { return view->response().has_value() || view->loop()->error(); });
         QVERIFY(view->response());
-        QCOMPARE(view->specs().value("drivers").items.size(), 14);
-        QVERIFY(view->selector().size() == 5);
+        QCOMPARE(view->specs().value("drivers").items.size(), 15);
+        QVERIFY(view->selector().size() == 6);
         QVERIFY(view->hasPoints());
         // The remote's right selects the first company; the next page is narrowed.
         QVERIFY(view->remoteKey(VaduKey::right));
@@ -136,6 +146,64 @@ private Q_SLOTS:
         });
         for (const LmItem &item : view->specs().value("drivers").items)
             QCOMPARE(item.company, QString("toyo"));
+    }
+
+    void panelsOverTheSample()
+    {
+        KOpenParams params;
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("live_map_tv"), params);
+        auto *screen =
+            (m_env->top()
+                 ? m_env->top()->findChild<LiveMapTvScreen *>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr);
+        QVERIFY(screen);
+        auto *view = qobject_cast<LiveMapView *>(screen->view());
+        QVERIFY(view);
+        kWaitFor([view] { return view->response().has_value() || view->loop()->error(); });
+        QVERIFY(view->response());
+        const auto facts = [view] {
+            QStringList labels;
+            for (QGraphicsItem *item : view->frame()->scene()->items()) {
+                auto *cell = dynamic_cast<QGraphicsObject *>(item);
+                if (cell && cell->objectName() == u"lm-fact")
+                    labels.append(cell->data(0).toString());
+            }
+            return labels;
+        };
+        const auto named = [view](const QString &name) {
+            int count = 0;
+            for (QGraphicsItem *item : view->frame()->scene()->items()) {
+                auto *object = dynamic_cast<QGraphicsObject *>(item);
+                count += object && object->objectName() == name;
+            }
+            return count;
+        };
+        // Rafael Costa's long round: 8 of its 10 upcoming stops, then all 12.
+        view->openDriver(QStringLiteral("d11"));
+        kDrainEvents();
+        view->modal()->flush();
+        QCOMPARE(view->modalRequest()->infoCard->head.title, QString("Rafael Costa"));
+        QCOMPARE(named(QStringLiteral("lm-stop-row")), 20);
+        QVERIFY(facts().contains(view->t(QStringLiteral("m_duty"))));
+        // A failed stop shows its reason.
+        view->openStop(QStringLiteral("r1-s6"));
+        kDrainEvents();
+        view->modal()->flush();
+        QVERIFY(facts().contains(view->t(QStringLiteral("m_reason"))));
+        // The carrier whose only duty was cancelled still shows the duty facts.
+        view->openCompany(QStringLiteral("atsumi"));
+        kDrainEvents();
+        view->modal()->flush();
+        QVERIFY(facts().contains(view->t(QStringLiteral("k_on_duty"))));
+        QCOMPARE(named(QStringLiteral("lm-modal-driver")), 1);
+        // A manager sharing a position: the person panel.
+        view->openOnline(QStringLiteral("p03"));
+        kDrainEvents();
+        view->modal()->flush();
+        QCOMPARE(view->modalRequest()->infoCard->head.title, QString("Naomi Fujita"));
+        QVERIFY(view->remoteKey(VaduKey::back));
+        kDrainEvents();
+        QVERIFY(!view->modal());
     }
 };
 

@@ -218,6 +218,10 @@ void LiveMapView::onData()
     m_records.read(page);
     ++m_dataVersion;
     m_records.buildSpecs(t(QStringLiteral("g_core")));
+    if (m_pendingOpen) {
+        const auto [kind, key] = *std::exchange(m_pendingOpen, std::nullopt);
+        openWhenShown(kind, key);
+    }
     const QString scope = kjson::textOrJson(kjson::object(page, "scope"), "company");
     if (scope != m_company) {
         // The first answer after a start or a company change may still be the former
@@ -386,21 +390,6 @@ void LiveMapView::setQuery(const QString &key, const QString &text)
     pager.norm = lmNorm(text);
     pager.resetPages();
     refreshLines();
-}
-
-void LiveMapView::openDriver(const QString &key)
-{
-    Q_UNUSED(key)
-}
-
-void LiveMapView::openOnline(const QString &key)
-{
-    Q_UNUSED(key)
-}
-
-void LiveMapView::openCompany(const QString &key)
-{
-    Q_UNUSED(key)
 }
 
 // ---- keys
@@ -766,5 +755,14 @@ bool vaduLiveMapUpdate(QWidget *view, const QString &lang, bool dark)
     if (!map)
         return false;
     map->applyUpdate(lang, dark);
+    return true;
+}
+
+bool vaduLiveMapOpen(QWidget *view, const QString &kind, const QString &key)
+{
+    auto *map = qobject_cast<LiveMapView *>(view);
+    if (!map)
+        return false;
+    map->openWhenShown(kind, key);
     return true;
 }

@@ -105,6 +105,42 @@ public:
     /// text that is not JSON.
     [[nodiscard]] static std::optional<kjson::Object> decodeUi(const QString &text);
 
+    // ---- the detail panels (live_map_panels.cpp) and the people pieces (live_map_people.cpp)
+    /// A driver's panel; the map moves to the driver. Nothing for an unknown key.
+    void openDriver(const QString &key);
+    /// A stop's panel; the map stays. Nothing for an unknown key.
+    void openStop(const QString &key);
+    /// The panel of a "driver", "stop", "online" or "company" key; before the first page has
+    /// come, once it has.
+    void openWhenShown(const QString &kind, const QString &key);
+    /// A person's panel, or the driver's when the person is on the map as a known driver.
+    void openOnline(const QString &key);
+    /// A company's panel; nothing for an unknown key or a company without counts.
+    void openCompany(const QString &key);
+
+    /// A driver's status word (the duty's text decides while it has no position).
+    [[nodiscard]] QString statusText(const kjson::Object &driver) const;
+    /// Whether a driver's progress shows as "—": a duty without routes and nothing out.
+    [[nodiscard]] static bool hideProgress(const kjson::Object &driver);
+    [[nodiscard]] QString routeStatus(const kjson::Object &route) const;
+    /// The company record of a key; an unknown key gives {"name": key, "color": "#94a3b8"}.
+    [[nodiscard]] kjson::Object companyOf(const QString &key) const;
+    [[nodiscard]] QColor coColor(const QString &key) const;
+    /// The text of a key with its placeholders filled (`live_map::fill`).
+    [[nodiscard]] QString f(const QString &key, const kjson::Value *value) const;
+    [[nodiscard]] QString seenText(const kjson::Object &person) const;
+    [[nodiscard]] QString roleText(const kjson::Object &person) const;
+    [[nodiscard]] static QString appText(const kjson::Object &person);
+    /// The photo key of a driver: its own when it has a photo, else a linked person's.
+    [[nodiscard]] QString photoKey(const kjson::Object &driver) const;
+    /// The round avatar of a record (size + 4 wide with its ring).
+    [[nodiscard]] V2Item *avatar(const kjson::Object &record, const QString &status, QColor colour,
+                                 const QString &photoKey, qreal size) const;
+    /// One row of the companies tab (people, work or action row); `cursor` is the remote
+    /// cursor's cell on it, if any.
+    [[nodiscard]] V2Item *companyItemRow(const LmMetrics &lmm, const kjson::Object &item,
+                                         std::optional<int> cursor);
+
 Q_SIGNALS:
     /// A marker on the map was tapped: kind "driver", "online" or "stop" and the record's key.
     void mapOpened(const QString &kind, const QString &key);
@@ -152,11 +188,6 @@ private:
     V2Item *mapEmpty(const VaduMetrics &m);
     void openFromMap(const QString &kind, const QString &key);
 
-    // Row actions that open panels and cards drawn elsewhere.
-    void openDriver(const QString &key);
-    void openOnline(const QString &key);
-    void openCompany(const QString &key);
-
     LiveMapSource *m_src;
     LiveMapViewOptions m_options;
 
@@ -176,6 +207,7 @@ private:
     bool m_filterInstalled = false;
     QPointer<QGraphicsObject> m_menu;
     LmMapState *m_map = nullptr;
+    std::optional<std::pair<QString, QString>> m_pendingOpen;
 };
 
 /// The shared row pieces of the live map (live_map_frame.cpp).
@@ -222,5 +254,24 @@ struct RowShellOptions {
 void panelBox(const LmPalette &palette, V2Box &box, qreal radius);
 /// The palette's panel shadows (one dark, two light).
 [[nodiscard]] QList<V2Box::Shadow> shadows(const LmPalette &palette);
+
+/// Fills a text's placeholders: an object value fills every "{key}" with each member's text
+/// ("" for null), in the object's order; any other value the first "{n}" only; null nothing.
+[[nodiscard]] QString fill(QString text, const kjson::Value *value);
+/// The grid of facts: `cols` columns on frames taller than 800, else at most 3; a wide fact
+/// takes two.
+[[nodiscard]] VaduPart factGrid(const VaduModalKit &kit, QList<VaduFact> facts, int cols = 4);
+/// The columns `factGrid` uses on a frame `height` high.
+[[nodiscard]] int factColumns(double height, int cols);
+/// A role chip's fill and ink in a palette.
+[[nodiscard]] std::pair<QColor, QColor> roleColors(const QString &role, const LmPalette &palette);
+/// A company's colour dot: a rounded square with a faint ring.
+[[nodiscard]] V2Item *coDot(QColor colour, qreal size);
+/// A company's dot and name on one line.
+[[nodiscard]] V2Item *coName(const kjson::Object &company, qreal size, QColor ink);
+/// A count chip (icon and count in `colour`); nothing for 0 on a frame up to 1400 wide or with
+/// `hideZero`, else a faint 0.
+[[nodiscard]] V2Item *countChip(const LmMetrics &lmm, qint64 count, QColor colour, char32_t icon,
+                                const QString &tip, bool hideZero = false);
 
 } // namespace live_map

@@ -970,6 +970,17 @@ void LmMapState::buildContent()
                     m_size.height() - caption->size().height());
 }
 
+std::optional<QImage> LmMapState::photo(const QString &key, int side)
+{
+    if (key.isEmpty() || side < 1)
+        return std::nullopt;
+    const QString cacheKey = key + u'@' + QString::number(side);
+    if (const auto it = m_photos.constFind(cacheKey); it != m_photos.constEnd())
+        return *it;
+    loadPhoto(key, side);
+    return std::nullopt;
+}
+
 void LmMapState::loadPhoto(const QString &key, int side)
 {
     const QString cacheKey = key + u'@' + QString::number(side);
@@ -994,6 +1005,7 @@ void LmMapState::loadPhoto(const QString &key, int side)
             if (!self || self->m_photoCompany != company)
                 co_return;
             self->m_photos.insert(cacheKey, scaled);
+            Q_EMIT self->photoArrived(cacheKey);
             self->m_viewKey.clear();
             if (self->m_rebuild)
                 self->m_rebuild();
@@ -1370,6 +1382,8 @@ void LiveMapView::openFromMap(const QString &kind, const QString &key)
     hold();
     if (kind == u"driver")
         openDriver(key);
+    else if (kind == u"stop")
+        openStop(key);
     else if (kind == u"online")
         openOnline(key);
     Q_EMIT mapOpened(kind, key);

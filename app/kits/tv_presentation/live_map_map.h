@@ -94,6 +94,9 @@ struct StopDot {
     bool showNumber = false;
     QColor glow;
 };
+/// Paints a stop dot centred at `centre`; `onMap` adds its glow and shadow.
+void paintStopDot(QPainter &p, const QPointF &centre, const StopDot &dot, const LmPalette &pal,
+                  bool onMap);
 /// The stop dots, the done ones first and the late ones last (drawn on top).
 [[nodiscard]] QList<StopDot> stopDots(const LmRecords &records, Band band);
 
@@ -165,6 +168,14 @@ public:
     void focusOn(double lat, double lng);
     void zoomBy(double delta);
     void reset();
+
+    /// The photo of a key decoded at `side` pixels square from the per-company cache; when it
+    /// is not there yet it is asked of the source once (`photoArrived` tells when it came).
+    [[nodiscard]] std::optional<QImage> photo(const QString &key, int side);
+
+Q_SIGNALS:
+    /// A photo came into the cache under "<key>@<side>".
+    void photoArrived(const QString &cacheKey);
 
 private:
     void moveTo(const live_map::Camera &to, bool smooth);

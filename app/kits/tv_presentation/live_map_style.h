@@ -90,3 +90,56 @@ struct LmPalette {
     /// The ink of a stop dot's order number.
     [[nodiscard]] QColor stopInk(const QString &status) const;
 };
+
+/// The fixed inks of the live map's detail panels, drawn on the modal's light surface whatever
+/// the palette.
+namespace lm_ink {
+inline const QColor kText(0xFF14213A);
+inline const QColor kGrey(0xFF64748B);
+inline const QColor kHeading(0xFF0E7490);
+inline const QColor kLate(0xFFC2410C);
+inline const QColor kFailed(0xFFB91C1C);
+inline const QColor kGood(0xFF15803D);
+inline const QColor kWorking(0xFF1D4ED8);
+inline const QColor kStopped(0xFFB45309);
+inline const QColor kOnline(0xFF6D28D9);
+inline const QColor kDark(0xFF0F172A);
+inline const QColor kOnDuty(0xFF0F766E);
+inline const QColor kNoCompany(0xFF94A3B8);
+inline const QColor kPendingAccent(0xFF475569);
+inline const QColor kHighlight(0xFFDBEAFE);
+inline const QColor kHairline(0xFFE2E8F0);
+inline const QColor kChip(0xFFE2E8F0);
+inline const QColor kNoteFill(0xFFF1F5F9);
+inline const QColor kNoteInk(0xFF475569);
+inline const QColor kCellFill(0xFFF8FAFC);
+inline const QColor kLetter(0xFF04101F);
+inline const QColor kVeil(0x66808A99);
+inline const QColor kDotRing(0x26000000);
+inline const QColor kCursor(0xFFFBBF24);
+
+/// The ink of a stop status.
+[[nodiscard]] inline QColor stop(const QString &status)
+{
+    if (status == QLatin1String("late"))
+        return kLate;
+    if (status == QLatin1String("failed"))
+        return kFailed;
+    if (status == QLatin1String("delivered"))
+        return kGood;
+    if (status == QLatin1String("in_progress"))
+        return kWorking;
+    return kDark;
+}
+/// The ink of a driver or person status.
+[[nodiscard]] inline QColor driver(const QString &status)
+{
+    if (status == QLatin1String("moving"))
+        return kGood;
+    if (status == QLatin1String("stopped"))
+        return kStopped;
+    if (status == QLatin1String("online"))
+        return kOnline;
+    return kGrey;
+}
+} // namespace lm_ink

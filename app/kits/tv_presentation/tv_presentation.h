@@ -489,6 +489,9 @@ struct LiveMapViewOptions {
 /// Gives a live map a new language and palette; it keeps its state (a new language reloads its
 /// page). False when `view` is no live map.
 bool vaduLiveMapUpdate(QWidget *view, const QString &lang, bool dark);
+/// Opens the detail panel of a live map's record: `kind` "driver", "stop", "online" or
+/// "company"; before the first page has come, once it has. False when `view` is no live map.
+bool vaduLiveMapOpen(QWidget *view, const QString &kind, const QString &key);
 
 /// Where the production monitor keeps its UI state text, a JSON object {"board", "playing"}
 /// (the host's preference): `load` completes with the stored text or none, `save` is handed

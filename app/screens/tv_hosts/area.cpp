@@ -1,5 +1,7 @@
 #include "screens/tv_hosts/area.h"
 
+#include "core/detach.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "nav/route_values.h"
@@ -8,6 +10,8 @@
 #include "screens/tv_hosts/flow_tv_screen.h"
 #include "screens/tv_hosts/service_workload_screen.h"
 #include "screens/tv_hosts/tv_screens.h"
+
+#include <QApplication>
 
 namespace tv_hosts_area {
 
@@ -166,10 +170,37 @@ void addRoutes(KAreaRegistry &registry)
     registry.addRoute("flow_tv", openFlow);
 }
 
+/// The live map's screen with the detail panel of a record open (its first page loads first).
+void openLiveMapPanel(const QString &kind, const QString &key)
+{
+    QSet<QWidget *> before;
+    for (QWidget *widget : QApplication::allWidgets())
+        if (qobject_cast<LiveMapTvScreen *>(widget))
+            before.insert(widget);
+    kDetach(KNav::instance().open(QStringLiteral("live_map_tv")),
+            QStringLiteral("opening the live map"));
+    // The screen this open made.
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *screen = qobject_cast<LiveMapTvScreen *>(widget);
+        if (screen && !before.contains(widget) && screen->view()) {
+            vaduLiveMapOpen(screen->view(), kind, key);
+            return;
+        }
+    }
+}
+
 /// QA entries: tv_board:<key>, people_v2_tv:<key>, ai_screen_tv:<screen>, team_map_tv:<dept>,
-/// flow_tv:<panel>, zvr_fenlo_tv:<board>.
+/// flow_tv:<panel>, zvr_fenlo_tv:<board>, live_map_tv:<driver|stop|online|company>:<key>.
 void addQaEntries(KAreaRegistry &registry)
 {
+    registry.addQaEntry(QStringLiteral("live_map_tv"),
+                        [](const QStringList &p) -> std::optional<KQaOpen> {
+                            if (p.size() < 3)
+                                return std::nullopt;
+                            const QString kind = p[1];
+                            const QString key = p[2];
+                            return KQaOpen::run([kind, key] { openLiveMapPanel(kind, key); });
+                        });
     const QList<std::pair<const char *, const char *>> entries = {
         {"tv_board", "key"},     {"people_v2_tv", "key"}, {"ai_screen_tv", "screen"},
         {"team_map_tv", "dept"}, {"flow_tv", "panel"},    {"zvr_fenlo_tv", "board"}};

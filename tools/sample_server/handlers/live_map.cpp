@@ -1,7 +1,7 @@
 // The live map television page of the sample fleet around Toyohashi (34.77, 137.39):
-//   GET live_map_page.php?screen_lang=L[&company=K][&center=..&zoom=..]   the page: 14 drivers
-//       of every status and duty state (moving ones drive on every 20 s), 6 routes of 8 to 12
-//       stops, 9 people online, 5 alerts, 3 sources (one stale), the selector of 3 companies
+//   GET live_map_page.php?screen_lang=L[&company=K][&center=..&zoom=..]   the page: 15 drivers
+//       of every status and duty state (moving ones drive on every 20 s), 7 routes of 8 to 12
+//       stops, 9 people online, 5 alerts, 3 sources (one stale), the selector of 4 companies
 //       and one entry of its own, `copy` in L (pt, jp, en, tl; jp for other codes); `company`
 //       narrows drivers, people and alerts and is echoed as `scope.company`;
 //   GET live_map_page.php?sig=1&…                      {"sig":…}, new when the drivers move;
@@ -38,7 +38,10 @@ const Company kCompanies[] = {
     {"toyo", "Toyohashi Buhin", "#2563eb", false},
     {"hama", "Hamamatsu Kogyo", "#16a34a", false},
     {"mikawa", "Mikawa Foods", "#d97706", true},
+    // A carrier whose only duty today was called off.
+    {"atsumi", "Atsumi Unyu", "#7c3aed", false},
 };
+constexpr int kCompanyCount = int(std::size(kCompanies));
 
 struct Driver {
     const char *key;
@@ -86,6 +89,8 @@ const Driver kDrivers[] = {
      false, false},
     {"d14", "Kaito Nakamura", "S-1", "", "offline", "", 0.051, 0.052, 75, 0, NAN, false, false,
      false},
+    {"d15", "Haruto Ogawa", "A-2", "atsumi", "offline", "cancelled", NAN, NAN, 210, 0, NAN, false,
+     false, false},
 };
 
 struct Person {
@@ -143,7 +148,36 @@ QString stamp(qint64 minutesAgo)
     return QDateTime::currentDateTime().addSecs(-60 * minutesAgo).toString(QStringLiteral("HH:mm"));
 }
 
-QJsonObject driverRecord(const Driver &d, qint64 step)
+/// The duty's words in a language (pt, jp, en; others read as jp).
+QString dutyText(const QString &state, const QString &lang)
+{
+    static const QHash<QString, QStringList> words{
+        {"on_duty", {"Em serviço", "稼働中", "On duty"}},
+        {"preparing", {"Preparando a saída", "出発準備中", "Getting ready"}},
+        {"finished", {"Serviço encerrado", "業務終了", "Duty finished"}},
+        {"not_started", {"Ainda não iniciou", "未開始", "Not started yet"}},
+        {"cancelled", {"Serviço cancelado", "業務取消", "Duty cancelled"}},
+    };
+    const int at = lang == u"pt" ? 0 : lang == u"en" ? 2 : 1;
+    return words.value(state).value(at);
+}
+
+QString dutyDetail(const Driver &d, const QString &lang)
+{
+    if (std::string_view(d.duty) == "cancelled")
+        return lang == u"pt"   ? QStringLiteral("Entregas remanejadas para amanhã")
+               : lang == u"en" ? QStringLiteral("Deliveries moved to tomorrow")
+                               : QStringLiteral("配達は明日に振替");
+    if (d.freeShift)
+        return lang == u"pt"   ? QStringLiteral("Apoio às rotas do centro até 17:00")
+               : lang == u"en" ? QStringLiteral("Backing up the central routes until 17:00")
+                               : QStringLiteral("17:00まで中心部ルートを応援");
+    return lang == u"pt"   ? QStringLiteral("Saída do CD Toyohashi")
+           : lang == u"en" ? QStringLiteral("Left the Toyohashi depot")
+                           : QStringLiteral("豊橋センター出発");
+}
+
+QJsonObject driverRecord(const Driver &d, qint64 step, const QString &lang)
 {
     QJsonObject out{{"key", d.key},         {"name", QString::fromUtf8(d.name)},
                     {"code", d.code},       {"company", d.company},
@@ -173,8 +207,11 @@ QJsonObject driverRecord(const Driver &d, qint64 step)
         out["lng"] = lng;
     }
     QJsonObject duty;
-    if (*d.duty)
+    if (*d.duty) {
         duty["state"] = d.duty;
+        duty["text"] = dutyText(QString::fromLatin1(d.duty), lang);
+        duty["detail"] = dutyDetail(d, lang);
+    }
     if (d.freeShift) {
         duty["kind"] = "shift";
         duty["free"] = true;
@@ -191,17 +228,20 @@ QJsonObject driverRecord(const Driver &d, qint64 step)
     return out;
 }
 
-/// Six routes of 8 to 12 stops for the first six drivers with a company.
+/// Seven routes of 8 to 12 stops for the first six drivers with a company and for Rafael
+/// Costa, whose long afternoon round still has ten stops to go.
 QJsonArray routes(QHash<QString, QStringList> &routeKeys)
 {
     QJsonArray out;
-    const char *const statuses[] = {"active", "active", "active", "planned", "done", "active"};
+    const char *const statuses[] = {"active", "active", "active", "planned",
+                                    "done",   "active", "active"};
     int made = 0;
     for (const Driver &d : kDrivers) {
-        if (!*d.company || made == 6)
+        const bool longRound = std::string_view(d.key) == "d11";
+        if (!*d.company || (made >= 6 && !longRound) || made == 7)
             continue;
         const QString key = QStringLiteral("r%1").arg(made + 1);
-        const int count = 8 + (made * 3) % 5;
+        const int count = longRound ? 12 : 8 + (made * 3) % 5;
         QJsonArray stops;
         // The stops wind away from where the driver is (the depot's side of town without a
         // position), 300 to 500 m apart, as a day's round through the streets would.
@@ -213,6 +253,8 @@ QJsonArray routes(QHash<QString, QStringList> &routeKeys)
             lat += step * std::cos(turn);
             lng += 1.2 * step * std::sin(turn);
             const char *status = kStopStatus[(i + made) % 8];
+            if (longRound)
+                status = i < 2 ? "delivered" : i == 2 ? "in_progress" : i == 6 ? "late" : "pending";
             QJsonObject stop{{"key", QStringLiteral("%1-s%2").arg(key).arg(i + 1)},
                              {"n", QString::number(i + 1)},
                              {"status", status},
@@ -268,12 +310,12 @@ QJsonObject page(KSampleServer &server, const QString &lang, const QString &comp
     QHash<QString, QStringList> routeKeys;
     QJsonArray routeList = routes(routeKeys);
     QJsonArray drivers;
-    QHash<QString, int> counts[3];
+    QHash<QString, int> counts[kCompanyCount];
     int moving = 0, stopped = 0, offline = 0, onDuty = 0;
     for (const Driver &d : kDrivers) {
         if (!inScope(d.company))
             continue;
-        QJsonObject record = driverRecord(d, step);
+        QJsonObject record = driverRecord(d, step, lang);
         QJsonArray keys;
         for (const QString &key : routeKeys.value(QString::fromLatin1(d.key)))
             keys.append(key);
@@ -292,7 +334,7 @@ QJsonObject page(KSampleServer &server, const QString &lang, const QString &comp
         stopped += status == "stopped";
         offline += status == "offline";
         onDuty += std::string_view(d.duty) == "on_duty";
-        for (int c = 0; c < 3; ++c) {
+        for (int c = 0; c < kCompanyCount; ++c) {
             if (std::string_view(kCompanies[c].key) != d.company)
                 continue;
             QHash<QString, int> &n = counts[c];
@@ -349,7 +391,7 @@ QJsonObject page(KSampleServer &server, const QString &lang, const QString &comp
                                            {"lng", kLng + p.sharedLng},
                                            {"age_min", p.ageMin},
                                            {"acc", p.acc}};
-        for (int c = 0; c < 3; ++c) {
+        for (int c = 0; c < kCompanyCount; ++c) {
             if (std::string_view(kCompanies[c].key) == p.company &&
                 std::string_view(p.status) == "online")
                 ++counts[c][QStringLiteral("online")];
@@ -361,14 +403,15 @@ QJsonObject page(KSampleServer &server, const QString &lang, const QString &comp
 
     QJsonArray companies;
     QJsonArray selector;
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < kCompanyCount; ++c) {
         const Company &co = kCompanies[c];
         QJsonObject n;
         for (auto it = counts[c].cbegin(); it != counts[c].cend(); ++it)
             n[it.key()] = it.value();
-        n["stops"] = 8 + c * 3;
-        n["pieces_out"] = 12 + c;
-        n["pieces_done"] = 5 + c;
+        const bool calledOff = std::string_view(co.key) == "atsumi";
+        n["stops"] = calledOff ? 0 : 8 + c * 3;
+        n["pieces_out"] = calledOff ? 0 : 12 + c;
+        n["pieces_done"] = calledOff ? 0 : 5 + c;
         companies.append(QJsonObject{{"key", co.key},
                                      {"name", co.name},
                                      {"color", co.color},
