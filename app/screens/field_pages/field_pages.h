@@ -99,7 +99,6 @@ public:
     [[nodiscard]] const QString &label() const { return m_label; }
     [[nodiscard]] QColor color() const { return m_color; }
     [[nodiscard]] bool isSelected() const { return m_selected; }
-    [[nodiscard]] QColor color() const { return m_color; }
     /// The label's lines as painted at `width` (at most two, the last ending in "…" when cut).
     [[nodiscard]] QStringList labelLines(int width) const;
     [[nodiscard]] QSize sizeHint() const override;
