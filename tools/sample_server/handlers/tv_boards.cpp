@@ -204,6 +204,15 @@ void placeStock(QJsonObject &board)
     board.insert("data", data);
 }
 
+/// The flow boards: the time of the data is the Japan clock now.
+void placeFlow(QJsonObject &board)
+{
+    if (!board.contains(QStringLiteral("meta_by_lang")))
+        return;
+    board.insert("updated",
+                 QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString("yyyy/MM/dd HH:mm"));
+}
+
 constexpr char kPeriodsMark[] = "@periods@";
 
 /// The workload boards: `today` the Japan date, the periods this week (from Monday), next week
