@@ -204,7 +204,7 @@ QJsonArray clients()
     const char *rows[][5] = {
         {"Metalúrgica Sul Ltda.", "CL-101", "Rafael Lima", "Rua do Aço 88, Curitiba",
          "compras@metsul.com.br"},
-        {"Construtora Sol", "CL-102", "Ana Souza", "Av. Paulista 1200, São Paulo",
+        {"Construtora Sol", "CL-102", "Ana Ribeiro", "Av. Paulista 1200, São Paulo",
          "ana@construtorasol.com.br"},
         {"Toyohashi Buhin", "CL-103", "田中 一郎", "愛知県豊橋市神野新田町 3-1",
          "tanaka@toyohashi-buhin.jp"},
