@@ -1,5 +1,7 @@
 #include "screens/presentations/slide_rules.h"
 
+#include "screens/presentations/presentations_palette.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -240,16 +242,6 @@ int dxTypedChars(const QList<double> &times, double t, double seconds)
 
 namespace {
 
-constexpr QRgb kCodeDefault = 0xFFD7E6EE;
-constexpr QRgb kCodeComment = 0xFF6B8796;
-constexpr QRgb kCodeString = 0xFF9FE39B;
-constexpr QRgb kCodeDollar = 0xFFFFB27A;
-constexpr QRgb kCodeNumber = 0xFFF7C873;
-constexpr QRgb kCodeKeyword = 0xFFC792EA;
-constexpr QRgb kCodeCall = 0xFF7FD8FF;
-constexpr QRgb kCodeType = 0xFFFFD479;
-constexpr QRgb kCodeOperator = 0xFF89A8B8;
-
 const QSet<QString> &keywords(const QString &lang)
 {
     static const QSet<QString> php{"function", "return", "if",      "else",     "foreach", "as",
@@ -284,7 +276,7 @@ bool digit(QChar c)
 
 QList<QRgb> dxHighlight(const QString &code, const QString &lang)
 {
-    QList<QRgb> colours(code.size(), kCodeDefault);
+    QList<QRgb> colours(code.size(), prespal::kCodeDefault);
     const QSet<QString> &words = keywords(lang);
     const qsizetype n = code.size();
     const auto paint = [&](qsizetype from, qsizetype to, QRgb colour) {
@@ -301,7 +293,7 @@ QList<QRgb> dxHighlight(const QString &code, const QString &lang)
         if (c == u'#' || (c == u'/' && i + 1 < n && code.at(i + 1) == u'/')) {
             const qsizetype end = lineEnd(i);
             if (c == u'/' || lang == u"php")
-                paint(i, end, kCodeComment);
+                paint(i, end, prespal::kCodeComment);
             i = end;
             continue;
         }
@@ -313,7 +305,7 @@ QList<QRgb> dxHighlight(const QString &code, const QString &lang)
                 ++k;
             }
             k = std::min(n, k + 1);
-            paint(i, k, kCodeString);
+            paint(i, k, prespal::kCodeString);
             i = k;
             continue;
         }
@@ -321,7 +313,7 @@ QList<QRgb> dxHighlight(const QString &code, const QString &lang)
             qsizetype k = i + 2;
             while (k < n && wordChar(code.at(k)))
                 ++k;
-            paint(i, k, kCodeDollar);
+            paint(i, k, prespal::kCodeDollar);
             i = k;
             continue;
         }
@@ -335,7 +327,7 @@ QList<QRgb> dxHighlight(const QString &code, const QString &lang)
                     ++k;
             }
             if (k >= n || !wordChar(code.at(k))) {
-                paint(i, k, kCodeNumber);
+                paint(i, k, prespal::kCodeNumber);
                 i = k;
                 continue;
             }
@@ -350,26 +342,26 @@ QList<QRgb> dxHighlight(const QString &code, const QString &lang)
                 ++after;
             const bool keyword = words.contains(word);
             if (after < n && code.at(after) == u'(')
-                paint(i, k, keyword ? kCodeKeyword : kCodeCall);
+                paint(i, k, keyword ? prespal::kCodeKeyword : prespal::kCodeCall);
             else if (keyword)
-                paint(i, k, kCodeKeyword);
+                paint(i, k, prespal::kCodeKeyword);
             else if (c >= u'A' && c <= u'Z')
-                paint(i, k, kCodeType);
+                paint(i, k, prespal::kCodeType);
             i = k;
             continue;
         }
         if (QStringView(code).mid(i).startsWith(u"<?php")) {
-            paint(i, i + 5, kCodeOperator);
+            paint(i, i + 5, prespal::kCodeOperator);
             i += 5;
             continue;
         }
         if (i + 1 < n && (c == u'=' || c == u'-') && code.at(i + 1) == u'>') {
-            paint(i, i + 2, kCodeOperator);
+            paint(i, i + 2, prespal::kCodeOperator);
             i += 2;
             continue;
         }
         if (QStringView(u"{}()[];,.:+*&!=<>?-|").contains(c))
-            colours[i] = kCodeOperator;
+            colours[i] = prespal::kCodeOperator;
         ++i;
     }
     return colours;

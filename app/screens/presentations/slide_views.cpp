@@ -1,6 +1,9 @@
 #include "screens/presentations/slide_views.h"
 
 #include "screens/presentations/presentations_palette.h"
+#include "screens/presentations/slide_clock.h"
+#include "screens/presentations/slide_code.h"
+#include "screens/presentations/slide_flow.h"
 
 #include "core/detach.h"
 #include "core/http_transport.h"
@@ -534,6 +537,24 @@ QColor DxSlideHost::ink() const
 QColor DxSlideHost::muted() const
 {
     return light ? prespal::kMutedLight : prespal::kMutedDark;
+}
+
+bool DxSlideHost::isCurrent(int index) const
+{
+    return !currentIndex || currentIndex() == index;
+}
+
+double DxSlideHost::seconds() const
+{
+    return clock ? double(clock->duration().count()) / 1000.0 : 14.0;
+}
+
+void DxSlideHost::setStageTime(double seconds)
+{
+    if (seconds == m_stageTime)
+        return;
+    m_stageTime = seconds;
+    Q_EMIT stageTimeChanged(seconds);
 }
 
 void DxSlideHost::setPlaying(bool playing)
@@ -1412,7 +1433,14 @@ void DxSlideView::build(QSize size)
         QWidget *body = bodyFor(media);
         const bool hasItems = !kjson::objects(kjson::at(m_slide, "items")).isEmpty();
         const double height = size.height();
-        if (!wide && !media.empty() && hasItems && m_type != u"contact") {
+        const std::optional<DxSnippet> sample =
+            m_type == u"contact" ? std::nullopt : dxslide::snippetFor(m_slide);
+        const auto panel = [&] { return new DxCodePanel(m_host, *sample, m_index); };
+        const bool codeBeside = m_shape->split && m_type == u"architecture" && sample;
+        const bool mediaWithCopy = !wide && !media.empty() && hasItems && m_type != u"contact";
+        if (sample && !codeBeside && !mediaWithCopy)
+            body = new DxWithCode(body, panel());
+        if (mediaWithCopy) {
             // Media with copy: the picture, then the item texts, in one scroll.
             auto *column = new QWidget;
             auto *lines = new QVBoxLayout(column);
@@ -1420,6 +1448,12 @@ void DxSlideView::build(QSize size)
             lines->setSpacing(0);
             body->setFixedHeight(int(std::clamp(0.46 * height, 140.0, 240.0)));
             lines->addWidget(body);
+            if (sample) {
+                lines->addSpacing(14);
+                QWidget *code = panel();
+                code->setFixedHeight(int(std::clamp(0.42 * height, 150.0, 260.0)));
+                lines->addWidget(code);
+            }
             lines->addSpacing(16);
             lines->addWidget(itemsText());
             lines->addStretch(1);
@@ -1439,6 +1473,12 @@ void DxSlideView::build(QSize size)
             leftColumn->setContentsMargins(0, 0, 0, 0);
             leftColumn->setSpacing(0);
             leftColumn->addWidget(head);
+            if (codeBeside) {
+                leftColumn->addSpacing(26);
+                QWidget *code = panel();
+                code->setFixedHeight(int(std::clamp(0.38 * height, 170.0, 320.0)));
+                leftColumn->addWidget(code);
+            }
             if (!media.empty() && hasItems) {
                 leftColumn->addSpacing(24);
                 leftColumn->addWidget(itemsText());
@@ -1927,10 +1967,14 @@ QWidget *DxSlideView::bodyFor(const kjson::Object &media)
         return bezel(image(dxslide::mediaText(media, "gif")));
     case Body::Image:
         return bezel(image(dxslide::mediaText(media, "image")));
-    case Body::Architecture:
+    case Body::Architecture: {
+        auto *stack = new DxArchitecture(m_host, kjson::objects(kjson::at(m_slide, "items")));
+        return slideScroller(stack, QStringLiteral("dx-architecture-scroll"));
+    }
+    case Body::Flow:
+        return new DxSteps(m_host, dxslide::flowSteps(m_slide), m_index);
     case Body::Products:
     case Body::Product:
-    case Body::Flow:
     case Body::Gallery: {
         // These kinds draw their own bodies elsewhere; until then the media rule shows them.
         m_body = dxslide::mediaRule(media);
