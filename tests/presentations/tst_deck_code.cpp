@@ -1,7 +1,17 @@
-#include "core/json.h"
-#include "screens/presentations/slide_rules.h"
+#include "test_support.h"
 
+#include "core/json.h"
+#include "manual_clock.h"
+#include "screens/presentations/slide_clock.h"
+#include "screens/presentations/slide_code.h"
+#include "screens/presentations/slide_flow.h"
+#include "screens/presentations/slide_rules.h"
+#include "screens/presentations/slide_views.h"
+
+#include <QPainter>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -9,6 +19,44 @@ kjson::Object json(const QByteArray &text)
 {
     return kjson::parse(text).value().as_object();
 }
+
+/// Whether nothing at all was painted.
+bool blank(QWidget &widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    widget.render(&image, {}, {}, QWidget::RenderFlags());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+/// A host on a slide clock of `seconds`, run by the manual clock.
+struct Stage {
+    explicit Stage(std::chrono::milliseconds length = 14s)
+    {
+        clock.setDuration(length);
+        host.clock = &clock;
+        host.t = [](const QString &key) { return key; };
+        host.textFactor = 1;
+    }
+    /// Runs the clock on to `seconds` of the slide, tick by tick.
+    void runTo(double seconds)
+    {
+        while (clock.value() * double(clock.duration().count()) / 1000 < seconds - 1e-9 &&
+               clock.status() != DxSlideClock::Status::Completed) {
+            manual.advance(40ms);
+        }
+        kDrainEvents();
+    }
+    KManualClock manual;
+    DxSlideClock clock{40ms};
+    DxSlideHost host;
+};
 
 } // namespace
 
@@ -187,7 +235,224 @@ private Q_SLOTS:
         QCOMPARE(dxslide::previewOf(product, "en"), "a.avi");
         QCOMPARE(dxslide::previewOf(json(R"({})"), "en"), QString());
     }
+
+    void panelTypesWithinTheSlide()
+    {
+        Stage stage;
+        const DxSnippet sample = *dxslide::snippet("screens");
+        DxCodePanel panel(&stage.host, sample, 3);
+        panel.resize(600, 400);
+        panel.show();
+        QCOMPARE(panel.typing().chars(), 0);
+        QVERIFY(panel.typing().cursor());
+        stage.clock.forward();
+        stage.runTo(1.16);
+        QCOMPARE(panel.typing().chars(), 0);
+        stage.runTo(3);
+        QVERIFY(panel.typing().chars() > 0);
+        QVERIFY(panel.typing().chars() < sample.code.size());
+        QVERIFY(panel.typing().cursor());
+        stage.runTo(10.72);
+        QCOMPARE(panel.typing().chars(), int(sample.code.size()));
+        // Then the cursor blinks every 0.53 s.
+        QList<bool> blinks;
+        for (const double t : {11.3, 11.7, 12.3, 12.8}) {
+            stage.clock.setValue(t / 14);
+            blinks.append(panel.typing().cursor());
+        }
+        QCOMPARE(blinks, (QList<bool>{false, true, false, true}));
+    }
+
+    void shortSlideEndsUnfinished()
+    {
+        Stage stage(3s);
+        const DxSnippet sample = *dxslide::snippet("architecture");
+        DxCodePanel panel(&stage.host, sample, 1);
+        panel.resize(400, 300);
+        panel.show();
+        stage.clock.forward();
+        stage.runTo(4);
+        QCOMPARE(stage.clock.status(), DxSlideClock::Status::Completed);
+        QVERIFY(panel.typing().chars() > 0);
+        QVERIFY(panel.typing().chars() < sample.code.size());
+    }
+
+    void pausedDeckFreezesTheWindow()
+    {
+        Stage stage;
+        const DxSnippet sample = *dxslide::snippet("services");
+        DxCodePanel panel(&stage.host, sample, 2);
+        panel.resize(400, 300);
+        panel.show();
+        stage.clock.forward();
+        stage.runTo(4);
+        stage.clock.stop();
+        kDrainEvents();
+        const int chars = panel.typing().chars();
+        const bool cursor = panel.typing().cursor();
+        const int repaints = panel.repaints();
+        stage.manual.advance(3s);
+        kDrainEvents();
+        QCOMPARE(panel.typing().chars(), chars);
+        QCOMPARE(panel.typing().cursor(), cursor);
+        QCOMPARE(panel.repaints(), repaints);
+        // Past the end, paused: the cursor stands too.
+        stage.clock.setValue(13.0 / 14);
+        const bool after = panel.typing().cursor();
+        stage.manual.advance(2s);
+        kDrainEvents();
+        QCOMPARE(panel.typing().cursor(), after);
+    }
+
+    void closeUpdatesAreSkipped()
+    {
+        Stage stage;
+        const DxSnippet sample = *dxslide::snippet("fabrication");
+        const QList<double> times = dxTypingTimes(sample.code, 5);
+        // Two slide times less than 1/30 s apart that type different counts.
+        double first = 2;
+        while (dxTypedChars(times, first, 14) == dxTypedChars(times, first + 0.03, 14))
+            first += 0.005;
+        stage.clock.setValue(first / 14);
+        DxCodePanel panel(&stage.host, sample, 5);
+        QCOMPARE(panel.typing().chars(), dxTypedChars(times, first, 14));
+        stage.clock.setValue((first + 0.03) / 14);
+        QCOMPARE(panel.typing().chars(), dxTypedChars(times, first, 14));
+        stage.clock.setValue((first + 0.04) / 14);
+        QCOMPARE(panel.typing().chars(), dxTypedChars(times, first + 0.04, 14));
+        // A panel whose slide is not on show keeps its last picture.
+        stage.host.currentIndex = [] { return 6; };
+        stage.clock.setValue(0.9);
+        QCOMPARE(panel.typing().chars(), dxTypedChars(times, first + 0.04, 14));
+    }
+
+    void panelsAndLayout()
+    {
+        Stage stage;
+        for (const QSize size : {QSize(39, 200), QSize(200, 39)}) {
+            DxCodePanel panel(&stage.host, *dxslide::snippet("screens"), 1);
+            panel.resize(size);
+            QVERIFY(blank(panel));
+        }
+        DxCodePanel drawn(&stage.host, *dxslide::snippet("screens"), 1);
+        drawn.resize(200, 120);
+        QVERIFY(!blank(drawn));
+
+        DxWithCode both(new QWidget, new QWidget);
+        both.resize(219, 100);
+        both.show();
+        QVERIFY(both.panel()->isHidden());
+        both.resize(800, 300);
+        kDrainEvents();
+        QVERIFY(!both.panel()->isHidden());
+        QCOMPARE(both.panel()->y(), 0);
+        QVERIFY(both.panel()->x() > both.body()->width());
+        both.resize(400, 300);
+        kDrainEvents();
+        QCOMPARE(both.panel()->x(), 0);
+        QCOMPARE(both.panel()->y(), both.body()->height() + 14);
+
+        DxArchitecture empty(&stage.host, {});
+        QCOMPARE(empty.stackHeight(), 285);
+    }
+
+    void slidesGetTheirPanel_data()
+    {
+        QTest::addColumn<QByteArray>("slide");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("services on items") << QByteArray(R"({"id":"services","type":"items"})")
+                                           << dxslide::snippet("services")->caption;
+        QTest::newRow("services on a cover") << QByteArray(R"({"id":"services","type":"cover"})")
+                                             << dxslide::snippet("services")->caption;
+        QTest::newRow("architecture") << QByteArray(R"({"id":"x","type":"architecture"})")
+                                      << dxslide::snippet("architecture")->caption;
+        QTest::newRow("contact") << QByteArray(R"({"id":"services","type":"contact"})")
+                                 << QString();
+        QTest::newRow("statement")
+            << QByteArray(R"({"id":"services","type":"statement"})") << QString();
+        QTest::newRow("none") << QByteArray(R"({"type":"items"})") << QString();
+    }
+
+    void slidesGetTheirPanel()
+    {
+        QFETCH(QByteArray, slide);
+        QFETCH(QString, caption);
+        Stage stage;
+        for (const QSize size : {QSize(1400, 700), QSize(420, 800)}) {
+            DxSlideView view(&stage.host, json(slide), 0, size);
+            view.resize(size);
+            const auto *panel = view.findChild<DxCodePanel *>("dx-code-0");
+            QCOMPARE(panel ? panel->snippet().caption : QString(), caption);
+        }
+    }
+
+    void stepsFollowTheClock()
+    {
+        Stage stage;
+        QList<kjson::Object> four;
+        for (int i = 0; i < 4; ++i)
+            four.append(json(QStringLiteral(R"({"title":"s%1"})").arg(i).toUtf8()));
+        DxSteps steps(&stage.host, four, 2);
+        steps.resize(1000, 300);
+        steps.show();
+        kDrainEvents();
+        QVERIFY(steps.inRow());
+        QCOMPARE(steps.chevrons(), 3);
+        QCOMPARE(steps.active(), 0);
+        QVERIFY(steps.cards()[0]->done() && steps.cards()[0]->current());
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(!steps.cards()[i]->done());
+        stage.clock.forward();
+        stage.runTo(2.9);
+        QCOMPARE(steps.active(), 0);
+        stage.runTo(3.1);
+        QCOMPARE(steps.active(), 1);
+        QVERIFY(steps.cards()[1]->current() && steps.cards()[0]->done());
+        stage.runTo(7);
+        stage.clock.stop();
+        QCOMPARE(steps.active(), 2);
+        stage.manual.advance(5s);
+        kDrainEvents();
+        QCOMPARE(steps.active(), 2);
+        // Back to the start, the first step again.
+        stage.clock.setValue(0);
+        QCOMPARE(steps.active(), 0);
+    }
+
+    void stepsLayout()
+    {
+        Stage stage;
+        const auto make = [](int count) {
+            QList<kjson::Object> list;
+            for (int i = 0; i < count; ++i)
+                list.append(json(R"({"title":"t","text":"x"})"));
+            return list;
+        };
+        DxSteps one(&stage.host, make(1), 0);
+        one.show();
+        one.resize(1000, 300);
+        kDrainEvents();
+        QVERIFY(one.inRow());
+        QCOMPARE(one.chevrons(), 0);
+        QVERIFY(one.cards()[0]->done() && one.cards()[0]->current());
+        DxSteps five(&stage.host, make(5), 0);
+        five.show();
+        five.resize(901, 300);
+        kDrainEvents();
+        QVERIFY(five.inRow());
+        DxSteps six(&stage.host, make(6), 0);
+        six.show();
+        six.resize(901, 300);
+        kDrainEvents();
+        QVERIFY(!six.inRow());
+        QCOMPARE(six.cards().size(), 6);
+        DxSteps none(&stage.host, {}, 0);
+        none.show();
+        none.resize(901, 300);
+        kDrainEvents();
+        QVERIFY(none.cards().isEmpty());
+    }
 };
 
-QTEST_GUILESS_MAIN(TstDeckCode)
+QTEST_MAIN(TstDeckCode)
 #include "tst_deck_code.moc"
