@@ -508,14 +508,38 @@ double cardOffset(int position, int cards)
     return position - (cards - 1) / 2.0;
 }
 
+kjson::Object localProduct(const kjson::Object &product, const QString &lang)
+{
+    kjson::Object out = product;
+    for (const auto &[plural, singular] :
+         {std::pair{"previews", "preview"}, {"posters", "poster"}}) {
+        const kjson::Object *map = kjson::obj(kjson::at(product, plural));
+        if (!map)
+            continue;
+        if (const kjson::Value *own = kjson::at(*map, lang.toStdString()))
+            out[singular] = kjson::textOrJson(own).toStdString();
+    }
+    return out;
+}
+
 QString previewOf(const kjson::Object &product, const QString &lang)
 {
-    if (const kjson::Object *previews = kjson::obj(kjson::at(product, "previews"))) {
-        if (const kjson::Value *own = kjson::at(*previews, lang.toStdString());
-            own && !own->is_null() && !kjson::textOrJson(own).isEmpty())
-            return kjson::textOrJson(own);
-    }
-    return kjson::textOrJson(kjson::at(product, "preview"));
+    return kjson::textOrJson(kjson::at(localProduct(product, lang), "preview"));
+}
+
+QString productQr(const kjson::Object &product, const kjson::Object &deck)
+{
+    const QString coupon = kjson::textOrJson(kjson::at(product, "coupon_url"));
+    if (dxslide::coupon(deck) && coupon.startsWith(u"https://"))
+        return coupon;
+    const QString url = kjson::textOrJson(kjson::at(product, "url"));
+    return url.startsWith(u"https://") ? url : QString();
+}
+
+QList<kjson::Object> productsOf(const kjson::Object &slide, const kjson::Object &deck)
+{
+    const kjson::Value *own = kjson::at(slide, "products");
+    return kjson::objects(own && !own->is_null() ? own : kjson::at(deck, "products"));
 }
 
 } // namespace dxslide

@@ -168,8 +168,16 @@ struct ShowcasePages {
 /// A card's offset from the middle of its page (`position` on a page of `cards`).
 [[nodiscard]] double cardOffset(int position, int cards);
 
-/// The preview address of `product` in `lang`: `previews`'s entry for `lang` when it is a map
-/// holding one, else `preview`.
+/// `product` for `lang`: a `previews` or `posters` map holding exactly `lang` replaces
+/// `preview` or `poster` (a null entry with the empty text).
+[[nodiscard]] kjson::Object localProduct(const kjson::Object &product, const QString &lang);
+/// The preview address of the localised `product`.
 [[nodiscard]] QString previewOf(const kjson::Object &product, const QString &lang);
+/// The address a product's QR card encodes: an https `coupon_url` while the deck has a
+/// coupon, else an https `url`, else none (empty).
+[[nodiscard]] QString productQr(const kjson::Object &product, const kjson::Object &deck);
+/// The products of a products slide: its own list, else (none or null) the deck's.
+[[nodiscard]] QList<kjson::Object> productsOf(const kjson::Object &slide,
+                                              const kjson::Object &deck);
 
 } // namespace dxslide

@@ -4,6 +4,7 @@
 #include "screens/presentations/slide_clock.h"
 #include "screens/presentations/slide_code.h"
 #include "screens/presentations/slide_flow.h"
+#include "screens/presentations/slide_gallery.h"
 
 #include "core/detach.h"
 #include "core/http_transport.h"
@@ -1822,15 +1823,7 @@ QWidget *DxSlideView::coupon()
             lines->addSpacing(14);
         }
         if (coupon) {
-            const QString band = dxText(kjson::at(*coupon, "band"), lang);
-            auto *label =
-                new DxText(band.isEmpty() ? kjson::textOrJson(kjson::at(*coupon, "code")) : band,
-                           self->font(18, 900), prespal::kCouponText);
-            label->setAlignment(Qt::AlignHCenter);
-            auto *strip = new DxFrame(label, 10, 10, host->palette.accent2, {});
-            strip->setObjectName(QStringLiteral("dx-coupon-band"));
-            strip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-            lines->addWidget(strip, 0, Qt::AlignHCenter);
+            lines->addWidget(self->couponBand(*coupon, 18), 0, Qt::AlignHCenter);
             if (const QString scan = dxslide::couponScan(*coupon, lang); !scan.isEmpty()) {
                 lines->addSpacing(10);
                 auto *call = new DxText(scan, self->font(16, 400), host->ink());
@@ -1944,6 +1937,24 @@ QWidget *DxSlideView::contact()
     return slideScroller(box, QStringLiteral("dx-contact-scroll"));
 }
 
+QWidget *DxSlideView::couponBand(const kjson::Object &coupon, double size)
+{
+    const QString band = dxText(kjson::at(coupon, "band"), m_host->lang);
+    auto *label = new DxText(band.isEmpty() ? kjson::textOrJson(kjson::at(coupon, "code")) : band,
+                             font(size, 900), prespal::kCouponText);
+    label->setAlignment(Qt::AlignHCenter);
+    auto *strip = new DxFrame(label, 10, 10, m_host->palette.accent2, {});
+    strip->setObjectName(QStringLiteral("dx-coupon-band"));
+    strip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    return strip;
+}
+
+QWidget *DxSlideView::card(QWidget *child)
+{
+    return new DxFrame(child, 18, 18, m_host->light ? prespal::kCardLight : prespal::kCardDark,
+                       withAlpha(m_host->palette.accent, 0.24));
+}
+
 QWidget *DxSlideView::bodyFor(const kjson::Object &media)
 {
     using dxslide::Body;
@@ -1974,13 +1985,22 @@ QWidget *DxSlideView::bodyFor(const kjson::Object &media)
     case Body::Flow:
         return new DxSteps(m_host, dxslide::flowSteps(m_slide), m_index);
     case Body::Products:
+        return products();
     case Body::Product:
+        return product();
     case Body::Gallery: {
-        // These kinds draw their own bodies elsewhere; until then the media rule shows them.
-        m_body = dxslide::mediaRule(media);
-        if (m_body == Body::Items)
-            return cards(kjson::objects(kjson::at(m_slide, "items")), false);
-        return bodyFor(media);
+        const kjson::Value *images = kjson::at(media, "images");
+        QStringList addresses;
+        if (images && images->is_array()) {
+            for (const kjson::Value &entry : images->as_array()) {
+                if (const QString address = kjson::textOrJson(&entry); !address.isEmpty())
+                    addresses.append(address);
+            }
+        }
+        if (addresses.isEmpty())
+            return cards({}, false);
+        return new DxGallery(m_host, addresses, m_index,
+                             [this](QWidget *child) { return bezel(child); });
     }
     case Body::Items:
     case Body::Statement:

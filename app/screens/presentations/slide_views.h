@@ -349,6 +349,10 @@ private:
     QWidget *cards(const QList<kjson::Object> &entries, bool metric);
     QWidget *qrs(const QList<dxslide::Qr> &entries, double max = 240);
     QWidget *coupon();
+    QWidget *couponBand(const kjson::Object &coupon, double size);
+    QWidget *card(QWidget *child);
+    QWidget *product();
+    QWidget *products();
     QWidget *contact();
     QWidget *bezel(QWidget *child);
     QWidget *image(const QString &address, DxImageView::Fit fit = DxImageView::Fit::Contain);
