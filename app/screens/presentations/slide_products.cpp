@@ -53,6 +53,39 @@ protected:
     }
 };
 
+/// Pills wrapped into rows, 8 apart each way.
+class DxPills final : public QWidget {
+public:
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
+    [[nodiscard]] QSize sizeHint() const override { return {200, place(200, false)}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(width(), true); }
+
+private:
+    int place(int width, bool move) const
+    {
+        int x = 0;
+        int y = 0;
+        int line = 0;
+        for (QWidget *pill : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QSize size = pill->sizeHint();
+            if (x > 0 && x + size.width() > width) {
+                x = 0;
+                y += line + 8;
+                line = 0;
+            }
+            if (move)
+                pill->setGeometry(x, y, std::min(size.width(), width), size.height());
+            x += size.width() + 8;
+            line = std::max(line, size.height());
+        }
+        return y + line;
+    }
+};
+
 } // namespace
 
 DxLogoCard::DxLogoCard(DxSlideHost *host, const kjson::Object &product, int index, double offset,
@@ -368,6 +401,7 @@ QWidget *DxSlideView::product()
         lines->addWidget(text);
         QWidget *frame = card(inside);
         frame->setObjectName(name);
+        frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         infoColumn->addWidget(frame);
     };
     if (const QString solves = dxText(kjson::at(product, "solves"), lang); !solves.isEmpty())
@@ -417,6 +451,7 @@ QWidget *DxSlideView::product()
         row->addLayout(side, 1);
         QWidget *frame = card(inside);
         frame->setObjectName(QStringLiteral("dx-product-qr-card"));
+        frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         infoColumn->addWidget(frame);
     }
     // The feature pills.
@@ -428,10 +463,8 @@ QWidget *DxSlideView::product()
         }
     }
     if (!features.isEmpty()) {
-        auto *pills = new QWidget;
-        auto *flow = new QHBoxLayout(pills);
-        flow->setContentsMargins(0, 0, 0, 0);
-        flow->setSpacing(8);
+        auto *pills = new DxPills;
+        pills->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         for (const QString &feature : features) {
             auto *pill = new QLabel(feature);
             pill->setTextFormat(Qt::PlainText);
@@ -442,9 +475,8 @@ QWidget *DxSlideView::product()
                                                "border-radius:13px;padding:4px 12px;"
                                                "font-size:13px;background:transparent;}")
                                     .arg(m_host->ink().name(), edge.name(QColor::HexArgb)));
-            flow->addWidget(pill);
+            pill->setParent(pills);
         }
-        flow->addStretch(1);
         infoColumn->addWidget(pills);
     }
     infoColumn->addStretch(1);

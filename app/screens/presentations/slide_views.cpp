@@ -1489,8 +1489,9 @@ void DxSlideView::build(QSize size)
             row->addWidget(leftScroll, 4, Qt::AlignVCenter);
             leftScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             leftScroll->setMaximumHeight(std::max(1, int(height) - 26));
-            leftScroll->setMinimumHeight(std::min(head->heightForWidth(int(size.width() * 0.4)) + 4,
-                                                  std::max(1, int(height) - 26)));
+            leftScroll->setMinimumHeight(
+                std::min(head->heightForWidth(int((size.width() - 134) * 0.4)) + 4,
+                         std::max(1, int(height) - 26)));
             body->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
             row->addWidget(body, 6);
         } else {
