@@ -5,6 +5,8 @@
 #include "screens/presentations/slide_clock.h"
 #include "screens/presentations/slide_code.h"
 #include "screens/presentations/slide_flow.h"
+#include "screens/presentations/slide_gallery.h"
+#include "screens/presentations/slide_products.h"
 #include "screens/presentations/slide_rules.h"
 #include "screens/presentations/slide_views.h"
 
@@ -451,6 +453,170 @@ private Q_SLOTS:
         none.resize(901, 300);
         kDrainEvents();
         QVERIFY(none.cards().isEmpty());
+    }
+
+    void productRules()
+    {
+        const kjson::Object deck = json(R"({"coupon":{"code":"VELMAR27"}})");
+        const kjson::Object noCoupon = json(R"({"coupon":{"code":""}})");
+        const kjson::Object both = json("{\"url\":\"https://velmar.brisel.app/"
+                                        "p\",\"coupon_url\":\"https://velmar.brisel.app/c\"}");
+        QCOMPARE(dxslide::productQr(both, deck), "https://velmar.brisel.app/c");
+        QCOMPARE(dxslide::productQr(both, noCoupon), "https://velmar.brisel.app/p");
+        const kjson::Object plain = json(
+            "{\"url\":\"http://velmar.example/p\",\"coupon_url\":\"http://velmar.example/c\"}");
+        QCOMPARE(dxslide::productQr(plain, deck), QString());
+        // Only the exact language replaces the default; a null entry empties it.
+        const kjson::Object product =
+            json(R"({"preview":"a.avi","previews":{"jp":null,"pt":"p.avi"},"poster":"a.png"})");
+        QCOMPARE(dxslide::previewOf(product, "jp"), QString());
+        QCOMPARE(dxslide::previewOf(product, "pt"), "p.avi");
+        QCOMPARE(dxslide::previewOf(product, "en"), "a.avi");
+        // A slide's own list wins, even empty; none or null takes the deck's.
+        const kjson::Object withProducts = json(R"({"products":[{"name":"a"},{"name":"b"}]})");
+        QCOMPARE(dxslide::productsOf(json(R"({"products":[]})"), withProducts).size(), 0);
+        QCOMPARE(dxslide::productsOf(json(R"({"products":null})"), withProducts).size(), 2);
+        QCOMPARE(dxslide::productsOf(json(R"({})"), withProducts).size(), 2);
+        QCOMPARE(dxslide::productsOf(json(R"({"products":[1,{"name":"c"}]})"), withProducts).size(),
+                 1);
+    }
+
+    void productSlideCards()
+    {
+        Stage stage;
+        stage.host.deck = json(R"({"coupon":{"code":"VELMAR27","band":"VELMAR27 · 20%"}})");
+        const auto view = [&](const QByteArray &product) {
+            return std::make_unique<DxSlideView>(
+                &stage.host, json(QByteArray("{\"type\":\"product\",\"product\":") + product + "}"),
+                0, QSize(1200, 700));
+        };
+        const auto slide = view(R"({"name":"Estoque QR","proof":{"label":"x","value":0},)"
+                                "\"coupon_url\":\"https://velmar.brisel.app/c\"}");
+        QVERIFY(slide->findChild<QWidget *>("dx-product-proof"));
+        QVERIFY(slide->findChild<QWidget *>("dx-product-qr-card")
+                    ->findChild<QWidget *>("dx-coupon-band"));
+        QCOMPARE(slide->findChild<DxQrCode *>("dx-product-qr")->text(),
+                 "https://velmar.brisel.app/c");
+        const auto bare =
+            view("{\"name\":\"a\",\"proof\":{\"label\":\"x\"},\"url\":\"http://a.test/\"}");
+        QVERIFY(!bare->findChild<QWidget *>("dx-product-proof"));
+        QVERIFY(!bare->findChild<QWidget *>("dx-product-qr-card"));
+        const auto address = view("{\"name\":\"a\",\"url\":\"https://velmar.brisel.app/p\"}");
+        QVERIFY(!address->findChild<QWidget *>("dx-coupon-band"));
+        QCOMPARE(address->findChild<DxQrCode *>("dx-product-qr")->text(),
+                 "https://velmar.brisel.app/p");
+    }
+
+    void showcasePagesAndPicks()
+    {
+        Stage stage;
+        QList<kjson::Object> twenty;
+        for (int i = 0; i < 20; ++i)
+            twenty.append(json(QStringLiteral(R"({"slug":"p%1","name":"P%1"})").arg(i).toUtf8()));
+        QList<double> seeks;
+        stage.host.seek = [&](double position) {
+            seeks.append(position);
+            stage.clock.setValue(dxslide::seekPosition(position));
+        };
+        DxShowcase showcase(&stage.host, twenty, 14);
+        showcase.resize(1000, 600);
+        showcase.show();
+        kDrainEvents();
+        QCOMPARE(showcase.cards().size(), 8);
+        QCOMPARE(showcase.pageText(), "1 / 3");
+        QCOMPARE(showcase.cards()[0]->accessibleName(), "P0");
+        QVERIFY(showcase.cards()[0]->isChecked());
+        QVERIFY(showcase.device());
+        showcase.nextPage();
+        QCOMPARE(seeks.size(), 1);
+        QCOMPARE(seeks[0], 0.401);
+        QCOMPARE(stage.clock.value(), 0.401);
+        QCOMPARE(showcase.featured(), 8);
+        QCOMPARE(showcase.pageText(), "2 / 3");
+        showcase.nextPage();
+        showcase.nextPage();
+        QCOMPARE(showcase.pageText(), "1 / 3");
+        showcase.previousPage();
+        QCOMPARE(showcase.pageText(), "3 / 3");
+        // A tap holds its product while the clock runs on; a page button lets go.
+        stage.clock.setValue(0);
+        QCOMPARE(showcase.featured(), 0);
+        showcase.cards()[3]->click();
+        QCOMPARE(showcase.featured(), 3);
+        stage.clock.setValue(0.5);
+        QCOMPARE(showcase.featured(), 3);
+        QVERIFY(showcase.cards()[3]->isChecked());
+        // The arrow keys step through the products, wrapping.
+        stage.host.nudge(1);
+        QCOMPARE(showcase.featured(), 4);
+        showcase.select(0);
+        stage.host.nudge(-1);
+        QCOMPARE(showcase.featured(), 19);
+        stage.host.nudge(1);
+        QCOMPARE(showcase.featured(), 0);
+        showcase.nextPage();
+        QCOMPARE(showcase.featured(), 8);
+        stage.clock.setValue(0.5);
+        QCOMPARE(showcase.featured(), 10);
+        // Narrow: three a page; too low for the device: the cards alone.
+        showcase.resize(300, 600);
+        kDrainEvents();
+        QCOMPARE(showcase.cards().size(), 3);
+        showcase.resize(1000, 190);
+        kDrainEvents();
+        QVERIFY(!showcase.device());
+        QCOMPARE(showcase.cards()[0]->height(), 132);
+        // One product: one card in the middle, no pages.
+        DxShowcase one(&stage.host, twenty.mid(0, 1), 3);
+        one.resize(1000, 600);
+        one.show();
+        kDrainEvents();
+        QCOMPARE(one.cards().size(), 1);
+        QCOMPARE(one.cards()[0]->offset(), 0.0);
+        QCOMPARE(one.pageText(), QString());
+        DxShowcase none(&stage.host, {}, 3);
+        none.resize(1000, 600);
+        none.show();
+        kDrainEvents();
+        QVERIFY(none.cards().isEmpty());
+        QVERIFY(!none.device());
+    }
+
+    void galleryFollowsTheClock()
+    {
+        Stage stage;
+        const auto frame = [](QWidget *child) { return child; };
+        DxGallery two(&stage.host, {"/a.png", "/b.png"}, 13, frame);
+        two.resize(800, 500);
+        two.show();
+        QVERIFY(two.hasStrip());
+        QCOMPARE(two.showing(), 0);
+        stage.clock.setValue(0.49);
+        QCOMPARE(two.showing(), 0);
+        stage.clock.setValue(0.5);
+        QCOMPARE(two.showing(), 1);
+        QCOMPARE(two.picture()->objectName(), "dx-gallery-image-1");
+        stage.clock.setValue(1);
+        QCOMPARE(two.showing(), 1);
+        // A tapped thumbnail holds its picture and its outline.
+        two.thumbs()[0]->click();
+        stage.clock.setValue(0.9);
+        QCOMPARE(two.showing(), 0);
+        QVERIFY(two.thumbs()[0]->isChecked());
+        QCOMPARE(two.thumbs()[0]->outline(), stage.host.palette.accent2);
+        QVERIFY(!two.thumbs()[1]->isChecked());
+        DxGallery one(&stage.host, {"/a.png"}, 13, frame);
+        QVERIFY(!one.hasStrip());
+        stage.clock.setValue(0.99);
+        QCOMPARE(one.showing(), 0);
+        // No pictures, or no list of them: the hub.
+        for (const QByteArray slide :
+             {QByteArray(R"({"type":"gallery","media":{"images":[]}})"),
+              QByteArray(R"({"type":"gallery","media":{"images":"a.png"}})")}) {
+            DxSlideView view(&stage.host, json(slide), 0, QSize(800, 600));
+            QVERIFY(view.findChild<QWidget *>("dx-hub"));
+            QVERIFY(!view.findChild<DxGallery *>());
+        }
     }
 };
 
