@@ -558,6 +558,9 @@ private Q_SLOTS:
         QCOMPARE(showcase.featured(), 8);
         stage.clock.setValue(0.5);
         QCOMPARE(showcase.featured(), 10);
+        // In the background the preview goes (and its decoder with it); in front it is back.
+        const auto preview = [&] { return showcase.device()->findChild<DxVideoView *>(); };
+        QVERIFY(!preview()); // these products have no preview
         // Narrow: three a page; too low for the device: the cards alone.
         showcase.resize(300, 600);
         kDrainEvents();
@@ -580,6 +583,26 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(none.cards().isEmpty());
         QVERIFY(!none.device());
+    }
+
+    void showcasePreviewLeavesInTheBackground()
+    {
+        Stage stage;
+        // A local copy that is not there: the view is made, and fails on its poster.
+        stage.host.resolver = [](const QString &) {
+            return std::optional<QString>(QStringLiteral("/nonexistent/brisel/a.avi"));
+        };
+        const QList<kjson::Object> products{
+            json(R"({"slug":"a","name":"A","preview":"/assets/a.avi"})")};
+        DxShowcase showcase(&stage.host, products, 14);
+        showcase.resize(1000, 600);
+        showcase.show();
+        kDrainEvents();
+        QVERIFY(showcase.device()->findChild<DxVideoView *>());
+        stage.host.setForeground(false);
+        QVERIFY(!showcase.device()->findChild<DxVideoView *>());
+        stage.host.setForeground(true);
+        QVERIFY(showcase.device()->findChild<DxVideoView *>());
     }
 
     void galleryFollowsTheClock()

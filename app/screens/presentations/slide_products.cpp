@@ -158,6 +158,8 @@ DxShowcase::DxShowcase(DxSlideHost *host, QList<kjson::Object> products, int ind
         connect(host->clock, &DxSlideClock::valueChanged, this, &DxShowcase::tick);
     }
     if (host) {
+        // In the background the preview lets its decoder go; back in front it starts again.
+        connect(host, &DxSlideHost::foregroundChanged, this, &DxShowcase::build);
         connect(host, &DxSlideHost::nudged, this, [this](int step) {
             if (m_host && m_host->isCurrent(m_index) && !m_products.isEmpty())
                 select(featured() + step);
@@ -272,7 +274,7 @@ void DxShowcase::build()
             loadable.clear();
         }
         QWidget *inside = screen;
-        if (!loadable.isEmpty()) {
+        if (!loadable.isEmpty() && m_host->foreground()) {
             auto *film = new DxVideoView(m_host, loadable, screen, QString(), QString(), {});
             film->setCornerRadius(9);
             inside = film;

@@ -550,6 +550,14 @@ double DxSlideHost::seconds() const
     return clock ? double(clock->duration().count()) / 1000.0 : 14.0;
 }
 
+void DxSlideHost::setForeground(bool foreground)
+{
+    if (foreground == m_foreground)
+        return;
+    m_foreground = foreground;
+    Q_EMIT foregroundChanged(foreground);
+}
+
 void DxSlideHost::setStageTime(double seconds)
 {
     if (seconds == m_stageTime)

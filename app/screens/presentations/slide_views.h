@@ -71,7 +71,7 @@ public:
     void setStageTime(double seconds);
     /// The program is in the foreground.
     [[nodiscard]] bool foreground() const { return m_foreground; }
-    void setForeground(bool foreground) { m_foreground = foreground; }
+    void setForeground(bool foreground);
     /// A step of the arrow keys on the slide on show (+1 down, -1 up).
     void nudge(int step) { Q_EMIT nudged(step); }
 
@@ -104,6 +104,7 @@ public:
 Q_SIGNALS:
     void playingChanged(bool playing);
     void stageTimeChanged(double seconds);
+    void foregroundChanged(bool foreground);
     void nudged(int step);
 
 private:
