@@ -33,6 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
             (void)dxslide::couponTarget(slide, deck);
             (void)dxslide::metricsOf(slide, deck);
+            const QList<kjson::Object> steps = dxslide::flowSteps(slide);
+            (void)dxslide::stepAt(0.5, int(steps.size()));
+            const QList<kjson::Object> products = dxslide::productsOf(slide, deck);
+            const dxslide::ShowcasePages pages =
+                dxslide::showcasePages(1000, int(products.size()), int(products.size()) / 2);
+            (void)dxslide::pageSeek(pages.page, pages.perPage, int(products.size()));
+            for (const kjson::Object &product : products) {
+                (void)dxslide::previewOf(product, QStringLiteral("jp"));
+                (void)dxslide::productQr(product, deck);
+            }
+            if (const std::optional<DxSnippet> sample = dxslide::snippetFor(slide)) {
+                const QList<double> times = dxTypingTimes(sample->code, 3);
+                (void)dxTypedChars(times, 5, dxdeck::seconds(slide));
+            }
+            // The highlighter and the schedule over the slide's own texts.
+            const QString text = kjson::textOrJson(kjson::at(slide, "title"));
+            (void)dxHighlight(text, QStringLiteral("php"));
+            (void)dxHighlight(text, QStringLiteral("js"));
+            (void)dxTypedChars(dxTypingTimes(text, 1), 3, 14);
         }
         if (const std::optional<kjson::Object> coupon = dxslide::coupon(deck))
             (void)dxslide::couponScan(*coupon, QStringLiteral("en"));

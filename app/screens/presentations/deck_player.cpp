@@ -315,6 +315,13 @@ DxPresentationScreen::DxPresentationScreen(Options options, QWidget *parent)
             togglePlay();
     };
     m_host->onToggleVideo = [this] { toggleVideo(); };
+    m_host->clock = m_clock;
+    m_host->currentIndex = [this] { return m_index; };
+    m_host->seek = [this](double position) {
+        m_clock->setValue(dxslide::seekPosition(position));
+        if (m_playing && m_foreground)
+            m_clock->forward();
+    };
     rebuild();
 
     QCoro::Task<void> first = load();
@@ -541,6 +548,7 @@ void DxPresentationScreen::setForeground(bool foreground)
     if (foreground == m_foreground)
         return;
     m_foreground = foreground;
+    m_host->setForeground(m_foreground);
     m_host->setPlaying(m_playing && m_foreground);
     if (running())
         m_clock->forward();
@@ -570,6 +578,7 @@ void DxPresentationScreen::onStageTick()
     const qint64 now = KTimers::now();
     m_stageTime += std::clamp(double(now - m_stageLast) / 1000.0, 0.04, 0.2);
     m_stageLast = now;
+    m_host->setStageTime(m_stageTime);
     m_stage->update();
 }
 
@@ -629,8 +638,10 @@ bool DxPresentationScreen::handleKey(int key)
         return true;
     case Qt::Key_Down:
     case Qt::Key_Up:
-        // The product wall's steps come with the product slides.
-        return type == u"products";
+        if (type != u"products")
+            return false;
+        m_host->nudge(key == Qt::Key_Down ? 1 : -1);
+        return true;
     case Qt::Key_Space:
     case Qt::Key_Select:
     case Qt::Key_MediaTogglePlayPause:
@@ -864,6 +875,7 @@ QWidget *DxPresentationScreen::slideView()
     m_host->showVideo = m_showVideo;
     m_host->palette = m_palette;
     m_host->setPlaying(m_playing && m_foreground);
+    m_host->setForeground(m_foreground);
     m_host->beginSlide(QStringLiteral("%1-%2").arg(m_index).arg(m_revision));
     QSize room = m_switcher->viewport()->size();
     if (room.width() < 100 || room.height() < 100)

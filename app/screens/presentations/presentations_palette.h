@@ -41,4 +41,34 @@ inline constexpr QColor kTile = QColor(0xF7, 0xF9, 0xFB);
 inline constexpr QColor kTileText = QColor(0x10, 0x1C, 0x26);
 inline constexpr QColor kQrDark = QColor(0, 0, 0);
 inline constexpr QColor kQrLight = QColor(0xFF, 0xFF, 0xFF);
+
+// The code window: its syntax colours, frame, title bar, gutter and cursor; the architecture
+// slide's layers.
+inline constexpr QRgb kCodeDefault = 0xFFD7E6EE;
+inline constexpr QRgb kCodeComment = 0xFF6B8796;
+inline constexpr QRgb kCodeString = 0xFF9FE39B;
+inline constexpr QRgb kCodeDollar = 0xFFFFB27A;
+inline constexpr QRgb kCodeNumber = 0xFFF7C873;
+inline constexpr QRgb kCodeKeyword = 0xFFC792EA;
+inline constexpr QRgb kCodeCall = 0xFF7FD8FF;
+inline constexpr QRgb kCodeType = 0xFFFFD479;
+inline constexpr QRgb kCodeOperator = 0xFF89A8B8;
+inline constexpr QColor kCodeTop = QColor(0x0A, 0x12, 0x1B, 0xF5);
+inline constexpr QColor kCodeBottom = QColor(0x06, 0x0B, 0x11, 0xF5);
+inline constexpr QColor kCodeBar = QColor(0xFF, 0xFF, 0xFF, 0x0D);
+inline constexpr QColor kCodeRed = QColor(0xFF, 0x5F, 0x57);
+inline constexpr QColor kCodeAmber = QColor(0xFE, 0xBC, 0x2E);
+inline constexpr QColor kCodeGreen = QColor(0x28, 0xC8, 0x40);
+inline constexpr QColor kCodeCaption = QColor(0xDC, 0xEC, 0xF4, 0xBF);
+inline constexpr QColor kCodeGutter = QColor(0x8C, 0xAA, 0xB9, 0x73);
+inline constexpr QColor kCodeCursor = QColor(0x7F, 0xE3, 0xF3);
+inline constexpr QColor kCodeOutline = QColor(0x6E, 0xD9, 0xED, 0x59);
+inline constexpr QColor kLayerFrom = QColor(0x0F, 0x24, 0x33);
+inline constexpr QColor kLayerTo = QColor(0x15, 0x5D, 0x6B);
+inline constexpr QColor kLayerShadow = QColor(0, 0, 0, 0x66);
+inline constexpr QColor kLayerText = QColor(0xB6, 0xD6, 0xDF);
+inline constexpr QColor kLayerTitle = QColor(0xFF, 0xFF, 0xFF);
+// The flow slide's step cards on the dark stage.
+inline constexpr QColor kStepCurrent = QColor(0x10, 0x26, 0x33, 0xE6);
+inline constexpr QColor kStepOther = QColor(0x0B, 0x18, 0x22, 0xB3);
 } // namespace prespal

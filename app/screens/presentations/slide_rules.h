@@ -2,8 +2,12 @@
 
 #include "core/json.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
+
+#include <cstdint>
+#include <optional>
 
 // What a deck slide shows, decided from its JSON alone (no widgets): the slide views of
 // slide_views.h and the fuzz target read these.
@@ -11,6 +15,39 @@
 /// A language text as plain text: a map gives its entry for `lang`, else "en", else "pt"
 /// (never "jp" unless asked for), as text; null gives the empty text; anything else its text.
 [[nodiscard]] QString dxText(const kjson::Value *value, const QString &lang);
+
+/// One built-in code sample a slide's code window types out.
+struct DxSnippet {
+    QString lang;
+    QString caption;
+    QString code;
+};
+
+/// The seeded generator of the typing pauses: each call answers the next number in [0, 1).
+class DxMulberry {
+public:
+    explicit DxMulberry(std::uint32_t seed) : m_state(seed) {}
+    double operator()();
+
+private:
+    std::uint32_t m_state;
+};
+[[nodiscard]] inline DxMulberry dxMulberry(std::uint32_t seed)
+{
+    return DxMulberry(seed);
+}
+
+/// One cumulative time in seconds per character of `code` (non-decreasing), the same for the
+/// same code on the same slide `index`.
+[[nodiscard]] QList<double> dxTypingTimes(const QString &code, int index);
+/// How many characters are typed at slide time `t` on a slide of `seconds`: none during the
+/// first 1.2 s, all by 1.2 s plus the budget (0.78 × seconds − 1.4, at least 4).
+[[nodiscard]] int dxTypedChars(const QList<double> &times, double t, double seconds);
+/// The typing budget of a slide of `seconds`.
+[[nodiscard]] double dxTypingBudget(double seconds);
+/// One colour per character of `code` in the language `lang` ("php", "js", "cpp"; others as
+/// "js").
+[[nodiscard]] QList<QRgb> dxHighlight(const QString &code, const QString &lang);
 
 namespace dxslide {
 
@@ -96,5 +133,51 @@ struct QrLayout {
 [[nodiscard]] double cardHeight(bool metric, double factor);
 /// The metrics a metrics or numbers slide shows: its own, else the deck's.
 [[nodiscard]] QList<kjson::Object> metricsOf(const kjson::Object &slide, const kjson::Object &deck);
+
+/// The built-in sample of `slide`: by its `id`, else by its `type`.
+[[nodiscard]] std::optional<DxSnippet> snippetFor(const kjson::Object &slide);
+/// The sample of `key`, if any.
+[[nodiscard]] std::optional<DxSnippet> snippet(const QString &key);
+
+/// How a body and a code window share `width` × `height`.
+struct CodeSplit {
+    bool panel = false;      ///< false: the body alone
+    bool horizontal = false; ///< side by side, else one above the other
+};
+[[nodiscard]] CodeSplit codeSplit(double width, double height);
+
+/// The steps of a flow slide: the maps of `steps` when it holds one, else those of `items`.
+[[nodiscard]] QList<kjson::Object> flowSteps(const kjson::Object &slide);
+/// The step reached at clock `value` of `count` steps.
+[[nodiscard]] int stepAt(double value, int count);
+
+/// The picture on show at clock `value` of `count` (also the product the clock features).
+[[nodiscard]] int shareAt(double value, int count);
+
+/// The showcase's pages at `width` for `count` products with `featured` on show.
+struct ShowcasePages {
+    int perPage = 0;
+    int pages = 0;
+    int page = 0;
+};
+[[nodiscard]] ShowcasePages showcasePages(double width, int count, int featured);
+/// Where the clock stands for the first product of `page`.
+[[nodiscard]] double pageSeek(int page, int perPage, int count);
+/// A seek position held so that it never completes the slide.
+[[nodiscard]] double seekPosition(double position);
+/// A card's offset from the middle of its page (`position` on a page of `cards`).
+[[nodiscard]] double cardOffset(int position, int cards);
+
+/// `product` for `lang`: a `previews` or `posters` map holding exactly `lang` replaces
+/// `preview` or `poster` (a null entry with the empty text).
+[[nodiscard]] kjson::Object localProduct(const kjson::Object &product, const QString &lang);
+/// The preview address of the localised `product`.
+[[nodiscard]] QString previewOf(const kjson::Object &product, const QString &lang);
+/// The address a product's QR card encodes: an https `coupon_url` while the deck has a
+/// coupon, else an https `url`, else none (empty).
+[[nodiscard]] QString productQr(const kjson::Object &product, const kjson::Object &deck);
+/// The products of a products slide: its own list, else (none or null) the deck's.
+[[nodiscard]] QList<kjson::Object> productsOf(const kjson::Object &slide,
+                                              const kjson::Object &deck);
 
 } // namespace dxslide

@@ -1,6 +1,10 @@
 #include "screens/presentations/slide_views.h"
 
 #include "screens/presentations/presentations_palette.h"
+#include "screens/presentations/slide_clock.h"
+#include "screens/presentations/slide_code.h"
+#include "screens/presentations/slide_flow.h"
+#include "screens/presentations/slide_gallery.h"
 
 #include "core/detach.h"
 #include "core/http_transport.h"
@@ -534,6 +538,32 @@ QColor DxSlideHost::ink() const
 QColor DxSlideHost::muted() const
 {
     return light ? prespal::kMutedLight : prespal::kMutedDark;
+}
+
+bool DxSlideHost::isCurrent(int index) const
+{
+    return !currentIndex || currentIndex() == index;
+}
+
+double DxSlideHost::seconds() const
+{
+    return clock ? double(clock->duration().count()) / 1000.0 : 14.0;
+}
+
+void DxSlideHost::setForeground(bool foreground)
+{
+    if (foreground == m_foreground)
+        return;
+    m_foreground = foreground;
+    Q_EMIT foregroundChanged(foreground);
+}
+
+void DxSlideHost::setStageTime(double seconds)
+{
+    if (seconds == m_stageTime)
+        return;
+    m_stageTime = seconds;
+    Q_EMIT stageTimeChanged(seconds);
 }
 
 void DxSlideHost::setPlaying(bool playing)
@@ -1412,7 +1442,14 @@ void DxSlideView::build(QSize size)
         QWidget *body = bodyFor(media);
         const bool hasItems = !kjson::objects(kjson::at(m_slide, "items")).isEmpty();
         const double height = size.height();
-        if (!wide && !media.empty() && hasItems && m_type != u"contact") {
+        const std::optional<DxSnippet> sample =
+            m_type == u"contact" ? std::nullopt : dxslide::snippetFor(m_slide);
+        const auto panel = [&] { return new DxCodePanel(m_host, *sample, m_index); };
+        const bool codeBeside = m_shape->split && m_type == u"architecture" && sample;
+        const bool mediaWithCopy = !wide && !media.empty() && hasItems && m_type != u"contact";
+        if (sample && !codeBeside && !mediaWithCopy)
+            body = new DxWithCode(body, panel());
+        if (mediaWithCopy) {
             // Media with copy: the picture, then the item texts, in one scroll.
             auto *column = new QWidget;
             auto *lines = new QVBoxLayout(column);
@@ -1420,6 +1457,12 @@ void DxSlideView::build(QSize size)
             lines->setSpacing(0);
             body->setFixedHeight(int(std::clamp(0.46 * height, 140.0, 240.0)));
             lines->addWidget(body);
+            if (sample) {
+                lines->addSpacing(14);
+                QWidget *code = panel();
+                code->setFixedHeight(int(std::clamp(0.42 * height, 150.0, 260.0)));
+                lines->addWidget(code);
+            }
             lines->addSpacing(16);
             lines->addWidget(itemsText());
             lines->addStretch(1);
@@ -1439,6 +1482,12 @@ void DxSlideView::build(QSize size)
             leftColumn->setContentsMargins(0, 0, 0, 0);
             leftColumn->setSpacing(0);
             leftColumn->addWidget(head);
+            if (codeBeside) {
+                leftColumn->addSpacing(26);
+                QWidget *code = panel();
+                code->setFixedHeight(int(std::clamp(0.38 * height, 170.0, 320.0)));
+                leftColumn->addWidget(code);
+            }
             if (!media.empty() && hasItems) {
                 leftColumn->addSpacing(24);
                 leftColumn->addWidget(itemsText());
@@ -1448,8 +1497,9 @@ void DxSlideView::build(QSize size)
             row->addWidget(leftScroll, 4, Qt::AlignVCenter);
             leftScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             leftScroll->setMaximumHeight(std::max(1, int(height) - 26));
-            leftScroll->setMinimumHeight(std::min(head->heightForWidth(int(size.width() * 0.4)) + 4,
-                                                  std::max(1, int(height) - 26)));
+            leftScroll->setMinimumHeight(
+                std::min(head->heightForWidth(int((size.width() - 134) * 0.4)) + 4,
+                         std::max(1, int(height) - 26)));
             body->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
             row->addWidget(body, 6);
         } else {
@@ -1782,15 +1832,7 @@ QWidget *DxSlideView::coupon()
             lines->addSpacing(14);
         }
         if (coupon) {
-            const QString band = dxText(kjson::at(*coupon, "band"), lang);
-            auto *label =
-                new DxText(band.isEmpty() ? kjson::textOrJson(kjson::at(*coupon, "code")) : band,
-                           self->font(18, 900), prespal::kCouponText);
-            label->setAlignment(Qt::AlignHCenter);
-            auto *strip = new DxFrame(label, 10, 10, host->palette.accent2, {});
-            strip->setObjectName(QStringLiteral("dx-coupon-band"));
-            strip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-            lines->addWidget(strip, 0, Qt::AlignHCenter);
+            lines->addWidget(self->couponBand(*coupon, 18), 0, Qt::AlignHCenter);
             if (const QString scan = dxslide::couponScan(*coupon, lang); !scan.isEmpty()) {
                 lines->addSpacing(10);
                 auto *call = new DxText(scan, self->font(16, 400), host->ink());
@@ -1904,6 +1946,24 @@ QWidget *DxSlideView::contact()
     return slideScroller(box, QStringLiteral("dx-contact-scroll"));
 }
 
+QWidget *DxSlideView::couponBand(const kjson::Object &coupon, double size)
+{
+    const QString band = dxText(kjson::at(coupon, "band"), m_host->lang);
+    auto *label = new DxText(band.isEmpty() ? kjson::textOrJson(kjson::at(coupon, "code")) : band,
+                             font(size, 900), prespal::kCouponText);
+    label->setAlignment(Qt::AlignHCenter);
+    auto *strip = new DxFrame(label, 10, 10, m_host->palette.accent2, {});
+    strip->setObjectName(QStringLiteral("dx-coupon-band"));
+    strip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    return strip;
+}
+
+QWidget *DxSlideView::card(QWidget *child)
+{
+    return new DxFrame(child, 18, 18, m_host->light ? prespal::kCardLight : prespal::kCardDark,
+                       withAlpha(m_host->palette.accent, 0.24));
+}
+
 QWidget *DxSlideView::bodyFor(const kjson::Object &media)
 {
     using dxslide::Body;
@@ -1927,16 +1987,29 @@ QWidget *DxSlideView::bodyFor(const kjson::Object &media)
         return bezel(image(dxslide::mediaText(media, "gif")));
     case Body::Image:
         return bezel(image(dxslide::mediaText(media, "image")));
-    case Body::Architecture:
-    case Body::Products:
-    case Body::Product:
+    case Body::Architecture: {
+        auto *stack = new DxArchitecture(m_host, kjson::objects(kjson::at(m_slide, "items")));
+        return slideScroller(stack, QStringLiteral("dx-architecture-scroll"));
+    }
     case Body::Flow:
+        return new DxSteps(m_host, dxslide::flowSteps(m_slide), m_index);
+    case Body::Products:
+        return products();
+    case Body::Product:
+        return product();
     case Body::Gallery: {
-        // These kinds draw their own bodies elsewhere; until then the media rule shows them.
-        m_body = dxslide::mediaRule(media);
-        if (m_body == Body::Items)
-            return cards(kjson::objects(kjson::at(m_slide, "items")), false);
-        return bodyFor(media);
+        const kjson::Value *images = kjson::at(media, "images");
+        QStringList addresses;
+        if (images && images->is_array()) {
+            for (const kjson::Value &entry : images->as_array()) {
+                if (const QString address = kjson::textOrJson(&entry); !address.isEmpty())
+                    addresses.append(address);
+            }
+        }
+        if (addresses.isEmpty())
+            return cards({}, false);
+        return new DxGallery(m_host, addresses, m_index,
+                             [this](QWidget *child) { return bezel(child); });
     }
     case Body::Items:
     case Body::Statement:

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class DxSlideClock;
 class QGraphicsView;
 class QMediaPlayer;
 class QMovie;
@@ -55,6 +56,25 @@ public:
     /// Tests: the text scale factor in place of `KTextScale`'s.
     std::optional<double> textFactor;
 
+    /// The player's slide clock (0 to 1 over the slide) and the index of the slide on show.
+    QPointer<DxSlideClock> clock;
+    std::function<int()> currentIndex;
+    /// Moves the slide clock (never to its end) and runs it on while the deck plays in front.
+    std::function<void(double)> seek;
+    /// Whether the slide `index` is the one on show.
+    [[nodiscard]] bool isCurrent(int index) const;
+    /// The slide's length in seconds (that of the clock; 14 without one).
+    [[nodiscard]] double seconds() const;
+
+    /// Seconds of the moving stage, advancing while the deck plays.
+    [[nodiscard]] double stageTime() const { return m_stageTime; }
+    void setStageTime(double seconds);
+    /// The program is in the foreground.
+    [[nodiscard]] bool foreground() const { return m_foreground; }
+    void setForeground(bool foreground);
+    /// A step of the arrow keys on the slide on show (+1 down, -1 up).
+    void nudge(int step) { Q_EMIT nudged(step); }
+
     [[nodiscard]] double textScale() const;
     [[nodiscard]] QColor ink() const;
     [[nodiscard]] QColor muted() const;
@@ -83,9 +103,14 @@ public:
 
 Q_SIGNALS:
     void playingChanged(bool playing);
+    void stageTimeChanged(double seconds);
+    void foregroundChanged(bool foreground);
+    void nudged(int step);
 
 private:
     bool m_playing = true;
+    bool m_foreground = true;
+    double m_stageTime = 0;
     QPointer<DxPresentationMedia> m_media;
     bool m_closed = false;
     DxDecoderSlot m_slot;
@@ -325,6 +350,10 @@ private:
     QWidget *cards(const QList<kjson::Object> &entries, bool metric);
     QWidget *qrs(const QList<dxslide::Qr> &entries, double max = 240);
     QWidget *coupon();
+    QWidget *couponBand(const kjson::Object &coupon, double size);
+    QWidget *card(QWidget *child);
+    QWidget *product();
+    QWidget *products();
     QWidget *contact();
     QWidget *bezel(QWidget *child);
     QWidget *image(const QString &address, DxImageView::Fit fit = DxImageView::Fit::Contain);
