@@ -205,7 +205,7 @@ QJsonArray clients()
         {"Metalúrgica Sul Ltda.", "CL-101", "Rafael Lima", "Rua do Aço 88, Curitiba",
          "compras@metsul.com.br"},
         {"Construtora Sol", "CL-102", "Ana Ribeiro", "Av. Paulista 1200, São Paulo",
-         "ana@construtorasol.com.br"},
+         "ribeiro@construtorasol.com.br"},
         {"Toyohashi Buhin", "CL-103", "田中 一郎", "愛知県豊橋市神野新田町 3-1",
          "tanaka@toyohashi-buhin.jp"},
         {"Tanaka Kogyo", "CL-104", "田中 花子", "愛知県刈谷市一ツ木町 5-12", ""},
