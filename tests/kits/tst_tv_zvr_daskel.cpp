@@ -10,6 +10,7 @@
 #include "kits/tv_presentation/production_monitor/zvr_fenlo_view.h"
 #include "screens/tv_hosts/tv_sources.h"
 
+#include <QGraphicsRectItem>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -114,6 +115,38 @@ QStringList labelTexts(const ChartLayout &layout)
         out << text.text;
     return out;
 }
+
+/// Records what a detail's body asks of the modal: the fact captions and the section titles.
+class RecordingKit final : public VaduModalKit {
+public:
+    QStringList captions;
+    QList<VaduFact> cells;
+    QStringList sections;
+    VaduMetrics metrics{1920, 1080};
+
+    [[nodiscard]] QString t(const QString &key) const override { return key; }
+    [[nodiscard]] const VaduMetrics &m() const override { return metrics; }
+    VaduPart facts_(QList<VaduFact> cells)
+    {
+        for (const VaduFact &cell : cells)
+            captions << cell.label;
+        this->cells << cells;
+        return {};
+    }
+    [[nodiscard]] VaduPart facts(QList<VaduFact> cells) override { return facts_(cells); }
+    [[nodiscard]] VaduPart sec(QString text) override
+    {
+        sections << text;
+        return {};
+    }
+    [[nodiscard]] VaduPart txt(QString, bool) override { return {}; }
+    [[nodiscard]] VaduPart chips(QList<VaduChipLook>) override { return {}; }
+    [[nodiscard]] VaduPart scroll(QList<VaduPart>) override { return {}; }
+    [[nodiscard]] VaduPart stages(QList<kjson::Object>) override { return {}; }
+    [[nodiscard]] VaduPart history(QList<kjson::Object>) override { return {}; }
+    [[nodiscard]] VaduPart bom(QList<kjson::Object>) override { return {}; }
+    [[nodiscard]] VaduPart empty(QString, std::optional<VaduIcon>) override { return {}; }
+};
 
 } // namespace
 
@@ -341,6 +374,28 @@ private Q_SLOTS:
         QCOMPARE(request->infoCard->head.webUrl, QString("/modules/logistics/operations.php"));
         QCOMPARE(request->infoCard->head.accent.value_or(QColor()), QColor(0xFF1468E8));
         QVERIFY(view->holdMs() >= 29000);
+        RecordingKit full;
+        request->infoCard->body(full);
+        QCOMPARE(full.captions.size(), 5); // state, progress, drivers, receipts, cargo
+        QCOMPARE(full.sections.size(), 1);
+        view->closeModal();
+        kDrainEvents();
+        // Without position, cargo, receipts and last event: three facts and no section.
+        view->openDkOp(0);
+        RecordingKit bare;
+        view->modalRequest()->infoCard->body(bare);
+        QCOMPARE(bare.captions.size(), 3);
+        QVERIFY(bare.sections.isEmpty());
+        QCOMPARE(view->modalRequest()->infoCard->head.lines, QStringList{"07:00"});
+        view->closeModal();
+        kDrainEvents();
+        // The progress fact names the skipped stops.
+        view->openDkOp(2);
+        RecordingKit skipped;
+        view->modalRequest()->infoCard->body(skipped);
+        QGraphicsRectItem holder;
+        skipped.cells[1].value(&holder, {400, 0});
+        QCOMPARE(textsUnder(&holder), QStringList{"5 / 9 · skipped 2"});
         view->closeModal();
         kDrainEvents();
         // An index the payload no longer has opens nothing.

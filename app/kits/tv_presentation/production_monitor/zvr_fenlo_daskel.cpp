@@ -470,7 +470,6 @@ V2Item *ZvrFenloView::dkTrend(const VaduMetrics &m, QSizeF size)
     const kjson::Object dk = kjson::object(p(), "daskel");
     const QList<kjson::Object> months = zfd::list(dk, "months");
     const QList<kjson::Object> days = zfd::list(dk, "days");
-    V2Row::Config frame;
     auto *card = new V2Box;
     card->setObjectName(QStringLiteral("zft-dk-trend"));
     card->fill = Qt::white;
@@ -531,7 +530,6 @@ V2Item *ZvrFenloView::dkTrend(const VaduMetrics &m, QSizeF size)
                             chartPoints(days, "done", "planned"), true, {bodyW, lower});
     daily->setParentItem(card);
     daily->setPos(pad, bodyTop + upper + spacer);
-    Q_UNUSED(frame)
     return card;
 }
 
