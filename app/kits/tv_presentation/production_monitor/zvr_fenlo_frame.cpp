@@ -337,12 +337,12 @@ V2Item *ZvrFenloView::kpis(const VaduMetrics &m, const QList<zvr_fenlo::Kpi> &fi
 V2Item *ZvrFenloView::boardContent(const QString &kind, const VaduMetrics &m, QSizeF size,
                                    qreal gap)
 {
-    // The logistics board draws here once it is built; until then its area stays empty while
-    // the rotation, dwell and remote go on around it.
     if (kind == QLatin1String("zvr"))
         return zvrBoard(m, size, gap);
     if (kind == QLatin1String("pending"))
         return pendingBoard(m, size, gap);
+    if (kind == QLatin1String("daskel"))
+        return dkBoard(m, size, gap);
     return nullptr;
 }
 

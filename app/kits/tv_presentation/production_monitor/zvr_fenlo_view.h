@@ -48,6 +48,47 @@ struct FoundShift {
     QString label;
 };
 
+/// One column of a trend chart: its axis label, the value, the planned value behind it (0
+/// without one) and whether it is the current or today's point.
+struct ChartPoint {
+    QString label;
+    qint64 value = 0;
+    qint64 track = 0;
+    bool current = false;
+    bool today = false;
+};
+
+/// A text of a chart in its box: the value over a column or an axis label.
+struct ChartText {
+    QRectF box;
+    QString text;
+    Qt::Alignment align = Qt::AlignHCenter;
+    bool strong = false;
+};
+
+/// Where a chart's parts go in a plot of a given size (plot coordinates). Value type.
+struct ChartLayout {
+    qreal max = 1;
+    qreal slot = 0;
+    qreal columnWidth = 0;
+    /// The y of the 1 px base line.
+    qreal base = 0;
+    QList<QRectF> highlights;
+    QList<QRectF> tracks;
+    QList<QRectF> columns;
+    QList<ChartText> values;
+    QList<ChartText> labels;
+};
+
+/// Lays a chart out: `size` is the plot (value row, columns, gap and label row), `labelSize`
+/// the text size of its labels; a dense chart labels only the telling values and a thinned set
+/// of columns. `todayText` stands for today's point's label.
+[[nodiscard]] ChartLayout chartLayout(const QList<ChartPoint> &points, QSizeF size, qreal labelSize,
+                                      bool dense, const QString &todayText);
+
+/// The share of done stops in whole percent (0 without stops).
+[[nodiscard]] int stopPercent(qint64 done, qint64 stops);
+
 } // namespace zvr_fenlo
 
 /// The production monitor on a wall screen: one board at a time out of the live map ("map"),
@@ -192,6 +233,16 @@ public:
     /// The photo key of a person's photo link ("" when it has none).
     [[nodiscard]] static QString photoKey(const QString &link);
 
+    // ---- the logistics board (zvr_fenlo_daskel.cpp)
+    /// The logistics board: key figures over the operations, the trend panel and the drivers.
+    [[nodiscard]] V2Item *dkBoard(const VaduMetrics &m, QSizeF size, qreal gap);
+    /// The points of a trend list under `valueKey` (and `trackKey` when given).
+    [[nodiscard]] static QList<zvr_fenlo::ChartPoint> chartPoints(const QList<kjson::Object> &rows,
+                                                                  const char *valueKey,
+                                                                  const char *trackKey = nullptr);
+    /// Opens the detail of the `index`-th operation; nothing for an index outside the list.
+    void openDkOp(int index);
+
 protected:
     void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
     void onData() override;
@@ -227,6 +278,13 @@ private:
     [[nodiscard]] V2Item *urgentCard(const VaduMetrics &m, const kjson::Object &person,
                                      bool selected, QSizeF size);
     QCoro::Task<void> loadPhoto(QString key);
+    [[nodiscard]] V2Item *dkRow(const VaduMetrics &m, const kjson::Object &op, int index,
+                                bool selected, const QList<qreal> &widths);
+    [[nodiscard]] V2Item *dkDriver(const VaduMetrics &m, const kjson::Object &driver);
+    [[nodiscard]] V2Item *dkTrend(const VaduMetrics &m, QSizeF size);
+    [[nodiscard]] V2Item *dkChart(const VaduMetrics &m, const QString &title, V2Item *legend,
+                                  const QList<zvr_fenlo::ChartPoint> &points, bool dense,
+                                  QSizeF size);
     [[nodiscard]] V2Item *todoRow(const VaduMetrics &m, const kjson::Object &item, int index,
                                   bool selected);
 
