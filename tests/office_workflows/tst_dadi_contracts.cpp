@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "screens/office_workflows/dadi_contracts_screen.h"
+#include "screens/office_workflows/native_record_dialog.h"
 #include "screens/office_workflows/office_workflows.h"
 #include "ui/kit/chips.h"
 
@@ -36,6 +37,7 @@ class TstDadiContracts : public QObject {
     std::unique_ptr<KScreenTestEnv> m_env;
     QByteArray m_page;
     QByteArray m_postAnswer = R"({"ok":true})";
+    bool m_noQuote = false;
 
     QList<KLocalHttpRequest> requests(const QByteArray &method) const
     {
@@ -85,10 +87,13 @@ private Q_SLOTS:
         m_env = std::make_unique<KScreenTestEnv>(QSize(1200, 900));
         m_page = QByteArray(R"({"counts": {"quoting": 3}, "quotes": [)") + kQuote57 + "]}";
         m_postAnswer = R"({"ok":true})";
+        m_noQuote = false;
         m_env->server->on("GET", kPath, [this](const KLocalHttpRequest &request) {
             const QString action = request.queryValue("action");
             if (action == u"meta")
                 return KScript::json(200, kMeta);
+            if (action == u"quote" && m_noQuote)
+                return KScript::json(200, R"({"ok":true})");
             if (action == u"quote") {
                 QByteArray quote = kQuote57;
                 quote.replace("\"can_approve\"", "\"items\": [{\"label\": \"Corte\", \"qty\": 2, "
@@ -231,6 +236,48 @@ private Q_SLOTS:
         QCOMPARE(requests("GET").size(), 2);
         m_env->navigator->pop();
         QVERIFY(kWaitFor([this] { return requests("GET").size() == 3; }));
+    }
+
+    void editSavesWithTheStampAsReadAndStaysOpenWhenRefused()
+    {
+        open();
+        card(57)->findChild<QPushButton *>("dadi-contracts-edit")->click();
+        QVERIFY(kWaitFor([this] { return m_env->window->findChild<NativeRecordDialog *>(); }));
+        QCOMPARE(getQueries().last(), QStringLiteral("quote=57"));
+        auto *dialog = m_env->window->findChild<NativeRecordDialog *>();
+        QCOMPARE(dialog->findChildren<NativeQuoteItems *>().size(), 1);
+
+        m_postAnswer = R"({"ok":false,"error":"Orçamento alterado"})";
+        dialog->saveButton()->click();
+        QVERIFY(kWaitFor([this] { return requests("POST").size() == 1; }));
+        QVERIFY(kSettle());
+        const kjson::Object body = kjson::parse(requests("POST").first().body)->as_object();
+        QStringList keys;
+        for (const auto &entry : body)
+            keys << QString::fromUtf8(entry.key().data(), int(entry.key().size()));
+        QCOMPARE(keys.mid(0, 3), (QStringList{"action", "id", "updated_at"}));
+        QCOMPARE(kjson::str(body, "action"), QStringLiteral("save"));
+        QCOMPARE(kjson::str(body, "updated_at"), QStringLiteral("2025-03-01 10:00:00"));
+        QCOMPARE(kjson::objects(kjson::at(body, "items")).size(), 1);
+        QVERIFY(kWaitFor([this] { return m_env->snack() == u"Orçamento alterado"; }));
+        QVERIFY(m_env->window->findChild<NativeRecordDialog *>());
+
+        m_postAnswer = R"({"ok":true})";
+        dialog->saveButton()->click();
+        QVERIFY(kWaitFor([this] { return !m_env->window->findChild<NativeRecordDialog *>(); }));
+        QCOMPARE(requests("POST").size(), 2);
+        QCOMPARE(m_env->snack(), QStringLiteral("Salvo"));
+    }
+
+    void aQuoteAnswerWithoutQuoteIsReadOnly()
+    {
+        open();
+        m_noQuote = true;
+        card(57)->findChild<QPushButton *>("dadi-contracts-edit")->click();
+        QVERIFY(kWaitFor([this] { return m_env->snack() == u"Somente leitura"; }));
+        QVERIFY(kSettle());
+        QVERIFY(!m_env->window->findChild<NativeRecordDialog *>());
+        QVERIFY(requests("POST").isEmpty());
     }
 
     void refusedActionShowsOnlyItsError()
