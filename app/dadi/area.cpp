@@ -26,11 +26,6 @@ QCoro::Task<QVariant> openFloorCall(KRouteRequest)
     co_return QVariant();
 }
 
-kjson::Value floorNumberOrNull(qint64 n)
-{
-    return n >= 1 ? kjson::Value(n) : kjson::Value(nullptr);
-}
-
 } // namespace
 
 void area::dadi::registerArea(KAreaRegistry &registry)
@@ -58,10 +53,5 @@ void area::dadi::registerArea(KAreaRegistry &registry)
     registerDadiCutLabels(registry);
     registerDadiDeviceScreens(registry);
     registry.addRoute("dadi_call", openFloorCall);
-    registry.addScreenRoute("dadi_contracts", [](const KRouteRequest &request) {
-        kjson::Object values;
-        values["quote"] = floorNumberOrNull(request.input().number("quote_id"));
-        return KRouteScreen::push(KScreenRegistry::make("DadiContractsScreen", values));
-    });
     registry.addModuleRow("dadi", "DadiHubScreen");
 }

@@ -5,6 +5,7 @@
 #include "nav/nav.h"
 #include "nav/qa_route_args.h"
 #include "nav/screen_registry.h"
+#include "screens/office_workflows/dadi_contracts_screen.h"
 #include "screens/office_workflows/dadi_event_detail_screen.h"
 #include "screens/office_workflows/dadi_events_screen.h"
 #include "screens/office_workflows/dadi_quote_screen.h"
@@ -89,6 +90,26 @@ void area::office_workflows::registerArea(KAreaRegistry &registry)
                                         ? kjson::Value(kjson::jstr(parts[1]))
                                         : kjson::Value(nullptr);
         return KQaOpen::screen(QStringLiteral("DadiQuoteScreen"), std::move(values));
+    });
+
+    // The contracts board; "quote_id" (1 or more) opens that quote's detail after the first load.
+    registry.addScreen("DadiContractsScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new DadiContractsScreen(
+                               office_workflows_area::idOf(values, "quote"));
+                       });
+    registry.addScreenRoute("dadi_contracts", [](const KRouteRequest &request) {
+        const qint64 id = request.input().number("quote_id");
+        kjson::Object values;
+        values["quote"] = id >= 1 ? kjson::Value(id) : kjson::Value(nullptr);
+        return KRouteScreen::push(KScreenRegistry::make("DadiContractsScreen", values));
+    });
+    // "dadi_contracts[:<quote id>]" for QA runs.
+    registry.addQaEntry("dadi_contracts", [](const QStringList &parts) -> std::optional<KQaOpen> {
+        const qint64 id = parts.size() >= 2 ? KQaOpen::number(parts[1]) : 0;
+        kjson::Object values;
+        values["quote"] = id >= 1 ? kjson::Value(id) : kjson::Value(nullptr);
+        return KQaOpen::screen(QStringLiteral("DadiContractsScreen"), std::move(values));
     });
 
     // The server-described guided form: its routes, the seam other areas open it through, and

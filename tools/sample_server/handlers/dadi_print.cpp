@@ -8,7 +8,8 @@
 // tablet's USB printer) and takes the "report" and "save" actions.
 // kind=finance_monthly draws the monthly finance report of `month` on one A4 page, kind=host_usage
 // the hosting usage report; event_runsheet, event_planner, event_load and event_sheet an event's
-// documents of one phase (event_sheet one page per prepared sheet).
+// documents of one phase (event_sheet one page per prepared sheet); dx_quote and dx_contract a
+// quote of the contracts board and its contract.
 #include "handlers/auth.h"
 #include "multipart.h"
 #include "sample_server.h"
@@ -271,6 +272,18 @@ QByteArray printDocument(const KLocalHttpRequest &request)
         }
         return printSheetsPdf(sheets, landscape ? QSizeF(297, 210) : QSizeF(210, 297),
                               QString::fromLatin1(document.kind) + QLatin1Char('-') + id);
+    }
+    if (kind == QLatin1String("dx_quote") || kind == QLatin1String("dx_contract")) {
+        const QString id = request.queryValue(QStringLiteral("id"));
+        const bool quote = kind == QLatin1String("dx_quote");
+        return printSheetsPdf(
+            {{(quote ? QStringLiteral("Orçamento ORC-2026-0") : QStringLiteral("Contrato CT-")) +
+                  id,
+              {QStringLiteral("Itens, prazos e condições"),
+               quote ? QStringLiteral("Validade: 30 dias")
+                     : QStringLiteral("Assinaturas do contratante e do contratado")},
+              (quote ? QStringLiteral("ORC-") : QStringLiteral("CT-")) + id}},
+            landscape ? QSizeF(297, 210) : QSizeF(210, 297), kind + QLatin1Char('-') + id);
     }
     if (kind == QLatin1String("logistics_58")) {
         const QString id = request.queryValue(QStringLiteral("ids"));
