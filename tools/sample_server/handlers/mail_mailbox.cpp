@@ -851,7 +851,7 @@ void fillAna(Box &box)
                                  {"phone", "+55 11 98765-4321"},
                                  {"whatsapp", ""}}},
         {"appearance", QJsonObject{{"density", "comfortable"}}},
-        {"google", QJsonObject{{"connected", true}, {"email", "ana.lima@gmail.test"}}},
+        {"google", QJsonObject{{"connected", true}, {"email", "alima.velmar@gmail.test"}}},
         {"singleInbox", false}};
     // The colleagues at velmar.test are the workspace's staff directory (read-only here); the
     // others are ana's own contacts.
