@@ -5,6 +5,7 @@
 #include "kits/mail/account_screens.h"
 #include "kits/mail/accounts_pages.h"
 #include "kits/mail/app_state.h"
+#include "kits/mail/assistant_screen.h"
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/calendar_screen.h"
@@ -485,7 +486,11 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new velmail::ContactsScreen();
                        });
-    registry.addPendingScreen(QStringLiteral("velmail::AssistantScreen"));
+    // The drawer's chat with the assistant (the drawer shows it for a user it is enabled for).
+    registry.addScreen(QStringLiteral("velmail::AssistantScreen"),
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::AssistantScreen();
+                       });
     // The hosted mailbox's notification preferences (its token read when its page opens).
     registry.provide<velmail::SaasApi>();
     // The signature editor; the settings hub pushes it with the settings it loaded, the class
