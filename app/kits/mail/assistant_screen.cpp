@@ -250,8 +250,10 @@ AssistantScreen::AssistantScreen(QWidget *parent) : KitScreen(parent)
     name->setObjectName(QStringLiteral("velmail-chat-name"));
     QLabel *sub = kitLabel(t("chat_sub"), 12, tokens.muted, title);
     sub->setObjectName(QStringLiteral("velmail-chat-sub"));
+    names->addStretch(1);
     names->addWidget(name);
     names->addWidget(sub);
+    names->addStretch(1);
     titleRow->addLayout(names, 1);
     frame.bar->addLeading(title);
 
