@@ -9,6 +9,8 @@
 #include "kits/mail/reader_screen.h"
 #include "manual_clock.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -297,6 +299,31 @@ private Q_SLOTS:
         QCOMPARE(env.snack(),
                  QString::fromUtf8("\xf0\x9f\x90\x9e I reported this problem to the team."));
         QVERIFY(env.snackColour() != velmail::palette::kToastError);
+    }
+
+    void theAssistantsPictureComesWithoutCredentials()
+    {
+        ChatEnv env;
+        QImage dot(4, 4, QImage::Format_ARGB32);
+        dot.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        dot.save(&buffer, "PNG");
+        env.server->on("GET", QStringLiteral("/ilo.png"), KScript::raw(200, "image/png", png));
+        env.meExtra = ",\"chatEnabled\":true,\"assistant\":{\"name\":\"Ilo\",\"icon\":\"x\","
+                      "\"avatarUrl\":\" " +
+                      env.server->origin().toUtf8() + "/ilo.png \"}";
+        kAwait(env.state().refreshMe());
+        auto *screen = new velmail::AssistantScreen();
+        kDetach(env.navigator->push(screen), QStringLiteral("test"));
+        QVERIFY(kWaitFor(
+            [&] { return !env.server->requestsTo(QStringLiteral("/ilo.png")).isEmpty(); }));
+        for (const KLocalHttpRequest &request :
+             env.server->requestsTo(QStringLiteral("/ilo.png"))) {
+            QVERIFY(!request.hasHeader("authorization"));
+            QVERIFY(!request.hasHeader("cookie"));
+        }
     }
 
     void withoutTheChatNothingCanBeSent()

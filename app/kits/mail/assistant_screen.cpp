@@ -1,6 +1,7 @@
 #include "kits/mail/assistant_screen.h"
 
 #include "core/detach.h"
+#include "core/media_cache.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -156,13 +158,32 @@ private:
 /// with the assistant's emoji or short text, else the white robot.
 class BotAvatar final : public QWidget {
 public:
-    BotAvatar(int size, QString icon, QWidget *parent)
+    BotAvatar(int size, QString icon, const QString &pictureUrl, QWidget *parent)
         : QWidget(parent), m_size(size), m_icon(std::move(icon))
     {
         setObjectName(QStringLiteral("velmail-chat-bot-avatar"));
         setFixedSize(size, size);
+        // A picture from the assistant's own address: no credentials go with it; the circle
+        // stands while it loads and when it fails.
+        if (pictureUrl.startsWith(u"https://") || pictureUrl.startsWith(u"http://")) {
+            kDetach(
+                [](QPointer<BotAvatar> self, KCachedImage picture) -> QCoro::Task<void> {
+                    QImage image;
+                    try {
+                        QCoro::Task<QImage> loading = picture.load();
+                        image = co_await std::move(loading);
+                    } catch (...) {
+                        image = QImage();
+                    }
+                    if (self && !image.isNull()) {
+                        self->m_picture = QPixmap::fromImage(std::move(image));
+                        self->update();
+                    }
+                }(QPointer<BotAvatar>(this), KCachedImage(pictureUrl, KMediaHeaders(),
+                                                          int(size * devicePixelRatioF()))),
+                QStringLiteral("loading the assistant's picture"));
+        }
     }
-    [[nodiscard]] const QString &glyph() const { return m_icon; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -176,6 +197,16 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(gradient);
         p.drawEllipse(QRectF(0, 0, m_size, m_size));
+        if (!m_picture.isNull()) {
+            QPainterPath circle;
+            circle.addEllipse(QRectF(0, 0, m_size, m_size));
+            p.setClipPath(circle);
+            const QSize cover = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+            p.drawPixmap(
+                QRect(QPoint((m_size - cover.width()) / 2, (m_size - cover.height()) / 2), cover),
+                m_picture);
+            return;
+        }
         if (m_icon.isEmpty()) {
             const int side = int(m_size * 0.55);
             const QPixmap robot =
@@ -193,6 +224,7 @@ protected:
 private:
     int m_size;
     QString m_icon;
+    QPixmap m_picture;
 };
 
 } // namespace assistant_screen_detail
@@ -320,7 +352,8 @@ QString AssistantScreen::assistantName() const
 QWidget *AssistantScreen::botAvatar(int size, QWidget *parent) const
 {
     const std::optional<Me> &me = AppState::instance().me();
-    return new BotAvatar(size, me ? me->assistantIcon.trimmed() : QString(), parent);
+    return new BotAvatar(size, me ? me->assistantIcon.trimmed() : QString(),
+                         me ? me->assistantAvatarUrl.trimmed() : QString(), parent);
 }
 
 void AssistantScreen::fitInput()
