@@ -343,6 +343,42 @@ private Q_SLOTS:
         QVERIFY(result.text.startsWith(u"Resumo"));
     }
 
+    /// The assistant answers by the last message, in the language it was written in.
+    void theAssistantAnswersByTheLastMessage()
+    {
+        SampleEnv env;
+        QCOMPARE(env.state().me()->assistantIcon, QString::fromUtf8("\xe2\x9c\xa8"));
+        KManualClock clock;
+        auto ask = [&](const QString &text) {
+            kjson::Array history;
+            history.push_back(kjson::Object{{"role", "user"}, {"content", "oi"}});
+            history.push_back(kjson::Object{{"role", "assistant"}, {"content", "Oi!"}});
+            history.push_back(kjson::Object{{"role", "user"}, {"content", kjson::jstr(text)}});
+            auto task = env.mail.chat(std::move(history));
+            for (int i = 0; i < 3; ++i) {
+                if (!kWaitFor([&] { return clock.activeTimers() == 1; }))
+                    break;
+                clock.advance(std::chrono::milliseconds(1200));
+            }
+            return kAwait(std::move(task));
+        };
+        const kjson::Object draft = ask(QStringLiteral("faz um rascunho para o Carlos"));
+        QVERIFY(kjson::str(kjson::object(draft, "draft"), "body").startsWith(u"Oi Carlos"));
+        const kjson::Object spam = ask(QStringLiteral("Is this spam?"));
+        QCOMPARE(kjson::str(spam, "action"), QStringLiteral("spam"));
+        QVERIFY(kjson::str(spam, "reply").startsWith(u"The mail"));
+        QVERIFY(kjson::isTrue(
+            kjson::at(ask(QString::fromUtf8("\xe4\xb8\x8d\xe5\x85\xb7\xe5\x90\x88\xe3\x81\x8c\xe3"
+                                            "\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99")),
+                      "bugFiled")));
+        const kjson::Object found = ask(QStringLiteral("medição da obra"));
+        const QList<kjson::Object> results = kjson::objects(found, "results");
+        QCOMPARE(results.size(), 2);
+        QCOMPARE(kjson::str(results.at(0), "folder"), QStringLiteral("INBOX"));
+        QCOMPARE(kjson::str(results.at(1), "folder"), QStringLiteral("INBOX.Sent"));
+        QVERIFY(kjson::str(found, "reply").startsWith(u"Encontrei"));
+    }
+
     void theStreamAnnouncesOneNewMessage()
     {
         SampleEnv env;

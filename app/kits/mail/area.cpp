@@ -5,6 +5,7 @@
 #include "kits/mail/account_screens.h"
 #include "kits/mail/accounts_pages.h"
 #include "kits/mail/app_state.h"
+#include "kits/mail/assistant_screen.h"
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/calendar_screen.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -369,6 +371,16 @@ QCoro::Task<void> showPage(QString page, QString state)
                         QStringLiteral("moving a folder"));
             co_return;
         }
+        if (page == u"assistant") {
+            // The chat, with `state` sent as the first message when given.
+            QPointer<velmail::AssistantScreen> chat = new velmail::AssistantScreen();
+            kDetach(navigator->push(chat), QStringLiteral("showing the assistant"));
+            if (!state.isEmpty()) {
+                chat->input()->setPlainText(state);
+                kDetach(chat->send(), QStringLiteral("talking to the assistant"));
+            }
+            co_return;
+        }
         if (page == u"contacts") {
             // The address book under a filter ("noemail", "brisel"), a contact's detail (its
             // address), the edit page of ana's contact ("edit") or a new one ("new").
@@ -485,7 +497,11 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new velmail::ContactsScreen();
                        });
-    registry.addPendingScreen(QStringLiteral("velmail::AssistantScreen"));
+    // The drawer's chat with the assistant (the drawer shows it for a user it is enabled for).
+    registry.addScreen(QStringLiteral("velmail::AssistantScreen"),
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::AssistantScreen();
+                       });
     // The hosted mailbox's notification preferences (its token read when its page opens).
     registry.provide<velmail::SaasApi>();
     // The signature editor; the settings hub pushes it with the settings it loaded, the class
@@ -577,8 +593,10 @@ void area::mail::registerArea(KAreaRegistry &registry)
         });
     });
     // mail_search[:<query>], mail_folders[:actions|move], mail_scheduled[:reschedule],
-    // mail_calendar[:list|year|new|shared|menu], mail_contacts[:noemail|brisel|<address>|edit|new]
-    for (const char *page : {"search", "folders", "scheduled", "calendar", "contacts"}) {
+    // mail_calendar[:list|year|new|shared|menu], mail_contacts[:noemail|brisel|<address>|edit|new],
+    // mail_assistant[:<first message>]
+    for (const char *page :
+         {"search", "folders", "scheduled", "calendar", "contacts", "assistant"}) {
         const QString name = QString::fromLatin1(page);
         registry.addQaEntry(QStringLiteral("mail_") + name,
                             [name](const QStringList &p) -> std::optional<KQaOpen> {

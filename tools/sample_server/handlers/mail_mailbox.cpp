@@ -7,11 +7,12 @@
 // Reads: counts, messages (folder, tab, page, size), folders, thread, search, message/<uid>,
 // contacts, contacts/all and the address book (handlers/mail_contacts.cpp), settings, avatar,
 // scheduled, quota, backup/preview. Writes: action, action/batch (moves answer their undo;
-// "preview" counts only), draft, send (multipart), schedule and scheduled/*, chat (a job done on
-// the third poll of chat/job/<id>; the reader's ai jobs, started in handlers/mail_reader.cpp, on
-// that of ai/job/<id>), folders*, contacts/*, calendar/events*, settings (a sent AI key is kept
-// only as `hasKey`), avatar and avatar/remove (the photo GET avatar serves), password/change
-// (linked mailboxes: handlers/mail_accounts.cpp; devices and the account's deletion:
+// "preview" counts only), draft, send (multipart), schedule and scheduled/*, chat (answered by the
+// last message: a draft, a proposed move to spam, a filed bug or two mails found; a job done on the
+// third poll of chat/job/<id>; the reader's ai jobs, started in handlers/mail_reader.cpp, on that
+// of ai/job/<id>), folders*, contacts/*, calendar/events*, settings (a sent AI key is kept only as
+// `hasKey`), avatar and avatar/remove (the photo GET avatar serves), password/change (linked
+// mailboxes: handlers/mail_accounts.cpp; devices and the account's deletion:
 // handlers/mail_my_account.cpp). stream: ": hi" at once and, 20 s after the first connection of a
 // mailbox, one "new" event.
 #include "handlers/mail_mailbox.h"
@@ -19,6 +20,7 @@
 #include "handlers/mail_contacts.h"
 
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -1000,6 +1002,76 @@ QList<const Msg *> inFolder(const Box &box, const QString &folder, const QString
     }
     std::sort(out.begin(), out.end(), [](const Msg *a, const Msg *b) { return a->date > b->date; });
     return out;
+}
+
+/// The assistant's answer to the last message of a conversation, in the language it was
+/// written in: a proposed mail for "rascunho" / "draft" / "下書き", a proposed move to spam for
+/// "spam" / "迷惑", a filed bug for "erro" / "bug" / "error" / "不具合", else two mails found
+/// (one from the inbox, one sent).
+QJsonObject chatReply(const Box &box, const QJsonObject &body)
+{
+    const QJsonArray messages = body.value("messages").toArray();
+    const QString last =
+        messages.isEmpty() ? QString() : messages.last().toObject().value("content").toString();
+    const QString said = last.toLower();
+    static const QRegularExpression kana(QStringLiteral("[\u3040-\u30ff\u4e00-\u9fff]"));
+    static const QRegularExpression portuguese(
+        QStringLiteral("\\b(oi|ol[aá]|rascunho|erro|obra|mensage[mn]s?|e-?mails?|do|da|de|"
+                       "para|com|que|n[aã]o|semana)\\b|[ãõçáéíóúâêô]"));
+    const KSampleLang lang = said.contains(kana)         ? KSampleLang::Ja
+                             : said.contains(portuguese) ? KSampleLang::Pt
+                                                         : KSampleLang::En;
+    auto says = [&](std::initializer_list<const char *> words) {
+        for (const char *word : words) {
+            if (said.contains(QString::fromUtf8(word)))
+                return true;
+        }
+        return false;
+    };
+    if (says({"rascunho", "draft", "下書き"})) {
+        return {{"ok", true},
+                {"reply", kSamplePick(lang, "Preparei um rascunho para o Carlos:",
+                                      "カルロスさんへの下書きを用意しました:",
+                                      "I drafted a mail to Carlos:")},
+                {"draft",
+                 QJsonObject{{"body", kSamplePick(lang,
+                                                  "Oi Carlos,\nA medição da obra Norte segue em "
+                                                  "anexo até sexta.\nAbraço,\nAna",
+                                                  "カルロスさん\nノース工事の出来高は金曜日までに"
+                                                  "お送りします。\nアナ",
+                                                  "Hi Carlos,\nThe Norte site measurement will "
+                                                  "follow by Friday.\nBest,\nAna")}}}};
+    }
+    if (says({"spam", "迷惑"})) {
+        return {{"ok", true},
+                {"reply", kSamplePick(lang,
+                                      "A mensagem \"Sua conta será bloqueada hoje\" parece golpe. "
+                                      "Quer movê-la para o Spam?",
+                                      "「Sua conta será bloqueada hoje」というメールは詐欺の"
+                                      "ようです。迷惑メールへ移動しますか？",
+                                      "The mail \"Sua conta será bloqueada hoje\" looks like a "
+                                      "scam. Move it to Spam?")},
+                {"action", "spam"}};
+    }
+    if (says({"erro", "bug", "error", "不具合", "エラー"})) {
+        return {
+            {"ok", true},
+            {"reply", kSamplePick(lang, "Obrigada! Anotei o problema do webmail e avisei a equipe.",
+                                  "ありがとうございます。ウェブメールの不具合をチームに"
+                                  "伝えました。",
+                                  "Thanks! I noted the webmail problem and told the team.")},
+            {"bugFiled", true}};
+    }
+    QJsonArray results;
+    for (const QString folder : {QStringLiteral("INBOX"), QStringLiteral("INBOX.Sent")}) {
+        const QList<const Msg *> held = inFolder(box, folder);
+        if (!held.isEmpty())
+            results.append(rowOf(*held.first()));
+    }
+    return {{"ok", true},
+            {"reply", kSamplePick(lang, "Encontrei estas mensagens:", "次のメールが見つかりました:",
+                                  "I found these mails:")},
+            {"results", results}};
 }
 
 QJsonObject tabCounts(const Box &box)
@@ -2027,10 +2099,7 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         return ok();
     }
     if (path == u"chat") {
-        answer(exchange, 200,
-               startJob(server, "chat",
-                        {{"ok", true},
-                         {"reply", "Encontrei 3 mensagens sobre a obra Norte nesta semana."}}));
+        answer(exchange, 200, startJob(server, "chat", chatReply(*box, body)));
         return true;
     }
     if (readOnly && path != u"accounts/switch")

@@ -63,7 +63,7 @@ QJsonObject meOf(const QString &email)
         {"displayName", "Ana Lima"},
         {"initials", "AL"},
         {"signature", "Ana Lima\nGerente administrativa · VELMAR"},
-        {"assistant", QJsonObject{{"name", "Ilo"}, {"icon", "sparkles"}}},
+        {"assistant", QJsonObject{{"name", "Ilo"}, {"icon", "✨"}}},
         {"aiEnabled", true},
         {"autoTranslate", false},
         {"hasAvatar", false},
