@@ -308,7 +308,9 @@ void GasFormScreen::setPhoto(const QString &path)
         auto *layout = m_photoHost->layout();
         while (QLayoutItem *item = layout->takeAt(0)) {
             if (QWidget *old = item->widget()) {
+                // Out of the page at once: the row's new button is the page's only one.
                 old->hide();
+                old->setParent(nullptr);
                 old->deleteLater();
             }
             delete item;
