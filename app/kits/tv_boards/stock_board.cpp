@@ -103,14 +103,17 @@ QList<qreal> StockBoard::lineHeights(Panel panel) const
     return layout ? layout->pages.heights : QList<qreal>();
 }
 
-kjson::Object StockBoard::x() const
+const kjson::Object &StockBoard::x() const
 {
-    return tvb::map(kjson::at(data(), "data"));
+    static const kjson::Object none;
+    const kjson::Object *inner = kjson::obj(kjson::at(data(), "data"));
+    return inner ? *inner : none;
 }
 
 QString StockBoard::t(const QString &key) const
 {
-    return tvb::s(kjson::at(tvb::map(kjson::at(x(), "copy")), key.toStdString()));
+    const kjson::Object *copy = kjson::obj(kjson::at(x(), "copy"));
+    return copy ? tvb::s(kjson::at(*copy, key.toStdString())) : QString();
 }
 
 QString StockBoard::lang() const
@@ -120,8 +123,20 @@ QString StockBoard::lang() const
 
 QString StockBoard::latestId() const
 {
-    const QList<kjson::Object> movements = tvb::maps(kjson::at(x(), "movements"));
-    return movements.isEmpty() ? QString() : tvb::s(kjson::at(movements.first(), "event_id"));
+    const kjson::Object *first = firstMovement();
+    return first ? tvb::s(kjson::at(*first, "event_id")) : QString();
+}
+
+const kjson::Object *StockBoard::firstMovement() const
+{
+    const kjson::Array *movements = kjson::arr(kjson::at(x(), "movements"));
+    if (!movements)
+        return nullptr;
+    for (const kjson::Value &value : *movements) {
+        if (const kjson::Object *object = kjson::obj(&value))
+            return object;
+    }
+    return nullptr;
 }
 
 QString StockBoard::num(const kjson::Value *value) const
@@ -234,7 +249,9 @@ V2Item *StockBoard::header(qreal width)
 V2Item *StockBoard::kpis(qreal width)
 {
     V2Item *band = tvp::holder({width, 70});
-    const kjson::Object kpi = tvb::map(kjson::at(x(), "kpi"));
+    static const kjson::Object none;
+    const kjson::Object *kpiObject = kjson::obj(kjson::at(x(), "kpi"));
+    const kjson::Object &kpi = kpiObject ? *kpiObject : none;
     const struct {
         const char *value;
         const char *caption;
@@ -321,17 +338,17 @@ V2Item *StockBoard::board(QSizeF size)
     };
 
     // Movements: the spotlight of the latest, then the others.
-    const QList<kjson::Object> movements = tvb::maps(kjson::at(x(), "movements"));
+    const kjson::Object *latest = firstMovement();
     const qreal mw = 1.15 * u;
     qreal spotRow = 0;
-    if (!movements.isEmpty()) {
+    if (latest) {
         const qreal spotWidth = mw - 48;
         // Takes the rows of this map (and empties the caches of another) first.
         const auto taken = rows(Panel::Movements);
         Q_UNUSED(taken);
         if (!m_state.spotCache || m_state.spotCache->first != spotWidth)
             m_state.spotCache =
-                std::make_pair(spotWidth, tvp::spotRowHeight(movements.first(), spotWidth));
+                std::make_pair(spotWidth, tvp::spotRowHeight(*latest, spotWidth));
         spotRow = m_state.spotCache->second;
     }
     m_spotBox = std::max<qreal>(115, 42.8 + spotRow + 1);
@@ -352,7 +369,7 @@ V2Item *StockBoard::board(QSizeF size)
             V2Box::Gradient{QColor(0xEA, 0xF8, 0xF5), QColor(0xDD, 0xF1, 0xEE), {-1, -1}, {1, 1}};
         spot->setObjectName(QStringLiteral("spotlight"));
         tvp::place(spot, panel, 13, y, mw - 26, m_spotBox);
-        if (movements.isEmpty()) {
+        if (!latest) {
             auto *empty = new tvb::Txt(t(QStringLiteral("empty")), tvp::bc(500, 20, tsb::kEmpty), 2,
                                        Qt::AlignHCenter);
             empty->setObjectName(QStringLiteral("empty"));
@@ -363,7 +380,7 @@ V2Item *StockBoard::board(QSizeF size)
                                           tvp::bc(700, 14, tsb::kTeal, 1.2, 1.1));
             tvp::place(caption, spot, 11, 11, mw - 48);
             V2Item *spotItem =
-                row(Panel::Movements, movements.first(), {mw - 48, spotRow}, 60, true);
+                row(Panel::Movements, *latest, {mw - 48, spotRow}, 60, true);
             spotItem->setObjectName(QStringLiteral("spot-row"));
             tvp::place(spotItem, spot, 11, 11 + caption->size().height() + 4, mw - 48, spotRow);
         }
@@ -384,7 +401,9 @@ V2Item *StockBoard::board(QSizeF size)
         V2Box *panel = card(QStringLiteral("panel-purchases"), bx + u + 10, 0, u, T);
         tvp::place(panelHead(t(QStringLiteral("pipeline")), Panel::Purchases, u - 26), panel, 13,
                    13, u - 26, 27);
-        const kjson::Object stages = tvb::map(kjson::at(x(), "stages"));
+        static const kjson::Object none;
+        const kjson::Object *stagesObject = kjson::obj(kjson::at(x(), "stages"));
+        const kjson::Object &stages = stagesObject ? *stagesObject : none;
         const qreal each = (u - 26 - 10) / 3;
         const struct {
             const char *caption;

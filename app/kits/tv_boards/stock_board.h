@@ -68,10 +68,12 @@ protected:
 
 private:
     void turn();
-    [[nodiscard]] kjson::Object x() const;
+    [[nodiscard]] const kjson::Object &x() const;
     [[nodiscard]] QString t(const QString &key) const;
     [[nodiscard]] QString lang() const;
     [[nodiscard]] QString latestId() const;
+    /// The latest movement of the map, or nullptr.
+    [[nodiscard]] const kjson::Object *firstMovement() const;
     [[nodiscard]] QString num(const kjson::Value *value) const;
     [[nodiscard]] std::shared_ptr<const QList<kjson::Object>> rows(Panel panel);
 
