@@ -5,6 +5,7 @@
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -61,12 +62,29 @@ StockBoard::StockBoard(const TvBoardContext &context, QWidget *parent)
     m_state.latest = latestId();
     m_timer->setInterval(std::chrono::milliseconds(m_pageMs));
     connect(m_timer, &KTimer::timeout, this, &StockBoard::turn);
+    frame()->setBeforeClear([this] { keepBuilt(); });
     begin();
 }
 
 StockBoard::~StockBoard()
 {
     m_timer->stop();
+    delete m_keeper.data();
+}
+
+void StockBoard::keepBuilt()
+{
+    if (!m_keeper) {
+        auto *keeper = new V2Item;
+        keeper->setVisible(false);
+        keeper->setObjectName(QStringLiteral("stock-kept"));
+        frame()->scene()->addItem(keeper);
+        m_keeper = keeper;
+    }
+    for (Built *built : {&m_lists[0], &m_lists[1], &m_lists[2], &m_lists[3], &m_spot}) {
+        if (built->item)
+            built->item->setParentItem(m_keeper);
+    }
 }
 
 void StockBoard::runningChanged(bool running)
@@ -167,6 +185,15 @@ std::shared_ptr<const QList<kjson::Object>> StockBoard::rows(Panel panel)
 
 void StockBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
 {
+    // What was kept and not placed again goes with the old content.
+    const auto dropUnplaced = qScopeGuard([this] {
+        for (Built *built : {&m_lists[0], &m_lists[1], &m_lists[2], &m_lists[3], &m_spot}) {
+            if (built->item && built->item->parentItem() == m_keeper.data()) {
+                delete built->item.data();
+                *built = {};
+            }
+        }
+    });
     const qreal width = metrics.w;
     const qreal height = metrics.h;
     if (!(width > 0) || !(height > 0))
@@ -347,8 +374,7 @@ V2Item *StockBoard::board(QSizeF size)
         const auto taken = rows(Panel::Movements);
         Q_UNUSED(taken);
         if (!m_state.spotCache || m_state.spotCache->first != spotWidth)
-            m_state.spotCache =
-                std::make_pair(spotWidth, tvp::spotRowHeight(*latest, spotWidth));
+            m_state.spotCache = std::make_pair(spotWidth, tvp::spotRowHeight(*latest, spotWidth));
         spotRow = m_state.spotCache->second;
     }
     m_spotBox = std::max<qreal>(115, 42.8 + spotRow + 1);
@@ -379,9 +405,16 @@ V2Item *StockBoard::board(QSizeF size)
             auto *caption = new tvb::Line(t(QStringLiteral("spotlight")).toUpper(),
                                           tvp::bc(700, 14, tsb::kTeal, 1.2, 1.1));
             tvp::place(caption, spot, 11, 11, mw - 48);
-            V2Item *spotItem =
-                row(Panel::Movements, *latest, {mw - 48, spotRow}, 60, true);
-            spotItem->setObjectName(QStringLiteral("spot-row"));
+            const auto source = rows(Panel::Movements);
+            const QSizeF spotSize(mw - 48, spotRow);
+            if (!m_spot.item || m_spot.rows != source || m_spot.box != spotSize) {
+                delete m_spot.item.data();
+                m_spot.item = row(Panel::Movements, *latest, spotSize, 60, true);
+                m_spot.item->setObjectName(QStringLiteral("spot-row"));
+                m_spot.rows = source;
+                m_spot.box = spotSize;
+            }
+            V2Item *spotItem = m_spot.item;
             tvp::place(spotItem, spot, 11, 11 + caption->size().height() + 4, mw - 48, spotRow);
         }
         y += m_spotBox + 12;
@@ -472,10 +505,17 @@ V2Item *StockBoard::panelHead(const QString &title, Panel panel, qreal width, bo
 V2Item *StockBoard::list(Panel panel, QSizeF box, int cols)
 {
     const int p = int(panel);
-    V2Item *area = tvp::holder({box.width(), std::max<qreal>(0, box.height())});
-    area->setObjectName(QStringLiteral("list-") + QLatin1String(tsb::kPanelKeys[p]));
     const std::shared_ptr<const QList<kjson::Object>> items = rows(panel);
+    Built &built = m_lists[p];
+    const auto fresh = [&] {
+        delete built.item.data();
+        built = {};
+        V2Item *area = tvp::holder({box.width(), std::max<qreal>(0, box.height())});
+        area->setObjectName(QStringLiteral("list-") + QLatin1String(tsb::kPanelKeys[p]));
+        return area;
+    };
     if (items->isEmpty()) {
+        V2Item *area = fresh();
         m_state.pageCount[p] = 1;
         m_state.countText[p] = QStringLiteral("0");
         m_state.layoutCache[p].reset();
@@ -506,6 +546,11 @@ V2Item *StockBoard::list(Panel panel, QSizeF box, int cols)
     m_state.countText[p] = QString::number(page + 1) + QStringLiteral(" / ") +
                            QString::number(m_state.pageCount[p]) + QStringLiteral(" · ") +
                            tvp::stockNum(double(items->size()), lang());
+    // The same rows' page in the same box: the list built last time.
+    if (built.item && built.rows == items && built.box == box && built.page == page)
+        return built.item;
+    V2Item *area = fresh();
+    built = {area, items, box, page};
     qreal y = 0;
     for (const int first : cache->pages.groups.value(page)) {
         const qreal height = cache->pages.heights.value(first / cols);
