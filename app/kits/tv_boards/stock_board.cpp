@@ -407,12 +407,14 @@ V2Item *StockBoard::board(QSizeF size)
             tvp::place(caption, spot, 11, 11, mw - 48);
             const auto source = rows(Panel::Movements);
             const QSizeF spotSize(mw - 48, spotRow);
-            if (!m_spot.item || m_spot.rows != source || m_spot.box != spotSize) {
+            if (!m_spot.item || m_spot.rows != source || m_spot.box != spotSize ||
+                m_spot.baseUrl != host().baseUrl) {
                 delete m_spot.item.data();
                 m_spot.item = row(Panel::Movements, *latest, spotSize, 60, true);
                 m_spot.item->setObjectName(QStringLiteral("spot-row"));
                 m_spot.rows = source;
                 m_spot.box = spotSize;
+                m_spot.baseUrl = host().baseUrl;
             }
             V2Item *spotItem = m_spot.item;
             tvp::place(spotItem, spot, 11, 11 + caption->size().height() + 4, mw - 48, spotRow);
@@ -547,10 +549,11 @@ V2Item *StockBoard::list(Panel panel, QSizeF box, int cols)
                            QString::number(m_state.pageCount[p]) + QStringLiteral(" · ") +
                            tvp::stockNum(double(items->size()), lang());
     // The same rows' page in the same box: the list built last time.
-    if (built.item && built.rows == items && built.box == box && built.page == page)
+    if (built.item && built.rows == items && built.box == box && built.page == page &&
+        built.baseUrl == host().baseUrl)
         return built.item;
     V2Item *area = fresh();
-    built = {area, items, box, page};
+    built = {area, items, box, page, host().baseUrl};
     qreal y = 0;
     for (const int first : cache->pages.groups.value(page)) {
         const qreal height = cache->pages.heights.value(first / cols);

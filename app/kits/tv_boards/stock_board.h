@@ -99,6 +99,8 @@ private:
         std::shared_ptr<const QList<kjson::Object>> rows;
         QSizeF box;
         int page = -1;
+        /// The workspace its pictures come from.
+        QString baseUrl;
     };
 
     KTimer *m_timer;
