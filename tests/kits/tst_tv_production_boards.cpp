@@ -439,6 +439,40 @@ private Q_SLOTS:
         QCOMPARE(cells.size(), 1);
     }
 
+    void stockRebuildPlacesWhatItBuilt()
+    {
+        auto *board = make<StockBoard>(
+            stockMap(stockRows(9, "Mov "), stockRows(5, "Alerta "), stockRows(1, "Compra "), {}));
+        const auto one = [&](const QString &name) {
+            const QList<V2Item *> found = itemsOf<V2Item>(board, name);
+            return found.size() == 1 ? found.first() : nullptr;
+        };
+        V2Item *movements = one("list-movements");
+        V2Item *purchases = one("list-purchases");
+        V2Item *spot = one("spot-row");
+        QVERIFY(movements && purchases && spot);
+        const int rows = itemsOf<tvb::EdgeBox>(board).size();
+        // The same map: the same lists and spotlight row, placed again, nothing left over.
+        board->setContext(TvBoardContext{board->dataObject(), board->host()});
+        board->flush();
+        QCOMPARE(one("list-movements"), movements);
+        QCOMPARE(one("spot-row"), spot);
+        QCOMPARE(itemsOf<tvb::EdgeBox>(board).size(), rows);
+        QCOMPARE(one("list-movements")->topLevelItem(), board->frame()->root());
+        // A page turn builds the turned lists; the purchases' only page stays.
+        pass(board, 12000ms);
+        QVERIFY(one("list-movements") != movements);
+        QCOMPARE(one("list-purchases"), purchases);
+        QCOMPARE(textsUnder(one("list-movements")).contains("Mov 5"), true);
+        // Another workspace: its pictures come from there, so everything is built anew.
+        board->setContext(TvBoardContext{board->dataObject(),
+                                         BoardHost{QStringLiteral("https://b.test"), false}});
+        board->flush();
+        QVERIFY(one("list-purchases") != purchases);
+        QVERIFY(one("spot-row") != spot);
+        QCOMPARE(itemsOf<tvb::EdgeBox>(board).size(), rows);
+    }
+
     void stockPagingAndTheLatestMovement()
     {
         kjson::Array movements = withIds(stockRows(9, "Mov "), "a");

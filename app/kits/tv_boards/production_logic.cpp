@@ -3,7 +3,9 @@
 #include "kits/tv_boards/groups_logic.h"
 #include "kits/tv_boards/pieces.h"
 
+#include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -460,6 +462,32 @@ tvb::Style tvp::stockMeta()
     return bc(500, 14, QColor(0x64, 0x74, 0x8B), 1.25);
 }
 
+namespace {
+
+/// The lines (1 or 2) a name takes at a width, as `Txt` wraps it in two lines: one when it fits
+/// on a line, else two when the wrap leaves a second line. Counts without cutting the last line.
+int nameLines(const QString &text, const QFont &font, qreal width)
+{
+    if (text.isEmpty() || !(width > 0) ||
+        QFontMetricsF(font).horizontalAdvance(text) <= width + 0.01)
+        return 1;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    QTextLine first = layout.createLine();
+    if (first.isValid()) {
+        first.setLineWidth(std::max<qreal>(width, 1));
+        lines = layout.createLine().isValid() ? 2 : 1;
+    }
+    layout.endLayout();
+    return std::max(lines, 1);
+}
+
+} // namespace
+
 qreal tvp::rowHeight(Panel panel, const kjson::Object &row, qreal width)
 {
     const bool person = !tvb::s(kjson::at(row, "person")).isEmpty();
@@ -467,8 +495,8 @@ qreal tvp::rowHeight(Panel panel, const kjson::Object &row, qreal width)
     const qreal side = std::min<qreal>(0.38 * width, 130);
     const qreal nameWidth = width - 89 - side;
     ++tpg::g_measures;
-    const int lines =
-        tvb::groups::lineCount(tvb::s(kjson::at(row, "name")), stockTitle(), nameWidth);
+    const QFont font = tvb::font(stockTitle());
+    const int lines = nameLines(tvb::s(kjson::at(row, "name")), font, nameWidth);
     const qreal extra = meta == 1 ? 23 : panel == Panel::Movements ? 43.5 : 45.5;
     return std::max<qreal>(80, std::max<qreal>(52, 20.4 * lines + 5 + extra) + 18);
 }

@@ -5,6 +5,7 @@
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -61,12 +62,29 @@ StockBoard::StockBoard(const TvBoardContext &context, QWidget *parent)
     m_state.latest = latestId();
     m_timer->setInterval(std::chrono::milliseconds(m_pageMs));
     connect(m_timer, &KTimer::timeout, this, &StockBoard::turn);
+    frame()->setBeforeClear([this] { keepBuilt(); });
     begin();
 }
 
 StockBoard::~StockBoard()
 {
     m_timer->stop();
+    delete m_keeper.data();
+}
+
+void StockBoard::keepBuilt()
+{
+    if (!m_keeper) {
+        auto *keeper = new V2Item;
+        keeper->setVisible(false);
+        keeper->setObjectName(QStringLiteral("stock-kept"));
+        frame()->scene()->addItem(keeper);
+        m_keeper = keeper;
+    }
+    for (Built *built : {&m_lists[0], &m_lists[1], &m_lists[2], &m_lists[3], &m_spot}) {
+        if (built->item)
+            built->item->setParentItem(m_keeper);
+    }
 }
 
 void StockBoard::runningChanged(bool running)
@@ -103,14 +121,17 @@ QList<qreal> StockBoard::lineHeights(Panel panel) const
     return layout ? layout->pages.heights : QList<qreal>();
 }
 
-kjson::Object StockBoard::x() const
+const kjson::Object &StockBoard::x() const
 {
-    return tvb::map(kjson::at(data(), "data"));
+    static const kjson::Object none;
+    const kjson::Object *inner = kjson::obj(kjson::at(data(), "data"));
+    return inner ? *inner : none;
 }
 
 QString StockBoard::t(const QString &key) const
 {
-    return tvb::s(kjson::at(tvb::map(kjson::at(x(), "copy")), key.toStdString()));
+    const kjson::Object *copy = kjson::obj(kjson::at(x(), "copy"));
+    return copy ? tvb::s(kjson::at(*copy, key.toStdString())) : QString();
 }
 
 QString StockBoard::lang() const
@@ -120,8 +141,20 @@ QString StockBoard::lang() const
 
 QString StockBoard::latestId() const
 {
-    const QList<kjson::Object> movements = tvb::maps(kjson::at(x(), "movements"));
-    return movements.isEmpty() ? QString() : tvb::s(kjson::at(movements.first(), "event_id"));
+    const kjson::Object *first = firstMovement();
+    return first ? tvb::s(kjson::at(*first, "event_id")) : QString();
+}
+
+const kjson::Object *StockBoard::firstMovement() const
+{
+    const kjson::Array *movements = kjson::arr(kjson::at(x(), "movements"));
+    if (!movements)
+        return nullptr;
+    for (const kjson::Value &value : *movements) {
+        if (const kjson::Object *object = kjson::obj(&value))
+            return object;
+    }
+    return nullptr;
 }
 
 QString StockBoard::num(const kjson::Value *value) const
@@ -152,6 +185,15 @@ std::shared_ptr<const QList<kjson::Object>> StockBoard::rows(Panel panel)
 
 void StockBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
 {
+    // What was kept and not placed again goes with the old content.
+    const auto dropUnplaced = qScopeGuard([this] {
+        for (Built *built : {&m_lists[0], &m_lists[1], &m_lists[2], &m_lists[3], &m_spot}) {
+            if (built->item && built->item->parentItem() == m_keeper.data()) {
+                delete built->item.data();
+                *built = {};
+            }
+        }
+    });
     const qreal width = metrics.w;
     const qreal height = metrics.h;
     if (!(width > 0) || !(height > 0))
@@ -234,7 +276,9 @@ V2Item *StockBoard::header(qreal width)
 V2Item *StockBoard::kpis(qreal width)
 {
     V2Item *band = tvp::holder({width, 70});
-    const kjson::Object kpi = tvb::map(kjson::at(x(), "kpi"));
+    static const kjson::Object none;
+    const kjson::Object *kpiObject = kjson::obj(kjson::at(x(), "kpi"));
+    const kjson::Object &kpi = kpiObject ? *kpiObject : none;
     const struct {
         const char *value;
         const char *caption;
@@ -321,17 +365,16 @@ V2Item *StockBoard::board(QSizeF size)
     };
 
     // Movements: the spotlight of the latest, then the others.
-    const QList<kjson::Object> movements = tvb::maps(kjson::at(x(), "movements"));
+    const kjson::Object *latest = firstMovement();
     const qreal mw = 1.15 * u;
     qreal spotRow = 0;
-    if (!movements.isEmpty()) {
+    if (latest) {
         const qreal spotWidth = mw - 48;
         // Takes the rows of this map (and empties the caches of another) first.
         const auto taken = rows(Panel::Movements);
         Q_UNUSED(taken);
         if (!m_state.spotCache || m_state.spotCache->first != spotWidth)
-            m_state.spotCache =
-                std::make_pair(spotWidth, tvp::spotRowHeight(movements.first(), spotWidth));
+            m_state.spotCache = std::make_pair(spotWidth, tvp::spotRowHeight(*latest, spotWidth));
         spotRow = m_state.spotCache->second;
     }
     m_spotBox = std::max<qreal>(115, 42.8 + spotRow + 1);
@@ -352,7 +395,7 @@ V2Item *StockBoard::board(QSizeF size)
             V2Box::Gradient{QColor(0xEA, 0xF8, 0xF5), QColor(0xDD, 0xF1, 0xEE), {-1, -1}, {1, 1}};
         spot->setObjectName(QStringLiteral("spotlight"));
         tvp::place(spot, panel, 13, y, mw - 26, m_spotBox);
-        if (movements.isEmpty()) {
+        if (!latest) {
             auto *empty = new tvb::Txt(t(QStringLiteral("empty")), tvp::bc(500, 20, tsb::kEmpty), 2,
                                        Qt::AlignHCenter);
             empty->setObjectName(QStringLiteral("empty"));
@@ -362,9 +405,18 @@ V2Item *StockBoard::board(QSizeF size)
             auto *caption = new tvb::Line(t(QStringLiteral("spotlight")).toUpper(),
                                           tvp::bc(700, 14, tsb::kTeal, 1.2, 1.1));
             tvp::place(caption, spot, 11, 11, mw - 48);
-            V2Item *spotItem =
-                row(Panel::Movements, movements.first(), {mw - 48, spotRow}, 60, true);
-            spotItem->setObjectName(QStringLiteral("spot-row"));
+            const auto source = rows(Panel::Movements);
+            const QSizeF spotSize(mw - 48, spotRow);
+            if (!m_spot.item || m_spot.rows != source || m_spot.box != spotSize ||
+                m_spot.baseUrl != host().baseUrl) {
+                delete m_spot.item.data();
+                m_spot.item = row(Panel::Movements, *latest, spotSize, 60, true);
+                m_spot.item->setObjectName(QStringLiteral("spot-row"));
+                m_spot.rows = source;
+                m_spot.box = spotSize;
+                m_spot.baseUrl = host().baseUrl;
+            }
+            V2Item *spotItem = m_spot.item;
             tvp::place(spotItem, spot, 11, 11 + caption->size().height() + 4, mw - 48, spotRow);
         }
         y += m_spotBox + 12;
@@ -384,7 +436,9 @@ V2Item *StockBoard::board(QSizeF size)
         V2Box *panel = card(QStringLiteral("panel-purchases"), bx + u + 10, 0, u, T);
         tvp::place(panelHead(t(QStringLiteral("pipeline")), Panel::Purchases, u - 26), panel, 13,
                    13, u - 26, 27);
-        const kjson::Object stages = tvb::map(kjson::at(x(), "stages"));
+        static const kjson::Object none;
+        const kjson::Object *stagesObject = kjson::obj(kjson::at(x(), "stages"));
+        const kjson::Object &stages = stagesObject ? *stagesObject : none;
         const qreal each = (u - 26 - 10) / 3;
         const struct {
             const char *caption;
@@ -453,10 +507,17 @@ V2Item *StockBoard::panelHead(const QString &title, Panel panel, qreal width, bo
 V2Item *StockBoard::list(Panel panel, QSizeF box, int cols)
 {
     const int p = int(panel);
-    V2Item *area = tvp::holder({box.width(), std::max<qreal>(0, box.height())});
-    area->setObjectName(QStringLiteral("list-") + QLatin1String(tsb::kPanelKeys[p]));
     const std::shared_ptr<const QList<kjson::Object>> items = rows(panel);
+    Built &built = m_lists[p];
+    const auto fresh = [&] {
+        delete built.item.data();
+        built = {};
+        V2Item *area = tvp::holder({box.width(), std::max<qreal>(0, box.height())});
+        area->setObjectName(QStringLiteral("list-") + QLatin1String(tsb::kPanelKeys[p]));
+        return area;
+    };
     if (items->isEmpty()) {
+        V2Item *area = fresh();
         m_state.pageCount[p] = 1;
         m_state.countText[p] = QStringLiteral("0");
         m_state.layoutCache[p].reset();
@@ -487,6 +548,12 @@ V2Item *StockBoard::list(Panel panel, QSizeF box, int cols)
     m_state.countText[p] = QString::number(page + 1) + QStringLiteral(" / ") +
                            QString::number(m_state.pageCount[p]) + QStringLiteral(" · ") +
                            tvp::stockNum(double(items->size()), lang());
+    // The same rows' page in the same box: the list built last time.
+    if (built.item && built.rows == items && built.box == box && built.page == page &&
+        built.baseUrl == host().baseUrl)
+        return built.item;
+    V2Item *area = fresh();
+    built = {area, items, box, page, host().baseUrl};
     qreal y = 0;
     for (const int first : cache->pages.groups.value(page)) {
         const qreal height = cache->pages.heights.value(first / cols);

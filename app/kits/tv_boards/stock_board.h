@@ -3,6 +3,8 @@
 #include "kits/tv_boards/production_logic.h"
 #include "kits/tv_boards/production_parts.h"
 
+#include <QPointer>
+
 #include <array>
 #include <memory>
 
@@ -68,10 +70,12 @@ protected:
 
 private:
     void turn();
-    [[nodiscard]] kjson::Object x() const;
+    [[nodiscard]] const kjson::Object &x() const;
     [[nodiscard]] QString t(const QString &key) const;
     [[nodiscard]] QString lang() const;
     [[nodiscard]] QString latestId() const;
+    /// The latest movement of the map, or nullptr.
+    [[nodiscard]] const kjson::Object *firstMovement() const;
     [[nodiscard]] QString num(const kjson::Value *value) const;
     [[nodiscard]] std::shared_ptr<const QList<kjson::Object>> rows(Panel panel);
 
@@ -84,9 +88,26 @@ private:
     V2Item *row(Panel panel, const kjson::Object &row, QSizeF size, qreal photo = 52,
                 bool spot = false);
     V2Item *photo(const QString &path, qreal size);
+    /// Takes the lists and the spotlight row of the last build out of the root before the
+    /// frame clears it, so that a build of the same map and pages places them again.
+    void keepBuilt();
     V2Item *badge(const QString &kind, const std::optional<QString> &label = std::nullopt);
 
+    /// A built list of a panel's page, with what it was built from.
+    struct Built {
+        QPointer<V2Item> item;
+        std::shared_ptr<const QList<kjson::Object>> rows;
+        QSizeF box;
+        int page = -1;
+        /// The workspace its pictures come from.
+        QString baseUrl;
+    };
+
     KTimer *m_timer;
+    std::array<Built, 4> m_lists{};
+    /// The spotlight row, built from `rows` (the movements) at `box`.
+    Built m_spot{};
+    QPointer<V2Item> m_keeper;
     qint64 m_pageMs;
     _StockBoardState m_state;
     qreal m_spotBox = 0;
