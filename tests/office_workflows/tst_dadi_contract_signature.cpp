@@ -1,15 +1,22 @@
 #include "screen_test_env.h"
 
+#include "handlers/auth.h"
+#include "sample_server.h"
+
 #include "dadi/dadi_print_dialog.h"
 #include "screens/office_workflows/dadi_contract_signature_screen.h"
 #include "screens/office_workflows/office_workflows.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QEventLoop>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTest>
 
@@ -42,6 +49,22 @@ const char *const kRefused = R"({"ok":false,"error":"Já assinado"})";
 const char *const kInvalid = R"({"ok":false,"message":"Assinatura inválida"})";
 const char *const kNoSigning = R"(, "can_sign": false)";
 const char *const kDown = R"({"error":"db down"})";
+
+/// One exchange with the sample server: the answer's body.
+QByteArray exchange(const QString &origin, const QString &pathAndQuery, const QByteArray &body = {})
+{
+    QNetworkAccessManager http;
+    QNetworkRequest request(QUrl(origin + pathAndQuery));
+    request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply *reply = body.isEmpty() ? http.get(request) : http.post(request, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray answer = reply->readAll();
+    reply->deleteLater();
+    return answer;
+}
 
 } // namespace
 
@@ -285,6 +308,42 @@ private Q_SLOTS:
         screen->reload();
         QVERIFY(kSettle());
         QCOMPARE(requests("GET").size(), 1);
+    }
+
+    void theSampleServerStoresWhatWasSigned()
+    {
+        KSampleServer sample(kSampleDataDir());
+        QVERIFY(sample.listen(0));
+        const QString path = QStringLiteral("/api/mobile/v1/dadi_contract_signature.php");
+        const QByteArray png = kPng(Qt::black, QSize(60, 30));
+        kjson::Object body;
+        body["id"] = 57;
+        body["signer_name"] = "Ana Souza";
+        body["agreed"] = "1";
+        body["signature_data"] = kjson::jstr(QStringLiteral("data:image/png;base64,") +
+                                             QString::fromLatin1(png.toBase64()));
+        const QByteArray posted = kjson::serialize(body);
+
+        // Not a PNG: refused, nothing stored.
+        kjson::Object broken = body;
+        broken["signature_data"] = "data:image/png;base64,AAAA";
+        QVERIFY(QJsonDocument::fromJson(exchange(sample.origin(), path, kjson::serialize(broken)))
+                    .object()
+                    .contains("error"));
+
+        const QJsonObject signed_ =
+            QJsonDocument::fromJson(exchange(sample.origin(), path + "?dadi_lang=en", posted))
+                .object();
+        QVERIFY(signed_.value("signed").toBool());
+        QCOMPARE(signed_.value("signer_name").toString(), QStringLiteral("Ana Souza"));
+        QCOMPARE(
+            signed_.value("content_hash").toString(),
+            QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(exchange(sample.origin(), signed_.value("signature_url").toString()), png);
+        // Signed once: a second signing is refused.
+        QCOMPARE(
+            QJsonDocument::fromJson(exchange(sample.origin(), path, posted)).object().value("ok"),
+            QJsonValue(false));
     }
 };
 

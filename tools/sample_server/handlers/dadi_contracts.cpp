@@ -423,6 +423,13 @@ QJsonObject storedSignature(KSampleServer &server, int id)
         {"png", QString::fromLatin1(png.toBase64())}};
 }
 
+/// The language the floor module asks in (`dadi_lang`), else the client's own.
+KSampleLang contractLang(const KLocalHttpRequest &request)
+{
+    const QString dadi = request.queryValue(QStringLiteral("dadi_lang"));
+    return dadi.isEmpty() ? kSampleLangOf(request) : kSampleLangOf(dadi);
+}
+
 const SampleQuote *quoteById(int id)
 {
     for (const SampleQuote &row : kQuotes)
@@ -521,7 +528,7 @@ void signatureGet(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exc
         kSampleJson(exchange, 404, R"({"ok":false,"error":"Contrato não encontrado"})");
         return;
     }
-    const KSampleLang lang = kSampleLangOf(request.queryValue(QStringLiteral("dadi_lang")));
+    const KSampleLang lang = contractLang(request);
     kSampleJson(exchange, 200,
                 QJsonDocument(contractPage(server, lang, *row)).toJson(QJsonDocument::Compact));
 }
@@ -541,7 +548,7 @@ void signaturePost(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> ex
         kSampleJson(exchange, 200, R"({"ok":false,"error":"Contrato não encontrado"})");
         return;
     }
-    const KSampleLang lang = kSampleLangOf(request.queryValue(QStringLiteral("dadi_lang")));
+    const KSampleLang lang = contractLang(request);
     if (!contractPage(server, lang, *row).value("can_sign").toBool()) {
         kSampleJson(exchange, 200,
                     R"({"ok":false,"error":"Contrato não está aguardando assinatura"})");
