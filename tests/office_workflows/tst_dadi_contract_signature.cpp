@@ -138,7 +138,12 @@ private Q_SLOTS:
 
     void theDocumentAndItsLoad()
     {
-        DadiContractSignatureScreen *screen = open();
+        // F5 while the page is on its way neither asks again nor loses the answer.
+        auto *screen = new DadiContractSignatureScreen(57);
+        m_env->navigator->push(screen);
+        screen->reload();
+        QVERIFY(kWaitFor([screen] { return !screen->loading(); }));
+        QVERIFY(kSettle());
         QCOMPARE(requests("GET").size(), 1);
         QCOMPARE(requests("GET").first().queryValue("id"), QStringLiteral("57"));
         QVERIFY(!requests("GET").first().queryValue("dadi_lang").isEmpty());

@@ -91,12 +91,14 @@ bool DadiContractSignatureScreen::canConfirm() const
     return formOpen() && m_agreed && !m_signature.isEmpty() && !typedName().trimmed().isEmpty();
 }
 
-QCoro::Task<void> DadiContractSignatureScreen::load(KLoadTicket ticket)
+QCoro::Task<void> DadiContractSignatureScreen::load(KLoadTicket)
 {
     // Loaded once: a reload would throw away the name and the drawing.
     if (m_started)
         co_return;
     m_started = true;
+    // The only load: a reload asked for meanwhile (F5) ends its ticket but must not drop it.
+    QPointer<DadiContractSignatureScreen> guard(this);
     kjson::Object query;
     query["id"] = m_id;
     std::optional<kjson::Object> answer;
@@ -107,7 +109,7 @@ QCoro::Task<void> DadiContractSignatureScreen::load(KLoadTicket ticket)
     } catch (...) {
         failure = dcs::loadFailureText(std::current_exception());
     }
-    if (!ticket)
+    if (!guard)
         co_return;
     m_loading = false;
     if (answer) {
