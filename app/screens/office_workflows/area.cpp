@@ -5,6 +5,7 @@
 #include "nav/nav.h"
 #include "nav/qa_route_args.h"
 #include "nav/screen_registry.h"
+#include "screens/office_workflows/dadi_contract_signature_screen.h"
 #include "screens/office_workflows/dadi_contracts_screen.h"
 #include "screens/office_workflows/dadi_event_detail_screen.h"
 #include "screens/office_workflows/dadi_events_screen.h"
@@ -111,6 +112,23 @@ void area::office_workflows::registerArea(KAreaRegistry &registry)
         values["quote"] = id >= 1 ? kjson::Value(id) : kjson::Value(nullptr);
         return KQaOpen::screen(QStringLiteral("DadiContractsScreen"), std::move(values));
     });
+
+    // The signature page of one contract, opened from the contracts board.
+    registry.addScreen("DadiContractSignatureScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new DadiContractSignatureScreen(kjson::integer(values, "id"));
+                       });
+    // "dadi_contract_signature:<id>" for QA runs.
+    registry.addQaEntry("dadi_contract_signature",
+                        [](const QStringList &parts) -> std::optional<KQaOpen> {
+                            const qint64 id = parts.size() >= 2 ? KQaOpen::number(parts[1]) : 0;
+                            if (id < 1)
+                                return std::nullopt;
+                            kjson::Object values;
+                            values["id"] = id;
+                            return KQaOpen::screen(QStringLiteral("DadiContractSignatureScreen"),
+                                                   std::move(values));
+                        });
 
     // The server-described guided form: its routes, the seam other areas open it through, and
     // "native_form:<form>[:<id>]" for QA runs.

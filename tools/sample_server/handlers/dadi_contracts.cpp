@@ -7,14 +7,24 @@
 //   GET  dadi_contracts.php?action=quote&id=  one whole quote with its items and terms.
 //   POST dadi_contracts.php {"action":"save"|"approve"|"prepare_contract","id","updated_at",…}
 //        a stale `updated_at` is refused; approve and prepare move the quote's state.
+//   GET  dadi_contract_signature.php?id=  a quote's contract: parties, items, clauses, the
+//        company's seal; `action=stamp` and `action=signature&id=` give the images.
+//   POST dadi_contract_signature.php {"id","signer_name","agreed":"1","signature_data"} stores
+//        the PNG and answers the signed page with the SHA-256 of what it stored.
 // The clients are the quote builder's sample clients.
 #include "sample_lang.h"
 #include "sample_server.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimeZone>
 
 namespace dadi_contracts_sample {
 
@@ -333,6 +343,241 @@ void post(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     kSampleJson(exchange, 200, R"({"ok":true})");
 }
 
+// ---- the contract signature page
+
+const QString kSignedKey = QStringLiteral("dadi_contracts.signatures");
+
+const KSampleText kLabels[] = {
+    {"title", "Contrato", "契約書", "Contract"},
+    {"intro", "Leia o contrato, assine no quadro e confirme.",
+     "内容を確認し、枠内に署名してください。", "Read the contract, sign in the box and confirm."},
+    {"first_due", "Primeiro vencimento", "初回支払期日", "First due date"},
+    {"summary", "Resumo", "概要", "Summary"},
+    {"terms", "Cláusulas", "契約条項", "Clauses"},
+    {"signed", "Contrato assinado", "署名済み", "Contract signed"},
+    {"date", "Assinado em", "署名日時", "Signed at"},
+    {"print", "Imprimir", "印刷", "Print"},
+    {"name", "Nome de quem assina", "署名者氏名", "Signer's name"},
+    {"draw", "Assine aqui", "ここに署名", "Sign here"},
+    {"agree", "Li e concordo com o contrato.", "契約内容に同意します。",
+     "I have read and agree to the contract."},
+    {"confirm", "Assinar contrato", "署名する", "Sign contract"},
+    {"sign", "Assinar o contrato?", "契約に署名しますか?", "Sign the contract?"},
+};
+
+/// The company's seal: a red ring with 印 inside.
+QByteArray stampPng()
+{
+    QImage image(160, 160, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(200, 30, 30), 8));
+    painter.drawEllipse(QRectF(8, 8, 144, 144));
+    QFont font = painter.font();
+    font.setPixelSize(72);
+    painter.setFont(font);
+    painter.drawText(QRectF(0, 0, 160, 160), Qt::AlignCenter, QStringLiteral("印"));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+/// The signature on the contract signed before the server started: a pen stroke.
+QByteArray seededSignaturePng()
+{
+    QImage image(480, 150, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(20, 30, 60), 3, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath path(QPointF(30, 100));
+    path.cubicTo(80, 10, 120, 140, 170, 70);
+    path.cubicTo(210, 20, 240, 120, 290, 80);
+    path.cubicTo(330, 50, 380, 110, 450, 60);
+    painter.drawPath(path);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+/// The stored signature of a contract: the signing's record, or the one signed beforehand.
+QJsonObject storedSignature(KSampleServer &server, int id)
+{
+    const QJsonObject stored =
+        server.state().value(kSignedKey).toJsonObject().value(QString::number(id)).toObject();
+    if (!stored.isEmpty() || id != 59)
+        return stored;
+    const QByteArray png = seededSignaturePng();
+    return QJsonObject{
+        {"signer_name", QStringLiteral("Paula Reis")},
+        {"signed_at", QStringLiteral("2026-12-10 14:22:05")},
+        {"content_hash",
+         QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex())},
+        {"png", QString::fromLatin1(png.toBase64())}};
+}
+
+/// The language the floor module asks in (`dadi_lang`), else the client's own.
+KSampleLang contractLang(const KLocalHttpRequest &request)
+{
+    const QString dadi = request.queryValue(QStringLiteral("dadi_lang"));
+    return dadi.isEmpty() ? kSampleLangOf(request) : kSampleLangOf(dadi);
+}
+
+const SampleQuote *quoteById(int id)
+{
+    for (const SampleQuote &row : kQuotes)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+/// The contract page of a quote, signed when a signature is stored for it.
+QJsonObject contractPage(KSampleServer &server, KSampleLang lang, const SampleQuote &row)
+{
+    const auto t = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
+    const QJsonObject quote = quoteOf(server, lang, row, true);
+    const QString state = quote.value("workflow_state").toString();
+    QJsonArray items;
+    for (const QJsonValue &item : quote.value("items").toArray())
+        items << item;
+    QJsonObject page{
+        {"labels", kSampleTexts(lang, kLabels)},
+        {"company", QStringLiteral("Brisel Indústria Ltda.")},
+        {"company_department", row.department == std::string_view("dx")
+                                   ? t("Departamento DX", "DX推進部", "DX department")
+                                   : t("Comercial", "営業部", "Sales")},
+        {"client", QString::fromUtf8(row.company)},
+        {"title",
+         quote.value("code").toString() + QStringLiteral(" · ") + quote.value("title").toString()},
+        {"term_summary",
+         row.months > 0
+             ? t("Vigência de %1 meses", "契約期間 %1か月", "Term of %1 months").arg(row.months)
+             : t("Entrega em %1 dias", "納期 %1日", "Delivery in %1 days").arg(row.days)},
+        {"billing_summary", row.months > 0 ? t("Cobrança mensal", "月額請求", "Billed monthly")
+                                           : t("Cobrança única na entrega", "納品時一括請求",
+                                               "One invoice on delivery")},
+        {"first_due", QStringLiteral("2027-01-31")},
+        {"gross", quote.value("gross_total")},
+        {"items", items},
+        {"clauses",
+         QJsonArray{
+             QJsonObject{{"title", t("1. Objeto", "第1条(目的)", "1. Scope")},
+                         {"body", quote.value("description").toString()}},
+             QJsonObject{{"title", t("2. Pagamento", "第2条(支払)", "2. Payment")},
+                         {"body", quote.value("contract_terms").toString()}},
+             QJsonObject{
+                 {"title", t("3. Confidencialidade", "第3条(秘密保持)", "3. Confidentiality")},
+                 {"body", t("As partes mantêm em sigilo as informações trocadas.",
+                            "両当事者は取得した情報を秘密として扱う。",
+                            "Both parties keep the exchanged information confidential.")}},
+         }},
+        {"company_representative", QStringLiteral("Ricardo Tanaka")},
+        {"company_stamp",
+         QStringLiteral("/api/mobile/v1/dadi_contract_signature.php?action=stamp")},
+        {"signer_name", row.id == 57 ? QStringLiteral("Ana Souza") : QString()},
+        {"can_sign", state == u"approved" || state == u"pending_signature"},
+    };
+    if (row.id == 58)
+        page["special_terms"] =
+            t("Obra aos sábados somente com aviso de 7 dias.", "土曜日の作業は7日前の通知が必要。",
+              "Saturday work only with 7 days' notice.");
+    const QJsonObject stored = storedSignature(server, row.id);
+    if (!stored.isEmpty()) {
+        page["signed"] = true;
+        page["can_sign"] = false;
+        page["signer_name"] = stored.value("signer_name");
+        page["signed_at"] = stored.value("signed_at");
+        page["content_hash"] = stored.value("content_hash");
+        page["signature_url"] =
+            QStringLiteral("/api/mobile/v1/dadi_contract_signature.php?action=signature&id=") +
+            QString::number(row.id);
+    }
+    return page;
+}
+
+void signatureGet(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const QString action = request.queryValue(QStringLiteral("action"));
+    const int id = request.queryValue(QStringLiteral("id")).toInt();
+    if (action == u"stamp") {
+        exchange->respond(200, {{"Content-Type", "image/png"}}, stampPng());
+        return;
+    }
+    if (action == u"signature") {
+        const QJsonObject stored = storedSignature(server, id);
+        const QByteArray png = QByteArray::fromBase64(stored.value("png").toString().toLatin1());
+        if (png.isEmpty()) {
+            kSampleJson(exchange, 404, R"({"ok":false,"error":"Assinatura não encontrada"})");
+            return;
+        }
+        exchange->respond(200, {{"Content-Type", "image/png"}}, png);
+        return;
+    }
+    const SampleQuote *row = quoteById(id);
+    if (!row) {
+        kSampleJson(exchange, 404, R"({"ok":false,"error":"Contrato não encontrado"})");
+        return;
+    }
+    const KSampleLang lang = contractLang(request);
+    kSampleJson(exchange, 200,
+                QJsonDocument(contractPage(server, lang, *row)).toJson(QJsonDocument::Compact));
+}
+
+void signaturePost(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const SampleQuote *row = quoteById(body.value("id").toInt());
+    const QString name = body.value("signer_name").toString().trimmed();
+    const QString data = body.value("signature_data").toString();
+    const QString prefix = QStringLiteral("data:image/png;base64,");
+    const QByteArray png = data.startsWith(prefix)
+                               ? QByteArray::fromBase64(data.mid(prefix.size()).toLatin1())
+                               : QByteArray();
+    if (!row) {
+        kSampleJson(exchange, 200, R"({"ok":false,"error":"Contrato não encontrado"})");
+        return;
+    }
+    const KSampleLang lang = contractLang(request);
+    if (!contractPage(server, lang, *row).value("can_sign").toBool()) {
+        kSampleJson(exchange, 200,
+                    R"({"ok":false,"error":"Contrato não está aguardando assinatura"})");
+        return;
+    }
+    if (name.isEmpty() || body.value("agreed").toString() != u"1" ||
+        QImage::fromData(png, "PNG").isNull()) {
+        kSampleJson(exchange, 200, R"({"ok":false,"error":"Assinatura inválida"})");
+        return;
+    }
+    QJsonObject all = server.state().value(kSignedKey).toJsonObject();
+    all[QString::number(row->id)] = QJsonObject{
+        {"signer_name", name},
+        {"signed_at", QDateTime::currentDateTimeUtc()
+                          .toTimeZone(QTimeZone(9 * 3600))
+                          .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+        {"content_hash",
+         QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex())},
+        {"png", QString::fromLatin1(png.toBase64())}};
+    server.state().insert(kSignedKey, all);
+    QJsonObject quotes = overrides(server);
+    QJsonObject changed = quotes.value(QString::number(row->id)).toObject();
+    changed["workflow_state"] = "signed";
+    quotes[QString::number(row->id)] = changed;
+    server.state().insert(kStateKey, quotes);
+    kSampleJson(exchange, 200,
+                QJsonDocument(contractPage(server, lang, *row)).toJson(QJsonDocument::Compact));
+}
+
 } // namespace dadi_contracts_sample
 
 namespace {
@@ -340,4 +585,8 @@ const KSampleRoute kDadiContractsGet("GET", "/api/mobile/v1/dadi_contracts.php",
                                      dadi_contracts_sample::get);
 const KSampleRoute kDadiContractsPost("POST", "/api/mobile/v1/dadi_contracts.php",
                                       dadi_contracts_sample::post);
+const KSampleRoute kDadiContractSignatureGet("GET", "/api/mobile/v1/dadi_contract_signature.php",
+                                             dadi_contracts_sample::signatureGet);
+const KSampleRoute kDadiContractSignaturePost("POST", "/api/mobile/v1/dadi_contract_signature.php",
+                                              dadi_contracts_sample::signaturePost);
 } // namespace

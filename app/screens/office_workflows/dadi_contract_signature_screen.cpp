@@ -1,0 +1,359 @@
+#include "screens/office_workflows/dadi_contract_signature_screen.h"
+
+#include "core/api_error.h"
+#include "core/detach.h"
+#include "dadi/dadi.h"
+#include "screens/office_workflows/office_workflows.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dadi_contract_signature {
+
+const QString kEndpoint = QStringLiteral("dadi_contract_signature");
+
+KKitLabel *text(const QString &value, double size, QFont::Weight weight, const QColor &color,
+                const QString &name = {})
+{
+    auto *label = new KKitLabel(value, size, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+QFrame *divider()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    return line;
+}
+
+/// The text of a failed load: an API error's text form, else the exception's own words.
+QString loadFailureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const KApiError &apiError) {
+        return apiError.toString();
+    } catch (const std::exception &other) {
+        return QString::fromUtf8(other.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+/// True only for the JSON literal false.
+bool isFalse(const kjson::Value *value)
+{
+    return value && value->is_bool() && !value->get_bool();
+}
+
+} // namespace dadi_contract_signature
+
+namespace dcs = dadi_contract_signature;
+
+DadiContractSignatureScreen::DadiContractSignatureScreen(qint64 id, QWidget *parent)
+    : KScreen(parent), m_id(id)
+{
+    setObjectName(QStringLiteral("DadiContractSignatureScreen"));
+    m_frame = kScreenFrame(this, QStringLiteral("dadi-contract-signature"));
+    m_frame.showLoading();
+}
+
+QString DadiContractSignatureScreen::l(const char *key) const
+{
+    return workflow::ws(workflow::wm(kjson::at(m_page, "labels")), key);
+}
+
+QString DadiContractSignatureScreen::typedName() const
+{
+    return m_nameInput ? m_nameInput->text() : m_name;
+}
+
+bool DadiContractSignatureScreen::formOpen() const
+{
+    return !m_busy && !dcs::isFalse(kjson::at(m_page, "can_sign"));
+}
+
+bool DadiContractSignatureScreen::canConfirm() const
+{
+    return formOpen() && m_agreed && !m_signature.isEmpty() && !typedName().trimmed().isEmpty();
+}
+
+QCoro::Task<void> DadiContractSignatureScreen::load(KLoadTicket)
+{
+    // Loaded once: a reload would throw away the name and the drawing.
+    if (m_started)
+        co_return;
+    m_started = true;
+    // The only load: a reload asked for meanwhile (F5) ends its ticket but must not drop it.
+    QPointer<DadiContractSignatureScreen> guard(this);
+    kjson::Object query;
+    query["id"] = m_id;
+    std::optional<kjson::Object> answer;
+    QString failure;
+    try {
+        QCoro::Task<kjson::Object> request = DadiNextApi::get(dcs::kEndpoint, std::move(query));
+        answer = co_await std::move(request);
+    } catch (...) {
+        failure = dcs::loadFailureText(std::current_exception());
+    }
+    if (!guard)
+        co_return;
+    m_loading = false;
+    if (answer) {
+        m_page = std::move(*answer);
+        m_name = workflow::ws(m_page, "signer_name");
+    } else {
+        m_error = failure;
+    }
+    render();
+}
+
+QCoro::Task<void> DadiContractSignatureScreen::sign()
+{
+    const QString name = typedName().trimmed();
+    if (!canConfirm())
+        co_return;
+    QPointer<DadiContractSignatureScreen> guard(this);
+    QCoro::Task<bool> asking =
+        workflowConfirm(this, l("confirm"), l("agree") + QLatin1Char('\n') + name, l("sign"));
+    const bool confirmed = co_await std::move(asking);
+    if (!guard || !confirmed || m_busy)
+        co_return;
+    // The form closes in place, so the drawing stays for another try after a failure.
+    m_busy = true;
+    refreshForm();
+    kjson::Object body;
+    body["id"] = m_id;
+    body["signer_name"] = kjson::jstr(name);
+    body["agreed"] = "1";
+    body["signature_data"] = kjson::jstr(m_signature);
+    std::optional<kjson::Object> answer;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<kjson::Object> posting = DadiNextApi::post(dcs::kEndpoint, std::move(body));
+        answer = co_await std::move(posting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    m_busy = false;
+    if (failure) {
+        workflowError(this, failure);
+        refreshForm();
+    } else if (dcs::isFalse(kjson::at(*answer, "ok"))) {
+        // A refusal is not the signed page: the contract and the input stay for another try.
+        const QString reason = workflow::ws(*answer, "error");
+        workflowError(this, reason.isEmpty() ? workflow::ws(*answer, "message") : reason);
+        refreshForm();
+    } else {
+        m_page = std::move(*answer);
+        render();
+    }
+}
+
+QCoro::Task<void> DadiContractSignatureScreen::print()
+{
+    QCoro::Task<bool> printing =
+        DadiPrint::dialog(this, QStringLiteral("dx_contract"),
+                          DadiPairs{{QStringLiteral("id"), QString::number(m_id)}},
+                          QStringLiteral("CT-") + QString::number(m_id));
+    [[maybe_unused]] const bool printed = co_await std::move(printing);
+}
+
+// ---- the page
+
+void DadiContractSignatureScreen::render()
+{
+    m_frame.bar->setTitle(l("title"));
+    if (m_loading) {
+        m_frame.showLoading();
+        return;
+    }
+    auto *body = new WorkflowBody;
+    if (!m_error.isEmpty()) {
+        auto *card = new WorkflowCard(dcs::text(m_error, 14, QFont::Normal, KRole::kDanger,
+                                                QStringLiteral("dadi-contract-signature-error")));
+        body->addChild(card);
+        m_frame.showContent(body);
+        return;
+    }
+    auto *hero = new WorkflowHero(l("title"), l("intro"));
+    hero->setObjectName(QStringLiteral("dadi-contract-signature-hero"));
+    body->addChild(hero);
+    body->addChild(documentCard());
+    m_frame.showContent(body);
+}
+
+QWidget *DadiContractSignatureScreen::documentCard()
+{
+    using workflow::ws;
+    auto *card = new WorkflowCard;
+    card->setObjectName(QStringLiteral("dadi-contract-signature-document"));
+    QVBoxLayout *column = card->column();
+    const auto add = [column](QWidget *widget) { column->addWidget(widget); };
+    const QString company = ws(m_page, "company");
+    add(dcs::text(company, 22, QFont::ExtraBold, KRole::kText,
+                  QStringLiteral("dadi-contract-company")));
+    add(dcs::text(ws(m_page, "company_department"), 14, QFont::Normal, KRole::kTextMuted));
+    add(dcs::text(QStringLiteral("甲 · ") + company, 14, QFont::Normal, KRole::kTextBody,
+                  QStringLiteral("dadi-contract-party-a")));
+    add(dcs::text(QStringLiteral("乙 · ") + ws(m_page, "client"), 14, QFont::Normal,
+                  KRole::kTextBody, QStringLiteral("dadi-contract-party-b")));
+    add(dcs::divider());
+    add(dcs::text(ws(m_page, "title"), 20, QFont::Bold, KRole::kText,
+                  QStringLiteral("dadi-contract-title")));
+    add(dcs::text(ws(m_page, "term_summary"), 14, QFont::Normal, KRole::kTextBody));
+    add(dcs::text(ws(m_page, "billing_summary"), 14, QFont::Normal, KRole::kTextBody));
+    add(dcs::text(l("first_due") + QStringLiteral(": ") + ws(m_page, "first_due"), 14,
+                  QFont::Normal, KRole::kTextBody));
+    add(dcs::text(workflow::money(kjson::at(m_page, "gross")), 26, QFont::ExtraBold, KRole::kText,
+                  QStringLiteral("dadi-contract-gross")));
+    add(dcs::divider());
+    add(dcs::text(l("summary"), 20, QFont::Bold, KRole::kText));
+    int row = 0;
+    for (const kjson::Object &item : workflow::wl(kjson::at(m_page, "items"))) {
+        const QString name = QStringLiteral("dadi-contract-item-") + QString::number(row++);
+        add(dcs::text(ws(item, "label"), 15, QFont::DemiBold, KRole::kText, name));
+        const kjson::Value rounded(std::round(workflow::wn(kjson::at(item, "unit_price"))));
+        add(dcs::text(ws(item, "qty") + QStringLiteral(" × ") + workflow::money(&rounded), 14,
+                      QFont::Normal, KRole::kTextMuted, name + QStringLiteral("-amount")));
+    }
+    add(dcs::divider());
+    add(dcs::text(l("terms"), 20, QFont::Bold, KRole::kText));
+    bool first = true;
+    for (const kjson::Object &clause : workflow::wl(kjson::at(m_page, "clauses"))) {
+        if (!first)
+            column->addSpacing(18);
+        first = false;
+        add(dcs::text(ws(clause, "title"), 18, QFont::Bold, KRole::kText));
+        column->addSpacing(8);
+        add(dcs::text(ws(clause, "body"), 14, QFont::Normal, KRole::kTextBody));
+    }
+    const QString special = ws(m_page, "special_terms");
+    if (!special.isEmpty()) {
+        QFrame *line = dcs::divider();
+        line->setObjectName(QStringLiteral("dadi-contract-special-divider"));
+        add(line);
+        add(dcs::text(special, 14, QFont::Normal, KRole::kTextBody,
+                      QStringLiteral("dadi-contract-special")));
+    }
+    add(dcs::divider());
+    add(dcs::text(ws(m_page, "company_representative") + QStringLiteral(" · 印"), 14, QFont::Normal,
+                  KRole::kTextBody));
+    const QString stamp = ws(m_page, "company_stamp");
+    if (!stamp.isEmpty()) {
+        auto *image = new WorkflowImage(stamp, 80);
+        image->setObjectName(QStringLiteral("dadi-contract-stamp"));
+        add(image);
+    }
+    if (kjson::isTrue(kjson::at(m_page, "signed")))
+        addSignedPart(column);
+    else
+        addSigningForm(column);
+    return card;
+}
+
+void DadiContractSignatureScreen::addSignedPart(QVBoxLayout *column)
+{
+    using workflow::ws;
+    const QString url = ws(m_page, "signature_url");
+    if (!url.isEmpty()) {
+        auto *image = new WorkflowImage(url, 150);
+        image->setObjectName(QStringLiteral("dadi-contract-signature-image"));
+        column->addWidget(image);
+    }
+    column->addWidget(dcs::text(l("signed"), 15, QFont::Bold, KRole::kSuccessStrong,
+                                QStringLiteral("dadi-contract-signed")));
+    column->addWidget(dcs::text(ws(m_page, "signer_name"), 14, QFont::Normal, KRole::kTextBody,
+                                QStringLiteral("dadi-contract-signer")));
+    column->addWidget(dcs::text(
+        l("date") + QStringLiteral(": ") + ws(m_page, "signed_at") + QStringLiteral(" JST"), 14,
+        QFont::Normal, KRole::kTextBody, QStringLiteral("dadi-contract-signed-at")));
+    KKitLabel *hash =
+        dcs::text(QStringLiteral("SHA-256: ") + ws(m_page, "content_hash"), 13, QFont::Normal,
+                  KRole::kTextMuted, QStringLiteral("dadi-contract-hash"));
+    hash->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(hash);
+    auto *print =
+        new QPushButton(KIcons::named(QStringLiteral("print"), KRole::kAccent), l("print"));
+    print->setObjectName(QStringLiteral("dadi-contract-print"));
+    print->setProperty("kind", QStringLiteral("outlined"));
+    connect(print, &QPushButton::clicked, this,
+            [this] { kDetach(this->print(), QStringLiteral("printing a contract")); });
+    column->addWidget(print, 0, Qt::AlignLeft);
+}
+
+void DadiContractSignatureScreen::addSigningForm(QVBoxLayout *column)
+{
+    const bool open = formOpen();
+    auto *label = dcs::text(l("name"), 13, QFont::Medium, KRole::kTextMuted);
+    column->addWidget(label);
+    auto *input = new QLineEdit(m_name);
+    input->setObjectName(QStringLiteral("dadi-contract-name"));
+    input->setAccessibleName(l("name"));
+    input->setEnabled(open);
+    connect(input, &QLineEdit::textChanged, this, [this](const QString &value) {
+        m_name = value;
+        refreshForm();
+    });
+    column->addWidget(input);
+    m_nameInput = input;
+    column->addSpacing(16);
+    // The pad starts blank, so a rebuilt form holds no drawing.
+    m_signature.clear();
+    auto *pad = new NativeSignatureField(
+        l("draw"),
+        [this](const QString &value) {
+            m_signature = value;
+            refreshForm();
+        },
+        open);
+    pad->setObjectName(QStringLiteral("dadi-contract-pad"));
+    column->addWidget(pad);
+    m_pad = pad;
+    auto *check = new QCheckBox(l("agree"));
+    check->setObjectName(QStringLiteral("dadi-contract-agree"));
+    check->setChecked(m_agreed);
+    check->setEnabled(open);
+    connect(check, &QCheckBox::toggled, this, [this](bool on) {
+        m_agreed = on;
+        refreshForm();
+    });
+    column->addWidget(check);
+    m_check = check;
+    auto *confirm = new QPushButton(l("confirm"));
+    confirm->setObjectName(QStringLiteral("dadi-contract-confirm"));
+    confirm->setProperty("kind", QStringLiteral("filled"));
+    connect(confirm, &QPushButton::clicked, this,
+            [this] { kDetach(sign(), QStringLiteral("signing a contract")); });
+    column->addWidget(confirm, 0, Qt::AlignLeft);
+    m_confirm = confirm;
+    refreshForm();
+}
+
+void DadiContractSignatureScreen::refreshForm()
+{
+    const bool open = formOpen();
+    if (m_nameInput)
+        m_nameInput->setEnabled(open);
+    if (m_check)
+        m_check->setEnabled(open);
+    if (auto *pad = qobject_cast<NativeSignatureField *>(m_pad.data()))
+        pad->setEditable(open);
+    if (m_confirm)
+        m_confirm->setEnabled(canConfirm());
+}
