@@ -32,7 +32,7 @@ const char *const kLabels = R"("labels": {"title": "Contrato", "agree": "Concord
 QByteArray pageWith(const QByteArray &extra)
 {
     return QByteArray("{") + kLabels + R"(, "company": "Brisel", "client": "Toyohashi Buhin",
-      "title": "Gabaritos", "gross": 125000, "signer_name": "Ana Souza",
+      "title": "Gabaritos", "gross": 125000, "signer_name": "Kenji Morita",
       "items": [{"label": "Corte", "qty": "2", "unit_price": 1499.5}],
       "clauses": [{"title": "1. Objeto", "body": "Dois gabaritos"}],
       "company_stamp": "/files/stamp.png")" +
@@ -40,11 +40,11 @@ QByteArray pageWith(const QByteArray &extra)
 }
 
 const char *const kSignedExtra = R"(, "signed": true, "signed_at": "2026-12-30 10:00:00",
-          "content_hash": "abc123", "signer_name": "Ana Souza")";
+          "content_hash": "abc123", "signer_name": "Kenji Morita")";
 const char *const kBareExtra = R"(, "company": "Brisel", "special_terms": "Sábados",
           "company_stamp": ")";
 const char *const kBodyStart =
-    R"({"id":57,"signer_name":"Ana Souza","agreed":"1","signature_data":"data:image/png;base64,)";
+    R"({"id":57,"signer_name":"Kenji Morita","agreed":"1","signature_data":"data:image/png;base64,)";
 const char *const kRefused = R"({"ok":false,"error":"Já assinado"})";
 const char *const kInvalid = R"({"ok":false,"message":"Assinatura inválida"})";
 const char *const kNoSigning = R"(, "can_sign": false)";
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(requests("GET").size(), 1);
         QCOMPARE(requests("GET").first().queryValue("id"), QStringLiteral("57"));
         QVERIFY(!requests("GET").first().queryValue("dadi_lang").isEmpty());
-        QCOMPARE(find<QLineEdit>("dadi-contract-name")->text(), QStringLiteral("Ana Souza"));
+        QCOMPARE(find<QLineEdit>("dadi-contract-name")->text(), QStringLiteral("Kenji Morita"));
         QCOMPARE(find<QLabel>("dadi-contract-party-a")->text(), QStringLiteral("甲 · Brisel"));
         QCOMPARE(find<QLabel>("dadi-contract-party-b")->text(),
                  QStringLiteral("乙 · Toyohashi Buhin"));
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(confirmEnabled());
         name->setText(QStringLiteral("   "));
         QVERIFY(!confirmEnabled());
-        name->setText(QStringLiteral("  Ana Souza "));
+        name->setText(QStringLiteral("  Kenji Morita "));
         QVERIFY(confirmEnabled());
         agree->setChecked(false);
         QVERIFY(!confirmEnabled());
@@ -209,7 +209,7 @@ private Q_SLOTS:
     void signingSendsTheDrawingAndShowsTheSignedPage()
     {
         DadiContractSignatureScreen *screen = open();
-        find<QLineEdit>("dadi-contract-name")->setText(QStringLiteral(" Ana Souza  "));
+        find<QLineEdit>("dadi-contract-name")->setText(QStringLiteral(" Kenji Morita  "));
         stroke();
         find<QCheckBox>("dadi-contract-agree")->setChecked(true);
 
@@ -217,7 +217,7 @@ private Q_SLOTS:
         find<QPushButton>("dadi-contract-confirm")->click();
         QVERIFY(kWaitFor([this] { return find<QLabel>("workflow-confirm-message"); }));
         QCOMPARE(find<QLabel>("workflow-confirm-message")->text(),
-                 QStringLiteral("Concordo\nAna Souza"));
+                 QStringLiteral("Concordo\nKenji Morita"));
         answerQuestion(false);
         QVERIFY(kSettle());
         QVERIFY(requests("POST").isEmpty());
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([screen] { return !screen->busy(); }));
         QVERIFY(!find("dadi-contract-signed"));
         QCOMPARE(find<QLabel>("dadi-contract-company")->text(), QStringLiteral("Brisel"));
-        QCOMPARE(find<QLineEdit>("dadi-contract-name")->text(), QStringLiteral("Ana Souza"));
+        QCOMPARE(find<QLineEdit>("dadi-contract-name")->text(), QStringLiteral("Kenji Morita"));
         QVERIFY(!screen->signature().isEmpty());
         QVERIFY(find<QCheckBox>("dadi-contract-agree")->isChecked());
         QVERIFY(confirmEnabled());
@@ -323,7 +323,7 @@ private Q_SLOTS:
         const QByteArray png = kPng(Qt::black, QSize(60, 30));
         kjson::Object body;
         body["id"] = 57;
-        body["signer_name"] = "Ana Souza";
+        body["signer_name"] = "Kenji Morita";
         body["agreed"] = "1";
         body["signature_data"] = kjson::jstr(QStringLiteral("data:image/png;base64,") +
                                              QString::fromLatin1(png.toBase64()));
@@ -340,7 +340,7 @@ private Q_SLOTS:
             QJsonDocument::fromJson(exchange(sample.origin(), path + "?dadi_lang=en", posted))
                 .object();
         QVERIFY(signed_.value("signed").toBool());
-        QCOMPARE(signed_.value("signer_name").toString(), QStringLiteral("Ana Souza"));
+        QCOMPARE(signed_.value("signer_name").toString(), QStringLiteral("Kenji Morita"));
         QCOMPARE(
             signed_.value("content_hash").toString(),
             QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex()));

@@ -483,7 +483,7 @@ QJsonObject contractPage(KSampleServer &server, KSampleLang lang, const SampleQu
         {"company_representative", QStringLiteral("Ricardo Tanaka")},
         {"company_stamp",
          QStringLiteral("/api/mobile/v1/dadi_contract_signature.php?action=stamp")},
-        {"signer_name", row.id == 57 ? QStringLiteral("Ana Souza") : QString()},
+        {"signer_name", row.id == 57 ? QStringLiteral("Kenji Morita") : QString()},
         {"can_sign", state == u"approved" || state == u"pending_signature"},
     };
     if (row.id == 58)
