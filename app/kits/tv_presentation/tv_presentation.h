@@ -772,6 +772,22 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
 };
 
+/// One line of text that follows a live value (a status line in a footer): `setText` redraws
+/// the line and never rebuilds what holds it. Given a width, it keeps the line's height.
+class V2LiveText final : public V2Item {
+    Q_OBJECT
+public:
+    V2LiveText(const QString &text, V2TextStyle style, QGraphicsItem *parent = nullptr);
+
+    [[nodiscard]] V2Text *text() const { return m_text; }
+    void setText(const QString &text);
+    [[nodiscard]] qreal naturalWidth() const override { return m_text->naturalWidth(); }
+    void resize(QSizeF size) override;
+
+private:
+    V2Text *m_text;
+};
+
 /// One icon of the solid font in a square of `side`.
 class V2Glyph final : public V2Item {
     Q_OBJECT

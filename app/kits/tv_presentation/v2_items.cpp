@@ -137,6 +137,23 @@ V2Text::V2Text(const QString &text, V2TextStyle style, QGraphicsItem *parent)
 {
 }
 
+V2LiveText::V2LiveText(const QString &text, V2TextStyle style, QGraphicsItem *parent)
+    : V2Item(parent), m_text(new V2Text(text, style, this))
+{
+    setSize(m_text->size());
+}
+
+void V2LiveText::setText(const QString &text)
+{
+    m_text->setSpans({V2Span{text, {}, {}, {}}});
+}
+
+void V2LiveText::resize(QSizeF size)
+{
+    m_text->resize(size);
+    setSize({size.width(), m_text->size().height()});
+}
+
 QString V2Text::text() const
 {
     QString out;

@@ -100,33 +100,6 @@ private:
     bool m_active;
 };
 
-/// The footer's rotation status: redraws when the status text changes, nothing else.
-class LiveStatus final : public V2Item {
-public:
-    LiveStatus(ops_v2::Live *live, V2TextStyle style)
-        : m_live(live), m_text(new V2Text(live ? live->status() : QString(), style, this))
-    {
-        setObjectName(QStringLiteral("ops-status"));
-        setSize(m_text->size());
-        if (live)
-            QObject::connect(live, &ops_v2::Live::statusChanged, this,
-                             [this](const QString &status) {
-                                 m_text->setSpans({V2Span{status, {}, {}, {}}});
-                             });
-    }
-    [[nodiscard]] V2Text *text() const { return m_text; }
-    [[nodiscard]] qreal naturalWidth() const override { return m_text->naturalWidth(); }
-    void resize(QSizeF size) override
-    {
-        m_text->resize(size);
-        setSize({size.width(), m_text->size().height()});
-    }
-
-private:
-    QPointer<ops_v2::Live> m_live;
-    V2Text *m_text;
-};
-
 /// Its child centred in whatever size it is given.
 class Centred final : public V2Item {
 public:
@@ -412,7 +385,12 @@ V2Item *OpsV2View::footer(const VaduMetrics &m, qreal width)
     V2TextStyle statusStyle = footStyle(m);
     statusStyle.weight = 800;
     statusStyle.color = QColor(ops_frame::kBoardNavy);
-    auto *status = new ops_frame::LiveStatus(live(), statusStyle);
+    // The rotation status: redraws when the status text changes, nothing else.
+    ops_v2::Live *const source = live();
+    auto *status = new V2LiveText(source ? source->status() : QString(), statusStyle);
+    status->setObjectName(QStringLiteral("ops-status"));
+    if (source)
+        QObject::connect(source, &ops_v2::Live::statusChanged, status, &V2LiveText::setText);
     status->flex = 1;
     row->add(status, 14);
 

@@ -45,35 +45,6 @@ V2TextStyle frameStyle(qreal size, int weight, QColor color, bool tabular = fals
     return out;
 }
 
-/// The footer's rotation status: one line, elided, redrawn whenever the status changes and
-/// never rebuilt for it.
-class StatusText final : public V2Item {
-public:
-    StatusText(zvr_fenlo::Status *status, V2TextStyle style)
-        : m_status(status), m_text(new V2Text(status ? status->text() : QString(), style, this))
-    {
-        setObjectName(QStringLiteral("zft-status"));
-        m_text->setObjectName(QStringLiteral("zft-status-text"));
-        setSize(m_text->size());
-        if (status)
-            QObject::connect(status, &zvr_fenlo::Status::changed, this,
-                             [this](const QString &text) {
-                                 m_text->setSpans({V2Span{text, {}, {}, {}}});
-                             });
-    }
-    [[nodiscard]] V2Text *text() const { return m_text; }
-    [[nodiscard]] qreal naturalWidth() const override { return m_text->naturalWidth(); }
-    void resize(QSizeF size) override
-    {
-        m_text->resize(size);
-        setSize({size.width(), m_text->size().height()});
-    }
-
-private:
-    QPointer<zvr_fenlo::Status> m_status;
-    V2Text *m_text;
-};
-
 /// A key figure's share as a bar on a pale track.
 class ShareBar final : public V2Item {
 public:
@@ -209,7 +180,12 @@ V2Item *ZvrFenloView::footer(const VaduMetrics &m, qreal width)
     V2TextStyle statusStyle = footStyle(m);
     statusStyle.weight = 800;
     statusStyle.color = QColor(zff::kBoardNavy);
-    auto *status = new zff::StatusText(m_status, statusStyle);
+    // The rotation status: one line, elided, redrawn whenever the status changes.
+    auto *status = new V2LiveText(m_status ? m_status->text() : QString(), statusStyle);
+    status->setObjectName(QStringLiteral("zft-status"));
+    status->text()->setObjectName(QStringLiteral("zft-status-text"));
+    if (m_status)
+        QObject::connect(m_status, &zvr_fenlo::Status::changed, status, &V2LiveText::setText);
     status->flex = 1;
     row->add(status, 14);
 
