@@ -725,6 +725,10 @@ struct V2TextStyle {
     bool tabular = false;
 };
 
+/// A text style of `size`, `weight` and `color` (tabular figures when `tabular`), the rest as
+/// `V2TextStyle` has it.
+[[nodiscard]] V2TextStyle v2Style(qreal size, int weight, QColor color, bool tabular = false);
+
 /// One line of spans. Its natural width is the text's; narrower, it ends in an ellipsis, or
 /// with `shrink` it scales down to fit (never up).
 class V2Text final : public V2Item {

@@ -125,6 +125,16 @@ qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
 
 } // namespace
 
+V2TextStyle v2Style(qreal size, int weight, QColor color, bool tabular)
+{
+    V2TextStyle out;
+    out.size = size;
+    out.weight = weight;
+    out.color = color;
+    out.tabular = tabular;
+    return out;
+}
+
 V2Text::V2Text(QList<V2Span> spans, V2TextStyle style, QGraphicsItem *parent)
     : V2Item(parent), m_spans(std::move(spans)), m_style(style)
 {

@@ -35,16 +35,6 @@ constexpr RailRow kRailRows[] = {
     {"zvr", "board_zvr_list", "table-2", "ZVR"},
 };
 
-V2TextStyle frameStyle(qreal size, int weight, QColor color, bool tabular = false)
-{
-    V2TextStyle out;
-    out.size = size;
-    out.weight = weight;
-    out.color = color;
-    out.tabular = tabular;
-    return out;
-}
-
 /// A key figure's share as a bar on a pale track.
 class ShareBar final : public V2Item {
 public:
@@ -256,20 +246,20 @@ V2Item *ZvrFenloView::kpi(const VaduMetrics &m, const zvr_fenlo::Kpi &figure)
         caption->add(square);
         caption->space(6);
     }
-    auto *label = new V2Text(figure.label, zff::frameStyle(m.fsXs(), 800, QColor(zff::kMuted)));
+    auto *label = new V2Text(figure.label, v2Style(m.fsXs(), 800, QColor(zff::kMuted)));
     label->setObjectName(QStringLiteral("zft-kpi-label"));
     label->flex = 1;
     caption->add(label);
     content->add(caption);
     // Empty figures recede.
     const QColor ink = figure.value == QLatin1String("0") ? QColor(zff::kEmptyFigure) : tone.text;
-    auto *value = new V2Text(
-        figure.value, zff::frameStyle(VaduMetrics::clamp(18.4, m.vw(1.75), 34.4), 900, ink, true));
+    auto *value = new V2Text(figure.value,
+                             v2Style(VaduMetrics::clamp(18.4, m.vw(1.75), 34.4), 900, ink, true));
     value->setObjectName(QStringLiteral("zft-kpi-value"));
     value->setShrink(true);
     content->add(value, 1);
-    auto *sub = new V2Text(figure.sub, zff::frameStyle(VaduMetrics::clamp(9, m.vw(0.58), 12), 700,
-                                                       QColor(zff::kMuted)));
+    auto *sub = new V2Text(
+        figure.sub, v2Style(VaduMetrics::clamp(9, m.vw(0.58), 12), 700, QColor(zff::kMuted)));
     sub->setObjectName(QStringLiteral("zft-kpi-sub"));
     content->add(sub);
     if (figure.progress)
