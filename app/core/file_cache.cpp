@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 bool counted(const QFileInfo &file)
@@ -181,4 +185,17 @@ KFileCache::Trimmed KFileCache::trimFolder(const QString &dir, qint64 high, qint
         }
     }
     return result;
+}
+
+bool kClaimOwnFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool own = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) &&
+                     info.st_uid == ::geteuid() && ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return own;
 }

@@ -73,3 +73,10 @@ private:
     std::optional<qint64> m_bytes;
     QThreadPool m_writer; // last: its destructor waits for jobs using the members above
 };
+
+/// Makes the folder at `path` the user's alone (0700), working on the opened folder itself so
+/// that a link planted in its place is never followed: in a former installation's folder taken
+/// over as it is, such a link would send the permission change, and any later trim, to another
+/// folder. False when `path` is a link, not a folder, not the user's, or its mode cannot be set.
+/// Thread-safe.
+[[nodiscard]] bool kClaimOwnFolder(const QString &path);

@@ -1112,27 +1112,18 @@ ColorDialog::ColorDialog(QColor initial, QWidget *parent)
     m_preview = preview;
     column->addWidget(preview);
     QPointer<ColorDialog> self(this);
-    m_sliders.append(new GradientSlider(
-        QStringLiteral("H"), 360,
-        [self](double v) {
-            if (self)
-                self->setHue(v);
-        },
-        this));
-    m_sliders.append(new GradientSlider(
-        QStringLiteral("S"), 1,
-        [self](double v) {
-            if (self)
-                self->setSaturation(v);
-        },
-        this));
-    m_sliders.append(new GradientSlider(
-        QStringLiteral("V"), 1,
-        [self](double v) {
-            if (self)
-                self->setValue(v);
-        },
-        this));
+    const auto addSlider = [&](const QString &name, double top, void (ColorDialog::*set)(double)) {
+        m_sliders.append(new GradientSlider(
+            name, top,
+            [self, set](double v) {
+                if (self)
+                    (self.data()->*set)(v);
+            },
+            this));
+    };
+    addSlider(QStringLiteral("H"), 360, &ColorDialog::setHue);
+    addSlider(QStringLiteral("S"), 1, &ColorDialog::setSaturation);
+    addSlider(QStringLiteral("V"), 1, &ColorDialog::setValue);
     for (QWidget *slider : std::as_const(m_sliders))
         column->addWidget(slider);
     auto *actions = new QHBoxLayout;

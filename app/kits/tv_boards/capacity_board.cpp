@@ -6,7 +6,6 @@
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QGraphicsEffect>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -25,18 +24,11 @@ const QColor kHeadSub{0x9F, 0xB6, 0xD0};
 const QColor kBar{0x0E, 0x2A, 0x4D};
 const QColor kBarLight{0x1B, 0x4A, 0x7E};
 
-/// The application's font family (the board sets no family of its own).
-const QStringList *appFamilies()
-{
-    static const QStringList families{QGuiApplication::font().family()};
-    return &families;
-}
-
 /// The board's text style: weight, size in sixteenths, colour, line height and letter spacing
 /// (a share of the size); digits always tabular.
 tvb::Style t(int weight, qreal em, QColor color = kInk, qreal height = 1.2, qreal spacing = 0)
 {
-    return tvb::Style{em * 16, color, weight, spacing * em * 16, height, appFamilies(), true};
+    return tvb::Style{em * 16, color, weight, spacing * em * 16, height, tvb::appFamilies(), true};
 }
 
 QString text(const kjson::Object &map, const char *key)

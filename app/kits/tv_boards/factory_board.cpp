@@ -5,7 +5,6 @@
 #include "kits/tv_boards/production_logic.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -20,16 +19,10 @@ const QColor kMuted{0x6A, 0x7C, 0x90};
 const QColor kLine{0xE3, 0xE9, 0xF1};
 const QColor kBlue{0x2B, 0x7A, 0xDB};
 
-const QStringList *appFamilies()
-{
-    static const QStringList families{QGuiApplication::font().family()};
-    return &families;
-}
-
 /// The board's text style: colour and size, weight and line height; digits always tabular.
 tvb::Style st(QColor color, qreal size, int weight = 400, qreal height = 1.2)
 {
-    return tvb::Style{size, color, weight, 0, height, appFamilies(), true};
+    return tvb::Style{size, color, weight, 0, height, tvb::appFamilies(), true};
 }
 
 struct StageLook {

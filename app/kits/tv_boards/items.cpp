@@ -4,6 +4,7 @@
 #include "core/timers.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
@@ -79,6 +80,12 @@ const QColor kPlaceholderText{0x47, 0x55, 0x69};
 } // namespace tvb_items
 
 namespace tvi = tvb_items;
+
+const QStringList *tvb::appFamilies()
+{
+    static const QStringList families{QGuiApplication::font().family()};
+    return &families;
+}
 
 QFont tvb::font(const Style &style)
 {

@@ -36,6 +36,8 @@ struct Style {
     bool tabular = true;
 };
 
+/// The application's font family, for boards that set no family of their own.
+[[nodiscard]] const QStringList *appFamilies();
 /// The kit font of a style (the presentation kit's families) with its letter spacing.
 [[nodiscard]] QFont font(const Style &style);
 /// The height of one line of a style.

@@ -5,7 +5,6 @@
 #include "kits/tv_boards/production_logic.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRegularExpression>
@@ -234,12 +233,6 @@ struct Theme {
     }
 };
 
-const QStringList *appFamilies()
-{
-    static const QStringList families{QGuiApplication::font().family()};
-    return &families;
-}
-
 /// An element drawn by a function in its own box.
 class Painted final : public V2Item {
 public:
@@ -407,7 +400,7 @@ qint64 WorkloadBoard::groupDuration() const
 tvb::Style WorkloadBoard::st(qreal size, int weight, QColor color, qreal height) const
 {
     const QColor ink = color.isValid() ? color : twb::Theme{production()}.ink();
-    return tvb::Style{size, ink, weight, 0, height, twb::appFamilies(), true};
+    return tvb::Style{size, ink, weight, 0, height, tvb::appFamilies(), true};
 }
 
 V2Item *WorkloadBoard::hours(double minutes, const tvb::Style &style, qreal small) const

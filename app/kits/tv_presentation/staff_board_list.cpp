@@ -28,16 +28,6 @@ qreal smallSize(const VaduMetrics &m)
     return VaduMetrics::clamp(10, m.vw(0.64), 13);
 }
 
-V2TextStyle style(qreal size, int weight, QColor color, bool tabular = false)
-{
-    V2TextStyle s;
-    s.size = size;
-    s.weight = weight;
-    s.color = color;
-    s.tabular = tabular;
-    return s;
-}
-
 /// A selectable line whose row holds what `content` makes, in the accent colour.
 V2Line line(const VaduMetrics &m, qreal height, std::function<void()> action,
             std::function<V2Item *()> content, QColor accent, const QString &name)
@@ -149,7 +139,7 @@ V2Item *StaffBoard::staffPill(const VaduMetrics &m, QColor color, int count,
     auto *strip = new V2Strip;
     if (icon)
         strip->add(new V2Glyph(*icon, s * 0.85, Qt::white));
-    strip->add(new V2Text(QString::number(count), sbl::style(s * 0.92, 700, Qt::white, true)),
+    strip->add(new V2Text(QString::number(count), v2Style(s * 0.92, 700, Qt::white, true)),
                icon ? 3 : 0);
     auto *pill = new V2Box;
     pill->setObjectName(QStringLiteral("staff-pill"));
@@ -212,7 +202,7 @@ QList<V2Line> StaffBoard::staffLines(const VaduMetrics &m, const staff_map::Boar
             avatar->radius = avatar->size().height() / 2;
 
             auto *top = new V2Strip;
-            auto *name = new V2Text(staff_map::text(entry, "name"), sbl::style(n, 800, sbl::kInk));
+            auto *name = new V2Text(staff_map::text(entry, "name"), v2Style(n, 800, sbl::kInk));
             name->flex = 1;
             name->loose = true;
             top->add(name);
@@ -220,7 +210,7 @@ QList<V2Line> StaffBoard::staffLines(const VaduMetrics &m, const staff_map::Boar
             QList<V2Span> spans{V2Span{presence, ink, 800, {}}};
             if (!detail.isEmpty())
                 spans << V2Span{sbl::kDot + detail, {}, {}, {}};
-            auto *second = new V2Text(spans, sbl::style(s * 0.95, 600, sbl::kGrey));
+            auto *second = new V2Text(spans, v2Style(s * 0.95, 600, sbl::kGrey));
             auto *column = new V2Column;
             column->add(top);
             column->add(second, 1);
@@ -264,7 +254,7 @@ QList<V2Line> StaffBoard::staffLines(const VaduMetrics &m, const staff_map::Boar
                 new V2Text(QList<V2Span>{V2Span{name, {}, {}, {}},
                                          V2Span{QStringLiteral("  ") + QString::number(members),
                                                 sbl::kGrey, 700, s}},
-                           sbl::style(n, 800, sbl::kInk, true));
+                           v2Style(n, 800, sbl::kInk, true));
             title->flex = 1;
             cells->add(title, 6);
             for (const char *zone : {"office", "external", "home", "nopos"}) {

@@ -65,16 +65,6 @@ const QColor kNavy(0xFF10264C);
 const QColor kRed(0xFFDC2626);
 const QColor kSlate(0xFF475569);
 
-V2TextStyle style(qreal size, int weight, QColor color, bool tabular = false)
-{
-    V2TextStyle s;
-    s.size = size;
-    s.weight = weight;
-    s.color = color;
-    s.tabular = tabular;
-    return s;
-}
-
 /// A department's colour: "#" and six hexadecimal digits, else slate.
 QColor deptColor(const kjson::Object &dept)
 {
@@ -488,10 +478,10 @@ V2Item *TeamMapView::kpis(const VaduMetrics &m, const staff_map::Board &board, q
         auto *content = new V2Strip;
         content->add(new V2Glyph(VaduIcon{tile.icon}, iconSize, color));
         auto *label = new V2Text(m_board->ts(QLatin1String(tile.label)),
-                                 tmv::style(labelSize, 800, tmv::kMuted));
+                                 v2Style(labelSize, 800, tmv::kMuted));
         label->flex = 1;
         content->add(label, 6);
-        V2TextStyle countStyle = tmv::style(countSize, 900, count > 0 ? color : tmv::kMuted, true);
+        V2TextStyle countStyle = v2Style(countSize, 900, count > 0 ? color : tmv::kMuted, true);
         countStyle.lineHeight = 1.05;
         auto *number = new V2Text(QString::number(count), countStyle);
         number->setObjectName(QStringLiteral("tm-kpi-count"));
@@ -539,11 +529,10 @@ V2Item *TeamMapView::chip(const VaduMetrics &m, int index, const QString &label,
     swatch->fit();
     content->add(swatch);
     content->add(
-        new V2Text(label, tmv::style(1 + small, 800, selected ? QColor(Qt::white) : tmv::kNavy)),
-        6);
+        new V2Text(label, v2Style(1 + small, 800, selected ? QColor(Qt::white) : tmv::kNavy)), 6);
     if (!count.isEmpty()) {
         auto *number =
-            new V2Text(count, tmv::style(small, 900, selected ? QColor(Qt::white) : color, true));
+            new V2Text(count, v2Style(small, 900, selected ? QColor(Qt::white) : color, true));
         number->setObjectName(QStringLiteral("tm-chip-count"));
         content->add(number, 6);
     }

@@ -725,6 +725,10 @@ struct V2TextStyle {
     bool tabular = false;
 };
 
+/// A text style of `size`, `weight` and `color` (tabular figures when `tabular`), the rest as
+/// `V2TextStyle` has it.
+[[nodiscard]] V2TextStyle v2Style(qreal size, int weight, QColor color, bool tabular = false);
+
 /// One line of spans. Its natural width is the text's; narrower, it ends in an ellipsis, or
 /// with `shrink` it scales down to fit (never up).
 class V2Text final : public V2Item {
@@ -770,6 +774,22 @@ private:
     qreal m_natural = 0;
     bool m_shrink = false;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+};
+
+/// One line of text that follows a live value (a status line in a footer): `setText` redraws
+/// the line and never rebuilds what holds it. Given a width, it keeps the line's height.
+class V2LiveText final : public V2Item {
+    Q_OBJECT
+public:
+    V2LiveText(const QString &text, V2TextStyle style, QGraphicsItem *parent = nullptr);
+
+    [[nodiscard]] V2Text *text() const { return m_text; }
+    void setText(const QString &text);
+    [[nodiscard]] qreal naturalWidth() const override { return m_text->naturalWidth(); }
+    void resize(QSizeF size) override;
+
+private:
+    V2Text *m_text;
 };
 
 /// One icon of the solid font in a square of `side`.

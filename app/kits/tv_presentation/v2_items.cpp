@@ -125,6 +125,16 @@ qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
 
 } // namespace
 
+V2TextStyle v2Style(qreal size, int weight, QColor color, bool tabular)
+{
+    V2TextStyle out;
+    out.size = size;
+    out.weight = weight;
+    out.color = color;
+    out.tabular = tabular;
+    return out;
+}
+
 V2Text::V2Text(QList<V2Span> spans, V2TextStyle style, QGraphicsItem *parent)
     : V2Item(parent), m_spans(std::move(spans)), m_style(style)
 {
@@ -135,6 +145,23 @@ V2Text::V2Text(QList<V2Span> spans, V2TextStyle style, QGraphicsItem *parent)
 V2Text::V2Text(const QString &text, V2TextStyle style, QGraphicsItem *parent)
     : V2Text(QList<V2Span>{V2Span{text, {}, {}, {}}}, style, parent)
 {
+}
+
+V2LiveText::V2LiveText(const QString &text, V2TextStyle style, QGraphicsItem *parent)
+    : V2Item(parent), m_text(new V2Text(text, style, this))
+{
+    setSize(m_text->size());
+}
+
+void V2LiveText::setText(const QString &text)
+{
+    m_text->setSpans({V2Span{text, {}, {}, {}}});
+}
+
+void V2LiveText::resize(QSizeF size)
+{
+    m_text->resize(size);
+    setSize({size.width(), m_text->size().height()});
 }
 
 QString V2Text::text() const

@@ -22,22 +22,6 @@ namespace {
 
 constexpr char kFolderName[] = "velmar_whats_new_img";
 
-// The folder itself, never something a link in its place leads to: in a former installation's
-// folder taken over as it is, a planted link would send the permission change and the trim of
-// the oldest files to another folder. Made the user's alone through the opened folder.
-bool ownFolder(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    const bool own = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) &&
-                     info.st_uid == ::geteuid() && ::fchmod(fd, 0700) == 0;
-    ::close(fd);
-    return own;
-}
-
 bool isFetchable(const QString &url)
 {
     // A cleartext picture can be swapped on the way and would then be kept on disk across
@@ -82,7 +66,7 @@ QString WhatsNewImageCache::folder()
         if (!base.isEmpty())
             path = base + QLatin1Char('/') + QLatin1String(kFolderName);
     }
-    if (path.isEmpty() || !QDir().mkpath(path) || !ownFolder(path)) {
+    if (path.isEmpty() || !QDir().mkpath(path) || !kClaimOwnFolder(path)) {
         qCDebug(lcWhatsNew).noquote()
             << "velmar_whats_new: cache de imagem sem pasta (" + path + ") — só memória";
         return {};

@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
@@ -40,38 +41,6 @@ namespace asset_screen {
 
 constexpr int kRowThumb = 52;
 constexpr int kStripThumb = 200;
-
-QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-              const QString &name = {})
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
-QWidget *rowsCard(const QList<QWidget *> &rows, const QString &name)
-{
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i > 0) {
-            auto *line = new QFrame;
-            line->setFrameShape(QFrame::HLine);
-            line->setFixedHeight(1);
-            line->setProperty("kRole", QStringLiteral("divider"));
-            column->addWidget(line);
-        }
-        column->addWidget(rows.at(i));
-    }
-    auto *card = new KCard(inner, QMargins(0, 4, 0, 4));
-    card->setObjectName(name);
-    return card;
-}
 
 QLabel *iconLabel(const QString &icon, const QColor &color, int side)
 {
@@ -200,10 +169,10 @@ QWidget *AssetScreen::list()
     connect(search, &KSearchField::changed, this, [this](const QString &t) { m_draft = t; });
     connect(search, &KSearchField::submitted, this, [this](const QString &t) { submitSearch(t); });
     column->addWidget(search);
-    column->addWidget(as::plain(S::f(QStringLiteral("as_total"),
-                                     {{QStringLiteral("n"), v18i(kjson::at(*m_data, "total"))}}),
-                                12.5, QFont::Normal, KTone::kSlate500,
-                                QStringLiteral("asset-total")));
+    column->addWidget(fieldLabel(S::f(QStringLiteral("as_total"),
+                                      {{QStringLiteral("n"), v18i(kjson::at(*m_data, "total"))}}),
+                                 12.5, QFont::Normal, KTone::kSlate500,
+                                 QStringLiteral("asset-total")));
     const QString notFound = v18s(kjson::at(*m_data, "not_found"));
     if (!notFound.isEmpty()) {
         auto *hint =
@@ -231,7 +200,7 @@ QWidget *AssetScreen::list()
             auto *texts = new QVBoxLayout;
             texts->setSpacing(3);
             const QString name = v18s(kjson::at(row, "name"));
-            QLabel *title = as::plain(name, 14.5, QFont::DemiBold, KTone::kSlate900);
+            QLabel *title = fieldLabel(name, 14.5, QFont::DemiBold, KTone::kSlate900);
             title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 2);
             texts->addWidget(title);
             QStringList sub;
@@ -240,8 +209,8 @@ QWidget *AssetScreen::list()
                     sub.append(v18s(kjson::at(row, key)));
             }
             if (!sub.isEmpty())
-                texts->addWidget(as::plain(sub.join(QStringLiteral(" · ")), 12.5, QFont::Normal,
-                                           KTone::kSlate500));
+                texts->addWidget(fieldLabel(sub.join(QStringLiteral(" · ")), 12.5, QFont::Normal,
+                                            KTone::kSlate500));
             const kjson::Object status = kjson::object(row, "status");
             texts->addWidget(new V18Chip(v18s(kjson::at(status, "label")),
                                          v18color(v18s(kjson::at(status, "color")))),
@@ -250,14 +219,14 @@ QWidget *AssetScreen::list()
             const QString rn = v18s(kjson::at(row, "record_number"));
             if (!rn.isEmpty())
                 line->addWidget(
-                    as::plain(QStringLiteral("#") + rn, 12.5, QFont::DemiBold, KTone::kSlate400));
+                    fieldLabel(QStringLiteral("#") + rn, 12.5, QFont::DemiBold, KTone::kSlate400));
             auto *tap = new KTapArea(inner, QMargins(14, 10, 14, 10));
             tap->setObjectName(QStringLiteral("asset-row-%1").arg(id));
             tap->setAccessibleName(name);
             connect(tap, &QAbstractButton::clicked, this, [this, id] { openAsset(id, {}); });
             rows.append(tap);
         }
-        column->addWidget(as::rowsCard(rows, QStringLiteral("asset-rows")));
+        column->addWidget(fieldRowsCard(rows, QStringLiteral("asset-rows")));
     }
     column->addStretch(1);
     return content;
@@ -314,23 +283,23 @@ QWidget *AssetScreen::asset()
     headColumn->setSpacing(6);
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(
-        as::plain(name, 19, QFont::Bold, KTone::kSlate900, QStringLiteral("asset-name")), 1);
+        fieldLabel(name, 19, QFont::Bold, KTone::kSlate900, QStringLiteral("asset-name")), 1);
     const kjson::Object status = kjson::object(a, "status");
     nameRow->addWidget(
         new V18Chip(v18s(kjson::at(status, "label")), v18color(v18s(kjson::at(status, "color")))),
         0, Qt::AlignTop);
     headColumn->addLayout(nameRow);
-    headColumn->addWidget(as::plain(QStringLiteral("#") + v18s(kjson::at(a, "record_number")) +
-                                        QStringLiteral(" · ") + v18s(kjson::at(a, "code")),
-                                    13, QFont::Normal, KTone::kSlate500,
-                                    QStringLiteral("asset-numbers")));
+    headColumn->addWidget(fieldLabel(QStringLiteral("#") + v18s(kjson::at(a, "record_number")) +
+                                         QStringLiteral(" · ") + v18s(kjson::at(a, "code")),
+                                     13, QFont::Normal, KTone::kSlate500,
+                                     QStringLiteral("asset-numbers")));
     auto *usageRow = new QHBoxLayout;
     usageRow->setSpacing(6);
     usageRow->addWidget(as::iconLabel(QStringLiteral("timer"), KTone::kSlate700, 16));
-    usageRow->addWidget(as::plain(S::t(QStringLiteral("as_usage_total")) + QStringLiteral(": ") +
-                                      v18s(kjson::at(*m_data, "usage_total")),
-                                  13, QFont::Bold, KTone::kSlate900,
-                                  QStringLiteral("asset-usage-total")),
+    usageRow->addWidget(fieldLabel(S::t(QStringLiteral("as_usage_total")) + QStringLiteral(": ") +
+                                       v18s(kjson::at(*m_data, "usage_total")),
+                                   13, QFont::Bold, KTone::kSlate900,
+                                   QStringLiteral("asset-usage-total")),
                         1);
     headColumn->addLayout(usageRow);
     column->addWidget(new KCard(head));
@@ -388,8 +357,8 @@ QWidget *AssetScreen::asset()
     const QString notes = v18s(kjson::at(a, "notes"));
     if (!notes.isEmpty()) {
         column->addWidget(new KSectionTitle(S::t(QStringLiteral("as_notes"))));
-        QLabel *text = as::plain(notes, 13.5, QFont::Normal, KTone::kSlate700,
-                                 QStringLiteral("asset-notes-text"));
+        QLabel *text = fieldLabel(notes, 13.5, QFont::Normal, KTone::kSlate700,
+                                  QStringLiteral("asset-notes-text"));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(new KCard(text));
     }
@@ -423,15 +392,15 @@ QWidget *AssetScreen::asset()
             row->addWidget(as::iconLabel(QStringLiteral("history"), KTone::kSlate500, 18));
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            texts->addWidget(as::plain(title, 13.5, QFont::DemiBold, KTone::kSlate900,
-                                       QStringLiteral("asset-usage-%1-title").arg(i)));
+            texts->addWidget(fieldLabel(title, 13.5, QFont::DemiBold, KTone::kSlate900,
+                                        QStringLiteral("asset-usage-%1-title").arg(i)));
             if (!sub.isEmpty())
-                texts->addWidget(as::plain(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
-                                           KTone::kSlate500));
+                texts->addWidget(fieldLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
+                                            KTone::kSlate500));
             row->addLayout(texts, 1);
             entries.append(line);
         }
-        column->addWidget(as::rowsCard(entries, QStringLiteral("asset-usage")));
+        column->addWidget(fieldRowsCard(entries, QStringLiteral("asset-usage")));
     }
     column->addStretch(1);
     return content;
@@ -461,16 +430,16 @@ QCoro::Task<void> AssetScreen::logUsage()
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(10);
     column->addWidget(
-        as::plain(S::t(QStringLiteral("as_usage")), 17, QFont::Bold, KTone::kSlate900));
+        fieldLabel(S::t(QStringLiteral("as_usage")), 17, QFont::Bold, KTone::kSlate900));
     column->addWidget(
-        as::plain(S::t(QStringLiteral("as_minutes")), 12.5, QFont::DemiBold, KTone::kSlate700));
+        fieldLabel(S::t(QStringLiteral("as_minutes")), 12.5, QFont::DemiBold, KTone::kSlate700));
     auto *minutes = new QLineEdit;
     minutes->setObjectName(QStringLiteral("asset-minutes"));
     minutes->setAccessibleName(S::t(QStringLiteral("as_minutes")));
     minutes->setInputMethodHints(Qt::ImhDigitsOnly);
     column->addWidget(minutes);
     column->addWidget(
-        as::plain(S::t(QStringLiteral("as_notes")), 12.5, QFont::DemiBold, KTone::kSlate700));
+        fieldLabel(S::t(QStringLiteral("as_notes")), 12.5, QFont::DemiBold, KTone::kSlate700));
     auto *notes = new QPlainTextEdit;
     notes->setObjectName(QStringLiteral("asset-usage-notes"));
     notes->setAccessibleName(S::t(QStringLiteral("as_notes")));

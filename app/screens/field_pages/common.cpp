@@ -8,6 +8,7 @@
 #include "screens/field_pages/field_pages.h"
 #include "ui/image/image.h"
 #include "ui/image/zoom_image_view.h"
+#include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
@@ -18,6 +19,7 @@
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -149,6 +151,37 @@ QCoro::Task<void> FieldPage::load(KLoadTicket ticket)
     readPage(answer);
     m_hasPage = true;
     showPage();
+}
+
+QLabel *fieldLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+                   const QString &name, bool wrap)
+{
+    auto *label = new KKitLabel(text, px, weight, color);
+    label->setWordWrap(wrap);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+QWidget *fieldRowsCard(const QList<QWidget *> &rows, const QString &name, QMargins padding)
+{
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            auto *line = new QFrame;
+            line->setFrameShape(QFrame::HLine);
+            line->setFixedHeight(1);
+            line->setProperty("kRole", QStringLiteral("divider"));
+            column->addWidget(line);
+        }
+        column->addWidget(rows.at(i));
+    }
+    auto *card = new KCard(inner, padding);
+    card->setObjectName(name);
+    return card;
 }
 
 } // namespace area::field_pages

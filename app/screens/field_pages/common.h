@@ -4,8 +4,12 @@
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
+#include <QList>
+#include <QMargins>
 #include <QString>
 #include <QWidget>
+
+class QLabel;
 
 namespace area::field_pages {
 
@@ -54,5 +58,13 @@ private:
 /// The page's column: `kMargin` around, `kSpacing` between its parts.
 inline constexpr int kPageMargin = 16;
 inline constexpr int kPageSpacing = 8;
+
+/// A plain-text label in the kit's type (wrapping unless `wrap` is false), named `name` when
+/// one is given.
+[[nodiscard]] QLabel *fieldLabel(const QString &text, qreal px, QFont::Weight weight,
+                                 const QColor &color, const QString &name = {}, bool wrap = true);
+/// The rows in one card named `name`, a thin divider between two.
+[[nodiscard]] QWidget *fieldRowsCard(const QList<QWidget *> &rows, const QString &name,
+                                     QMargins padding = QMargins(0, 4, 0, 4));
 
 } // namespace area::field_pages

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
+#include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
@@ -27,17 +28,6 @@
 namespace area::field_pages {
 
 namespace external_clock {
-
-QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-              const QString &name = {})
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
 
 struct StateLook {
     const char *text;
@@ -137,10 +127,10 @@ QWidget *ExternalClockScreen::buildPage()
     column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     column->setSpacing(12);
     column->addWidget(
-        xc::plain(t("hello") + QStringLiteral(", ") + v18s(kjson::at(*m_data, "name")), 20,
-                  QFont::Bold, KTone::kSlate900, QStringLiteral("external-clock-hello")));
+        fieldLabel(t("hello") + QStringLiteral(", ") + v18s(kjson::at(*m_data, "name")), 20,
+                   QFont::Bold, KTone::kSlate900, QStringLiteral("external-clock-hello")));
     if (!eventDay)
-        column->addWidget(xc::plain(t("sub"), 13, QFont::Normal, KTone::kSlate500));
+        column->addWidget(fieldLabel(t("sub"), 13, QFont::Normal, KTone::kSlate500));
 
     // Status.
     const xc::StateLook look = xc::lookOf(state);
@@ -154,16 +144,16 @@ QWidget *ExternalClockScreen::buildPage()
     row->addWidget(mark, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(xc::plain(t(look.text), 16, QFont::Bold, look.tone,
-                               QStringLiteral("external-clock-status")));
+    texts->addWidget(fieldLabel(t(look.text), 16, QFont::Bold, look.tone,
+                                QStringLiteral("external-clock-status")));
     if (!(eventDay && state == u"ready"))
-        texts->addWidget(xc::plain(t(look.hint), 12.5, QFont::Normal, KTone::kSlate700,
-                                   QStringLiteral("external-clock-hint")));
+        texts->addWidget(fieldLabel(t(look.hint), 12.5, QFont::Normal, KTone::kSlate700,
+                                    QStringLiteral("external-clock-hint")));
     if (eventDay) {
         for (const char *key : {"event_label", "event_name"}) {
             const QString text = v18s(kjson::at(*m_data, key));
             if (!text.isEmpty())
-                texts->addWidget(xc::plain(text, 12.5, QFont::Normal, KTone::kSlate500));
+                texts->addWidget(fieldLabel(text, 12.5, QFont::Normal, KTone::kSlate500));
         }
     }
     const QString inTime = v18s(kjson::at(*m_data, "in_time"));
@@ -172,8 +162,8 @@ QWidget *ExternalClockScreen::buildPage()
         const QString where = v18s(kjson::at(*m_data, "in_location"));
         if (!where.isEmpty())
             line += QStringLiteral(" · ") + where;
-        texts->addWidget(xc::plain(line, 12, QFont::Normal, KTone::kSlate500,
-                                   QStringLiteral("external-clock-in-line")));
+        texts->addWidget(fieldLabel(line, 12, QFont::Normal, KTone::kSlate500,
+                                    QStringLiteral("external-clock-in-line")));
     }
     row->addLayout(texts, 1);
     column->addWidget(new KCard(status));
@@ -187,7 +177,7 @@ QWidget *ExternalClockScreen::buildPage()
         auto *fields = new QVBoxLayout(trip);
         fields->setContentsMargins(0, 0, 0, 0);
         fields->setSpacing(8);
-        fields->addWidget(xc::plain(t("details_hint"), 12, QFont::Normal, KTone::kSlate500));
+        fields->addWidget(fieldLabel(t("details_hint"), 12, QFont::Normal, KTone::kSlate500));
         m_dest->setParent(trip);
         m_dest->setPlaceholderText(t("dest"));
         m_dest->setAccessibleName(t("dest"));
@@ -199,9 +189,9 @@ QWidget *ExternalClockScreen::buildPage()
         m_km->setAccessibleName(t("km"));
         m_km->show();
         kmRow->addWidget(m_km, 1);
-        kmRow->addWidget(xc::plain(QStringLiteral("km"), 13, QFont::Normal, KTone::kSlate500));
+        kmRow->addWidget(fieldLabel(QStringLiteral("km"), 13, QFont::Normal, KTone::kSlate500));
         fields->addLayout(kmRow);
-        fields->addWidget(xc::plain(t("route"), 13.5, QFont::Bold, KTone::kSlate900));
+        fields->addWidget(fieldLabel(t("route"), 13.5, QFont::Bold, KTone::kSlate900));
         auto *wrap = new QWidget;
         auto *flow = new KFlowLayout(wrap, 6, 6);
         flow->setContentsMargins(0, 0, 0, 0);
@@ -232,13 +222,13 @@ QWidget *ExternalClockScreen::buildPage()
         m_via->setAccessibleName(t("via"));
         m_via->show();
         fields->addWidget(m_via);
-        fields->addWidget(xc::plain(t("via_hint"), 12, QFont::Normal, KTone::kSlate500));
+        fields->addWidget(fieldLabel(t("via_hint"), 12, QFont::Normal, KTone::kSlate500));
         fields->addWidget(clockButton(QStringLiteral("in")));
         column->addWidget(new KCard(trip));
     }
     if (state == u"external_active")
         column->addWidget(clockButton(QStringLiteral("out")));
-    QLabel *secure = xc::plain(t("secure_hint"), 11.5, QFont::Normal, KTone::kSlate500);
+    QLabel *secure = fieldLabel(t("secure_hint"), 11.5, QFont::Normal, KTone::kSlate500);
     secure->setAlignment(Qt::AlignHCenter);
     column->addWidget(secure);
     column->addStretch(1);

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/field_style.h"
 #include "screens/field_pages/model/field_values.h"
@@ -58,17 +59,6 @@ constexpr int kPlacesLong = 200;
 constexpr int kPickBack = 365;
 const QColor kStatFallback = field_style::kStatusFallback;
 const QColor kFinishRed = KTone::kRed700;
-
-QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-              const QString &name = {}, bool wrap = true)
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wrap);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
 
 /// A one-line grey text cut with "…" at its width.
 class ElidedLine final : public QLabel {
@@ -299,7 +289,7 @@ GasDetail::GasDetail(std::function<QCoro::Task<void>()> reload, QWidget *parent)
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(8);
     const auto caption = [](const char *key) {
-        return gv::plain(S::t(QString::fromLatin1(key)), 13.5, QFont::Bold, KTone::kSlate900);
+        return fieldLabel(S::t(QString::fromLatin1(key)), 13.5, QFont::Bold, KTone::kSlate900);
     };
     fields->addWidget(caption("gas_place"));
     m_search = new KSearchField(S::t(QStringLiteral("gas_place_search")));
@@ -417,11 +407,11 @@ QWidget *GasDetail::header() const
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(
-        gv::plain(code, 20, QFont::Black, KTone::kSlate900, QStringLiteral("gas-code")));
+        fieldLabel(code, 20, QFont::Black, KTone::kSlate900, QStringLiteral("gas-code")));
     const QString facts = gv::joined(c, {"gas_label", "capacity", "supplier"});
     if (!facts.isEmpty())
         texts->addWidget(
-            gv::plain(facts, 13, QFont::Normal, KTone::kSlate700, QStringLiteral("gas-facts")));
+            fieldLabel(facts, 13, QFont::Normal, KTone::kSlate700, QStringLiteral("gas-facts")));
     const kjson::Object status = v18m(kjson::at(c, "status"));
     texts->addWidget(
         new V18Chip(v18s(kjson::at(status, "label")), v18color(v18s(kjson::at(status, "color")))),
@@ -433,7 +423,7 @@ QWidget *GasDetail::header() const
         if (!who.isEmpty())
             line += QStringLiteral(" · ") + who;
         texts->addWidget(
-            gv::plain(line, 12, QFont::Normal, KTone::kSlate500, QStringLiteral("gas-last-use")));
+            fieldLabel(line, 12, QFont::Normal, KTone::kSlate500, QStringLiteral("gas-last-use")));
     }
     row->addLayout(texts, 1);
     return new KCard(inner);
@@ -580,13 +570,13 @@ QWidget *GasDetail::history() const
         auto *texts = new QVBoxLayout(line);
         texts->setContentsMargins(14, 8, 14, 8);
         texts->setSpacing(2);
-        texts->addWidget(gv::plain(v18s(kjson::at(entry, "place")), 13.5, QFont::DemiBold,
-                                   KTone::kSlate900,
-                                   QStringLiteral("gas-history-%1-place").arg(i)));
+        texts->addWidget(fieldLabel(v18s(kjson::at(entry, "place")), 13.5, QFont::DemiBold,
+                                    KTone::kSlate900,
+                                    QStringLiteral("gas-history-%1-place").arg(i)));
         if (!sub.isEmpty())
-            texts->addWidget(gv::plain(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
-                                       KTone::kSlate500,
-                                       QStringLiteral("gas-history-%1-sub").arg(i)));
+            texts->addWidget(fieldLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
+                                        KTone::kSlate500,
+                                        QStringLiteral("gas-history-%1-sub").arg(i)));
         rows.append(line);
     }
     return gv::rowsCard(rows, QStringLiteral("gas-history-rows"), 0);
@@ -832,9 +822,10 @@ QWidget *GasScreen::list()
         tiles->addWidget(tile, 1);
     }
     column->addLayout(tiles);
-    column->addWidget(gv::plain(S::f(QStringLiteral("gas_usages_30d"),
-                                     {{QStringLiteral("n"), v18i(kjson::at(stats, "usages_30d"))}}),
-                                12, QFont::Normal, KTone::kSlate500, QStringLiteral("gas-usages")));
+    column->addWidget(
+        fieldLabel(S::f(QStringLiteral("gas_usages_30d"),
+                        {{QStringLiteral("n"), v18i(kjson::at(stats, "usages_30d"))}}),
+                   12, QFont::Normal, KTone::kSlate500, QStringLiteral("gas-usages")));
 
     QList<kjson::Object> shown;
     for (const kjson::Object &cylinder : v18l(kjson::at(*m_data, "cylinders"))) {
@@ -886,8 +877,8 @@ QWidget *GasScreen::row(const kjson::Object &cylinder)
     texts->setSpacing(3);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(gv::plain(code, 15, QFont::Black, KTone::kSlate900,
-                                  QStringLiteral("gas-row-%1-code").arg(id), false));
+    titleRow->addWidget(fieldLabel(code, 15, QFont::Black, KTone::kSlate900,
+                                   QStringLiteral("gas-row-%1-code").arg(id), false));
     const kjson::Object status = v18m(kjson::at(cylinder, "status"));
     titleRow->addWidget(
         new V18Chip(v18s(kjson::at(status, "label")), v18color(v18s(kjson::at(status, "color")))));
@@ -895,7 +886,7 @@ QWidget *GasScreen::row(const kjson::Object &cylinder)
     texts->addLayout(titleRow);
     const QString kind = gv::joined(cylinder, {"gas_label", "capacity"});
     if (!kind.isEmpty())
-        texts->addWidget(gv::plain(kind, 12.5, QFont::Normal, KTone::kSlate700));
+        texts->addWidget(fieldLabel(kind, 12.5, QFont::Normal, KTone::kSlate700));
     const QString last = gv::joined(cylinder, {"last_place", "last_used"});
     if (!last.isEmpty())
         texts->addWidget(new gv::ElidedLine(last, 12, KTone::kSlate500));
@@ -917,7 +908,7 @@ QWidget *GasScreen::newTile()
     column->addStretch(1);
     column->addWidget(gv::iconLabel(QStringLiteral("add_circle"), KTone::kBlue600, 44), 0,
                       Qt::AlignHCenter);
-    QLabel *text = gv::plain(S::t(QStringLiteral("gas_new")), 15, QFont::Bold, KTone::kBlue600);
+    QLabel *text = fieldLabel(S::t(QStringLiteral("gas_new")), 15, QFont::Bold, KTone::kBlue600);
     text->setAlignment(Qt::AlignHCenter);
     column->addWidget(text);
     column->addStretch(1);
@@ -956,8 +947,8 @@ QWidget *GasScreen::card(const kjson::Object &cylinder)
                        Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(6);
-    names->addWidget(gv::plain(code, 18, QFont::Black, KTone::kSlate900,
-                               QStringLiteral("gas-card-%1-code").arg(id)));
+    names->addWidget(fieldLabel(code, 18, QFont::Black, KTone::kSlate900,
+                                QStringLiteral("gas-card-%1-code").arg(id)));
     const kjson::Object status = v18m(kjson::at(cylinder, "status"));
     const QString label = v18s(kjson::at(status, "label"));
     if (!label.isEmpty()) {

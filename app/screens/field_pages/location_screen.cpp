@@ -7,6 +7,7 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/location_plan.h"
 #include "screens/field_pages/model/field_values.h"
@@ -51,17 +52,6 @@ qint64 wholeNumber(const QString &text)
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok);
     return ok ? value : 0;
-}
-
-QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-              const QString &name = {})
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
 }
 
 /// A square tile in `color` (filled, or tinted at 12 %) with a short code.
@@ -111,11 +101,11 @@ KTapArea *row(const QString &name, QWidget *leading, const QString &title, const
         line->addWidget(leading);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *titleLabel = plain(title, 14.5, QFont::DemiBold, KTone::kSlate900);
+    QLabel *titleLabel = fieldLabel(title, 14.5, QFont::DemiBold, KTone::kSlate900);
     titleLabel->setMaximumHeight(2 * titleLabel->fontMetrics().lineSpacing() + 2);
     texts->addWidget(titleLabel);
     if (!sub.isEmpty())
-        texts->addWidget(plain(sub, 12.5, QFont::Normal, KTone::kSlate500));
+        texts->addWidget(fieldLabel(sub, 12.5, QFont::Normal, KTone::kSlate500));
     line->addLayout(texts, 1);
     if (!trailingIcon.isEmpty()) {
         auto *mark = new QLabel;
@@ -130,28 +120,6 @@ KTapArea *row(const QString &name, QWidget *leading, const QString &title, const
             onTap();
     });
     return area;
-}
-
-/// The rows in one card, with dividers between them.
-QWidget *rowsCard(const QList<QWidget *> &rows, const QString &name)
-{
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i > 0) {
-            auto *line = new QFrame;
-            line->setFrameShape(QFrame::HLine);
-            line->setFixedHeight(1);
-            line->setProperty("kRole", QStringLiteral("divider"));
-            column->addWidget(line);
-        }
-        column->addWidget(rows.at(i));
-    }
-    auto *card = new KCard(inner, QMargins(0, 4, 0, 4));
-    card->setObjectName(name);
-    return card;
 }
 
 QWidget *emptyState(const QString &text, const QString &icon, const QString &name)
@@ -400,7 +368,7 @@ void LocationScreen::fillCatalog()
     QList<QWidget *> rows;
     for (const kjson::Object &z : shown)
         rows.append(zoneTile(z, true));
-    m_zones->addWidget(ls::rowsCard(rows, QStringLiteral("location-zones")));
+    m_zones->addWidget(fieldRowsCard(rows, QStringLiteral("location-zones")));
 }
 
 QWidget *LocationScreen::zoneTile(const kjson::Object &zone, bool showFloor)
@@ -469,9 +437,9 @@ QWidget *LocationScreen::zone()
     headRow->setSpacing(12);
     headRow->addWidget(new ls::CodeTile(v18s(kjson::at(z, "code")), color, true, ls::kHeaderTile));
     auto *names = new QVBoxLayout;
-    names->addWidget(ls::plain(floorName, 12.5, QFont::Normal, KTone::kSlate500));
-    names->addWidget(
-        ls::plain(label, 18, QFont::Bold, KTone::kSlate900, QStringLiteral("location-zone-label")));
+    names->addWidget(fieldLabel(floorName, 12.5, QFont::Normal, KTone::kSlate500));
+    names->addWidget(fieldLabel(label, 18, QFont::Bold, KTone::kSlate900,
+                                QStringLiteral("location-zone-label")));
     if (kjson::at(z, "active") && kjson::at(z, "active")->is_bool() &&
         !kjson::at(z, "active")->as_bool()) {
         auto *inactive = new V18Chip(l("inactive"), KTone::kRed700);
@@ -564,13 +532,14 @@ QWidget *LocationScreen::zone()
             KTapArea *r = ls::row(QStringLiteral("location-stock-%1").arg(i), thumb,
                                   v18s(kjson::at(entry, "name")), sub.join(QStringLiteral(" · ")),
                                   QString(), openStock);
-            auto *qty = ls::plain(v18s(kjson::at(entry, "qty")), 14, QFont::Bold, KTone::kSlate900);
+            auto *qty =
+                fieldLabel(v18s(kjson::at(entry, "qty")), 14, QFont::Bold, KTone::kSlate900);
             qty->setWordWrap(false);
             if (auto *line = r->findChild<QHBoxLayout *>())
                 line->addWidget(qty);
             rows.append(r);
         }
-        column->addWidget(ls::rowsCard(rows, QStringLiteral("location-stock")));
+        column->addWidget(fieldRowsCard(rows, QStringLiteral("location-stock")));
     }
 
     // Documents.
@@ -596,7 +565,7 @@ QWidget *LocationScreen::zone()
                                                      .arg(docId));
                                     }));
             }
-            column->addWidget(ls::rowsCard(rows, QStringLiteral("location-documents")));
+            column->addWidget(fieldRowsCard(rows, QStringLiteral("location-documents")));
         }
     }
 
@@ -625,12 +594,12 @@ QWidget *LocationScreen::zone()
                                                 QStringLiteral("opening an asset"));
                                     }));
             }
-            column->addWidget(ls::rowsCard(rows, QStringLiteral("location-assets")));
+            column->addWidget(fieldRowsCard(rows, QStringLiteral("location-assets")));
         }
     }
 
-    auto *note = ls::plain(S::t(QStringLiteral("loc_login_note")), 11.5, QFont::Normal,
-                           KTone::kSlate500, QStringLiteral("location-login-note"));
+    auto *note = fieldLabel(S::t(QStringLiteral("loc_login_note")), 11.5, QFont::Normal,
+                            KTone::kSlate500, QStringLiteral("location-login-note"));
     note->setAlignment(Qt::AlignHCenter);
     column->addWidget(note);
     column->addStretch(1);
@@ -664,16 +633,16 @@ QWidget *LocationScreen::place()
     auto *head = new QWidget;
     auto *headColumn = new QVBoxLayout(head);
     headColumn->setContentsMargins(0, 0, 0, 0);
-    headColumn->addWidget(ls::plain(v18s(kjson::at(p, "name")), 18, QFont::Bold, KTone::kSlate900,
-                                    QStringLiteral("location-place-name")));
+    headColumn->addWidget(fieldLabel(v18s(kjson::at(p, "name")), 18, QFont::Bold, KTone::kSlate900,
+                                     QStringLiteral("location-place-name")));
     if (kjson::at(p, "active") && kjson::at(p, "active")->is_bool() &&
         !kjson::at(p, "active")->as_bool()) {
         auto *inactive = new V18Chip(l("inactive"), KTone::kRed700);
         inactive->setObjectName(QStringLiteral("location-inactive"));
         headColumn->addWidget(inactive, 0, Qt::AlignLeft);
     }
-    headColumn->addWidget(ls::plain(kDashIfEmpty(v18s(kjson::at(p, "description"))), 13,
-                                    QFont::Normal, KTone::kSlate700));
+    headColumn->addWidget(fieldLabel(kDashIfEmpty(v18s(kjson::at(p, "description"))), 13,
+                                     QFont::Normal, KTone::kSlate700));
     column->addWidget(new KCard(head));
     if (QWidget *g = gallery(v18l(kjson::at(*m_data, "place_photos")), l("place_photos")))
         column->addWidget(g);
@@ -686,7 +655,7 @@ QWidget *LocationScreen::place()
         QList<QWidget *> rows;
         for (const kjson::Object &z : zones)
             rows.append(zoneTile(z, false));
-        column->addWidget(ls::rowsCard(rows, QStringLiteral("location-zones")));
+        column->addWidget(fieldRowsCard(rows, QStringLiteral("location-zones")));
     }
     column->addStretch(1);
     return content;

@@ -10,6 +10,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/content_scroll.h"
@@ -55,17 +56,6 @@ const QStringList kDocumentTypes = {QStringLiteral("jpg"),  QStringLiteral("jpeg
                                     QStringLiteral("png"),  QStringLiteral("webp"),
                                     QStringLiteral("heic"), QStringLiteral("pdf")};
 
-QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-              const QString &name = {})
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
 /// A step heading: the number in a small filled circle, then the text.
 QWidget *stepTitle(const QString &number, const QString &text, const QString &name)
 {
@@ -82,7 +72,7 @@ QWidget *stepTitle(const QString &number, const QString &text, const QString &na
                            .arg(KTheme::kPrimary.name(), KTheme::kOnPrimary.name())
                            .arg(kStepDot / 2));
     layout->addWidget(dot);
-    layout->addWidget(plain(text, 14, QFont::DemiBold, KTheme::kText), 1);
+    layout->addWidget(fieldLabel(text, 14, QFont::DemiBold, KTheme::kText), 1);
     return row;
 }
 
@@ -109,8 +99,8 @@ QWidget *fact(const QString &icon, const QString &label, const QString &value, b
     row->addWidget(mark, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(plain(label.toUpper(), 10, QFont::DemiBold, KTheme::kMuted));
-    column->addWidget(plain(value, 14, QFont::Bold, ink, name + QStringLiteral("-value")));
+    column->addWidget(fieldLabel(label.toUpper(), 10, QFont::DemiBold, KTheme::kMuted));
+    column->addWidget(fieldLabel(value, 14, QFont::Bold, ink, name + QStringLiteral("-value")));
     row->addLayout(column, 1);
     return tile;
 }
@@ -198,8 +188,8 @@ ReceiveDialog::ReceiveDialog(ReceiveInput input, QWidget *parent)
     m_destLoading = new KLoading;
     m_destLoading->setObjectName(QStringLiteral("receive-dest-loading"));
     m_destColumn->addWidget(m_destLoading, 0, Qt::AlignHCenter);
-    m_destErrorText = rv::plain(QString(), 13, QFont::Medium, KRole::kDanger,
-                                QStringLiteral("receive-dest-error"));
+    m_destErrorText = fieldLabel(QString(), 13, QFont::Medium, KRole::kDanger,
+                                 QStringLiteral("receive-dest-error"));
     m_destErrorText->hide();
     m_destColumn->addWidget(m_destErrorText);
     column->addWidget(destBox);
@@ -260,8 +250,9 @@ QWidget *ReceiveDialog::buildHeader()
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(rv::plain(l("purchase_receiving_confirm_title").toUpper(), 11, QFont::DemiBold,
-                               KTheme::kEyebrow, QStringLiteral("receive-overline")));
+    texts->addWidget(fieldLabel(l("purchase_receiving_confirm_title").toUpper(), 11,
+                                QFont::DemiBold, KTheme::kEyebrow,
+                                QStringLiteral("receive-overline")));
     QString title;
     QString subtitle;
     if (m_input.item) {
@@ -277,9 +268,9 @@ QWidget *ReceiveDialog::buildHeader()
         subtitle = v18s(kjson::at(*m_input.order, "title"));
     }
     texts->addWidget(
-        rv::plain(title, 17, QFont::Bold, KTheme::kText, QStringLiteral("receive-title")));
+        fieldLabel(title, 17, QFont::Bold, KTheme::kText, QStringLiteral("receive-title")));
     QLabel *sub =
-        rv::plain(subtitle, 13, QFont::Normal, KTheme::kMuted, QStringLiteral("receive-subtitle"));
+        fieldLabel(subtitle, 13, QFont::Normal, KTheme::kMuted, QStringLiteral("receive-subtitle"));
     sub->setVisible(!subtitle.isEmpty());
     texts->addWidget(sub);
     row->addLayout(texts, 1);
@@ -345,7 +336,7 @@ QWidget *ReceiveDialog::buildOrderItems()
         name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2);
         row->addWidget(name, 1);
         row->addWidget(
-            rv::plain(rv::pendingText(entry).trimmed(), 13, QFont::DemiBold, KTheme::kText), 0,
+            fieldLabel(rv::pendingText(entry).trimmed(), 13, QFont::DemiBold, KTheme::kText), 0,
             Qt::AlignTop);
         column->addLayout(row);
     }
@@ -396,8 +387,8 @@ QWidget *ReceiveDialog::buildQuantity()
         auto *lock = new QLabel;
         lock->setPixmap(KIcons::named(QStringLiteral("lock"), KTheme::kMuted).pixmap(14, 14));
         hint->addWidget(lock, 0, Qt::AlignTop);
-        hint->addWidget(rv::plain(l("purchase_receiving_partial_hint"), 12, QFont::Normal,
-                                  KTheme::kMuted, QStringLiteral("receive-partial-hint")),
+        hint->addWidget(fieldLabel(l("purchase_receiving_partial_hint"), 12, QFont::Normal,
+                                   KTheme::kMuted, QStringLiteral("receive-partial-hint")),
                         1);
         column->addLayout(hint);
     }
@@ -437,19 +428,19 @@ QWidget *ReceiveDialog::buildDocument()
     m_preview->setScaledContents(false);
     m_preview->hide();
     chosen->addWidget(m_preview);
-    m_docName =
-        rv::plain(QString(), 13, QFont::Normal, KTheme::kMuted, QStringLiteral("receive-doc-name"));
+    m_docName = fieldLabel(QString(), 13, QFont::Normal, KTheme::kMuted,
+                           QStringLiteral("receive-doc-name"));
     chosen->addWidget(m_docName, 1);
     column->addLayout(chosen);
-    column->addWidget(rv::plain(l("purchase_receiving_doc_hint"), 12, QFont::Normal, KTheme::kMuted,
-                                QStringLiteral("receive-doc-hint")));
+    column->addWidget(fieldLabel(l("purchase_receiving_doc_hint"), 12, QFont::Normal,
+                                 KTheme::kMuted, QStringLiteral("receive-doc-hint")));
     auto *after = new QHBoxLayout;
     after->setSpacing(KTheme::kSpaceS);
     auto *printer = new QLabel;
     printer->setPixmap(KIcons::named(QStringLiteral("print"), KTheme::kMuted).pixmap(14, 14));
     after->addWidget(printer, 0, Qt::AlignTop);
-    after->addWidget(rv::plain(l("purchase_receipts_after_label"), 12, QFont::Normal,
-                               KTheme::kMuted, QStringLiteral("receive-after-label")),
+    after->addWidget(fieldLabel(l("purchase_receipts_after_label"), 12, QFont::Normal,
+                                KTheme::kMuted, QStringLiteral("receive-after-label")),
                      1);
     column->addLayout(after);
     return box;

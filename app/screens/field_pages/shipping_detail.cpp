@@ -41,38 +41,6 @@ constexpr int kPreviewRadius = 10;
 constexpr int kNotesLines = 3;
 constexpr int kRowIcon = 18;
 
-QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-              const QString &name = {})
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
-/// The rows of one card, a thin divider between two.
-QWidget *rowsCard(const QList<QWidget *> &rows, const QString &name)
-{
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i > 0) {
-            auto *line = new QFrame;
-            line->setFrameShape(QFrame::HLine);
-            line->setFixedHeight(1);
-            line->setProperty("kRole", QStringLiteral("divider"));
-            column->addWidget(line);
-        }
-        column->addWidget(rows.at(i));
-    }
-    auto *card = new KCard(inner, QMargins(14, 4, 14, 4));
-    card->setObjectName(name);
-    return card;
-}
-
 /// The texts of `keys` in `row` that are not empty, joined by " · ".
 QString joined(const kjson::Object &row, std::initializer_list<const char *> keys)
 {
@@ -221,9 +189,9 @@ QWidget *ShippingDetail::content()
     }
     chips->addStretch(1);
     headColumn->addLayout(chips);
-    headColumn->addWidget(sdv::plain(text("title"), 20, QFont::Bold, KTheme::kText,
+    headColumn->addWidget(fieldLabel(text("title"), 20, QFont::Bold, KTheme::kText,
                                      QStringLiteral("shipping-title")));
-    headColumn->addWidget(sdv::plain(text("client"), 14, QFont::Normal, KTone::kSteelGrey,
+    headColumn->addWidget(fieldLabel(text("client"), 14, QFont::Normal, KTone::kSteelGrey,
                                      QStringLiteral("shipping-client")));
     auto *headCard = new KCard(head);
     headCard->setObjectName(QStringLiteral("shipping-head"));
@@ -344,16 +312,17 @@ QWidget *ShippingDetail::content()
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
             texts->addWidget(
-                sdv::plain(v18s(kjson::at(part, "name")), 14, QFont::Medium, KTheme::kText));
+                fieldLabel(v18s(kjson::at(part, "name")), 14, QFont::Medium, KTheme::kText));
             const QString notes = v18s(kjson::at(part, "notes"));
             if (!notes.isEmpty())
-                texts->addWidget(sdv::plain(notes, 12, QFont::Normal, KTone::kSteelGrey));
+                texts->addWidget(fieldLabel(notes, 12, QFont::Normal, KTone::kSteelGrey));
             row->addLayout(texts, 1);
             auto *qty = new KKitLabel(v18s(kjson::at(part, "qty")), 14, QFont::Bold, KTheme::kText);
             row->addWidget(qty, 0, Qt::AlignRight | Qt::AlignVCenter);
             lines.append(line);
         }
-        column->addWidget(sdv::rowsCard(lines, QStringLiteral("shipping-items")));
+        column->addWidget(
+            fieldRowsCard(lines, QStringLiteral("shipping-items"), QMargins(14, 4, 14, 4)));
     }
 
     // History.
@@ -380,10 +349,10 @@ QWidget *ShippingDetail::content()
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
             const QString caption = v18s(kjson::at(entry, "label"));
-            texts->addWidget(sdv::plain(caption, 14, QFont::Medium, KTheme::kText));
+            texts->addWidget(fieldLabel(caption, 14, QFont::Medium, KTheme::kText));
             const QString meta = sdv::joined(entry, {"when", "who", "notes"});
             if (!meta.isEmpty())
-                texts->addWidget(sdv::plain(meta, 12, QFont::Normal, KTone::kSteelGrey));
+                texts->addWidget(fieldLabel(meta, 12, QFont::Normal, KTone::kSteelGrey));
             row->addLayout(texts, 1);
             const QString photo = v18s(kjson::at(entry, "photo"));
             if (!photo.isEmpty()) {
@@ -401,7 +370,8 @@ QWidget *ShippingDetail::content()
             }
             lines.append(line);
         }
-        column->addWidget(sdv::rowsCard(lines, QStringLiteral("shipping-history")));
+        column->addWidget(
+            fieldRowsCard(lines, QStringLiteral("shipping-history"), QMargins(14, 4, 14, 4)));
     }
     column->addStretch(1);
     return page;
@@ -423,10 +393,10 @@ QCoro::Task<void> ShippingDetail::accept()
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(10);
-    column->addWidget(sdv::plain(label("logistics_accept_delivery"), 17, QFont::Bold, KTheme::kText,
+    column->addWidget(fieldLabel(label("logistics_accept_delivery"), 17, QFont::Bold, KTheme::kText,
                                  QStringLiteral("shipping-accept-title")));
     const QString caption = label("logistics_delivery_vehicle");
-    column->addWidget(sdv::plain(caption, 12.5, QFont::DemiBold, KTone::kSlate700));
+    column->addWidget(fieldLabel(caption, 12.5, QFont::DemiBold, KTone::kSlate700));
     auto *vehicle = new QLineEdit;
     vehicle->setObjectName(QStringLiteral("shipping-vehicle"));
     vehicle->setPlaceholderText(label("logistics_delivery_vehicle_placeholder"));
@@ -496,9 +466,9 @@ QCoro::Task<void> ShippingDetail::complete()
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(10);
-    column->addWidget(sdv::plain(label("logistics_complete_delivery"), 18, QFont::Bold,
+    column->addWidget(fieldLabel(label("logistics_complete_delivery"), 18, QFont::Bold,
                                  KTheme::kText, QStringLiteral("shipping-complete-title")));
-    column->addWidget(sdv::plain(label("logistics_delivery_photo_required"), 12, QFont::Normal,
+    column->addWidget(fieldLabel(label("logistics_delivery_photo_required"), 12, QFont::Normal,
                                  KTone::kSteelGrey, QStringLiteral("shipping-complete-hint")));
     auto *preview = new ShippingProofPreview;
     column->addWidget(preview);

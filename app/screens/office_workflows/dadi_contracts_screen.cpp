@@ -45,14 +45,6 @@ qint64 wholeOf(const kjson::Value *value)
     return std::isfinite(n) && std::abs(n) < 9e15 ? qint64(std::trunc(n)) : 0;
 }
 
-KKitLabel *text(const QString &value, double size, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 QString titleLine(const kjson::Object &quote)
 {
     return ws(quote, "code") + QStringLiteral(" · ") + ws(quote, "title");
@@ -69,20 +61,6 @@ qint64 idOf(const kjson::Object &quote)
     return wholeOf(kjson::at(quote, "id"));
 }
 
-/// The text of a failed load: an API error's text form, else the exception's own words.
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const KApiError &apiError) {
-        return apiError.toString();
-    } catch (const std::exception &other) {
-        return QString::fromUtf8(other.what());
-    } catch (...) {
-        return {};
-    }
-}
-
 /// The quote's detail: the title line, then in a scroll the client, description, items, the
 /// total (when shown) and the terms, and at the bottom print and close.
 class DetailDialog final : public QWidget {
@@ -97,7 +75,7 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(20, 20, 20, 16);
         column->setSpacing(KTheme::kSpaceM);
-        KKitLabel *title = text(titleLine(quote), 22, QFont::Bold, KRole::kText);
+        KKitLabel *title = workflowPlainLabel(titleLine(quote), 22, QFont::Bold, KRole::kText);
         title->setObjectName(QStringLiteral("dadi-contracts-detail-title"));
         column->addWidget(title);
         auto *scroll = new QScrollArea;
@@ -110,31 +88,37 @@ public:
         auto *inner = new QVBoxLayout(content);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(KTheme::kSpaceS);
-        inner->addWidget(text(ws(quote, "company_name"), 15, QFont::DemiBold, KRole::kText));
-        inner->addWidget(text(ws(quote, "description"), 14, QFont::Normal, KRole::kTextMuted));
+        inner->addWidget(
+            workflowPlainLabel(ws(quote, "company_name"), 15, QFont::DemiBold, KRole::kText));
+        inner->addWidget(
+            workflowPlainLabel(ws(quote, "description"), 14, QFont::Normal, KRole::kTextMuted));
         for (const kjson::Object &item : wl(kjson::at(quote, "items"))) {
             auto *row = new QWidget;
             row->setObjectName(QStringLiteral("dadi-contracts-detail-item"));
             auto *rowColumn = new QVBoxLayout(row);
             rowColumn->setContentsMargins(0, 4, 0, 4);
             rowColumn->setSpacing(2);
-            rowColumn->addWidget(text(ws(item, "label"), 15, QFont::Normal, KRole::kText));
-            rowColumn->addWidget(text(ws(item, "qty") + QStringLiteral(" × ") +
-                                          workflow::money(kjson::at(item, "unit_price")),
-                                      13, QFont::Normal, KRole::kTextMuted));
+            rowColumn->addWidget(
+                workflowPlainLabel(ws(item, "label"), 15, QFont::Normal, KRole::kText));
+            rowColumn->addWidget(
+                workflowPlainLabel(ws(item, "qty") + QStringLiteral(" × ") +
+                                       workflow::money(kjson::at(item, "unit_price")),
+                                   13, QFont::Normal, KRole::kTextMuted));
             inner->addWidget(row);
         }
         if (showTotal) {
-            KKitLabel *total = text(c("total") + QStringLiteral(": ") +
-                                        workflow::money(kjson::at(quote, "gross_total")),
-                                    16, QFont::Bold, KRole::kText);
+            KKitLabel *total =
+                workflowPlainLabel(c("total") + QStringLiteral(": ") +
+                                       workflow::money(kjson::at(quote, "gross_total")),
+                                   16, QFont::Bold, KRole::kText);
             total->setObjectName(QStringLiteral("dadi-contracts-detail-total"));
             inner->addWidget(total);
         }
         auto *divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         inner->addWidget(divider);
-        inner->addWidget(text(ws(quote, "contract_terms"), 14, QFont::Normal, KRole::kText));
+        inner->addWidget(
+            workflowPlainLabel(ws(quote, "contract_terms"), 14, QFont::Normal, KRole::kText));
         inner->addStretch(1);
         scroll->setWidget(content);
         m_content = content;
@@ -234,7 +218,7 @@ QCoro::Task<void> DadiContractsScreen::refresh()
         QCoro::Task<kjson::Object> listing = DadiNextApi::get(ddc::kEndpoint, query);
         page = co_await std::move(listing);
     } catch (...) {
-        failure = ddc::failureText(std::current_exception());
+        failure = workflowLoadFailureText(std::current_exception());
     }
     if (!current())
         co_return;
@@ -265,7 +249,7 @@ QCoro::Task<void> DadiContractsScreen::refresh()
                             QStringLiteral("opening a quote"));
                 } catch (...) {
                     if (self) {
-                        self->m_error = ddc::failureText(std::current_exception());
+                        self->m_error = workflowLoadFailureText(std::current_exception());
                         self->render();
                     }
                 }
@@ -495,7 +479,7 @@ void DadiContractsScreen::render()
     if (!m_error.isEmpty()) {
         auto *card = new WorkflowCard;
         card->setObjectName(QStringLiteral("dadi-contracts-error"));
-        KKitLabel *line = ddc::text(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = workflowPlainLabel(m_error, 14, QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-contracts-error-text"));
         card->column()->addWidget(line);
         auto *retry = new QPushButton(
@@ -509,7 +493,8 @@ void DadiContractsScreen::render()
     }
     const QList<kjson::Object> quotes = workflow::wl(kjson::at(m_page, "quotes"));
     if (quotes.isEmpty()) {
-        auto *card = new WorkflowCard(ddc::text(c("empty"), 14, QFont::Normal, KRole::kTextMuted));
+        auto *card =
+            new WorkflowCard(workflowPlainLabel(c("empty"), 14, QFont::Normal, KRole::kTextMuted));
         card->setObjectName(QStringLiteral("dadi-contracts-empty"));
         body->addChild(card);
     }
@@ -591,11 +576,12 @@ QWidget *DadiContractsScreen::quoteCard(const kjson::Object &quote)
     card->setProperty("quoteId", id);
     auto *head = new QHBoxLayout;
     auto *names = new QVBoxLayout;
-    KKitLabel *title = ddc::text(ddc::titleLine(quote), 19, QFont::ExtraBold, KRole::kText);
+    KKitLabel *title =
+        workflowPlainLabel(ddc::titleLine(quote), 19, QFont::ExtraBold, KRole::kText);
     title->setObjectName(QStringLiteral("dadi-contracts-quote-title"));
     names->addWidget(title);
-    names->addWidget(
-        ddc::text(workflow::ws(quote, "company_name"), 14, QFont::Normal, KRole::kTextMuted));
+    names->addWidget(workflowPlainLabel(workflow::ws(quote, "company_name"), 14, QFont::Normal,
+                                        KRole::kTextMuted));
     head->addLayout(names, 1);
     const QString state = workflow::ws(quote, "workflow_state");
     auto *chip = new KMetaChip({c(("state_" + state.toStdString()).c_str()), {}, KRole::kAccent});
@@ -604,9 +590,9 @@ QWidget *DadiContractsScreen::quoteCard(const kjson::Object &quote)
     card->column()->addLayout(head);
 
     auto *amountRow = new QHBoxLayout;
-    KKitLabel *amount = ddc::text(amountShown(id) ? workflow::money(kjson::at(quote, "gross_total"))
-                                                  : QStringLiteral("••••"),
-                                  24, QFont::ExtraBold, KRole::kText);
+    KKitLabel *amount = workflowPlainLabel(
+        amountShown(id) ? workflow::money(kjson::at(quote, "gross_total")) : QStringLiteral("••••"),
+        24, QFont::ExtraBold, KRole::kText);
     amount->setObjectName(QStringLiteral("dadi-contracts-quote-amount"));
     amountRow->addWidget(amount, 1);
     auto *eye = new QToolButton;
@@ -617,11 +603,11 @@ QWidget *DadiContractsScreen::quoteCard(const kjson::Object &quote)
     amountRow->addWidget(eye);
     card->column()->addLayout(amountRow);
 
-    card->column()->addWidget(
-        ddc::text(c("delivery") + QStringLiteral(": ") + workflow::ws(quote, "delivery_days") +
-                      u' ' + c("days") + QStringLiteral(" · ") +
-                      workflow::ws(quote, "period_months") + u' ' + c("months"),
-                  14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(workflowPlainLabel(
+        c("delivery") + QStringLiteral(": ") + workflow::ws(quote, "delivery_days") + u' ' +
+            c("days") + QStringLiteral(" · ") + workflow::ws(quote, "period_months") + u' ' +
+            c("months"),
+        14, QFont::Normal, KRole::kTextMuted));
 
     auto *buttonsRow = new QWidget;
     auto *buttons = new KFlowLayout(buttonsRow, KTheme::kSpaceS, KTheme::kSpaceS);
@@ -671,11 +657,12 @@ DadiApproveDialog::DadiApproveDialog(kjson::Object copy, QList<kjson::Object> op
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(KTheme::kSpaceS);
-    column->addWidget(ddc::text(c("confirm_title"), 20, QFont::Bold, KRole::kText));
-    column->addWidget(ddc::text(c("confirm_body"), 14, QFont::Normal, KRole::kText));
+    column->addWidget(workflowPlainLabel(c("confirm_title"), 20, QFont::Bold, KRole::kText));
+    column->addWidget(workflowPlainLabel(c("confirm_body"), 14, QFont::Normal, KRole::kText));
     if (!m_options.isEmpty()) {
         column->addSpacing(16);
-        column->addWidget(ddc::text(c("option_hint"), 14, QFont::Normal, KRole::kTextMuted));
+        column->addWidget(
+            workflowPlainLabel(c("option_hint"), 14, QFont::Normal, KRole::kTextMuted));
         for (const kjson::Object &option : m_options) {
             const int index = int(ddc::wholeOf(kjson::at(option, "index")));
             auto *row = new QPushButton(workflow::ws(option, "title") + u'\n' +

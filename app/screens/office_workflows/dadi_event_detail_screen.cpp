@@ -30,28 +30,6 @@ namespace dadi_event_detail {
 
 const QString kEndpoint = QStringLiteral("dadi_events");
 
-KKitLabel *text(const QString &value, double size, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-/// The text of a failed load: an API error's text form, else the exception's own words.
-QString loadFailureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const KApiError &apiError) {
-        return apiError.toString();
-    } catch (const std::exception &other) {
-        return QString::fromUtf8(other.what());
-    } catch (...) {
-        return {};
-    }
-}
-
 /// The event page's answer, or the text of its failure.
 struct Fetched {
     std::optional<kjson::Object> answer;
@@ -65,7 +43,7 @@ QCoro::Task<Fetched> fetch(kjson::Object query)
         QCoro::Task<kjson::Object> request = DadiNextApi::get(kEndpoint, std::move(query));
         fetched.answer = co_await std::move(request);
     } catch (...) {
-        fetched.failure = loadFailureText(std::current_exception());
+        fetched.failure = workflowLoadFailureText(std::current_exception());
     }
     co_return fetched;
 }
@@ -338,7 +316,7 @@ void DadiEventDetailScreen::render()
     if (!m_error.isEmpty()) {
         auto *card = new WorkflowCard;
         card->setObjectName(QStringLiteral("dadi-event-error"));
-        KKitLabel *line = ded::text(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = workflowPlainLabel(m_error, 14, QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-event-error-text"));
         card->column()->addWidget(line);
         auto *retry = new QPushButton(c("reload"));
@@ -351,7 +329,8 @@ void DadiEventDetailScreen::render()
         return;
     }
     if (kjson::isTrue(kjson::at(m_page, "not_found"))) {
-        auto *card = new WorkflowCard(ded::text(c("not_found"), 15, QFont::Normal, KRole::kText));
+        auto *card =
+            new WorkflowCard(workflowPlainLabel(c("not_found"), 15, QFont::Normal, KRole::kText));
         card->setObjectName(QStringLiteral("dadi-event-not-found"));
         body->addChild(card);
         m_frame.showContent(body);
@@ -398,7 +377,7 @@ QWidget *DadiEventDetailScreen::eventPart()
         const QString line = workflow::eventText(document, QString::fromLatin1(key), lang);
         if (line.isEmpty())
             continue;
-        KKitLabel *label = ded::text(line, 14, QFont::Normal, KRole::kTextBody);
+        KKitLabel *label = workflowPlainLabel(line, 14, QFont::Normal, KRole::kTextBody);
         label->setObjectName(QStringLiteral("dadi-event-text-") + QString::fromLatin1(key));
         card->column()->addWidget(label);
     }
@@ -423,8 +402,9 @@ QWidget *DadiEventDetailScreen::printPart()
 {
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-event-print"));
-    card->column()->addWidget(ded::text(c("print_title"), 18, QFont::Bold, KRole::kText));
-    card->column()->addWidget(ded::text(c("print_hint"), 14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(workflowPlainLabel(c("print_title"), 18, QFont::Bold, KRole::kText));
+    card->column()->addWidget(
+        workflowPlainLabel(c("print_hint"), 14, QFont::Normal, KRole::kTextMuted));
     auto *buttonsRow = new QWidget;
     auto *buttons = new KFlowLayout(buttonsRow, KTheme::kSpaceS, KTheme::kSpaceS);
     const struct {
@@ -455,9 +435,9 @@ QWidget *DadiEventDetailScreen::sheetPart()
     head->setSpacing(KTheme::kSpaceS);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(KTheme::kSpaceXs);
-    texts->addWidget(ded::text(c("checklist_title"), 18, QFont::Bold, KRole::kText));
-    KKitLabel *hint = ded::text(canEdit() ? c("checklist_hint") : c("checklist_readonly"), 14,
-                                QFont::Normal, KRole::kTextMuted);
+    texts->addWidget(workflowPlainLabel(c("checklist_title"), 18, QFont::Bold, KRole::kText));
+    KKitLabel *hint = workflowPlainLabel(canEdit() ? c("checklist_hint") : c("checklist_readonly"),
+                                         14, QFont::Normal, KRole::kTextMuted);
     hint->setObjectName(QStringLiteral("dadi-event-sheet-hint"));
     texts->addWidget(hint);
     head->addLayout(texts, 1);
@@ -472,7 +452,8 @@ QWidget *DadiEventDetailScreen::sheetPart()
     card->column()->addLayout(head);
     const QList<kjson::Object> shown = shownRows();
     if (shown.isEmpty()) {
-        KKitLabel *empty = ded::text(c("no_items_phase"), 14, QFont::Normal, KRole::kTextMuted);
+        KKitLabel *empty =
+            workflowPlainLabel(c("no_items_phase"), 14, QFont::Normal, KRole::kTextMuted);
         empty->setObjectName(QStringLiteral("dadi-event-sheet-empty"));
         card->column()->addWidget(empty);
     }
@@ -509,8 +490,9 @@ QWidget *DadiEventDetailScreen::rowBox(const kjson::Object &row)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString lang = workflow::sessionLang();
-    KKitLabel *heading = ded::text(workflow::eventText(row, QStringLiteral("title"), lang), 15,
-                                   QFont::Bold, done ? KRole::kTextMuted : KRole::kText);
+    KKitLabel *heading =
+        workflowPlainLabel(workflow::eventText(row, QStringLiteral("title"), lang), 15, QFont::Bold,
+                           done ? KRole::kTextMuted : KRole::kText);
     heading->setObjectName(QStringLiteral("dadi-event-row-title"));
     if (done) {
         QFont struck = heading->font();
@@ -531,14 +513,14 @@ QWidget *DadiEventDetailScreen::rowBox(const kjson::Object &row)
     if (!kindLabel.isEmpty())
         meta << kindLabel;
     if (!meta.isEmpty()) {
-        KKitLabel *when =
-            ded::text(meta.join(QStringLiteral(" · ")), 13, QFont::Normal, KRole::kTextMuted);
+        KKitLabel *when = workflowPlainLabel(meta.join(QStringLiteral(" · ")), 13, QFont::Normal,
+                                             KRole::kTextMuted);
         when->setObjectName(QStringLiteral("dadi-event-row-meta"));
         texts->addWidget(when);
     }
     const QString details = workflow::eventText(row, QStringLiteral("details"), lang);
     if (!details.isEmpty()) {
-        KKitLabel *more = ded::text(details, 14, QFont::Normal, KRole::kTextBody);
+        KKitLabel *more = workflowPlainLabel(details, 14, QFont::Normal, KRole::kTextBody);
         more->setObjectName(QStringLiteral("dadi-event-row-details"));
         texts->addWidget(more);
     }

@@ -35,28 +35,6 @@ QString copyText(const kjson::Object &page, const char *key)
     return workflow::ws(workflow::wm(kjson::at(page, "copy")), key);
 }
 
-KKitLabel *text(const QString &value, double size, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-/// The text of a failed load: an API error's text form, else the exception's own words.
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const KApiError &apiError) {
-        return apiError.toString();
-    } catch (const std::exception &other) {
-        return QString::fromUtf8(other.what());
-    } catch (...) {
-        return {};
-    }
-}
-
 /// The caption key of a metric.
 const char *metricCaption(const std::string_view key)
 {
@@ -88,7 +66,7 @@ QCoro::Task<Fetched> fetch(kjson::Object query)
         QCoro::Task<kjson::Object> request = DadiNextApi::get(kEndpoint, std::move(query));
         fetched.answer = co_await std::move(request);
     } catch (...) {
-        fetched.failure = failureText(std::current_exception());
+        fetched.failure = workflowLoadFailureText(std::current_exception());
     }
     co_return fetched;
 }
@@ -246,7 +224,7 @@ void DadiEventsScreen::render()
     if (!m_error.isEmpty()) {
         auto *card = new WorkflowCard;
         card->setObjectName(QStringLiteral("dadi-events-error"));
-        KKitLabel *line = dde::text(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = workflowPlainLabel(m_error, 14, QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-events-error-text"));
         card->column()->addWidget(line);
         auto *retry = new QPushButton(c("reload"));
@@ -279,8 +257,8 @@ void DadiEventsScreen::fillList()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
     if (workflow::wl(kjson::at(m_page, "items")).isEmpty()) {
-        auto *card =
-            new WorkflowCard(dde::text(c("empty_list"), 14, QFont::Normal, KRole::kTextMuted));
+        auto *card = new WorkflowCard(
+            workflowPlainLabel(c("empty_list"), 14, QFont::Normal, KRole::kTextMuted));
         card->setObjectName(QStringLiteral("dadi-events-empty"));
         column->addWidget(card);
     }
@@ -297,17 +275,18 @@ QWidget *DadiEventsScreen::eventCard(const kjson::Object &item)
     card->setProperty("eventId", qint64(std::trunc(workflow::wn(kjson::at(item, "id")))));
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
-    head->addWidget(dde::text(workflow::ws(item, "title"), 18, QFont::Bold, KRole::kText), 1);
+    head->addWidget(workflowPlainLabel(workflow::ws(item, "title"), 18, QFont::Bold, KRole::kText),
+                    1);
     const QString status = workflow::ws(item, "status_label");
     if (!status.isEmpty())
         head->addWidget(new KMetaChip({status, {}, KRole::kAccent}), 0, Qt::AlignTop);
     card->column()->addLayout(head);
+    card->column()->addWidget(workflowPlainLabel(
+        workflow::ws(item, "city") + QStringLiteral(" · ") + workflow::ws(item, "dates"), 14,
+        QFont::Normal, KRole::kTextMuted));
     card->column()->addWidget(
-        dde::text(workflow::ws(item, "city") + QStringLiteral(" · ") + workflow::ws(item, "dates"),
-                  14, QFont::Normal, KRole::kTextMuted));
-    card->column()->addWidget(
-        dde::text(c("team") + QStringLiteral(": ") + workflow::ws(item, "owner"), 14, QFont::Normal,
-                  KRole::kTextMuted));
+        workflowPlainLabel(c("team") + QStringLiteral(": ") + workflow::ws(item, "owner"), 14,
+                           QFont::Normal, KRole::kTextMuted));
     const kjson::Object metrics = workflow::wm(kjson::at(item, "metrics"));
     auto *metricRow = new QWidget;
     metricRow->setObjectName(QStringLiteral("dadi-event-metrics"));
@@ -427,7 +406,7 @@ void DadiEventEditScreen::render()
     }
     auto *body = new WorkflowBody;
     if (!m_error.isEmpty()) {
-        KKitLabel *line = dde::text(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = workflowPlainLabel(m_error, 14, QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-event-edit-error"));
         body->addChild(new WorkflowCard(line));
         m_frame.showContent(body);
@@ -444,7 +423,8 @@ void DadiEventEditScreen::render()
     formCard->setObjectName(QStringLiteral("dadi-event-edit-form"));
     body->addChild(formCard);
     auto *saveCard = new WorkflowCard;
-    saveCard->column()->addWidget(dde::text(c("form_more"), 14, QFont::Normal, KRole::kTextMuted));
+    saveCard->column()->addWidget(
+        workflowPlainLabel(c("form_more"), 14, QFont::Normal, KRole::kTextMuted));
     m_save = new QPushButton;
     m_save->setObjectName(QStringLiteral("dadi-event-save"));
     connect(m_save, &QPushButton::clicked, this,

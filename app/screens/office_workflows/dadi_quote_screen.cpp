@@ -37,36 +37,15 @@ using workflow::ws;
 
 const QString kEndpoint = QStringLiteral("dadi_quote");
 
-KKitLabel *text(const QString &value, double size, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 KKitLabel *title(const QString &value)
 {
-    return text(value, 20, QFont::Bold, KRole::kText);
+    return workflowPlainLabel(value, 20, QFont::Bold, KRole::kText);
 }
 
 /// A button text shown as written ("&" is no shortcut mark).
 QString buttonText(QString value)
 {
     return value.replace(u'&', QStringLiteral("&&"));
-}
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const KApiError &apiError) {
-        return apiError.toString();
-    } catch (const std::exception &other) {
-        return QString::fromUtf8(other.what());
-    } catch (...) {
-        return {};
-    }
 }
 
 /// A number as typed: whole numbers without a decimal part.
@@ -101,7 +80,7 @@ public:
         column->setSpacing(KTheme::kSpaceM);
         column->addWidget(title(heading));
         for (const QString &line : lines) {
-            KKitLabel *row = text(line, 14, QFont::Normal, KRole::kText);
+            KKitLabel *row = workflowPlainLabel(line, 14, QFont::Normal, KRole::kText);
             row->setObjectName(QStringLiteral("dadi-quote-notice-line"));
             column->addWidget(row);
         }
@@ -172,7 +151,7 @@ QCoro::Task<void> DadiQuoteScreen::load(KLoadTicket ticket)
         QCoro::Task<kjson::Object> request = DadiNextApi::get(ddq::kEndpoint, std::move(query));
         answer = co_await std::move(request);
     } catch (...) {
-        failure = ddq::failureText(std::current_exception());
+        failure = workflowLoadFailureText(std::current_exception());
     }
     if (!ticket)
         co_return;
@@ -535,7 +514,7 @@ void DadiQuoteScreen::render()
     }
     auto *body = new WorkflowBody;
     if (!m_error.isEmpty()) {
-        KKitLabel *line = ddq::text(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = workflowPlainLabel(m_error, 14, QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-quote-error"));
         line->setAlignment(Qt::AlignCenter);
         body->addChild(line);
@@ -625,9 +604,9 @@ QWidget *DadiQuoteScreen::departmentCard()
         button->setEnabled(allowed(key) && !m_busy);
         auto *inner = new QVBoxLayout(button);
         inner->setContentsMargins(12, 10, 12, 10);
-        KKitLabel *name = ddq::text(c(key), 15, QFont::Bold, KRole::kText);
-        KKitLabel *desc =
-            ddq::text(c(key + QStringLiteral("_desc")), 12, QFont::Normal, KRole::kTextMuted);
+        KKitLabel *name = workflowPlainLabel(c(key), 15, QFont::Bold, KRole::kText);
+        KKitLabel *desc = workflowPlainLabel(c(key + QStringLiteral("_desc")), 12, QFont::Normal,
+                                             KRole::kTextMuted);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         desc->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(name);
@@ -668,8 +647,8 @@ QWidget *DadiQuoteScreen::clientCard()
 {
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-clients"));
-    card->column()->addWidget(
-        ddq::text(c(QStringLiteral("client_stage_hint")), 14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(workflowPlainLabel(c(QStringLiteral("client_stage_hint")), 14,
+                                                 QFont::Normal, KRole::kTextMuted));
     if (m_department == u"factory") {
         card->column()->addWidget(
             clientSlot(QStringLiteral("billing_client_id"), c(QStringLiteral("billing_client"))));
@@ -698,10 +677,10 @@ QWidget *DadiQuoteScreen::clientSlot(const QString &field, const QString &label)
     auto *row = new QHBoxLayout(slot);
     row->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
-    texts->addWidget(ddq::text(label, 13, QFont::DemiBold, KRole::kTextMuted));
+    texts->addWidget(workflowPlainLabel(label, 13, QFont::DemiBold, KRole::kTextMuted));
     const QString name = ddq::ws(ddq::wm(kjson::at(m_clientLinks, field.toStdString())), "name");
-    KKitLabel *shown =
-        ddq::text(name.isEmpty() ? QStringLiteral("—") : name, 15, QFont::Normal, KRole::kText);
+    KKitLabel *shown = workflowPlainLabel(name.isEmpty() ? QStringLiteral("—") : name, 15,
+                                          QFont::Normal, KRole::kText);
     shown->setObjectName(QStringLiteral("dadi-quote-client-name"));
     texts->addWidget(shown);
     row->addLayout(texts, 1);
@@ -770,11 +749,13 @@ QWidget *DadiQuoteScreen::itemsCard()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
-        texts->addWidget(ddq::text(ddq::ws(item, "label"), 15, QFont::DemiBold, KRole::kText));
-        texts->addWidget(ddq::text(ddq::ws(item, "qty") + QStringLiteral(" × ") +
-                                       workflow::money(kjson::at(item, "unit_price")) +
-                                       QStringLiteral(" · ") + ddq::ws(item, "pricing_mode"),
-                                   13, QFont::Normal, KRole::kTextMuted));
+        texts->addWidget(
+            workflowPlainLabel(ddq::ws(item, "label"), 15, QFont::DemiBold, KRole::kText));
+        texts->addWidget(workflowPlainLabel(ddq::ws(item, "qty") + QStringLiteral(" × ") +
+                                                workflow::money(kjson::at(item, "unit_price")) +
+                                                QStringLiteral(" · ") +
+                                                ddq::ws(item, "pricing_mode"),
+                                            13, QFont::Normal, KRole::kTextMuted));
         line->addLayout(texts, 1);
         auto *edit = new QToolButton;
         edit->setObjectName(QStringLiteral("dadi-quote-item-edit"));
@@ -809,8 +790,8 @@ QWidget *DadiQuoteScreen::factoryCard()
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-factory"));
     card->column()->addWidget(ddq::title(c(QStringLiteral("factory_estimate"))));
-    card->column()->addWidget(ddq::text(c(QStringLiteral("factory_estimate_hint")), 14,
-                                        QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(workflowPlainLabel(c(QStringLiteral("factory_estimate_hint")), 14,
+                                                 QFont::Normal, KRole::kTextMuted));
     QStringList ticked;
     if (const kjson::Array *list = kjson::arr(kjson::at(m_values, "flow_categories")))
         for (const kjson::Value &entry : *list)
@@ -830,12 +811,13 @@ QWidget *DadiQuoteScreen::factoryCard()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
-        line->addWidget(ddq::text(ddq::ws(process, "label"), 15, QFont::DemiBold, KRole::kText), 1,
-                        Qt::AlignBottom);
+        line->addWidget(
+            workflowPlainLabel(ddq::ws(process, "label"), 15, QFont::DemiBold, KRole::kText), 1,
+            Qt::AlignBottom);
         const auto captioned = [&line](const QString &caption, QLineEdit *input, int width) {
             auto *box = new QVBoxLayout;
             box->setSpacing(2);
-            KKitLabel *label = ddq::text(caption, 12, QFont::Normal, KRole::kTextMuted);
+            KKitLabel *label = workflowPlainLabel(caption, 12, QFont::Normal, KRole::kTextMuted);
             label->setWordWrap(false);
             box->addWidget(label);
             input->setFixedWidth(width);
@@ -876,7 +858,7 @@ QWidget *DadiQuoteScreen::reviewCard()
         lines << ddq::ws(item, "label") + QStringLiteral(" · ") +
                      workflow::money(kjson::at(item, "unit_price"));
     for (const QString &line : lines) {
-        KKitLabel *label = ddq::text(line, 14, QFont::Normal, KRole::kText);
+        KKitLabel *label = workflowPlainLabel(line, 14, QFont::Normal, KRole::kText);
         label->setObjectName(QStringLiteral("dadi-quote-review-line"));
         card->column()->addWidget(label);
     }
@@ -939,9 +921,9 @@ QWidget *DadiQuoteScreen::draftsCard()
         QString name = ddq::ws(draft, "title");
         if (name.isEmpty())
             name = ddq::ws(draft, "department");
-        texts->addWidget(ddq::text(name, 15, QFont::DemiBold, KRole::kText));
+        texts->addWidget(workflowPlainLabel(name, 15, QFont::DemiBold, KRole::kText));
         texts->addWidget(
-            ddq::text(ddq::ws(draft, "updated_at"), 13, QFont::Normal, KRole::kTextMuted));
+            workflowPlainLabel(ddq::ws(draft, "updated_at"), 13, QFont::Normal, KRole::kTextMuted));
         line->addLayout(texts, 1);
         auto *resumeButton = new QPushButton(ddq::buttonText(c(QStringLiteral("resume"))));
         resumeButton->setObjectName(QStringLiteral("dadi-quote-resume"));
@@ -959,17 +941,18 @@ QWidget *DadiQuoteScreen::summaryCard()
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-summary"));
     card->column()->addWidget(ddq::title(c(QStringLiteral("financial_summary"))));
-    card->column()->addWidget(ddq::text(c(QStringLiteral("current_destination")) +
-                                            QStringLiteral(": ") + c(m_department) +
-                                            QStringLiteral(" · ") + c(m_productType),
-                                        14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(workflowPlainLabel(c(QStringLiteral("current_destination")) +
+                                                     QStringLiteral(": ") + c(m_department) +
+                                                     QStringLiteral(" · ") + c(m_productType),
+                                                 14, QFont::Normal, KRole::kTextMuted));
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     card->column()->addWidget(divider);
     for (const char *key : {"subtotal", "net", "tax", "gross"}) {
         auto *row = new QHBoxLayout;
-        row->addWidget(ddq::text(c(QString::fromLatin1(key)), 14, QFont::Normal, KRole::kText), 1);
-        KKitLabel *amount = ddq::text(QString(), 15, QFont::Bold, KRole::kText);
+        row->addWidget(
+            workflowPlainLabel(c(QString::fromLatin1(key)), 14, QFont::Normal, KRole::kText), 1);
+        KKitLabel *amount = workflowPlainLabel(QString(), 15, QFont::Bold, KRole::kText);
         amount->setWordWrap(false);
         amount->setObjectName(QStringLiteral("dadi-quote-total-") + QString::fromLatin1(key));
         row->addWidget(amount);
@@ -1018,7 +1001,7 @@ DadiClientPicker::DadiClientPicker(QString department, const QString &title, kjs
     m_progress->setMaximumHeight(4);
     m_progress->hide();
     column->addWidget(m_progress);
-    m_failure = ddq::text(QString(), 13, QFont::Normal, KRole::kDanger);
+    m_failure = workflowPlainLabel(QString(), 13, QFont::Normal, KRole::kDanger);
     m_failure->setObjectName(QStringLiteral("dadi-client-picker-failure"));
     m_failure->hide();
     column->addWidget(m_failure);
@@ -1135,9 +1118,10 @@ void DadiClientPicker::showRows()
         row->setProperty("kind", QStringLiteral("text"));
         auto *texts = new QVBoxLayout(row);
         texts->setContentsMargins(8, 6, 8, 6);
-        KKitLabel *name = ddq::text(ddq::ws(client, "name"), 15, QFont::DemiBold, KRole::kText);
-        KKitLabel *line =
-            ddq::text(details.join(QStringLiteral(" · ")), 12, QFont::Normal, KRole::kTextMuted);
+        KKitLabel *name =
+            workflowPlainLabel(ddq::ws(client, "name"), 15, QFont::DemiBold, KRole::kText);
+        KKitLabel *line = workflowPlainLabel(details.join(QStringLiteral(" · ")), 12, QFont::Normal,
+                                             KRole::kTextMuted);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(name);

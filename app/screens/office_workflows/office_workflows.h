@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class KKitLabel;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -38,6 +39,13 @@ void workflowError(QWidget *context, std::exception_ptr error);
 void workflowError(QWidget *context, const QString &text);
 /// The text `workflowError` shows for `error`.
 [[nodiscard]] QString workflowErrorText(std::exception_ptr error);
+/// The text of a failed load as a page shows it: a `KApiError`'s whole text form, else the
+/// exception's own words.
+[[nodiscard]] QString workflowLoadFailureText(std::exception_ptr error);
+
+/// A label of plain text that wraps.
+[[nodiscard]] KKitLabel *workflowPlainLabel(const QString &text, double size, QFont::Weight weight,
+                                            const QColor &color);
 
 /// Asks in an in-window dialog over `context`'s window: `title`, the message (scrolling when
 /// long), a text cancel button ("workflow-confirm-cancel") and a filled `confirmLabel` one

@@ -27,14 +27,6 @@ constexpr int kBodyPadding = KTheme::kSpaceL;
 constexpr int kHeroRadius = 18;
 constexpr int kCardPadding = 16;
 
-KKitLabel *plainLabel(const QString &text, double size, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(text, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace workflow_common
 
 namespace wfc = workflow_common;
@@ -66,6 +58,28 @@ QCoro::Task<kjson::Object> DadiNextApi::post(QString endpoint, kjson::Object bod
 }
 
 // ---- failures and confirmation
+
+KKitLabel *workflowPlainLabel(const QString &text, double size, QFont::Weight weight,
+                              const QColor &color)
+{
+    auto *label = new KKitLabel(text, size, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString workflowLoadFailureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const KApiError &apiError) {
+        return apiError.toString();
+    } catch (const std::exception &other) {
+        return QString::fromUtf8(other.what());
+    } catch (...) {
+        return {};
+    }
+}
 
 QString workflowErrorText(std::exception_ptr error)
 {
@@ -106,10 +120,10 @@ QCoro::Task<bool> workflowConfirm(QWidget *context, QString confirmLabel, QStrin
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
-    KKitLabel *heading = wfc::plainLabel(title, 19, QFont::Bold, KTheme::kText);
+    KKitLabel *heading = workflowPlainLabel(title, 19, QFont::Bold, KTheme::kText);
     heading->setObjectName(QStringLiteral("workflow-confirm-title"));
     column->addWidget(heading);
-    KKitLabel *text = wfc::plainLabel(message, 15, QFont::Normal, KTheme::kText);
+    KKitLabel *text = workflowPlainLabel(message, 15, QFont::Normal, KTheme::kText);
     text->setObjectName(QStringLiteral("workflow-confirm-message"));
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -159,11 +173,11 @@ WorkflowHero::WorkflowHero(const QString &title, const QString &subtitle, QList<
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(KTheme::kSpaceXs + 2);
-    KKitLabel *heading = wfc::plainLabel(title, 26, QFont::ExtraBold, KTone::kWhite);
+    KKitLabel *heading = workflowPlainLabel(title, 26, QFont::ExtraBold, KTone::kWhite);
     heading->setObjectName(QStringLiteral("workflow-hero-title"));
     column->addWidget(heading);
     if (!subtitle.isEmpty()) {
-        KKitLabel *second = wfc::plainLabel(subtitle, 14, QFont::Normal, KTone::kSlate300);
+        KKitLabel *second = workflowPlainLabel(subtitle, 14, QFont::Normal, KTone::kSlate300);
         second->setObjectName(QStringLiteral("workflow-hero-subtitle"));
         column->addWidget(second);
     }

@@ -13,16 +13,6 @@ constexpr QRgb kInk = 0xFF14213A;
 constexpr QRgb kSlateText = 0xFF5B6B82;
 constexpr QRgb kRule = 0xFFDCE6F2;
 
-V2TextStyle style(qreal size, int weight, QColor color, bool tabular = false)
-{
-    V2TextStyle out;
-    out.size = size;
-    out.weight = weight;
-    out.color = color;
-    out.tabular = tabular;
-    return out;
-}
-
 } // namespace ops_cells
 
 kjson::Object OpsV2View::o(const QString &key) const
@@ -90,14 +80,14 @@ V2Item *OpsV2View::summary(const VaduMetrics &m, const QList<kjson::Object> &ite
                 box->centre = false;
                 auto *column = new V2Column;
                 auto *value = new V2Text(kjson::textOrJson(kjson::at(item, "value")),
-                                         ops_cells::style(figure, 900, ink, true));
+                                         v2Style(figure, 900, ink, true));
                 value->setObjectName(QStringLiteral("ops-summary-value"));
                 value->setShrink(true);
                 column->add(value);
                 QColor faded = ink;
                 faded.setAlphaF(ink.alphaF() * 0.85);
                 auto *label = new V2Text(kjson::textOrJson(kjson::at(item, "label")),
-                                         ops_cells::style(caption, 800, faded));
+                                         v2Style(caption, 800, faded));
                 column->add(label);
                 box->setChild(column);
                 box->fit();
@@ -177,8 +167,7 @@ V2Item *OpsV2View::exec(const VaduMetrics &m, qint64 number, bool late)
     badge->fill = QColor(late ? ops_cells::kRed : ops_cells::kNavy);
     badge->radius = 8;
     badge->minSize = {m.exec(), m.exec()};
-    badge->setChild(
-        new V2Text(QString::number(number), ops_cells::style(m.fsS(), 900, Qt::white, true)));
+    badge->setChild(new V2Text(QString::number(number), v2Style(m.fsS(), 900, Qt::white, true)));
     badge->fit();
     badge->resize({m.exec(), m.exec()});
     return badge;
@@ -190,12 +179,10 @@ V2Item *OpsV2View::when(const VaduMetrics &m, const QString &top, const QString 
     auto *column = new V2Column;
     column->stretch = false;
     column->alignment = Qt::AlignHCenter;
-    auto *first =
-        new V2Text(top, ops_cells::style(m.fsS(), 900, color.value_or(QColor(ops_cells::kInk))));
+    auto *first = new V2Text(top, v2Style(m.fsS(), 900, color.value_or(QColor(ops_cells::kInk))));
     first->setShrink(true);
     column->add(first);
-    auto *second =
-        new V2Text(bottom, ops_cells::style(m.fsXs(), 800, QColor(ops_cells::kSlateText), true));
+    auto *second = new V2Text(bottom, v2Style(m.fsXs(), 800, QColor(ops_cells::kSlateText), true));
     second->setShrink(true);
     column->add(second);
     return column;

@@ -29,16 +29,6 @@ constexpr qreal kFooterHeight = 28;
 constexpr qreal kLegendShare = 0.58;
 constexpr char kV1Path[] = "/operations-tv.php?tv=1&lang=";
 
-V2TextStyle frameStyle(qreal size, int weight, QColor color, bool tabular = false)
-{
-    V2TextStyle out;
-    out.size = size;
-    out.weight = weight;
-    out.color = color;
-    out.tabular = tabular;
-    return out;
-}
-
 /// A label of two lines at `width`: the words that fit on the first, the rest on the second
 /// (which ends in an ellipsis when it is still too long, and stays empty when none are left).
 V2Item *twoLines(const QString &text, V2TextStyle style, qreal width)
@@ -100,33 +90,6 @@ private:
     bool m_active;
 };
 
-/// The footer's rotation status: redraws when the status text changes, nothing else.
-class LiveStatus final : public V2Item {
-public:
-    LiveStatus(ops_v2::Live *live, V2TextStyle style)
-        : m_live(live), m_text(new V2Text(live ? live->status() : QString(), style, this))
-    {
-        setObjectName(QStringLiteral("ops-status"));
-        setSize(m_text->size());
-        if (live)
-            QObject::connect(live, &ops_v2::Live::statusChanged, this,
-                             [this](const QString &status) {
-                                 m_text->setSpans({V2Span{status, {}, {}, {}}});
-                             });
-    }
-    [[nodiscard]] V2Text *text() const { return m_text; }
-    [[nodiscard]] qreal naturalWidth() const override { return m_text->naturalWidth(); }
-    void resize(QSizeF size) override
-    {
-        m_text->resize(size);
-        setSize({size.width(), m_text->size().height()});
-    }
-
-private:
-    QPointer<ops_v2::Live> m_live;
-    V2Text *m_text;
-};
-
 /// Its child centred in whatever size it is given.
 class Centred final : public V2Item {
 public:
@@ -162,7 +125,7 @@ V2Item *OpsV2View::boardTab(const VaduMetrics &m, int index, VaduIcon glyph, con
         icon->setObjectName(QStringLiteral("ops-tab-glyph"));
         line->add(icon);
     }
-    auto *text = new V2Text(label, ops_frame::frameStyle(size, 900, ink));
+    auto *text = new V2Text(label, v2Style(size, 900, ink));
     text->setObjectName(QStringLiteral("ops-tab-label"));
     text->flex = 1;
     text->loose = true;
@@ -272,22 +235,20 @@ V2Item *OpsV2View::kpi(const VaduMetrics &m, const kjson::Object &figure, bool s
     const qreal padX = m.tall() ? 10 : 8;
     const qreal labelW = std::max<qreal>(
         0, width - 2 * padX - 2 - (m.tall() ? VaduMetrics::clamp(18, m.vw(1.25), 26) + 6 : 0));
-    V2Item *label =
-        ops_frame::twoLines(kjson::textOrJson(kjson::at(figure, "label")),
-                            ops_frame::frameStyle(VaduMetrics::clamp(10, m.vw(0.64), 13), 800,
-                                                  QColor(ops_frame::kMuted)),
-                            labelW);
+    V2Item *label = ops_frame::twoLines(
+        kjson::textOrJson(kjson::at(figure, "label")),
+        v2Style(VaduMetrics::clamp(10, m.vw(0.64), 13), 800, QColor(ops_frame::kMuted)), labelW);
     first->add(label);
     content->add(first);
-    auto *value = new V2Text(
-        kjson::textOrJson(kjson::at(figure, "value")),
-        ops_frame::frameStyle(VaduMetrics::clamp(18.4, m.vw(1.75), 34.4), 900, colours.text, true));
+    auto *value =
+        new V2Text(kjson::textOrJson(kjson::at(figure, "value")),
+                   v2Style(VaduMetrics::clamp(18.4, m.vw(1.75), 34.4), 900, colours.text, true));
     value->setObjectName(QStringLiteral("ops-kpi-value"));
     value->setShrink(true);
     content->add(value, 1);
-    auto *sub = new V2Text(kjson::textOrJson(kjson::at(figure, "sub")),
-                           ops_frame::frameStyle(VaduMetrics::clamp(9, m.vw(0.58), 12), 700,
-                                                 QColor(ops_frame::kMuted)));
+    auto *sub =
+        new V2Text(kjson::textOrJson(kjson::at(figure, "sub")),
+                   v2Style(VaduMetrics::clamp(9, m.vw(0.58), 12), 700, QColor(ops_frame::kMuted)));
     content->add(sub);
     auto *inner = new V2Box;
     inner->padding =
@@ -345,7 +306,7 @@ V2Item *OpsV2View::osNew(const VaduMetrics &m, const QList<kjson::Object> &entri
     auto *title = new V2Text(
         QList<V2Span>{V2Span{t(QStringLiteral("os_flash_title")) + QStringLiteral(" "), {}, {}, {}},
                       V2Span{t(QStringLiteral("last_12h")), QColor(ops_frame::kGreyBlue), 700, {}}},
-        ops_frame::frameStyle(size, 900, QColor(ops_frame::kAmberText)));
+        v2Style(size, 900, QColor(ops_frame::kAmberText)));
     title->setObjectName(QStringLiteral("ops-osnew-title"));
     row->add(title, 8);
     const qreal padX = 12;
@@ -379,7 +340,7 @@ V2Item *OpsV2View::osNew(const VaduMetrics &m, const QList<kjson::Object> &entri
                        QColor(ops_frame::kGreyBlue),
                        {},
                        {}}},
-            ops_frame::frameStyle(size, 700, QColor(ops_frame::kChipTitle)));
+            v2Style(size, 700, QColor(ops_frame::kChipTitle)));
         chip->setChild(text);
         chip->fit();
         chip->resize({std::max<qreal>(0, each), chip->size().height()});
@@ -412,7 +373,12 @@ V2Item *OpsV2View::footer(const VaduMetrics &m, qreal width)
     V2TextStyle statusStyle = footStyle(m);
     statusStyle.weight = 800;
     statusStyle.color = QColor(ops_frame::kBoardNavy);
-    auto *status = new ops_frame::LiveStatus(live(), statusStyle);
+    // The rotation status: redraws when the status text changes, nothing else.
+    ops_v2::Live *const source = live();
+    auto *status = new V2LiveText(source ? source->status() : QString(), statusStyle);
+    status->setObjectName(QStringLiteral("ops-status"));
+    if (source)
+        QObject::connect(source, &ops_v2::Live::statusChanged, status, &V2LiveText::setText);
     status->flex = 1;
     row->add(status, 14);
 

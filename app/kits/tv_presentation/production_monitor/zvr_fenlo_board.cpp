@@ -36,16 +36,6 @@ using ops_parts::n;
 using ops_parts::s;
 using ops_parts::sized;
 
-V2TextStyle style(qreal size, int weight, QColor color, bool tabular = false)
-{
-    V2TextStyle out;
-    out.size = size;
-    out.weight = weight;
-    out.color = color;
-    out.tabular = tabular;
-    return out;
-}
-
 QStringList flagsOf(const kjson::Object &live)
 {
     QStringList out;
@@ -190,7 +180,7 @@ VaduPart ZvrFenloView::factText(const QString &text, std::optional<QColor> color
 {
     return [text, color](QGraphicsItem *parent, QSizeF box) -> qreal {
         auto *value =
-            new V2Text(text, zfb::style(17, 900, color.value_or(QColor(zfb::kInk)), true), parent);
+            new V2Text(text, v2Style(17, 900, color.value_or(QColor(zfb::kInk)), true), parent);
         value->resize({std::min(box.width(), value->naturalWidth()), value->size().height()});
         return value->size().height();
     };
@@ -277,7 +267,7 @@ V2Item *ZvrFenloView::dayHead(const VaduMetrics &m, const kjson::Object &day) co
     auto *strip = new V2Strip;
     strip->setObjectName(QStringLiteral("zft-day-head"));
     strip->add(new V2Glyph(fa(QStringLiteral("fa-calendar-day")), m.fs(), ink));
-    auto *label = new V2Text(title, zfb::style(m.fs(), 900, ink));
+    auto *label = new V2Text(title, v2Style(m.fs(), 900, ink));
     label->setObjectName(QStringLiteral("zft-day-title"));
     strip->add(label, 8);
     const QColor noteInk = today ? QColor(zfb::kNotePale) : QColor(zfb::kSlate);
@@ -286,7 +276,7 @@ V2Item *ZvrFenloView::dayHead(const VaduMetrics &m, const kjson::Object &day) co
         notes << note;
     if (zfb::list(day, "rows").isEmpty())
         notes << t(QStringLiteral("empty_day"));
-    auto *note = new V2Text(notes.join(QStringLiteral(" · ")), zfb::style(m.fsS(), 700, noteInk));
+    auto *note = new V2Text(notes.join(QStringLiteral(" · ")), v2Style(m.fsS(), 700, noteInk));
     note->setObjectName(QStringLiteral("zft-day-note"));
     note->flex = 1;
     strip->add(note, 10);
@@ -296,9 +286,9 @@ V2Item *ZvrFenloView::dayHead(const VaduMetrics &m, const kjson::Object &day) co
     count->fill = today ? QColor(Qt::white) : QColor(zfb::kNavy);
     count->radius = 999;
     count->padding = QMarginsF(9, 1, 9, 1);
-    count->setChild(new V2Text(
-        QString::number(zfb::n(day, "count")),
-        zfb::style(m.count(), 900, today ? QColor(zfb::kTeal) : QColor(Qt::white), true)));
+    count->setChild(
+        new V2Text(QString::number(zfb::n(day, "count")),
+                   v2Style(m.count(), 900, today ? QColor(zfb::kTeal) : QColor(Qt::white), true)));
     count->fit();
     strip->add(count, 8);
 
@@ -319,9 +309,9 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, i
     QList<V2Item *> cells;
     auto *time = new V2Column;
     time->setObjectName(QStringLiteral("zft-shift-time"));
-    time->add(new V2Text(zfb::s(row, "start"), zfb::style(m.fs(), 900, QColor(zfb::kInk), true)));
+    time->add(new V2Text(zfb::s(row, "start"), v2Style(m.fs(), 900, QColor(zfb::kInk), true)));
     time->add(new V2Text(QStringLiteral("– ") + zfb::s(row, "end"),
-                         zfb::style(m.fsXs(), 700, QColor(zfb::kSlate), true)));
+                         v2Style(m.fsXs(), 700, QColor(zfb::kSlate), true)));
     cells << zfb::sized(time, timeW, false);
 
     const QString state = live ? zfb::s(*live, "state") : QString();
@@ -376,7 +366,7 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, i
             detail = t(QStringLiteral("m_departed")) + u' ' + departed;
         }
         if (!detail.isEmpty()) {
-            auto *line = new V2Text(detail, zfb::style(m.fsXs(), 800, detailInk));
+            auto *line = new V2Text(detail, v2Style(m.fsXs(), 800, detailInk));
             line->setObjectName(QStringLiteral("zft-shift-detail"));
             line->resize({std::min(line->naturalWidth(), stateW), line->size().height()});
             stateCell->add(line, 2);
@@ -402,10 +392,10 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, i
             const QColor ink = value == 0 ? QColor(zfb::kZero)
                                : app      ? QColor(zfb::kAppInk)
                                           : QColor(zfb::kNavy);
-            auto *figure = new V2Text(QString::number(value), zfb::style(m.fs(), 900, ink, true));
+            auto *figure = new V2Text(QString::number(value), v2Style(m.fs(), 900, ink, true));
             figure->setObjectName(QStringLiteral("zft-chip-value"));
             column->add(figure);
-            column->add(new V2Text(label, zfb::style(labelSize, 800, QColor(zfb::kSlate))));
+            column->add(new V2Text(label, v2Style(labelSize, 800, QColor(zfb::kSlate))));
             box->setChild(column);
             box->fit();
             return box;
@@ -741,14 +731,14 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
                     card->centre = false;
                     card->padding = QMarginsF(10, 8, 10, 8);
                     auto *column = new V2Column;
-                    column->add(new V2Text(entry.label, zfb::style(12, 800, QColor(zfb::kSlate))));
+                    column->add(new V2Text(entry.label, v2Style(12, 800, QColor(zfb::kSlate))));
                     auto *time = new V2Text(has ? entry.time : QStringLiteral("—"),
-                                            zfb::style(20, 900, QColor(zfb::kInk), true));
+                                            v2Style(20, 900, QColor(zfb::kInk), true));
                     time->setObjectName(QStringLiteral("zft-tl-time"));
                     column->add(time, 2);
                     if (!entry.note.isEmpty())
-                        column->add(
-                            new V2Text(entry.note, zfb::style(11, 700, QColor(zfb::kSlate))), 2);
+                        column->add(new V2Text(entry.note, v2Style(11, 700, QColor(zfb::kSlate))),
+                                    2);
                     card->setChild(column);
                     card->fit();
                     height = std::max(height, card->size().height());

@@ -33,16 +33,6 @@ using ops_parts::n;
 using ops_parts::s;
 using ops_parts::sized;
 
-V2TextStyle style(qreal size, int weight, QColor color, bool tabular = false)
-{
-    V2TextStyle out;
-    out.size = size;
-    out.weight = weight;
-    out.color = color;
-    out.tabular = tabular;
-    return out;
-}
-
 QString toneOf(const QString &state)
 {
     if (state == u"active")
@@ -306,11 +296,11 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int i
     period->setObjectName(QStringLiteral("zft-dk-period"));
     const QString periodText = zfd::s(op, "period");
     auto *periodLine = new V2Text(periodText.isEmpty() ? QStringLiteral("—") : periodText,
-                                  zfd::style(m.fs(), 900, QColor(zfd::kInk), true));
+                                  v2Style(m.fs(), 900, QColor(zfd::kInk), true));
     periodLine->setObjectName(QStringLiteral("zft-dk-period-text"));
     period->add(zfd::fitted(periodLine, periodW));
     if (const QString pos = zfd::s(op, "last_pos"); !pos.isEmpty()) {
-        auto *posLine = new V2Text(pos, zfd::style(m.fsXs(), 700, QColor(zfd::kSlate)));
+        auto *posLine = new V2Text(pos, v2Style(m.fsXs(), 700, QColor(zfd::kSlate)));
         posLine->resize({std::min(posLine->naturalWidth(), periodW), posLine->size().height()});
         period->add(posLine, 1);
     }
@@ -332,18 +322,17 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int i
     const int percent = zvr_fenlo::stopPercent(done, stops);
     auto *figures = new V2Strip;
     figures->setObjectName(QStringLiteral("zft-dk-progress"));
-    figures->add(
-        new V2Text(QString::number(done), zfd::style(m.fs(), 900, QColor(zfd::kInk), true)));
+    figures->add(new V2Text(QString::number(done), v2Style(m.fs(), 900, QColor(zfd::kInk), true)));
     figures->add(new V2Text(u"/"_s + QString::number(stops),
-                            zfd::style(m.fsS(), 700, QColor(zfd::kSlate), true)));
+                            v2Style(m.fsS(), 700, QColor(zfd::kSlate), true)));
     auto *share = new V2Text(QString::number(percent) + u'%',
-                             zfd::style(m.fsS(), 800, QColor(zfd::kBlue), true));
+                             v2Style(m.fsS(), 800, QColor(zfd::kBlue), true));
     share->setObjectName(QStringLiteral("zft-dk-percent"));
     figures->add(share, 8);
     if (skipped > 0) {
         auto *skip = new V2Text(
             f(QStringLiteral("dk_skipped"), {{QStringLiteral("n"), QString::number(skipped)}}),
-            zfd::style(m.fsXs(), 800, QColor(zfd::kAmber)));
+            v2Style(m.fsXs(), 800, QColor(zfd::kAmber)));
         skip->setObjectName(QStringLiteral("zft-dk-skipped"));
         figures->add(skip, 8);
     }
@@ -358,7 +347,7 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int i
     drivers->setObjectName(QStringLiteral("zft-dk-drivers"));
     drivers->add(new V2Glyph(fa(QStringLiteral("fa-id-card")), m.fsS(), QColor(zfd::kSlate)));
     drivers->add(new V2Text(QString::number(zfd::n(op, "drivers")),
-                            zfd::style(m.fs(), 900, QColor(zfd::kInk), true)),
+                            v2Style(m.fs(), 900, QColor(zfd::kInk), true)),
                  4);
     if (const qint64 live = zfd::n(op, "live"); live > 0) {
         V2Item *tag = pill(m, t(QStringLiteral("dk_live")) + u' ' + QString::number(live),
@@ -409,7 +398,7 @@ V2Item *ZvrFenloView::dkDriver(const VaduMetrics &m, const kjson::Object &driver
     V2MainOptions main;
     main.sub = {V2Span{zfd::s(driver, "sub"), {}, {}, {}}};
     if (const QString team = zfd::s(driver, "team"); !team.isEmpty())
-        main.trailing = new V2Text(team, zfd::style(m.fsXs(), 800, QColor(zfd::kBlue)));
+        main.trailing = new V2Text(team, v2Style(m.fsXs(), 800, QColor(zfd::kBlue)));
     V2Item *name = v2Main(m, zfd::s(driver, "name"), main);
     name->flex = 1;
     cells << name;
@@ -450,7 +439,7 @@ V2Item *ZvrFenloView::dkChart(const VaduMetrics &m, const QString &title, V2Item
     auto *chart = new V2Item;
     chart->setObjectName(QStringLiteral("zft-dk-chart"));
     auto *head = new V2Strip(chart);
-    auto *caption = new V2Text(title, zfd::style(m.fsXs(), 800, QColor(zfd::kSlate)));
+    auto *caption = new V2Text(title, v2Style(m.fsXs(), 800, QColor(zfd::kSlate)));
     caption->flex = 1;
     head->add(caption);
     if (legend)
@@ -486,7 +475,7 @@ V2Item *ZvrFenloView::dkTrend(const VaduMetrics &m, QSizeF size)
     auto *head = new V2Strip(card);
     head->add(new V2Glyph(fa(QStringLiteral("fa-chart-column")), m.h3(), QColor(zfd::kNavy)));
     auto *title =
-        new V2Text(t(QStringLiteral("dk_h_trend")), zfd::style(m.h3(), 900, QColor(zfd::kNavy)));
+        new V2Text(t(QStringLiteral("dk_h_trend")), v2Style(m.h3(), 900, QColor(zfd::kNavy)));
     title->flex = 1;
     head->add(title, 8);
     head->resize({size.width() - 2 * pad, head->size().height()});
@@ -520,11 +509,10 @@ V2Item *ZvrFenloView::dkTrend(const VaduMetrics &m, QSizeF size)
     };
     legend->add(square(zfd::kBlue));
     legend->add(
-        new V2Text(t(QStringLiteral("dk_done")), zfd::style(m.fsXs(), 700, QColor(zfd::kSlate))),
-        4);
+        new V2Text(t(QStringLiteral("dk_done")), v2Style(m.fsXs(), 700, QColor(zfd::kSlate))), 4);
     legend->add(square(zfd::kTrack), 10);
     legend->add(
-        new V2Text(t(QStringLiteral("dk_planned")), zfd::style(m.fsXs(), 700, QColor(zfd::kSlate))),
+        new V2Text(t(QStringLiteral("dk_planned")), v2Style(m.fsXs(), 700, QColor(zfd::kSlate))),
         4);
     V2Item *daily = dkChart(m, t(QStringLiteral("dk_h_daily")), legend,
                             chartPoints(days, "done", "planned"), true, {bodyW, lower});
@@ -744,7 +732,7 @@ void ZvrFenloView::openDkOp(int index)
             [driverCount, live, liveText](QGraphicsItem *parent, QSizeF box) -> qreal {
                 auto *strip = new V2Strip(parent);
                 strip->add(new V2Text(QString::number(driverCount),
-                                      zfd::style(17, 900, QColor(zfd::kInk), true)));
+                                      v2Style(17, 900, QColor(zfd::kInk), true)));
                 if (live > 0) {
                     V2Item *tag = v2Tag(liveText, QStringLiteral("green"), 13, 999);
                     tag->setObjectName(QStringLiteral("zft-dk-live-tag"));

@@ -35,45 +35,6 @@ constexpr RailRow kRailRows[] = {
     {"zvr", "board_zvr_list", "table-2", "ZVR"},
 };
 
-V2TextStyle frameStyle(qreal size, int weight, QColor color, bool tabular = false)
-{
-    V2TextStyle out;
-    out.size = size;
-    out.weight = weight;
-    out.color = color;
-    out.tabular = tabular;
-    return out;
-}
-
-/// The footer's rotation status: one line, elided, redrawn whenever the status changes and
-/// never rebuilt for it.
-class StatusText final : public V2Item {
-public:
-    StatusText(zvr_fenlo::Status *status, V2TextStyle style)
-        : m_status(status), m_text(new V2Text(status ? status->text() : QString(), style, this))
-    {
-        setObjectName(QStringLiteral("zft-status"));
-        m_text->setObjectName(QStringLiteral("zft-status-text"));
-        setSize(m_text->size());
-        if (status)
-            QObject::connect(status, &zvr_fenlo::Status::changed, this,
-                             [this](const QString &text) {
-                                 m_text->setSpans({V2Span{text, {}, {}, {}}});
-                             });
-    }
-    [[nodiscard]] V2Text *text() const { return m_text; }
-    [[nodiscard]] qreal naturalWidth() const override { return m_text->naturalWidth(); }
-    void resize(QSizeF size) override
-    {
-        m_text->resize(size);
-        setSize({size.width(), m_text->size().height()});
-    }
-
-private:
-    QPointer<zvr_fenlo::Status> m_status;
-    V2Text *m_text;
-};
-
 /// A key figure's share as a bar on a pale track.
 class ShareBar final : public V2Item {
 public:
@@ -209,7 +170,12 @@ V2Item *ZvrFenloView::footer(const VaduMetrics &m, qreal width)
     V2TextStyle statusStyle = footStyle(m);
     statusStyle.weight = 800;
     statusStyle.color = QColor(zff::kBoardNavy);
-    auto *status = new zff::StatusText(m_status, statusStyle);
+    // The rotation status: one line, elided, redrawn whenever the status changes.
+    auto *status = new V2LiveText(m_status ? m_status->text() : QString(), statusStyle);
+    status->setObjectName(QStringLiteral("zft-status"));
+    status->text()->setObjectName(QStringLiteral("zft-status-text"));
+    if (m_status)
+        QObject::connect(m_status, &zvr_fenlo::Status::changed, status, &V2LiveText::setText);
     status->flex = 1;
     row->add(status, 14);
 
@@ -280,20 +246,20 @@ V2Item *ZvrFenloView::kpi(const VaduMetrics &m, const zvr_fenlo::Kpi &figure)
         caption->add(square);
         caption->space(6);
     }
-    auto *label = new V2Text(figure.label, zff::frameStyle(m.fsXs(), 800, QColor(zff::kMuted)));
+    auto *label = new V2Text(figure.label, v2Style(m.fsXs(), 800, QColor(zff::kMuted)));
     label->setObjectName(QStringLiteral("zft-kpi-label"));
     label->flex = 1;
     caption->add(label);
     content->add(caption);
     // Empty figures recede.
     const QColor ink = figure.value == QLatin1String("0") ? QColor(zff::kEmptyFigure) : tone.text;
-    auto *value = new V2Text(
-        figure.value, zff::frameStyle(VaduMetrics::clamp(18.4, m.vw(1.75), 34.4), 900, ink, true));
+    auto *value = new V2Text(figure.value,
+                             v2Style(VaduMetrics::clamp(18.4, m.vw(1.75), 34.4), 900, ink, true));
     value->setObjectName(QStringLiteral("zft-kpi-value"));
     value->setShrink(true);
     content->add(value, 1);
-    auto *sub = new V2Text(figure.sub, zff::frameStyle(VaduMetrics::clamp(9, m.vw(0.58), 12), 700,
-                                                       QColor(zff::kMuted)));
+    auto *sub = new V2Text(
+        figure.sub, v2Style(VaduMetrics::clamp(9, m.vw(0.58), 12), 700, QColor(zff::kMuted)));
     sub->setObjectName(QStringLiteral("zft-kpi-sub"));
     content->add(sub);
     if (figure.progress)

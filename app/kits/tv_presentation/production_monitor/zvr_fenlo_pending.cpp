@@ -32,16 +32,6 @@ using ops_parts::list;
 using ops_parts::n;
 using ops_parts::s;
 
-V2TextStyle style(qreal size, int weight, QColor color, bool tabular = false)
-{
-    V2TextStyle out;
-    out.size = size;
-    out.weight = weight;
-    out.color = color;
-    out.tabular = tabular;
-    return out;
-}
-
 QString sevTone(const QString &severity)
 {
     if (severity == u"danger")
@@ -320,7 +310,7 @@ V2Item *ZvrFenloView::chip(const VaduMetrics &m, const kjson::Object &item) cons
         faded.setAlphaF(0.8);
         spans << V2Span{u' ' + age, faded, 700, {}};
     }
-    auto *text = new V2Text(spans, zfp::style(m.fsS(), 900, fore));
+    auto *text = new V2Text(spans, v2Style(m.fsS(), 900, fore));
     text->setObjectName(QStringLiteral("zft-chip-text"));
     strip->add(text, 4);
     auto *pill = new V2Box;
@@ -348,18 +338,18 @@ V2Item *ZvrFenloView::itemLine(const VaduMetrics &m, const kjson::Object &item, 
     const QString detail = zfp::s(item, "detail");
     if (zfp::s(item, "cat") != u"lic" && !detail.isEmpty())
         spans << V2Span{QStringLiteral("  ") + detail, QColor(zfp::kSlate), 700, m.fsXs()};
-    auto *label = new V2Text(spans, zfp::style(a, 800, QColor(zfp::kInk)));
+    auto *label = new V2Text(spans, v2Style(a, 800, QColor(zfp::kInk)));
     label->setObjectName(QStringLiteral("zft-item-label"));
     label->flex = 1;
     strip->add(label, 6);
-    strip->add(new V2Text(zfp::s(item, "since"), zfp::style(a, 800, QColor(zfp::kDark), true)), 6);
+    strip->add(new V2Text(zfp::s(item, "since"), v2Style(a, 800, QColor(zfp::kDark), true)), 6);
     if (const QString age = itemAge(item); !age.isEmpty()) {
         auto *pill = new V2Box;
         pill->setObjectName(QStringLiteral("zft-item-age"));
         pill->fill = back;
         pill->radius = 999;
         pill->padding = QMarginsF(7, 1, 7, 1);
-        pill->setChild(new V2Text(age, zfp::style(m.fsXs(), 900, fore)));
+        pill->setChild(new V2Text(age, v2Style(m.fsXs(), 900, fore)));
         pill->fit();
         strip->add(pill, 6);
     }
@@ -397,7 +387,7 @@ V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const kjson::Object &person,
     V2MainOptions main;
     main.sub = {V2Span{zfp::s(person, "company"), {}, {}, {}}};
     if (const QString code = zfp::s(person, "code"); !code.isEmpty()) {
-        auto *codeText = new V2Text(code, zfp::style(m.fsXs(), 900, QColor(zfp::kNavy)));
+        auto *codeText = new V2Text(code, v2Style(m.fsXs(), 900, QColor(zfp::kNavy)));
         main.trailing = codeText;
     }
     V2Item *name = v2Main(m, zfp::s(person, "name"), main);
@@ -410,7 +400,7 @@ V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const kjson::Object &person,
     dutyCell->stretch = false;
     dutyCell->add(pill(m, today.pill, today.tone));
     auto *dutyLine = new V2Text(today.line.isEmpty() ? QStringLiteral("—") : today.line,
-                                zfp::style(m.fsS(), 600, QColor(zfp::kSlate)));
+                                v2Style(m.fsS(), 600, QColor(zfp::kSlate)));
     dutyLine->setObjectName(QStringLiteral("zft-duty-line"));
     dutyCell->add(dutyLine, 2);
     dutyCell->flex = 115;
@@ -438,11 +428,11 @@ V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const kjson::Object &person,
     since->alignment = Qt::AlignRight;
     const QString sinceText = zfp::s(person, "since");
     since->add(new V2Text(sinceText.isEmpty() ? QStringLiteral("—") : sinceText,
-                          zfp::style(m.fs(), 900, QColor(zfp::kInk), true)));
+                          v2Style(m.fs(), 900, QColor(zfp::kInk), true)));
     if (const qint64 days = zfp::n(person, "days"); days > 0)
         since->add(new V2Text(
             f(QStringLiteral("days_ago"), {{QStringLiteral("n"), QString::number(days)}}),
-            zfp::style(m.fsXs(), 700, QColor(zfp::kSlate))));
+            v2Style(m.fsXs(), 700, QColor(zfp::kSlate))));
     cells << ops_parts::sized(since, sinceW);
 
     V2Row::Config config;
@@ -476,11 +466,10 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &pers
     if (const QString code = zfp::s(person, "code"); !code.isEmpty())
         nameSpans << V2Span{QStringLiteral("  ") + code, QColor(zfp::kSlate), 800, m.fsXs()};
     auto *name = new V2Text(
-        nameSpans, zfp::style(VaduMetrics::clamp(16, m.vw(1.15), 22.4), 900, QColor(zfp::kInk)));
+        nameSpans, v2Style(VaduMetrics::clamp(16, m.vw(1.15), 22.4), 900, QColor(zfp::kInk)));
     name->setObjectName(QStringLiteral("zft-card-name"));
     who->add(name);
-    who->add(
-        zfp::oneLine(zfp::s(person, "company"), zfp::style(m.fsS(), 600, QColor(zfp::kSlate))));
+    who->add(zfp::oneLine(zfp::s(person, "company"), v2Style(m.fsS(), 600, QColor(zfp::kSlate))));
     who->flex = 1;
     head->add(who, 10);
     const qreal side = VaduMetrics::clamp(30, m.vw(2.2), 42);
@@ -491,7 +480,7 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &pers
     badge->padding = QMarginsF(6, 0, 6, 0);
     badge->minSize = {side, side};
     badge->setChild(new V2Text(QString::number(zfp::n(person, "count")),
-                               zfp::style(VaduMetrics::clamp(16, m.vw(1.2), 23.2), 900, fore)));
+                               v2Style(VaduMetrics::clamp(16, m.vw(1.2), 23.2), 900, fore)));
     badge->fit();
     badge->resize({badge->size().width(), side});
     head->add(badge, 8);
@@ -504,7 +493,7 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &pers
         dutyPill->resize({220, dutyPill->size().height()});
     dutyRow->add(dutyPill);
     if (!today.line.isEmpty()) {
-        auto *line = new V2Text(today.line, zfp::style(m.fsS(), 700, QColor(zfp::kDark)));
+        auto *line = new V2Text(today.line, v2Style(m.fsS(), 700, QColor(zfp::kDark)));
         line->flex = 1;
         dutyRow->add(line, 7);
     }
@@ -515,7 +504,7 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &pers
                                         ? QStringLiteral("fa-location-dot")
                                         : QStringLiteral("fa-file-signature")),
                                  m.fsXs(), QColor(zfp::kNavy)));
-        auto *text = new V2Text(last, zfp::style(m.fsXs(), 700, QColor(zfp::kSlate)));
+        auto *text = new V2Text(last, v2Style(m.fsXs(), 700, QColor(zfp::kSlate)));
         text->setObjectName(QStringLiteral("zft-card-last"));
         text->flex = 1;
         lastRow->add(text, 4);
@@ -525,8 +514,8 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &pers
     for (int i = 0; i < lines; ++i)
         column->add(itemLine(m, items[i]), 3);
     if (const int rest = int(items.size()) - lines; rest > 0) {
-        auto *more = new V2Text(u'+' + QString::number(rest),
-                                zfp::style(m.fsXs(), 900, QColor(zfp::kSlate)));
+        auto *more =
+            new V2Text(u'+' + QString::number(rest), v2Style(m.fsXs(), 900, QColor(zfp::kSlate)));
         more->setObjectName(QStringLiteral("zft-card-more"));
         auto *inset = new V2Box;
         inset->centre = false;
@@ -716,7 +705,7 @@ void ZvrFenloView::openPending(const kjson::Object &person)
         QList<VaduPart> parts;
         if (!last.isEmpty()) {
             parts << [last](QGraphicsItem *parent, QSizeF) -> qreal {
-                auto *text = new V2Text(last, zfp::style(14, 700, QColor(zfp::kSlate)), parent);
+                auto *text = new V2Text(last, v2Style(14, 700, QColor(zfp::kSlate)), parent);
                 text->setObjectName(QStringLiteral("zft-detail-last"));
                 return text->size().height() + 6;
             };

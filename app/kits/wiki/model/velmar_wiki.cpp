@@ -21,9 +21,7 @@
 
 #include <algorithm>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcWiki, "brisel.wiki")
 
@@ -31,20 +29,6 @@ namespace velmar_wiki {
 
 constexpr char kImageFolderName[] = "velmar_wiki_img2";
 constexpr char kOldImageFolderName[] = "velmar_wiki_img";
-
-// The folder itself, never what a link in its place leads to, and the user's alone.
-bool ownFolder(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    const bool own = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) &&
-                     info.st_uid == ::geteuid() && ::fchmod(fd, 0700) == 0;
-    ::close(fd);
-    return own;
-}
 
 // A whole regular file of the folder (no link), longer than 0 bytes.
 bool usableFile(const QString &path)
@@ -346,7 +330,7 @@ QString VelmarWiki::imageFolder()
         QDir(cache + u'/' + QLatin1String(velmar_wiki::kOldImageFolderName)).removeRecursively();
         base = cache + u'/' + QLatin1String(velmar_wiki::kImageFolderName);
     }
-    if (!QDir().mkpath(base) || !velmar_wiki::ownFolder(base)) {
+    if (!QDir().mkpath(base) || !kClaimOwnFolder(base)) {
         qCDebug(lcWiki).noquote() << "velmar_wiki: imagem sem pasta (" + base + ")";
         return {};
     }
