@@ -29,6 +29,15 @@ public:
     V2Item *tasks(const VaduMetrics &m);
     V2Item *time(const VaduMetrics &m);
 
+    using RowOf = V2Item *(PeopleOpsBoards::*)(const VaduMetrics &, const kjson::Object &, bool);
+    using OpenOf = void (PeopleOpsBoards::*)(const kjson::Object &);
+    /// A block's lines of `list`: each built by `rowOf` (selected on the cursor's cell), opened
+    /// by `openOf`, as high as `height` gives for its record; nothing once the view is gone.
+    [[nodiscard]] static QList<V2Line>
+    recordLines(QPointer<PeopleV2View> view, const VaduMetrics &m, const QList<kjson::Object> &list,
+                RowOf rowOf, OpenOf openOf,
+                const std::function<qreal(const kjson::Object &)> &height);
+
     // ---- rows
     V2Item *skMoveRow(const VaduMetrics &m, const kjson::Object &move, bool fresh, bool selected);
     V2Item *skAlertRow(const VaduMetrics &m, const kjson::Object &alert, bool selected);

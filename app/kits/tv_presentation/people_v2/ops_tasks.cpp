@@ -700,6 +700,31 @@ V2Item *PeopleOpsBoards::tfDoneRow(const VaduMetrics &m, const kjson::Object &do
 
 // ---- board
 
+QList<V2Line>
+PeopleOpsBoards::recordLines(QPointer<PeopleV2View> view, const VaduMetrics &m,
+                             const QList<kjson::Object> &list, RowOf rowOf, OpenOf openOf,
+                             const std::function<qreal(const kjson::Object &)> &height)
+{
+    QList<V2Line> lines;
+    for (const kjson::Object &record : list) {
+        V2Line line;
+        line.height = height(record);
+        line.cells = {[view, record, openOf] {
+            if (view)
+                (PeopleOpsBoards(*view).*openOf)(record);
+        }};
+        line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
+                                                QGraphicsItem *) -> QGraphicsItem * {
+            if (!view)
+                return new V2Item;
+            PeopleOpsBoards board(*view);
+            return (board.*rowOf)(m, record, cell == 0);
+        };
+        lines.append(std::move(line));
+    }
+    return lines;
+}
+
 V2Item *PeopleOpsBoards::tasks(const VaduMetrics &m)
 {
     const kjson::Object &p = m_view.p();
@@ -709,28 +734,10 @@ V2Item *PeopleOpsBoards::tasks(const VaduMetrics &m)
     const QList<kjson::Object> depts = people_v2::listOf(kjson::at(p, "depts"));
     const QList<kjson::Object> done = people_v2::listOf(kjson::at(p, "done"));
 
-    using RowOf = V2Item *(PeopleOpsBoards::*)(const VaduMetrics &, const kjson::Object &, bool);
-    using OpenOf = void (PeopleOpsBoards::*)(const kjson::Object &);
     const auto linesOf = [view, m](const QList<kjson::Object> &list, RowOf rowOf, OpenOf openOf,
                                    qreal height) {
-        QList<V2Line> lines;
-        for (const kjson::Object &record : list) {
-            V2Line line;
-            line.height = height;
-            line.cells = {[view, record, openOf] {
-                if (view)
-                    (PeopleOpsBoards(*view).*openOf)(record);
-            }};
-            line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
-                                                    QGraphicsItem *) -> QGraphicsItem * {
-                if (!view)
-                    return new V2Item;
-                PeopleOpsBoards board(*view);
-                return (board.*rowOf)(m, record, cell == 0);
-            };
-            lines.append(std::move(line));
-        }
-        return lines;
+        return recordLines(view, m, list, rowOf, openOf,
+                           [height](const kjson::Object &) { return height; });
     };
 
     const TfCols cols = tfCols(m);

@@ -534,28 +534,9 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
     const QList<kjson::Object> recon = people_v2::listOf(kjson::at(p, "recon"));
     const QList<kjson::Object> daily = people_v2::listOf(kjson::at(p, "daily"));
 
-    using RowOf = V2Item *(PeopleOpsBoards::*)(const VaduMetrics &, const kjson::Object &, bool);
-    using OpenOf = void (PeopleOpsBoards::*)(const kjson::Object &);
     const auto linesOf = [view, m](const QList<kjson::Object> &list, RowOf rowOf, OpenOf openOf,
-                                   std::function<qreal(const kjson::Object &)> height) {
-        QList<V2Line> lines;
-        for (const kjson::Object &record : list) {
-            V2Line line;
-            line.height = height(record);
-            line.cells = {[view, record, openOf] {
-                if (view)
-                    (PeopleOpsBoards(*view).*openOf)(record);
-            }};
-            line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
-                                                    QGraphicsItem *) -> QGraphicsItem * {
-                if (!view)
-                    return new V2Item;
-                PeopleOpsBoards board(*view);
-                return (board.*rowOf)(m, record, cell == 0);
-            };
-            lines.append(std::move(line));
-        }
-        return lines;
+                                   const std::function<qreal(const kjson::Object &)> &height) {
+        return recordLines(view, m, list, rowOf, openOf, height);
     };
     const auto standard = [m](const kjson::Object &) { return m.row(); };
 
