@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/snapshot.h"
 #include "core/workspace.h"
+#include "screens/home/model/endpoints.h"
 #include "shell/services.h"
 
 #include <QCoreApplication>
@@ -66,7 +67,7 @@ kjson::Object query()
 void apiGet(benchmark::State &state)
 {
     Fixture fixture;
-    const QString url = KConfig::dashboard();
+    const QString url = area::home::endpoints::kDashboard.url();
     for (auto _ : state)
         benchmark::DoNotOptimize(kAwait(KApi::instance().get(url, query())));
 }
@@ -77,7 +78,8 @@ void transportGet(benchmark::State &state)
 {
     Fixture fixture;
     KHttpRequest request;
-    request.url = QUrl(KConfig::dashboard() + "?page=2&q=a%2Bb%26c%3Dd&ids=1&ids=2&ids=3");
+    request.url =
+        QUrl(area::home::endpoints::kDashboard.url() + "?page=2&q=a%2Bb%26c%3Dd&ids=1&ids=2&ids=3");
     for (auto _ : state)
         benchmark::DoNotOptimize(kAwait(KHttpTransport::instance().send(request)));
 }

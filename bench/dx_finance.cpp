@@ -15,6 +15,7 @@
 #include "core/workspace.h"
 #include "screens/automation_finance/dx_finance_screen.h"
 #include "screens/automation_finance/model/dx_finance_page.h"
+#include "screens/automation_finance/model/endpoints.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,7 +38,8 @@ kjson::Object samplePage()
     KHttpTransport::instance().setDevHosts(KWorkspace::core().host() + "=" + sample->origin());
     KWorkspaceStore::instance().applyEphemeral(KWorkspace::core());
     try {
-        return kAwait(KApi::instance().get(KConfig::dxFinancePage(), kjson::Object()));
+        return kAwait(KApi::instance().get(
+            area::automation_finance::endpoints::kDxFinancePage.url(), kjson::Object()));
     } catch (const std::exception &e) {
         qWarning("dx_finance: the sample workspace failed: %s", e.what());
         return {};

@@ -8,6 +8,7 @@
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_station_screens.h"
 #include "dadi/model/dadi_api.h"
+#include "dadi/model/endpoints.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
@@ -30,6 +31,7 @@ QCoro::Task<QVariant> openFloorCall(KRouteRequest)
 
 void area::dadi::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kDadiPage});
     // The floor module's own client of the workspace server, its QR camera and the operator
     // identified by badge.
     registry.provide<DadiApi>();

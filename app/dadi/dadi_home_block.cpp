@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/workspace.h"
 #include "dadi/dadi_blocks.h"
+#include "dadi/model/endpoints.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "ui/kit/cards.h"
@@ -68,7 +69,8 @@ QCoro::Task<void> DadiHomeBlock::load()
 {
     QPointer<DadiHomeBlock> guard(this);
     try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::dadiPage());
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(area::dadi::endpoints::kDadiPage.url());
         kjson::Object page = co_await std::move(request);
         homeCache() = {homeOwner(), page};
         if (guard)

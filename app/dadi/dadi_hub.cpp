@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "dadi/dadi_blocks.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/endpoints.h"
 #include "l10n/s.h"
 #include "ui/image/image.h"
 #include "ui/kit/error_pane.h"
@@ -477,7 +478,8 @@ QCoro::Task<void> Area::load(KLoadTicket ticket)
     kjson::Object query;
     query["workspace"] = kjson::jstr(areaId);
     try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::dadiPage(), query);
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(area::dadi::endpoints::kDadiPage.url(), query);
         kjson::Object page = co_await std::move(request);
         if (!guard || guard->m_lang != lang)
             co_return;
@@ -707,7 +709,8 @@ QCoro::Task<void> DadiHubScreen::load(KLoadTicket ticket)
     // A reload (F5, retry, language) loads the open area with the hub.
     if (m_areaView)
         m_areaView->reload();
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::dadiPage());
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::dadi::endpoints::kDadiPage.url());
     kjson::Object page = co_await std::move(request);
     if (!ticket || m_lang != lang)
         co_return;

@@ -9,6 +9,7 @@
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_report_screen.h"
 #include "screens/attendance/justify_day_screen.h"
+#include "screens/attendance/model/endpoints.h"
 #include "screens/attendance/summary_screen.h"
 #include "screens/attendance/time_report_screen.h"
 
@@ -88,8 +89,8 @@ private Q_SLOTS:
         kjson::Object query;
         query["action"] = "export_csv";
         query["month"] = kjson::jstr(month);
-        const QByteArray csv =
-            kAwait(KApi::instance().getCsvBytes(KConfig::timeReportPage(), query));
+        const QByteArray csv = kAwait(KApi::instance().getCsvBytes(
+            area::attendance::endpoints::kTimeReportPage.url(), query));
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         QVERIFY(csv.contains(date.toUtf8()));
     }

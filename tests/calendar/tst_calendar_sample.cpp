@@ -12,6 +12,7 @@
 #include "screens/calendar/calendar_live.h"
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/calendar_screen.h"
+#include "screens/calendar/model/endpoints.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -198,7 +199,8 @@ private Q_SLOTS:
         query["lite"] = "1";
         query["view"] = "week";
         const QDate since = QDate::currentDate();
-        const kjson::Object page = kAwait(KApi::instance().get(KConfig::calendarPage(), query));
+        const kjson::Object page =
+            kAwait(KApi::instance().get(area::calendar::endpoints::kCalendarPage.url(), query));
         const kjson::Object *live = kjson::obj(kjson::at(page, "live"));
         QVERIFY(live);
         // The week of today: Sunday to Saturday.

@@ -6,6 +6,10 @@
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"
+#include "screens/attendance/model/endpoints.h"
+#include "screens/home/model/endpoints.h"
+#include "screens/login/model/endpoints.h"
+#include "screens/reports/model/endpoints.h"
 #include "shell/services.h"
 
 #include <QFile>
@@ -67,7 +71,8 @@ private Q_SLOTS:
         kjson::Object query = object(R"({"a":null,"n":3,"l":[1,2]})");
         query["q"] = kjson::jstr(kTricky);
         query["ui_lang"] = "xx";
-        const auto answer = kAwait(KApi::instance().get(KConfig::dashboard(), query));
+        const auto answer =
+            kAwait(KApi::instance().get(area::home::endpoints::kDashboard.url(), query));
         QCOMPARE(kjson::serialize(answer), QByteArray(R"({"ok":1})"));
         const auto request = m_server->lastTo(kDashboard);
         QVERIFY(request);
@@ -114,8 +119,8 @@ private Q_SLOTS:
     {
         m_server->on("POST", "/api/mobile/brisel/v1/tenant_lookup.php", KScript::json(200, "{}"));
         m_server->on("GET", "/x", KScript::json(200, "{}"));
-        kAwait(KApi::instance().post(KConfig::tenantLookup(), object(R"({"code":"acme"})"), {},
-                                     false));
+        kAwait(KApi::instance().post(area::login::endpoints::kTenantLookup.url(),
+                                     object(R"({"code":"acme"})"), {}, false));
         const auto lookup = m_server->lastTo("/api/mobile/brisel/v1/tenant_lookup.php");
         QVERIFY(lookup);
         QCOMPARE(lookup->host(), QString("core.brisel.test"));
@@ -199,7 +204,8 @@ private Q_SLOTS:
             script.withHeader("Location", "/elsewhere");
         m_server->on("GET", kDashboard, script);
         QSignalSpy expired(&KSessionExpiryBus::instance(), &KSessionExpiryBus::expiredSignalled);
-        const std::exception_ptr error = kAwaitError(KApi::instance().get(KConfig::dashboard()));
+        const std::exception_ptr error =
+            kAwaitError(KApi::instance().get(area::home::endpoints::kDashboard.url()));
         QCOMPARE(expired.count(), expirySignals);
         if (what.isEmpty()) {
             QVERIFY(!error);
@@ -218,12 +224,12 @@ private Q_SLOTS:
         m_server->on("GET", kDashboard, KScript::json(401, "{}"));
         KSessionExpiryBus &bus = KSessionExpiryBus::instance();
         QSignalSpy expired(&bus, &KSessionExpiryBus::expiredSignalled);
-        kAwaitError(KApi::instance().get(KConfig::dashboard()));
-        kAwaitError(KApi::instance().get(KConfig::dashboard()));
+        kAwaitError(KApi::instance().get(area::home::endpoints::kDashboard.url()));
+        kAwaitError(KApi::instance().get(area::home::endpoints::kDashboard.url()));
         QCOMPARE(expired.count(), 1);
         QVERIFY(bus.notice());
         bus.reset();
-        kAwaitError(KApi::instance().get(KConfig::dashboard()));
+        kAwaitError(KApi::instance().get(area::home::endpoints::kDashboard.url()));
         QCOMPARE(expired.count(), 2);
         bus.reset();
 
@@ -231,7 +237,7 @@ private Q_SLOTS:
         std::shared_ptr<KLocalHttpExchange> held;
         m_server->onRaw("GET", "/api/mobile/brisel/v1/summary.php",
                         [&held](std::shared_ptr<KLocalHttpExchange> exchange) { held = exchange; });
-        auto call = KApi::instance().get(KConfig::summary());
+        auto call = KApi::instance().get(area::attendance::endpoints::kSummary.url());
         QVERIFY(kWaitFor([&] { return held != nullptr; }));
         kAwait(KSession::instance().signIn("T2", object(R"({"id":42})")));
         held->respondJson(401, "{}");
@@ -318,10 +324,13 @@ private Q_SLOTS:
         script.headers = headers;
         script.body = body;
         m_server->on("GET", path, script);
-        auto task = kind == "csv"   ? KApi::instance().getCsvBytes(KConfig::file())
-                    : kind == "att" ? KApi::instance().getAttachmentBytes(KConfig::file())
-                    : kind == "doc" ? KApi::instance().getDocumentBytes(KConfig::file())
-                                    : KApi::instance().getBytes(KConfig::file());
+        auto task = kind == "csv"
+                        ? KApi::instance().getCsvBytes(area::reports::endpoints::kFile.url())
+                    : kind == "att"
+                        ? KApi::instance().getAttachmentBytes(area::reports::endpoints::kFile.url())
+                    : kind == "doc"
+                        ? KApi::instance().getDocumentBytes(area::reports::endpoints::kFile.url())
+                        : KApi::instance().getBytes(area::reports::endpoints::kFile.url());
         QByteArray bytes;
         std::exception_ptr error;
         try {
@@ -350,22 +359,23 @@ private Q_SLOTS:
             script.body = QByteArray(size, 'x');
             return script;
         });
-        const KApiError error = apiError(kAwaitError(
-            KApi::instance().getAttachmentBytes(KConfig::file(), {}, std::nullopt, 1000)));
+        const KApiError error = apiError(kAwaitError(KApi::instance().getAttachmentBytes(
+            area::reports::endpoints::kFile.url(), {}, std::nullopt, 1000)));
         QCOMPARE(error.code(), QString("network"));
         size = 1000;
-        QCOMPARE(
-            kAwait(KApi::instance().getAttachmentBytes(KConfig::file(), {}, std::nullopt, 1000)),
-            QByteArray(1000, 'x'));
+        QCOMPARE(kAwait(KApi::instance().getAttachmentBytes(area::reports::endpoints::kFile.url(),
+                                                            {}, std::nullopt, 1000)),
+                 QByteArray(1000, 'x'));
     }
 
     void stoppedServerIsOffline()
     {
         m_server->stop();
-        const KApiError error = apiError(kAwaitError(KApi::instance().get(KConfig::dashboard())));
+        const KApiError error =
+            apiError(kAwaitError(KApi::instance().get(area::home::endpoints::kDashboard.url())));
         QCOMPARE(QString::fromUtf8(error.what()), QString("KApiError(0 network): offline"));
         const KApiError download =
-            apiError(kAwaitError(KApi::instance().getBytes(KConfig::file())));
+            apiError(kAwaitError(KApi::instance().getBytes(area::reports::endpoints::kFile.url())));
         QCOMPARE(download.code(), QString("network"));
     }
 
@@ -376,7 +386,7 @@ private Q_SLOTS:
         KMultipartForm form;
         form.addField("a", "1").addFile("f", "a\"b.txt", "hello", "text/plain");
         const KApiError error = apiError(kAwaitError(KApi::instance().postMultipart(
-            KConfig::files(), form, std::chrono::milliseconds(300))));
+            area::reports::endpoints::kFiles.url(), form, std::chrono::milliseconds(300))));
         QCOMPARE(QString::fromUtf8(error.what()),
                  QString("KApiError(0 network): receive timeout 0.3s"));
         const auto request = m_server->lastTo("/api/mobile/files.php");
@@ -400,8 +410,8 @@ private Q_SLOTS:
             form.addDevice("f", std::make_shared<QFile>(m_dir.filePath("none/x.bin")), "x.bin");
         else
             form.addFilePath("f", m_dir.filePath("none/x.bin"));
-        const KApiError error =
-            apiError(kAwaitError(KApi::instance().postMultipart(KConfig::files(), form)));
+        const KApiError error = apiError(kAwaitError(
+            KApi::instance().postMultipart(area::reports::endpoints::kFiles.url(), form)));
         QCOMPARE(error.code(), QString("upload_failed"));
         QCOMPARE(error.status(), 0);
         QVERIFY(m_server->requests().isEmpty());
@@ -411,7 +421,8 @@ private Q_SLOTS:
     {
         KWorkspaceStore::instance().applyEphemeral(KWorkspace::core());
         m_server->on("DELETE", kDashboard, KScript::json(200, "{}"));
-        kAwait(KApi::instance().del(KConfig::dashboard(), object(R"({"id":1})")));
+        kAwait(
+            KApi::instance().del(area::home::endpoints::kDashboard.url(), object(R"({"id":1})")));
         const auto request = m_server->lastTo(kDashboard);
         QCOMPARE(request->host(), QString("core.brisel.test"));
         QVERIFY(request->queryValue("tenant").isNull());

@@ -6,6 +6,9 @@
 #include "shell/services.h"
 
 #include "brisel_build_config.h"
+#include "screens/field_pages/model/endpoints.h"
+#include "screens/login/model/endpoints.h"
+#include "screens/tv_hosts/model/endpoints.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -202,9 +205,10 @@ private Q_SLOTS:
                 QCOMPARE(url, base + exceptions.value(name, rule));
         }
         QCOMPARE(names.size(), KConfig::endpoints().size()); // every getter name once
-        QCOMPARE(KConfig::preview3dListPage(),
+        QCOMPARE(area::field_pages::endpoints::kPreview3dListPage.url(),
                  base + "/api/mobile/brisel/v1/preview3d_list_page.php");
-        QCOMPARE(KConfig::factoryV2Page(), base + "/api/mobile/brisel/v1/factory_v2_page.php");
+        QCOMPARE(area::tv_hosts::endpoints::kFactoryV2Page.url(),
+                 base + "/api/mobile/brisel/v1/factory_v2_page.php");
     }
 
     void baseUrlFallsBackToCoreHost()
@@ -212,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(KConfig::baseUrl(), "https://" + kCore);
         useWorkspace(R"({"key":"p","host":"portal.example.com","custom":true})");
         QCOMPARE(KConfig::baseUrl(), QString("https://portal.example.com"));
-        QCOMPARE(KConfig::tenantLookup(),
+        QCOMPARE(area::login::endpoints::kTenantLookup.url(),
                  "https://" + kCore + "/api/mobile/brisel/v1/tenant_lookup.php");
     }
 

@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "screens/login/model/endpoints.h"
 #include "shell/services.h"
 
 #include <QTemporaryDir>
@@ -54,15 +55,16 @@ private Q_SLOTS:
         KApi &api = KApi::instance();
         QCOMPARE(codeOf(kAwaitError(api.get(KConfig::modules()))), QString("401 unauthenticated"));
 
-        const kjson::Object acme = kAwait(api.post(
-            KConfig::tenantLookup(), kjson::parse(R"({"code":"ACME"})").value(), {}, false));
+        const kjson::Object acme =
+            kAwait(api.post(area::login::endpoints::kTenantLookup.url(),
+                            kjson::parse(R"({"code":"ACME"})").value(), {}, false));
         const auto workspace = KWorkspace::fromLookup(acme.at("workspace"));
         QVERIFY(workspace);
         QCOMPARE(workspace->host(), QString("acme.brisel.test"));
         kAwait(KWorkspaceStore::instance().set(*workspace));
 
         const kjson::Object login = kAwait(api.post(
-            KConfig::login(),
+            area::login::endpoints::kLogin.url(),
             kjson::parse(R"({"email":"ana@velmar.test","password":"brisel"})").value(), {}, false));
         kAwait(KSession::instance().signIn(kjson::str(login, "token"),
                                            kjson::obj(kjson::at(login, "user"))

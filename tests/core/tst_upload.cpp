@@ -9,6 +9,7 @@
 #include "core/multipart_form.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "screens/reports/model/endpoints.h"
 #include "shell/services.h"
 
 #include <QBuffer>
@@ -194,7 +195,8 @@ private Q_SLOTS:
             total = all;
             peak = std::max(peak, rssKiB());
         });
-        const kjson::Object answer = kAwait(KApi::instance().postMultipart(KConfig::files(), form));
+        const kjson::Object answer =
+            kAwait(KApi::instance().postMultipart(area::reports::endpoints::kFiles.url(), form));
         peak = std::max(peak, rssKiB());
         QCOMPARE(kjson::serialize(answer), QByteArray(R"({"ok":true})"));
 #if defined(__has_feature)

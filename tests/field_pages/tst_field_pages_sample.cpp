@@ -12,6 +12,7 @@
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
@@ -149,8 +150,8 @@ private Q_SLOTS:
         form.addField(QStringLiteral("receive_all"), QStringLiteral("1"));
         form.addField(QStringLiteral("receive_qty"), QStringLiteral("8"));
         form.addField(QStringLiteral("operator_payload"), QStringLiteral("EMP-0042"));
-        const kjson::Object receipt =
-            kAwait(KApi::instance().postMultipart(KConfig::receiptsPage(), std::move(form)));
+        const kjson::Object receipt = kAwait(KApi::instance().postMultipart(
+            area::field_pages::endpoints::kReceiptsPage.url(), std::move(form)));
         QVERIFY(kjson::isTrue(kjson::at(receipt, "ok")));
         kAwait(screen->loadCycle().reloadAndWait());
         QVERIFY(!screen->itemById(57));
@@ -431,8 +432,8 @@ private Q_SLOTS:
             kjson::Object query;
             query["action"] = "destination";
             query["id"] = id;
-            const kjson::Object answer =
-                kAwait(KApi::instance().get(KConfig::receiptsPage(), query));
+            const kjson::Object answer = kAwait(
+                KApi::instance().get(area::field_pages::endpoints::kReceiptsPage.url(), query));
             return DestFormState(kjson::objects(answer, "items").value(0));
         };
         const DestFormState bolts = record(503);

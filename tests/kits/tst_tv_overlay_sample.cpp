@@ -6,6 +6,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/http_transport.h"
+#include "kits/tv_overlays/model/endpoints.h"
 #include "kits/tv_overlays/tv_overlays.h"
 
 #include <QTest>
@@ -23,7 +24,8 @@ public:
         query["clock_lang"] = kjson::jstr(lang);
         for (const auto &[key, value] : extra)
             query[key.toStdString()] = kjson::jstr(value);
-        QCoro::Task<kjson::Object> asked = KApi::instance().get(KConfig::tvOverlays(), query);
+        QCoro::Task<kjson::Object> asked =
+            KApi::instance().get(area::tv_overlays::endpoints::kTvOverlays.url(), query);
         kjson::Object answer = co_await std::move(asked);
         co_return answer;
     }
@@ -172,8 +174,8 @@ private Q_SLOTS:
 
     void rulesNameTheProcessSound()
     {
-        const kjson::Object answer =
-            kAwait(KApi::instance().get(KConfig::tvOverlays(), {{"screen", "sales_design_tv"}}));
+        const kjson::Object answer = kAwait(KApi::instance().get(
+            area::tv_overlays::endpoints::kTvOverlays.url(), {{"screen", "sales_design_tv"}}));
         const kjson::Object *rules = kjson::obj(kjson::at(answer, "rules"));
         QVERIFY(rules);
         QVERIFY(kjson::isTrue(kjson::at(*rules, "process_sound")));

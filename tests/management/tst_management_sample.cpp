@@ -429,7 +429,8 @@ private Q_SLOTS:
         // The seminar has no checklist.
         kjson::Object query;
         query["id"] = 9;
-        const kjson::Object seminar = kAwait(KApi::instance().get(KConfig::eventsPage(), query));
+        const kjson::Object seminar =
+            kAwait(KApi::instance().get(area::management::endpoints::kEventsPage.url(), query));
         QVERIFY(!EventDetailPage::fromJson(seminar).production);
 
         auto *board = open<PmProjectsScreen>("pm_projects", R"({"view":"board"})");

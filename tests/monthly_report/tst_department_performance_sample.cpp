@@ -5,6 +5,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "screens/monthly_report/department_performance_screen.h"
+#include "screens/monthly_report/model/endpoints.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -19,7 +20,9 @@ private:
     static int statusOf(kjson::Object query)
     {
         try {
-            kAwait(KApi::instance().get(KConfig::departmentPerformancePage(), std::move(query)));
+            kAwait(KApi::instance().get(
+                area::monthly_report::endpoints::kDepartmentPerformancePage.url(),
+                std::move(query)));
         } catch (const KApiError &error) {
             return error.status();
         }

@@ -147,7 +147,7 @@ private slots:
         // An endpoint name is claimed once, and never over a shared one.
         registry.addEndpoints({{"areaPage", "/api/a.php", false},
                                {"areaPage", "/api/b.php", false},
-                               {"account", "/api/mine.php", false}});
+                               {"logout", "/api/mine.php", false}});
         QCOMPARE(registry.endpoints().size(), 1);
         QCOMPARE(QLatin1String(registry.endpoints().constFirst().path),
                  QLatin1String("/api/a.php"));

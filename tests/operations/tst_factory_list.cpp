@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "nav/hub.h"
 #include "screens/operations/factory_list_screen.h"
+#include "screens/operations/model/endpoints.h"
 #include "screens/operations/ops_widgets.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/links.h"
@@ -103,13 +104,13 @@ private Q_SLOTS:
             kjson::Object query;
             query["status"] = "all";
             query["page"] = page;
-            const kjson::Object list =
-                kAwait(KApi::instance().get(KConfig::factoryListPage(), std::move(query)));
+            const kjson::Object list = kAwait(KApi::instance().get(
+                area::operations::endpoints::kFactoryListPage.url(), std::move(query)));
             for (const kjson::Object &row : kjson::objects(list, "rows")) {
                 kjson::Object ask;
                 ask["id"] = kjson::integer(row, "id");
-                const kjson::Object answer =
-                    kAwait(KApi::instance().get(KConfig::tickets(), std::move(ask)));
+                const kjson::Object answer = kAwait(KApi::instance().get(
+                    area::operations::endpoints::kTickets.url(), std::move(ask)));
                 const kjson::Object ticket = kjson::object(answer, "ticket");
                 QCOMPARE(kjson::integer(ticket, "id"), kjson::integer(row, "id"));
                 QCOMPARE(kjson::str(ticket, "title"), kjson::str(row, "title"));

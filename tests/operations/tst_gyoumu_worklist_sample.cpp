@@ -5,6 +5,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "screens/operations/gyoumu_worklist_model.h"
+#include "screens/operations/model/endpoints.h"
 
 #include <QTest>
 
@@ -12,20 +13,22 @@ namespace {
 
 kjson::Object page(const QString &kind, const QString &q = {})
 {
-    return kAwait(KApi::instance().get(KConfig::gyoumuWorklistPage(), gyoumu::pageQuery(kind, q)));
+    return kAwait(KApi::instance().get(area::operations::endpoints::kGyoumuWorklistPage.url(),
+                                       gyoumu::pageQuery(kind, q)));
 }
 
 kjson::Object post(const QString &kind, const kjson::Object &fields)
 {
-    return kAwait(KApi::instance().post(KConfig::gyoumuWorklistPage(),
+    return kAwait(KApi::instance().post(area::operations::endpoints::kGyoumuWorklistPage.url(),
                                         kjson::Value(gyoumu::actionBody(kind, fields))));
 }
 
 /// The refusal of a post: its status and message.
 std::pair<int, QString> refusal(const QString &kind, const kjson::Object &fields)
 {
-    const std::exception_ptr error = kAwaitError(KApi::instance().post(
-        KConfig::gyoumuWorklistPage(), kjson::Value(gyoumu::actionBody(kind, fields))));
+    const std::exception_ptr error =
+        kAwaitError(KApi::instance().post(area::operations::endpoints::kGyoumuWorklistPage.url(),
+                                          kjson::Value(gyoumu::actionBody(kind, fields))));
     try {
         std::rethrow_exception(error);
     } catch (const KApiError &e) {

@@ -5,6 +5,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/purchase_cards.h"
 #include "screens/purchasing/purchases_screen.h"
 
@@ -60,12 +61,12 @@ private Q_SLOTS:
     {
         kjson::Object query;
         query["ticket_id"] = 12;
-        const kjson::Object scoped =
-            kAwait(KApi::instance().get(KConfig::quotationHistoryPage(), query));
+        const kjson::Object scoped = kAwait(
+            KApi::instance().get(area::purchasing::endpoints::kQuotationHistoryPage.url(), query));
         QCOMPARE(kjson::objects(scoped, "groups").size(), 1);
         query = kjson::Object{{"view", "archived"}, {"supplier", "NTN"}};
-        const kjson::Object archived =
-            kAwait(KApi::instance().get(KConfig::quotationHistoryPage(), query));
+        const kjson::Object archived = kAwait(
+            KApi::instance().get(area::purchasing::endpoints::kQuotationHistoryPage.url(), query));
         QCOMPARE(kjson::objects(archived, "archived").size(), 1);
         const qint64 before =
             kjson::integer(kjson::object(kjson::object(archived, "counts"), "archived"), "all");
@@ -74,12 +75,12 @@ private Q_SLOTS:
         restore["action"] = "restore";
         restore["part_ids"] = kjson::Array{18};
         for (const int count : {1, 0}) {
-            const kjson::Object answer = kAwait(
-                KApi::instance().post(KConfig::quotationHistoryPage(), kjson::Value(restore)));
+            const kjson::Object answer = kAwait(KApi::instance().post(
+                area::purchasing::endpoints::kQuotationHistoryPage.url(), kjson::Value(restore)));
             QCOMPARE(kjson::integer(answer, "count"), count);
         }
-        const kjson::Object after =
-            kAwait(KApi::instance().get(KConfig::quotationHistoryPage(), query));
+        const kjson::Object after = kAwait(
+            KApi::instance().get(area::purchasing::endpoints::kQuotationHistoryPage.url(), query));
         QVERIFY(kjson::objects(after, "archived").isEmpty());
         QCOMPARE(kjson::integer(kjson::object(kjson::object(after, "counts"), "archived"), "all"),
                  before - 1);
@@ -91,19 +92,20 @@ private Q_SLOTS:
         query["tab"] = "in_transit";
         query["scope"] = "all";
         query["page"] = 1;
-        const kjson::Object page = kAwait(KApi::instance().get(KConfig::purchasesPage(), query));
+        const kjson::Object page =
+            kAwait(KApi::instance().get(area::purchasing::endpoints::kPurchasesPage.url(), query));
         const QList<kjson::Object> groups = purchasing::records(page, "groups");
         QVERIFY(!groups.isEmpty());
         const qint64 part = kjson::integer(groups[0], "sent_order_part");
         QVERIFY(part > 0);
         kjson::Object order;
         order["part_id"] = part;
-        const QByteArray pdf =
-            kAwait(KApi::instance().getBytes(KConfig::purchaseSentOrder(), order));
+        const QByteArray pdf = kAwait(KApi::instance().getBytes(
+            area::purchasing::endpoints::kPurchaseSentOrder.url(), order));
         QVERIFY(pdf.startsWith("%PDF-"));
         order["part_id"] = 1;
-        const std::exception_ptr missing =
-            kAwaitError(KApi::instance().getBytes(KConfig::purchaseSentOrder(), order));
+        const std::exception_ptr missing = kAwaitError(KApi::instance().getBytes(
+            area::purchasing::endpoints::kPurchaseSentOrder.url(), order));
         try {
             std::rethrow_exception(missing);
         } catch (const KApiError &error) {
@@ -120,11 +122,14 @@ private Q_SLOTS:
         edit["quantity"] = "abc";
         edit["unit_price"] = "10";
         edit["note"] = "";
-        QVERIFY(kAwaitError(KApi::instance().post(KConfig::purchaseReceivedEdit(), edit)));
+        QVERIFY(kAwaitError(
+            KApi::instance().post(area::purchasing::endpoints::kPurchaseReceivedEdit.url(), edit)));
         edit["quantity"] = "2.5";
         edit["unit_price"] = "1000";
-        kAwait(KApi::instance().post(KConfig::purchaseReceivedEdit(), edit));
-        const kjson::Object again = kAwait(KApi::instance().get(KConfig::purchasesPage(), query));
+        kAwait(
+            KApi::instance().post(area::purchasing::endpoints::kPurchaseReceivedEdit.url(), edit));
+        const kjson::Object again =
+            kAwait(KApi::instance().get(area::purchasing::endpoints::kPurchasesPage.url(), query));
         const kjson::Object corrected =
             purchasing::records(purchasing::records(again, "groups").value(0), "items").value(0);
         QCOMPARE(kjson::str(corrected, "received_qty"), QStringLiteral("2.5"));

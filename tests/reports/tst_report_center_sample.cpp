@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "nav/screen_registry.h"
+#include "screens/reports/model/endpoints.h"
 #include "screens/reports/model/report_action.h"
 #include "screens/reports/report_center_rows.h"
 #include "screens/reports/report_center_screen.h"
@@ -162,8 +163,8 @@ private Q_SLOTS:
     void theReportsTabServesFoldersPagesAndARefusal()
     {
         const auto fetch = [](const ReportsQuery &query) {
-            return ReportsPage::fromJson(
-                kAwait(KApi::instance().get(KConfig::reportsPage(), query.toJson())));
+            return ReportsPage::fromJson(kAwait(KApi::instance().get(
+                area::reports::endpoints::kReportsPage.url(), query.toJson())));
         };
         ReportsQuery query;
         const ReportsPage first = fetch(query);

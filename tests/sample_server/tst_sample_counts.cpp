@@ -5,6 +5,8 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "screens/sales/model/endpoints.h"
+#include "screens/tasks/model/endpoints.h"
 
 #include <QTest>
 
@@ -39,7 +41,7 @@ private Q_SLOTS:
     /// every lead, and the site tab holds no archived lead.
     void leadsFiguresAreTheirTabs()
     {
-        const kjson::Object page = ask(KConfig::leadsPage(), {}, "en");
+        const kjson::Object page = ask(area::sales::endpoints::kLeadsPage.url(), {}, "en");
         const kjson::Object block = kjson::object(kjson::at(page, "leads"));
         const kjson::Object counts = kjson::object(kjson::at(block, "counts"));
         const auto listed = [&block](const char *list) {
@@ -65,7 +67,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, lang);
         const QByteArray code = lang.toLatin1();
-        const QString url = KConfig::tasksPage();
+        const QString url = area::tasks::endpoints::kTasksPage.url();
         kjson::Object query{{"tab", "all"}, {"period", "all"}, {"page", 1}};
         const kjson::Object first = ask(url, query, code.constData());
         const QList<kjson::Object> tabs = kjson::objects(kjson::at(first, "tabs"));

@@ -3,6 +3,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_edit_picker.h"
 #include "screens/stock/stock_edit_screen.h"
 
@@ -31,7 +32,7 @@ private:
         kjson::Object query;
         query["action"] = "detail";
         query["id"] = id;
-        return kAwait(KApi::instance().get(KConfig::stockPage(), query));
+        return kAwait(KApi::instance().get(area::stock::endpoints::kStockPage.url(), query));
     }
 
 private Q_SLOTS:

@@ -8,6 +8,7 @@
 #include "kits/tv_presentation/live_map.h"
 #include "kits/tv_presentation/page_loop.h"
 #include "nav/nav.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/tv_screens.h"
 #include "screens/tv_hosts/tv_sources.h"
 
@@ -23,7 +24,8 @@ private:
 
     static kjson::Object get(kjson::Object query)
     {
-        return kAwait(KApi::instance().get(KConfig::liveMapPage(), std::move(query)));
+        return kAwait(
+            KApi::instance().get(area::tv_hosts::endpoints::kLiveMapPage.url(), std::move(query)));
     }
     static kjson::Object payloadOf(const kjson::Object &page)
     {

@@ -7,6 +7,7 @@
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_view.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/tv_sources.h"
 #include "ui/theme/motion.h"
 
@@ -125,7 +126,8 @@ QStringList textsUnder(QGraphicsItem *root)
 
 struct Rig {
     Rig(QByteArray answer, QSize size = {1920, 1080})
-        : env(size), body(std::move(answer)), source(KConfig::operationsV2Page(), QString())
+        : env(size), body(std::move(answer)),
+          source(area::tv_hosts::endpoints::kOperationsV2Page.url(), QString())
     {
         env.server->on("GET", kOps, [this](const KLocalHttpRequest &request) {
             const QString id = request.queryValue("detail");

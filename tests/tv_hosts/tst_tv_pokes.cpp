@@ -5,6 +5,7 @@
 
 #include "core/config.h"
 #include "core/realtime.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/team_map_pokes.h"
 #include "screens/tv_hosts/tv_sources.h"
 
@@ -171,7 +172,7 @@ private Q_SLOTS:
         const QString page = QStringLiteral("/api/mobile/brisel/v1/operations_v2_page.php");
         m_env->server->on("GET", page, KScript::json(200, "{\"rt\":{\"token\":\"op\"}}"));
         serveStream(QStringLiteral("/rt/events"));
-        DadiV2Source source(KConfig::operationsV2Page(), QString());
+        DadiV2Source source(area::tv_hosts::endpoints::kOperationsV2Page.url(), QString());
         TvV2Source *asView = &source;
         auto *pokes = dynamic_cast<V2Pokes *>(asView);
         QVERIFY(pokes);

@@ -9,6 +9,7 @@
 #include "kits/tv_presentation/page_loop.h"
 #include "kits/tv_presentation/sales_design_view.h"
 #include "nav/nav.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/tv_screens.h"
 
 #include <QImage>
@@ -23,7 +24,8 @@ private:
 
     static kjson::Object get(kjson::Object query)
     {
-        return kAwait(KApi::instance().get(KConfig::salesDesignPage(), std::move(query)));
+        return kAwait(KApi::instance().get(area::tv_hosts::endpoints::kSalesDesignPage.url(),
+                                           std::move(query)));
     }
     static int status(kjson::Object query)
     {
@@ -73,13 +75,16 @@ private Q_SLOTS:
             kjson::at(get({{"detail", "4512"}, {"file", "901"}, {"screen_lang", "en"}}), "file"));
         QCOMPARE(kjson::integerOrHex(kjson::at(meta, "pages")), 3);
         const QByteArray png = kAwait(KApi::instance().getAttachmentBytes(
-            KConfig::salesDesignPage(), {{"detail", "4512"}, {"file", "901"}, {"page", "2"}}));
+            area::tv_hosts::endpoints::kSalesDesignPage.url(),
+            {{"detail", "4512"}, {"file", "901"}, {"page", "2"}}));
         QVERIFY(!QImage::fromData(png).isNull());
         const QByteArray dxf = kAwait(KApi::instance().getAttachmentBytes(
-            KConfig::salesDesignPage(), {{"detail", "4512"}, {"file", "902"}, {"raw", "1"}}));
+            area::tv_hosts::endpoints::kSalesDesignPage.url(),
+            {{"detail", "4512"}, {"file", "902"}, {"raw", "1"}}));
         QVERIFY(dxf.contains("SECTION"));
         const QByteArray glb = kAwait(KApi::instance().getAttachmentBytes(
-            KConfig::salesDesignPage(), {{"detail", "4512"}, {"file", "903"}, {"model", "1"}}));
+            area::tv_hosts::endpoints::kSalesDesignPage.url(),
+            {{"detail", "4512"}, {"file", "903"}, {"model", "1"}}));
         QVERIFY(glb.startsWith("glTF"));
     }
 

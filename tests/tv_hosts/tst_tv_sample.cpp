@@ -15,6 +15,7 @@
 #include "kits/tv_presentation/staff_map_view.h"
 #include "kits/tv_presentation/team_map_view.h"
 #include "nav/nav.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/tv_screens.h"
 #include "screens/tv_hosts/tv_sources.h"
 #include "ui/map/map_item.h"
@@ -108,7 +109,9 @@ private Q_SLOTS:
                                                            QString::fromLatin1(lang), sig));
             QVERIFY(kjson::isTrue(kjson::at(same, "same")));
         }
-        QCOMPARE(status(KConfig::tvBoardPage(), {{"key", "nope"}, {"screen_lang", "en"}}), 404);
+        QCOMPARE(status(area::tv_hosts::endpoints::kTvBoardPage.url(),
+                        {{"key", "nope"}, {"screen_lang", "en"}}),
+                 404);
     }
 
     void operationsFixture()
@@ -250,7 +253,7 @@ private Q_SLOTS:
 
     void factoryV2Page()
     {
-        const QString url = KConfig::factoryV2Page();
+        const QString url = area::tv_hosts::endpoints::kFactoryV2Page.url();
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         QStringList titles;
         for (const char *lang : {"pt", "jp", "en", "tl"}) {
@@ -482,7 +485,7 @@ private Q_SLOTS:
 
     void operationsV2Page()
     {
-        const QString url = KConfig::operationsV2Page();
+        const QString url = area::tv_hosts::endpoints::kOperationsV2Page.url();
         QStringList titles;
         for (const char *lang : {"pt", "jp", "en", "tl"}) {
             const kjson::Object page =
@@ -728,7 +731,9 @@ private Q_SLOTS:
         const kjson::Object en = kAwait(staff.page(QStringLiteral("en")));
         QVERIFY(kjson::str(kjson::object(pt, "copy"), "title") !=
                 kjson::str(kjson::object(en, "copy"), "title"));
-        QCOMPARE(status(KConfig::peopleV2Page(), kjson::Object{{"key", "../secret"}}), 404);
+        QCOMPARE(status(area::tv_hosts::endpoints::kPeopleV2Page.url(),
+                        kjson::Object{{"key", "../secret"}}),
+                 404);
     }
 
     void staffBoardSamplesFollowToday()

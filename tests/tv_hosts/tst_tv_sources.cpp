@@ -5,6 +5,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/session_expiry_bus.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/tv_sources.h"
 
 #include <QSignalSpy>
@@ -65,14 +66,15 @@ private Q_SLOTS:
     void v3ProcsGoOnlyWithThePage()
     {
         m_env->server->on("GET", kV3, KScript::json(200, "{\"sig\":\"s\"}"));
-        DadiV2Source source(KConfig::factoryV3Page(), QStringLiteral("cut,weld"));
+        DadiV2Source source(area::tv_hosts::endpoints::kFactoryV3Page.url(),
+                            QStringLiteral("cut,weld"));
         kAwait(source.page(QStringLiteral("pt")));
         kAwait(source.sig());
         kAwait(source.staffSig());
         kAwait(source.fileMeta(4, 9, QStringLiteral("pt")));
         QCOMPARE(queries(kV3), QStringList({"screen_lang=pt&procs=cut,weld", "sig=1", "staff_sig=1",
                                             "detail=4&file=9&screen_lang=pt"}));
-        DadiV2Source ops(KConfig::operationsV2Page(), QString());
+        DadiV2Source ops(area::tv_hosts::endpoints::kOperationsV2Page.url(), QString());
         m_env->server->clearRequests();
         m_env->server->on("GET", "/api/mobile/brisel/v1/operations_v2_page.php",
                           KScript::json(200, "{}"));
@@ -84,7 +86,7 @@ private Q_SLOTS:
     void v2DetailAndStaffBlock()
     {
         m_env->server->on("GET", kV3, KScript::json(404, "{\"error\":\"not_found\"}"));
-        DadiV2Source source(KConfig::factoryV3Page(), QString());
+        DadiV2Source source(area::tv_hosts::endpoints::kFactoryV3Page.url(), QString());
         QVERIFY(!kAwait(source.detail(5, QStringLiteral("en"))).has_value());
         // The staff block never fails: a broken answer is none.
         m_env->server->on("GET", "/api/mobile/brisel/v1/team_location_page.php",
@@ -179,7 +181,8 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         QCOMPARE(count(kLiveMap), 2);
         QCOMPARE(source.photoUrl(QStringLiteral("p 7")),
-                 KConfig::liveMapPage() + QStringLiteral("?photo=p%207&company=acme%20%26%20co"));
+                 area::tv_hosts::endpoints::kLiveMapPage.url() +
+                     QStringLiteral("?photo=p%207&company=acme%20%26%20co"));
     }
 
     void recordsGoneAreNone()

@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "screens/tv_hosts/factory_board_screen.h"
 #include "screens/tv_hosts/flow_tv_screen.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/service_workload_screen.h"
 
 #include <QDateTime>
@@ -45,8 +46,9 @@ private Q_SLOTS:
             QSet<QString> titles;
             for (const char *lang : {"pt", "jp", "en", "tl"}) {
                 const QString where = QString::fromLatin1(panel) + u' ' + QLatin1String(lang);
-                const kjson::Object page = kAwait(KApi::instance().get(
-                    KConfig::flowPage(), {{"panel", panel}, {"screen_lang", lang}}));
+                const kjson::Object page =
+                    kAwait(KApi::instance().get(area::tv_hosts::endpoints::kFlowPage.url(),
+                                                {{"panel", panel}, {"screen_lang", lang}}));
                 const kjson::Object t = kjson::object(page, "t");
                 for (const QString &key : keys)
                     QVERIFY2(!kjson::str(t, key.toStdString()).isEmpty(),
@@ -74,8 +76,8 @@ private Q_SLOTS:
             // Portuguese and Japanese titles differ (the texts follow the language).
             QVERIFY(titles.size() >= 2);
         }
-        const kjson::Object other = kAwait(
-            KApi::instance().get(KConfig::flowPage(), {{"panel", "x"}, {"screen_lang", "en"}}));
+        const kjson::Object other = kAwait(KApi::instance().get(
+            area::tv_hosts::endpoints::kFlowPage.url(), {{"panel", "x"}, {"screen_lang", "en"}}));
         QVERIFY(!kjson::at(other, "t"));
         QCOMPARE(kjson::objects(kjson::object(other, "data"), "kpis").size(), 7);
 
@@ -107,8 +109,8 @@ private Q_SLOTS:
         QSet<QString> titles;
         QSet<QString> labels;
         for (const char *lang : {"pt", "jp", "en", "tl"}) {
-            const kjson::Object page =
-                kAwait(KApi::instance().get(KConfig::factoryBoardPage(), {{"screen_lang", lang}}));
+            const kjson::Object page = kAwait(KApi::instance().get(
+                area::tv_hosts::endpoints::kFactoryBoardPage.url(), {{"screen_lang", lang}}));
             const kjson::Object copy = kjson::object(page, "copy");
             for (const QString &key : keys)
                 QVERIFY2(!kjson::str(copy, key.toStdString()).isEmpty(),
@@ -193,8 +195,9 @@ private Q_SLOTS:
         for (bool production : {false, true}) {
             QSet<QString> names;
             for (const char *lang : {"pt", "jp", "en", "tl"}) {
-                const QString url =
-                    production ? KConfig::productionWorkloadPage() : KConfig::serviceWorkloadPage();
+                const QString url = production
+                                        ? area::tv_hosts::endpoints::kProductionWorkloadPage.url()
+                                        : area::tv_hosts::endpoints::kServiceWorkloadPage.url();
                 const kjson::Object page =
                     kAwait(KApi::instance().get(url, {{"screen_lang", lang}}));
                 const kjson::Object copy = kjson::object(page, "copy");

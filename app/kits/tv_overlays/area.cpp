@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "core/timers.h"
+#include "kits/tv_overlays/model/endpoints.h"
 #include "kits/tv_overlays/tv_overlays.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
@@ -63,6 +64,7 @@ void VudProcessColumns::set(std::optional<QStringList> value)
 
 void area::tv_overlays::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kTvOverlays});
     registry.provide<VudProcessColumns>();
     registry.provide<DadiTvScreenPath>();
     // The overlay over the TV screen that `screen` and `screenValues` make.

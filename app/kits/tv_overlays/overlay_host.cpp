@@ -5,6 +5,7 @@
 #include "core/http_transport.h"
 #include "core/session.h"
 #include "core/timers.h"
+#include "kits/tv_overlays/model/endpoints.h"
 #include "kits/tv_overlays/overlay_controller.h"
 #include "kits/tv_overlays/overlay_layer.h"
 #include "ui/timers/app_lifecycle.h"
@@ -58,7 +59,7 @@ QCoro::Task<kjson::Object> BriselOverlaySource::feed(QString screen, QString lan
     query["clock_lang"] = kjson::jstr(KSession::instance().lang());
     for (const auto &[name, value] : std::as_const(extra))
         query[name.toStdString()] = kjson::jstr(value);
-    const QString url = KConfig::tvOverlays();
+    const QString url = area::tv_overlays::endpoints::kTvOverlays.url();
     kjson::Object answer = co_await KApi::instance().get(url, std::move(query));
     co_return answer;
 }
@@ -89,7 +90,7 @@ QString BriselOverlaySource::punchAudio(const QString &screen, const QString &la
                                         const QString &phrase) const
 {
     using overlay_host::percent;
-    QUrl url(KConfig::tvOverlays());
+    QUrl url(area::tv_overlays::endpoints::kTvOverlays.url());
     url.setQuery(QStringLiteral("screen=") + percent(screen) + QStringLiteral("&audio=") +
                      percent(phrase) + QStringLiteral("&tv_lang=") + percent(lang),
                  QUrl::StrictMode);

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/announcements/model/endpoints.h"
 #include "ui/image/image.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
@@ -150,7 +151,7 @@ QList<KSegmented::Segment> segmentsOf(const QList<AnnouncementFilterOption> &opt
 
 QUrl announcementsUrl()
 {
-    return QUrl(KConfig::announcementsPage());
+    return QUrl(area::announcements::endpoints::kAnnouncementsPage.url());
 }
 
 } // namespace
@@ -209,7 +210,8 @@ QCoro::Task<void> AnnouncementsScreen::load(KLoadTicket ticket)
     if (!q.isEmpty())
         query["q"] = kjson::jstr(q);
     // A failed reload over shown cards stays quiet (the screen's reload-failure choice).
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::announcementsPage(), query);
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::announcements::endpoints::kAnnouncementsPage.url(), query);
     const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
@@ -239,8 +241,8 @@ QCoro::Task<void> AnnouncementsScreen::openRecord(AnnouncementRecord record)
         body["action"] = "mark_read";
         body["id"] = record.id;
         try {
-            QCoro::Task<kjson::Object> marking =
-                KApi::instance().post(KConfig::announcementsPage(), body);
+            QCoro::Task<kjson::Object> marking = KApi::instance().post(
+                area::announcements::endpoints::kAnnouncementsPage.url(), body);
             co_await std::move(marking);
         } catch (...) {
             // The detail opens anyway; the reload after it shows the server's state.
@@ -449,7 +451,8 @@ QCoro::Task<void> AnnouncementDetailScreen::load(KLoadTicket ticket)
     query["id"] = id;
     query["translation_watch"] = "1";
     // A failed load keeps the record passed in (the screen's reload-failure choice).
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::announcementsPage(), query);
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::announcements::endpoints::kAnnouncementsPage.url(), query);
     const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;

@@ -4,11 +4,13 @@
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "screens/announcements/announcements_screen.h"
+#include "screens/announcements/model/endpoints.h"
 
 #include <QRegularExpression>
 
 void area::announcements::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kAnnouncementsPage});
     registry.addScreen("AnnouncementsScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new AnnouncementsScreen(kjson::integer(values, "id"));

@@ -6,6 +6,7 @@
 #include "core/error_hook.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
+#include "screens/approvals/model/endpoints.h"
 #include "screens/requests/requests.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
@@ -230,7 +231,8 @@ kjson::Object ApprovalsScreen::decisionBody(const kjson::Object &item, bool appr
 QCoro::Task<kjson::Object> ApprovalsScreen::post(kjson::Object item, bool approve,
                                                  QVariantMap answer, bool panel)
 {
-    const QString url = panel ? KConfig::pendingApprovals() : KConfig::approvals();
+    const QString url = panel ? area::approvals::endpoints::kPendingApprovals.url()
+                              : area::approvals::endpoints::kApprovals.url();
     const kjson::Object body = decisionBody(item, approve, panel, answer);
     kjson::Object result = co_await KApi::instance().post(url, body);
     co_return result;

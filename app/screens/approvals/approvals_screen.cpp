@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/approvals/model/endpoints.h"
 #include "screens/requests/requests.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -147,7 +148,7 @@ QCoro::Task<void> ApprovalsScreen::load(KLoadTicket ticket)
     m_loading = true;
     m_error = nullptr;
     redraw();
-    const QString url = KConfig::approvals();
+    const QString url = area::approvals::endpoints::kApprovals.url();
     // The summary and the panel go out together; the panel never fails the summary.
     QCoro::Task<kjson::Object> summaryCall = KApi::instance().get(url);
     QCoro::Task<void> panelCall = loadPanel();
@@ -229,7 +230,7 @@ QCoro::Task<void> ApprovalsScreen::load(KLoadTicket ticket)
 QCoro::Task<void> ApprovalsScreen::loadPanel()
 {
     QPointer<ApprovalsScreen> guard(this);
-    const QString url = KConfig::pendingApprovals();
+    const QString url = area::approvals::endpoints::kPendingApprovals.url();
     try {
         const kjson::Object answer = co_await KApi::instance().get(url);
         if (!guard)
@@ -270,7 +271,7 @@ QCoro::Task<void> ApprovalsScreen::loadList()
         redraw();
         co_return;
     }
-    const QString url = KConfig::approvals();
+    const QString url = area::approvals::endpoints::kApprovals.url();
     kjson::Object query;
     query["kind"] = kjson::jstr(kind);
     try {

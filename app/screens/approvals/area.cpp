@@ -3,12 +3,14 @@
 #include "nav/area_registry.h"
 #include "nav/hub.h"
 #include "screens/approvals/approvals_screen.h"
+#include "screens/approvals/model/endpoints.h"
 #include "screens/requests/requests.h"
 
 #include <tuple>
 
 void area::approvals::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kApprovals, endpoints::kPendingApprovals});
     registry.addScreen("ApprovalsScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            const QString filter = kjson::str(kjson::at(values, "filter"));

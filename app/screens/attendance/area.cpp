@@ -13,6 +13,7 @@
 #include "screens/attendance/attendance_report_screen.h"
 #include "screens/attendance/attendance_screen.h"
 #include "screens/attendance/justify_day_screen.h"
+#include "screens/attendance/model/endpoints.h"
 #include "screens/attendance/month_sheet_screen.h"
 #include "screens/attendance/summary_screen.h"
 #include "screens/attendance/time_report_screen.h"
@@ -22,7 +23,7 @@ namespace attendance_area {
 /// The punch clock's month sheet over the attendance page the clock loads (a QA entry).
 QCoro::Task<void> openMonthSheet()
 {
-    const QString url = KConfig::attendance();
+    const QString url = area::attendance::endpoints::kAttendance.url();
     kjson::Object page = co_await KApi::instance().get(url);
     kjson::Object values;
     values["attendancePage"] = std::move(page);
@@ -82,6 +83,9 @@ QCoro::Task<bool> openScannedBadge(KQrScan)
 
 void area::attendance::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kAttendance, endpoints::kAttendanceHubPage,
+                           endpoints::kAttendanceProfilePage, endpoints::kAttendanceReportPage,
+                           endpoints::kClock, endpoints::kSummary, endpoints::kTimeReportPage});
     registry.addQrTarget("badge", attendance_area::openScannedBadge);
     // "punchGeo" names the location reader; the platform's `PunchGeo::read` is the only one.
     registry.addScreen("AttendanceScreen",

@@ -10,6 +10,7 @@
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_palette.h"
 #include "screens/attendance/attendance_widgets.h"
+#include "screens/attendance/model/endpoints.h"
 #include "screens/charts/charts.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
@@ -250,7 +251,7 @@ QCoro::Task<void> AttendanceHubScreen::load(KLoadTicket ticket)
     m_error = nullptr;
     if (m_loading)
         redraw();
-    const QString url = KConfig::attendanceHubPage();
+    const QString url = area::attendance::endpoints::kAttendanceHubPage.url();
     try {
         kjson::Object answer = co_await KApi::instance().get(url);
         if (!ticket)

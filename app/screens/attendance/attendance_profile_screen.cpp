@@ -8,6 +8,7 @@
 #include "nav/nav.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_widgets.h"
+#include "screens/attendance/model/endpoints.h"
 #include "screens/attendance/qr_scan_button.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
@@ -124,7 +125,7 @@ QCoro::Task<void> AttendanceProfileScreen::load(KLoadTicket ticket)
 {
     m_error = nullptr;
     redraw();
-    const QString url = KConfig::attendanceProfilePage();
+    const QString url = area::attendance::endpoints::kAttendanceProfilePage.url();
     const kjson::Object query = pageQuery();
     try {
         kjson::Object answer = co_await KApi::instance().get(url, query);

@@ -8,6 +8,7 @@
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/commute_map_panel.h"
+#include "screens/attendance/model/endpoints.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -87,7 +88,7 @@ kjson::Object AttendanceReportScreen::pageQuery() const
 QCoro::Task<void> AttendanceReportScreen::load(KLoadTicket ticket)
 {
     const kjson::Object query = pageQuery();
-    const QString url = KConfig::attendanceReportPage();
+    const QString url = area::attendance::endpoints::kAttendanceReportPage.url();
     kjson::Object answer = co_await KApi::instance().get(url, query);
     if (!ticket)
         co_return;

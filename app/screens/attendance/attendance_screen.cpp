@@ -14,6 +14,7 @@
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/clock_result_flow.h"
 #include "screens/attendance/commute_map_panel.h"
+#include "screens/attendance/model/endpoints.h"
 #include "screens/requests/requests.h"
 #include "ui/clock/clock_confirm_modal.h"
 #include "ui/image/image.h"
@@ -183,8 +184,8 @@ QCoro::Task<void> AttendanceScreen::loadPages(KLoadTicket ticket, bool silent, b
         m_loadError = nullptr;
         redraw();
     }
-    const QString clockUrl = KConfig::clock();
-    const QString attendanceUrl = KConfig::attendance();
+    const QString clockUrl = area::attendance::endpoints::kClock.url();
+    const QString attendanceUrl = area::attendance::endpoints::kAttendance.url();
     // Both pages at once; the load waits for both.
     QCoro::Task<kjson::Object> clockCall = KApi::instance().get(clockUrl);
     QCoro::Task<kjson::Object> attendanceCall = KApi::instance().get(attendanceUrl);
@@ -306,7 +307,7 @@ QCoro::Task<void> AttendanceScreen::post(QString action, QString location)
     kjson::Object body;
     body["action"] = kjson::jstr(action);
     body["location"] = kjson::jstr(location);
-    const QString url = KConfig::attendance();
+    const QString url = area::attendance::endpoints::kAttendance.url();
     try {
         kjson::Object answer = co_await KApi::instance().post(url, body);
         if (!guard)

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "screens/attendance/model/endpoints.h"
 #include "ui/clock/clock_modal_text.h"
 #include "ui/clock/clock_result_modal.h"
 
@@ -22,7 +23,8 @@ QCoro::Task<kjson::Object> requestHolidayWork()
     kjson::Object body;
     body["action"] = "create_holiday_work_request";
     try {
-        QCoro::Task<kjson::Object> posting = KApi::instance().post(KConfig::attendance(), body);
+        QCoro::Task<kjson::Object> posting =
+            KApi::instance().post(area::attendance::endpoints::kAttendance.url(), body);
         kjson::Object answer = co_await std::move(posting);
         co_return answer;
     } catch (const KApiError &error) {

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_widgets.h"
+#include "screens/attendance/model/endpoints.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_label.h"
@@ -131,7 +132,7 @@ QCoro::Task<void> JustifyDayScreen::load(KLoadTicket ticket)
     kjson::Object query;
     query["action"] = "day";
     query["work_date"] = kjson::jstr(kjson::str(m_day, "day"));
-    const QString url = KConfig::timeReportPage();
+    const QString url = area::attendance::endpoints::kTimeReportPage.url();
     const kjson::Object answer = co_await KApi::instance().get(url, query);
     if (!ticket)
         co_return;
@@ -219,7 +220,7 @@ QCoro::Task<void> JustifyDayScreen::save()
     body["work_date"] = kjson::jstr(kjson::str(m_day, "day"));
     body["blocks"] = std::move(blocks);
     try {
-        const QString url = KConfig::timeReportPage();
+        const QString url = area::attendance::endpoints::kTimeReportPage.url();
         const kjson::Object answer = co_await KApi::instance().post(url, body);
         if (!guard)
             co_return;

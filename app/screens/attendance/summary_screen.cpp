@@ -8,6 +8,7 @@
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_widgets.h"
+#include "screens/attendance/model/endpoints.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/format.h"
@@ -163,7 +164,7 @@ QCoro::Task<void> SummaryScreen::load(KLoadTicket ticket)
     redraw();
     kjson::Object query;
     query["month"] = kjson::jstr(monthKey());
-    const QString url = KConfig::summary();
+    const QString url = area::attendance::endpoints::kSummary.url();
     try {
         kjson::Object answer = co_await KApi::instance().get(url, query);
         if (!ticket)

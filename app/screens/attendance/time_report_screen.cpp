@@ -10,6 +10,7 @@
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_widgets.h"
+#include "screens/attendance/model/endpoints.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -87,7 +88,7 @@ QCoro::Task<void> TimeReportScreen::load(KLoadTicket ticket)
     kjson::Object query;
     if (!m_month.isEmpty())
         query["month"] = kjson::jstr(m_month);
-    const QString url = KConfig::timeReportPage();
+    const QString url = area::attendance::endpoints::kTimeReportPage.url();
     kjson::Object answer = co_await KApi::instance().get(url, query);
     if (!ticket)
         co_return;
@@ -138,7 +139,7 @@ QCoro::Task<void> TimeReportScreen::exportCsv(QString month)
         kjson::Object query;
         query["action"] = "export_csv";
         query["month"] = kjson::jstr(month);
-        const QString url = KConfig::timeReportPage();
+        const QString url = area::attendance::endpoints::kTimeReportPage.url();
         bytes = co_await KApi::instance().getCsvBytes(url, query);
     } catch (...) {
         KErrorHook::report(QStringLiteral("exporting the time report"), std::current_exception());

@@ -8,6 +8,7 @@
 #include "nav/web_native_route.h"
 #include "screens/attendance_admin/attendance_control_screen.h"
 #include "screens/attendance_admin/edit_record_page.h"
+#include "screens/attendance_admin/model/endpoints.h"
 #include "screens/attendance_admin/work_schedule_rules_screen.h"
 
 #include <QCoro/QCoroSignal>
@@ -51,6 +52,8 @@ QCoro::Task<void> openOverControl(QString what)
 
 void area::attendance_admin::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kAttendanceControlPage, endpoints::kAttendanceManagePage,
+                           endpoints::kWorkScheduleRulesPage});
     registry.addScreen("AttendanceControlScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new AttendanceControlScreen(

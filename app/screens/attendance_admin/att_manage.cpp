@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/kit_label.h"
@@ -101,7 +102,7 @@ QCoro::Task<std::shared_ptr<const KAttManage>> KAttManage::load()
     query["op"] = "meta";
     kjson::Object answer;
     try {
-        const QString url = KConfig::attendanceManagePage();
+        const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
         QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
         answer = co_await std::move(request);
     } catch (...) {
@@ -203,7 +204,7 @@ QCoro::Task<std::optional<kjson::Object>> attmanage::post(QWidget *context, kjso
 {
     QPointer<QWidget> guard(context);
     try {
-        const QString url = KConfig::attendanceManagePage();
+        const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
         QCoro::Task<kjson::Object> request =
             KApi::instance().post(url, kjson::Value(std::move(body)));
         kjson::Object answer = co_await std::move(request);

@@ -10,6 +10,7 @@
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/attendance_admin/bulk_page.h"
 #include "screens/attendance_admin/manual_page.h"
+#include "screens/attendance_admin/model/endpoints.h"
 #include "screens/attendance_admin/record_sheet.h"
 #include "screens/attendance_admin/request_page.h"
 #include "ui/kit/flow_layout.h"
@@ -195,7 +196,7 @@ QCoro::Task<void> AttendanceControlScreen::fetch(KLoadTicket ticket, bool next)
     kjson::Object sent = query(m_from, m_to, m_status, m_search->text(), asked);
     kjson::Object answer;
     try {
-        const QString url = KConfig::attendanceControlPage();
+        const QString url = area::attendance_admin::endpoints::kAttendanceControlPage.url();
         QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(sent));
         answer = co_await std::move(request);
     } catch (...) {

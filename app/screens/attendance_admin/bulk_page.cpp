@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -420,7 +421,7 @@ QCoro::Task<void> AttendanceBulkPage::run()
         body["bulk_staff_ids"] = std::move(ids);
         bool counted = false;
         try {
-            const QString url = KConfig::attendanceManagePage();
+            const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
             QCoro::Task<kjson::Object> request = KApi::instance().post(url, kjson::Value(body));
             const kjson::Object answer = co_await std::move(request);
             if (kjson::isTrue(kjson::at(answer, "ok"))) {

@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
@@ -79,7 +80,7 @@ QCoro::Task<void> AttendanceEditRecordPage::load(KLoadTicket ticket)
     kjson::Object query;
     query["op"] = "record";
     query["id"] = m_recordId;
-    const QString url = KConfig::attendanceManagePage();
+    const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
     QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
@@ -117,7 +118,7 @@ QCoro::Task<void> AttendanceEditRecordPage::save()
     std::optional<kjson::Object> answer;
     QString failure;
     try {
-        const QString url = KConfig::attendanceManagePage();
+        const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
         QCoro::Task<kjson::Object> request = KApi::instance().post(url, kjson::Value(body));
         answer = co_await std::move(request);
     } catch (const KApiError &error) {

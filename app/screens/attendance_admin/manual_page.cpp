@@ -5,6 +5,7 @@
 #include "core/detach.h"
 #include "core/timers.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -265,7 +266,7 @@ QCoro::Task<void> AttendanceManualPage::search(QString text)
     QList<kjson::Object> found;
     bool failed = false;
     try {
-        const QString url = KConfig::attendanceManagePage();
+        const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
         QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
         const kjson::Object answer = co_await std::move(request);
         found = attmanage::ml(kjson::at(answer, "items"));

@@ -10,6 +10,7 @@
 #include "screens/attendance/attendance.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/attendance_admin/edit_record_page.h"
+#include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -575,7 +576,7 @@ QCoro::Task<void> AttRecordSheet::runPreview()
     const int seq = ++m_previewSeq;
     kjson::Object answer;
     try {
-        const QString url = KConfig::attendanceManagePage();
+        const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
         QCoro::Task<kjson::Object> request =
             KApi::instance().post(url, kjson::Value(totalBody("preview_worked_total")));
         answer = co_await std::move(request);

@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "screens/attendance/attendance.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/content_scroll.h"
@@ -475,7 +476,7 @@ QCoro::Task<void> AttendanceManagedRequestPage::findTargets(QString text)
         query["op"] = "request_targets";
         query["q"] = kjson::jstr(trimmed);
         try {
-            const QString url = KConfig::attendanceManagePage();
+            const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
             QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
             const kjson::Object answer = co_await std::move(request);
             found = attmanage::ml(kjson::at(answer, "items"));
@@ -587,7 +588,7 @@ QCoro::Task<void> AttendanceManagedRequestPage::refreshSuggestion()
     query["target"] = kjson::jstr(key);
     query["request_date"] = kjson::jstr(m_start);
     try {
-        const QString url = KConfig::attendanceManagePage();
+        const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
         QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
         const kjson::Object answer = co_await std::move(request);
         if (!guard || seq != m_suggestSeq)

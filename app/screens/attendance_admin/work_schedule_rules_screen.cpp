@@ -9,6 +9,7 @@
 #include "nav/nav.h"
 #include "screens/attendance_admin/att_manage.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
@@ -95,7 +96,7 @@ QList<kjson::Object> WorkScheduleRulesScreen::rules() const
 
 QCoro::Task<void> WorkScheduleRulesScreen::load(KLoadTicket ticket)
 {
-    const QString url = KConfig::workScheduleRulesPage();
+    const QString url = area::attendance_admin::endpoints::kWorkScheduleRulesPage.url();
     QCoro::Task<kjson::Object> request = KApi::instance().get(url);
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
@@ -166,7 +167,7 @@ QCoro::Task<kjson::Object> WorkScheduleRulesScreen::loadForm(kjson::Value id)
     kjson::Object query;
     query["action"] = "form";
     query["id"] = id;
-    const QString url = KConfig::workScheduleRulesPage();
+    const QString url = area::attendance_admin::endpoints::kWorkScheduleRulesPage.url();
     QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
     kjson::Object answer = co_await std::move(request);
     if (guard)
@@ -182,7 +183,7 @@ QCoro::Task<kjson::Object> WorkScheduleRulesScreen::submitForm(kjson::Value id,
     body["id"] = id;
     body["nonce"] = kjson::jstr(m_formNonce);
     body["fields"] = std::move(answers);
-    const QString url = KConfig::workScheduleRulesPage();
+    const QString url = area::attendance_admin::endpoints::kWorkScheduleRulesPage.url();
     QCoro::Task<kjson::Object> request = KApi::instance().post(url, kjson::Value(std::move(body)));
     kjson::Object answer = co_await std::move(request);
     co_return answer;
@@ -261,7 +262,7 @@ QCoro::Task<void> WorkScheduleRulesScreen::remove(kjson::Object rule)
     const std::function<void()> changed = m_onChanged;
     QString failure;
     try {
-        const QString url = KConfig::workScheduleRulesPage();
+        const QString url = area::attendance_admin::endpoints::kWorkScheduleRulesPage.url();
         QCoro::Task<kjson::Object> request =
             KApi::instance().post(url, kjson::Value(std::move(body)));
         co_await std::move(request);

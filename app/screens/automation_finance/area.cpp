@@ -4,6 +4,7 @@
 #include "nav/route_values.h"
 #include "nav/web_native_route.h"
 #include "screens/automation_finance/dx_finance_screen.h"
+#include "screens/automation_finance/model/endpoints.h"
 
 namespace automation_finance_area {
 
@@ -14,6 +15,7 @@ constexpr const char *kRoute = "dx_finance";
 
 void area::automation_finance::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kDxFinancePage});
     using automation_finance_area::kRoute;
     registry.addScreen("DxFinanceScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

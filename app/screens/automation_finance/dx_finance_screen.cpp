@@ -8,6 +8,7 @@
 #include "nav/nav.h"
 #include "screens/automation_finance/dx_finance_invoice_table.h"
 #include "screens/automation_finance/dx_finance_parts.h"
+#include "screens/automation_finance/model/endpoints.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -157,8 +158,8 @@ QCoro::Task<void> DxFinanceScreen::load(KLoadTicket ticket)
     kjson::Object query;
     if (m_client > 0)
         query["client"] = m_client;
-    QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(KConfig::dxFinancePage(), std::move(query));
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(
+        area::automation_finance::endpoints::kDxFinancePage.url(), std::move(query));
     kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -491,8 +492,8 @@ QCoro::Task<void> DxFinanceScreen::showPdf(QString id)
     kjson::Object query;
     query["op"] = "pdf";
     query["id"] = kjson::jstr(id);
-    QCoro::Task<QByteArray> fetching =
-        KApi::instance().getBytes(KConfig::dxFinancePage(), std::move(query), kPdfTimeout);
+    QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
+        area::automation_finance::endpoints::kDxFinancePage.url(), std::move(query), kPdfTimeout);
     KOutcome<QByteArray> bytes = co_await kAttempt(std::move(fetching));
     if (!guard)
         co_return;

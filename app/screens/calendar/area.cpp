@@ -12,9 +12,13 @@
 #include "screens/calendar/calendar_resources_screen.h"
 #include "screens/calendar/calendar_screen.h"
 #include "screens/calendar/driver_shift_calendar_screen.h"
+#include "screens/calendar/model/endpoints.h"
 
 void area::calendar::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kCalendarAvailabilityPage, endpoints::kCalendarPage,
+                           endpoints::kCalendarResourcesPage, endpoints::kCalendarStamp,
+                           endpoints::kDriverShiftCalendarPage});
     registry.provide<KCalRequestedView>();
     registry.addScreen("CalendarScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

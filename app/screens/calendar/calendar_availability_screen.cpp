@@ -12,6 +12,7 @@
 #include "nav/screen_registry.h"
 #include "screens/calendar/availability_picker_sheet.h"
 #include "screens/calendar/calendar_filters.h"
+#include "screens/calendar/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -429,9 +430,9 @@ QCoro::Task<void> CalendarAvailabilityScreen::load(KLoadTicket ticket)
     m_error.clear();
     if (m_page)
         render();
-    QCoro::Task<kcalav::Fetched> pending =
-        kcalav::fetchPage(KConfig::calendarAvailabilityPage(), query(!m_picker.has_value()), ticket,
-                          [this](const kjson::Object &answer) { apply(answer); });
+    QCoro::Task<kcalav::Fetched> pending = kcalav::fetchPage(
+        area::calendar::endpoints::kCalendarAvailabilityPage.url(), query(!m_picker.has_value()),
+        ticket, [this](const kjson::Object &answer) { apply(answer); });
     const std::exception_ptr failure = (co_await std::move(pending)).failure;
     if (!ticket)
         co_return;
@@ -575,7 +576,7 @@ QCoro::Task<void> CalendarAvailabilityScreen::openPicker()
 {
     QPointer<CalendarAvailabilityScreen> guard(this);
     if (!m_picker) {
-        const QString url = KConfig::calendarAvailabilityPage();
+        const QString url = area::calendar::endpoints::kCalendarAvailabilityPage.url();
         kjson::Object asked = query(true);
         std::optional<kjson::Object> answer;
         QString failure;
@@ -644,7 +645,7 @@ QCoro::Task<QList<kjson::Object>> CalendarAvailabilityScreen::searchPeople(QStri
 {
     kjson::Object asked = query(true, text);
     asked["end"] = asked["start"];
-    const QString url = KConfig::calendarAvailabilityPage();
+    const QString url = area::calendar::endpoints::kCalendarAvailabilityPage.url();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
     const kjson::Object answer = co_await std::move(pending);
     const kjson::Object picker = kcalav::map(kjson::at(answer, "picker"));

@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "screens/calendar/calendar_filters.h"
 #include "screens/calendar/calendar_page.h"
+#include "screens/calendar/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/kit_label.h"
@@ -674,7 +675,7 @@ QCoro::Task<void> CalendarEventCreateScreen::save()
     }
 
     setSaving(true);
-    const QString url = KConfig::calendarPage();
+    const QString url = area::calendar::endpoints::kCalendarPage.url();
     kjson::Value posted(body());
     std::optional<kjson::Object> answer;
     std::optional<KApiError> refusal;

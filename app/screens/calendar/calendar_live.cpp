@@ -5,6 +5,7 @@
 #include "core/realtime.h"
 #include "core/timers.h"
 #include "core/timing_scale.h"
+#include "screens/calendar/model/endpoints.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -61,7 +62,7 @@ void KCalendarLive::setClock(Clock clock)
 
 QString KCalendarLive::stampUrl()
 {
-    return KConfig::calendarStamp();
+    return area::calendar::endpoints::kCalendarStamp.url();
 }
 
 void KCalendarLive::start()

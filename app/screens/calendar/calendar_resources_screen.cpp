@@ -10,6 +10,7 @@
 #include "l10n/s.h"
 #include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_filters.h"
+#include "screens/calendar/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -638,7 +639,7 @@ QCoro::Task<void> CalendarResourcesScreen::load(KLoadTicket ticket)
     if (auto *banner = findChild<QWidget *>(QStringLiteral("res-error")))
         banner->hide();
     QCoro::Task<kcalav::Fetched> pending =
-        kcalav::fetchPage(KConfig::calendarResourcesPage(), query(), ticket,
+        kcalav::fetchPage(area::calendar::endpoints::kCalendarResourcesPage.url(), query(), ticket,
                           [this](const kjson::Object &answer) { apply(answer); });
     const std::exception_ptr failure = (co_await std::move(pending)).failure;
     if (!ticket)

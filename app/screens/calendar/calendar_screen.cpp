@@ -17,6 +17,7 @@
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/event_sheet.h"
 #include "screens/calendar/filter_sheet.h"
+#include "screens/calendar/model/endpoints.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
@@ -215,7 +216,7 @@ QCoro::Task<void> CalendarScreen::load(KLoadTicket ticket)
         query["focus"] = kjson::jstr(m_focus);
     query["people"] = kjson::jstr(m_filters.peopleQuery());
     QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(KConfig::calendarPage(), std::move(query));
+        KApi::instance().get(area::calendar::endpoints::kCalendarPage.url(), std::move(query));
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;

@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "l10n/s.h"
+#include "screens/calendar/model/endpoints.h"
 #include "ui/blocks/page_calendar_grid.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/links.h"
@@ -116,7 +117,7 @@ QCoro::Task<void> DriverShiftCalendarScreen::load(KLoadTicket ticket)
         query["month"] = kjson::jstr(*m_month);
     if (m_driver)
         query["driver"] = kjson::jstr(*m_driver);
-    const QString url = KConfig::driverShiftCalendarPage();
+    const QString url = area::calendar::endpoints::kDriverShiftCalendarPage.url();
     std::exception_ptr failure;
     bool notFound = false;
     kjson::Object page;

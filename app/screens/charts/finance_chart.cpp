@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
 #include "screens/charts/chart_period.h"
+#include "screens/charts/model/endpoints.h"
 #include "ui/blocks/block_chips.h"
 #include "ui/charts/finance_painter.h"
 #include "ui/charts/finance_ring.h"
@@ -342,7 +343,7 @@ void FinanceChart::reload()
 QCoro::Task<void> FinanceChart::load(KLoadTicket ticket)
 {
     const kjson::Object q = query();
-    const QString url = KConfig::financeChartPage();
+    const QString url = area::charts::endpoints::kFinanceChartPage.url();
     kjson::Object answer = co_await KApi::instance().get(url, q);
     if (!ticket)
         co_return;

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "screens/charts/chart_period.h"
 #include "screens/charts/charts.h"
+#include "screens/charts/model/endpoints.h"
 #include "ui/charts/comparison_chart_painter.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -527,7 +528,7 @@ void GenericChartView::reload()
 QCoro::Task<void> GenericChartView::load(KLoadTicket ticket)
 {
     const kjson::Object q = query();
-    const QString url = KConfig::genericChartPage();
+    const QString url = area::charts::endpoints::kGenericChartPage.url();
     kjson::Object answer = co_await KApi::instance().get(url, q);
     if (!ticket)
         co_return;

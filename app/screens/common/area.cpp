@@ -1,8 +1,9 @@
 #include "screens/common/area.h"
 
 #include "nav/area_registry.h"
+#include "screens/common/model/endpoints.h"
 
 void area::common_views::registerArea(KAreaRegistry &registry)
 {
-    Q_UNUSED(registry);
+    registry.addEndpoints({endpoints::kFactoryFeasibility, endpoints::kRecordAssistantPage});
 }

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/lang.h"
 #include "l10n/s.h"
+#include "screens/common/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
@@ -509,7 +510,7 @@ QCoro::Task<void> FactoryFeasibilityCard::fetch()
     query["ticket_id"] = m_ticketId;
     std::optional<kjson::Object> answer;
     try {
-        const QString url = KConfig::factoryFeasibility();
+        const QString url = area::common_views::endpoints::kFactoryFeasibility.url();
         answer = co_await KApi::instance().get(url, query);
     } catch (...) {
         answer.reset();

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/workspace.h"
 #include "l10n/s.h"
+#include "screens/common/model/endpoints.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -217,8 +218,8 @@ QCoro::Task<void> KRecordAssistantPanel::loadConfig()
         try {
             kjson::Object query;
             query["entity_type"] = kjson::jstr(m_entityType);
-            QCoro::Task<kjson::Object> loading =
-                KApi::instance().get(KConfig::recordAssistantPage(), query);
+            QCoro::Task<kjson::Object> loading = KApi::instance().get(
+                area::common_views::endpoints::kRecordAssistantPage.url(), query);
             kjson::Object answer = co_await std::move(loading);
             configCache().insert(key, answer);
             config = std::move(answer);
@@ -262,7 +263,7 @@ QCoro::Task<void> KRecordAssistantPanel::send()
     QString owui;
     try {
         QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
-            KConfig::recordAssistantPage(), form,
+            area::common_views::endpoints::kRecordAssistantPage.url(), form,
             std::chrono::duration_cast<std::chrono::milliseconds>(kSendTimeout));
         const kjson::Object answer = co_await std::move(posting);
         reply = kjson::trimmed(kjson::at(answer, "content"));

@@ -18,6 +18,7 @@
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
@@ -159,6 +160,10 @@ QCoro::Task<bool> openScannedReceipt(KQrScan scan)
 
 void area::field_pages::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints(
+        {endpoints::kAssetPage, endpoints::kDownloadsPage, endpoints::kExternalClockPage,
+         endpoints::kFabricationTimePage, endpoints::kGasPage, endpoints::kLocationPage,
+         endpoints::kPreview3dListPage, endpoints::kReceiptsPage, endpoints::kShippingPage});
     // The company's applications for download; also the web application's downloads page.
     registry.addScreen("DownloadsScreen", [](const kjson::Object &, const KScreenActions &) {
         return static_cast<QWidget *>(new DownloadsScreen);

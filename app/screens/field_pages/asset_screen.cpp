@@ -11,6 +11,7 @@
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/format.h"
@@ -80,8 +81,8 @@ kjson::Object assetUsageBody(qint64 id, const QString &minutes, const QString &n
 }
 
 AssetScreen::AssetScreen(qint64 id, QString rn, QWidget *parent)
-    : FieldPage(QStringLiteral("asset"), S::t(QStringLiteral("mod_assets")), KConfig::assetPage(),
-                assetQuery(id, rn, {}), parent),
+    : FieldPage(QStringLiteral("asset"), S::t(QStringLiteral("mod_assets")),
+                area::field_pages::endpoints::kAssetPage.url(), assetQuery(id, rn, {}), parent),
       m_id(id), m_rn(std::move(rn))
 {
     setObjectName(QStringLiteral("asset-screen"));
@@ -501,12 +502,12 @@ QCoro::Task<void> AssetScreen::post(kjson::Object body, std::optional<QString> p
         form.addField(QStringLiteral("id"), QString::number(assetId()));
         form.addField(QStringLiteral("action"), QStringLiteral("upload_photo"));
         v18file(form, QStringLiteral("photo"), *photo);
-        QCoro::Task<kjson::Object> sending =
-            KApi::instance().postMultipart(KConfig::assetPage(), std::move(form));
+        QCoro::Task<kjson::Object> sending = KApi::instance().postMultipart(
+            area::field_pages::endpoints::kAssetPage.url(), std::move(form));
         answer.emplace(co_await kAttempt(std::move(sending)));
     } else {
-        QCoro::Task<kjson::Object> sending =
-            KApi::instance().post(KConfig::assetPage(), kjson::Value(std::move(body)));
+        QCoro::Task<kjson::Object> sending = KApi::instance().post(
+            area::field_pages::endpoints::kAssetPage.url(), kjson::Value(std::move(body)));
         answer.emplace(co_await kAttempt(std::move(sending)));
     }
     if (!self)

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
@@ -130,7 +131,7 @@ using namespace downloads_view;
 
 DownloadsScreen::DownloadsScreen(QWidget *parent)
     : FieldPage(QStringLiteral("downloads"), S::t(QStringLiteral("dl_title")),
-                KConfig::downloadsPage(), {}, parent)
+                area::field_pages::endpoints::kDownloadsPage.url(), {}, parent)
 {
     setObjectName(QStringLiteral("DownloadsScreen"));
 }

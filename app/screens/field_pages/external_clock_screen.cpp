@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/confirm.h"
@@ -67,7 +68,7 @@ kjson::Object externalClockBody(const QString &action, bool eventDay, const QStr
 
 ExternalClockScreen::ExternalClockScreen(QWidget *parent)
     : FieldPage(QStringLiteral("external-clock"), S::t(QStringLiteral("xc_title")),
-                KConfig::externalClockPage(), {}, parent)
+                area::field_pages::endpoints::kExternalClockPage.url(), {}, parent)
 {
     setObjectName(QStringLiteral("external-clock-screen"));
     // The trip fields live as long as the page: each answer's content takes them in.
@@ -269,8 +270,8 @@ QCoro::Task<void> ExternalClockScreen::clock(QString action)
     // The fields are read after the confirmation: what is posted is what they hold then.
     kjson::Object body = externalClockBody(action, eventDay, m_dest->text(), m_km->text(), m_route,
                                            m_via->isChecked());
-    QCoro::Task<kjson::Object> posting =
-        KApi::instance().post(KConfig::externalClockPage(), kjson::Value(std::move(body)));
+    QCoro::Task<kjson::Object> posting = KApi::instance().post(
+        area::field_pages::endpoints::kExternalClockPage.url(), kjson::Value(std::move(body)));
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (!self)
         co_return;

@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "screens/field_pages/fabrication_time_charts.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -293,7 +294,7 @@ void FtRankTable::mouseReleaseEvent(QMouseEvent *event)
 
 FabricationTimeScreen::FabricationTimeScreen(QString period, QWidget *parent)
     : FieldPage(QStringLiteral("fabrication_time"), S::t(QStringLiteral("ft_title")),
-                KConfig::fabricationTimePage(), {}, parent),
+                area::field_pages::endpoints::kFabricationTimePage.url(), {}, parent),
       m_period(std::move(period))
 {
     setObjectName(QStringLiteral("FabricationTimeScreen"));

@@ -7,6 +7,7 @@
 #include "core/multipart_form.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -92,7 +93,7 @@ kjson::Object gasFormQuery(qint64 id)
 GasFormScreen::GasFormScreen(qint64 id, QWidget *parent)
     : FieldPage(QStringLiteral("gas-form"),
                 S::t(id < 1 ? QStringLiteral("gas_new") : QStringLiteral("gas_edit")),
-                KConfig::gasPage(), gasFormQuery(id), parent),
+                area::field_pages::endpoints::kGasPage.url(), gasFormQuery(id), parent),
       m_id(id)
 {
     setObjectName(QStringLiteral("gas-form-screen"));
@@ -363,8 +364,8 @@ QCoro::Task<void> GasFormScreen::save()
     form.addField(QStringLiteral("status"), m_status);
     if (m_photo)
         v18file(form, QStringLiteral("photo"), *m_photo);
-    QCoro::Task<kjson::Object> sending =
-        KApi::instance().postMultipart(KConfig::gasPage(), std::move(form));
+    QCoro::Task<kjson::Object> sending = KApi::instance().postMultipart(
+        area::field_pages::endpoints::kGasPage.url(), std::move(form));
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(sending));
     if (!self)
         co_return;

@@ -11,6 +11,7 @@
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/field_style.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/confirm.h"
@@ -648,8 +649,8 @@ QCoro::Task<void> GasDetail::send(kjson::Object body, QString success)
 {
     QPointer<GasDetail> self(this);
     setBusy(true);
-    QCoro::Task<kjson::Object> posting =
-        KApi::instance().post(KConfig::gasPage(), kjson::Value(std::move(body)));
+    QCoro::Task<kjson::Object> posting = KApi::instance().post(
+        area::field_pages::endpoints::kGasPage.url(), kjson::Value(std::move(body)));
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (!self)
         co_return;
@@ -675,7 +676,8 @@ QCoro::Task<void> GasDetail::send(kjson::Object body, QString success)
 
 GasScreen::GasScreen(qint64 id, QWidget *parent)
     : FieldPage(
-          QStringLiteral("gas"), S::t(QStringLiteral("gas_title")), KConfig::gasPage(),
+          QStringLiteral("gas"), S::t(QStringLiteral("gas_title")),
+          area::field_pages::endpoints::kGasPage.url(),
           [id] {
               kjson::Object query;
               if (id > 0)

@@ -10,6 +10,7 @@
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/location_plan.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -167,7 +168,8 @@ kjson::Object locationQuery(qint64 id, qint64 placeId)
 
 LocationScreen::LocationScreen(qint64 id, qint64 placeId, QWidget *parent)
     : FieldPage(QStringLiteral("location"), S::t(QStringLiteral("mod_locations")),
-                KConfig::locationPage(), locationQuery(id, placeId), parent),
+                area::field_pages::endpoints::kLocationPage.url(), locationQuery(id, placeId),
+                parent),
       m_id(id), m_placeId(placeId)
 {
     setObjectName(QStringLiteral("location-screen"));

@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "ui/kit/content_scroll.h"
@@ -69,8 +70,8 @@ KKitLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QCol
 /// Sends one reading and reads its answer (an unreadable answer fails like a failed request).
 QCoro::Task<OcrAnswer> readNote(KMultipartForm form)
 {
-    QCoro::Task<kjson::Object> posting =
-        KApi::instance().postMultipart(KConfig::receiptsPage(), std::move(form), kReadTimeout);
+    QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
+        area::field_pages::endpoints::kReceiptsPage.url(), std::move(form), kReadTimeout);
     const kjson::Object answer = co_await std::move(posting);
     co_return OcrAnswer::fromJson(answer);
 }

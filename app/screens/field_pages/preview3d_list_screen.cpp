@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -43,7 +44,7 @@ using namespace preview3d_view;
 
 Preview3dListScreen::Preview3dListScreen(QWidget *parent)
     : FieldPage(QStringLiteral("preview3d_list"), S::t(QStringLiteral("p3_title")),
-                KConfig::preview3dListPage(), {}, parent)
+                area::field_pages::endpoints::kPreview3dListPage.url(), {}, parent)
 {
     setObjectName(QStringLiteral("Preview3dListScreen"));
 }

@@ -13,6 +13,7 @@
 #include "nav/screen_registry.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/field_style.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/receipts_list.h"
@@ -281,7 +282,8 @@ QCoro::Task<void> ReceiptsScreen::load(KLoadTicket ticket)
         loadCycle().hideFailurePane();
         m_frame.showLoading();
     }
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::receiptsPage());
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::field_pages::endpoints::kReceiptsPage.url());
     const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
@@ -807,7 +809,7 @@ QCoro::Task<void> ReceiptsScreen::openPayload(QString code)
     kjson::Object query;
     query["qr"] = kjson::jstr(trimmed);
     QCoro::Task<kjson::Object> request =
-        KApi::instance().get(KConfig::receiptsPage(), std::move(query));
+        KApi::instance().get(area::field_pages::endpoints::kReceiptsPage.url(), std::move(query));
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!self)
         co_return;

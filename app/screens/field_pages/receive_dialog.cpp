@@ -12,6 +12,7 @@
 #include "dadi/model/dadi_texts.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
@@ -138,8 +139,8 @@ QCoro::Task<kjson::Object> postReceipt(ReceiveFields fields, QString photo, QStr
         v18file(form, QStringLiteral("receipt_camera"), photo);
     else if (!document.isEmpty())
         v18file(form, QStringLiteral("receipt_document"), document);
-    QCoro::Task<kjson::Object> posting =
-        KApi::instance().postMultipart(KConfig::receiptsPage(), std::move(form));
+    QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
+        area::field_pages::endpoints::kReceiptsPage.url(), std::move(form));
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (answer)
         co_return answer.take();
@@ -500,8 +501,8 @@ QCoro::Task<void> ReceiveDialog::loadDestinations(KLoadTicket ticket)
         kjson::Object query;
         query["action"] = "destination";
         query["id"] = id;
-        QCoro::Task<kjson::Object> getting =
-            KApi::instance().get(KConfig::receiptsPage(), std::move(query));
+        QCoro::Task<kjson::Object> getting = KApi::instance().get(
+            area::field_pages::endpoints::kReceiptsPage.url(), std::move(query));
         const kjson::Object answer = co_await std::move(getting);
         if (!ticket)
             co_return;

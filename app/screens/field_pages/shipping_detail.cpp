@@ -8,6 +8,7 @@
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/field_style.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_pages_model.h"
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/shipping_screen.h"
@@ -524,8 +525,8 @@ QCoro::Task<void> ShippingDetail::send(KMultipartForm form)
 {
     QPointer<ShippingDetail> self(this);
     setBusy(true);
-    QCoro::Task<kjson::Object> posting =
-        KApi::instance().postMultipart(KConfig::shippingPage(), std::move(form));
+    QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
+        area::field_pages::endpoints::kShippingPage.url(), std::move(form));
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (!self)
         co_return;

@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "ui/kit/panes.h"
 
 #include <QVBoxLayout>
@@ -14,7 +15,7 @@ namespace area::field_pages {
 
 ShippingScreen::ShippingScreen(qint64 shipmentId, QWidget *parent)
     : FieldPage(QStringLiteral("shipping"), S::t(QStringLiteral("mod_shipping")),
-                KConfig::shippingPage(), {}, parent),
+                area::field_pages::endpoints::kShippingPage.url(), {}, parent),
       m_shipmentId(shipmentId),
       m_statusFilter(shipmentId > 0 ? QStringLiteral("all") : QStringLiteral("open"))
 {

@@ -4,10 +4,12 @@
 #include "nav/screen_registry.h"
 #include "screens/financial_receipts/financial_receipts.h"
 #include "screens/financial_receipts/financial_receipts_screen.h"
+#include "screens/financial_receipts/model/endpoints.h"
 #include "screens/financial_receipts/receipt_editor.h"
 
 void area::financial_receipts::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kFinancialReceiptsPage});
     registry.addScreen("FinancialReceiptsScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new FinancialReceiptsScreen(

@@ -11,6 +11,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/financial_receipts/model/endpoints.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/date_picker.h"
@@ -192,8 +193,8 @@ QCoro::Task<void> FinancialReceiptsScreen::load(KLoadTicket ticket)
     query["month"] = kjson::jstr(m_month);
     query["from"] = kjson::jstr(range.from);
     query["to"] = kjson::jstr(range.to);
-    QCoro::Task<kjson::Object> request =
-        KApi::instance().get(KConfig::financialReceiptsPage(), std::move(query));
+    QCoro::Task<kjson::Object> request = KApi::instance().get(
+        area::financial_receipts::endpoints::kFinancialReceiptsPage.url(), std::move(query));
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
@@ -752,8 +753,8 @@ QCoro::Task<void> FinancialReceiptsScreen::exportFile(QString format)
     query["from"] = kjson::jstr(range.from);
     query["to"] = kjson::jstr(range.to);
     try {
-        QCoro::Task<QByteArray> fetching =
-            KApi::instance().getBytes(KConfig::financialReceiptsPage(), std::move(query));
+        QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
+            area::financial_receipts::endpoints::kFinancialReceiptsPage.url(), std::move(query));
         QByteArray bytes = co_await std::move(fetching);
         if (!guard)
             co_return;
@@ -796,8 +797,8 @@ QCoro::Task<void> FinancialReceiptsScreen::openAttachment(kjson::Object row)
     if (const kjson::Value *id = kjson::at(row, "id"))
         query["id"] = *id;
     try {
-        QCoro::Task<kjson::Object> fetching =
-            KApi::instance().get(KConfig::financialReceiptsPage(), std::move(query));
+        QCoro::Task<kjson::Object> fetching = KApi::instance().get(
+            area::financial_receipts::endpoints::kFinancialReceiptsPage.url(), std::move(query));
         const kjson::Object answer = co_await std::move(fetching);
         if (!guard)
             co_return;
@@ -836,8 +837,8 @@ QCoro::Task<void> FinancialReceiptsScreen::deleteRow(kjson::Object row)
     body["period_from"] = kjson::jstr(range.from);
     body["period_to"] = kjson::jstr(range.to);
     try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::financialReceiptsPage(), std::move(body));
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(
+            area::financial_receipts::endpoints::kFinancialReceiptsPage.url(), std::move(body));
         [[maybe_unused]] const kjson::Object answer = co_await std::move(posting);
     } catch (...) {
         if (guard) {

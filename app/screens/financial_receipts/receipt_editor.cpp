@@ -10,6 +10,7 @@
 #include "core/file_picker.h"
 #include "core/multipart_form.h"
 #include "core/picked_file.h"
+#include "screens/financial_receipts/model/endpoints.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -913,8 +914,8 @@ QCoro::Task<bool> ReceiptEditor::sendDraft(std::shared_ptr<receipts::Draft> draf
     const kjson::Object body = receipts::saveBody(*draft, m_row ? &*m_row : nullptr, m_period);
     try {
         if (!draft->hasFile()) {
-            QCoro::Task<kjson::Object> posting =
-                KApi::instance().post(KConfig::financialReceiptsPage(), body);
+            QCoro::Task<kjson::Object> posting = KApi::instance().post(
+                area::financial_receipts::endpoints::kFinancialReceiptsPage.url(), body);
             [[maybe_unused]] const kjson::Object answer = co_await std::move(posting);
         } else {
             KMultipartForm form;
@@ -926,8 +927,8 @@ QCoro::Task<bool> ReceiptEditor::sendDraft(std::shared_ptr<receipts::Draft> draf
                              "image/png");
             else
                 form.addFilePath(QStringLiteral("image"), draft->filePath, draft->fileName);
-            QCoro::Task<kjson::Object> posting =
-                KApi::instance().postMultipart(KConfig::financialReceiptsPage(), std::move(form));
+            QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
+                area::financial_receipts::endpoints::kFinancialReceiptsPage.url(), std::move(form));
             [[maybe_unused]] const kjson::Object answer = co_await std::move(posting);
         }
     } catch (...) {
@@ -1080,7 +1081,7 @@ QCoro::Task<void> ReceiptEditor::ocrWorker(std::shared_ptr<Batch> batch)
     QPointer<ReceiptEditor> guard(this);
     const QString done = t("ocr_done");
     const QString failed = t("ocr_error");
-    QString url = KConfig::financialReceiptsPage();
+    QString url = area::financial_receipts::endpoints::kFinancialReceiptsPage.url();
     url += QStringLiteral("?op=ocr");
     while (batch->next < batch->items.size()) {
         const Batch::Item item = batch->items[batch->next++];

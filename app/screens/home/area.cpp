@@ -4,10 +4,12 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/home/home_screen.h"
+#include "screens/home/model/endpoints.h"
 #include "screens/home/notifications_screen.h"
 
 void area::home::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kDashboard, endpoints::kNotificationsPage});
     registry.addScreen("HomeScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            // The tab switch of whichever shell hosts the screen.

@@ -12,6 +12,7 @@
 #include "screens/home/desk_home.h"
 #include "screens/home/home_cards.h"
 #include "screens/home/home_model.h"
+#include "screens/home/model/endpoints.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
@@ -108,7 +109,8 @@ QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
     kjson::Object answer;
     std::exception_ptr failure;
     try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::dashboard(), query);
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(area::home::endpoints::kDashboard.url(), query);
         answer = co_await std::move(request);
     } catch (...) {
         failure = std::current_exception();

@@ -13,6 +13,7 @@
 #include "nav/nav.h"
 #include "screens/home/home_model.h"
 #include "screens/home/home_widgets.h"
+#include "screens/home/model/endpoints.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/error_pane.h"
@@ -228,7 +229,8 @@ QCoro::Task<kjson::Object> NotificationsScreen::fetchPage(int page)
         query["q"] = kjson::jstr(q);
     query["page"] = page;
     query["translation_watch"] = "1";
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::notificationsPage(), query);
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::home::endpoints::kNotificationsPage.url(), query);
     co_return co_await std::move(request);
 }
 
@@ -370,7 +372,7 @@ QCoro::Task<void> NotificationsScreen::postRead(QList<qint64> ids)
     body["ids"] = std::move(list);
     try {
         QCoro::Task<kjson::Object> request =
-            KApi::instance().post(KConfig::notificationsPage(), std::move(body));
+            KApi::instance().post(area::home::endpoints::kNotificationsPage.url(), std::move(body));
         co_await std::move(request);
     } catch (...) {
         // The row stays read and the badge lowered until the next load says otherwise.
@@ -408,7 +410,7 @@ QCoro::Task<void> NotificationsScreen::markAll()
         kjson::Object body;
         body["action"] = "read_all";
         QCoro::Task<kjson::Object> request =
-            KApi::instance().post(KConfig::notificationsPage(), std::move(body));
+            KApi::instance().post(area::home::endpoints::kNotificationsPage.url(), std::move(body));
         co_await std::move(request);
         if (!guard)
             co_return;

@@ -3,11 +3,13 @@
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "screens/hosts/mail_host.h"
+#include "screens/hosts/model/endpoints.h"
 #include "screens/hosts/office_screen.h"
 #include "screens/hosts/qr_failure_screen.h"
 
 void area::hosts::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kMailTicket, endpoints::kOfficeV3});
     using Values = const kjson::Object &;
     using Actions = const KScreenActions &;
     registry.addScreen("OfficeScreen",

@@ -7,6 +7,7 @@
 #include "core/workspace.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
+#include "screens/hosts/model/endpoints.h"
 #include "ui/runtime/navigator.h"
 
 #include <QPointer>
@@ -30,7 +31,7 @@ QCoro::Task<QString> BriselMailHost::mintTicket()
 {
     if (!KWorkspaceStore::instance().current().isCore())
         throw velmail::ApiError(403, QStringLiteral("forbidden"));
-    const QString endpoint = KConfig::mailTicket();
+    const QString endpoint = area::hosts::endpoints::kMailTicket.url();
     kjson::Object answer;
     try {
         QCoro::Task<kjson::Object> asking = KApi::instance().post(endpoint, kjson::Object());

@@ -8,6 +8,7 @@
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "screens/hosts/hosts_style.h"
+#include "screens/hosts/model/endpoints.h"
 #include "ui/runtime/navigator.h"
 
 #include <QDesktopServices>
@@ -43,7 +44,7 @@ QWidget *placeholder(const AiOfficeViewInput &input, QWidget *parent)
 
 QString OfficeV3Source::url()
 {
-    return KConfig::officeV3();
+    return area::hosts::endpoints::kOfficeV3.url();
 }
 
 QCoro::Task<kjson::Object> OfficeV3Source::get(QString screen, QString call, QString lang,

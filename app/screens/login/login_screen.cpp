@@ -21,6 +21,7 @@
 #include "ui/theme/theme.h"
 
 #include "brisel_build_config.h"
+#include "screens/login/model/endpoints.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -450,7 +451,7 @@ QCoro::Task<void> LoginScreen::pickWorkspace()
 
 QCoro::Task<kjson::Object> LoginScreen::postLogin(QString email, QString password)
 {
-    const QString url = KConfig::login();
+    const QString url = area::login::endpoints::kLogin.url();
     const kjson::Value body = klogin::loginBody(email, password);
     const kjson::Object noQuery;
     qCInfo(lcLogin).noquote() << "[login] entrando em" << klogin::withoutQuery(url);
@@ -653,7 +654,7 @@ QCoro::Task<void> LoginScreen::socialLogin(VelmarLoginProvider provider)
                         if (state != pkce.state())
                             throw KApiError(QStringLiteral("state"), 400,
                                             QStringLiteral("invalid_code"));
-                        const QString exchangeUrl = KConfig::socialExchange();
+                        const QString exchangeUrl = area::login::endpoints::kSocialExchange.url();
                         const kjson::Value body = klogin::exchangeBody(code, pkce.verifier());
                         const kjson::Object noQuery;
                         const kjson::Object answer =
@@ -704,7 +705,7 @@ void LoginScreen::cancelBrowserWait()
 
 void LoginScreen::openPasswordRecovery()
 {
-    QDesktopServices::openUrl(QUrl(KConfig::passwordRecovery()));
+    QDesktopServices::openUrl(QUrl(area::login::endpoints::kPasswordRecovery.url()));
 }
 
 void LoginScreen::bringWindowToFront()

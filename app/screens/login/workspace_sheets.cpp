@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "screens/login/login_rules.h"
 #include "screens/login/login_widgets.h"
+#include "screens/login/model/endpoints.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
@@ -195,7 +196,7 @@ QCoro::Task<void> KWorkspaceSheet::find()
         kjson::Object request;
         request["code"] = kjson::jstr(code);
         const kjson::Value body = request;
-        const QString url = KConfig::tenantLookup();
+        const QString url = area::login::endpoints::kTenantLookup.url();
         const kjson::Object noQuery;
         const kjson::Object answer = co_await KApi::instance().post(url, body, noQuery, false);
         if (!guard)

@@ -6,9 +6,13 @@
 #include "screens/logistics/daskel_private_asset.h"
 #include "screens/logistics/delivery_history_screen.h"
 #include "screens/logistics/logi_live_map_screen.h"
+#include "screens/logistics/model/endpoints.h"
 
 void area::logistics::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kDaskelAsset, endpoints::kDaskelMap,
+                           endpoints::kDeliveryHistoryPage, endpoints::kLogiLiveMapPage,
+                           endpoints::kVelmapTiles});
     registry.addScreen("LogiLiveMapScreen", [](const kjson::Object &, const KScreenActions &) {
         return static_cast<QWidget *>(new LogiLiveMapScreen);
     });

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/map/tile_layer.h"
 #include "screens/logistics/logistics_palette.h"
+#include "screens/logistics/model/endpoints.h"
 #include "ui/blocks/block_chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -250,7 +251,8 @@ DaskelMapPreview::DaskelMapPreview(QWidget *parent) : QWidget(parent)
     base.maxNativeZoom = 19;
     base.keepBuffer = 2;
     KTileLayer velmap;
-    velmap.urlTemplate = KConfig::velmapTiles() + QStringLiteral("?l=all&z={z}&x={x}&y={y}&r=2");
+    velmap.urlTemplate = area::logistics::endpoints::kVelmapTiles.url() +
+                         QStringLiteral("?l=all&z={z}&x={x}&y={y}&r=2");
     velmap.userAgentPackage = QStringLiteral("com.velmar.brisel");
     velmap.minZoom = 15;
     velmap.maxZoom = 20;

@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "screens/logistics/daskel_map_preview.h"
 #include "screens/logistics/logistics_palette.h"
+#include "screens/logistics/model/endpoints.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/theme.h"
 
@@ -185,7 +186,8 @@ QCoro::Task<void> DaskelMapScreen::load(KLoadTicket ticket)
         {"operation_id", m_operation}, {"hours", m_hours}, {"map_protocol", "map-preview-v1"}};
     std::optional<kjson::Object> accepted;
     try {
-        QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::daskelMap(), query);
+        QCoro::Task<kjson::Object> pending =
+            KApi::instance().get(area::logistics::endpoints::kDaskelMap.url(), query);
         kjson::Object answer = co_await std::move(pending);
         if (scopeValid() && accepts(answer, m_operation))
             accepted = std::move(answer);

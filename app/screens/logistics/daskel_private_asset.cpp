@@ -6,6 +6,7 @@
 #include "core/workspace.h"
 #include "l10n/lang_table.h"
 #include "l10n/s.h"
+#include "screens/logistics/model/endpoints.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/roles.h"
@@ -219,8 +220,9 @@ QCoro::Task<void> DaskelPrivateAssetScreen::load(KLoadTicket ticket)
     bool fetched = false;
     try {
         kjson::Object query{{"kind", kjson::jstr(m_kind)}, {"id", m_id}};
-        QCoro::Task<QByteArray> pending = KApi::instance().getAttachmentBytes(
-            KConfig::daskelAsset(), std::move(query), kTimeout, kMaxBytes + 1);
+        QCoro::Task<QByteArray> pending =
+            KApi::instance().getAttachmentBytes(area::logistics::endpoints::kDaskelAsset.url(),
+                                                std::move(query), kTimeout, kMaxBytes + 1);
         bytes = co_await std::move(pending);
         fetched = true;
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "screens/logistics/dh_shipments.h"
 #include "screens/logistics/logistics_palette.h"
+#include "screens/logistics/model/endpoints.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
@@ -218,7 +219,7 @@ void DeliveryHistoryScreen::loadNow(bool clear)
 QCoro::Task<void> DeliveryHistoryScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(KConfig::deliveryHistoryPage(), query());
+        KApi::instance().get(area::logistics::endpoints::kDeliveryHistoryPage.url(), query());
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;

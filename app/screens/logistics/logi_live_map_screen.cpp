@@ -7,6 +7,7 @@
 #include "foundation/parcel_tiles.h"
 #include "l10n/s.h"
 #include "screens/logistics/logistics_palette.h"
+#include "screens/logistics/model/endpoints.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -644,7 +645,8 @@ void LogiLiveMapScreen::renderMap()
 
 QCoro::Task<void> LogiLiveMapScreen::load(KLoadTicket ticket)
 {
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::logiLiveMapPage());
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::logistics::endpoints::kLogiLiveMapPage.url());
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -687,8 +689,8 @@ QCoro::Task<void> LogiLiveMapScreen::refreshPositions(bool supersede)
     query["action"] = "positions";
     query["date"] = kjson::jstr(m_date);
     try {
-        QCoro::Task<kjson::Object> pending =
-            KApi::instance().get(KConfig::logiLiveMapPage(), std::move(query));
+        QCoro::Task<kjson::Object> pending = KApi::instance().get(
+            area::logistics::endpoints::kLogiLiveMapPage.url(), std::move(query));
         kjson::Object answer = co_await std::move(pending);
         if (!self || seq != m_positionsSeq)
             co_return;
@@ -795,8 +797,8 @@ QCoro::Task<void> LogiLiveMapScreen::toggleRoute(qint64 uid)
     query["uid"] = uid;
     query["date"] = kjson::jstr(date);
     try {
-        QCoro::Task<kjson::Object> pending =
-            KApi::instance().get(KConfig::logiLiveMapPage(), std::move(query));
+        QCoro::Task<kjson::Object> pending = KApi::instance().get(
+            area::logistics::endpoints::kLogiLiveMapPage.url(), std::move(query));
         kjson::Object answer = co_await std::move(pending);
         if (!self)
             co_return;

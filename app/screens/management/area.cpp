@@ -23,8 +23,10 @@
 
 void area::management::registerArea(KAreaRegistry &registry)
 {
-    registry.addEndpoints(
-        {endpoints::kInvoicesPage, endpoints::kPaymentsPage, endpoints::kRegistrationsPage});
+    registry.addEndpoints({endpoints::kDirectorsTimePage, endpoints::kEventsPage,
+                           endpoints::kPmPage, endpoints::kReportsPanelPage,
+                           endpoints::kSiteReportPage, endpoints::kInvoicesPage,
+                           endpoints::kPaymentsPage, endpoints::kRegistrationsPage});
     // The month's invoices: the route, the module tile and the approvals' extra chip.
     registry.addScreen("InvoicesScreen", [](const kjson::Object &, const KScreenActions &) {
         return static_cast<QWidget *>(new InvoicesScreen);

@@ -4,9 +4,11 @@
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/media_studio/media_studio_screen.h"
+#include "screens/media_studio/model/endpoints.h"
 
 void area::media_studio::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kMediaStudioPage});
     registry.addScreen("MediaStudioScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new MediaStudioScreen(kjson::object(values, "args"));

@@ -7,6 +7,7 @@
 #include "nav/nav.h"
 #include "screens/media_studio/media_studio_palette.h"
 #include "screens/media_studio/media_studio_state.h"
+#include "screens/media_studio/model/endpoints.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/kit_label.h"
@@ -189,7 +190,8 @@ double MediaStudioScreen::pageRatio(bool a5Pair, bool card)
 QCoro::Task<void> MediaStudioScreen::load(KLoadTicket ticket)
 {
     const kjson::Object query = m_state->loadQuery();
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::mediaStudioPage(), query);
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::media_studio::endpoints::kMediaStudioPage.url(), query);
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;

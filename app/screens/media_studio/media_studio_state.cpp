@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "screens/media_studio/model/endpoints.h"
 
 #include <QPdfDocument>
 #include <QPointer>
@@ -240,8 +241,8 @@ QCoro::Task<std::optional<QByteArray>> KMediaStudioState::preview(QString output
     emit previewChanged();
     const kjson::Object body = query(output);
     try {
-        QCoro::Task<QByteArray> request =
-            KApi::instance().postBytes(KConfig::mediaStudioPage(), body, kRenderTimeout);
+        QCoro::Task<QByteArray> request = KApi::instance().postBytes(
+            area::media_studio::endpoints::kMediaStudioPage.url(), body, kRenderTimeout);
         QByteArray bytes = co_await std::move(request);
         if (!guard || seq != m_previewSeq)
             co_return std::nullopt;

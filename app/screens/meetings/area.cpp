@@ -7,6 +7,7 @@
 #include "nav/screen_registry.h"
 #include "screens/meetings/meeting_detail_screen.h"
 #include "screens/meetings/meetings_screen.h"
+#include "screens/meetings/model/endpoints.h"
 #include "screens/meetings/schedule_poll_screen.h"
 #include "ui/kit/links.h"
 
@@ -40,6 +41,7 @@ QCoro::Task<QVariant> openSchedulePoll(KRouteRequest request)
 
 void area::meetings::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kMeetingsPage, endpoints::kSchedulePollPage});
     registry.addScreen("SchedulePollScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new SchedulePollScreen(kjson::integer(values, "poll"),

@@ -7,6 +7,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/meetings/meeting_views.h"
+#include "screens/meetings/model/endpoints.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/content_scroll.h"
@@ -30,7 +31,7 @@ const QString kAllScope = QStringLiteral("all");
 
 QCoro::Task<MeetingsPage> fetchMeetingsPage(kjson::Object query)
 {
-    const QString url = KConfig::meetingsPage();
+    const QString url = area::meetings::endpoints::kMeetingsPage.url();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
     const kjson::Object answer = co_await std::move(pending);
     co_return MeetingsPage::fromJson(answer);

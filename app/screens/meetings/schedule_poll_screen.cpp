@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/meetings/meeting_views.h"
+#include "screens/meetings/model/endpoints.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -177,7 +178,7 @@ QCoro::Task<void> SchedulePollScreen::load(KLoadTicket ticket)
 {
     kjson::Object query;
     query["poll"] = m_poll;
-    const QString url = KConfig::schedulePollPage();
+    const QString url = area::meetings::endpoints::kSchedulePollPage.url();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
@@ -233,7 +234,7 @@ QCoro::Task<void> SchedulePollScreen::submit()
     body["anytime"] = m_anytime ? 1 : 0;
     body["comment"] = kjson::jstr(m_comment.trimmed());
     QPointer<SchedulePollScreen> self(this);
-    const QString url = KConfig::schedulePollPage();
+    const QString url = area::meetings::endpoints::kSchedulePollPage.url();
     QString failure;
     try {
         QCoro::Task<kjson::Object> pending =

@@ -2,6 +2,7 @@
 
 #include "nav/area_registry.h"
 #include "screens/menus/menus.h"
+#include "screens/menus/model/endpoints.h"
 #include "screens/menus/model/rail_menu.h"
 #include "screens/menus/model/web_menu.h"
 #include "screens/menus/more_screen.h"
@@ -9,6 +10,7 @@
 
 void area::menus::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kCompanyPlan, endpoints::kRailMenu, endpoints::kWebMenu});
     // The workspace's web menu, and the side rail built on it.
     // Its links that an area opens natively count as screens of the program; the menu goes
     // before the registry.

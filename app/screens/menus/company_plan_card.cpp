@@ -9,6 +9,7 @@
 #include "l10n/extra.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/menus/model/endpoints.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
@@ -69,7 +70,8 @@ QCoro::Task<void> CompanyPlanCard::load()
     QPointer<CompanyPlanCard> guard(this);
     std::optional<kjson::Object> plan;
     try {
-        QCoro::Task<kjson::Object> loading = KApi::instance().get(KConfig::companyPlan());
+        QCoro::Task<kjson::Object> loading =
+            KApi::instance().get(area::menus::endpoints::kCompanyPlan.url());
         const kjson::Object answer = co_await std::move(loading);
         const kjson::Object *given = kjson::obj(kjson::at(answer, "plan"));
         if (kjson::isTrue(kjson::at(answer, "admin")) && given)

@@ -6,6 +6,7 @@
 #include "nav/web_native_route.h"
 #include "screens/mfg_docs/md_detail_page.h"
 #include "screens/mfg_docs/mfg_docs_screen.h"
+#include "screens/mfg_docs/model/endpoints.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ std::optional<WebNativeRoute> mfgDocsWeb(const char *doc, const KWebQuery &q)
 
 void area::mfg_docs::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kMfgDocsPage});
     registry.addScreen(
         "MfgDocsScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
             MfgDocsArgs args;

@@ -10,6 +10,7 @@
 #include "screens/mfg_docs/md_kit.h"
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/model/endpoints.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
@@ -245,7 +246,8 @@ QCoro::Task<void> MdDetailPage::load(KLoadTicket ticket)
     query["op"] = "detail";
     query["id"] = kjson::jstr(QString::number(m_id));
     query["reopen_canceled"] = "1";
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::mfgDocsPage(), query);
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::mfg_docs::endpoints::kMfgDocsPage.url(), query);
     kjson::Object data = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -386,8 +388,8 @@ QCoro::Task<void> MdDetailPage::post(kjson::Object body)
     const bool deleting = mdkit::text(body, "action") == QLatin1String("delete_invoice");
     const bool savesDetails = body.contains("issue_date");
     try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::mfgDocsPage(), kjson::Value(std::move(request)));
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(
+            area::mfg_docs::endpoints::kMfgDocsPage.url(), kjson::Value(std::move(request)));
         const kjson::Object answer = co_await std::move(posting);
         if (!guard)
             co_return;

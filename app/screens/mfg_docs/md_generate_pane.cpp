@@ -8,6 +8,7 @@
 #include "screens/mfg_docs/md_kit.h"
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/model/endpoints.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
@@ -76,7 +77,7 @@ QCoro::Task<void> MdGeneratePane::load(KLoadTicket ticket)
 {
     if (!m_model)
         m_loading = true;
-    const QString url = KConfig::mfgDocsPage();
+    const QString url = area::mfg_docs::endpoints::kMfgDocsPage.url();
     try {
         QCoro::Task<kjson::Object> pending = KApi::instance().get(url, query());
         kjson::Object answer = co_await std::move(pending);
@@ -172,8 +173,8 @@ QCoro::Task<void> MdGeneratePane::post(kjson::Object fields)
     for (const auto &entry : fields)
         body[entry.key()] = entry.value();
     try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::mfgDocsPage(), kjson::Value(std::move(body)));
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(
+            area::mfg_docs::endpoints::kMfgDocsPage.url(), kjson::Value(std::move(body)));
         const kjson::Object answer = co_await std::move(posting);
         if (guard) {
             mdkit::toast(this, mdkit::flash(mdkit::text(answer, "message")));

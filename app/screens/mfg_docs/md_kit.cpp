@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/model/endpoints.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
@@ -168,7 +169,7 @@ QCoro::Task<void> openFile(QWidget *screen, QString fileName, kjson::Object quer
     QByteArray bytes;
     QString failure;
     try {
-        const QString url = KConfig::mfgDocsPage();
+        const QString url = area::mfg_docs::endpoints::kMfgDocsPage.url();
         if (attachment) {
             QCoro::Task<QByteArray> fetching =
                 KApi::instance().getAttachmentBytes(url, std::move(query));

@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "screens/mfg_docs/md_kit.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/model/endpoints.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
@@ -231,7 +232,8 @@ QCoro::Task<void> MdTemplateDialog::load()
     query["doc"] = kjson::jstr(m_kind);
     query["op"] = "templates";
     try {
-        QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::mfgDocsPage(), query);
+        QCoro::Task<kjson::Object> pending =
+            KApi::instance().get(area::mfg_docs::endpoints::kMfgDocsPage.url(), query);
         kjson::Object answer = co_await std::move(pending);
         if (!guard)
             co_return;
@@ -304,8 +306,10 @@ QCoro::Task<void> MdTemplateDialog::enable(qint64 id, QString name)
     body["doc"] = kjson::jstr(m_kind);
     body["action"] = "enable_template";
     body["template_id"] = id;
-    QCoro::Task<void> saving =
-        save([body] { return KApi::instance().post(KConfig::mfgDocsPage(), kjson::Value(body)); });
+    QCoro::Task<void> saving = save([body] {
+        return KApi::instance().post(area::mfg_docs::endpoints::kMfgDocsPage.url(),
+                                     kjson::Value(body));
+    });
     co_await std::move(saving);
 }
 
@@ -320,8 +324,10 @@ QCoro::Task<void> MdTemplateDialog::disable(qint64 id, QString message)
     body["doc"] = kjson::jstr(m_kind);
     body["action"] = "disable_template";
     body["template_id"] = id;
-    QCoro::Task<void> saving =
-        save([body] { return KApi::instance().post(KConfig::mfgDocsPage(), kjson::Value(body)); });
+    QCoro::Task<void> saving = save([body] {
+        return KApi::instance().post(area::mfg_docs::endpoints::kMfgDocsPage.url(),
+                                     kjson::Value(body));
+    });
     co_await std::move(saving);
 }
 
@@ -357,7 +363,8 @@ QCoro::Task<void> MdTemplateDialog::upload()
             form.addField(QStringLiteral("doc"), kind);
             form.addField(QStringLiteral("action"), QStringLiteral("upload_template"));
             form.addFilePath(QStringLiteral("template_file"), path, name);
-            return KApi::instance().postMultipart(KConfig::mfgDocsPage(), std::move(form));
+            return KApi::instance().postMultipart(area::mfg_docs::endpoints::kMfgDocsPage.url(),
+                                                  std::move(form));
         });
         co_await std::move(saving);
     } catch (const std::exception &failure) {

@@ -14,6 +14,7 @@
 #include "screens/mfg_docs/md_template_dialog.h"
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
@@ -203,7 +204,7 @@ void MfgDocsScreen::setTab(const QString &tab)
 
 QCoro::Task<void> MfgDocsScreen::load(KLoadTicket ticket)
 {
-    const QString url = KConfig::mfgDocsPage();
+    const QString url = area::mfg_docs::endpoints::kMfgDocsPage.url();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url, query());
     kjson::Object answer = co_await std::move(pending);
     if (!ticket)
@@ -242,7 +243,7 @@ QCoro::Task<void> MfgDocsScreen::post(kjson::Object body, bool openAfter)
     full["doc"] = kjson::jstr(m_args.kind);
     for (const auto &entry : body)
         full[entry.key()] = entry.value();
-    const QString url = KConfig::mfgDocsPage();
+    const QString url = area::mfg_docs::endpoints::kMfgDocsPage.url();
     try {
         QCoro::Task<kjson::Object> posting = KApi::instance().post(url, kjson::Value(full));
         const kjson::Object answer = co_await std::move(posting);

@@ -3,9 +3,11 @@
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "screens/mfg_payments/mfg_payments_screen.h"
+#include "screens/mfg_payments/model/endpoints.h"
 
 void area::mfg_payments::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kMfgPaymentPage});
     registry.addScreen("MfgPaymentsScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new MfgPaymentsScreen(kjson::integer(values, "record"),

@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
+#include "screens/mfg_payments/model/endpoints.h"
 #include "screens/mfg_payments/mp_approval.h"
 #include "screens/mfg_payments/mp_kit.h"
 #include "ui/kit/confirm.h"
@@ -117,7 +118,8 @@ QCoro::Task<void> MfgPaymentDetailPage::load(KLoadTicket ticket)
     query["id"] = kjson::jstr(QString::number(m_id));
     if (!m_listMonth.isEmpty())
         query["month"] = kjson::jstr(m_listMonth);
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::mfgPaymentPage(), query);
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::mfg_payments::endpoints::kMfgPaymentPage.url(), query);
     kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -142,7 +144,7 @@ QCoro::Task<void> MfgPaymentDetailPage::loadPdf(KLoadTicket ticket)
     QByteArray bytes;
     try {
         QCoro::Task<QByteArray> loading =
-            KApi::instance().getBytes(KConfig::mfgPaymentPage(), query);
+            KApi::instance().getBytes(area::mfg_payments::endpoints::kMfgPaymentPage.url(), query);
         bytes = co_await std::move(loading);
     } catch (const KApiError &error) {
         failure = error.message();
@@ -363,8 +365,8 @@ QCoro::Task<void> MfgPaymentDetailPage::previewLines()
     bool ok = false;
     QString message; // a refusal's own message; other failures have none
     try {
-        QCoro::Task<QByteArray> posting =
-            KApi::instance().postBytes(KConfig::mfgPaymentPage(), kjson::Value(std::move(body)));
+        QCoro::Task<QByteArray> posting = KApi::instance().postBytes(
+            area::mfg_payments::endpoints::kMfgPaymentPage.url(), kjson::Value(std::move(body)));
         bytes = co_await std::move(posting);
         ok = true;
     } catch (const KApiError &error) {
@@ -553,8 +555,8 @@ QCoro::Task<void> MfgPaymentDetailPage::post(kjson::Object body, bool closeEdit)
         request[entry.key()] = entry.value();
     bool answered = false;
     try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::mfgPaymentPage(), kjson::Value(std::move(request)));
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(
+            area::mfg_payments::endpoints::kMfgPaymentPage.url(), kjson::Value(std::move(request)));
         const kjson::Object answer = co_await std::move(posting);
         if (!guard || m_closed)
             co_return;
@@ -605,8 +607,8 @@ QCoro::Task<void> MfgPaymentDetailPage::download()
         query["dl"] = "1";
         QString failure;
         try {
-            QCoro::Task<QByteArray> loading =
-                KApi::instance().getBytes(KConfig::mfgPaymentPage(), query);
+            QCoro::Task<QByteArray> loading = KApi::instance().getBytes(
+                area::mfg_payments::endpoints::kMfgPaymentPage.url(), query);
             bytes = co_await std::move(loading);
         } catch (const KApiError &error) {
             failure = error.message();

@@ -8,6 +8,7 @@
 #include "nav/nav.h"
 #include "screens/mfg_payments/mfg_payment_detail_page.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
+#include "screens/mfg_payments/model/endpoints.h"
 #include "screens/mfg_payments/mp_kit.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/date_picker.h"
@@ -170,7 +171,8 @@ void MfgPaymentsScreen::chooseManualWorker(const QString &value)
 
 QCoro::Task<void> MfgPaymentsScreen::load(KLoadTicket ticket)
 {
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::mfgPaymentPage(), query());
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::mfg_payments::endpoints::kMfgPaymentPage.url(), query());
     kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -658,8 +660,8 @@ QCoro::Task<std::optional<kjson::Object>> MfgPaymentsScreen::post(kjson::Object 
         request[entry.key()] = entry.value();
     std::optional<kjson::Object> result;
     try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::mfgPaymentPage(), kjson::Value(std::move(request)));
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(
+            area::mfg_payments::endpoints::kMfgPaymentPage.url(), kjson::Value(std::move(request)));
         kjson::Object answer = co_await std::move(posting);
         if (!guard)
             co_return std::nullopt;

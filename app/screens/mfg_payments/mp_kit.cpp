@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
+#include "screens/mfg_payments/model/endpoints.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
@@ -174,7 +175,7 @@ QCoro::Task<void> openInvoice(QWidget *context, qint64 id, QString title)
     QString failure;
     try {
         QCoro::Task<QByteArray> loading =
-            KApi::instance().getBytes(KConfig::mfgPaymentPage(), query);
+            KApi::instance().getBytes(area::mfg_payments::endpoints::kMfgPaymentPage.url(), query);
         bytes = co_await std::move(loading);
     } catch (const KApiError &error) {
         failure = error.message();

@@ -4,12 +4,15 @@
 #include "nav/screen_registry.h"
 #include "screens/monthly_report/department_performance_screen.h"
 #include "screens/monthly_report/disabled_monthly_pl_screen.h"
+#include "screens/monthly_report/model/endpoints.h"
 #include "screens/monthly_report/monthly_report.h"
 #include "screens/monthly_report/monthly_report_list_screen.h"
 #include "screens/monthly_report/monthly_report_screen.h"
 
 void area::monthly_report::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kDepartmentPerformancePage, endpoints::kMonthlyReportListPage,
+                           endpoints::kMonthlyReportPage});
     registry.addScreen("MonthlyReportScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new MonthlyReportScreen(kjson::object(values, "args"));

@@ -9,6 +9,7 @@
 #include "screens/monthly_report/dpr_detail_dialog.h"
 #include "screens/monthly_report/dpr_print_dialog.h"
 #include "screens/monthly_report/dpr_purchase_dialog.h"
+#include "screens/monthly_report/model/endpoints.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/date_picker.h"
@@ -197,8 +198,8 @@ QCoro::Task<void> DepartmentPerformanceScreen::run(KLoadTicket ticket, dpr::Load
     kjson::Object answer;
     std::exception_ptr failure;
     try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(KConfig::departmentPerformancePage(), std::move(query));
+        QCoro::Task<kjson::Object> request = KApi::instance().get(
+            area::monthly_report::endpoints::kDepartmentPerformancePage.url(), std::move(query));
         answer = co_await std::move(request);
     } catch (...) {
         failure = std::current_exception();
@@ -269,7 +270,8 @@ QCoro::Task<void> DepartmentPerformanceScreen::printReport()
     QByteArray bytes;
     try {
         QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
-            KConfig::departmentPerformancePage(), std::move(query), std::chrono::seconds(120));
+            area::monthly_report::endpoints::kDepartmentPerformancePage.url(), std::move(query),
+            std::chrono::seconds(120));
         bytes = co_await std::move(fetching);
         if (!bytes.startsWith("%PDF-"))
             failure = S::t(QStringLiteral("md_pdf_failed"));

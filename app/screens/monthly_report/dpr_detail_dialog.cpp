@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "core/timers.h"
 #include "screens/monthly_report/dpr_model.h"
+#include "screens/monthly_report/model/endpoints.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -282,8 +283,9 @@ void KpiDetailDialog::fetch()
             kjson::Object answer;
             std::exception_ptr failure;
             try {
-                QCoro::Task<kjson::Object> request =
-                    KApi::instance().get(KConfig::departmentPerformancePage(), std::move(query));
+                QCoro::Task<kjson::Object> request = KApi::instance().get(
+                    area::monthly_report::endpoints::kDepartmentPerformancePage.url(),
+                    std::move(query));
                 answer = co_await std::move(request);
             } catch (...) {
                 failure = std::current_exception();

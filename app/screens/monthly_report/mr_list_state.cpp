@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "screens/monthly_report/model/endpoints.h"
 
 #include <utility>
 
@@ -53,8 +54,8 @@ QCoro::Task<void> KMonthlyReportListState::load(KLoadTicket ticket)
     kjson::Object query = m_q;
     kjson::Object answer;
     try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(KConfig::monthlyReportListPage(), std::move(query));
+        QCoro::Task<kjson::Object> request = KApi::instance().get(
+            area::monthly_report::endpoints::kMonthlyReportListPage.url(), std::move(query));
         answer = co_await std::move(request);
     } catch (...) {
         if (!ticket)
@@ -122,8 +123,9 @@ QCoro::Task<void> KMonthlyReportListState::saveForecast(KLoadTicket ticket, kjso
     kjson::Object query = m_q;
     kjson::Object answer;
     try {
-        QCoro::Task<kjson::Object> request = KApi::instance().post(
-            KConfig::monthlyReportListPage(), std::move(body), std::move(query));
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().post(area::monthly_report::endpoints::kMonthlyReportListPage.url(),
+                                  std::move(body), std::move(query));
         answer = co_await std::move(request);
     } catch (...) {
         if (!ticket)

@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "l10n/s.h"
+#include "screens/monthly_report/model/endpoints.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QPointer>
@@ -111,8 +112,8 @@ QCoro::Task<void> KMonthlyReportState::load(KLoadTicket ticket)
         query["month"] = kjson::jstr(m_month);
     kjson::Object answer;
     try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(KConfig::monthlyReportPage(), std::move(query));
+        QCoro::Task<kjson::Object> request = KApi::instance().get(
+            area::monthly_report::endpoints::kMonthlyReportPage.url(), std::move(query));
         answer = co_await std::move(request);
     } catch (...) {
         // A dead ticket: the screen closed or a newer load runs; nothing of this is touched.
@@ -190,7 +191,7 @@ QCoro::Task<void> KMonthlyReportState::send(std::optional<kjson::Object> action,
     QPointer<KMonthlyReportState> guard(this);
     kjson::Object answer;
     try {
-        const QString url = KConfig::monthlyReportPage();
+        const QString url = area::monthly_report::endpoints::kMonthlyReportPage.url();
         if (form) {
             QCoro::Task<kjson::Object> request =
                 KApi::instance().postMultipart(url, std::move(*form), kUploadTimeout);
@@ -252,7 +253,8 @@ QCoro::Task<std::optional<QByteArray>> KMonthlyReportState::fetchPdf(kjson::Obje
     QByteArray bytes;
     try {
         QCoro::Task<QByteArray> fetching =
-            KApi::instance().getBytes(KConfig::monthlyReportPage(), std::move(query), kPdfTimeout);
+            KApi::instance().getBytes(area::monthly_report::endpoints::kMonthlyReportPage.url(),
+                                      std::move(query), kPdfTimeout);
         bytes = co_await std::move(fetching);
         if (!KPdfPreviewPage::isPdf(bytes))
             failure = S::t(QStringLiteral("md_pdf_failed"));

@@ -8,6 +8,7 @@
 #include "nav/web_native_route.h"
 #include "screens/operations/factory_list_screen.h"
 #include "screens/operations/gyoumu_worklist_screen.h"
+#include "screens/operations/model/endpoints.h"
 #include "screens/operations/operations_chart_page.h"
 #include "screens/operations/operations_screen.h"
 #include "screens/operations/ticket_detail_screen.h"
@@ -88,6 +89,10 @@ QCoro::Task<QVariant> openTicket(KRouteRequest request)
 
 void area::operations::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kCasesPage, endpoints::kFactoryListPage,
+                           endpoints::kGyoumuWorklistPage, endpoints::kOperationsPage,
+                           endpoints::kOperationsChartPage, endpoints::kTicketComment,
+                           endpoints::kTickets});
     registry.addScreen("TicketDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new TicketDetailScreen(kjson::integer(values, "ticket"),

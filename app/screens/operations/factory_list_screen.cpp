@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
+#include "screens/operations/model/endpoints.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/content_scroll.h"
@@ -330,7 +331,7 @@ QCoro::Task<void> FactoryListScreen::load(KLoadTicket ticket)
     kjson::Object sent = query(m_filters);
     kjson::Object answer;
     try {
-        const QString url = KConfig::factoryListPage();
+        const QString url = area::operations::endpoints::kFactoryListPage.url();
         QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(sent));
         answer = co_await std::move(request);
     } catch (...) {

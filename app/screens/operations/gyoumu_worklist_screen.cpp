@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/operations/model/endpoints.h"
 #include "screens/operations/ops_palette.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -660,8 +661,8 @@ QCoro::Task<void> GyoumuWorklistScreen::load(KLoadTicket ticket)
     kjson::Object query = gyoumu::pageQuery(m_kind, m_search->text());
     kjson::Object answer;
     try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(KConfig::gyoumuWorklistPage(), std::move(query));
+        QCoro::Task<kjson::Object> request = KApi::instance().get(
+            area::operations::endpoints::kGyoumuWorklistPage.url(), std::move(query));
         answer = co_await std::move(request);
     } catch (...) {
         // Without a page the failed-load pane shows (with its retry); with one it stays.
@@ -693,8 +694,8 @@ QCoro::Task<bool> GyoumuWorklistScreen::post(QString key, kjson::Object fields, 
     QString message;
     bool failed = false;
     try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().post(KConfig::gyoumuWorklistPage(), kjson::Value(body));
+        QCoro::Task<kjson::Object> request = KApi::instance().post(
+            area::operations::endpoints::kGyoumuWorklistPage.url(), kjson::Value(body));
         const kjson::Object answer = co_await std::move(request);
         accepted = true;
         message = gs::text(answer, "message");

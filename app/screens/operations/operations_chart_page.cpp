@@ -7,6 +7,7 @@
 #include "desktop/desk_print.h"
 #include "desktop/page_pdf.h"
 #include "l10n/s.h"
+#include "screens/operations/model/endpoints.h"
 #include "screens/operations/ops_chart_painter.h"
 #include "screens/operations/ops_palette.h"
 #include "ui/charts/page_series_chart.h"
@@ -134,8 +135,8 @@ QCoro::Task<void> OperationsChartPage::load(KLoadTicket ticket)
         query["end"] = kjson::jstr(m_end->toString(QStringLiteral("yyyy-MM-dd")));
     if (m_kind != u"all")
         query["kind"] = kjson::jstr(m_kind);
-    QCoro::Task<kjson::Object> request =
-        KApi::instance().get(KConfig::operationsChartPage(), std::move(query));
+    QCoro::Task<kjson::Object> request = KApi::instance().get(
+        area::operations::endpoints::kOperationsChartPage.url(), std::move(query));
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;

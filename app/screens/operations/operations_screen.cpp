@@ -8,6 +8,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/common/common.h"
+#include "screens/operations/model/endpoints.h"
 #include "screens/operations/ops_case_table.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/operations/ops_schedule.h"
@@ -192,7 +193,7 @@ QCoro::Task<void> OperationsScreen::load(KLoadTicket ticket)
     m_error = nullptr;
     render();
     kjson::Object sent = m_query.values();
-    const QString url = KConfig::operationsPage();
+    const QString url = area::operations::endpoints::kOperationsPage.url();
     QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(sent));
     KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(request));
     if (!ticket)

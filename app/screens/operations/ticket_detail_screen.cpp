@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "screens/common/common.h"
+#include "screens/operations/model/endpoints.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/cards.h"
@@ -173,7 +174,7 @@ QCoro::Task<void> TicketDetailScreen::load(KLoadTicket ticket)
     m_frame.body->setCurrentWidget(m_frame.loading);
     kjson::Object query;
     query["id"] = m_id;
-    const QString url = KConfig::tickets();
+    const QString url = area::operations::endpoints::kTickets.url();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
     kjson::Object answer = co_await std::move(pending);
     if (!ticket)
@@ -390,7 +391,7 @@ QCoro::Task<void> TicketDetailScreen::post(QString body)
     payload["ticket_id"] = m_id;
     payload["body"] = kjson::jstr(body);
     try {
-        const QString url = KConfig::ticketComment();
+        const QString url = area::operations::endpoints::kTicketComment.url();
         QCoro::Task<kjson::Object> pending = KApi::instance().post(url, std::move(payload));
         co_await std::move(pending);
     } catch (const KApiError &error) {

@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/operations/model/endpoints.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/operations/ops_widgets.h"
 #include "screens/operations/tickets_list.h"
@@ -269,7 +270,7 @@ QCoro::Task<void> TicketsScreen::fetch(KLoadTicket ticket, int page, bool append
     kjson::Object q = query(m_initial, m_fstate, m_section, m_internal, m_search->text(), page);
     kjson::Object answer;
     try {
-        const QString url = KConfig::casesPage();
+        const QString url = area::operations::endpoints::kCasesPage.url();
         QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(q));
         answer = co_await std::move(request);
     } catch (...) {

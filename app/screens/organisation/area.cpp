@@ -12,6 +12,7 @@
 #include "screens/organisation/directory_screen.h"
 #include "screens/organisation/fleet_enroll_screen.h"
 #include "screens/organisation/masters_screen.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/rudazo_screen.h"
 #include "screens/organisation/service_provision_screen.h"
 #include "screens/organisation/staff_screen.h"
@@ -55,6 +56,11 @@ void openStaffCard()
 
 void area::organisation::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kCleaningPage, endpoints::kDepartmentsPage,
+                           endpoints::kDirectorFinancePage, endpoints::kDirectorPeoplePage,
+                           endpoints::kDirectory, endpoints::kFleetEnrollPage, endpoints::kRudazo,
+                           endpoints::kMastersPage, endpoints::kServiceProvisionPage,
+                           endpoints::kStaffPage, endpoints::kSystemUsersPage});
     registry.addScreen("FleetEnrollScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new FleetEnrollScreen(kjson::integer(values, "id"));

@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "core/multipart_form.h"
 #include "l10n/s.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
 #include "screens/organisation/organisation_widgets.h"
 #include "ui/kit/cards.h"
@@ -232,7 +233,8 @@ QList<kjson::Object> CleaningScreen::tasks() const
 QCoro::Task<void> CleaningScreen::load(KLoadTicket ticket)
 {
     using namespace cleaning_view;
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::cleaningPage());
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::organisation::endpoints::kCleaningPage.url());
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -784,8 +786,8 @@ QCoro::Task<void> CleaningConfirmSheet::send()
     std::optional<kjson::Object> answer;
     QString failure;
     try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().postMultipart(KConfig::cleaningPage(), std::move(form));
+        QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
+            area::organisation::endpoints::kCleaningPage.url(), std::move(form));
         answer = co_await std::move(posting);
     } catch (const KApiError &error) {
         failure = error.message();

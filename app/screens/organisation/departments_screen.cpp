@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/media.h"
 #include "l10n/s.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
 #include "screens/organisation/system_users_screen.h"
 #include "ui/image/image.h"
@@ -335,8 +336,8 @@ QCoro::Task<void> DepartmentsScreen::load(KLoadTicket ticket)
     const QString search = m_search->text().trimmed();
     if (!search.isEmpty())
         query["q"] = kjson::jstr(search);
-    QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(KConfig::departmentsPage(), std::move(query));
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(
+        area::organisation::endpoints::kDepartmentsPage.url(), std::move(query));
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;

@@ -5,6 +5,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
 #include "ui/kit/content_scroll.h"
@@ -482,7 +483,8 @@ QList<DirectorTile *> DirectorFinanceScreen::tiles() const
 
 QCoro::Task<void> DirectorFinanceScreen::load(KLoadTicket ticket)
 {
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::directorFinancePage());
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::organisation::endpoints::kDirectorFinancePage.url());
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;

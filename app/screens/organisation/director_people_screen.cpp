@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "screens/organisation/director_finance_screen.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
 #include "ui/image/person_avatar.h"
@@ -331,7 +332,8 @@ int DirectorPeopleScreen::windowWidth() const
 
 QCoro::Task<void> DirectorPeopleScreen::load(KLoadTicket ticket)
 {
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::directorPeoplePage());
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::organisation::endpoints::kDirectorPeoplePage.url());
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;

@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/operations/operations.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
 #include "ui/kit/cards.h"
@@ -196,7 +197,7 @@ QCoro::Task<void> DirectoryScreen::loadPage(KLoadTicket ticket, bool more)
     kjson::Object answer;
     try {
         QCoro::Task<kjson::Object> pending =
-            KApi::instance().get(KConfig::directory(), std::move(query));
+            KApi::instance().get(area::organisation::endpoints::kDirectory.url(), std::move(query));
         answer = co_await std::move(pending);
     } catch (...) {
         if (!ticket)
@@ -384,7 +385,7 @@ QCoro::Task<void> DirectoryDetailScreen::load(KLoadTicket ticket)
     query["type"] = kjson::jstr(m_type);
     query["id"] = m_id;
     QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(KConfig::directory(), std::move(query));
+        KApi::instance().get(area::organisation::endpoints::kDirectory.url(), std::move(query));
     const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;

@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "nav/nav.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
 #include "screens/organisation/organisation_widgets.h"
 #include "ui/kit/chips.h"
@@ -483,7 +484,8 @@ QCoro::Task<void> FleetEnrollScreen::load(KLoadTicket ticket)
     kjson::Object query;
     if (m_focusId > 0)
         query["focus"] = kjson::jstr(QString::number(m_focusId));
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::fleetEnrollPage(), query);
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::organisation::endpoints::kFleetEnrollPage.url(), query);
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -799,8 +801,8 @@ QCoro::Task<bool> FleetEnrollScreen::decide(kjson::Object fields, QString succes
     body["action"] = "decide";
     for (const auto &field : fields)
         body[field.key()] = field.value();
-    QCoro::Task<kjson::Object> posting =
-        KApi::instance().post(KConfig::fleetEnrollPage(), kjson::Value(std::move(body)));
+    QCoro::Task<kjson::Object> posting = KApi::instance().post(
+        area::organisation::endpoints::kFleetEnrollPage.url(), kjson::Value(std::move(body)));
     KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(posting));
     if (!guard)
         co_return false;
@@ -874,8 +876,8 @@ QCoro::Task<void> FleetEnrollScreen::approve(kjson::Object request)
         body["action"] = "decide";
         for (const auto &field : fields)
             body[field.key()] = field.value();
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::fleetEnrollPage(), kjson::Value(std::move(body)));
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(
+            area::organisation::endpoints::kFleetEnrollPage.url(), kjson::Value(std::move(body)));
         co_await std::move(posting);
     };
     auto *dialog =

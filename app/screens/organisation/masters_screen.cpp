@@ -5,6 +5,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chips.h"
@@ -294,7 +295,8 @@ QList<MastersCard *> MastersScreen::cards() const
 
 QCoro::Task<void> MastersScreen::load(KLoadTicket ticket)
 {
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::mastersPage());
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::organisation::endpoints::kMastersPage.url());
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;

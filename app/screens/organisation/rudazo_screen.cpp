@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
@@ -282,7 +283,8 @@ QCoro::Task<void> RudazoScreen::load(KLoadTicket ticket)
 {
     kjson::Object query;
     query["q"] = kjson::jstr(m_search->text().trimmed());
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::rudazo(), std::move(query));
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::organisation::endpoints::kRudazo.url(), std::move(query));
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -502,7 +504,8 @@ QCoro::Task<void> RudazoDetailScreen::load(KLoadTicket ticket)
 {
     kjson::Object query;
     query["id"] = m_id;
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::rudazo(), std::move(query));
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::organisation::endpoints::kRudazo.url(), std::move(query));
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;

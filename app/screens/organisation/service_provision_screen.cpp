@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/common/common.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
 #include "ui/blocks/parity_table.h"
 #include "ui/kit/action_button.h"
@@ -216,8 +217,8 @@ QCoro::Task<void> ServiceProvisionScreen::load(KLoadTicket ticket)
     query["q"] = kjson::jstr(m_search->text().trimmed());
     query["status"] = kjson::jstr(m_status);
     query["page"] = m_pageNumber;
-    QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(KConfig::serviceProvisionPage(), std::move(query));
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(
+        area::organisation::endpoints::kServiceProvisionPage.url(), std::move(query));
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;

@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
 #include "ui/image/person_avatar.h"
@@ -201,7 +202,7 @@ QCoro::Task<void> StaffScreen::loadPage(KLoadTicket ticket, bool append)
     kjson::Object page;
     try {
         QCoro::Task<kjson::Object> pending =
-            KApi::instance().get(KConfig::staffPage(), std::move(query));
+            KApi::instance().get(area::organisation::endpoints::kStaffPage.url(), std::move(query));
         page = co_await std::move(pending);
     } catch (...) {
         if (ticket) {

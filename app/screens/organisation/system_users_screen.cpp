@@ -7,6 +7,7 @@
 #include "core/media.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -687,8 +688,8 @@ QCoro::Task<void> SystemUsersScreen::load(KLoadTicket ticket)
     const QString search = m_search->text().trimmed();
     if (!search.isEmpty())
         query["q"] = kjson::jstr(search);
-    QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(KConfig::systemUsersPage(), std::move(query));
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(
+        area::organisation::endpoints::kSystemUsersPage.url(), std::move(query));
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -785,8 +786,8 @@ QCoro::Task<void> SystemUsersScreen::confirmAndPost(kjson::Object record, QStrin
         co_return;
     }
     try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::systemUsersPage(), kjson::Value(std::move(body)));
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(
+            area::organisation::endpoints::kSystemUsersPage.url(), kjson::Value(std::move(body)));
         const kjson::Object answer = co_await std::move(posting);
         if (!self)
             co_return;

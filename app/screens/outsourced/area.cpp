@@ -3,11 +3,13 @@
 #include "nav/area_registry.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
+#include "screens/outsourced/model/endpoints.h"
 #include "screens/outsourced/os_form.h"
 #include "screens/outsourced/outsourced_screen.h"
 
 void area::outsourced::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kOutsourcedPage});
     registry.addScreen(
         "OutsourcedScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
             return new OutsourcedScreen(kjson::integer(values, "record"),

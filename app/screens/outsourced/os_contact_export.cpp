@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
+#include "screens/outsourced/model/endpoints.h"
 #include "screens/outsourced/os_views.h"
 #include "screens/outsourced/outsourced_palette.h"
 #include "ui/kit/kit_label.h"
@@ -263,7 +264,8 @@ QCoro::Task<void> OsContactExportDialog::loadDirectory()
     QList<kjson::Object> items;
     bool failed = false;
     try {
-        QCoro::Task<kjson::Object> loading = KApi::instance().get(KConfig::outsourcedPage(), query);
+        QCoro::Task<kjson::Object> loading =
+            KApi::instance().get(area::outsourced::endpoints::kOutsourcedPage.url(), query);
         const kjson::Object answer = co_await std::move(loading);
         items = kjson::objects(answer, "items");
     } catch (...) {

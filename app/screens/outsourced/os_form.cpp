@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
 #include "screens/common/common.h"
+#include "screens/outsourced/model/endpoints.h"
 #include "screens/outsourced/os_views.h"
 #include "screens/outsourced/outsourced_palette.h"
 #include "ui/image/image.h"
@@ -387,7 +388,8 @@ QCoro::Task<void> OutsourcedFormScreen::load(KLoadTicket ticket)
     query["op"] = "form";
     if (!isNew())
         query["id"] = kjson::jstr(QString::number(m_record));
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::outsourcedPage(), query);
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::outsourced::endpoints::kOutsourcedPage.url(), query);
     kjson::Object answer = co_await std::move(pending);
     if (!ticket || m_closing)
         co_return;
@@ -516,7 +518,8 @@ QCoro::Task<void> OutsourcedFormScreen::save()
     body["fields"] = formFields();
     try {
         QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::outsourcedPage(), kjson::Value(std::move(body)), query);
+            KApi::instance().post(area::outsourced::endpoints::kOutsourcedPage.url(),
+                                  kjson::Value(std::move(body)), query);
         const kjson::Object answer = co_await std::move(posting);
         if (!guard || m_closing)
             co_return;
@@ -797,8 +800,8 @@ QCoro::Task<void> OutsourcedFormScreen::action(QString verb)
             KMultipartForm fields;
             fields.addField(QStringLiteral("action"), QStringLiteral("delete"));
             fields.addField(QStringLiteral("id"), QString::number(m_record));
-            QCoro::Task<kjson::Object> posting =
-                KApi::instance().postMultipart(KConfig::outsourcedPage(), std::move(fields));
+            QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
+                area::outsourced::endpoints::kOutsourcedPage.url(), std::move(fields));
             answer = co_await std::move(posting);
         } else {
             kjson::Object body;
@@ -806,8 +809,9 @@ QCoro::Task<void> OutsourcedFormScreen::action(QString verb)
             body["id"] = m_record;
             kjson::Object query;
             query["id"] = kjson::jstr(QString::number(m_record));
-            QCoro::Task<kjson::Object> posting = KApi::instance().post(
-                KConfig::outsourcedPage(), kjson::Value(std::move(body)), query);
+            QCoro::Task<kjson::Object> posting =
+                KApi::instance().post(area::outsourced::endpoints::kOutsourcedPage.url(),
+                                      kjson::Value(std::move(body)), query);
             answer = co_await std::move(posting);
         }
         if (!guard || m_closing)

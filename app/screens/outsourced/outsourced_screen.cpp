@@ -10,6 +10,7 @@
 #include "nav/screen_registry.h"
 #include "screens/charts/charts.h"
 #include "screens/common/common.h"
+#include "screens/outsourced/model/endpoints.h"
 #include "screens/outsourced/os_contact_export.h"
 #include "screens/outsourced/os_views.h"
 #include "screens/outsourced/outsourced_palette.h"
@@ -308,7 +309,8 @@ void OutsourcedScreen::goToPage(int page)
 
 QCoro::Task<void> OutsourcedScreen::load(KLoadTicket ticket)
 {
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::outsourcedPage(), query());
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::outsourced::endpoints::kOutsourcedPage.url(), query());
     kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -870,12 +872,12 @@ QCoro::Task<void> OutsourcedScreen::post(kjson::Object body, bool form)
             KMultipartForm fields;
             for (const auto &entry : body)
                 fields.addField(kjson::qstr(entry.key()), kjson::str(&entry.value()));
-            QCoro::Task<kjson::Object> posting =
-                KApi::instance().postMultipart(KConfig::outsourcedPage(), std::move(fields));
+            QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
+                area::outsourced::endpoints::kOutsourcedPage.url(), std::move(fields));
             answer = co_await std::move(posting);
         } else {
-            QCoro::Task<kjson::Object> posting =
-                KApi::instance().post(KConfig::outsourcedPage(), kjson::Value(std::move(body)));
+            QCoro::Task<kjson::Object> posting = KApi::instance().post(
+                area::outsourced::endpoints::kOutsourcedPage.url(), kjson::Value(std::move(body)));
             answer = co_await std::move(posting);
         }
         if (!guard)
@@ -986,7 +988,8 @@ QCoro::Task<void> OutsourcedScreen::saveVcf(kjson::Object row)
             kjson::Object query;
             query["op"] = "vcf";
             query["id"] = kjson::jstr(QString::number(id));
-            return KApi::instance().getBytes(KConfig::outsourcedPage(), std::move(query));
+            return KApi::instance().getBytes(area::outsourced::endpoints::kOutsourcedPage.url(),
+                                             std::move(query));
         });
     co_await std::move(saving);
 }
@@ -1013,7 +1016,8 @@ QCoro::Task<void> OutsourcedScreen::exportContacts()
     }
     QCoro::Task<void> saving =
         saveBytes(QStringLiteral("brisel-outsourced.vcf"), [body]() -> QCoro::Task<QByteArray> {
-            return KApi::instance().postBytes(KConfig::outsourcedPage(), kjson::Value(body));
+            return KApi::instance().postBytes(area::outsourced::endpoints::kOutsourcedPage.url(),
+                                              kjson::Value(body));
         });
     co_await std::move(saving);
     if (guard)

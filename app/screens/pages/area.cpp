@@ -6,12 +6,15 @@
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/pages/drive_screen.h"
+#include "screens/pages/model/endpoints.h"
 #include "screens/pages/native_page_screen.h"
 
 #include <stdexcept>
 
 void area::pages::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kDrivePage, endpoints::kDriveAction, endpoints::kPageAction,
+                           endpoints::kPageView});
     registry.addScreen(
         "NativePageScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
             return new NativePageScreen(kjson::str(values, "page"), kjson::object(values, "query"),

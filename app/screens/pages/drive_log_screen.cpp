@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "screens/pages/drive_state.h"
+#include "screens/pages/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/file_size.h"
@@ -42,7 +43,7 @@ KMetaChipData chip(const QString &label)
 
 QCoro::Task<kjson::Object> fetchDrive(kjson::Object query)
 {
-    const QString url = KConfig::drivePage();
+    const QString url = area::pages::endpoints::kDrivePage.url();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
     kjson::Object answer = co_await std::move(pending);
     co_return answer;

@@ -12,6 +12,7 @@
 #include "screens/pages/drive_name_dialog.h"
 #include "screens/pages/drive_preview_page.h"
 #include "screens/pages/drive_state.h"
+#include "screens/pages/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
@@ -513,7 +514,8 @@ QCoro::Task<void> DriveScreen::load(KLoadTicket ticket)
     const QString path = m_state->path;
     const QString query = m_state->searchText;
     try {
-        QCoro::Task<kjson::Object> asked = KApi::instance().get(KConfig::drivePage(), params("ui"));
+        QCoro::Task<kjson::Object> asked =
+            KApi::instance().get(area::pages::endpoints::kDrivePage.url(), params("ui"));
         kjson::Object ui = co_await std::move(asked);
         if (!guard || !ticket)
             co_return;
@@ -525,7 +527,7 @@ QCoro::Task<void> DriveScreen::load(KLoadTicket ticket)
         else
             listingQuery["q"] = kjson::jstr(query);
         QCoro::Task<kjson::Object> listed =
-            KApi::instance().get(KConfig::drivePage(), std::move(listingQuery));
+            KApi::instance().get(area::pages::endpoints::kDrivePage.url(), std::move(listingQuery));
         const kjson::Object listing = co_await std::move(listed);
         if (!guard || !ticket)
             co_return;
@@ -884,8 +886,8 @@ QCoro::Task<void> DriveScreen::open(kjson::Object entry, bool download)
     try {
         kjson::Object query = params(preview ? "preview" : "download");
         query["path"] = kjson::jstr(textOf(kjson::at(entry, "path")));
-        QCoro::Task<QByteArray> fetching =
-            KApi::instance().getAttachmentBytes(KConfig::drivePage(), std::move(query));
+        QCoro::Task<QByteArray> fetching = KApi::instance().getAttachmentBytes(
+            area::pages::endpoints::kDrivePage.url(), std::move(query));
         QByteArray bytes = co_await std::move(fetching);
         if (!guard)
             co_return;
@@ -1011,7 +1013,8 @@ QCoro::Task<void> DriveScreen::upload(QList<RPickedFile> files)
                 form.addField(QStringLiteral("action"), QStringLiteral("upload"));
                 file.addTo(form, QStringLiteral("files[]"));
                 QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
-                    KConfig::driveAction(), std::move(form), std::chrono::milliseconds(300000));
+                    area::pages::endpoints::kDriveAction.url(), std::move(form),
+                    std::chrono::milliseconds(300000));
                 const kjson::Object answer = co_await std::move(posting);
                 if (!guard)
                     co_return;
@@ -1138,8 +1141,8 @@ QCoro::Task<void> DriveScreen::edit(QString action, std::optional<kjson::Object>
         body["path"] = kjson::jstr(target);
         if (action != u"fs_delete")
             body["name"] = kjson::jstr(name);
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::driveAction(), kjson::Value(std::move(body)));
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(
+            area::pages::endpoints::kDriveAction.url(), kjson::Value(std::move(body)));
         const kjson::Object answer = co_await std::move(posting);
         if (!guard)
             co_return;

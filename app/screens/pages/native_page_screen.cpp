@@ -8,6 +8,7 @@
 #include "desktop/page_pdf.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/pages/model/endpoints.h"
 #include "screens/pages/native_page_block_views.h"
 #include "screens/pages/native_page_frame.h"
 #include "screens/pages/native_page_state.h"
@@ -106,7 +107,7 @@ QString failureWords(std::exception_ptr error, bool download)
 
 QCoro::Task<kjson::Object> fetchPage(kjson::Object query)
 {
-    const QString url = KConfig::pageView();
+    const QString url = area::pages::endpoints::kPageView.url();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
     kjson::Object page = co_await std::move(pending);
     co_return page;
@@ -314,12 +315,12 @@ QCoro::Task<void> NativePageScreen::post(kjson::Object action)
     kjson::Object body;
     QString url;
     if (pageText(kjson::at(action, "transport")) == u"native_action") {
-        url = KConfig::pageAction();
+        url = area::pages::endpoints::kPageAction.url();
         body = params;
         body["page"] = kjson::jstr(m_page);
         body["action"] = kjson::jstr(key);
     } else {
-        url = KConfig::pageView();
+        url = area::pages::endpoints::kPageView.url();
         body["page"] = kjson::jstr(m_page);
         body["action"] = kjson::jstr(key);
         for (const auto &entry : params)

@@ -7,6 +7,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/presentations/deck_player.h"
+#include "screens/presentations/model/endpoints.h"
 #include "screens/presentations/presentation_urls.h"
 #include "screens/presentations/presentations_screen.h"
 
@@ -113,6 +114,7 @@ void addKitCheck(KAreaRegistry &registry)
 
 void area::presentations::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kDxPresentationPage, endpoints::kPresentationPage});
     registry.addScreen("PresentationsScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new PresentationsScreen;

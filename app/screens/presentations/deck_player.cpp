@@ -15,6 +15,7 @@
 #include "core/timers.h"
 #include "desktop/desktop_window.h"
 #include "foundation/tv_lang.h"
+#include "screens/presentations/model/endpoints.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
@@ -363,7 +364,8 @@ QCoro::Task<kjson::Object> DxPresentationScreen::loadDeck(QString slug)
         fallback = true;
     }
     Q_ASSERT(fallback);
-    QCoro::Task<kjson::Object> page = KApi::instance().get(KConfig::dxPresentationPage());
+    QCoro::Task<kjson::Object> page =
+        KApi::instance().get(area::presentations::endpoints::kDxPresentationPage.url());
     kjson::Object answer = co_await std::move(page);
     co_return answer;
 }

@@ -10,6 +10,7 @@
 #include "core/support_paths.h"
 #include "core/timers.h"
 #include "core/workspace.h"
+#include "screens/presentations/model/endpoints.h"
 #include "screens/presentations/presentation_urls.h"
 
 #include <QCryptographicHash>
@@ -145,8 +146,8 @@ PresentationStore &PresentationStore::instance()
 
 PresentationStore::PresentationStore()
     : m_fetch([](kjson::Object query) -> QCoro::Task<kjson::Object> {
-          QCoro::Task<kjson::Object> call =
-              KApi::instance().get(KConfig::presentationPage(), std::move(query));
+          QCoro::Task<kjson::Object> call = KApi::instance().get(
+              area::presentations::endpoints::kPresentationPage.url(), std::move(query));
           co_return co_await std::move(call);
       })
 {

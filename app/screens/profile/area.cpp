@@ -3,10 +3,12 @@
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
+#include "screens/profile/model/endpoints.h"
 #include "screens/profile/profile_screen.h"
 
 void area::profile::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kAccount});
     // The shells open the page without values (the profile tab first); the route names the
     // tab in "page".
     registry.addScreen(

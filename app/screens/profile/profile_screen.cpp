@@ -23,6 +23,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/menus/menus.h"
+#include "screens/profile/model/endpoints.h"
 #include "screens/profile/profile.h"
 #include "screens/profile/profile_palette.h"
 #include "ui/image/image.h"
@@ -568,7 +569,8 @@ QCoro::Task<void> ProfileScreen::loadAccount()
 {
     QPointer<ProfileScreen> guard(this);
     try {
-        QCoro::Task<kjson::Object> asking = KApi::instance().get(KConfig::account());
+        QCoro::Task<kjson::Object> asking =
+            KApi::instance().get(area::profile::endpoints::kAccount.url());
         const kjson::Object answer = co_await std::move(asking);
         if (!guard)
             co_return;
@@ -602,7 +604,8 @@ QCoro::Task<void> ProfileScreen::syncAccountLang()
     body["action"] = "set_lang";
     body["lang"] = kjson::jstr(KSession::instance().lang());
     try {
-        QCoro::Task<kjson::Object> posting = KApi::instance().post(KConfig::account(), body);
+        QCoro::Task<kjson::Object> posting =
+            KApi::instance().post(area::profile::endpoints::kAccount.url(), body);
         co_await std::move(posting);
         if (!guard)
             co_return;
@@ -690,7 +693,8 @@ QCoro::Task<void> ProfileScreen::requestDeletion()
     body["note"] = kjson::jstr(noteText->trimmed());
     body["platform"] = "macos";
     try {
-        QCoro::Task<kjson::Object> posting = KApi::instance().post(KConfig::account(), body);
+        QCoro::Task<kjson::Object> posting =
+            KApi::instance().post(area::profile::endpoints::kAccount.url(), body);
         co_await std::move(posting);
     } catch (const KApiError &error) {
         if (guard)

@@ -3,12 +3,14 @@
 #include "nav/area_registry.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
+#include "screens/project_library/model/endpoints.h"
 #include "screens/project_library/project_file_screen.h"
 #include "screens/project_library/project_library_detail_screen.h"
 #include "screens/project_library/project_library_screen.h"
 
 void area::project_library::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kProjectLibraryPage});
     registry.addScreen("ProjectLibraryScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new ProjectLibraryScreen(

@@ -6,6 +6,7 @@
 #include "core/error_hook.h"
 #include "core/session.h"
 #include "l10n/s.h"
+#include "screens/project_library/model/endpoints.h"
 #include "screens/project_library/project_library_model.h"
 #include "screens/project_library/project_library_views.h"
 #include "ui/kit/action_button.h"
@@ -44,7 +45,7 @@ QCoro::Task<kjson::Object> fetchProject(qint64 id)
 {
     kjson::Object query;
     query["id"] = id;
-    const QString url = KConfig::projectLibraryPage();
+    const QString url = area::project_library::endpoints::kProjectLibraryPage.url();
     kjson::Object page = co_await KApi::instance().get(url, query);
     co_return page;
 }

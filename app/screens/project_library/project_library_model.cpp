@@ -1,6 +1,7 @@
 #include "screens/project_library/project_library_model.h"
 
 #include "core/config.h"
+#include "screens/project_library/model/endpoints.h"
 #include "ui/kit/format.h"
 #include "viewers/viewer_hub.h"
 #include "viewers/viewer_sources.h"
@@ -109,7 +110,7 @@ QString plib::saveName(const QString &name)
 QString plib::fileUrl(const kjson::Object &file)
 {
     return KConfig::withTenant(
-        KConfig::projectLibraryPage() + QStringLiteral("?file_id=") +
+        area::project_library::endpoints::kProjectLibraryPage.url() + QStringLiteral("?file_id=") +
         QString::fromLatin1(QUrl::toPercentEncoding(kjson::str(file, "id"))));
 }
 

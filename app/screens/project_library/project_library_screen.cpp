@@ -5,6 +5,7 @@
 #include "core/error_hook.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/project_library/model/endpoints.h"
 #include "screens/project_library/project_library_detail_screen.h"
 #include "screens/project_library/project_library_model.h"
 #include "screens/project_library/project_library_views.h"
@@ -35,7 +36,7 @@ namespace {
 
 QCoro::Task<kjson::Object> fetchLibraryPage(kjson::Object query)
 {
-    const QString url = KConfig::projectLibraryPage();
+    const QString url = area::project_library::endpoints::kProjectLibraryPage.url();
     kjson::Object page = co_await KApi::instance().get(url, query);
     co_return page;
 }

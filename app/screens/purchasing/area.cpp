@@ -9,6 +9,7 @@
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/model/purchases_model.h"
 #include "screens/purchasing/my_purchases_screen.h"
 #include "screens/purchasing/purchase_detail_screen.h"
@@ -28,8 +29,8 @@ QCoro::Task<void> openPurchaseOfPage(QString tab, int index)
         query["tab"] = kjson::jstr(tab);
         query["scope"] = "all";
         query["page"] = 1;
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(KConfig::purchasesPage(), std::move(query));
+        QCoro::Task<kjson::Object> request = KApi::instance().get(
+            area::purchasing::endpoints::kPurchasesPage.url(), std::move(query));
         const kjson::Object page = co_await std::move(request);
         const QList<kjson::Object> groups = purchasing::records(page, "groups");
         if (index < 0 || index >= groups.size())
@@ -52,8 +53,8 @@ QCoro::Task<void> openQuotationOfPage(int index)
     try {
         kjson::Object query;
         query["pf"] = "all";
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(KConfig::quotationsPage(), std::move(query));
+        QCoro::Task<kjson::Object> request = KApi::instance().get(
+            area::purchasing::endpoints::kQuotationsPage.url(), std::move(query));
         const kjson::Object page = co_await std::move(request);
         const QList<kjson::Object> groups = purchasing::records(page, "groups");
         if (index < 0 || index >= groups.size())
@@ -70,6 +71,9 @@ QCoro::Task<void> openQuotationOfPage(int index)
 
 void area::purchasing::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kPurchaseReceivedEdit, endpoints::kPurchaseSentOrder,
+                           endpoints::kPurchasesPage, endpoints::kQuotationHistoryPage,
+                           endpoints::kQuotationsPage});
     registry.addScreen("PurchasesScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new PurchasesScreen(kjson::str(values, "tab"));

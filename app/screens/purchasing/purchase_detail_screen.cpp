@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/purchasing.h"
 #include "screens/purchasing/purchasing_palette.h"
 #include "ui/kit/action_button.h"
@@ -507,8 +508,8 @@ QCoro::Task<void> ReceivedEditDialog::save()
     body["unit_price"] = kjson::jstr(purchasing::postedText(price, KAmountKind::Yen));
     body["note"] = kjson::jstr(note);
     try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::purchaseReceivedEdit(), std::move(body));
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(
+            area::purchasing::endpoints::kPurchaseReceivedEdit.url(), std::move(body));
         const kjson::Object answer = co_await std::move(posting);
         Q_UNUSED(answer);
     } catch (const KApiError &error) {
@@ -560,8 +561,8 @@ QCoro::Task<void> kOpenSentOrderPdf(QWidget *context, qint64 partId, QString tit
     try {
         kjson::Object query;
         query["part_id"] = partId;
-        QCoro::Task<QByteArray> fetching =
-            KApi::instance().getBytes(KConfig::purchaseSentOrder(), std::move(query));
+        QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
+            area::purchasing::endpoints::kPurchaseSentOrder.url(), std::move(query));
         bytes = co_await std::move(fetching);
         // The byte fetch also takes archives and calendar files; only a PDF is shown.
         if (!bytes.startsWith("%PDF-")) {

@@ -9,6 +9,7 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/purchase_cards.h"
 #include "screens/purchasing/purchase_detail_screen.h"
 #include "screens/purchasing/purchasing.h"
@@ -189,8 +190,8 @@ QCoro::Task<void> PurchasesScreen::fetch(KLoadTicket ticket, bool next)
         query["q"] = kjson::jstr(q);
     kjson::Object answer;
     try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(KConfig::purchasesPage(), std::move(query));
+        QCoro::Task<kjson::Object> request = KApi::instance().get(
+            area::purchasing::endpoints::kPurchasesPage.url(), std::move(query));
         answer = co_await std::move(request);
     } catch (...) {
         if (ticket) {

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/web_native_route.h"
+#include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/model/quotation_history_model.h"
 #include "screens/purchasing/purchasing_palette.h"
 #include "ui/kit/confirm.h"
@@ -527,7 +528,8 @@ QCoro::Task<void> QuotationHistoryScreen::restore(kjson::Object record)
         body["action"] = "restore";
         body["part_ids"] = kjson::Array{kjson::Value(qh::integer(record, "id"))};
         QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::quotationHistoryPage(), kjson::Value(std::move(body)));
+            KApi::instance().post(area::purchasing::endpoints::kQuotationHistoryPage.url(),
+                                  kjson::Value(std::move(body)));
         const kjson::Object answer = co_await std::move(posting);
         if (!guard)
             co_return;
@@ -586,7 +588,7 @@ void QuotationHistoryScreen::go(const kjson::Object &target)
 QCoro::Task<void> QuotationHistoryScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> request =
-        KApi::instance().get(KConfig::quotationHistoryPage(), query());
+        KApi::instance().get(area::purchasing::endpoints::kQuotationHistoryPage.url(), query());
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/purchasing_palette.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -225,7 +226,7 @@ QCoro::Task<void> QuotationsScreen::load(KLoadTicket ticket)
     if (!q.isEmpty())
         query["q"] = kjson::jstr(q);
     QCoro::Task<kjson::Object> request =
-        KApi::instance().get(KConfig::quotationsPage(), std::move(query));
+        KApi::instance().get(area::purchasing::endpoints::kQuotationsPage.url(), std::move(query));
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;

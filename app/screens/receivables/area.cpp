@@ -8,6 +8,7 @@
 
 #include "screens/receivables/bulk_ocr_screen.h"
 #include "screens/receivables/finance_screen.h"
+#include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivable_form_screen.h"
 #include "screens/receivables/receivables_screen.h"
 #include <QDir>
@@ -50,6 +51,9 @@ QStringList sampleDocuments()
 
 void area::receivables::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kBulkOcrPage, endpoints::kFinance,
+                           endpoints::kReceivableDetailPage, endpoints::kReceivableFormPage,
+                           endpoints::kReceivablesPage});
     // One class for both modes: "record" below 1 is the ledger, above 0 one entry.
     registry.addScreen(
         "ReceivablesScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/receivables/model/bulk_ocr.h"
+#include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/rf_chip.h"
@@ -225,7 +226,8 @@ QString BulkOcrScreen::context() const
 
 QString BulkOcrScreen::url(const char *action) const
 {
-    return KConfig::bulkOcrPage() + QStringLiteral("?action=") + QString::fromLatin1(action);
+    return area::receivables::endpoints::kBulkOcrPage.url() + QStringLiteral("?action=") +
+           QString::fromLatin1(action);
 }
 
 BulkOcrScreen::Document *BulkOcrScreen::find(int serial)
@@ -242,7 +244,8 @@ QCoro::Task<void> BulkOcrScreen::load(KLoadTicket ticket)
     m_failure = nullptr;
     if (!m_page)
         m_frame.showLoading();
-    QCoro::Task<kjson::Object> getting = KApi::instance().get(KConfig::bulkOcrPage());
+    QCoro::Task<kjson::Object> getting =
+        KApi::instance().get(area::receivables::endpoints::kBulkOcrPage.url());
     kjson::Object page = co_await std::move(getting);
     if (!ticket)
         co_return;

@@ -7,6 +7,7 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivables_palette.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -184,7 +185,8 @@ QCoro::Task<void> FinanceScreen::load(KLoadTicket ticket)
     // Each load shows the loading view until its answer; the old page does not stay.
     m_frame.showLoading();
     loadCycle().setHasContent(false);
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::finance());
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::receivables::endpoints::kFinance.url());
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;

@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/common/common.h"
+#include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/model/receivable_form.h"
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivables_palette.h"
@@ -331,7 +332,7 @@ std::optional<QString> ReceivableFormScreen::browserInvalid() const
 QCoro::Task<void> ReceivableFormScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(KConfig::receivableFormPage(), query());
+        KApi::instance().get(area::receivables::endpoints::kReceivableFormPage.url(), query());
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -423,8 +424,8 @@ QCoro::Task<void> ReceivableFormScreen::save()
     QString failure;
     std::optional<kjson::Object> answer;
     try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(KConfig::receivableFormPage(), kjson::Value(std::move(body)));
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(
+            area::receivables::endpoints::kReceivableFormPage.url(), kjson::Value(std::move(body)));
         answer = co_await std::move(posting);
     } catch (const KApiError &error) {
         failure = error.message();

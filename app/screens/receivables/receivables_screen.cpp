@@ -7,6 +7,7 @@
 #include "nav/nav.h"
 #include "screens/charts/charts.h"
 #include "screens/common/common.h"
+#include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
@@ -192,8 +193,10 @@ QCoro::Task<void> ReceivablesScreen::load(KLoadTicket ticket)
         query = detailQuery();
         query["tab"] = kjson::jstr(m_tab);
     }
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(
-        isDetail() ? KConfig::receivableDetailPage() : KConfig::receivablesPage(), query);
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(isDetail() ? area::receivables::endpoints::kReceivableDetailPage.url()
+                                        : area::receivables::endpoints::kReceivablesPage.url(),
+                             query);
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -908,8 +911,8 @@ QCoro::Task<std::optional<kjson::Object>> ReceivablesScreen::send(kjson::Object 
     QPointer<ReceivablesScreen> guard(this);
     setBusy(true);
     const QString url = rvread::str(body, "action") == u"upload_attachment"
-                            ? KConfig::receivableDetailPage()
-                            : KConfig::receivablesPage();
+                            ? area::receivables::endpoints::kReceivableDetailPage.url()
+                            : area::receivables::endpoints::kReceivablesPage.url();
     std::optional<kjson::Object> result;
     QString failure;
     try {

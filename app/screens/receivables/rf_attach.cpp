@@ -6,6 +6,7 @@
 #include "core/multipart_form.h"
 #include "core/timers.h"
 #include "l10n/s.h"
+#include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivable_form_screen.h"
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/rf_chip.h"
@@ -536,8 +537,8 @@ QCoro::Task<void> ReceivableFormScreen::upload(QString path)
         form.addField(QStringLiteral("draft_token"), rvread::str(*m_page, "draft_token"));
         form.addDevice(QStringLiteral("file"), std::move(file), name);
         try {
-            QCoro::Task<kjson::Object> posting =
-                KApi::instance().postMultipart(KConfig::receivableFormPage(), std::move(form));
+            QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
+                area::receivables::endpoints::kReceivableFormPage.url(), std::move(form));
             const kjson::Object answer = co_await std::move(posting);
             if (kjson::isTrue(kjson::at(answer, "ok"))) {
                 result.state = QStringLiteral("done");
@@ -604,8 +605,9 @@ void ReceivableFormScreen::removeFile(int serial)
     kDetach(
         [](kjson::Object sent) -> QCoro::Task<void> {
             try {
-                QCoro::Task<kjson::Object> posting = KApi::instance().post(
-                    KConfig::receivableFormPage(), kjson::Value(std::move(sent)));
+                QCoro::Task<kjson::Object> posting =
+                    KApi::instance().post(area::receivables::endpoints::kReceivableFormPage.url(),
+                                          kjson::Value(std::move(sent)));
                 co_await std::move(posting);
             } catch (...) {
             }
@@ -633,8 +635,8 @@ QCoro::Task<QList<kjson::Object>> ReceivableFormScreen::lookup(QString scope, QS
     asked["scope"] = kjson::jstr(scope);
     asked["query"] = kjson::jstr(text);
     try {
-        QCoro::Task<kjson::Object> getting =
-            KApi::instance().get(KConfig::receivableFormPage(), std::move(asked));
+        QCoro::Task<kjson::Object> getting = KApi::instance().get(
+            area::receivables::endpoints::kReceivableFormPage.url(), std::move(asked));
         const kjson::Object answer = co_await std::move(getting);
         co_return kjson::objects(kjson::at(answer, "items"));
     } catch (...) {

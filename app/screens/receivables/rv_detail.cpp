@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
+#include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivables.h"
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/receivables_screen.h"
@@ -595,7 +596,7 @@ QCoro::Task<void> ReceivablesScreen::detailFile(std::optional<kjson::Object> att
     }
     QString failure;
     try {
-        const QString url = KConfig::receivableDetailPage();
+        const QString url = area::receivables::endpoints::kReceivableDetailPage.url();
         // A stored document may be a scanned picture; the invoice is always a PDF.
         QCoro::Task<QByteArray> fetching =
             attachment ? KApi::instance().getDocumentBytes(url, query, rvdetail::kFileTimeout)

@@ -3,6 +3,7 @@
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "nav/web_native_route.h"
+#include "screens/reports/model/endpoints.h"
 #include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_compose_screen.h"
 #include "screens/reports/report_detail_screen.h"
@@ -57,6 +58,9 @@ void addQaEntries(KAreaRegistry &registry)
 
 void area::reports::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kFile, endpoints::kFiles, endpoints::kReportCenterPage,
+                           endpoints::kReportPanel, endpoints::kReportsPage,
+                           endpoints::kReportViewPage});
     registry.addScreen("ReportFilesPage",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new ReportFilesPage(kjson::integer(values, "id"));

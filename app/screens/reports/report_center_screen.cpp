@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/reports/model/endpoints.h"
 #include "screens/reports/model/request_roadmap.h"
 #include "screens/reports/report_center_rows.h"
 #include "screens/reports/report_common.h"
@@ -404,7 +405,8 @@ QCoro::Task<void> ReportCenterScreen::fetch(KLoadTicket ticket, bool append)
     kjson::Object answer;
     QList<kjson::Object> items;
     try {
-        QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::reportCenterPage(), ask);
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().get(area::reports::endpoints::kReportCenterPage.url(), ask);
         answer = co_await std::move(call);
         if (!ticket)
             co_return;
@@ -467,7 +469,7 @@ void ReportCenterScreen::applyWatch()
 QCoro::Task<kjson::Array> ReportCenterScreen::fetchPage(int page)
 {
     QCoro::Task<kjson::Object> call =
-        KApi::instance().get(KConfig::reportCenterPage(), query(page));
+        KApi::instance().get(area::reports::endpoints::kReportCenterPage.url(), query(page));
     const kjson::Object answer = co_await std::move(call);
     kjson::Array out;
     for (const kjson::Object &item : kjson::requireObjects<RTypeError>(answer, "items"))

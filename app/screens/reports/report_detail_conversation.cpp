@@ -8,6 +8,7 @@
 #include "core/multipart_form.h"
 #include "core/session.h"
 #include "l10n/s.h"
+#include "screens/reports/model/endpoints.h"
 #include "screens/reports/report_card_actions.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_files.h"
@@ -357,8 +358,8 @@ QCoro::Task<void> ReportDetailScreen::sendComment()
     for (const RPickedFile &file : m_picked)
         file.addTo(form, QStringLiteral("comment_attachments[]"));
     try {
-        QCoro::Task<kjson::Object> call =
-            KApi::instance().postMultipart(KConfig::reportViewPage(), std::move(form), 120s);
+        QCoro::Task<kjson::Object> call = KApi::instance().postMultipart(
+            area::reports::endpoints::kReportViewPage.url(), std::move(form), 120s);
         const kjson::Object answer = co_await std::move(call);
         if (!self)
             co_return;

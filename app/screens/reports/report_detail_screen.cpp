@@ -13,6 +13,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/reports/model/endpoints.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_detail_parts.h"
 #include "screens/reports/report_files.h"
@@ -215,7 +216,7 @@ QString ReportDetailScreen::barTitle() const
 
 QString ReportDetailScreen::fileUrl(const kjson::Object &entry) const
 {
-    QUrl address(KConfig::file());
+    QUrl address(area::reports::endpoints::kFile.url());
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("kind"), QStringLiteral("report"));
     query.addQueryItem(QStringLiteral("id"), QString::number(m_id));
@@ -247,13 +248,14 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
     kjson::Object pageQuery;
     pageQuery["id"] = kjson::jstr(QString::number(m_id));
     pageQuery["translation_watch"] = "1";
-    QCoro::Task<RdetFetched> pageCall = rdetGet(KConfig::reportViewPage(), pageQuery);
+    QCoro::Task<RdetFetched> pageCall =
+        rdetGet(area::reports::endpoints::kReportViewPage.url(), pageQuery);
     std::optional<QCoro::Task<RdetFetched>> filesCall;
     if (withFiles) {
         kjson::Object filesQuery;
         filesQuery["kind"] = "report";
         filesQuery["id"] = kjson::jstr(QString::number(m_id));
-        filesCall.emplace(rdetGet(KConfig::files(), filesQuery));
+        filesCall.emplace(rdetGet(area::reports::endpoints::kFiles.url(), filesQuery));
     }
     RdetFetched page = co_await std::move(pageCall);
     std::optional<RdetFetched> files;

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/timers.h"
 #include "l10n/s.h"
+#include "screens/reports/model/endpoints.h"
 #include "screens/reports/report_card_actions.h"
 #include "screens/reports/report_common.h"
 #include "ui/kit/content_scroll.h"
@@ -710,7 +711,8 @@ QCoro::Task<void> ReportDetailScreen::post(kjson::Object body)
     for (const auto &entry : body)
         sent[entry.key()] = entry.value();
     try {
-        QCoro::Task<kjson::Object> call = KApi::instance().post(KConfig::reportViewPage(), sent);
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().post(area::reports::endpoints::kReportViewPage.url(), sent);
         const kjson::Object answer = co_await std::move(call);
         if (!self)
             co_return;

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
+#include "screens/reports/model/endpoints.h"
 #include "screens/reports/report_common.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -81,7 +82,7 @@ ReportFilesPage::ReportFilesPage(qint64 reportId, QWidget *parent) : KScreen(par
 
 QString ReportFilesPage::fileUrl(const kjson::Object &entry) const
 {
-    QUrl address(KConfig::file());
+    QUrl address(area::reports::endpoints::kFile.url());
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("kind"), QStringLiteral("report"));
     query.addQueryItem(QStringLiteral("id"), QString::number(m_id));
@@ -95,7 +96,8 @@ QCoro::Task<void> ReportFilesPage::load(KLoadTicket ticket)
     kjson::Object query;
     query["kind"] = "report";
     query["id"] = m_id;
-    const kjson::Object answer = co_await KApi::instance().get(KConfig::files(), std::move(query));
+    const kjson::Object answer =
+        co_await KApi::instance().get(area::reports::endpoints::kFiles.url(), std::move(query));
     if (!ticket)
         co_return;
     m_files = kjson::requireObjects<RTypeError>(answer, "items");

@@ -11,6 +11,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/reports/model/endpoints.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_panel_list.h"
 #include "screens/reports/report_reply_card.h"
@@ -549,7 +550,7 @@ QCoro::Task<void> ReportPanelHome::loadList(bool append)
     query["page"] = page;
     try {
         QCoro::Task<kjson::Object> call =
-            KApi::instance().get(KConfig::reportPanel(), std::move(query));
+            KApi::instance().get(area::reports::endpoints::kReportPanel.url(), std::move(query));
         const kjson::Object answer = co_await std::move(call);
         if (!self || m_listSerial != serial)
             co_return;
@@ -614,9 +615,9 @@ QCoro::Task<void> ReportPanelHome::loadDetail(std::optional<int> serial)
     groupQuery["group"] = 1;
     // Both requests leave together.
     QCoro::Task<kjson::Object> viewCall =
-        KApi::instance().get(KConfig::reportViewPage(), std::move(viewQuery));
+        KApi::instance().get(area::reports::endpoints::kReportViewPage.url(), std::move(viewQuery));
     QCoro::Task<kjson::Object> groupCall =
-        KApi::instance().get(KConfig::reportPanel(), std::move(groupQuery));
+        KApi::instance().get(area::reports::endpoints::kReportPanel.url(), std::move(groupQuery));
     kjson::Object groupAnswer;
     bool groupFailed = false;
     try {

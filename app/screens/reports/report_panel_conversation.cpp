@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/reports/model/endpoints.h"
 #include "screens/reports/report_card_actions.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_detail_parts.h"
@@ -810,8 +811,8 @@ QCoro::Task<void> ReportPanelHome::openVelchat()
             kjson::Object body;
             body["id"] = m_detailId;
             body["action"] = "group_ensure";
-            QCoro::Task<kjson::Object> call =
-                KApi::instance().post(KConfig::reportPanel(), std::move(body));
+            QCoro::Task<kjson::Object> call = KApi::instance().post(
+                area::reports::endpoints::kReportPanel.url(), std::move(body));
             const kjson::Object answer = co_await std::move(call);
             const kjson::Object *made = kjson::obj(kjson::at(answer, "group"));
             if (made && kjson::isTrue(kjson::at(*made, "exists")))
@@ -954,7 +955,7 @@ QCoro::Task<void> ReportPanelHome::sendReply()
     QString refusal;
     try {
         QCoro::Task<kjson::Object> call =
-            KApi::instance().post(KConfig::reportViewPage(), std::move(body));
+            KApi::instance().post(area::reports::endpoints::kReportViewPage.url(), std::move(body));
         const kjson::Object answer = co_await std::move(call);
         const kjson::Value *ok = kjson::at(answer, "ok");
         if (ok && ok->is_bool() && !ok->as_bool())

@@ -10,6 +10,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/reports/model/endpoints.h"
 #include "screens/reports/model/report_action.h"
 #include "screens/reports/model/request_roadmap.h"
 #include "screens/reports/report_center_screen.h"
@@ -163,7 +164,7 @@ QCoro::Task<void> ReportsScreen::fetch(KLoadTicket ticket, bool append)
     ReportsPage shown;
     try {
         QCoro::Task<kjson::Object> call =
-            KApi::instance().get(KConfig::reportsPage(), ask.toJson());
+            KApi::instance().get(area::reports::endpoints::kReportsPage.url(), ask.toJson());
         const kjson::Object answer = co_await std::move(call);
         if (!ticket)
             co_return;
@@ -227,7 +228,8 @@ QCoro::Task<kjson::Array> ReportsScreen::fetchPage(qint64 page)
     ReportsQuery ask = m_query;
     ask.search = m_search->text();
     ask.page = page;
-    QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::reportsPage(), ask.toJson());
+    QCoro::Task<kjson::Object> call =
+        KApi::instance().get(area::reports::endpoints::kReportsPage.url(), ask.toJson());
     const kjson::Object answer = co_await std::move(call);
     kjson::Array out;
     for (const kjson::Object &item : kjson::requireObjects<RTypeError>(answer, "items"))

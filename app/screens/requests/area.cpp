@@ -5,6 +5,7 @@
 #include "screens/reports/model/request_roadmap.h"
 #include "screens/requests/attendance_request_form.h"
 #include "screens/requests/attendance_requests_screen.h"
+#include "screens/requests/model/endpoints.h"
 #include "screens/requests/request_detail_screen.h"
 #include "screens/requests/request_history_screen.h"
 #include "screens/requests/request_hub_screen.h"
@@ -12,6 +13,9 @@
 
 void area::requests::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kAttendanceHistory, endpoints::kAttendanceRequest,
+                           endpoints::kAttendanceRequests, endpoints::kAttendanceRequestView,
+                           endpoints::kRequestHubPage});
     // The roadmap of the workspace's requests (the request tags of reports open it).
     registry.provide<KRequestRoadmap>();
     registry.addScreen("AttendanceRequestFormScreen",

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/requests/model/endpoints.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
@@ -304,7 +305,7 @@ QCoro::Task<void> AttendanceRequestFormScreen::fetch(KLoadTicket ticket)
 {
     if (!m_page)
         m_stack->setCurrentWidget(m_loading);
-    const QString url = KConfig::attendanceRequest();
+    const QString url = area::requests::endpoints::kAttendanceRequest.url();
     const kjson::Object query = pageQuery();
     kjson::Object answer = co_await KApi::instance().get(url, query);
     if (!ticket)
@@ -381,7 +382,7 @@ QCoro::Task<void> AttendanceRequestFormScreen::submit(bool earlyOnly, bool inclu
     }
     QPointer<AttendanceRequestFormScreen> guard(this);
     setBusy(true);
-    const QString url = KConfig::attendanceRequest();
+    const QString url = area::requests::endpoints::kAttendanceRequest.url();
     const kjson::Object body = requestBody(earlyOnly, includeEarly);
     const QString kind = m_kind;
     QCoro::Task<kjson::Object> posting = KApi::instance().post(url, body);

@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "l10n/s.h"
+#include "screens/requests/model/endpoints.h"
 #include "screens/requests/requests.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -112,7 +113,8 @@ QCoro::Task<void> AttendanceRequestsScreen::load(KLoadTicket ticket)
     loadCycle().setHasContent(false);
     kjson::Object query;
     query["scope"] = kjson::jstr(m_scope);
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::attendanceRequests(), query);
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::requests::endpoints::kAttendanceRequests.url(), query);
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/requests/model/endpoints.h"
 #include "screens/requests/requests.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -185,7 +186,7 @@ QCoro::Task<void> AttendanceRequestDetailScreen::fetch(KLoadTicket ticket)
     query["kind"] = kjson::jstr(m_kind);
     query["id"] = m_id;
     QCoro::Task<kjson::Object> request =
-        KApi::instance().get(KConfig::attendanceRequestView(), query);
+        KApi::instance().get(area::requests::endpoints::kAttendanceRequestView.url(), query);
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
@@ -218,7 +219,8 @@ QCoro::Task<void> AttendanceRequestDetailScreen::withdraw()
     body["kind"] = kjson::jstr(m_kind);
     body["id"] = m_id;
     body["action"] = "withdraw";
-    QCoro::Task<void> running = run(KConfig::attendanceRequestView(), std::move(body), false);
+    QCoro::Task<void> running =
+        run(area::requests::endpoints::kAttendanceRequestView.url(), std::move(body), false);
     co_await std::move(running);
 }
 
@@ -236,7 +238,8 @@ QCoro::Task<void> AttendanceRequestDetailScreen::remove()
     body["action"] = "delete_request";
     body["request_type"] = kjson::jstr(m_kind);
     body["id"] = m_id;
-    QCoro::Task<void> running = run(KConfig::attendanceHistory(), std::move(body), true);
+    QCoro::Task<void> running =
+        run(area::requests::endpoints::kAttendanceHistory.url(), std::move(body), true);
     co_await std::move(running);
 }
 

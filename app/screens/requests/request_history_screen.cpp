@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/requests/attendance_request_form.h"
+#include "screens/requests/model/endpoints.h"
 #include "screens/requests/request_detail_screen.h"
 #include "screens/requests/requests.h"
 #include "ui/kit/action_button.h"
@@ -69,7 +70,8 @@ struct HistoryAnswer {
 
 QCoro::Task<HistoryAnswer> fetchHistory(kjson::Object query)
 {
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::attendanceHistory(), query);
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::requests::endpoints::kAttendanceHistory.url(), query);
     HistoryAnswer out;
     out.page = co_await std::move(request);
     out.items = KRequestViews::list(kjson::at(out.page, "items"), "items");

@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/requests/attendance_request_form.h"
+#include "screens/requests/model/endpoints.h"
 #include "screens/requests/request_history_screen.h"
 #include "screens/requests/requests.h"
 #include "ui/kit/cards.h"
@@ -154,7 +155,8 @@ int RequestHubScreen::margin() const
 
 QCoro::Task<void> RequestHubScreen::load(KLoadTicket ticket)
 {
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::requestHubPage());
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::requests::endpoints::kRequestHubPage.url());
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;

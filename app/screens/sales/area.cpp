@@ -9,6 +9,7 @@
 #include "nav/web_native_route.h"
 #include "screens/sales/lead_detail_screen.h"
 #include "screens/sales/leads_screen.h"
+#include "screens/sales/model/endpoints.h"
 #include "screens/sales/quotes_screen.h"
 #include "screens/sales/saas_area_screen.h"
 #include "screens/sales/sales_dashboard_screen.h"
@@ -17,6 +18,8 @@
 
 void area::sales::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kLeadsPage, endpoints::kQuotesPage, endpoints::kSaasAreaPage,
+                           endpoints::kSalesDashboardPage, endpoints::kSalesRevenuePage});
     registry.addScreen("LeadsScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new LeadsScreen(kjson::str(values, "pane"));

@@ -6,6 +6,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/sales/lead_kit.h"
+#include "screens/sales/model/endpoints.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/confirm.h"
@@ -327,7 +328,8 @@ QCoro::Task<void> LeadDetailScreen::load(KLoadTicket ticket)
 {
     kjson::Object query;
     query["lead"] = kjson::jstr(m_id);
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::leadsPage(), query);
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::sales::endpoints::kLeadsPage.url(), query);
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;

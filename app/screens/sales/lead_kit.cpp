@@ -6,6 +6,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "l10n/s.h"
+#include "screens/sales/model/endpoints.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -102,7 +103,7 @@ QCoro::Task<std::optional<kjson::Object>> post(QPointer<QWidget> context, kjson:
     try {
         if (context)
             KSnackBar::hide(context);
-        const QString url = KConfig::leadsPage();
+        const QString url = area::sales::endpoints::kLeadsPage.url();
         QCoro::Task<kjson::Object> posting = KApi::instance().post(url, kjson::Value(body));
         kjson::Object answer = co_await std::move(posting);
         if (context) {

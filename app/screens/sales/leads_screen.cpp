@@ -7,6 +7,7 @@
 #include "nav/screen_registry.h"
 #include "screens/sales/lead_kit.h"
 #include "screens/sales/lead_list.h"
+#include "screens/sales/model/endpoints.h"
 #include "screens/sales/site_quotes_pane.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
@@ -49,7 +50,7 @@ constexpr QColor kCardNavy = KTone::kNavy;
 
 QCoro::Task<kjson::Object> fetchLeadsPage()
 {
-    const QString url = KConfig::leadsPage();
+    const QString url = area::sales::endpoints::kLeadsPage.url();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url);
     kjson::Object page = co_await std::move(pending);
     co_return page;

@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/sales/model/endpoints.h"
 #include "screens/sales/sales_palette.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/image/person_avatar.h"
@@ -319,7 +320,7 @@ QCoro::Task<void> QuotesScreen::load(KLoadTicket ticket)
     kjson::Object sent = query(m_search->text());
     kjson::Object answer;
     try {
-        const QString url = KConfig::quotesPage();
+        const QString url = area::sales::endpoints::kQuotesPage.url();
         QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(sent));
         answer = co_await std::move(request);
     } catch (...) {

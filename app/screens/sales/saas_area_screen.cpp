@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/session.h"
 #include "l10n/s.h"
+#include "screens/sales/model/endpoints.h"
 #include "screens/sales/saas_overview_panel.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/text_scale.h"
@@ -39,7 +40,7 @@ QString SaasAreaScreen::titleText() const
 
 QCoro::Task<void> SaasAreaScreen::load(KLoadTicket ticket)
 {
-    const QString url = KConfig::saasAreaPage();
+    const QString url = area::sales::endpoints::kSaasAreaPage.url();
     QCoro::Task<kjson::Object> request = KApi::instance().get(url);
     kjson::Object answer = co_await std::move(request);
     if (!ticket)

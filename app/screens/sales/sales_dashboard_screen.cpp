@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/sales/model/endpoints.h"
 #include "screens/sales/sales_palette.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -341,7 +342,7 @@ QCoro::Task<void> SalesDashboardScreen::load(KLoadTicket ticket)
     query["period"] = kjson::jstr(periodText());
     query["user_id"] = kjson::jstr(m_user);
     QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(KConfig::salesDashboardPage(), std::move(query));
+        KApi::instance().get(area::sales::endpoints::kSalesDashboardPage.url(), std::move(query));
     KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(pending));
     if (!ticket)
         co_return;

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/common/common.h"
+#include "screens/sales/model/endpoints.h"
 #include "screens/sales/sales_form.h"
 #include "screens/sales/sales_palette.h"
 #include "screens/sales/sales_revenue_parts.h"
@@ -224,7 +225,7 @@ QCoro::Task<void> SalesRevenueScreen::load(KLoadTicket ticket)
                 query[key] = *value;
     }
     QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(KConfig::salesRevenuePage(), std::move(query));
+        KApi::instance().get(area::sales::endpoints::kSalesRevenuePage.url(), std::move(query));
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -348,8 +349,8 @@ QCoro::Task<void> SalesRevenueScreen::post(kjson::Object body)
     render();
     body["year"] = m_year;
     body["month"] = m_month;
-    QCoro::Task<kjson::Object> posting =
-        KApi::instance().post(KConfig::salesRevenuePage(), kjson::Value(std::move(body)));
+    QCoro::Task<kjson::Object> posting = KApi::instance().post(
+        area::sales::endpoints::kSalesRevenuePage.url(), kjson::Value(std::move(body)));
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (!guard)
         co_return;
@@ -380,8 +381,9 @@ QCoro::Task<void> SalesRevenueScreen::pdf()
     query["op"] = "pdf";
     query["year"] = year;
     query["month"] = month;
-    QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
-        KConfig::salesRevenuePage(), std::move(query), salesrevscreen::kPdfTimeout);
+    QCoro::Task<QByteArray> fetching =
+        KApi::instance().getBytes(area::sales::endpoints::kSalesRevenuePage.url(), std::move(query),
+                                  salesrevscreen::kPdfTimeout);
     KOutcome<QByteArray> bytes = co_await kAttempt(std::move(fetching));
     if (!guard)
         co_return;

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "screens/sales/lead_kit.h"
+#include "screens/sales/model/endpoints.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -186,7 +187,8 @@ QCoro::Task<void> SiteQuoteDetailScreen::load(KLoadTicket ticket)
 {
     kjson::Object query;
     query["quote"] = kjson::jstr(QString::number(m_id));
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::leadsPage(), query);
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::sales::endpoints::kLeadsPage.url(), query);
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;

@@ -2,10 +2,12 @@
 
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
+#include "screens/search/model/endpoints.h"
 #include "screens/search/search_screen.h"
 
 void area::search::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kSearch});
     registry.addScreen("SearchScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new SearchScreen(kjson::str(values, "query"));

@@ -7,6 +7,7 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/search/model/endpoints.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/error_pane.h"
@@ -252,7 +253,8 @@ QCoro::Task<void> SearchScreen::search(KLoadTicket ticket, QString text, bool fo
     params["q"] = kjson::jstr(isShort ? QString() : query);
     params["engine"] = "web";
     try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::search(), params);
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(area::search::endpoints::kSearch.url(), params);
         const kjson::Object answer = co_await std::move(request);
         if (!ticket || query != m_lastQuery)
             co_return;

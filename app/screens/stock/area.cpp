@@ -8,6 +8,7 @@
 #include "screens/dadi_stock/dadi_stock.h"
 #include "screens/stock/dadi_stock_catalog_screen.h"
 #include "screens/stock/dadi_stock_item_sheet.h"
+#include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_create_screen.h"
 #include "screens/stock/stock_edit_screen.h"
 #include "screens/stock/stock_item_screen.h"
@@ -92,6 +93,9 @@ void addQaEntries(KAreaRegistry &registry)
 
 void area::stock::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kDadiStockPage, endpoints::kStockCreatePage,
+                           endpoints::kStockEditPage, endpoints::kStockPage, endpoints::kStockPanel,
+                           endpoints::kStockReceivingPage, endpoints::kStocktakePage});
     // The floor's stock QR page shows this area's item sheet.
     registry.fill<DadiStockItemDialogHook>(&openFloorStockItemDialog);
     registry.addScreen(

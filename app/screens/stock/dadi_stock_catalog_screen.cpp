@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/error_hook.h"
 #include "l10n/s.h"
+#include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_asset_cards.h"
 #include "screens/stock/stock_catalog_card.h"
 #include "screens/stock/stock_item_sheet_opener.h"
@@ -349,7 +350,8 @@ QCoro::Task<void> DadiStockCatalogScreen::fetchPage(KLoadTicket ticket, int page
     q["page"] = page;
     kjson::Object answer;
     try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::dadiStockPage(), q);
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(area::stock::endpoints::kDadiStockPage.url(), q);
         answer = co_await std::move(request);
     } catch (...) {
         if (!ticket)

@@ -9,6 +9,7 @@
 #include "dadi/model/dadi_texts.h"
 #include "l10n/s.h"
 #include "screens/stock/dadi_stock_item_dialogs.h"
+#include "screens/stock/model/endpoints.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QPointer>
@@ -35,7 +36,7 @@ QCoro::Task<kjson::Object> postMove(qint64 itemId, QString movementType, DadiSto
     if (badge)
         body["operator_payload"] = kjson::jstr(*badge);
     QCoro::Task<kjson::Object> posting =
-        KApi::instance().post(KConfig::dadiStockPage(), std::move(body));
+        KApi::instance().post(area::stock::endpoints::kDadiStockPage.url(), std::move(body));
     co_return co_await std::move(posting);
 }
 
@@ -49,7 +50,7 @@ QCoro::Task<kjson::Object> postRequest(qint64 itemId, int quantity, std::optiona
     if (badge)
         body["operator_payload"] = kjson::jstr(*badge);
     QCoro::Task<kjson::Object> posting =
-        KApi::instance().post(KConfig::dadiStockPage(), std::move(body));
+        KApi::instance().post(area::stock::endpoints::kDadiStockPage.url(), std::move(body));
     co_return co_await std::move(posting);
 }
 

@@ -10,6 +10,7 @@
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "screens/dadi_stock/dadi_stock.h"
+#include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_catalog_card.h"
 #include "screens/stock/stock_list.h"
 #include "ui/image/image.h"
@@ -455,7 +456,7 @@ QCoro::Task<void> DadiStockItemSheet::loadDetail()
     query["id"] = id();
     try {
         QCoro::Task<kjson::Object> loading =
-            KApi::instance().get(KConfig::dadiStockPage(), std::move(query));
+            KApi::instance().get(area::stock::endpoints::kDadiStockPage.url(), std::move(query));
         kjson::Object answer = co_await std::move(loading);
         if (!self || number != self->m_detailLoads)
             co_return;

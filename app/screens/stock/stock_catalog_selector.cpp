@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/session.h"
 #include "l10n/s.h"
+#include "screens/stock/model/endpoints.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel_body.h"
@@ -248,7 +249,7 @@ QCoro::Task<void> StockCatalogSelector::load()
                 kjson::jstr(m_filters.value(name));
         }
     }
-    const QString url = KConfig::stockEditPage();
+    const QString url = area::stock::endpoints::kStockEditPage.url();
     QCoro::Task<kjson::Object> request = KApi::instance().get(url, query);
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!guard)

@@ -7,6 +7,7 @@
 #include "core/multipart_form.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
+#include "screens/stock/model/endpoints.h"
 #include "ui/kit/links.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
@@ -289,7 +290,7 @@ QCoro::Task<void> StockCreateScreen::load(KLoadTicket ticket)
     query["field_material_form"] = "1";
     if (!m_type.isEmpty())
         query["stock_type"] = kjson::jstr(m_type);
-    const QString url = KConfig::stockCreatePage();
+    const QString url = area::stock::endpoints::kStockCreatePage.url();
     std::exception_ptr failure;
     try {
         QCoro::Task<kjson::Object> fetching = KApi::instance().get(url, std::move(query));
@@ -425,7 +426,7 @@ QCoro::Task<void> StockCreateScreen::save()
     if (!m_photo.isEmpty())
         form.addFilePath(QStringLiteral("photo"), m_photo, m_photo.section(u'/', -1),
                          QByteArrayLiteral("image/jpeg"));
-    const QString url = KConfig::stockCreatePage();
+    const QString url = area::stock::endpoints::kStockCreatePage.url();
     std::optional<kjson::Object> answer;
     QString failure;
     try {

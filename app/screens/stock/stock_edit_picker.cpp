@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
+#include "screens/stock/model/endpoints.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
@@ -269,7 +270,7 @@ QCoro::Task<void> StockEditPicker::fetch(KLoadTicket ticket, bool next)
     query["kind"] = kjson::jstr(m_kind);
     query["q"] = kjson::jstr(m_search->text());
     query["offset"] = next ? qint64(m_model->rows().size()) : qint64(0);
-    const QString url = KConfig::stockEditPage();
+    const QString url = area::stock::endpoints::kStockEditPage.url();
     std::optional<kjson::Object> answer;
     QString failure;
     try {

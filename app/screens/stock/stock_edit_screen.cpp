@@ -6,6 +6,7 @@
 #include "core/multipart_form.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
+#include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_edit_picker.h"
 #include "ui/kit/confirm.h"
 #include "ui/runtime/image_picker.h"
@@ -246,7 +247,7 @@ QCoro::Task<void> StockEditScreen::load(KLoadTicket ticket)
 {
     kjson::Object query;
     query["id"] = m_id;
-    const QString url = KConfig::stockEditPage();
+    const QString url = area::stock::endpoints::kStockEditPage.url();
     QCoro::Task<kjson::Object> fetching = KApi::instance().get(url, std::move(query));
     kjson::Object answer = co_await std::move(fetching);
     if (!ticket)
@@ -468,7 +469,7 @@ QCoro::Task<void> StockEditScreen::save(bool remove)
                              m_pickedPhoto.section(QLatin1Char('/'), -1),
                              QByteArrayLiteral("image/jpeg"));
     }
-    const QString url = KConfig::stockEditPage();
+    const QString url = area::stock::endpoints::kStockEditPage.url();
     std::optional<kjson::Object> answer;
     QString failure;
     try {

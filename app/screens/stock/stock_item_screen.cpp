@@ -9,6 +9,7 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
+#include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_move_sheet.h"
 #include "ui/image/image.h"
 #include "ui/kit/chips.h"
@@ -112,7 +113,8 @@ QCoro::Task<void> StockItemScreen::load(KLoadTicket ticket)
     kjson::Object query;
     query["action"] = "detail";
     query["id"] = m_id;
-    QCoro::Task<kjson::Object> fetching = KApi::instance().get(KConfig::stockPage(), query);
+    QCoro::Task<kjson::Object> fetching =
+        KApi::instance().get(area::stock::endpoints::kStockPage.url(), query);
     kjson::Object answer = co_await std::move(fetching);
     if (!ticket)
         co_return;

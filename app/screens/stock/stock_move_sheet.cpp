@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
+#include "screens/stock/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -144,7 +145,8 @@ QCoro::Task<void> StockMoveSheet::post()
     setBusy(true);
     const kjson::Object posted = body();
     try {
-        QCoro::Task<kjson::Object> sending = KApi::instance().post(KConfig::stockPage(), posted);
+        QCoro::Task<kjson::Object> sending =
+            KApi::instance().post(area::stock::endpoints::kStockPage.url(), posted);
         const kjson::Object answer = co_await std::move(sending);
         if (guard)
             KOverlayHost::close(this, QVariant(true));

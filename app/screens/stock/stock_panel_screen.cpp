@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "l10n/s.h"
+#include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_list.h"
 #include "screens/stock/stock_screen.h"
 #include "ui/kit/chips.h"
@@ -157,7 +158,8 @@ KStatChip *StockPanelScreen::chip(const QString &key) const
 
 QCoro::Task<void> StockPanelScreen::load(KLoadTicket ticket)
 {
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::stockPanel());
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::stock::endpoints::kStockPanel.url());
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;

@@ -10,6 +10,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_list.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -69,8 +70,8 @@ QCoro::Task<kjson::Object> receiptSendReceipt(QString partId, QString quantity, 
     }
     kjson::Object refusal;
     try {
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().postMultipart(KConfig::stockReceivingPage(), std::move(form));
+        QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
+            area::stock::endpoints::kStockReceivingPage.url(), std::move(form));
         kjson::Object answer = co_await std::move(posting);
         co_return answer;
     } catch (const KApiError &error) {

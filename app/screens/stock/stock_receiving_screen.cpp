@@ -9,6 +9,7 @@
 #include "dadi/model/dadi_texts.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_list.h"
 #include "screens/stock/stock_receive_dialog.h"
 #include "screens/stock/stock_receiving_table.h"
@@ -285,7 +286,8 @@ std::optional<kjson::Object> StockReceivingScreen::lineOf(const QString &id) con
 
 QCoro::Task<void> StockReceivingScreen::load(KLoadTicket ticket)
 {
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::stockReceivingPage());
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::stock::endpoints::kStockReceivingPage.url());
     kjson::Object answer = co_await std::move(request);
     // The operator settings count whether or not this answer is still wanted.
     if (StockOperator::hasInstance())

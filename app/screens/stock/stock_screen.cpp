@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_table.h"
 #include "screens/stock/stock_thumb.h"
 #include "ui/kit/action_button.h"
@@ -48,7 +49,7 @@ constexpr int kCreateRoom = 88;
 QCoro::Task<kjson::Object> fetchStockPage(KStockQuery query, int page)
 {
     QCoro::Task<kjson::Object> request =
-        KApi::instance().get(KConfig::stockPage(), query.forPage(page));
+        KApi::instance().get(area::stock::endpoints::kStockPage.url(), query.forPage(page));
     co_return co_await std::move(request);
 }
 

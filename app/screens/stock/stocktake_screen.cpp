@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "screens/common/common.h"
+#include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_list.h"
 #include "screens/stock/stocktake_chart.h"
 #include "ui/kit/cards.h"
@@ -238,7 +239,8 @@ QCoro::Task<void> StocktakeScreen::load(KLoadTicket ticket)
             query[entry.key()] = entry.value();
     }
     renderBusy();
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::stocktakePage(), query);
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::stock::endpoints::kStocktakePage.url(), query);
     KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
@@ -340,12 +342,13 @@ QCoro::Task<void> StocktakeScreen::exportAs(QString kind, bool download)
     try {
         QByteArray bytes;
         if (kind == u"csv") {
-            QCoro::Task<QByteArray> fetching =
-                KApi::instance().getCsvBytes(KConfig::stocktakePage(), std::move(query));
+            QCoro::Task<QByteArray> fetching = KApi::instance().getCsvBytes(
+                area::stock::endpoints::kStocktakePage.url(), std::move(query));
             bytes = co_await std::move(fetching);
         } else {
-            QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
-                KConfig::stocktakePage(), std::move(query), kStocktakePdfTimeout);
+            QCoro::Task<QByteArray> fetching =
+                KApi::instance().getBytes(area::stock::endpoints::kStocktakePage.url(),
+                                          std::move(query), kStocktakePdfTimeout);
             bytes = co_await std::move(fetching);
         }
         if (!guard)

@@ -3,6 +3,7 @@
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "nav/web_native_route.h"
+#include "screens/tasks/model/endpoints.h"
 #include "screens/tasks/projects_screen.h"
 #include "screens/tasks/task_create_screen.h"
 #include "screens/tasks/task_detail_screen.h"
@@ -10,6 +11,8 @@
 
 void area::tasks::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kProjects, endpoints::kTaskCreate, endpoints::kTaskEditorPage,
+                           endpoints::kTasksPage, endpoints::kTaskView});
     // Tab 2 of the shell and the desktop's tasks page.
     registry.addScreen(
         "TasksScreen",

@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
+#include "screens/tasks/model/endpoints.h"
 #include "screens/tasks/model/tasks_model.h"
 #include "screens/tasks/tasks_palette.h"
 #include "ui/kit/cards.h"
@@ -112,7 +113,8 @@ QCoro::Task<void> ProjectsScreen::load(KLoadTicket ticket)
     query["status"] = kjson::jstr(m_status);
     query["q"] = kjson::jstr(m_search->text().trimmed());
     query["per_page"] = 50;
-    QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::projects(), query);
+    QCoro::Task<kjson::Object> call =
+        KApi::instance().get(area::tasks::endpoints::kProjects.url(), query);
     const kjson::Object answer = co_await std::move(call);
     // The ticket drops an older status's or search's answer that arrives late.
     if (!ticket)

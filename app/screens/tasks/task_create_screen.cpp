@@ -6,6 +6,7 @@
 #include "core/media.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
+#include "screens/tasks/model/endpoints.h"
 #include "screens/tasks/tasks_palette.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -138,7 +139,8 @@ QCoro::Task<void> TaskCreateScreen::load(KLoadTicket ticket)
     m_frame.showLoading();
     kjson::Object query;
     query["task_scope"] = kjson::jstr(m_openedScope);
-    QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::taskCreate(), query);
+    QCoro::Task<kjson::Object> call =
+        KApi::instance().get(area::tasks::endpoints::kTaskCreate.url(), query);
     kjson::Object answer = co_await std::move(call);
     if (!ticket)
         co_return;
@@ -543,7 +545,8 @@ QCoro::Task<void> TaskCreateScreen::submit()
     std::optional<KApiError> refusal;
     bool failed = false;
     try {
-        QCoro::Task<kjson::Object> pending = KApi::instance().post(KConfig::taskCreate(), body);
+        QCoro::Task<kjson::Object> pending =
+            KApi::instance().post(area::tasks::endpoints::kTaskCreate.url(), body);
         answer = co_await std::move(pending);
     } catch (const KApiError &error) {
         refusal = error;

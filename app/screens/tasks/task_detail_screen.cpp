@@ -12,6 +12,7 @@
 #include "nav/guided_form.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/tasks/model/endpoints.h"
 #include "screens/tasks/model/tasks_model.h"
 #include "screens/tasks/tasks_palette.h"
 #include "ui/kit/chips.h"
@@ -262,7 +263,8 @@ QCoro::Task<void> TaskDetailScreen::load(KLoadTicket ticket)
     kjson::Object query;
     query["id"] = m_id;
     query["translation_watch"] = "1";
-    QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::taskView(), query);
+    QCoro::Task<kjson::Object> call =
+        KApi::instance().get(area::tasks::endpoints::kTaskView.url(), query);
     kjson::Object answer = co_await std::move(call);
     if (!ticket)
         co_return;
@@ -278,7 +280,8 @@ QCoro::Task<void> TaskDetailScreen::quietReload()
         kjson::Object query;
         query["id"] = m_id;
         query["translation_watch"] = "1";
-        QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::taskView(), query);
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().get(area::tasks::endpoints::kTaskView.url(), query);
         kjson::Object answer = co_await std::move(call);
         if (!guard || !ticket)
             co_return;
@@ -809,7 +812,7 @@ QCoro::Task<void> TaskDetailScreen::post(kjson::Object fields)
     const bool comment = kjson::str(fields, "action") == u"add_comment";
     try {
         QCoro::Task<kjson::Object> call =
-            KApi::instance().post(KConfig::taskView(), kjson::Value(body));
+            KApi::instance().post(area::tasks::endpoints::kTaskView.url(), kjson::Value(body));
         const kjson::Object answer = co_await std::move(call);
         if (!guard)
             co_return;
@@ -921,7 +924,8 @@ QCoro::Task<void> TaskDetailScreen::edit()
     std::optional<KApiError> refusal;
     bool failed = false;
     try {
-        QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::taskEditorPage(), query);
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().get(area::tasks::endpoints::kTaskEditorPage.url(), query);
         form = co_await std::move(call);
     } catch (const KApiError &error) {
         refusal = error;

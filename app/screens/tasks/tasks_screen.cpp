@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/tasks/model/endpoints.h"
 #include "screens/tasks/tasks_kpi.h"
 #include "screens/tasks/tasks_palette.h"
 #include "screens/tasks/tasks_rows.h"
@@ -146,8 +147,8 @@ QCoro::Task<void> TasksScreen::fetch(KLoadTicket ticket, bool append)
         m_frame.showLoading();
     kjson::Object answer;
     try {
-        QCoro::Task<kjson::Object> call =
-            KApi::instance().get(KConfig::tasksPage(), tasks::tasksQuery(m_filters, asked));
+        QCoro::Task<kjson::Object> call = KApi::instance().get(
+            area::tasks::endpoints::kTasksPage.url(), tasks::tasksQuery(m_filters, asked));
         answer = co_await std::move(call);
     } catch (...) {
         if (ticket) {
@@ -191,8 +192,8 @@ QCoro::Task<void> TasksScreen::fetch(KLoadTicket ticket, bool append)
 
 QCoro::Task<kjson::Array> TasksScreen::fetchPage(int page)
 {
-    QCoro::Task<kjson::Object> call =
-        KApi::instance().get(KConfig::tasksPage(), tasks::tasksQuery(m_filters, page));
+    QCoro::Task<kjson::Object> call = KApi::instance().get(area::tasks::endpoints::kTasksPage.url(),
+                                                           tasks::tasksQuery(m_filters, page));
     const kjson::Object answer = co_await std::move(call);
     kjson::Array out;
     for (const kjson::Object &item : tasks::list(answer, "items"))

@@ -8,6 +8,7 @@
 #include "nav/screen_registry.h"
 #include "screens/tv_hosts/factory_board_screen.h"
 #include "screens/tv_hosts/flow_tv_screen.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/service_workload_screen.h"
 #include "screens/tv_hosts/tv_screens.h"
 
@@ -221,6 +222,11 @@ void addQaEntries(KAreaRegistry &registry)
 
 void area::tv_hosts::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints(
+        {endpoints::kFactoryBoardPage, endpoints::kFactoryV2Page, endpoints::kFactoryV3Page,
+         endpoints::kFlowPage, endpoints::kLiveMapPage, endpoints::kOperationsV2Page,
+         endpoints::kPeopleV2Page, endpoints::kProductionWorkloadPage, endpoints::kSalesDesignPage,
+         endpoints::kServiceWorkloadPage, endpoints::kTvBoardPage, endpoints::kZvrFenloPage});
     tv_hosts_area::addScreens(registry);
     tv_hosts_area::addRoutes(registry);
     tv_hosts_area::addQaEntries(registry);

@@ -8,6 +8,7 @@
 #include "nav/nav.h"
 #include "nav/route_open.h"
 #include "screens/tv_hosts/dashboard_style.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/wall_items.h"
 
 #include <QComboBox>
@@ -147,7 +148,8 @@ struct FactoryBoardScreen::ShownCard {
 };
 
 FactoryBoardScreen::FactoryBoardScreen(QWidget *parent)
-    : KWallDisplay(KConfig::factoryBoardPage(), QStringLiteral("FactoryBoardScreen"), parent),
+    : KWallDisplay(area::tv_hosts::endpoints::kFactoryBoardPage.url(),
+                   QStringLiteral("FactoryBoardScreen"), parent),
       m_view(new QGraphicsView(this)), m_scene(new QGraphicsScene(this)),
       m_stages(new QComboBox(this)), m_search(new QLineEdit(this)), m_touchedAt(now()),
       m_pageAt(m_touchedAt), m_stageAt(m_touchedAt)

@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "screens/tv_hosts/dashboard_style.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/wall_items.h"
 #include "ui/theme/fa_icons.h"
 #include "ui/theme/mix_white.h"
@@ -1183,7 +1184,8 @@ using namespace flow_tv_screen;
 // ---- the display
 
 FlowTvScreen::FlowTvScreen(QString panel, QWidget *parent)
-    : KWallDisplay(KConfig::flowPage(), QStringLiteral("FlowTvScreen"), parent),
+    : KWallDisplay(area::tv_hosts::endpoints::kFlowPage.url(), QStringLiteral("FlowTvScreen"),
+                   parent),
       m_panel(std::move(panel)), m_view(new QGraphicsView(this)), m_scene(new QGraphicsScene(this))
 {
     setAutoFillBackground(true);

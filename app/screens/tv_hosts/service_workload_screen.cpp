@@ -8,6 +8,7 @@
 #include "nav/nav.h"
 #include "nav/route_open.h"
 #include "screens/tv_hosts/dashboard_style.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/wall_items.h"
 #include "screens/tv_hosts/workload_logic.h"
 
@@ -123,7 +124,8 @@ qreal widthOf(const QString &line, const V2TextStyle &s)
 using namespace service_workload_screen;
 
 ServiceWorkloadScreen::ServiceWorkloadScreen(bool production, QWidget *parent)
-    : KWallDisplay(production ? KConfig::productionWorkloadPage() : KConfig::serviceWorkloadPage(),
+    : KWallDisplay(production ? area::tv_hosts::endpoints::kProductionWorkloadPage.url()
+                              : area::tv_hosts::endpoints::kServiceWorkloadPage.url(),
                    QStringLiteral("ServiceWorkloadScreen"), parent),
       m_production(production), m_view(new QGraphicsView(this)), m_scene(new QGraphicsScene(this)),
       m_ordersStepAt(now()), m_rotatedAt(m_ordersStepAt), m_touchedAt(m_ordersStepAt),

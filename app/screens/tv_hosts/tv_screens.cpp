@@ -6,6 +6,7 @@
 #include "kits/tv_overlays/tv_overlays.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "l10n/s.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/tv_board_chrome.h"
 #include "screens/tv_hosts/tv_sources.h"
 #include "ui/kit/links.h"
@@ -197,9 +198,9 @@ DadiTvV2Shell::DadiTvV2Shell(const QString &className, bool isOps, bool isV3, QS
 DadiTvViewInput DadiTvV2Shell::makeInput()
 {
     if (!m_source) {
-        const QString url = m_isV3    ? KConfig::factoryV3Page()
-                            : m_isOps ? KConfig::operationsV2Page()
-                                      : KConfig::factoryV2Page();
+        const QString url = m_isV3    ? area::tv_hosts::endpoints::kFactoryV3Page.url()
+                            : m_isOps ? area::tv_hosts::endpoints::kOperationsV2Page.url()
+                                      : area::tv_hosts::endpoints::kFactoryV2Page.url();
         m_source = own(std::make_unique<DadiV2Source>(url, m_procs));
     }
     DadiTvViewInput input;

@@ -6,6 +6,7 @@
 #include "core/media_cache.h"
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/team_map_pokes.h"
 
 #include <QCoreApplication>
@@ -178,47 +179,50 @@ QCoro::Task<QByteArray> dadiTvFile(QString pageUrl, QList<std::pair<QString, QSt
 
 QCoro::Task<kjson::Object> DadiVaduSource::page(QString lang)
 {
-    return ds::call(KConfig::salesDesignPage(), ds::jq({{"screen_lang", lang}}));
+    return ds::call(area::tv_hosts::endpoints::kSalesDesignPage.url(),
+                    ds::jq({{"screen_lang", lang}}));
 }
 
 QCoro::Task<QString> DadiVaduSource::sig()
 {
-    return ds::sigOf(KConfig::salesDesignPage(), ds::jq({{"sig", QStringLiteral("1")}}));
+    return ds::sigOf(area::tv_hosts::endpoints::kSalesDesignPage.url(),
+                     ds::jq({{"sig", QStringLiteral("1")}}));
 }
 
 QCoro::Task<std::optional<kjson::Object>> DadiVaduSource::detail(qint64 id, QString lang)
 {
-    return ds::maybe(KConfig::salesDesignPage(),
+    return ds::maybe(area::tv_hosts::endpoints::kSalesDesignPage.url(),
                      ds::jq({{"detail", ds::id(id)}, {"screen_lang", lang}}), "detail");
 }
 
 QCoro::Task<std::optional<kjson::Object>> DadiVaduSource::event(qint64 id, QString lang)
 {
-    return ds::maybe(KConfig::salesDesignPage(),
+    return ds::maybe(area::tv_hosts::endpoints::kSalesDesignPage.url(),
                      ds::jq({{"event", ds::id(id)}, {"screen_lang", lang}}), "event");
 }
 
 QCoro::Task<kjson::Object> DadiVaduSource::fileMeta(qint64 detailId, qint64 fileId, QString lang)
 {
-    return ds::fileMeta(KConfig::salesDesignPage(), detailId, fileId, std::move(lang));
+    return ds::fileMeta(area::tv_hosts::endpoints::kSalesDesignPage.url(), detailId, fileId,
+                        std::move(lang));
 }
 
 QCoro::Task<QByteArray> DadiVaduSource::filePage(qint64 detailId, qint64 fileId, int page)
 {
     return dadiTvFile(
-        KConfig::salesDesignPage(),
+        area::tv_hosts::endpoints::kSalesDesignPage.url(),
         {{"detail", ds::id(detailId)}, {"file", ds::id(fileId)}, {"page", QString::number(page)}});
 }
 
 QCoro::Task<QString> DadiVaduSource::fileRaw(qint64 detailId, qint64 fileId)
 {
-    return ds::fileText(KConfig::salesDesignPage(),
+    return ds::fileText(area::tv_hosts::endpoints::kSalesDesignPage.url(),
                         {{"detail", ds::id(detailId)}, {"file", ds::id(fileId)}, {"raw", "1"}});
 }
 
 QCoro::Task<QByteArray> DadiVaduSource::fileModel(qint64 detailId, qint64 fileId)
 {
-    return dadiTvFile(KConfig::salesDesignPage(),
+    return dadiTvFile(area::tv_hosts::endpoints::kSalesDesignPage.url(),
                       {{"detail", ds::id(detailId)}, {"file", ds::id(fileId)}, {"model", "1"}});
 }
 
@@ -335,8 +339,8 @@ void DadiV2Source::syncPokes()
 QCoro::Task<kjson::Object> DadiPeopleSource::page(QString lang)
 {
     m_screenLang = lang;
-    QCoro::Task<kjson::Object> asked =
-        ds::call(KConfig::peopleV2Page(), ds::jq({{"key", m_key}, {"screen_lang", lang}}));
+    QCoro::Task<kjson::Object> asked = ds::call(area::tv_hosts::endpoints::kPeopleV2Page.url(),
+                                                ds::jq({{"key", m_key}, {"screen_lang", lang}}));
     kjson::Object answer = co_await std::move(asked);
     // The board takes only a payload marked ok; this endpoint does not always mark it.
     kjson::Object payload = kjson::object(kjson::at(answer, "payload"));
@@ -350,7 +354,7 @@ QCoro::Task<QString> DadiPeopleSource::sig()
     kjson::Object query = ds::jq({{"key", m_key}, {"sig", QStringLiteral("1")}});
     if (!m_screenLang.isEmpty())
         query["screen_lang"] = kjson::jstr(m_screenLang);
-    return ds::sigOf(KConfig::peopleV2Page(), std::move(query));
+    return ds::sigOf(area::tv_hosts::endpoints::kPeopleV2Page.url(), std::move(query));
 }
 
 QCoro::Task<std::optional<kjson::Object>> DadiPeopleSource::detail(qint64, QString)
@@ -403,7 +407,8 @@ QCoro::Task<kjson::Object> zftPage(std::shared_ptr<DadiZftSource::State> state, 
     std::optional<kjson::Object> kept = std::exchange(state->pending, std::nullopt);
     if (kept && state->pendingLang == lang)
         co_return *kept;
-    QCoro::Task<kjson::Object> asked = call(KConfig::zvrFenloPage(), state->query(lang));
+    QCoro::Task<kjson::Object> asked =
+        call(area::tv_hosts::endpoints::kZvrFenloPage.url(), state->query(lang));
     kjson::Object answer = co_await std::move(asked);
     state->lastSig = kjson::str(kjson::at(answer, "sig"));
     state->screenLang = lang;
@@ -416,7 +421,8 @@ QCoro::Task<QString> zftSig(std::shared_ptr<DadiZftSource::State> state)
     if (!state->lastSig.isEmpty())
         ask["sig"] = kjson::jstr(state->lastSig);
     const QString askedLang = state->screenLang;
-    QCoro::Task<kjson::Object> asked = call(KConfig::zvrFenloPage(), std::move(ask));
+    QCoro::Task<kjson::Object> asked =
+        call(area::tv_hosts::endpoints::kZvrFenloPage.url(), std::move(ask));
     kjson::Object answer = co_await std::move(asked);
     if (!kjson::isTrue(kjson::at(answer, "same"))) {
         state->lastSig = kjson::str(kjson::at(answer, "sig"));
@@ -482,14 +488,14 @@ QCoro::Task<kjson::Object> DadiLiveMapSource::page(QString lang)
     m_screenLang = lang;
     kjson::Object query = ds::jq({{"screen_lang", lang}});
     addQuery(query);
-    return ds::call(KConfig::liveMapPage(), std::move(query));
+    return ds::call(area::tv_hosts::endpoints::kLiveMapPage.url(), std::move(query));
 }
 
 QCoro::Task<QString> DadiLiveMapSource::sig()
 {
     kjson::Object query = ds::jq({{"sig", QStringLiteral("1")}, {"screen_lang", m_screenLang}});
     addQuery(query);
-    return ds::sigOf(KConfig::liveMapPage(), std::move(query));
+    return ds::sigOf(area::tv_hosts::endpoints::kLiveMapPage.url(), std::move(query));
 }
 
 QString DadiLiveMapSource::photoUrl(const QString &key) const
@@ -497,7 +503,8 @@ QString DadiLiveMapSource::photoUrl(const QString &key) const
     QByteArray text = "photo=" + QUrl::toPercentEncoding(key);
     if (!company.isEmpty())
         text += "&company=" + QUrl::toPercentEncoding(company);
-    return KConfig::liveMapPage() + QLatin1Char('?') + QString::fromLatin1(text);
+    return area::tv_hosts::endpoints::kLiveMapPage.url() + QLatin1Char('?') +
+           QString::fromLatin1(text);
 }
 
 QCoro::Task<std::optional<QImage>> DadiLiveMapSource::photo(QString key)
@@ -600,7 +607,7 @@ QCoro::Task<kjson::Object> DadiBoardSource::board(QString key, QString lang, QSt
     kjson::Object query = ds::jq({{"key", key}, {"screen_lang", lang}});
     if (!sig.isEmpty())
         query["sig"] = kjson::jstr(sig);
-    return ds::call(KConfig::tvBoardPage(), std::move(query));
+    return ds::call(area::tv_hosts::endpoints::kTvBoardPage.url(), std::move(query));
 }
 
 QCoro::Task<kjson::Object> DadiAiSource::get(QString screen, QString call, QString lang,

@@ -1,6 +1,7 @@
 #include "screens/management/model/directors_time_page.h"
 
 #include "core/config.h"
+#include "screens/management/model/endpoints.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -9,7 +10,7 @@ namespace area::management {
 
 QString directorsTimeEndpoint()
 {
-    return KConfig::directorsTimePage();
+    return area::management::endpoints::kDirectorsTimePage.url();
 }
 
 QString directorsRangeOf(const QString &requested)

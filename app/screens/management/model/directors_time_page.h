@@ -15,7 +15,7 @@
 /// through the management readers. Value types; any thread.
 namespace area::management {
 
-/// The directors' time page's address (`KConfig::directorsTimePage`).
+/// The directors' time page's address (`endpoints::kDirectorsTimePage`).
 [[nodiscard]] QString directorsTimeEndpoint();
 
 /// The arguments of the directors' time: the period asked for ("month", "prev", "30d"; any

@@ -15,4 +15,14 @@ inline constexpr KConfig::Endpoint kPaymentsPage{"paymentsPage",
 inline constexpr KConfig::Endpoint kRegistrationsPage{
     "registrationsPage", "/api/mobile/brisel/v1/registrations_page.php", false};
 
+inline constexpr KConfig::Endpoint kDirectorsTimePage{
+    "directorsTimePage", "/api/mobile/brisel/v1/directors_time_page.php", false};
+inline constexpr KConfig::Endpoint kEventsPage{"eventsPage",
+                                               "/api/mobile/brisel/v1/events_page.php", false};
+inline constexpr KConfig::Endpoint kPmPage{"pmPage", "/api/mobile/brisel/v1/pm_page.php", false};
+inline constexpr KConfig::Endpoint kReportsPanelPage{
+    "reportsPanelPage", "/api/mobile/brisel/v1/reports_panel_page.php", false};
+inline constexpr KConfig::Endpoint kSiteReportPage{
+    "siteReportPage", "/api/mobile/brisel/v1/site_report_page.php", false};
+
 } // namespace area::management::endpoints

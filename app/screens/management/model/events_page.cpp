@@ -1,6 +1,7 @@
 #include "screens/management/model/events_page.h"
 
 #include "core/config.h"
+#include "screens/management/model/endpoints.h"
 
 namespace area::management {
 
@@ -37,7 +38,7 @@ using namespace events_model;
 
 QString eventsEndpoint()
 {
-    return KConfig::eventsPage();
+    return area::management::endpoints::kEventsPage.url();
 }
 
 EventStatus EventStatus::fromJson(const kjson::Object &status)

@@ -18,7 +18,7 @@
 /// empty. Value types; any thread.
 namespace area::management {
 
-/// The events page's address (`KConfig::eventsPage`).
+/// The events page's address (`endpoints::kEventsPage`).
 [[nodiscard]] QString eventsEndpoint();
 
 /// The arguments of the events list: an event whose detail opens once the first page shows

@@ -1,6 +1,7 @@
 #include "screens/management/model/pm_page.h"
 
 #include "core/config.h"
+#include "screens/management/model/endpoints.h"
 
 #include <QStringList>
 
@@ -8,7 +9,7 @@ namespace area::management {
 
 QString pmEndpoint()
 {
-    return KConfig::pmPage();
+    return area::management::endpoints::kPmPage.url();
 }
 
 kjson::Object PmQuery::toJson() const

@@ -15,7 +15,7 @@
 /// every value goes through the management readers. Value types; any thread.
 namespace area::management {
 
-/// The project-management page's address (`KConfig::pmPage`).
+/// The project-management page's address (`endpoints::kPmPage`).
 [[nodiscard]] QString pmEndpoint();
 
 /// The arguments of the projects screen: the view it starts on ("board", anything else the

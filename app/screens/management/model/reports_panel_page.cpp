@@ -1,6 +1,7 @@
 #include "screens/management/model/reports_panel_page.h"
 
 #include "core/config.h"
+#include "screens/management/model/endpoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ ReportsTone toneOf(const QString &tone)
 
 QString reportsPanelEndpoint()
 {
-    return KConfig::reportsPanelPage();
+    return area::management::endpoints::kReportsPanelPage.url();
 }
 
 kjson::Object ReportsPanelQuery::toJson() const

@@ -14,7 +14,7 @@
 /// management readers. Value types; any thread.
 namespace area::management {
 
-/// The reports panel page's address (`KConfig::reportsPanelPage`).
+/// The reports panel page's address (`endpoints::kReportsPanelPage`).
 [[nodiscard]] QString reportsPanelEndpoint();
 
 /// What the panel asks for: the year (0: none) and the month key ("": none). Without either

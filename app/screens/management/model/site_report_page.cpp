@@ -1,6 +1,7 @@
 #include "screens/management/model/site_report_page.h"
 
 #include "core/config.h"
+#include "screens/management/model/endpoints.h"
 
 #include <QDate>
 #include <QStringList>
@@ -25,7 +26,7 @@ QList<SiteReportCount> counts(const kjson::Object &answer, std::string_view key)
 
 QString siteReportEndpoint()
 {
-    return KConfig::siteReportPage();
+    return area::management::endpoints::kSiteReportPage.url();
 }
 
 bool siteDayShaped(const QString &text)

@@ -16,7 +16,7 @@
 /// through the management readers. Value types; any thread.
 namespace area::management {
 
-/// The site report page's address (`KConfig::siteReportPage`).
+/// The site report page's address (`endpoints::kSiteReportPage`).
 [[nodiscard]] QString siteReportEndpoint();
 
 /// The arguments of the site report: the day to show ("YYYY-MM-DD"; any other text lets the

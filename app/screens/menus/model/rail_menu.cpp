@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/snapshot.h"
 #include "core/workspace.h"
+#include "screens/menus/model/endpoints.h"
 #include "screens/menus/model/menu_load.h"
 #include "screens/menus/model/web_menu.h"
 
@@ -133,7 +134,7 @@ QCoro::Task<void> KRailMenu::runLoad(std::shared_ptr<KLoadJoin> load)
     const int generation = m_generation;
     KMenuLoadSteps steps;
     steps.snapshot = QStringLiteral("rail_menu:") + m_contextKey;
-    steps.endpoint = KConfig::railMenu();
+    steps.endpoint = area::menus::endpoints::kRailMenu.url();
     steps.current = [guard, generation] { return guard && guard->m_generation == generation; };
     steps.loaded = [this] { return m_loaded; };
     steps.take = [this](const kjson::Object &answer) { take(answer); };

@@ -13,6 +13,7 @@
 #include "nav/hub.h"
 #include "nav/route_open.h"
 #include "nav/web_native_route.h"
+#include "screens/menus/model/endpoints.h"
 #include "screens/menus/model/menu_load.h"
 
 #include <QCryptographicHash>
@@ -402,7 +403,7 @@ QCoro::Task<void> KWebMenu::runLoad(std::shared_ptr<KLoadJoin> load)
     loadPrefs();
     KMenuLoadSteps steps;
     steps.snapshot = QStringLiteral("web_menu:") + m_contextKey + u':' + m_contextLang;
-    steps.endpoint = KConfig::webMenu();
+    steps.endpoint = area::menus::endpoints::kWebMenu.url();
     steps.current = [guard, generation] { return guard && guard->m_generation == generation; };
     steps.loaded = [this] { return m_loaded; };
     steps.take = [this](const kjson::Object &answer) { takeAnswer(answer); };

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "screens/reports/model/endpoints.h"
 
 #include <QRegularExpression>
 
@@ -85,7 +86,7 @@ QCoro::Task<ReportActionResult> reportAction(qint64 id, QString action, kjson::O
 
     std::optional<KApiError> failure;
     try {
-        const QString url = KConfig::reportViewPage();
+        const QString url = area::reports::endpoints::kReportViewPage.url();
         const kjson::Object answer = co_await KApi::instance().post(url, kjson::Value(body));
         co_return reportActionFromJson(answer, 200);
     } catch (const KApiError &e) {
