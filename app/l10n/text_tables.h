@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-/// The interface texts of every language, merged from the data files in app/l10n/data.
-///
-/// Each area of the program ships its own data file there (any "*.json" in that folder is
-/// compiled in), so an area adds its keys without touching another area's file. A file holds:
+/// The interface texts of every language, merged from the shared catalogue (app/l10n/data: the
+/// `common_*` texts and the extra languages' phrases) and every folder's own table
+/// (<folder>/texts.json, a kit's l10n_texts.json), so an area adds its keys in its own folder
+/// without touching another area's file. A file holds:
 ///   "tables":  numbered hand tables, each a map of language code to (key to text), and
 ///              optionally "fallback": the language an area's keys show in when neither the
 ///              language asked nor Portuguese has them (before the key itself shows);
