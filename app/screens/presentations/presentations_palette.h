@@ -80,7 +80,7 @@ inline constexpr QColor kLogoIcon = QColor(0x0E, 0x4D, 0x5C);
 inline constexpr QColor kLogoInk = QColor(0x10, 0x1C, 0x26);
 inline constexpr QColor kLogoShadow = QColor(0, 0, 0, 0x38);
 inline constexpr QColor kDeviceStand = QColor(0x2A, 0x36, 0x42);
-inline constexpr QColor kDeviceShadow = QColor(0, 0, 0, 0x8C);
+inline constexpr QColor kDeviceShadow = QColor(0, 0, 0, 0x50);
 inline constexpr QColor kPreviewPill = QColor(0x05, 0x0B, 0x11, 0xCC);
 inline constexpr QColor kCaptionShade = QColor(0x02, 0x04, 0x06, 0xE6);
 } // namespace prespal
