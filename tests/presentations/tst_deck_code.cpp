@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "manual_clock.h"
+#include "screens/presentations/presentations_palette.h"
 #include "screens/presentations/slide_clock.h"
 #include "screens/presentations/slide_code.h"
 #include "screens/presentations/slide_flow.h"
@@ -9,8 +10,10 @@
 #include "screens/presentations/slide_products.h"
 #include "screens/presentations/slide_rules.h"
 #include "screens/presentations/slide_views.h"
+#include "ui/theme/motion.h"
 
 #include <QPainter>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -58,6 +61,15 @@ struct Stage {
     KManualClock manual;
     DxSlideClock clock{40ms};
     DxSlideHost host;
+};
+
+/// Animations on at their own pace while it lives.
+struct Motion {
+    Motion() { KMotion::setFactor(1); }
+    ~Motion() { KMotion::setFactor(before); }
+    Motion(const Motion &) = delete;
+    Motion &operator=(const Motion &) = delete;
+    double before = KMotion::factor();
 };
 
 } // namespace
@@ -558,9 +570,10 @@ private Q_SLOTS:
         QCOMPARE(showcase.featured(), 8);
         stage.clock.setValue(0.5);
         QCOMPARE(showcase.featured(), 10);
-        // In the background the preview goes (and its decoder with it); in front it is back.
-        const auto preview = [&] { return showcase.device()->findChild<DxVideoView *>(); };
-        QVERIFY(!preview()); // these products have no preview
+        // These products have no preview: the poster alone, no player.
+        QVERIFY(showcase.preview());
+        QCOMPARE(showcase.preview()->objectName(), "dx-preview-p10");
+        QVERIFY(!showcase.preview()->hasPlayer());
         // Narrow: three a page; too low for the device: the cards alone.
         showcase.resize(300, 600);
         kDrainEvents();
@@ -568,7 +581,7 @@ private Q_SLOTS:
         showcase.resize(1000, 190);
         kDrainEvents();
         QVERIFY(!showcase.device());
-        QCOMPARE(showcase.cards()[0]->height(), 132);
+        QCOMPARE(showcase.cards()[0]->cardSize().height(), 132.0);
         // One product: one card in the middle, no pages.
         DxShowcase one(&stage.host, twenty.mid(0, 1), 3);
         one.resize(1000, 600);
@@ -585,24 +598,155 @@ private Q_SLOTS:
         QVERIFY(!none.device());
     }
 
-    void showcasePreviewLeavesInTheBackground()
+    void showcaseFollowsWithoutRebuilding()
     {
         Stage stage;
-        // A local copy that is not there: the view is made, and fails on its poster.
-        stage.host.resolver = [](const QString &) {
-            return std::optional<QString>(QStringLiteral("/nonexistent/brisel/a.avi"));
-        };
-        const QList<kjson::Object> products{
-            json(R"({"slug":"a","name":"A","preview":"/assets/a.avi"})")};
-        DxShowcase showcase(&stage.host, products, 14);
+        const Motion motion;
+        QList<kjson::Object> four;
+        for (int i = 0; i < 4; ++i) {
+            four.append(
+                json(QStringLiteral(R"({"slug":"p%1","name":"P%1","preview":"/assets/p%1.avi"})")
+                         .arg(i)
+                         .toUtf8()));
+        }
+        DxShowcase showcase(&stage.host, four, 14);
         showcase.resize(1000, 600);
         showcase.show();
         kDrainEvents();
-        QVERIFY(showcase.device()->findChild<DxVideoView *>());
-        stage.host.setForeground(false);
-        QVERIFY(!showcase.device()->findChild<DxVideoView *>());
-        stage.host.setForeground(true);
-        QVERIFY(showcase.device()->findChild<DxVideoView *>());
+        const QList<DxLogoCard *> cards = showcase.cards();
+        QCOMPARE(cards.size(), 4);
+        // The first look is the resting one: no easing on the way in.
+        QCOMPARE(cards[0]->lift(), 1.0);
+        QCOMPARE(cards[1]->lift(), 0.0);
+        QCOMPARE(showcase.preview()->objectName(), "dx-preview-p0");
+        // The clock features the next product: the same cards ease over 320 ms, a new preview.
+        stage.clock.setValue(0.25);
+        QCOMPARE(showcase.cards(), cards);
+        QCOMPARE(showcase.preview()->objectName(), "dx-preview-p1");
+        QVERIFY(cards[1]->isChecked() && !cards[0]->isChecked());
+        QCOMPARE(cards[1]->lift(), 0.0);
+        stage.manual.advance(160ms);
+        kDrainEvents();
+        QVERIFY(cards[1]->lift() > 0.4 && cards[1]->lift() < 0.6);
+        QVERIFY(cards[0]->lift() > 0.4 && cards[0]->lift() < 0.6);
+        stage.manual.advance(160ms);
+        kDrainEvents();
+        QCOMPARE(cards[1]->lift(), 1.0);
+        QCOMPARE(cards[0]->lift(), 0.0);
+        // A tap on the featured card keeps it featured (it does not toggle itself off).
+        cards[1]->click();
+        QVERIFY(cards[1]->isChecked());
+        QCOMPARE(showcase.featured(), 1);
+        // A press beside the card, in the room its lift and glow take, is no tap.
+        QTest::mouseClick(cards[2], Qt::LeftButton, {}, QPoint(1, 1));
+        QCOMPARE(showcase.featured(), 1);
+    }
+
+    void galleryEases()
+    {
+        Stage stage;
+        const Motion motion;
+        const auto frame = [](QWidget *child) { return child; };
+        DxGallery gallery(&stage.host, {"/a.png", "/b.png"}, 13, frame);
+        gallery.resize(800, 500);
+        gallery.show();
+        kDrainEvents();
+        DxGalleryThumb *first = gallery.thumbs()[0];
+        DxGalleryThumb *second = gallery.thumbs()[1];
+        QCOMPARE(first->stroke(), 2.0);
+        QCOMPARE(second->stroke(), 1.0);
+        const auto pictures = [&] {
+            QStringList names;
+            for (DxImageView *view : gallery.findChildren<DxImageView *>()) {
+                if (view->objectName().startsWith("dx-gallery-image-"))
+                    names.append(view->objectName());
+            }
+            names.sort();
+            return names;
+        };
+        QCOMPARE(pictures(), QStringList{"dx-gallery-image-0"});
+        stage.clock.setValue(0.5);
+        // The outlines ease over 300 ms; the new picture fades in over the old for 700 ms.
+        QCOMPARE(pictures(), (QStringList{"dx-gallery-image-0", "dx-gallery-image-1"}));
+        stage.manual.advance(144ms);
+        kDrainEvents();
+        QVERIFY(second->stroke() > 1.4 && second->stroke() < 1.6);
+        QVERIFY(first->stroke() > 1.4 && first->stroke() < 1.6);
+        stage.manual.advance(160ms);
+        kDrainEvents();
+        QCOMPARE(second->stroke(), 2.0);
+        QCOMPARE(second->outline(), stage.host.palette.accent2);
+        QCOMPARE(first->stroke(), 1.0);
+        QCOMPARE(pictures(), (QStringList{"dx-gallery-image-0", "dx-gallery-image-1"}));
+        stage.manual.advance(400ms);
+        kDrainEvents();
+        QCOMPARE(pictures(), QStringList{"dx-gallery-image-1"});
+        // A tap on the thumbnail on show keeps its outline steady.
+        second->click();
+        QVERIFY(second->isChecked());
+        QCOMPARE(second->stroke(), 2.0);
+    }
+
+    void stepBadgesEase()
+    {
+        Stage stage;
+        const Motion motion;
+        const QList<kjson::Object> two{json(R"({"title":"a"})"), json(R"({"title":"b"})")};
+        DxSteps steps(&stage.host, two, 2);
+        steps.resize(1000, 300);
+        steps.show();
+        kDrainEvents();
+        DxStepCard *second = steps.cards()[1];
+        const QColor accent = stage.host.palette.accent;
+        QCOMPARE(second->badge().alpha(), 0);
+        QCOMPARE(second->number().rgb(), accent.rgb());
+        QCOMPARE(second->ring(), accent);
+        // Step 2 is reached at 1 / 2.3 of the slide: its badge fills over 450 ms.
+        stage.clock.setValue(0.5);
+        QCOMPARE(steps.active(), 1);
+        QVERIFY(second->easing());
+        stage.manual.advance(224ms);
+        kDrainEvents();
+        QVERIFY(second->badge().alphaF() > 0.4 && second->badge().alphaF() < 0.6);
+        stage.manual.advance(240ms);
+        kDrainEvents();
+        QVERIFY(!second->easing());
+        QCOMPARE(second->badge(), accent);
+        QCOMPARE(second->number(), QColor(prespal::kOnAccent));
+        QCOMPARE(second->ring(), accent);
+    }
+
+    void productSlideArrangements()
+    {
+        Stage stage;
+        const kjson::Object slide = json(R"({"type":"product","title":"Registry",)"
+                                         R"("product":{"name":"Estoque QR","poster":"/p.png",)"
+                                         R"("solves":"s","for_whom":"w","features":["a","b"]}})");
+        DxSlideView view(&stage.host, slide, 0, QSize(1440, 900));
+        view.show();
+        kDrainEvents();
+        auto *layout = view.findChild<QWidget *>("dx-product");
+        QVERIFY(layout);
+        auto *media = view.findChild<QWidget *>("dx-bezel");
+        auto *list = view.findChild<QScrollArea *>("dx-product-list");
+        QVERIFY(media && list);
+        // Tall and wide: the media at 1.6 : 1 beside the cards, no single list.
+        QVERIFY(layout->height() >= 360 && layout->width() > 640);
+        QVERIFY(list->isHidden());
+        QVERIFY(std::abs(double(media->width()) / media->height() - 1.6) < 0.02);
+        QVERIFY(media->geometry().right() <
+                view.findChild<QScrollArea *>("dx-product-scroll")->geometry().left());
+        // Lower than 360: one scrolling list of the header, the media 180 high and the cards.
+        layout->resize(1000, 300);
+        QVERIFY(!list->isHidden());
+        QCOMPARE(media->height(), 180);
+        QVERIFY(list->widget()->isAncestorOf(media));
+        QVERIFY(list->widget()->isAncestorOf(view.findChild<QWidget *>("dx-product-solves")));
+        // And back.
+        layout->resize(1000, 600);
+        QVERIFY(list->isHidden());
+        QVERIFY(!list->widget()->isAncestorOf(media));
+        QVERIFY(std::abs(double(media->width()) / media->height() - 1.6) < 0.02);
     }
 
     void galleryFollowsTheClock()

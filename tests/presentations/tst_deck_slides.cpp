@@ -531,6 +531,78 @@ private Q_SLOTS:
         QVERIFY(!kiosk.bar());
     }
 
+    void previews()
+    {
+        Env env;
+        // Answers held: the players stay initialising.
+        QList<std::shared_ptr<KLocalHttpExchange>> held;
+        env.server.onRaw("GET", "/assets/p.mp4", [&](auto exchange) { held.append(exchange); });
+        DxSlideHost host;
+        auto *poster = new QWidget;
+        DxPreviewVideo preview(&host, kHost + "/assets/p.mp4", poster);
+        preview.resize(160, 100);
+        preview.show();
+        kDrainEvents();
+        QVERIFY(preview.hasPlayer());
+        QVERIFY(preview.player()->audioOutput() == nullptr); // mute
+        QCOMPARE(host.slot().owner(), &preview);
+        QVERIFY(preview.showsPoster() && poster->isVisible()); // until a frame comes
+        // In the background the decoder goes; back in front the preview starts again.
+        host.setForeground(false);
+        QVERIFY(!preview.hasPlayer());
+        QCOMPARE(host.slot().owner(), nullptr);
+        kDrainEvents();
+        QVERIFY(!preview.hasPlayer());
+        host.setForeground(true);
+        kDrainEvents();
+        QVERIFY(preview.hasPlayer());
+        // Another video takes the decoder: the poster, until the program is in front again.
+        auto other = std::make_unique<DxVideoView>(&host, kHost + "/assets/p.mp4", new QWidget,
+                                                   QString(), "Open video", [] {});
+        other->resize(160, 90);
+        other->show();
+        kDrainEvents();
+        QVERIFY(!preview.hasPlayer());
+        QVERIFY(poster->isVisible());
+        other.reset();
+        kDrainEvents();
+        QVERIFY(!preview.hasPlayer());
+        host.setForeground(false);
+        host.setForeground(true);
+        kDrainEvents();
+        QVERIFY(preview.hasPlayer());
+        // A preview that fails keeps its poster, whatever comes after.
+        Q_EMIT preview.player()->errorOccurred(QMediaPlayer::ResourceError, "broken");
+        QVERIFY(preview.failed());
+        QVERIFY(!preview.hasPlayer());
+        QCOMPARE(host.slot().owner(), nullptr);
+        QVERIFY(preview.showsPoster() && poster->isVisible());
+        host.setForeground(false);
+        host.setForeground(true);
+        preview.hide();
+        preview.show();
+        kDrainEvents();
+        QVERIFY(!preview.hasPlayer());
+        QVERIFY(poster->isVisible());
+        QCOMPARE(host.slot().owner(), nullptr);
+        // No preview at all (none, or refused): the poster, no player, no failure.
+        DxPreviewVideo none(&host, QString(), new QWidget);
+        none.resize(160, 100);
+        none.show();
+        kDrainEvents();
+        QVERIFY(!none.hasPlayer() && !none.failed() && none.showsPoster());
+        // The background before the first show: nothing starts until it is in front.
+        host.setForeground(false);
+        DxPreviewVideo late(&host, kHost + "/assets/p.mp4", new QWidget);
+        late.resize(160, 100);
+        late.show();
+        kDrainEvents();
+        QVERIFY(!late.hasPlayer());
+        host.setForeground(true);
+        kDrainEvents();
+        QVERIFY(late.hasPlayer());
+    }
+
     void videoSlideTexts()
     {
         Env env;

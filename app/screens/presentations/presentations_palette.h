@@ -71,4 +71,16 @@ inline constexpr QColor kLayerTitle = QColor(0xFF, 0xFF, 0xFF);
 // The flow slide's step cards on the dark stage.
 inline constexpr QColor kStepCurrent = QColor(0x10, 0x26, 0x33, 0xE6);
 inline constexpr QColor kStepOther = QColor(0x0B, 0x18, 0x22, 0xB3);
+// The showcase: the logo cards' glass (near-white to a pale blue-grey), their outline, icon,
+// name and shadow; the device frame's stand, preview badge and caption shade.
+inline constexpr QColor kLogoTop = QColor(0xFB, 0xFD, 0xFE);
+inline constexpr QColor kLogoBottom = QColor(0xD5, 0xE0, 0xE8);
+inline constexpr QColor kLogoEdge = QColor(0xFF, 0xFF, 0xFF, 0x59);
+inline constexpr QColor kLogoIcon = QColor(0x0E, 0x4D, 0x5C);
+inline constexpr QColor kLogoInk = QColor(0x10, 0x1C, 0x26);
+inline constexpr QColor kLogoShadow = QColor(0, 0, 0, 0x38);
+inline constexpr QColor kDeviceStand = QColor(0x2A, 0x36, 0x42);
+inline constexpr QColor kDeviceShadow = QColor(0, 0, 0, 0x50);
+inline constexpr QColor kPreviewPill = QColor(0x05, 0x0B, 0x11, 0xCC);
+inline constexpr QColor kCaptionShade = QColor(0x02, 0x04, 0x06, 0xE6);
 } // namespace prespal

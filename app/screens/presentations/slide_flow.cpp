@@ -3,9 +3,9 @@
 #include "screens/presentations/presentations_palette.h"
 #include "screens/presentations/slide_clock.h"
 #include "screens/presentations/slide_rules.h"
+#include "screens/presentations/slide_tween.h"
 #include "screens/presentations/slide_views.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/motion.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -13,7 +13,6 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -111,6 +110,18 @@ QColor DxStepCard::badge() const
 {
     return shown().badge;
 }
+QColor DxStepCard::number() const
+{
+    return shown().number;
+}
+bool DxStepCard::easing() const
+{
+    return m_tween && m_tween->running();
+}
+QColor DxStepCard::ring() const
+{
+    return m_host ? m_host->palette.accent : QColor();
+}
 
 void DxStepCard::setLook(bool done, bool current)
 {
@@ -120,27 +131,18 @@ void DxStepCard::setLook(bool done, bool current)
     m_done = done;
     m_current = current;
     m_to = lookFor(done, current);
-    const int ms = KMotion::ms(450);
-    if (ms <= 0) {
-        m_progress = 1;
-        update();
-        return;
+    if (!m_tween) {
+        m_tween = new DxTween(
+            450,
+            [this](double t) {
+                m_progress = t;
+                update();
+                if (m_badge)
+                    m_badge->update();
+            },
+            this);
     }
-    if (!m_animation) {
-        m_animation = new QVariantAnimation(this);
-        m_animation->setStartValue(0.0);
-        m_animation->setEndValue(1.0);
-        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            m_progress = v.toDouble();
-            update();
-            if (m_badge)
-                m_badge->update();
-        });
-    }
-    m_animation->stop();
-    m_animation->setDuration(ms);
-    m_progress = 0;
-    m_animation->start();
+    m_tween->start();
 }
 
 void DxStepCard::paintEvent(QPaintEvent *)
@@ -159,20 +161,16 @@ void Badge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor badge = m_card->badge();
-    const QColor number = m_card->done() ? prespal::kOnAccent : m_card->border();
-    painter.setBrush(badge);
-    QColor ring = m_card->border();
-    ring.setAlphaF(1);
-    painter.setPen(QPen(m_card->done() ? badge : ring, 1));
+    // Filled with accent once reached, hollow before; the ring is always accent, 1 wide; both
+    // ease with the card.
+    painter.setBrush(m_card->badge());
+    painter.setPen(QPen(m_card->ring(), 1));
     painter.drawEllipse(QRectF(0.5, 0.5, 37, 37));
     QFont f = font();
     f.setPixelSize(16);
     f.setWeight(QFont::Black);
     painter.setFont(f);
-    QColor ink = number;
-    ink.setAlphaF(1);
-    painter.setPen(ink);
+    painter.setPen(m_card->number());
     painter.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
 }
 
@@ -251,6 +249,7 @@ void DxSteps::build()
         row->setContentsMargins(16, 16, 16, 16);
         row->setSpacing(12);
         auto *badge = new Badge(card, i + 1, card);
+        card->setBadge(badge);
         row->addWidget(badge, 0, Qt::AlignTop);
         auto *column = new QVBoxLayout;
         column->setSpacing(4);

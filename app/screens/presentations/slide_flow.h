@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class DxSlideHost;
-class QVariantAnimation;
+class DxTween;
 
 // The flow slide: numbered steps lit one after another by the slide clock. UI thread.
 
@@ -24,6 +24,12 @@ public:
     [[nodiscard]] QColor fill() const;
     [[nodiscard]] QColor border() const;
     [[nodiscard]] QColor badge() const;
+    /// The badge's number and ring.
+    [[nodiscard]] QColor number() const;
+    [[nodiscard]] QColor ring() const;
+    /// The badge repaints as the look eases.
+    void setBadge(QWidget *badge) { m_badge = badge; }
+    [[nodiscard]] bool easing() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -43,7 +49,7 @@ private:
     Look m_from;
     Look m_to;
     double m_progress = 1;
-    QVariantAnimation *m_animation = nullptr;
+    DxTween *m_tween = nullptr;
     QWidget *m_badge = nullptr;
 };
 

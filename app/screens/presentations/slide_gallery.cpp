@@ -2,22 +2,23 @@
 
 #include "screens/presentations/slide_clock.h"
 #include "screens/presentations/slide_rules.h"
+#include "screens/presentations/slide_tween.h"
 #include "screens/presentations/slide_views.h"
 #include "ui/theme/motion.h"
 
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QStackedLayout>
 
-DxGalleryThumb::DxGalleryThumb(DxSlideHost *host, const QString &address, int index,
+DxGalleryThumb::DxGalleryThumb(DxSlideHost *host, const QString &address, int index, bool shown,
                                QWidget *parent)
-    : QAbstractButton(parent), m_host(host)
+    : QAbstractButton(parent), m_host(host), m_on(shown ? 1 : 0)
 {
     setObjectName(QStringLiteral("dx-gallery-thumb-%1").arg(index));
     setCheckable(true);
+    setChecked(shown);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(84, 58);
     auto *picture = new DxImageView(host, address, DxImageView::Fit::Cover, 220, this);
@@ -26,29 +27,51 @@ DxGalleryThumb::DxGalleryThumb(DxSlideHost *host, const QString &address, int in
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(picture);
-    connect(this, &QAbstractButton::toggled, this, qOverload<>(&QWidget::update));
+    m_tween = new DxTween(
+        300,
+        [this](double t) {
+            const double to = isChecked() ? 1 : 0;
+            m_on = m_onFrom + (to - m_onFrom) * t;
+            update();
+        },
+        this);
+    connect(this, &QAbstractButton::toggled, this, [this] {
+        m_onFrom = m_on;
+        m_tween->start();
+    });
 }
 
 QColor DxGalleryThumb::outline() const
 {
     if (!m_host)
         return {};
-    if (isChecked())
-        return m_host->palette.accent2;
     QColor faint = m_host->palette.accent;
     faint.setAlphaF(0.3f);
-    return faint;
+    const QColor on = m_host->palette.accent2;
+    if (m_on >= 1)
+        return on;
+    if (m_on <= 0)
+        return faint;
+    return QColor::fromRgbF(float(faint.redF() + (on.redF() - faint.redF()) * m_on),
+                            float(faint.greenF() + (on.greenF() - faint.greenF()) * m_on),
+                            float(faint.blueF() + (on.blueF() - faint.blueF()) * m_on),
+                            float(faint.alphaF() + (on.alphaF() - faint.alphaF()) * m_on));
+}
+
+double DxGalleryThumb::stroke() const
+{
+    return 1 + m_on;
 }
 
 void DxGalleryThumb::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double stroke = isChecked() ? 2 : 1;
-    painter.setPen(QPen(outline(), stroke));
+    const double width = stroke();
+    painter.setPen(QPen(outline(), width));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(
-        QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2), 8, 8);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2),
+                            8, 8);
 }
 
 DxGallery::DxGallery(DxSlideHost *host, QStringList images, int index,
@@ -74,7 +97,7 @@ DxGallery::DxGallery(DxSlideHost *host, QStringList images, int index,
         line->setSpacing(0);
         line->addStretch(1);
         for (int i = 0; i < m_images.size(); ++i) {
-            auto *thumb = new DxGalleryThumb(host, m_images[i], i);
+            auto *thumb = new DxGalleryThumb(host, m_images[i], i, i == showing());
             connect(thumb, &QAbstractButton::clicked, this, [this, i] { pick(i); });
             line->addSpacing(5);
             line->addWidget(thumb);
@@ -144,8 +167,7 @@ void DxGallery::showPicture()
     stack->addWidget(m_picture);
     m_picture->show();
     m_picture->raise();
-    const int ms = old ? KMotion::ms(700) : 0;
-    if (ms <= 0) {
+    if (!old || !KMotion::enabled()) {
         delete old;
         return;
     }
@@ -153,16 +175,19 @@ void DxGallery::showPicture()
     auto *fade = new QGraphicsOpacityEffect(m_picture);
     fade->setOpacity(0);
     m_picture->setGraphicsEffect(fade);
-    auto *animation = new QPropertyAnimation(fade, "opacity", m_picture);
-    animation->setDuration(ms);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
     QPointer<DxImageView> previous(old);
     QPointer<DxImageView> shown(m_picture);
-    connect(animation, &QPropertyAnimation::finished, this, [previous, shown] {
-        delete previous.data();
-        if (shown)
-            shown->setGraphicsEffect(nullptr);
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    auto *tween = new DxTween(
+        700,
+        [previous, shown, fade](double t) {
+            if (t < 1) {
+                fade->setOpacity(t);
+                return;
+            }
+            delete previous.data();
+            if (shown)
+                shown->setGraphicsEffect(nullptr);
+        },
+        m_picture);
+    tween->start();
 }

@@ -9,24 +9,33 @@
 #include <optional>
 
 class DxImageView;
+class DxTween;
 class DxSlideHost;
 
 // The gallery slide: one large picture at a time, changed by the slide clock, over a strip of
 // thumbnails that pick a picture by hand. UI thread.
 
-/// One thumbnail of the strip, outlined in accent2 while its picture is on show. Named
-/// "dx-gallery-thumb-<i>".
+/// One thumbnail of the strip, outlined in accent2 (2 wide) while its picture is on show, in
+/// accent at 30 % (1 wide) otherwise; a change eases over 300 ms. Named "dx-gallery-thumb-<i>".
 class DxGalleryThumb final : public QAbstractButton {
     Q_OBJECT
 public:
-    DxGalleryThumb(DxSlideHost *host, const QString &address, int index, QWidget *parent = nullptr);
+    DxGalleryThumb(DxSlideHost *host, const QString &address, int index, bool shown,
+                   QWidget *parent = nullptr);
+    /// The outline as painted now, and its width.
     [[nodiscard]] QColor outline() const;
+    [[nodiscard]] double stroke() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    /// The gallery decides what is checked: a click only asks.
+    void nextCheckState() override {}
 
 private:
     QPointer<DxSlideHost> m_host;
+    double m_on = 0;
+    double m_onFrom = 0;
+    DxTween *m_tween = nullptr;
 };
 
 /// The pictures of the gallery slide `index`; `frame` puts the large picture in its bezel.

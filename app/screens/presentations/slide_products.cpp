@@ -4,6 +4,7 @@
 #include "screens/presentations/presentations_palette.h"
 #include "screens/presentations/slide_clock.h"
 #include "screens/presentations/slide_rules.h"
+#include "screens/presentations/slide_tween.h"
 #include "screens/presentations/slide_views.h"
 #include "ui/theme/icons.h"
 
@@ -29,28 +30,130 @@ QFont sized(const QFont &base, double size, QFont::Weight weight)
     return f;
 }
 
-/// Media beside the cards on a space wider than 640, else above them, half and half.
-class DxProductBody final : public QWidget {
+/// The product slide's parts by the space given. At least 360 high: the header, then the media
+/// beside the column of cards (6 : 4, 14 apart, the media centred at 1.6 : 1) on a space wider
+/// than 640, else above it (half and half, 12 apart). Lower: one scrolling list of the header,
+/// the media 180 high and the cards.
+class DxProductLayout final : public QWidget {
 public:
-    DxProductBody(QWidget *media, QWidget *cards)
+    DxProductLayout(QWidget *header, QWidget *media, QWidget *info, QBoxLayout *infoColumn)
+        : m_header(header), m_media(media), m_info(info), m_infoColumn(infoColumn)
     {
-        auto *line = new QBoxLayout(QBoxLayout::LeftToRight, this);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(14);
-        line->addWidget(media, 6);
-        line->addWidget(cards, 4);
+        setObjectName(QStringLiteral("dx-product"));
+        m_header->setParent(this);
+        m_media->setParent(this);
+        m_scroll = scroller(QStringLiteral("dx-product-scroll"));
+        m_list = scroller(QStringLiteral("dx-product-list"));
+        auto *body = new QWidget;
+        body->setObjectName(QStringLiteral("dx-product-list-body"));
+        clear(body);
+        m_lines = new QVBoxLayout(body);
+        m_lines->setContentsMargins(0, 0, 0, 0);
+        m_lines->setSpacing(0);
+        m_list->setWidget(body);
+        m_list->hide();
+        clear(m_info);
+        m_scroll->setWidget(m_info);
     }
+    [[nodiscard]] bool low() const { return m_low; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
+    void resizeEvent(QResizeEvent *) override
     {
-        auto *line = static_cast<QBoxLayout *>(layout());
-        const bool wide = event->size().width() > 640;
-        line->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-        line->setSpacing(wide ? 14 : 12);
-        line->setStretch(0, wide ? 6 : 1);
-        line->setStretch(1, wide ? 4 : 1);
+        setLow(height() < 360);
+        if (m_low) {
+            m_list->setGeometry(rect());
+            return;
+        }
+        const int w = width();
+        const int headerHeight = std::min(height(), m_header->sizeHint().height());
+        m_header->setGeometry(0, 0, w, headerHeight);
+        const QRect body(0, headerHeight + 12, w, std::max(0, height() - headerHeight - 12));
+        if (w > 640) {
+            const double share = (w - 14) / 10.0;
+            const double areaWidth = 6 * share;
+            const double mediaWidth = std::min(areaWidth, body.height() * 1.6);
+            const double mediaHeight = mediaWidth / 1.6;
+            m_media->setGeometry(QRectF((areaWidth - mediaWidth) / 2,
+                                        body.top() + (body.height() - mediaHeight) / 2, mediaWidth,
+                                        mediaHeight)
+                                     .toRect());
+            m_scroll->setGeometry(
+                QRectF(areaWidth + 14, body.top(), 4 * share, body.height()).toRect());
+        } else {
+            const int half = std::max(0, (body.height() - 12) / 2);
+            m_media->setGeometry(0, body.top(), w, half);
+            m_scroll->setGeometry(0, body.top() + half + 12, w, body.height() - half - 12);
+        }
     }
+
+private:
+    static void clear(QWidget *part)
+    {
+        QPalette clear = part->palette();
+        clear.setColor(QPalette::Window, Qt::transparent);
+        clear.setColor(QPalette::Base, Qt::transparent);
+        part->setPalette(clear);
+        part->setAutoFillBackground(false);
+    }
+    QScrollArea *scroller(const QString &name)
+    {
+        auto *scroll = new QScrollArea(this);
+        scroll->setObjectName(name);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        clear(scroll);
+        clear(scroll->viewport());
+        return scroll;
+    }
+    /// Moves the parts into the one list, or back beside each other.
+    void setLow(bool low)
+    {
+        if (m_placed && low == m_low)
+            return;
+        m_placed = true;
+        m_low = low;
+        m_infoColumn->setSpacing(low ? 8 : 10);
+        if (low) {
+            m_scroll->takeWidget();
+            m_scroll->hide();
+            m_media->setFixedHeight(180);
+            m_lines->addWidget(m_header);
+            m_lines->addSpacing(12);
+            m_lines->addWidget(m_media);
+            m_lines->addSpacing(12);
+            m_lines->addWidget(m_info);
+            m_lines->addStretch(1);
+            m_info->show();
+            m_list->show();
+        } else {
+            for (QWidget *part : {m_header, m_media, m_info})
+                m_lines->removeWidget(part);
+            while (QLayoutItem *item = m_lines->takeAt(0))
+                delete item;
+            m_media->setMinimumHeight(0);
+            m_media->setMaximumHeight(QWIDGETSIZE_MAX);
+            m_header->setParent(this);
+            m_media->setParent(this);
+            m_scroll->setWidget(m_info);
+            m_list->hide();
+            m_header->show();
+            m_media->show();
+            m_info->show();
+            m_scroll->show();
+        }
+    }
+
+    QWidget *m_header;
+    QWidget *m_media;
+    QWidget *m_info;
+    QBoxLayout *m_infoColumn;
+    QScrollArea *m_scroll = nullptr;
+    QScrollArea *m_list = nullptr;
+    QVBoxLayout *m_lines = nullptr;
+    bool m_low = false;
+    bool m_placed = false;
 };
 
 /// Pills wrapped into rows, 8 apart each way.
@@ -86,65 +189,363 @@ private:
     }
 };
 
+QColor faded(QColor colour, double opacity)
+{
+    colour.setAlphaF(float(colour.alphaF() * opacity));
+    return colour;
+}
+
+QColor mixed(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+/// A soft halo around a rounded box: rings of falling opacity out to `blur`.
+void paintHalo(QPainter &p, const QRectF &box, double radius, const QColor &colour, double blur,
+               double spread = 0)
+{
+    if (colour.alpha() == 0 || blur <= 0)
+        return;
+    constexpr int kRings = 8;
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    const double step = blur / kRings;
+    for (int ring = kRings; ring >= 1; --ring) {
+        const double out = spread + step * (ring - 0.5);
+        p.setPen(QPen(faded(colour, 1.6 * (1.0 - double(ring) / (kRings + 1)) / kRings), step));
+        p.drawRoundedRect(box.adjusted(-out, -out, out, out), radius + out, radius + out);
+    }
+    p.restore();
+}
+
+/// The device's screen before (or without) its preview: the poster fitted inside, else the
+/// logo in the middle 30 % by 40 %, else the "apps" icon.
+class DxScreenStill final : public QWidget {
+public:
+    DxScreenStill(DxSlideHost *host, const QString &poster, const QString &logo)
+    {
+        setObjectName(QStringLiteral("dx-device-still"));
+        if (!poster.isEmpty()) {
+            m_picture = new DxImageView(host, poster, DxImageView::Fit::Contain, 1600, this);
+            m_whole = true;
+        } else if (!logo.isEmpty()) {
+            m_picture = new DxImageView(host, logo, DxImageView::Fit::Contain, 1600, this);
+        } else {
+            auto *icon = new QLabel(this);
+            icon->setObjectName(QStringLiteral("dx-device-apps"));
+            icon->setAlignment(Qt::AlignCenter);
+            icon->setPixmap(KIcons::pixmap(QStringLiteral("apps"), 64, host->palette.accent,
+                                           devicePixelRatioF()));
+            m_picture = icon;
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (m_whole) {
+            m_picture->setGeometry(rect());
+            return;
+        }
+        const QSize box(std::max(1, int(width() * 0.3)), std::max(1, int(height() * 0.4)));
+        QRect place(QPoint(0, 0), qobject_cast<QLabel *>(m_picture) ? QSize(64, 64) : box);
+        place.moveCenter(rect().center());
+        m_picture->setGeometry(place);
+    }
+
+private:
+    QWidget *m_picture = nullptr;
+    bool m_whole = false;
+};
+
+/// The dark pill in the screen's corner: play or pause as the deck does, and "preview".
+class DxPreviewBadge final : public QWidget {
+public:
+    DxPreviewBadge(DxSlideHost *host, QString label, QWidget *parent)
+        : QWidget(parent), m_host(host), m_label(std::move(label))
+    {
+        setObjectName(QStringLiteral("dx-preview-badge"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_font = font();
+        m_font.setPixelSize(11);
+        m_font.setWeight(QFont::Bold);
+        m_font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+        connect(host, &DxSlideHost::playingChanged, this, qOverload<>(&QWidget::update));
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(m_font);
+        return {int(std::ceil(10 + 13 + 6 + metrics.horizontalAdvance(m_label) + 10)),
+                int(std::ceil(std::max(13.0, metrics.height()) + 8))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_host)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(prespal::kPreviewPill);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        const QString icon =
+            m_host->playing() ? QStringLiteral("play_arrow") : QStringLiteral("pause");
+        p.drawPixmap(QPointF(10, (height() - 13) / 2.0),
+                     KIcons::pixmap(icon, 13, m_host->palette.accent, devicePixelRatioF()));
+        p.setFont(m_font);
+        p.setPen(prespal::kVideoBarText);
+        p.drawText(QRectF(29, 0, width() - 29, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   m_label);
+    }
+
+private:
+    QPointer<DxSlideHost> m_host;
+    QString m_label;
+    QFont m_font;
+};
+
+/// The product's description across the bottom of the screen, on a shade that darkens
+/// downwards.
+class DxScreenCaption final : public QWidget {
+public:
+    DxScreenCaption(const QString &text, const QFont &font, QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("dx-device-caption"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_text = new DxText(text, font, prespal::kVideoBarText, this);
+        m_text->setMaxLines(2);
+    }
+    [[nodiscard]] int heightFor(int width) const
+    {
+        return m_text->heightForWidth(std::max(1, width - 28)) + 30;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int h = m_text->heightForWidth(std::max(1, width() - 28));
+        m_text->setGeometry(14, height() - 10 - h, std::max(1, width() - 28), h);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient shade(0, 0, 0, height());
+        shade.setColorAt(0, faded(prespal::kCaptionShade, 0));
+        shade.setColorAt(1, prespal::kCaptionShade);
+        p.fillRect(rect(), shade);
+    }
+
+private:
+    DxText *m_text;
+};
+
+/// The monitor-like frame of the featured product: its bezel at 1.6 : 1 in the space given
+/// (with a stand under it when large), the preview over the still on its black screen, the
+/// preview badge and the description. Repaints on its own, apart from the cards.
+class DxDevice final : public QWidget {
+public:
+    DxDevice(DxSlideHost *host, const kjson::Object &product, const QString &key, bool large,
+             const QString &loadable, const QString &badge, const QFont &captionFont)
+        : m_host(host), m_large(large)
+    {
+        setObjectName(QStringLiteral("dx-device"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        auto *still = new DxScreenStill(host, kjson::textOrJson(kjson::at(product, "poster")),
+                                        kjson::textOrJson(kjson::at(product, "logo")));
+        m_preview = new DxPreviewVideo(host, loadable, still, this);
+        m_preview->setObjectName(key);
+        m_preview->setCornerRadius(screenRadius());
+        m_badge = new DxPreviewBadge(host, badge, this);
+        if (const QString caption = dxText(kjson::at(product, "description"), host->lang);
+            !caption.isEmpty())
+            m_caption = new DxScreenCaption(caption, captionFont, this);
+    }
+    [[nodiscard]] DxPreviewVideo *preview() const { return m_preview; }
+    [[nodiscard]] QRectF frame() const { return m_frame; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const double stand = m_large ? 18 : 0;
+        const double w = std::max(0.0, std::min(double(width()), (height() - stand) * 1.6));
+        const double h = w / 1.6;
+        const double top = std::max(0.0, (height() - h - stand) / 2);
+        m_frame = QRectF((width() - w) / 2, top, w, h);
+        const double inset = m_large ? 10 : 8;
+        const QRect screen = m_frame.adjusted(inset, inset, -inset, -inset).toRect();
+        m_screen = screen;
+        m_preview->setGeometry(screen.isValid() ? screen : QRect());
+        const QSize badge = m_badge->sizeHint();
+        m_badge->setGeometry(screen.right() - 10 - badge.width() + 1, screen.top() + 10,
+                             badge.width(), badge.height());
+        m_badge->setVisible(screen.width() > badge.width() + 20 && screen.height() > 40);
+        m_badge->raise();
+        if (m_caption) {
+            const int ch = std::min(m_caption->heightFor(screen.width()), screen.height());
+            m_caption->setGeometry(screen.left(), screen.bottom() + 1 - ch, screen.width(), ch);
+            m_caption->raise();
+        }
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_host || m_frame.width() <= 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double radius = m_large ? 14 : 20;
+        paintHalo(p, m_frame.translated(0, 10), radius, prespal::kDeviceShadow, 26);
+        paintHalo(p, m_frame, radius, faded(m_host->palette.accent, m_host->light ? 0.18 : 0.28),
+                  36, -6);
+        if (m_large) {
+            // The stand: a neck and a foot with rounded ends.
+            p.setPen(Qt::NoPen);
+            p.setBrush(prespal::kDeviceStand);
+            const double cx = m_frame.center().x();
+            p.drawRect(QRectF(cx - 23, m_frame.bottom(), 46, 12));
+            const double foot = std::min(0.4 * m_frame.width(), 150.0);
+            p.drawRoundedRect(QRectF(cx - foot / 2, m_frame.bottom() + 12, foot, 6), 3, 3);
+        }
+        QLinearGradient body(m_frame.topLeft(), m_frame.bottomLeft());
+        body.setColorAt(0, prespal::kBezelTop);
+        body.setColorAt(1, prespal::kBezelBottom);
+        p.setBrush(body);
+        p.setPen(QPen(faded(m_host->palette.accent, 0.38), 1));
+        p.drawRoundedRect(m_frame.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        p.setPen(Qt::NoPen);
+        p.setBrush(prespal::kScreen);
+        p.drawRoundedRect(QRectF(m_screen), screenRadius(), screenRadius());
+    }
+
+private:
+    [[nodiscard]] double screenRadius() const { return m_large ? 6 : 12; }
+
+    QPointer<DxSlideHost> m_host;
+    bool m_large;
+    QRectF m_frame;
+    QRect m_screen;
+    DxPreviewVideo *m_preview = nullptr;
+    DxPreviewBadge *m_badge = nullptr;
+    DxScreenCaption *m_caption = nullptr;
+};
+
 } // namespace
 
 DxLogoCard::DxLogoCard(DxSlideHost *host, const kjson::Object &product, int index, double offset,
-                       QWidget *parent)
+                       bool selected, QWidget *parent)
     : QAbstractButton(parent), m_host(host), m_name(kjson::textOrJson(kjson::at(product, "name"))),
-      m_offset(offset)
+      m_offset(offset), m_lift(selected ? 1 : 0)
 {
     setObjectName(QStringLiteral("dx-logo-%1").arg(index));
     setAccessibleName(m_name);
     setCheckable(true);
+    setChecked(selected);
     setCursor(Qt::PointingHandCursor);
     if (const QString logo = kjson::textOrJson(kjson::at(product, "logo")); !logo.isEmpty()) {
         m_logo = new DxImageView(host, logo, DxImageView::Fit::Contain, 1600, this);
         m_logo->hide();
-        connect(m_logo, &DxImageView::settled, this, qOverload<>(&QWidget::update));
+        connect(m_logo, &DxImageView::settled, this, [this] {
+            m_logoPicture = {};
+            update();
+        });
     }
+    m_tween = new DxTween(
+        320,
+        [this](double t) {
+            const double to = isChecked() ? 1 : 0;
+            m_lift = m_liftFrom + (to - m_liftFrom) * t;
+            update();
+        },
+        this);
+    connect(this, &QAbstractButton::toggled, this, [this] {
+        m_liftFrom = m_lift;
+        m_tween->start();
+    });
+}
+
+void DxLogoCard::setCardSize(QSizeF size)
+{
+    m_card = size;
+    m_logoPicture = {};
+    update();
+}
+
+bool DxLogoCard::hitButton(const QPoint &pos) const
+{
+    QRectF card(QPointF(0, 0), m_card);
+    card.moveCenter(QRectF(rect()).center());
+    return card.contains(pos);
+}
+
+QPixmap DxLogoCard::logoPicture(QSize size)
+{
+    if (!m_logo || m_logo->state() != DxImageView::State::Ready || size.width() < 4 ||
+        size.height() < 4)
+        return {};
+    if (m_logoPicture.isNull() || m_logoPicture.deviceIndependentSize().toSize() != size) {
+        m_logo->resize(size);
+        QPixmap picture(size * devicePixelRatioF());
+        picture.setDevicePixelRatio(devicePixelRatioF());
+        picture.fill(Qt::transparent);
+        m_logo->render(&picture, {}, {}, QWidget::RenderFlags());
+        m_logoPicture = picture;
+    }
+    return m_logoPicture;
 }
 
 void DxLogoCard::paintEvent(QPaintEvent *)
 {
-    if (!m_host)
+    if (!m_host || m_card.isEmpty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool selected = isChecked();
-    const double w = width();
-    const double h = height();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double lift = m_lift;
+    const double w = m_card.width();
+    const double h = m_card.height();
     // The tilt about the card's centre: perspective, lift, lean back, turn by its offset.
     QMatrix4x4 matrix;
     matrix(3, 2) = 0.0015f;
-    if (selected)
-        matrix.translate(0, float(-0.07 * h), 0);
+    matrix.translate(0, float(-0.07 * h * lift), 0);
     matrix.rotate(float(qRadiansToDegrees(0.12)), 1, 0, 0);
     matrix.rotate(float(qRadiansToDegrees(-0.14 * m_offset)), 0, 1, 0);
-    const float scale = selected ? 1.06f : 0.97f;
+    const auto scale = float(0.97 + (1.06 - 0.97) * lift);
     matrix.scale(scale, scale);
     QTransform transform = matrix.toTransform();
-    transform *= QTransform::fromTranslate(w / 2, h / 2);
+    transform *= QTransform::fromTranslate(width() / 2.0, height() / 2.0);
     painter.setTransform(transform);
-    const QRectF box(-w / 2 + 2, -h / 2 + 2, w - 4, h - 4);
-    painter.setPen(
-        QPen(selected ? m_host->palette.accent2 : m_host->palette.accent, selected ? 2 : 1));
-    painter.setBrush(m_host->light ? prespal::kCardLight : prespal::kCardDark);
-    painter.drawRoundedRect(box, 14, 14);
-    const QRectF logoBox = box.adjusted(10, 8, -10, -26);
-    if (m_logo && m_logo->state() == DxImageView::State::Ready && logoBox.width() > 4) {
-        m_logo->resize(logoBox.size().toSize());
-        QPixmap picture(logoBox.size().toSize() * devicePixelRatioF());
-        picture.setDevicePixelRatio(devicePixelRatioF());
-        picture.fill(Qt::transparent);
-        m_logo->render(&picture, {}, {}, QWidget::RenderFlags());
-        painter.drawPixmap(logoBox.topLeft(), picture);
+    const QRectF box(-w / 2, -h / 2, w, h);
+    // The drop shadow and, growing with the lift, the glow.
+    paintHalo(painter, box.translated(0, 5), 16, prespal::kLogoShadow, 10);
+    paintHalo(painter, box, 16, faded(m_host->palette.accent, 0.6 * lift), 22 * 0.5);
+    QLinearGradient glass(box.topLeft(), box.bottomRight());
+    glass.setColorAt(0, prespal::kLogoTop);
+    glass.setColorAt(1, prespal::kLogoBottom);
+    const double stroke = 1 + lift;
+    painter.setPen(QPen(mixed(prespal::kLogoEdge, m_host->palette.accent, lift), stroke));
+    painter.setBrush(glass);
+    painter.drawRoundedRect(box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2), 16, 16);
+    // The logo from 8 at the sides and 7 at the top down to 0.3 × height above the bottom.
+    const QRectF logoBox(box.left() + 8, box.top() + 7, w - 16, h - 7 - 0.3 * h);
+    if (const QPixmap logo = logoPicture(logoBox.size().toSize()); !logo.isNull()) {
+        painter.drawPixmap(logoBox.topLeft(), logo);
+    } else if (!m_logo && logoBox.height() > 4) {
+        const int side = int(std::min(logoBox.width(), logoBox.height()));
+        const QPixmap icon = KIcons::pixmap(QStringLiteral("apps"), std::max(1, side),
+                                            prespal::kLogoIcon, devicePixelRatioF());
+        painter.drawPixmap(QPointF(logoBox.center().x() - side / 2.0, logoBox.top()), icon);
     }
-    QFont label = sized(font(), 12, QFont::Bold);
+    QFont label = sized(font(), std::clamp(0.12 * h, 9.0, 13.0), QFont::ExtraBold);
     painter.setFont(label);
-    painter.setPen(m_host->ink());
-    const QRectF line(box.left() + 6, box.bottom() - 24, box.width() - 12, 20);
+    painter.setPen(prespal::kLogoInk);
+    const QFontMetricsF metrics(label);
+    const QRectF line(box.left() + 6, box.bottom() - 0.07 * h - metrics.height(), w - 12,
+                      metrics.height());
     painter.drawText(line, Qt::AlignCenter,
-                     QFontMetricsF(label).elidedText(m_name, Qt::ElideRight, line.width()));
+                     metrics.elidedText(m_name, Qt::ElideRight, line.width()));
 }
 
 DxShowcase::DxShowcase(DxSlideHost *host, QList<kjson::Object> products, int index, QWidget *parent)
@@ -158,8 +559,6 @@ DxShowcase::DxShowcase(DxSlideHost *host, QList<kjson::Object> products, int ind
         connect(host->clock, &DxSlideClock::valueChanged, this, &DxShowcase::tick);
     }
     if (host) {
-        // In the background the preview lets its decoder go; back in front it starts again.
-        connect(host, &DxSlideHost::foregroundChanged, this, &DxShowcase::build);
         connect(host, &DxSlideHost::nudged, this, [this](int step) {
             if (m_host && m_host->isCurrent(m_index) && !m_products.isEmpty())
                 select(featured() + step);
@@ -179,6 +578,11 @@ QString DxShowcase::pageText() const
     return m_pageLabel ? m_pageLabel->text() : QString();
 }
 
+DxPreviewVideo *DxShowcase::preview() const
+{
+    return m_device ? static_cast<DxDevice *>(m_device)->preview() : nullptr;
+}
+
 void DxShowcase::tick()
 {
     if (!m_host || !m_host->clock || !m_host->isCurrent(m_index))
@@ -188,7 +592,7 @@ void DxShowcase::tick()
         return;
     m_auto = at;
     if (!m_selected)
-        build();
+        feature();
 }
 
 void DxShowcase::select(int index)
@@ -197,7 +601,7 @@ void DxShowcase::select(int index)
     if (count == 0)
         return;
     m_selected = ((index % count) + count) % count;
-    build();
+    feature();
 }
 
 void DxShowcase::page(int page)
@@ -208,7 +612,7 @@ void DxShowcase::page(int page)
         m_host->seek(position);
     // Without a player the clock's news does not come: the page follows here.
     m_auto = dxslide::shareAt(dxslide::seekPosition(position), int(m_products.size()));
-    build();
+    feature();
 }
 
 void DxShowcase::nextPage()
@@ -229,11 +633,57 @@ void DxShowcase::resizeEvent(QResizeEvent *event)
         build();
 }
 
+void DxShowcase::feature()
+{
+    if (!m_content || m_products.isEmpty()) {
+        build();
+        return;
+    }
+    const int shown = featured();
+    const dxslide::ShowcasePages pages =
+        dxslide::showcasePages(width(), int(m_products.size()), shown);
+    if (pages.page != m_page || pages.perPage != m_perPage) {
+        build();
+        return;
+    }
+    const int first = m_page * m_perPage;
+    for (int i = 0; i < m_cards.size(); ++i)
+        m_cards[i]->setChecked(first + i == shown);
+    if (m_device && m_deviceFor != shown) {
+        delete m_device;
+        m_device = makeDevice(shown, m_deviceArea);
+        m_device->show();
+    }
+}
+
+QWidget *DxShowcase::makeDevice(int shown, const QRect &area)
+{
+    const kjson::Object &product = m_products[shown];
+    const QString slug = kjson::textOrJson(kjson::at(product, "slug"));
+    QString loadable;
+    try {
+        loadable =
+            dxmedia::asset(kjson::textOrJson(kjson::at(product, "preview")), m_host->resolver);
+    } catch (const DxMediaError &) {
+        loadable.clear();
+    }
+    auto *device = new DxDevice(
+        m_host, product,
+        QStringLiteral("dx-preview-%1").arg(slug.isEmpty() ? QString::number(shown) : slug),
+        width() > 560, loadable, m_host->t(QStringLiteral("preview")),
+        sized(font(), 13, QFont::Normal));
+    device->setParent(m_content);
+    device->setGeometry(area);
+    m_deviceFor = shown;
+    return device;
+}
+
 void DxShowcase::build()
 {
     delete m_content;
     m_content = nullptr;
     m_device = nullptr;
+    m_deviceFor = -1;
     m_pageLabel = nullptr;
     m_cards.clear();
     if (!m_host || m_products.isEmpty() || width() <= 0)
@@ -256,80 +706,32 @@ void DxShowcase::build()
 
     m_content = new QWidget(this);
     m_content->setGeometry(rect());
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    double top = 0;
     if (withDevice) {
-        const kjson::Object &product = m_products[shown];
-        const QString slug = kjson::textOrJson(kjson::at(product, "slug"));
-        const QString poster = kjson::textOrJson(kjson::at(product, "poster"));
-        const QString logo = kjson::textOrJson(kjson::at(product, "logo"));
-        auto *screen = new DxImageView(m_host, poster.isEmpty() ? logo : poster,
-                                       DxImageView::Fit::Contain, 1600);
-        QString loadable;
-        try {
-            loadable =
-                dxmedia::asset(kjson::textOrJson(kjson::at(product, "preview")), m_host->resolver);
-        } catch (const DxMediaError &) {
-            loadable.clear();
-        }
-        QWidget *inside = screen;
-        if (!loadable.isEmpty() && m_host->foreground()) {
-            auto *film = new DxVideoView(m_host, loadable, screen, QString(), QString(), {});
-            film->setCornerRadius(9);
-            inside = film;
-        }
-        screen->setCornerRadius(9);
-        inside->setObjectName(
-            QStringLiteral("dx-preview-%1").arg(slug.isEmpty() ? QString::number(shown) : slug));
-        auto *frame = new QWidget;
-        frame->setObjectName(QStringLiteral("dx-device"));
-        auto *frameLayout = new QVBoxLayout(frame);
-        frameLayout->setContentsMargins(0, 0, 0, 0);
-        frameLayout->setSpacing(6);
-        if (const QString caption = dxText(kjson::at(product, "description"), m_host->lang);
-            !caption.isEmpty()) {
-            auto *text = new DxText(caption, sized(font(), 14, QFont::DemiBold), m_host->muted());
-            text->setMaxLines(1);
-            text->setAlignment(Qt::AlignHCenter);
-            frameLayout->addWidget(text);
-        }
-        inside->setParent(frame);
-        auto *bezel = new QWidget;
-        auto *bezelLayout = new QVBoxLayout(bezel);
-        bezelLayout->setContentsMargins(int(w > 560 ? 14 : 8), int(w > 560 ? 14 : 8),
-                                        int(w > 560 ? 14 : 8), int(w > 560 ? 14 : 8));
-        bezelLayout->addWidget(inside);
-        bezel->setAutoFillBackground(true);
-        QPalette ground = bezel->palette();
-        ground.setColor(QPalette::Window, prespal::kBezelBottom);
-        bezel->setPalette(ground);
-        frameLayout->addWidget(bezel, 1);
-        frame->setFixedHeight(int(deviceHeight));
-        column->addWidget(frame);
-        column->addSpacing(16);
-        m_device = frame;
+        m_deviceArea = QRect(0, 0, int(w), int(deviceHeight));
+        m_device = makeDevice(shown, m_deviceArea);
+        top = deviceHeight + 16;
     }
-    auto *row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->addStretch(1);
+    // The cards of the page, centred, 5 on either side of each; their widgets reach past the
+    // row by the room the lift, the glow and the shadow take.
     const int first = m_page * m_perPage;
     const int last = std::min(count, first + m_perPage);
+    const double slotWidth = cardWidth + 10;
+    const double room = std::min(16.0, 0.14 * cardHeight);
+    double x = (w - slotWidth * (last - first)) / 2;
     for (int i = first; i < last; ++i) {
         auto *card =
-            new DxLogoCard(m_host, m_products[i], i, dxslide::cardOffset(i - first, last - first));
-        card->setChecked(i == shown);
-        card->setFixedSize(int(cardWidth), int(cardHeight));
+            new DxLogoCard(m_host, m_products[i], i, dxslide::cardOffset(i - first, last - first),
+                           i == shown, m_content);
+        card->setCardSize({cardWidth, cardHeight});
+        card->setGeometry(QRectF(x, top - room, slotWidth, cardHeight + 2 * room).toRect());
         connect(card, &QAbstractButton::clicked, this, [this, i] { select(i); });
-        row->addSpacing(5);
-        row->addWidget(card);
-        row->addSpacing(5);
         m_cards.append(card);
+        x += slotWidth;
     }
-    row->addStretch(1);
-    column->addLayout(row);
-    auto *pager = new QWidget;
-    pager->setFixedHeight(44);
+    auto *pager = new QWidget(m_content);
+    pager->setObjectName(QStringLiteral("dx-showcase-pager"));
+    pager->setGeometry(0, int(top + cardHeight), int(w), 44);
     auto *line = new QHBoxLayout(pager);
     line->setContentsMargins(0, 0, 0, 0);
     if (m_pages > 1) {
@@ -360,9 +762,10 @@ void DxShowcase::build()
         line->addWidget(m_pageLabel);
         line->addWidget(next);
         line->addStretch(1);
+    } else {
+        pager->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    column->addWidget(pager);
-    column->addStretch(1);
+    pager->raise();
     m_content->show();
 }
 
@@ -378,13 +781,14 @@ QWidget *DxSlideView::product()
     const QString lang = m_host->lang;
     const QString logo = kjson::textOrJson(kjson::at(product, "logo"));
     const QString poster = kjson::textOrJson(kjson::at(product, "poster"));
-    const QString preview = kjson::textOrJson(kjson::at(product, "preview"));
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("dx-product"));
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-
+    QString preview = kjson::textOrJson(kjson::at(product, "preview"));
+    try {
+        // A preview the asset resolution refuses counts as none: the poster alone.
+        if (!preview.isEmpty())
+            (void)dxmedia::asset(preview, m_host->resolver);
+    } catch (const DxMediaError &) {
+        preview.clear();
+    }
     // The information cards.
     auto *info = new QWidget;
     auto *infoColumn = new QVBoxLayout(info);
@@ -497,7 +901,6 @@ QWidget *DxSlideView::product()
         new DxText(kjson::textOrJson(kjson::at(product, "name")), font(24, 900), m_host->ink());
     name->setMaxLines(1);
     headerRow->addWidget(name, 1);
-    column->addWidget(header);
 
     // The media: the preview over its poster, else the poster or the logo.
     const QString still = poster.isEmpty() ? logo : poster;
@@ -510,19 +913,6 @@ QWidget *DxSlideView::product()
     } else {
         media = bezel(image(still));
     }
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("dx-product-scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (QWidget *part : {static_cast<QWidget *>(scroll), scroll->viewport(), info}) {
-        QPalette clear = part->palette();
-        clear.setColor(QPalette::Window, Qt::transparent);
-        clear.setColor(QPalette::Base, Qt::transparent);
-        part->setPalette(clear);
-        part->setAutoFillBackground(false);
-    }
-    scroll->setWidget(info);
-    column->addWidget(new DxProductBody(media, scroll), 1);
-    return box;
+    // The media sits in its bezel in both arrangements, so a kept video stays where it plays.
+    return new DxProductLayout(header, media, info, infoColumn);
 }

@@ -9,6 +9,8 @@
 #include <optional>
 
 class DxImageView;
+class DxPreviewVideo;
+class DxTween;
 class DxSlideHost;
 class QLabel;
 class QToolButton;
@@ -16,23 +18,40 @@ class QToolButton;
 // The products slide's showcase: tilted logo cards under a device frame playing the featured
 // product's preview. UI thread.
 
-/// One logo card, painted under its tilt; checked while its product is featured. Its
-/// accessible name is the product's name. Named "dx-logo-<i>".
+/// One logo card, painted under its tilt in the middle of its widget (which leaves room for
+/// the lift, the glow and the shadow); checked while its product is featured, and a change of
+/// that eases its lift, scale, outline and glow over 320 ms. A press counts only on the card.
+/// Its accessible name is the product's name. Named "dx-logo-<i>".
 class DxLogoCard final : public QAbstractButton {
     Q_OBJECT
 public:
     DxLogoCard(DxSlideHost *host, const kjson::Object &product, int index, double offset,
-               QWidget *parent = nullptr);
+               bool selected, QWidget *parent = nullptr);
     [[nodiscard]] double offset() const { return m_offset; }
+    /// The card itself, inside the widget.
+    void setCardSize(QSizeF size);
+    [[nodiscard]] QSizeF cardSize() const { return m_card; }
+    /// How far the card stands out as featured: 0 not at all, 1 fully.
+    [[nodiscard]] double lift() const { return m_lift; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    [[nodiscard]] bool hitButton(const QPoint &pos) const override;
+    /// The showcase decides what is checked: a click only asks.
+    void nextCheckState() override {}
 
 private:
+    [[nodiscard]] QPixmap logoPicture(QSize size);
+
     QPointer<DxSlideHost> m_host;
     QString m_name;
     double m_offset;
+    QSizeF m_card;
+    double m_lift;
+    double m_liftFrom = 0;
+    DxTween *m_tween = nullptr;
     DxImageView *m_logo = nullptr;
+    QPixmap m_logoPicture;
 };
 
 /// The showcase of the products slide `index`: the featured product follows the slide clock
@@ -46,7 +65,9 @@ public:
     [[nodiscard]] int featured() const;
     [[nodiscard]] QList<DxLogoCard *> cards() const { return m_cards; }
     [[nodiscard]] QString pageText() const;
+    /// The device frame of the featured product, none when there is no room for it.
     [[nodiscard]] QWidget *device() const { return m_device; }
+    [[nodiscard]] DxPreviewVideo *preview() const;
     void select(int index);
     void nextPage();
     void previousPage();
@@ -57,7 +78,11 @@ protected:
 private:
     void tick();
     void page(int page);
+    /// Follows a new featured product: the cards of the same page ease into their new look and
+    /// the device shows it; another page is built anew.
+    void feature();
     void build();
+    [[nodiscard]] QWidget *makeDevice(int shown, const QRect &area);
 
     QPointer<DxSlideHost> m_host;
     QList<kjson::Object> m_products;
@@ -67,6 +92,8 @@ private:
     int m_perPage = 0;
     int m_pages = 0;
     int m_page = 0;
+    int m_deviceFor = -1;
+    QRect m_deviceArea;
     QWidget *m_content = nullptr;
     QWidget *m_device = nullptr;
     QLabel *m_pageLabel = nullptr;

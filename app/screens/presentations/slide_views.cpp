@@ -1082,42 +1082,27 @@ void DxImageView::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------------------------------------
 
-DxVideoView::DxVideoView(DxSlideHost *host, QString loadable, QWidget *poster, QString fallback,
-                         QString openLabel, std::function<void()> onOpen, QWidget *parent)
-    : QWidget(parent), m_host(host), m_loadable(std::move(loadable)), m_poster(poster),
-      m_fallback(std::move(fallback)), m_openLabel(std::move(openLabel)),
-      m_onOpen(std::move(onOpen))
+DxVideoBase::DxVideoBase(DxSlideHost *host, QString loadable, QWidget *poster, QWidget *parent)
+    : QWidget(parent), m_host(host), m_loadable(std::move(loadable)), m_poster(poster)
 {
-    setObjectName(QStringLiteral("dx-video"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_poster->setParent(this);
     connect(host, &DxSlideHost::playingChanged, this, [this] { syncPlaying(); });
-    if (m_loadable.isEmpty())
-        m_failed = true; // the address was refused: no player, the poster (and the bar)
 }
 
-DxVideoView::~DxVideoView()
+DxVideoBase::~DxVideoBase()
 {
     if (m_host)
         m_host->slot().free(this);
-    release();
+    dropPlayer();
 }
 
-void DxVideoView::showEvent(QShowEvent *)
+bool DxVideoBase::showsPoster() const
 {
-    if (m_started)
-        return;
-    m_started = true;
-    placeChildren();
-    // After the first frame, when the view is still shown.
-    QPointer<DxVideoView> self(this);
-    KTimers::singleShot(0ms, this, [this, self] {
-        if (self && isVisible() && !m_failed)
-            start();
-    });
+    return !(m_ready && m_player && m_frame.isValid());
 }
 
-void DxVideoView::start()
+void DxVideoBase::start()
 {
     if (!m_host)
         return;
@@ -1161,7 +1146,7 @@ void DxVideoView::start()
     Q_EMIT changed();
 }
 
-void DxVideoView::fail(QMediaPlayer *player)
+void DxVideoBase::fail(QMediaPlayer *player)
 {
     if (player != m_player || !m_player)
         return;
@@ -1169,23 +1154,24 @@ void DxVideoView::fail(QMediaPlayer *player)
         m_host->slot().free(this);
     m_ready = false;
     m_failed = true;
-    release();
+    dropPlayer();
     placeChildren();
     update();
     Q_EMIT changed();
 }
 
-void DxVideoView::evict()
+void DxVideoBase::evict()
 {
     m_ready = false;
     if (m_player) {
-        release();
+        dropPlayer();
+        placeChildren();
         update();
     }
     Q_EMIT changed();
 }
 
-void DxVideoView::release()
+void DxVideoBase::dropPlayer()
 {
     QMediaPlayer *player = std::exchange(m_player, nullptr);
     m_frame = QVideoFrame();
@@ -1198,7 +1184,7 @@ void DxVideoView::release()
     }
 }
 
-void DxVideoView::syncPlaying()
+void DxVideoBase::syncPlaying()
 {
     if (!m_player || !m_ready || !m_host)
         return;
@@ -1208,10 +1194,62 @@ void DxVideoView::syncPlaying()
         m_player->pause();
 }
 
-void DxVideoView::placeChildren()
+void DxVideoBase::placeChildren()
 {
     m_poster->setGeometry(rect());
-    m_poster->setVisible(!(m_ready && m_player && m_frame.isValid()));
+    m_poster->setVisible(showsPoster());
+}
+
+void DxVideoBase::resizeEvent(QResizeEvent *)
+{
+    placeChildren();
+}
+
+void DxVideoBase::paintEvent(QPaintEvent *)
+{
+    const bool showing = !showsPoster();
+    if (m_poster->isVisible() == showing)
+        m_poster->setVisible(!showing);
+    if (!showing)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        p.setClipPath(clip);
+    }
+    drawFitted(p, QRectF(rect()), m_frame.toImage(), false);
+}
+
+DxVideoView::DxVideoView(DxSlideHost *host, QString loadable, QWidget *poster, QString fallback,
+                         QString openLabel, std::function<void()> onOpen, QWidget *parent)
+    : DxVideoBase(host, std::move(loadable), poster, parent), m_fallback(std::move(fallback)),
+      m_openLabel(std::move(openLabel)), m_onOpen(std::move(onOpen))
+{
+    setObjectName(QStringLiteral("dx-video"));
+    if (m_loadable.isEmpty())
+        m_failed = true; // the address was refused: no player, the poster (and the bar)
+}
+
+void DxVideoView::showEvent(QShowEvent *)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    placeChildren();
+    // After the first frame, when the view is still shown.
+    QPointer<DxVideoView> self(this);
+    KTimers::singleShot(0ms, this, [this, self] {
+        if (self && isVisible() && !m_failed)
+            start();
+    });
+}
+
+void DxVideoView::placeChildren()
+{
+    DxVideoBase::placeChildren();
     if (m_failed && !m_fallback.isEmpty() && !m_bar) {
         m_bar = new QWidget(this);
         m_bar->setObjectName(QStringLiteral("dx-video-fallback"));
@@ -1252,27 +1290,51 @@ void DxVideoView::placeChildren()
     }
 }
 
-void DxVideoView::resizeEvent(QResizeEvent *)
+DxPreviewVideo::DxPreviewVideo(DxSlideHost *host, QString loadable, QWidget *poster,
+                               QWidget *parent)
+    : DxVideoBase(host, std::move(loadable), poster, parent)
 {
-    placeChildren();
+    setObjectName(QStringLiteral("dx-preview"));
+    connect(host, &DxSlideHost::foregroundChanged, this, [this](bool foreground) {
+        if (foreground)
+            schedule();
+        else
+            release();
+    });
 }
 
-void DxVideoView::paintEvent(QPaintEvent *)
+void DxPreviewVideo::showEvent(QShowEvent *)
 {
-    const bool showing = m_ready && m_player && m_frame.isValid();
-    if (m_poster->isVisible() == showing)
-        m_poster->setVisible(!showing);
-    if (!showing)
+    if (m_shown)
         return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (m_radius > 0) {
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        p.setClipPath(clip);
+    m_shown = true;
+    placeChildren();
+    schedule();
+}
+
+void DxPreviewVideo::schedule()
+{
+    // After the next frame, when the view is still shown in front and has no player.
+    KTimers::singleShot(0ms, this, [this] {
+        if (!m_host || !isVisible() || !m_host->foreground() || m_player)
+            return;
+        if (m_loadable.isEmpty() || m_failed)
+            return; // no preview, or one that failed: the poster for good
+        start();
+    });
+}
+
+void DxPreviewVideo::release()
+{
+    m_ready = false;
+    if (m_host)
+        m_host->slot().free(this);
+    if (m_player) {
+        dropPlayer();
+        placeChildren();
+        update();
     }
-    drawFitted(p, QRectF(rect()), m_frame.toImage(), false);
+    Q_EMIT changed();
 }
 
 // ---------------------------------------------------------------------------------------------

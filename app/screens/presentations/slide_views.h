@@ -240,55 +240,97 @@ private:
     QWidget *m_spinner = nullptr;
 };
 
-/// A mute looping deck video over its poster: it claims the host's decoder slot after it is
-/// first shown, plays while the deck plays, gives its player up when another video claims the
-/// slot, and on failure shows the poster with, outside kiosk mode, the fallback bar and its
-/// open button.
-class DxVideoView final : public QWidget {
+/// What the deck's video views share: a mute looping `QMediaPlayer` into a `QVideoSink` over
+/// its poster, which shows until the first frame, holding the host's decoder slot while it has
+/// a player; a claim by another video evicts it (the poster again), a failure frees the slot
+/// for good (the poster). Plays while the host's deck plays. UI thread.
+class DxVideoBase : public QWidget {
     Q_OBJECT
 public:
-    /// `loadable` empty: the asset was refused, no player is made.
-    DxVideoView(DxSlideHost *host, QString loadable, QWidget *poster, QString fallback,
-                QString openLabel, std::function<void()> onOpen, QWidget *parent = nullptr);
-    ~DxVideoView() override;
+    ~DxVideoBase() override;
 
     [[nodiscard]] bool hasPlayer() const { return m_player != nullptr; }
     [[nodiscard]] bool ready() const { return m_ready; }
     [[nodiscard]] bool failed() const { return m_failed; }
     [[nodiscard]] QMediaPlayer *player() const { return m_player; }
-    [[nodiscard]] QWidget *bar() const { return m_bar; }
+    [[nodiscard]] QWidget *poster() const { return m_poster; }
+    /// The poster is what shows (no frame of a ready player).
+    [[nodiscard]] bool showsPoster() const;
     void setCornerRadius(double radius) { m_radius = radius; }
 
 Q_SIGNALS:
     void changed();
 
 protected:
-    void showEvent(QShowEvent *) override;
+    /// `loadable` empty: the asset was refused, no player is made.
+    DxVideoBase(DxSlideHost *host, QString loadable, QWidget *poster, QWidget *parent);
+
+    /// Makes the player, claims the slot, loads the address.
+    void start();
+    /// Drops the player (the slot stays as it is).
+    void dropPlayer();
+    virtual void placeChildren();
     void resizeEvent(QResizeEvent *) override;
     void paintEvent(QPaintEvent *) override;
-
-private:
-    void start();
-    void evict();
-    void fail(QMediaPlayer *player);
-    void release();
-    void syncPlaying();
-    void placeChildren();
 
     QPointer<DxSlideHost> m_host;
     QString m_loadable;
     QWidget *m_poster;
+    QMediaPlayer *m_player = nullptr;
+    bool m_ready = false;
+    bool m_failed = false;
+
+private:
+    void evict();
+    void fail(QMediaPlayer *player);
+    void syncPlaying();
+
+    QVideoSink *m_sink = nullptr;
+    QVideoFrame m_frame;
+    double m_radius = 0;
+};
+
+/// A deck video: it starts after it is first shown, and on failure shows the poster with,
+/// outside kiosk mode, the fallback bar and its open button. Once evicted it stays on its
+/// poster.
+class DxVideoView final : public DxVideoBase {
+    Q_OBJECT
+public:
+    DxVideoView(DxSlideHost *host, QString loadable, QWidget *poster, QString fallback,
+                QString openLabel, std::function<void()> onOpen, QWidget *parent = nullptr);
+
+    [[nodiscard]] QWidget *bar() const { return m_bar; }
+
+protected:
+    void showEvent(QShowEvent *) override;
+    void placeChildren() override;
+
+private:
     QString m_fallback;
     QString m_openLabel;
     std::function<void()> m_onOpen;
-    QMediaPlayer *m_player = nullptr;
-    QVideoSink *m_sink = nullptr;
-    QVideoFrame m_frame;
-    bool m_ready = false;
-    bool m_failed = false;
     bool m_started = false;
-    double m_radius = 0;
     QWidget *m_bar = nullptr;
+};
+
+/// The showcase's preview of the featured product over its poster: it starts after it is first
+/// shown while the program is in the foreground, lets its decoder go when the program goes to
+/// the background and starts again when it is back in front (also after an eviction). A
+/// preview that fails keeps its poster for the rest of its life.
+class DxPreviewVideo final : public DxVideoBase {
+    Q_OBJECT
+public:
+    /// `loadable` empty: no preview, the poster alone.
+    DxPreviewVideo(DxSlideHost *host, QString loadable, QWidget *poster, QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *) override;
+
+private:
+    void schedule();
+    void release();
+
+    bool m_shown = false;
 };
 
 /// The 3D model slide's body: the kit's model view (or, with the host's `showVideo`, the
