@@ -56,8 +56,8 @@ struct TestWorld {
     std::vector<const office_world::OFloor *> floors;
 
     explicit TestWorld(int width)
-        : type(std::size_t(width) * office_world::kWorldRows, 0),
-          rooms(type.size(), nullptr), floors(type.size(), nullptr)
+        : type(std::size_t(width) * office_world::kWorldRows, 0), rooms(type.size(), nullptr),
+          floors(type.size(), nullptr)
     {
         world.W.set(width);
         for (const char *key : {"dept:1", "garage", "dock"})
@@ -85,8 +85,8 @@ struct TestWorld {
     void floor(int x, int y, const QString &kind)
     {
         set(x, y, office_world::kTileFloor);
-        floors[std::size_t(world.idx(x, y))] = &world.floors.emplace_back(
-            office_world::OFloor{kind, QString()});
+        floors[std::size_t(world.idx(x, y))] =
+            &world.floors.emplace_back(office_world::OFloor{kind, QString()});
     }
 
     /// Sets the layers; call once, after the cells.
@@ -141,8 +141,8 @@ QByteArray imageBytes(const QImage &image)
 void writeView(const QString &path, const QByteArray &bytes, int width, int height, QRect crop,
                int scale)
 {
-    const QImage image(reinterpret_cast<const uchar *>(bytes.constData()), width, height,
-                       width * 4, QImage::Format_RGBA8888_Premultiplied);
+    const QImage image(reinterpret_cast<const uchar *>(bytes.constData()), width, height, width * 4,
+                       QImage::Format_RGBA8888_Premultiplied);
     QImage view(crop.size() * scale, QImage::Format_ARGB32);
     QPainter p(&view);
     for (int y = 0; y < view.height(); y += 16) {
@@ -428,8 +428,8 @@ private Q_SLOTS:
         // Two more of 1000 fit the row of "d", the third opens a row below it.
         QCOMPARE(atlas.heightAfter(3, 1000, 7), qint64(27 + 7 + 1 + 7 + 1));
         // Out of size: nothing placed, the key stays missing.
-        for (const auto &[w, h] : {std::pair{0, 5}, std::pair{2048, 5}, std::pair{5, 1153},
-                                   std::pair{-3, 4}}) {
+        for (const auto &[w, h] :
+             {std::pair{0, 5}, std::pair{2048, 5}, std::pair{5, 1153}, std::pair{-3, 4}}) {
             QCOMPARE(atlas.add(QStringLiteral("big"), Px(w, h)), OAtlas::Added::OutOfSize);
             QVERIFY(!atlas.contains(QStringLiteral("big")));
         }
@@ -460,12 +460,14 @@ private Q_SLOTS:
         QCOMPARE(baked.backgroundBytes.size(), qsizetype(world->W()) * 16 * 1152 * 4);
         QCOMPARE(baked.atlasBytes.size(), qsizetype(2048) * baked.atlasHeight * 4);
         QCOMPARE(baked.skylineBytes.size(), qsizetype(baked.skylineWidth) * 48 * 4);
-        for (const char *key :
-             {"white", "glow", "shadow", "desk", "deskDark", "monitor", "chair:#3b4a6b:0",
-              "chair:#d64545:7", "plant:bush:3", "bookshelf", "workbench", "machine", "machineF",
-              "wallclock", "robot:1", "lamp", "ashtray", "tree:3", "elevator", "car:6:-1",
-              "flag:3", "booth", "dockDoor:4", "locker", "forklift:-1", "planter", "fab:generic",
-              "fab:ship", "wip:#9aa3b0", "wip:#e07a5f"}) {
+        for (const char *key : {"white",        "glow",       "shadow",          "desk",
+                                "deskDark",     "monitor",    "chair:#3b4a6b:0", "chair:#d64545:7",
+                                "plant:bush:3", "bookshelf",  "workbench",       "machine",
+                                "machineF",     "wallclock",  "robot:1",         "lamp",
+                                "ashtray",      "tree:3",     "elevator",        "car:6:-1",
+                                "flag:3",       "booth",      "dockDoor:4",      "locker",
+                                "forklift:-1",  "planter",    "fab:generic",     "fab:ship",
+                                "wip:#9aa3b0",  "wip:#e07a5f"}) {
             QVERIFY2(baked.rects.contains(QString::fromLatin1(key)), key);
         }
         QCOMPARE(keysWithPrefix(baked, QStringLiteral("ch:")), 0);
@@ -540,10 +542,10 @@ private Q_SLOTS:
         QVERIFY(once.rects.contains(QStringLiteral("ch:p:ana:0")));
         QVERIFY(once.rects.contains(QStringLiteral("ch:p:ana:107")));
         QVERIFY(!once.rects.contains(QStringLiteral("ch:p:ana:108")));
-        const CharSpec spec = charSpec(ana);
+        const CharSpec appearance = charSpec(ana);
         for (const int frame : {0, 40, 107}) {
             const OAtlasRect r = once.rects[QStringLiteral("ch:p:ana:%1").arg(frame)];
-            QCOMPARE(rectBytes(once, r), pxRgba(drawCharFrame(spec, frame)));
+            QCOMPARE(rectBytes(once, r), pxRgba(drawCharFrame(appearance, frame)));
         }
         // A skin that is no colour draws grey skin; the bake goes on.
         OCharReq odd = ana;
@@ -594,9 +596,8 @@ private Q_SLOTS:
         QVERIFY(baked.rects.contains(QStringLiteral("wip:#nothex")));
         const office_world::ORoom &station = *world->fab().stations[1].room;
         // The dashed outline's first dash, in the byte form.
-        const qsizetype at = (qsizetype(station.y * 16 + 1) * baked.backgroundWidth +
-                              station.x * 16 + 1) *
-                             4;
+        const qsizetype at =
+            (qsizetype(station.y * 16 + 1) * baked.backgroundWidth + station.x * 16 + 1) * 4;
         QCOMPARE(baked.backgroundBytes.mid(at, 4), QByteArray::fromHex("999999ff"));
     }
 
@@ -654,18 +655,15 @@ private Q_SLOTS:
                           baked.backgroundBytes, baked.backgroundWidth, baked.backgroundHeight,
                           QRect(part * 1200, 0, 1200, 1152), 1);
             }
-            writeView(out.filePath(QStringLiteral("background_factory.png")),
-                      baked.backgroundBytes, baked.backgroundWidth, baked.backgroundHeight,
-                      QRect(2050, 40, 800, 760), 2);
-            writeView(out.filePath(QStringLiteral("background_garage.png")),
-                      baked.backgroundBytes, baked.backgroundWidth, baked.backgroundHeight,
-                      QRect(0, 820, 900, 332), 2);
-            writeView(out.filePath(QStringLiteral("atlas.png")), baked.atlasBytes,
-                      baked.atlasWidth, baked.atlasHeight, QRect(0, 0, 1024, baked.atlasHeight),
-                      2);
+            writeView(out.filePath(QStringLiteral("background_factory.png")), baked.backgroundBytes,
+                      baked.backgroundWidth, baked.backgroundHeight, QRect(2050, 40, 800, 760), 2);
+            writeView(out.filePath(QStringLiteral("background_garage.png")), baked.backgroundBytes,
+                      baked.backgroundWidth, baked.backgroundHeight, QRect(0, 820, 900, 332), 2);
+            writeView(out.filePath(QStringLiteral("atlas.png")), baked.atlasBytes, baked.atlasWidth,
+                      baked.atlasHeight, QRect(0, 0, 1024, baked.atlasHeight), 2);
             writeView(out.filePath(QStringLiteral("atlas_right.png")), baked.atlasBytes,
-                      baked.atlasWidth, baked.atlasHeight,
-                      QRect(1024, 0, 1024, baked.atlasHeight), 2);
+                      baked.atlasWidth, baked.atlasHeight, QRect(1024, 0, 1024, baked.atlasHeight),
+                      2);
             writeView(out.filePath(QStringLiteral("skyline.png")), baked.skylineBytes,
                       baked.skylineWidth, kSkylineH, QRect(0, 0, 800, 48), 3);
             writeView(out.filePath(QStringLiteral("skyline_hazed.png")), baked.hazedSkylineBytes,

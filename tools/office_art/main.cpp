@@ -41,8 +41,8 @@ bool writeFile(const QDir &folder, const QString &name, const QByteArray &bytes)
 bool writePicture(const QDir &folder, const QString &name, const QByteArray &bytes, int width,
                   int height)
 {
-    const QImage image(reinterpret_cast<const uchar *>(bytes.constData()), width, height,
-                       width * 4, QImage::Format_RGBA8888_Premultiplied);
+    const QImage image(reinterpret_cast<const uchar *>(bytes.constData()), width, height, width * 4,
+                       QImage::Format_RGBA8888_Premultiplied);
     return image.save(folder.filePath(name), "PNG");
 }
 
@@ -73,8 +73,8 @@ int bake(const char *layoutPath, const QDir &folder)
                      baked.backgroundWidth, baked.backgroundHeight) &&
         writePicture(folder, QStringLiteral("atlas.png"), baked.atlasBytes, baked.atlasWidth,
                      baked.atlasHeight) &&
-        writePicture(folder, QStringLiteral("skyline.png"), baked.skylineBytes,
-                     baked.skylineWidth, office_art::kSkylineH) &&
+        writePicture(folder, QStringLiteral("skyline.png"), baked.skylineBytes, baked.skylineWidth,
+                     office_art::kSkylineH) &&
         writePicture(folder, QStringLiteral("skyline_hazed.png"), baked.hazedSkylineBytes,
                      baked.skylineWidth, office_art::kSkylineH) &&
         writeFile(folder, QStringLiteral("rects.json"), office_art::bakedRectsJson(baked.rects));
@@ -84,9 +84,9 @@ int bake(const char *layoutPath, const QDir &folder)
         return 1;
     }
     std::printf("background %d × %d, atlas %d × %d with %lld sprites, skyline %d × %d in %s\n",
-                baked.backgroundWidth, baked.backgroundHeight, baked.atlasWidth,
-                baked.atlasHeight, qlonglong(baked.rects.size()), baked.skylineWidth,
-                office_art::kSkylineH, qPrintable(folder.absolutePath()));
+                baked.backgroundWidth, baked.backgroundHeight, baked.atlasWidth, baked.atlasHeight,
+                qlonglong(baked.rects.size()), baked.skylineWidth, office_art::kSkylineH,
+                qPrintable(folder.absolutePath()));
     return 0;
 }
 

@@ -198,10 +198,10 @@ void carPark(Px &bg, const PxRect &garage)
         bg.rect(16 * g - 3, 942, 3, 16, c("#f2c14e"));
         bg.rect(16 * g + 48, 942, 3, 16, c("#f2c14e"));
     }
-    strokeRect(bg, garage.x + 2, garage.y + 2, garage.w - 4, garage.h - 4,
-               c("rgba(40,44,56,.55)"));
+    strokeRect(bg, garage.x + 2, garage.y + 2, garage.w - 4, garage.h - 4, c("rgba(40,44,56,.55)"));
     bg.rect(garage.x, garage.y, garage.w, 3, c("rgba(60,70,90,.45)"));
-    static constexpr std::array<int, 14> kBays = {1, 3, 5, 7, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
+    static constexpr std::array<int, 14> kBays = {1,  3,  5,  7,  13, 15, 17,
+                                                  19, 21, 23, 25, 27, 29, 31};
     int n = 0;
     for (const int top : {968, 1060}) {
         for (const int col : kBays) {
@@ -370,8 +370,7 @@ void wallDecor(Px &bg, const OWorld &world)
             bg.rect(d.x + 4, d.y + 9, 16, 5, c("#5f9a4c"));
             bg.rect(d.x + 14, d.y + 4, 4, 4, c("#f2e6a0"));
         } else if (d.kind == u"screen") {
-            bg.draw(wallScreen(d.ww.value_or(kWallScreenW), d.hh.value_or(kWallScreenH)), d.x,
-                    d.y);
+            bg.draw(wallScreen(d.ww.value_or(kWallScreenW), d.hh.value_or(kWallScreenH)), d.x, d.y);
         } else if (d.kind == u"timeclock") {
             bg.draw(timeClock(), d.x, d.y);
         }
@@ -472,7 +471,8 @@ OSkyline bakeSkyline(const office_world::OWorld &world)
         const auto channel = [&](int shift, double lift) {
             return std::uint32_t(pxClamp(((word >> shift) & 0xFF) * 0.25 + lift)) << shift;
         };
-        sky.hazed.pixels[n] = 0xFF000000u | channel(16, 112.5) | channel(8, 127.5) | channel(0, 150);
+        sky.hazed.pixels[n] =
+            0xFF000000u | channel(16, 112.5) | channel(8, 127.5) | channel(0, 150);
     }
     return sky;
 }

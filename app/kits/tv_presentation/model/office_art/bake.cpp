@@ -272,9 +272,10 @@ int characterSprites(Packer &p, const std::vector<OCharReq> &requests, int maxRo
             continue;
         if (p.atlas.heightAfter(kCharFrames, kCharW, kCharH) > maxRows)
             return int(requests.size() - n);
-        const CharSpec spec = charSpec(request);
+        const CharSpec appearance = charSpec(request);
         for (int frame = 0; frame < kCharFrames; ++frame)
-            p.add(prefix + QLatin1Char(':') + QString::number(frame), drawCharFrame(spec, frame));
+            p.add(prefix + QLatin1Char(':') + QString::number(frame),
+                  drawCharFrame(appearance, frame));
     }
     return 0;
 }
