@@ -85,6 +85,15 @@ QByteArray OAtlas::takeBytes()
 void pxRgbaWord(std::uint32_t argb, char *out)
 {
     const std::uint32_t a = argb >> 24;
+    // Most words are opaque or clear: no arithmetic for them.
+    if (a == 255 || a == 0) {
+        const std::uint32_t keep = a == 255 ? argb : 0;
+        out[0] = char((keep >> 16) & 0xFF);
+        out[1] = char((keep >> 8) & 0xFF);
+        out[2] = char(keep & 0xFF);
+        out[3] = char(a);
+        return;
+    }
     out[0] = char(((argb >> 16) & 0xFF) * a / 255);
     out[1] = char(((argb >> 8) & 0xFF) * a / 255);
     out[2] = char((argb & 0xFF) * a / 255);
