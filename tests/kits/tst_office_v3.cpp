@@ -5,7 +5,13 @@
 
 #include "kits/tv_presentation/model/office_world/office_v3.h"
 
+#include "handlers/auth.h"
+#include "sample_server.h"
+
+#include <QEventLoop>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 #include <QTimeZone>
 
@@ -201,6 +207,7 @@ private slots:
     void totalsAndRacks();
     void hostileValues();
     void deterministicRun();
+    void sampleServerAnswers();
 };
 
 void TestOfficeV3::hash()
@@ -1313,6 +1320,62 @@ void TestOfficeV3::deterministicRun()
     QCOMPARE(a.at(3), QString());
     QCOMPARE(a.at(4), QString());
     QCOMPARE(a.at(5), QStringLiteral("1"));
+}
+
+void TestOfficeV3::sampleServerAnswers()
+{
+    // The sample workspace's live operations, asked over HTTP in each office language, apply
+    // as they are; the texts come in the same language.
+    KSampleServer server(kSampleDataDir());
+    QVERIFY(server.listen(0));
+    QNetworkAccessManager http;
+    const auto get = [&](const QString &query) {
+        QNetworkRequest request(
+            QUrl(server.origin() + "/api/mobile/brisel/v1/office_v3.php?" + query));
+        request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        QNetworkReply *reply = http.get(request);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        std::optional<kjson::Value> value = kjson::parse(body);
+        return value && value->is_object() ? value->get_object() : kjson::Object{};
+    };
+    QStringList names;
+    for (const char *lang : {"pt", "jp", "en"}) {
+        const kjson::Object copy =
+            kjson::object(get(QStringLiteral("call=layout&screen_lang=%1").arg(lang)), "copy");
+        const kjson::Object v3Answer = get(QStringLiteral("call=v3&screen_lang=%1").arg(lang));
+        QVERIFY(kjson::at(v3Answer, "vps"));
+        Stage s;
+        s.sim->applyData(fixture("live-1.json"));
+        const OTr serverTexts = [copy](const QString &key, const OTextValues &values) {
+            QString text =
+                kjson::at(copy, key.toStdString()) ? kjson::str(copy, key.toStdString()) : key;
+            for (auto it = values.begin(); it != values.end(); ++it)
+                text.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
+            return text;
+        };
+        s.v3->tr = serverTexts;
+        s.v3->presence->tr = serverTexts;
+        s.v3->apply(v3Answer);
+        s.until(3, [&] { QCOMPARE(capFault(*s.sim), QString()); });
+        QVERIFY(s.actor(QStringLiteral("t7f3a21")) && s.actor(QStringLiteral("ba1b2c3")));
+        QVERIFY(!s.v3->presence->actors.empty());
+        names.append(s.actor(QStringLiteral("t7f3a21"))->name);
+        // Every text key the layer shows has a text in this language.
+        for (const auto &[key, actor] : s.v3->actors) {
+            const QString line = s.v3->statusLine(*actor);
+            QVERIFY2(!line.contains(QLatin1String("ov3_")), qPrintable(line));
+        }
+        for (const ORoom &room : s.world->rooms) {
+            const QString sign = s.v3->roomSuffix(room);
+            QVERIFY2(!sign.contains(QLatin1String("ov3_")) && !sign.contains(QLatin1Char('{')),
+                     qPrintable(sign));
+        }
+    }
+    QCOMPARE(names, QStringList({"Banner da Web Shop", "Web Shop バナー", "Web Shop banner"}));
 }
 
 QTEST_GUILESS_MAIN(TestOfficeV3)
