@@ -206,6 +206,7 @@ private slots:
     void statusTexts();
     void totalsAndRacks();
     void hostileValues();
+    void boundedMarkers();
     void deterministicRun();
     void sampleServerAnswers();
 };
@@ -1003,7 +1004,27 @@ void TestOfficeV3::presenceFigures()
         for (int tx = box.x; tx < box.x + 8; ++tx)
             walk[std::size_t(w->idx(tx, ty))] = 1;
     }
+    ORoom &tiny = w->rooms.emplace_back();
+    tiny.key = QStringLiteral("tiny");
+    tiny.x = 100;
+    tiny.y = 20;
+    tiny.w = 5;
+    tiny.h = 6;
+    w->roomByKey.insert(tiny.key, &tiny);
+    for (int ty = tiny.y; ty < tiny.y + 6; ++ty) {
+        for (int tx = tiny.x; tx < tiny.x + 5; ++tx)
+            walk[std::size_t(w->idx(tx, ty))] = 1;
+    }
     Stage b(w);
+    // Two seats in the tiny room: its three users sit on seats 0, 1 and 0 again.
+    b.v3->apply(answer(R"({"occupancy":{"at":1772413200,"rooms":[{"key":"tiny","available":true}],
+        "people":[{"key":"a","rooms":[{"key":"tiny","weight":5}]},{"key":"b","rooms":[{"key":"tiny","weight":5}]},
+                  {"key":"c","rooms":[{"key":"tiny","weight":5}]}]}})"));
+    const std::vector<OSpotRef> &tinySeats = b.v3->presence->seats(QStringLiteral("tiny"));
+    QCOMPARE(int(tinySeats.size()), 2);
+    QCOMPARE((*b.v3->presence->actors.find(QStringLiteral("a")))->spot.get(), tinySeats[0].get());
+    QCOMPARE((*b.v3->presence->actors.find(QStringLiteral("b")))->spot.get(), tinySeats[1].get());
+    QCOMPARE((*b.v3->presence->actors.find(QStringLiteral("c")))->spot.get(), tinySeats[0].get());
     const std::vector<OSpotRef> &seats = b.v3->presence->seats(QStringLiteral("box"));
     QCOMPARE(int(seats.size()), 8);
     QCOMPARE(seats[0]->tx, 91);
@@ -1273,6 +1294,47 @@ void TestOfficeV3::hostileValues()
         QVERIFY2(threw, bad);
     }
     t.until(2);
+}
+
+void TestOfficeV3::boundedMarkers()
+{
+    // Finished jobs and feed lines are remembered up to 5,000 each, never one of the answer
+    // being applied; a flash key likewise.
+    Stage s;
+    s.v3->apply(answer(R"({"vps":{"available":true},"fronts":{"available":true}})"));
+    for (int round = 0; round < 6; ++round) {
+        kjson::Array recent;
+        kjson::Array flash;
+        for (int i = 0; i < 1000; ++i) {
+            const QString key = QStringLiteral("k%1-%2").arg(round).arg(i);
+            recent.push_back(
+                kjson::Object{{"key", kjson::jstr(key)}, {"ended", "e"}, {"outcome", "done"}});
+            flash.push_back(kjson::Object{{"key", kjson::jstr(key)}});
+        }
+        kjson::Object next;
+        next["vps"] = kjson::Object{{"available", true}, {"recent", recent}};
+        next["fronts"] = kjson::Object{{"available", true}, {"flash", flash}};
+        s.v3->apply(next);
+    }
+    QCOMPARE(int(s.v3->endedSeen.size()), OV3Layer::kMarkers);
+    QCOMPARE(int(s.v3->fedKeys.size()), OV3Layer::kMarkers);
+    QCOMPARE(int(s.v3->flashSeen.size()), OV3Layer::kMarkers);
+    QCOMPARE(s.feed.size(), 6000);
+    QVERIFY(s.v3->endedSeen.contains(QStringLiteral("k5-999:e")));
+    QVERIFY(s.v3->endedSeen.contains(QStringLiteral("k5-0:e")));
+    QVERIFY(!s.v3->endedSeen.contains(QStringLiteral("k0-0:e")));
+    QVERIFY(s.v3->flashSeen.contains(QStringLiteral("k5-0")));
+    // The newest answer seen again announces nothing.
+    const qsizetype lines = s.feed.size();
+    kjson::Array recent;
+    for (int i = 0; i < 1000; ++i)
+        recent.push_back(kjson::Object{{"key", kjson::jstr(QStringLiteral("k5-%1").arg(i))},
+                                       {"ended", "e"},
+                                       {"outcome", "done"}});
+    kjson::Object again;
+    again["vps"] = kjson::Object{{"available", true}, {"recent", recent}};
+    s.v3->apply(again);
+    QCOMPARE(s.feed.size(), lines);
 }
 
 void TestOfficeV3::deterministicRun()
