@@ -141,7 +141,9 @@ private:
 };
 
 /// The V3 layer: the server's live operations as figures over the ordinary simulation. It
-/// installs itself as the simulation's tick and arrival hook; the view hands it every V3 answer.
+/// installs itself as the simulation's tick, arrival and frame-end hooks and takes them away
+/// again when it goes, so it must go before its simulation; the view hands it every V3 answer.
+/// UI thread; the world does not change while it lives.
 class OV3Layer {
 public:
     using OConfetti = std::function<void(double x, double y, int count)>;
