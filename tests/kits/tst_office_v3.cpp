@@ -773,13 +773,17 @@ void TestOfficeV3::taskEnds()
     // The failed task leaves 25 s after reaching the last floor place, not after failing.
     const OSpotRef last = s.v3->_waitSpots().second.back();
     double reached = -1;
-    s.until(t0 + 60, [&] {
-        if (reached < 0 && failed->state == QLatin1String("arrived") &&
-            failed->spot.get() == last.get())
+    while (reached < 0 && s.now() < t0 + 60) {
+        s.step();
+        if (failed->state == QLatin1String("arrived") && failed->spot.get() == last.get())
             reached = s.now();
-    });
+    }
     QVERIFY(reached > t0);
-    QVERIFY(!s.inSim(failed) || failed->intent->kind == QLatin1String("leaving"));
+    QCOMPARE(failed->pose, QStringLiteral("stand"));
+    s.until(reached + 24.9);
+    QVERIFY(failed->intent->kind != QLatin1String("leaving"));
+    s.until(reached + 25.1);
+    QCOMPARE(failed->intent->kind, QStringLiteral("leaving"));
 
     // One back while walking out stays.
     Stage b;
@@ -987,6 +991,8 @@ void TestOfficeV3::presenceFigures()
     s.step();
     const std::shared_ptr<OActor> maria = *s.sim->people.find(5);
     const std::shared_ptr<OActor> yuki = *s.sim->people.find(6);
+    // The fixture's twins: u1012 names person 5 by actor_uid, u1013 person 6 by actor_key.
+    QVERIFY(p.actors.find(QStringLiteral("u1012")) && p.actors.find(QStringLiteral("u1013")));
     QCOMPARE(maria->visible, !p.actors.find(QStringLiteral("u1012")));
     QCOMPARE(yuki->visible, !p.actors.find(QStringLiteral("u1013")));
 
