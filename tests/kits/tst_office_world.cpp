@@ -845,6 +845,22 @@ void TestOfficeWorld::probeDrawsRoutesAndFrames()
     QVERIFY2(out.contains(QStringLiteral("route: none")), qPrintable(out));
     QCOMPARE(run({QStringLiteral("--route"), QStringLiteral("-1,10,17,20")}), 2);
     QCOMPARE(run({QStringLiteral("--route"), QStringLiteral("5,10,17")}), 2);
+    // The live operations: three answers, every figure's status line and the rooms' signs.
+    const QString fixtures = kSourceDir() + QStringLiteral("/tests/fixtures/kits/office/");
+    QCOMPARE(run({QStringLiteral("--v3"),
+                  fixtures + QStringLiteral("v3-1.json,") + fixtures +
+                      QStringLiteral("v3-2.json,") + fixtures + QStringLiteral("v3-3.json"),
+                  QStringLiteral("--seconds"), QStringLiteral("45")},
+                 &out),
+             0);
+    QVERIFY2(out.contains(QStringLiteral("v3 emu e77d1e0 at 2,42 shown: ov3_b_emu · Mac mini 1")),
+             qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("sign saas:tokyo_desk: ov3_p_unavailable")),
+             qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("feed: ov3_feed_build_fail(name=velmail: android 2.8,"
+                                         "r=ov3_reason_timeout)")),
+             qPrintable(out));
+    QCOMPARE(run({QStringLiteral("--v3"), dir.filePath(QStringLiteral("none.json"))}), 2);
 }
 
 QTEST_GUILESS_MAIN(TestOfficeWorld)

@@ -98,6 +98,10 @@ const Page kPages[] = {
      "Primeiros passos no Brisel", "Brisel をはじめる", "Getting started with Brisel"},
     {"help topic", "api/wiki/v1.php", "product=brisel&action=topic&slug=4", "topic/title",
      "Guia do calendário", "カレンダーガイド", "Calendar guide"},
+    {"office texts", "api/mobile/brisel/v1/office_v3.php", "call=layout", "copy/ov3_recep_call",
+     "Próximo, por favor!", "次の方どうぞ！", "Next, please!"},
+    {"office live operations", "api/mobile/brisel/v1/office_v3.php", "call=v3", "vps/tasks/0/short",
+     "Banner da Web Shop", "Web Shop バナー", "Web Shop banner"},
 };
 
 /// Labels of the other languages that an English answer of the page must not carry, and the
@@ -126,6 +130,8 @@ const Foreign kForeign[] = {
     {"api/mobile/brisel/v1/staff_page.php", "status=all&page=1", "\"Matrícula\""},
     {"api/mobile/v1/dadi_events.php", "id=42", "\"Nova tarefa\""},
     {"api/mobile/v1/dadi_events.php", "id=42", "\"進行表\"", "jp"},
+    {"api/mobile/brisel/v1/office_v3.php", "call=v3", "\"Relatório mensal\""},
+    {"api/mobile/brisel/v1/office_v3.php", "call=layout", "\"Senha {n}\""},
 };
 
 } // namespace sample_languages_test

@@ -4,7 +4,7 @@
 //     brisel-office-probe --layout <layout.json> --png <out.png> [--scale <px per tile>]
 //                         [--dump <out.txt>] [--route <sx,sy,tx,ty>] [--frames <folder>]
 //                         [--script <folder>] [--live <live.json> [--world <world.json>]
-//                         [--seconds <n>] [--seed <n>]]
+//                         [--seconds <n>] [--seed <n>]] [--v3 <answer.json>[,<answer.json>...]]
 //
 // The file holds the layout map itself, or an answer of the office's "layout" call with the map
 // under "layout". Every tile is drawn in its kind's colour (wall, wall face, gap; floor and
@@ -23,11 +23,15 @@
 // `--live` runs the office from a live answer (and `--world`'s world answer) for `--seconds`
 // (60 unless given) in steps of 1/60 s, seeded with `--seed` (1 unless given), the wall clock
 // at 2026-03-02 10:00 Japan time moving with the frames; the picture then shows every visible
-// figure as a dot in its marker colour, and the probe prints who is where.
+// figure as a dot in its marker colour, and the probe prints who is where. `--v3` builds the
+// world as the live-operations view does and hands the V3 layer its answers, the first at 0 s
+// and one more every 20 s (with or without `--live`); the probe then also prints every layer
+// figure with its status line and every room's sign (texts as their keys and placeholders).
 // Exit status 0 on success, 1 when the layout has a value of the
 // wrong form, 2 on bad arguments or an unreadable file.
 #include "core/json.h"
 #include "kits/tv_presentation/model/office_world/office_sim.h"
+#include "kits/tv_presentation/model/office_world/office_v3.h"
 #include "kits/tv_presentation/model/office_world/office_world.h"
 
 #include <QColor>
@@ -53,7 +57,7 @@ int usage()
                  "usage: brisel-office-probe --layout <layout.json> --png <out.png> [--scale <n>] "
                  "[--dump <out.txt>] [--route <sx,sy,tx,ty>] [--frames <folder>] "
                  "[--script <folder>] [--live <live.json> [--world <world.json>] "
-                 "[--seconds <n>] [--seed <n>]]\n");
+                 "[--seconds <n>] [--seed <n>]] [--v3 <answer.json>[,<answer.json>...]]\n");
     return 2;
 }
 
@@ -301,21 +305,58 @@ std::optional<kjson::Object> readAnswer(const QString &path)
 }
 
 /// Runs the office from the server's answers and draws where everyone is at the end.
+/// The probe's text lookup: the key, then its placeholders in key order ("k(a=1,b=2)").
+QString probeText(const QString &key, const OTextValues &values)
+{
+    if (values.isEmpty())
+        return key;
+    QStringList keys = values.keys();
+    keys.sort();
+    QStringList parts;
+    for (const QString &k : keys)
+        parts.append(k + QLatin1Char('=') + values.value(k));
+    return key + QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
 int writeLive(const std::shared_ptr<OWorld> &world, QImage &image, int scale,
-              const kjson::Object &live, const std::optional<kjson::Object> &worldAnswer,
-              double seconds, std::uint64_t seed)
+              const std::optional<kjson::Object> &live,
+              const std::optional<kjson::Object> &worldAnswer,
+              const QList<kjson::Object> &v3Answers, double seconds, std::uint64_t seed)
 {
     auto elapsed = std::make_shared<double>(0);
     OSim sim(world, seed, [elapsed] {
         return QDateTime(QDate(2026, 3, 2), QTime(1, 0), QTimeZone::utc())
             .addMSecs(qint64(*elapsed * 1000));
     });
-    sim.applyData(live);
+    std::unique_ptr<OV3Layer> v3;
+    if (!v3Answers.isEmpty()) {
+        sim.v3Elevators = true;
+        v3 = std::make_unique<OV3Layer>(
+            sim, probeText, [](double, double, int) {},
+            [](const QString &text, const QString &) {
+                std::printf("feed: %s\n", qPrintable(text));
+            });
+    }
+    if (live)
+        sim.applyData(*live);
     if (worldAnswer)
         sim.applyWorld(*worldAnswer);
+    const auto applyV3 = [&](qsizetype k) {
+        try {
+            v3->apply(v3Answers[k]);
+        } catch (const OV3Error &error) {
+            v3->stale = true;
+            std::printf("v3 answer %lld: %s\n", static_cast<long long>(k + 1), error.what());
+        }
+    };
+    qsizetype applied = 0;
+    if (v3)
+        applyV3(applied++);
     const int frames = int(std::lround(seconds * 60));
     for (int f = 1; f <= frames; ++f) {
         *elapsed = f / 60.0;
+        if (v3 && applied < v3Answers.size() && *elapsed >= 20.0 * double(applied) - 1e-9)
+            applyV3(applied++);
         sim.update(1.0 / 60.0, *elapsed, 0);
     }
     QPainter painter(&image);
@@ -333,6 +374,20 @@ int writeLive(const std::shared_ptr<OWorld> &world, QImage &image, int scale,
                     qPrintable(actor->state), qPrintable(actor->pose));
     }
     painter.end();
+    if (v3) {
+        for (const auto &[key, actor] : v3->actors) {
+            const auto [tx, ty] = sim._tileOf(actor->x, actor->y);
+            std::printf("v3 %s %s at %d,%d %s: %s\n", qPrintable(actor->v3Actor->kind),
+                        qPrintable(key), tx, ty, actor->visible ? "shown" : "hidden",
+                        qPrintable(v3->statusLine(*actor)));
+        }
+        std::printf("v3: %zu presence figures\n", v3->presence->actors.size());
+        for (const ORoom &room : world->rooms) {
+            const QString sign = v3->roomSuffix(room);
+            if (!sign.isEmpty())
+                std::printf("sign %s: %s\n", qPrintable(room.key), qPrintable(sign));
+        }
+    }
     std::printf("office: %zu figures, %zu feed items, %zu particles after %.1f s\n",
                 sim.actors.size(), sim.feed.size(), sim.particles.size(), seconds);
     return 0;
@@ -350,6 +405,7 @@ int main(int argc, char **argv)
     QString scriptPath;
     QString livePath;
     QString worldPath;
+    QString v3Paths;
     double seconds = 60;
     std::uint64_t seed = 1;
     std::optional<std::array<int, 4>> routeEnds;
@@ -373,6 +429,8 @@ int main(int argc, char **argv)
             livePath = args[++i];
         else if (arg == u"--world")
             worldPath = args[++i];
+        else if (arg == u"--v3")
+            v3Paths = args[++i];
         else if (arg == u"--seconds")
             seconds = std::clamp(args[++i].toDouble(), 0.0, 3600.0);
         else if (arg == u"--seed")
@@ -401,6 +459,18 @@ int main(int argc, char **argv)
     kjson::Object layout = parsed->get_object();
     if (const kjson::Object *inner = kjson::obj(kjson::at(layout, "layout")))
         layout = *inner;
+    QList<kjson::Object> v3Answers;
+    if (!v3Paths.isEmpty()) {
+        layout["v3"] = true;
+        for (const QString &path : v3Paths.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const std::optional<kjson::Object> answer = readAnswer(path);
+            if (!answer) {
+                std::fprintf(stderr, "cannot read the V3 answer %s\n", qPrintable(path));
+                return 2;
+            }
+            v3Answers.append(*answer);
+        }
+    }
 
     std::shared_ptr<OWorld> world;
     try {
@@ -461,16 +531,18 @@ int main(int argc, char **argv)
     if (route && routeEnds)
         drawRoute(painter, scale, (*routeEnds)[0], (*routeEnds)[1], *route);
     painter.end();
-    if (!livePath.isEmpty()) {
-        const std::optional<kjson::Object> live = readAnswer(livePath);
+    if (!livePath.isEmpty() || !v3Answers.isEmpty()) {
+        std::optional<kjson::Object> live;
+        if (!livePath.isEmpty())
+            live = readAnswer(livePath);
         std::optional<kjson::Object> worldAnswer;
         if (!worldPath.isEmpty())
             worldAnswer = readAnswer(worldPath);
-        if (!live || (!worldPath.isEmpty() && !worldAnswer)) {
+        if ((!livePath.isEmpty() && !live) || (!worldPath.isEmpty() && !worldAnswer)) {
             std::fprintf(stderr, "cannot read the live or world answer\n");
             return 2;
         }
-        writeLive(world, image, scale, *live, worldAnswer, seconds, seed);
+        writeLive(world, image, scale, live, worldAnswer, v3Answers, seconds, seed);
     }
     if (!image.save(pngPath, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(pngPath));

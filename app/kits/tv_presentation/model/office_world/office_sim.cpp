@@ -192,12 +192,17 @@ void OSim::_removeActor(OActor &actor)
     _leaveSpot(actor);
     const std::shared_ptr<OActor> keep = _sharedOf(actor);
     std::erase_if(actors, [&](const std::shared_ptr<OActor> &a) { return a.get() == &actor; });
-    if (actor.kind == QLatin1String("agent"))
+    if (actor.kind == QLatin1String("agent")) {
         agents.remove(actor.id);
-    else if (actor.kind == QLatin1String("task"))
-        tasks.remove(actor.id);
-    else
+    } else if (actor.kind == QLatin1String("task")) {
+        // Two figures may share an id (hashes that differ only in high bits): the entry goes
+        // only while it is still this actor's.
+        const std::shared_ptr<OActor> *entry = tasks.find(actor.id);
+        if (entry && entry->get() == &actor)
+            tasks.remove(actor.id);
+    } else {
         people.remove(actor.id);
+    }
 }
 
 void OSim::_pushFeed(const QString &kind, const std::shared_ptr<OActor> &actor,
@@ -237,6 +242,8 @@ void OSim::update(double dt, double nowIn, double darkness)
     stepParticles(dt);
     _stepRobots(dt);
     _stepCars(dt, darkness);
+    if (onFrameEnd)
+        onFrameEnd();
 }
 
 void OSim::stepDoorRequests()

@@ -180,7 +180,7 @@ public:
     /// running total, `darkness` the sky's (0 to 0.66, for the headlights). In this order: the
     /// clock, the V3 tick, task bubbles, door requests, doors, elevators, actors, chairs,
     /// printers, room lights, factory stations, coffee machines, server racks, particles,
-    /// robots, cars. Never throws: data of the wrong form reads as its default.
+    /// robots, cars, then `onFrameEnd`. Never throws: data of the wrong form reads as its default.
     void update(double dt, double now, double darkness);
 
     /// The extra cost of a route for `mover`: 6.0 on every tile on which another visible actor
@@ -226,6 +226,19 @@ public:
     void _arriveByElevator(OActor &actor, const OIntent &intent);
     /// Places a new actor at the factory door and applies `intent`.
     void _arriveAtFactory(OActor &actor, const OIntent &intent);
+
+    // --- Figures of the live operations (office_v3.cpp) ---
+
+    /// A new "task" actor with this id, data and sprite key, speed 50 (the V3 and presence
+    /// layers' figures).
+    std::shared_ptr<OActor> makeTask(int id, kjson::Object data, const QString &sprite);
+    /// Puts an actor on a spot at once: position, visible, "arrived", target and spot, the
+    /// spot's facing; a spot that is not `temp` is claimed.
+    void placeAt(OActor &actor, const OSpotRef &spot);
+    /// Only the position (the spot's point) and `visible`.
+    void _placeAt(OActor &actor, const OSpot &spot);
+    /// The world spots of a room, or none.
+    [[nodiscard]] const std::vector<OSpot *> &spotsIn(const QString &roomKey) const;
 
     // --- Arrivals (office_arrive.cpp) ---
 
@@ -386,6 +399,8 @@ public:
     std::function<void(const OFeedItem &)> onFeed;
     std::function<void(OActor &)> onArrived;
     std::function<void(double, double)> onTick;
+    /// Runs last in every frame, after everything has moved (the crowd cap of what is shown).
+    std::function<void()> onFrameEnd;
     OOrderedMap<int, std::shared_ptr<OActor>> tasks;
     bool v3Elevators = false;
     int elevatorLevels = 9;

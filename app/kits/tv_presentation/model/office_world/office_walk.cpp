@@ -312,6 +312,7 @@ void OSim::_stepMove(OActor &actor, double dt)
     double votes = 0;
     const OActor *blocker = nullptr;
     bool blockerWalking = false;
+    const OTileStep ownTile = _tileOf(actor.x, actor.y);
     for (const std::shared_ptr<OActor> &other : actors) {
         if (other.get() == &actor || !other->visible)
             continue;
@@ -332,7 +333,10 @@ void OSim::_stepMove(OActor &actor, double dt)
                 blockerWalking = true;
             }
         } else if (dist < office_walk::kStandingBlockDistance &&
-                   std::abs(side) < office_walk::kStandingReach) {
+                   std::abs(side) < office_walk::kStandingReach &&
+                   _tileOf(other->x, other->y) != ownTile) {
+            // Somebody standing on the walker's own tile cannot be walked around (a new route
+            // starts on that tile): the walker squeezes past instead of waiting for good.
             blocker = other.get();
             blockerWalking = false;
         }
