@@ -8,6 +8,13 @@
 // - the staff board's own fitting: packing 300 off names into chip lines and fitting the
 //   activity pills of 100 working rows into their cells at 1920 × 1080 should take at most a
 //   quarter of a 16 ms frame (`staffPackAndFit`).
+// - the time tasking board with 100 running people: the clock pulse remakes only the timer and
+//   day cells of the rows on show (counter `builds` 0, counter `repaint_over_cells` — the
+//   repainted area over those cells' area — at most 1) within a quarter of a 16 ms frame
+//   (`timePulse`, manual time: only the pulse's tick is timed);
+// - fitting the step chips of 200 site-install queue rows into their cells and the event lines
+//   of the 14 day cells of the calendar at 1920 × 1080 within a quarter of a 16 ms frame
+//   (`stepsAndDaysFit`).
 // Run with `make bench BENCH=people_v2`.
 #include "bench_support.h"
 
@@ -17,6 +24,7 @@
 #include "kits/tv_presentation/people_v2/people_v2_view.h"
 
 #include <QElapsedTimer>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 
 using namespace std::chrono_literals;
@@ -40,7 +48,13 @@ kjson::Object benchPage()
 
 class BenchSource final : public TvV2Source {
 public:
-    QCoro::Task<kjson::Object> page(QString) override { co_return benchPage(); }
+    BenchSource() = default;
+    /// A source that serves `page` in place of the bench's staff page.
+    explicit BenchSource(kjson::Object page) : m_page(std::move(page)) {}
+    QCoro::Task<kjson::Object> page(QString) override
+    {
+        co_return m_page.empty() ? benchPage() : m_page;
+    }
     QCoro::Task<QString> sig() override { co_return QStringLiteral("b"); }
     QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override
     {
@@ -50,6 +64,9 @@ public:
     QCoro::Task<QByteArray> filePage(qint64, qint64, int) override { co_return {}; }
     QCoro::Task<QString> fileRaw(qint64, qint64) override { co_return {}; }
     QCoro::Task<QByteArray> fileModel(qint64, qint64) override { co_return {}; }
+
+private:
+    kjson::Object m_page;
 };
 
 /// Six blocks side by side in a grid of a main column and a side column, each holding 200
@@ -283,6 +300,216 @@ void staffPackAndFit(benchmark::State &state)
     state.counters["now_cell_px"] = nowCell;
 }
 BENCHMARK(staffPackAndFit)->Unit(benchmark::kMillisecond);
+
+/// The page of a board of `kind` holding `payload`, with the texts the boards ask for.
+kjson::Object kindPage(kjson::Object payload)
+{
+    kjson::Object page = benchPage();
+    page["payload"] = std::move(payload);
+    return page;
+}
+
+/// A people board of `kind` over `source` at 1920 × 1080, shown and settled.
+std::unique_ptr<PeopleV2View> kindView(BenchSource &source, const QString &kind)
+{
+    KMotion::setFactor(0);
+    auto view = std::make_unique<PeopleV2View>(&source, QStringLiteral("en"), VaduHost{}, kind,
+                                               false, [] {});
+    view->resize(1920, 1080);
+    view->show();
+    QCoreApplication::processEvents();
+    view->flush();
+    QCoreApplication::processEvents();
+    return view;
+}
+
+/// Items of the scene whose object name is `name`.
+QList<QGraphicsItem *> named(QGraphicsScene *scene, const QString &name)
+{
+    QList<QGraphicsItem *> out;
+    for (QGraphicsItem *item : scene->items()) {
+        if (QGraphicsObject *object = item->toGraphicsObject();
+            object && object->objectName() == name)
+            out.append(item);
+    }
+    return out;
+}
+
+/// 100 people on a running task since different times, with worked and booked minutes.
+kjson::Object timePayload(qint64 serverSec)
+{
+    kjson::Array order;
+    kjson::Object items;
+    const char *const names[] = {"Ana Lima", "Rui Costa", "Kenji Ito", "Yuki Sato", "Bruno Mendes"};
+    for (int i = 0; i < 100; ++i) {
+        const std::string key = "p" + std::to_string(i);
+        order.push_back(kjson::jstr(QString::fromStdString(key)));
+        items[key] = kjson::Object{
+            {"name", names[i % 5]},
+            {"initial", "A"},
+            {"state", "task"},
+            {"dept", "Welding"},
+            {"entry", "08:05"},
+            {"since_hm", "08:05"},
+            {"act", kjson::Object{{"kind", "task"},
+                                  {"kind_label", "Task"},
+                                  {"ref", kjson::jstr(QStringLiteral("TK-%1").arg(2200 + i))},
+                                  {"title", "Calibrate welding robot 21"},
+                                  {"since_ts", serverSec - 60 * (i + 1) - 17}}},
+            {"worked_base", 200 + i},
+            {"worked_open_ts", serverSec - 60 * (i % 40)},
+            {"exec", 250}};
+    }
+    return kjson::Object{
+        {"ok", true}, {"sig", "b"}, {"server_ts", serverSec}, {"order", order}, {"items", items}};
+}
+
+/// The clock pulse of the time board: the tick that raises it is the only one timed.
+void timePulse(benchmark::State &state)
+{
+    KManualClock clock;
+    BenchSource source(kindPage(timePayload(2'000'000'000)));
+    auto view = kindView(source, QStringLiteral("time_tasking_v2_tv"));
+    view->hold(1 << 30);
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(1s);
+        QCoreApplication::processEvents();
+    }
+    if (!view->response() || view->ticks() == 0) {
+        state.SkipWithError(view->response() ? "the time board does not tick"
+                                             : "the time board did not load");
+        return;
+    }
+    QGraphicsScene *scene = view->frame()->scene();
+    double area = 0;
+    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
+        for (const QRectF &rect : rects)
+            area += rect.width() * rect.height();
+    });
+    QCoreApplication::processEvents();
+    double cells = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        while ((view->ticks() + 1) % 30 != 0) {
+            clock.advance(1s);
+            QCoreApplication::processEvents();
+        }
+        area = 0;
+        const int builds = view->frame()->buildCount();
+        QElapsedTimer took;
+        took.start();
+        clock.advance(1s);
+        QCoreApplication::processEvents();
+        state.SetIterationTime(double(took.nsecsElapsed()) / 1e9);
+        cells = 0;
+        const QList<QGraphicsItem *> timers = named(scene, QStringLiteral("tv-pv2-tt-timer-cell"));
+        rows = int(timers.size());
+        for (const QString &name :
+             {QStringLiteral("tv-pv2-tt-timer-cell"), QStringLiteral("tv-pv2-tt-day-cell")}) {
+            for (QGraphicsItem *cell : named(scene, name)) {
+                const QRectF box = cell->sceneBoundingRect();
+                cells += box.width() * box.height();
+            }
+        }
+        state.counters["builds"] = view->frame()->buildCount() - builds;
+        state.counters["repaint_over_cells"] = cells > 0 ? area / cells : 1e9;
+    }
+    state.counters["rows_shown"] = rows;
+    state.counters["repaint_pct"] = area / (1920.0 * 1080.0) * 100;
+}
+BENCHMARK(timePulse)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+/// A site-install order's steps: two to nine, long enough that most rows overflow their cell.
+QStringList stepsOf(int i)
+{
+    static const QStringList all{"Medição",  "Corte a laser", "Dobra",      "Solda MIG", "Pintura",
+                                 "Montagem", "Embalar",       "Transporte", "Instalação"};
+    return all.mid(0, 2 + i % 8);
+}
+
+/// 14 days from a Sunday, each naming up to seven of the events, and the events.
+kjson::Object calendarPayload()
+{
+    kjson::Object items;
+    for (int e = 0; e < 40; ++e) {
+        items["e" + std::to_string(e)] = kjson::Object{
+            {"type", e % 3 ? "event" : "meeting"},
+            {"title", kjson::jstr(QStringLiteral("Visita técnica à obra %1 com o cliente").arg(e))},
+            {"start", "08:00"},
+            {"end", "09:30"}};
+    }
+    kjson::Array days;
+    for (int d = 0; d < 14; ++d) {
+        kjson::Array ids;
+        for (int e = 0; e < d % 8; ++e)
+            ids.push_back(kjson::jstr(QStringLiteral("e%1").arg((d * 3 + e) % 40)));
+        days.push_back(kjson::Object{
+            {"date",
+             kjson::jstr(QStringLiteral("2026-12-%1").arg(13 + d, 2, 10, QLatin1Char('0')))},
+            {"day", 13 + d},
+            {"month", 12},
+            {"dow", d % 7},
+            {"today", d == 3},
+            {"items", ids}});
+    }
+    return kjson::Object{{"ok", true}, {"sig", "b"}, {"days", days}, {"items", items}};
+}
+
+void stepsAndDaysFit(benchmark::State &state)
+{
+    const VaduMetrics m(1920, 1080);
+    BenchSource install(kindPage(kjson::Object{{"ok", true}, {"sig", "b"}}));
+    auto installView = kindView(install, QStringLiteral("rudazo_v2_tv"));
+    BenchSource calendar(kindPage(calendarPayload()));
+    auto calendarView = kindView(calendar, QStringLiteral("calendar_v2_tv"));
+    // The cells as the boards lay them out at 1920 × 1080: the steps column's share of a queue
+    // row, and the day cells of the two-week grid.
+    PeopleRudazoBoard board(*installView);
+    const QList<people_v2::Column> cols = board.columns(m);
+    qreal fixed = 0;
+    qreal flexes = 0;
+    for (const people_v2::Column &col : cols) {
+        fixed += col.width;
+        flexes += col.flex;
+    }
+    const qreal queue = (1920 - 2 * 12 - 10) * 0.62 - 28;
+    const qreal stepsWidth = (queue - fixed - 4 * 8) * cols[2].flex / flexes;
+    QList<QSizeF> daySizes;
+    for (QGraphicsItem *cell :
+         named(calendarView->frame()->scene(), QStringLiteral("tv-pv2-cal-day")))
+        daySizes.append(cell->boundingRect().size());
+    if (daySizes.size() != 14) {
+        state.SkipWithError("the calendar shows no two-week grid");
+        return;
+    }
+    const kjson::Object answer = *calendarView->response();
+    const kjson::Object payload =
+        kjson::at(answer, "payload") ? kjson::object(answer, "payload") : answer;
+    const kjson::Array *daysIn = kjson::arr(kjson::at(payload, "days"));
+    if (!daysIn || daysIn->size() < 14) {
+        state.SkipWithError("the calendar answer holds no two weeks");
+        return;
+    }
+    const kjson::Array days = *daysIn;
+    PeopleCalendarBoard cal(*calendarView);
+    QList<QStringList> steps;
+    for (int i = 0; i < 200; ++i)
+        steps.append(stepsOf(i));
+    for (auto _ : state) {
+        for (const QStringList &list : steps) {
+            V2Item *row = board.stepsFit(m, list, false);
+            row->resize({stepsWidth, row->size().height()});
+            delete row;
+        }
+        for (int d = 0; d < 14; ++d) {
+            V2Item *cell = cal.dayCell(m, days[d].as_object(), false, d == 0, daySizes[d]);
+            delete cell;
+        }
+    }
+    state.counters["steps_px"] = stepsWidth;
+    state.counters["day_h_px"] = daySizes.first().height();
+}
+BENCHMARK(stepsAndDaysFit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

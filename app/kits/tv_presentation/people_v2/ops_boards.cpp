@@ -132,9 +132,11 @@ private:
         const QSizeF kept = size();
         delete m_child;
         m_child = m_make();
-        m_child->setParentItem(this);
+        // Sized before it joins the scene: an item still 0 × 0 that changes its geometry in a
+        // scene has a null old area, which the scene takes as "repaint everything".
         if (kept.width() > 0)
             m_child->resize({kept.width(), m_child->size().height()});
+        m_child->setParentItem(this);
     }
 
     std::function<V2Item *()> m_make;
