@@ -616,7 +616,8 @@ private Q_SLOTS:
         // The photo is scaled off the UI thread.
         QVERIFY(kWaitFor([&one] { return one->data(2).toBool(); }));
         fx.settle();
-        QCOMPARE(fx.source.asked, QStringList{u"ph-1"_s});
+        // The rows of the dock ask for their own photos; each key is asked once.
+        QCOMPARE(fx.source.asked.count(u"ph-1"_s), 1);
         QCOMPARE(one->size().width(), 36.0);
         // The avatar made before the photo came shows it now.
         QVERIFY(one->data(2).toBool());
