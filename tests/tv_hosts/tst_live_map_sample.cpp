@@ -46,6 +46,8 @@ private Q_SLOTS:
     void pageInEveryLanguage()
     {
         QStringList titles;
+        QStringList alertTexts;
+        QStringList notices;
         for (const char *lang : {"pt", "jp", "en", "tl"}) {
             const kjson::Object page = get({{"screen_lang", lang}});
             const kjson::Object payload = payloadOf(page);
@@ -54,23 +56,39 @@ private Q_SLOTS:
             const kjson::Object copy = kjson::object(kjson::at(page, "copy"));
             // Every copy key the view reads has a text.
             for (const char *key :
-                 {"title",        "all_companies", "g_core",       "live",       "updated",
-                  "theme_dark",   "theme_light",   "panels",       "method",     "tabs",
-                  "m_status",     "m_last",        "m_speed",      "m_kmh",      "m_progress",
-                  "m_next",       "m_all_stops",   "m_no_stops",   "m_no_route", "m_planned",
-                  "m_min",        "m_started",     "m_window",     "m_ref",      "m_packages",
-                  "m_arrived_at", "m_done_at",     "m_driver",     "m_route",    "m_reason",
-                  "m_area",       "m_role",        "m_seen",       "m_devices",  "m_app",
-                  "m_position",   "m_pos_none",    "m_pos_shared", "m_pos_acc",  "m_update_ok",
-                  "outdated",     "online_note",   "h_online",     "role_core",  "h_drivers",
-                  "m_more",       "co_filter",     "co_all",       "co_detail",  "co_people",
-                  "duty_pieces",  "k_on_duty",     "k_not_started"})
+                 {"title",         "all_companies", "g_core",         "live",
+                  "updated",       "theme_dark",    "theme_light",    "panels",
+                  "method",        "tabs",          "m_status",       "m_last",
+                  "m_speed",       "m_kmh",         "m_progress",     "m_next",
+                  "m_all_stops",   "m_no_stops",    "m_no_route",     "m_planned",
+                  "m_min",         "m_started",     "m_window",       "m_ref",
+                  "m_packages",    "m_arrived_at",  "m_done_at",      "m_driver",
+                  "m_route",       "m_reason",      "m_area",         "m_role",
+                  "m_seen",        "m_devices",     "m_app",          "m_position",
+                  "m_pos_none",    "m_pos_shared",  "m_pos_acc",      "m_update_ok",
+                  "outdated",      "online_note",   "h_online",       "role_core",
+                  "h_drivers",     "m_more",        "co_filter",      "co_all",
+                  "co_detail",     "co_people",     "duty_pieces",    "k_on_duty",
+                  "k_not_started", "h_alerts",      "h_kpis",         "h_companies",
+                  "no_alerts",     "k_outdated",    "outdated_short", "source_down",
+                  "search",        "search_found",  "no_match",       "g_toggle",
+                  "g_alerts",      "expand",        "collapse",       "page_prev",
+                  "page_next",     "shared_pos",    "on_map",         "no_pos",
+                  "k_drivers",     "k_stops",       "k_pending",      "k_in_progress",
+                  "k_delivered",   "k_failed",      "k_late"})
                 QVERIFY2(!kjson::textOrJson(kjson::at(copy, key)).isEmpty(), key);
             titles << kjson::textOrJson(kjson::at(copy, "title"));
             QCOMPARE(kjson::objects(kjson::at(payload, "drivers")).size(), 15);
             QCOMPARE(kjson::objects(kjson::at(payload, "routes")).size(), 7);
             QCOMPARE(kjson::objects(kjson::at(payload, "online")).size(), 9);
-            QCOMPARE(kjson::objects(kjson::at(payload, "alerts")).size(), 5);
+            const QList<kjson::Object> alerts = kjson::objects(kjson::at(payload, "alerts"));
+            QCOMPARE(alerts.size(), 6);
+            alertTexts << kjson::textOrJson(kjson::at(alerts.constFirst(), "text"));
+            // The notice of the stale source names it and its time.
+            const QString down = kjson::textOrJson(kjson::at(copy, "source_down"));
+            QVERIFY(down.contains(u"{s}") && down.contains(u"{t}"));
+            notices << kjson::textOrJson(
+                kjson::at(kjson::objects(kjson::at(payload, "sources")).constLast(), "label"));
             QCOMPARE(kjson::objects(kjson::at(payload, "sources")).size(), 3);
             QCOMPARE(kjson::objects(kjson::at(payload, "companies")).size(), 4);
             QCOMPARE(kjson::objects(kjson::at(payload, "selector")).size(), 5);
@@ -84,6 +102,11 @@ private Q_SLOTS:
         }
         titles.removeDuplicates();
         QCOMPARE(titles.size(), 4);
+        // Alerts and sources speak pt, ja and en (others read Japanese).
+        alertTexts.removeDuplicates();
+        QCOMPARE(alertTexts.size(), 3);
+        notices.removeDuplicates();
+        QCOMPARE(notices.size(), 3);
     }
 
     void companyNarrowsThePage()

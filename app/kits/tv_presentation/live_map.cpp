@@ -85,6 +85,7 @@ LiveMapView::LiveMapView(LiveMapSource *source, QString lang, VaduHost host,
       m_options(std::move(options))
 {
     setObjectName(QStringLiteral("LiveMapView"));
+    installAccessibility();
     // The first load already asks for the start company: the kit starts its loop at the first
     // show, after this.
     m_company = m_options.startCompany;

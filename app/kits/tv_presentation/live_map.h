@@ -182,6 +182,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Lets screen readers see the rail's tabs (once per program).
+    static void installAccessibility();
     QCoro::Task<void> loadUi();
     void saveUi();
     void applyUi(const kjson::Object &ui);

@@ -7,7 +7,11 @@
 
 #include "core/json_read.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QPainter>
 
 #include <cmath>
@@ -190,7 +194,152 @@ void passThrough(QGraphicsItem *item)
         passThrough(child);
 }
 
+/// One tab of the live map's rail for screen readers: a button named by its label, checked
+/// while selected, pressed by selecting it. It reads the view each time (the tab items are made
+/// again at every build).
+class TabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TabAccessible(LiveMapView *view, QWidget *frame, int index)
+        : m_view(view), m_frame(frame), m_index(index)
+    {
+    }
+    [[nodiscard]] QString key() const { return QLatin1String(kTabDefs[m_index].key); }
+    [[nodiscard]] QGraphicsObject *item() const
+    {
+        auto *frame = qobject_cast<QGraphicsView *>(m_frame);
+        if (!frame || !frame->scene())
+            return nullptr;
+        const QString name = u"tlm-tab-"_s + key();
+        for (QGraphicsItem *one : frame->scene()->items()) {
+            auto *object = one->toGraphicsObject();
+            if (object && object->objectName() == name)
+                return object;
+        }
+        return nullptr;
+    }
+    [[nodiscard]] bool isValid() const override { return m_view && m_frame; }
+    [[nodiscard]] QObject *object() const override { return nullptr; }
+    [[nodiscard]] QWindow *window() const override
+    {
+        return m_frame ? m_frame->window()->windowHandle() : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface *parent() const override
+    {
+        return m_frame ? QAccessible::queryAccessibleInterface(m_frame) : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid() || kind != QAccessible::Name)
+            return {};
+        return m_view->t(QLatin1String(kTabDefs[m_index].label));
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    [[nodiscard]] QRect rect() const override
+    {
+        auto *frame = qobject_cast<QGraphicsView *>(m_frame);
+        QGraphicsObject *tab = item();
+        if (!frame || !tab)
+            return {};
+        const QRect local =
+            frame->mapFromScene(tab->mapToScene(tab->boundingRect())).boundingRect();
+        return {frame->viewport()->mapToGlobal(local.topLeft()), local.size()};
+    }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Button; }
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !isValid() || !m_frame->isVisible() || !item();
+        state.checkable = true;
+        state.checked = isValid() && m_view->tab() == key();
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
+    }
+    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isValid())
+            m_view->setTab(key());
+    }
+    [[nodiscard]] QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<LiveMapView> m_view;
+    QPointer<QWidget> m_frame;
+    int m_index;
+};
+
+/// The live map's frame for screen readers: its own children, then the three tabs.
+class FrameAccessible final : public QAccessibleWidget {
+public:
+    FrameAccessible(QWidget *frame, LiveMapView *view)
+        : QAccessibleWidget(frame, QAccessible::Client), m_view(view)
+    {
+    }
+    ~FrameAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(m_ids))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    [[nodiscard]] int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + int(std::size(kTabDefs));
+    }
+    [[nodiscard]] QAccessibleInterface *child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own)
+            return QAccessibleWidget::child(index);
+        const int tab = index - own;
+        if (tab < 0 || tab >= int(std::size(kTabDefs)) || !m_view)
+            return nullptr;
+        if (!m_ids.contains(tab))
+            m_ids.insert(tab, QAccessible::registerAccessibleInterface(
+                                  new TabAccessible(m_view, widget(), tab)));
+        return QAccessible::accessibleInterface(m_ids.value(tab));
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return QAccessibleWidget::childCount() + it.key();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    QPointer<LiveMapView> m_view;
+    mutable QHash<int, QAccessible::Id> m_ids;
+};
+
+QAccessibleInterface *frameFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("VaduFrame") || !object || !object->isWidgetType())
+        return nullptr;
+    auto *frame = static_cast<QWidget *>(object);
+    auto *view = qobject_cast<LiveMapView *>(frame->parentWidget());
+    if (!view || view->frame() != object)
+        return nullptr;
+    return new FrameAccessible(frame, view);
+}
+
 } // namespace lm_dock
+
+void LiveMapView::installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(lm_dock::frameFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 qint64 LiveMapView::tabCount(const QString &key) const
 {
