@@ -521,6 +521,15 @@ private Q_SLOTS:
         QCOMPARE(edit->objectName(), u"tlm-q-drivers"_s);
         QVERIFY(fx.view->held());
 
+        // The field has the keys and keeps them while each key builds the dock again.
+        QGraphicsProxyWidget *proxy = edit->graphicsProxyWidget();
+        QVERIFY(proxy);
+        QCOMPARE(fx.scene()->focusItem(), proxy);
+        QTest::keyClicks(fx.view->frame()->viewport(), u"driver"_s);
+        fx.settle();
+        QCOMPARE(edit->text(), u"driver"_s);
+        QCOMPARE(fx.scene()->focusItem(), proxy);
+
         // Typing filters, starts at the first page and counts the matches.
         edit->setText(u"driver 1"_s);
         fx.settle();

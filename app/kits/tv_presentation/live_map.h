@@ -294,6 +294,9 @@ private:
     bool m_hovered = false;
 };
 
+/// Lays `color` over a hover wrapper's content while the pointer is over it.
+void hoverTint(Hover *hover, QColor color);
+
 struct RowShellOptions {
     std::optional<V2Box::Gradient> gradient;
     qreal opacity = 1;

@@ -260,9 +260,14 @@ void LiveMapView::beforeClear()
     m_menu = nullptr;
     if (m_map)
         m_map->release();
-    for (const QPointer<QGraphicsProxyWidget> &proxy : std::as_const(m_queryProxies)) {
+    for (auto it = m_queryProxies.cbegin(); it != m_queryProxies.cend(); ++it) {
+        QGraphicsProxyWidget *proxy = it.value();
         if (!proxy)
             continue;
+        // A field being typed in takes the keys again once it is placed anew.
+        const QWidget *field = proxy->widget();
+        if (proxy->hasFocus() || (field && field->hasFocus()))
+            m_focusQuery = it.key();
         proxy->setParentItem(nullptr);
         proxy->setVisible(false);
     }
@@ -696,6 +701,11 @@ private:
 };
 
 } // namespace
+
+void hoverTint(Hover *hover, QColor color)
+{
+    new HoverTint(hover, color);
+}
 
 V2Item *rowShell(LiveMapView &view, const LmMetrics &lmm, V2Item *child, bool cursor, QColor accent,
                  std::function<void()> onTap, RowShellOptions options)

@@ -574,6 +574,7 @@ V2Item *LiveMapView::groupHead(const LmMetrics &lmm, const QString &key, const L
             self->toggleGroup(key, group);
         },
         box);
+    live_map::hoverTint(hover, pal.hover);
     hover->setToolTip(t(u"g_toggle"_s));
     hover->setObjectName(u"tlm-head"_s);
     hover->setData(0, group);
