@@ -171,7 +171,7 @@ void addRoutes(KAreaRegistry &registry)
 }
 
 /// The live map's screen with the detail panel of a record open (its first page loads first),
-/// or with a look: "dark", "bare", "search" or "search=<text>".
+/// or with a look: "dark", "bare", "tab=<key>", "search" or "search=<text>".
 void openLiveMapPanel(const QString &kind, const QString &key)
 {
     QSet<QWidget *> before;
@@ -197,7 +197,7 @@ void openLiveMapPanel(const QString &kind, const QString &key)
 
 /// QA entries: tv_board:<key>, people_v2_tv:<key>, ai_screen_tv:<screen>, team_map_tv:<dept>,
 /// flow_tv:<panel>, zvr_fenlo_tv:<board>, live_map_tv:<driver|stop|online|company>:<key>,
-/// live_map_tv:look:<dark|bare|search|search=text>.
+/// live_map_tv:look:<dark|bare|tab=key|search|search=text>.
 void addQaEntries(KAreaRegistry &registry)
 {
     registry.addQaEntry(QStringLiteral("live_map_tv"),
