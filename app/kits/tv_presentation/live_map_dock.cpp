@@ -25,10 +25,14 @@ QString s(const kjson::Object &o, std::string_view key)
     return kjson::textOrJson(kjson::at(o, key));
 }
 
-/// The map items of a payload list.
+/// The number of map items of a payload list (read in place: the drivers' list may be long).
 qint64 mapsIn(const kjson::Object &payload, std::string_view key)
 {
-    return qint64(kjson::objects(payload, key).size());
+    const kjson::Array *list = kjson::arr(kjson::at(payload, key));
+    if (!list)
+        return 0;
+    return qint64(std::count_if(list->begin(), list->end(),
+                                [](const kjson::Value &v) { return v.is_object(); }));
 }
 
 struct TabDef {

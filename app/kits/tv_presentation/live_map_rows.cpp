@@ -385,7 +385,12 @@ V2Item *LiveMapView::alertRow(const LmMetrics &lmm, const kjson::Object &alert,
     const QString text = lm_rows::s(alert, "text");
     const QString company = lm_rows::s(alert, "company");
     V2Item *content = nullptr;
-    if (kjson::objects(p(), "companies").size() < 2) {
+    const kjson::Array *companies = kjson::arr(kjson::at(p(), "companies"));
+    const auto listed = companies
+                            ? std::count_if(companies->begin(), companies->end(),
+                                            [](const kjson::Value &v) { return v.is_object(); })
+                            : 0;
+    if (listed < 2) {
         auto *line = new V2Text(text, v2Style(lmm.fsS(), 800, pal.ink));
         line->setObjectName(u"tlm-alert-text"_s);
         content = line;
