@@ -228,6 +228,55 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(!view->modal());
     }
+
+    void dockOverTheSample()
+    {
+        KOpenParams params;
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("live_map_tv"), params);
+        auto *screen =
+            (m_env->top()
+                 ? m_env->top()->findChild<LiveMapTvScreen *>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr);
+        QVERIFY(screen);
+        auto *view = qobject_cast<LiveMapView *>(screen->view());
+        QVERIFY(view);
+        kWaitFor([view] { return view->response().has_value() || view->loop()->error(); });
+        QVERIFY(view->response());
+        kDrainEvents();
+        view->flush();
+        const auto named = [view](const QString &name) {
+            QList<QGraphicsObject *> out;
+            for (QGraphicsItem *item : view->frame()->scene()->items()) {
+                auto *object = dynamic_cast<QGraphicsObject *>(item);
+                if (object && object->objectName() == name && object->isVisible())
+                    out.append(object);
+            }
+            return out;
+        };
+        // Twelve figures, the three tabs, the six alerts (the danger first) and the stale
+        // source's notice with its name and time.
+        int figures = 0;
+        for (const char *key : {"drivers", "on_duty", "moving", "stopped", "offline", "online",
+                                "stops", "pending", "in_progress", "delivered", "failed", "late"})
+            figures += int(named(QStringLiteral("tlm-kpi-") + QLatin1String(key)).size());
+        QCOMPARE(figures, 12);
+        QCOMPARE(named(QStringLiteral("tlm-tab-drivers")).size(), 1);
+        QCOMPARE(named(QStringLiteral("tlm-tab-online")).size(), 1);
+        QCOMPARE(named(QStringLiteral("tlm-tab-companies")).size(), 1);
+        QCOMPARE(view->tabCount(QStringLiteral("drivers")), 15);
+        QVERIFY(!named(QStringLiteral("tlm-row-driver")).isEmpty());
+        QVERIFY(!named(QStringLiteral("tlm-head")).isEmpty());
+        const QStringList notices = view->sourceNotices();
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(notices[0].contains(QStringLiteral("Delivery portal")));
+        QVERIFY(!notices[0].contains(u'{'));
+        QVERIFY(named(QStringLiteral("tlm-row-alert")).size() >= 4);
+        // The people tab and its outdated-app chip.
+        view->setTab(QStringLiteral("online"));
+        view->flush();
+        QVERIFY(!named(QStringLiteral("tlm-row-online")).isEmpty());
+        QCOMPARE(named(QStringLiteral("tlm-outdated-chip")).size(), 1);
+    }
 };
 
 QTEST_MAIN(TstLiveMapSample)
