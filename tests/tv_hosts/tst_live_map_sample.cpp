@@ -276,6 +276,23 @@ private Q_SLOTS:
         view->flush();
         QVERIFY(!named(QStringLiteral("tlm-row-online")).isEmpty());
         QCOMPARE(named(QStringLiteral("tlm-outdated-chip")).size(), 1);
+        // Escape in the people's search closes it and leaves the screen where it is.
+        view->showSearch(QStringLiteral("online"), true);
+        view->flush();
+        QVERIFY(view->searchOpen().value(QStringLiteral("online")));
+        QTest::keyClick(view->frame(), Qt::Key_Escape);
+        kDrainEvents();
+        QVERIFY(!view->searchOpen().value(QStringLiteral("online")));
+        QCOMPARE(m_env->top()->findChild<LiveMapTvScreen *>(QString(), Qt::FindDirectChildrenOnly),
+                 screen);
+        QVERIFY(screen->isVisible());
+        // Without a search open, Escape leaves.
+        QTest::keyClick(view->frame(), Qt::Key_Escape);
+        kDrainEvents();
+        QVERIFY(!m_env->top() ||
+                m_env->top()->findChild<LiveMapTvScreen *>(QString(), Qt::FindDirectChildrenOnly) !=
+                    screen ||
+                !screen->isVisible());
     }
 };
 
