@@ -606,6 +606,8 @@ private Q_SLOTS:
             R"("online":[{"key":"p1","driver_key":"d1","photo_key":"ph-1"}]})";
         Fixture fx(payload);
         fx.source.photos.insert(u"ph-1"_s, face);
+        // The dock's rows and the markers ask for the sizes they draw.
+        const qsizetype before = fx.source.asked.count(u"ph-1"_s);
         QCOMPARE(fx.view->photoKey(json(R"({"key":"d1"})")), u"ph-1"_s);
         QCOMPARE(fx.view->photoKey(json(R"({"key":"d2"})")), QString());
         QCOMPARE(fx.view->photoKey(json(R"({"key":"d3","has_photo":true})")), u"d3"_s);
@@ -616,7 +618,7 @@ private Q_SLOTS:
         // The photo is scaled off the UI thread.
         QVERIFY(kWaitFor([&one] { return one->data(2).toBool(); }));
         fx.settle();
-        QCOMPARE(fx.source.asked, QStringList{u"ph-1"_s});
+        QCOMPARE(fx.source.asked.count(u"ph-1"_s), before + 1);
         QCOMPARE(one->size().width(), 36.0);
         // The avatar made before the photo came shows it now.
         QVERIFY(one->data(2).toBool());

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void pageInEveryLanguage()
     {
         QStringList titles;
+        QStringList alertTexts;
+        QStringList notices;
         for (const char *lang : {"pt", "jp", "en", "tl"}) {
             const kjson::Object page = get({{"screen_lang", lang}});
             const kjson::Object payload = payloadOf(page);
@@ -56,23 +58,39 @@ private Q_SLOTS:
             const kjson::Object copy = kjson::object(kjson::at(page, "copy"));
             // Every copy key the view reads has a text.
             for (const char *key :
-                 {"title",        "all_companies", "g_core",       "live",       "updated",
-                  "theme_dark",   "theme_light",   "panels",       "method",     "tabs",
-                  "m_status",     "m_last",        "m_speed",      "m_kmh",      "m_progress",
-                  "m_next",       "m_all_stops",   "m_no_stops",   "m_no_route", "m_planned",
-                  "m_min",        "m_started",     "m_window",     "m_ref",      "m_packages",
-                  "m_arrived_at", "m_done_at",     "m_driver",     "m_route",    "m_reason",
-                  "m_area",       "m_role",        "m_seen",       "m_devices",  "m_app",
-                  "m_position",   "m_pos_none",    "m_pos_shared", "m_pos_acc",  "m_update_ok",
-                  "outdated",     "online_note",   "h_online",     "role_core",  "h_drivers",
-                  "m_more",       "co_filter",     "co_all",       "co_detail",  "co_people",
-                  "duty_pieces",  "k_on_duty",     "k_not_started"})
+                 {"title",         "all_companies", "g_core",         "live",
+                  "updated",       "theme_dark",    "theme_light",    "panels",
+                  "method",        "tabs",          "m_status",       "m_last",
+                  "m_speed",       "m_kmh",         "m_progress",     "m_next",
+                  "m_all_stops",   "m_no_stops",    "m_no_route",     "m_planned",
+                  "m_min",         "m_started",     "m_window",       "m_ref",
+                  "m_packages",    "m_arrived_at",  "m_done_at",      "m_driver",
+                  "m_route",       "m_reason",      "m_area",         "m_role",
+                  "m_seen",        "m_devices",     "m_app",          "m_position",
+                  "m_pos_none",    "m_pos_shared",  "m_pos_acc",      "m_update_ok",
+                  "outdated",      "online_note",   "h_online",       "role_core",
+                  "h_drivers",     "m_more",        "co_filter",      "co_all",
+                  "co_detail",     "co_people",     "duty_pieces",    "k_on_duty",
+                  "k_not_started", "h_alerts",      "h_kpis",         "h_companies",
+                  "no_alerts",     "k_outdated",    "outdated_short", "source_down",
+                  "search",        "search_found",  "no_match",       "g_toggle",
+                  "g_alerts",      "expand",        "collapse",       "page_prev",
+                  "page_next",     "shared_pos",    "on_map",         "no_pos",
+                  "k_drivers",     "k_stops",       "k_pending",      "k_in_progress",
+                  "k_delivered",   "k_failed",      "k_late"})
                 QVERIFY2(!kjson::textOrJson(kjson::at(copy, key)).isEmpty(), key);
             titles << kjson::textOrJson(kjson::at(copy, "title"));
             QCOMPARE(kjson::objects(kjson::at(payload, "drivers")).size(), 15);
             QCOMPARE(kjson::objects(kjson::at(payload, "routes")).size(), 7);
             QCOMPARE(kjson::objects(kjson::at(payload, "online")).size(), 9);
-            QCOMPARE(kjson::objects(kjson::at(payload, "alerts")).size(), 5);
+            const QList<kjson::Object> alerts = kjson::objects(kjson::at(payload, "alerts"));
+            QCOMPARE(alerts.size(), 6);
+            alertTexts << kjson::textOrJson(kjson::at(alerts.constFirst(), "text"));
+            // The notice of the stale source names it and its time.
+            const QString down = kjson::textOrJson(kjson::at(copy, "source_down"));
+            QVERIFY(down.contains(u"{s}") && down.contains(u"{t}"));
+            notices << kjson::textOrJson(
+                kjson::at(kjson::objects(kjson::at(payload, "sources")).constLast(), "label"));
             QCOMPARE(kjson::objects(kjson::at(payload, "sources")).size(), 3);
             QCOMPARE(kjson::objects(kjson::at(payload, "companies")).size(), 4);
             QCOMPARE(kjson::objects(kjson::at(payload, "selector")).size(), 5);
@@ -86,6 +104,11 @@ private Q_SLOTS:
         }
         titles.removeDuplicates();
         QCOMPARE(titles.size(), 4);
+        // Alerts and sources speak pt, ja and en (others read Japanese).
+        alertTexts.removeDuplicates();
+        QCOMPARE(alertTexts.size(), 3);
+        notices.removeDuplicates();
+        QCOMPARE(notices.size(), 3);
     }
 
     void companyNarrowsThePage()
@@ -206,6 +229,72 @@ private Q_SLOTS:
         QVERIFY(view->remoteKey(VaduKey::back));
         kDrainEvents();
         QVERIFY(!view->modal());
+    }
+
+    void dockOverTheSample()
+    {
+        KOpenParams params;
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("live_map_tv"), params);
+        auto *screen =
+            (m_env->top()
+                 ? m_env->top()->findChild<LiveMapTvScreen *>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr);
+        QVERIFY(screen);
+        auto *view = qobject_cast<LiveMapView *>(screen->view());
+        QVERIFY(view);
+        kWaitFor([view] { return view->response().has_value() || view->loop()->error(); });
+        QVERIFY(view->response());
+        kDrainEvents();
+        view->flush();
+        const auto named = [view](const QString &name) {
+            QList<QGraphicsObject *> out;
+            for (QGraphicsItem *item : view->frame()->scene()->items()) {
+                auto *object = dynamic_cast<QGraphicsObject *>(item);
+                if (object && object->objectName() == name && object->isVisible())
+                    out.append(object);
+            }
+            return out;
+        };
+        // Twelve figures, the three tabs, the six alerts (the danger first) and the stale
+        // source's notice with its name and time.
+        int figures = 0;
+        for (const char *key : {"drivers", "on_duty", "moving", "stopped", "offline", "online",
+                                "stops", "pending", "in_progress", "delivered", "failed", "late"})
+            figures += int(named(QStringLiteral("tlm-kpi-") + QLatin1String(key)).size());
+        QCOMPARE(figures, 12);
+        QCOMPARE(named(QStringLiteral("tlm-tab-drivers")).size(), 1);
+        QCOMPARE(named(QStringLiteral("tlm-tab-online")).size(), 1);
+        QCOMPARE(named(QStringLiteral("tlm-tab-companies")).size(), 1);
+        QCOMPARE(view->tabCount(QStringLiteral("drivers")), 15);
+        QVERIFY(!named(QStringLiteral("tlm-row-driver")).isEmpty());
+        QVERIFY(!named(QStringLiteral("tlm-head")).isEmpty());
+        const QStringList notices = view->sourceNotices();
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(notices[0].contains(QStringLiteral("Delivery portal")));
+        QVERIFY(!notices[0].contains(u'{'));
+        QVERIFY(named(QStringLiteral("tlm-row-alert")).size() >= 4);
+        // The people tab and its outdated-app chip.
+        view->setTab(QStringLiteral("online"));
+        view->flush();
+        QVERIFY(!named(QStringLiteral("tlm-row-online")).isEmpty());
+        QCOMPARE(named(QStringLiteral("tlm-outdated-chip")).size(), 1);
+        // Escape in the people's search closes it and leaves the screen where it is.
+        view->showSearch(QStringLiteral("online"), true);
+        view->flush();
+        QVERIFY(view->searchOpen().value(QStringLiteral("online")));
+        QTest::keyClick(view->frame(), Qt::Key_Escape);
+        kDrainEvents();
+        QVERIFY(!view->searchOpen().value(QStringLiteral("online")));
+        QCOMPARE(m_env->top()->findChild<LiveMapTvScreen *>(QString(), Qt::FindDirectChildrenOnly),
+                 screen);
+        QVERIFY(screen->isVisible());
+        // Without a search open, Escape leaves.
+        QTest::keyClick(view->frame(), Qt::Key_Escape);
+        kDrainEvents();
+        QVERIFY(!m_env->top() ||
+                m_env->top()->findChild<LiveMapTvScreen *>(QString(), Qt::FindDirectChildrenOnly) !=
+                    screen ||
+                !screen->isVisible());
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,7 +21,6 @@ namespace {
 constexpr std::chrono::milliseconds kScopeCheck{300};
 constexpr qint64 kPageMs = 10000;
 constexpr double kAlertsShare = 0.3;
-constexpr double kListSlack = 22;
 
 const QString kTabs = QStringLiteral("tabs");
 const QString kAlerts = QStringLiteral("alerts");
@@ -85,6 +85,7 @@ LiveMapView::LiveMapView(LiveMapSource *source, QString lang, VaduHost host,
       m_options(std::move(options))
 {
     setObjectName(QStringLiteral("LiveMapView"));
+    installAccessibility();
     // The first load already asks for the start company: the kit starts its loop at the first
     // show, after this.
     m_company = m_options.startCompany;
@@ -338,6 +339,8 @@ void LiveMapView::setTab(const QString &key)
         return;
     hold();
     m_tab = key;
+    if (const std::optional<V2Cursor> &at = cursor(); at && tabKeys().contains(at->block))
+        clearCursor();
     saveUi();
     refreshLines();
 }
@@ -371,13 +374,27 @@ void LiveMapView::showSearch(const QString &key, bool open)
         saveUi();
     }
     m_searchOpen.insert(key, open);
-    if (!open) {
+    if (open) {
+        // The field takes the keys once it is placed again.
+        m_focusQuery = key;
+    } else {
+        m_focusQuery.clear();
         LmPager &pager = st(key);
-        if (!pager.norm.isEmpty() || !pager.query.isEmpty()) {
+        QGraphicsProxyWidget *proxy = m_queryProxies.value(key);
+        auto *edit = proxy ? qobject_cast<QLineEdit *>(proxy->widget()) : nullptr;
+        if (!pager.norm.isEmpty() || !pager.query.isEmpty() || (edit && !edit->text().isEmpty())) {
             pager.query.clear();
             pager.norm.clear();
             pager.resetPages();
+            if (edit) {
+                const QSignalBlocker quiet(edit);
+                edit->clear();
+            }
         }
+        if (edit && edit->hasFocus())
+            edit->clearFocus();
+        if (proxy && proxy->hasFocus())
+            proxy->clearFocus();
     }
     refreshLines();
 }
@@ -396,6 +413,21 @@ void LiveMapView::setQuery(const QString &key, const QString &text)
 
 bool LiveMapView::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape in a search field closes that search and goes no further (not to the kit's back,
+    // not to the screen's Escape).
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        const auto &key = static_cast<const QKeyEvent &>(*event);
+        if (key.key() == Qt::Key_Escape) {
+            for (auto it = m_queryProxies.cbegin(); it != m_queryProxies.cend(); ++it) {
+                if (!it.value() || it.value()->widget() != watched)
+                    continue;
+                event->accept();
+                if (event->type() == QEvent::KeyPress)
+                    showSearch(it.key(), false);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress && !m_options.embedded &&
         onHwKey(static_cast<const QKeyEvent &>(*event)))
         return true;

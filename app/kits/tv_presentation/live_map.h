@@ -9,6 +9,8 @@
 #include <QMargins>
 
 class LmMapState;
+class QGraphicsProxyWidget;
+class QLineEdit;
 
 /// The live map on the television: the company's drivers with their routes and stops, the
 /// people sharing their position from the app and the client companies, over a dock of lists
@@ -141,6 +143,21 @@ public:
     [[nodiscard]] V2Item *companyItemRow(const LmMetrics &lmm, const kjson::Object &item,
                                          std::optional<int> cursor);
 
+    // ---- the side dock (live_map_dock.cpp, live_map_card.cpp, live_map_rows.cpp)
+    /// The number of a tab's pill and card: the totals' "online" when present and not null,
+    /// else the records of the tab's list.
+    [[nodiscard]] qint64 tabCount(const QString &key) const;
+    /// The notices of the sources that are down ("ok" not true, or "stale"), in list order.
+    [[nodiscard]] QStringList sourceNotices() const;
+    /// A page arrow of a list ("*") or of a group: the list turns round at both ends; a group
+    /// with one window stays.
+    void pageClick(const QString &key, const QString &scope, int dir);
+    /// A wheel step over a list's card (`dy` below 0 scrolls down): at most one page or group
+    /// window per 350 ms, the first multi-window group of the page before the list.
+    void wheel(const QString &key, int dy);
+    /// The search field of a list, made on first use ("tlm-q-<key>").
+    QLineEdit *queryField(const QString &key);
+
 Q_SIGNALS:
     /// A marker on the map was tapped: kind "driver", "online" or "stop" and the record's key.
     void mapOpened(const QString &kind, const QString &key);
@@ -165,6 +182,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Lets screen readers see the rail's tabs (once per program).
+    static void installAccessibility();
     QCoro::Task<void> loadUi();
     void saveUi();
     void applyUi(const kjson::Object &ui);
@@ -188,6 +207,42 @@ private:
     V2Item *mapEmpty(const VaduMetrics &m);
     void openFromMap(const QString &kind, const QString &key);
 
+    // The side dock.
+    struct CardOptions {
+        bool empty = false;
+        V2Item *extra = nullptr;
+        bool inTabs = false;
+        bool search = false;
+    };
+    void dock(QGraphicsItem *zone, const LmMetrics &lmm, QSizeF size,
+              const QHash<QString, double> &heights);
+    V2Item *rail(const LmMetrics &lmm, const QHash<QString, double> &heights);
+    V2Item *tabBar(const LmMetrics &lmm);
+    V2Item *kpis(const LmMetrics &lmm, qreal width);
+    V2Item *kpi(const LmMetrics &lmm, const QString &key, char32_t glyph, const QString &tone,
+                qint64 value);
+    V2Item *onlineExtra(const LmMetrics &lmm);
+    V2Item *alertsCard(const LmMetrics &lmm, double body);
+    V2Item *notices(const LmMetrics &lmm);
+    V2Item *card(const LmMetrics &lmm, const QString &key, char32_t icon, const QString &title,
+                 const QString &count, double body, QColor pill, qreal width, CardOptions options);
+    V2Item *searchRow(const LmMetrics &lmm, const QString &key, qreal width);
+    V2Item *collapseBtn(const LmMetrics &lmm, const QString &key);
+    V2Item *pager(const LmMetrics &lmm, const QString &key, const QString &scope, int page,
+                  int pages);
+    V2Item *entry(const LmMetrics &lmm, const QString &key, const LmEntry &entry, int index,
+                  bool indent);
+    V2Item *groupHead(const LmMetrics &lmm, const QString &key, const LmHead &head, bool cursor);
+    V2Item *driverRow(const LmMetrics &lmm, const kjson::Object &driver, std::optional<int> cursor,
+                      bool indent);
+    V2Item *onlineRow(const LmMetrics &lmm, const kjson::Object &person, std::optional<int> cursor,
+                      bool indent);
+    V2Item *alertRow(const LmMetrics &lmm, const kjson::Object &alert, std::optional<int> cursor);
+    V2Item *emptyLine(const LmMetrics &lmm, const QString &key, bool searching);
+    V2Item *onlineAvatar(const kjson::Object &person, qreal size) const;
+    V2Item *roleChip(const kjson::Object &person, qreal size) const;
+    V2Item *badge(const std::optional<kjson::Object> &company, qreal size) const;
+
     LiveMapSource *m_src;
     LiveMapViewOptions m_options;
 
@@ -208,6 +263,9 @@ private:
     QPointer<QGraphicsObject> m_menu;
     LmMapState *m_map = nullptr;
     std::optional<std::pair<QString, QString>> m_pendingOpen;
+    QHash<QString, QPointer<QGraphicsProxyWidget>> m_queryProxies;
+    QString m_focusQuery;
+    qint64 m_lastWheelMs = 0;
 };
 
 /// The shared row pieces of the live map (live_map_frame.cpp).
@@ -235,6 +293,9 @@ private:
     V2Item *m_child;
     bool m_hovered = false;
 };
+
+/// Lays `color` over a hover wrapper's content while the pointer is over it.
+void hoverTint(Hover *hover, QColor color);
 
 struct RowShellOptions {
     std::optional<V2Box::Gradient> gradient;

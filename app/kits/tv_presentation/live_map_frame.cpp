@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -52,8 +53,8 @@ LmPalette makeDark()
     p.ink = QColor(0xFFE2E8F0);
     p.inkSoft = QColor(0xFF9FB2CF);
     p.inkMuted = QColor(0xFF8EA3C4);
-    p.panel = QColor(0xDB081228);
-    p.panelHead = QColor(0xEB0C1C3D);
+    p.panel = QColor::fromRgba(0xDB081228u);
+    p.panelHead = QColor::fromRgba(0xEB0C1C3Du);
     p.line = QColor(0xFF1D3A6E);
     p.rowLine = QColor(0xFF13213D);
     p.hover = QColor(0xFF12264A);
@@ -99,11 +100,11 @@ LmPalette makeLight()
     p.ink = QColor(0xFF0F172A);
     p.inkSoft = QColor(0xFF475569);
     p.inkMuted = QColor(0xFF64748B);
-    p.panel = QColor(0xE6FFFFFF);
-    p.panelHead = QColor(0xEBF1F5F9);
-    p.line = QColor(0x240F172A);
-    p.rowLine = QColor(0x140F172A);
-    p.hover = QColor(0x142563EB);
+    p.panel = QColor::fromRgba(0xE6FFFFFFu);
+    p.panelHead = QColor::fromRgba(0xEBF1F5F9u);
+    p.line = QColor::fromRgba(0x240F172Au);
+    p.rowLine = QColor::fromRgba(0x140F172Au);
+    p.hover = QColor::fromRgba(0x142563EBu);
     p.bar0 = QColor(0xFFFFFFFF);
     p.bar1 = QColor(0xFFFFFFFF);
     p.bar2 = QColor(0xFFFFFFFF);
@@ -254,11 +255,22 @@ QColor LmPalette::stopInk(const QString &status) const
 
 void LiveMapView::beforeClear()
 {
-    // The company menu goes with the build; the map and search fields that come later keep
-    // their items here.
+    // The company menu goes with the build; the map and the search fields keep their items
+    // here.
     m_menu = nullptr;
     if (m_map)
         m_map->release();
+    for (auto it = m_queryProxies.cbegin(); it != m_queryProxies.cend(); ++it) {
+        QGraphicsProxyWidget *proxy = it.value();
+        if (!proxy)
+            continue;
+        // A field being typed in takes the keys again once it is placed anew.
+        const QWidget *field = proxy->widget();
+        if (proxy->hasFocus() || (field && field->hasFocus()))
+            m_focusQuery = it.key();
+        proxy->setParentItem(nullptr);
+        proxy->setVisible(false);
+    }
 }
 
 void LiveMapView::screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m)
@@ -288,10 +300,12 @@ void LiveMapView::screen(QGraphicsItem *parent, const QRectF &box, const VaduMet
     zone->setZValue(-1);
     placeMap(zone, lmm, m, {box.width(), zoneH});
     // The lists are laid out once per build, before any of their items is made.
+    QHash<QString, double> heights;
     if (!m_bare)
-        relayout(lmm, std::max(zoneH - lmm.gap() - kListSlack, 0.0), zoneH);
+        heights = relayout(lmm, std::max(zoneH - lmm.gap() - LmMetrics::kListSlack, 0.0), zoneH);
     else
         registerLines(lmm);
+    dock(zone, lmm, {box.width(), zoneH}, heights);
 }
 
 V2Item *LiveMapView::barBtn(const LmMetrics &lmm, V2Item *icon, const QString &tip,
@@ -688,6 +702,11 @@ private:
 
 } // namespace
 
+void hoverTint(Hover *hover, QColor color)
+{
+    new HoverTint(hover, color);
+}
+
 V2Item *rowShell(LiveMapView &view, const LmMetrics &lmm, V2Item *child, bool cursor, QColor accent,
                  std::function<void()> onTap, RowShellOptions options)
 {
@@ -723,9 +742,9 @@ V2Item *two(const LiveMapView &view, const LmMetrics &lmm, V2Item *first, QList<
 QList<V2Box::Shadow> shadows(const LmPalette &palette)
 {
     if (palette.dark)
-        return {V2Box::Shadow{QColor(0x8C000000), QPointF(0, 10), 30}};
-    return {V2Box::Shadow{QColor(0x2E0F172A), QPointF(0, 8), 28},
-            V2Box::Shadow{QColor(0x1F0F172A), QPointF(0, 1), 3}};
+        return {V2Box::Shadow{QColor::fromRgba(0x8C000000u), QPointF(0, 10), 30}};
+    return {V2Box::Shadow{QColor::fromRgba(0x2E0F172Au), QPointF(0, 8), 28},
+            V2Box::Shadow{QColor::fromRgba(0x1F0F172Au), QPointF(0, 1), 3}};
 }
 
 void panelBox(const LmPalette &palette, V2Box &box, qreal radius)

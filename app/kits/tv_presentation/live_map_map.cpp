@@ -1437,18 +1437,19 @@ void LiveMapView::placeMap(QGraphicsItem *zone, const LmMetrics &lmm, const Vadu
         V2Item *bar = legend(lmm);
         bar->setParentItem(zone);
         bar->setZValue(5);
-        const double most = std::max(0.0, size.width() - lmm.railW() - 4 * lmm.gap());
+        const double most = std::max(0.0, size.width() - lmm.dockW() - lmm.railW() - 4 * lmm.gap());
         bar->resize({std::min(bar->naturalWidth(), most), lmm.lgH()});
-        bar->setPos(lmm.gap(), size.height() - lmm.gap() - lmm.lgH());
+        bar->setPos(lmm.dockW() + 2 * lmm.gap(), size.height() - lmm.gap() - lmm.lgH());
+        bar->setVisible(most > 0);
     }
     if (!hasPoints()) {
         V2Item *pill = mapEmpty(m);
         pill->setParentItem(zone);
         pill->setZValue(5);
         const double right = m_bare ? lmm.gap() : lmm.railW() + 2 * lmm.gap();
+        const double above = LmMetrics::clamp(lmm.vh(3.4), 30, 38) + lmm.gap();
         pill->setPos(std::max(0.0, size.width() - right - pill->size().width()),
-                     size.height() - lmm.gap() - pill->size().height() -
-                         (m_bare ? 0 : lmm.lgH() + lmm.gap()));
+                     size.height() - above - pill->size().height());
     }
 }
 

@@ -458,6 +458,17 @@ void LiveMapView::openWhenShown(const QString &kind, const QString &key)
         openOnline(key);
     else if (kind == u"company")
         openCompany(key);
+    else if (kind == u"look" && key == u"bare" && !m_bare)
+        toggleBare();
+    else if (kind == u"look" && key.startsWith(u"tab="_s))
+        setTab(key.section(u'=', 1));
+    else if (kind == u"look" && key.startsWith(u"search"_s)) {
+        // "search" opens the drivers' search; "search=<text>" types the text into it.
+        showSearch(u"drivers"_s, true);
+        const QString text = key.section(u'=', 1);
+        if (!text.isEmpty())
+            queryField(u"drivers"_s)->setText(text);
+    }
 }
 
 // ---- the driver panel

@@ -177,7 +177,7 @@ V2Item *coName(const kjson::Object &company, qreal size, QColor ink)
     auto *strip = new V2Strip;
     strip->setObjectName(u"lm-co-name"_s);
     strip->add(coDot(vaduHex(s(company, "color"), lm_ink::kNoCompany), 0.7 * size));
-    auto *name = new V2Text(s(company, "name"), styleOf(ink, size, 800));
+    auto *name = new V2Text(s(company, "name"), lm_people::styleOf(ink, size, 800));
     name->flex = 1;
     name->loose = true;
     strip->add(name, 0.45 * size);
@@ -193,7 +193,7 @@ V2Item *countChip(const LmMetrics &lmm, qint64 count, QColor colour, char32_t ic
     const qreal size = lmm.fsXs();
     auto *strip = new V2Strip;
     strip->add(new V2Glyph(VaduIcon{icon}, 0.9 * size, colour));
-    strip->add(new V2Text(QString::number(count), styleOf(colour, size, 900, true)), 3);
+    strip->add(new V2Text(QString::number(count), lm_people::styleOf(colour, size, 900, true)), 3);
     auto *box = new V2Box;
     box->setObjectName(u"lm-count-chip"_s);
     box->setData(0, count);
@@ -289,7 +289,7 @@ V2Item *LiveMapView::companyItemRow(const LmMetrics &lmm, const kjson::Object &i
             const QColor ink = filled ? QColor(Qt::white) : pal.ink;
             strip->add(
                 new V2Glyph(VaduIcon{icon}, lmm.fsXs() + 1, filled ? Qt::white : pal.inkSoft));
-            strip->add(new V2Text(label, styleOf(ink, lmm.fsXs(), 800)), 5);
+            strip->add(new V2Text(label, lm_people::styleOf(ink, lmm.fsXs(), 800)), 5);
             auto *box = new V2Box;
             box->setObjectName(name);
             box->fill = filled ? pal.accent : pal.btnBg;
@@ -378,7 +378,7 @@ V2Item *LiveMapView::companyItemRow(const LmMetrics &lmm, const kjson::Object &i
     auto *strip = new V2Strip;
     strip->add(new V2Glyph(VaduIcon{people ? char32_t(0xF2C1) : char32_t(0xF466)}, lmm.fsS() + 1,
                            pal.inkMuted));
-    auto *head = new V2Text(title, styleOf(pal.ink, lmm.fs(), 800));
+    auto *head = new V2Text(title, lm_people::styleOf(pal.ink, lmm.fs(), 800));
     V2Item *cell = live_map::two(*this, lmm, head, second);
     cell->flex = 1;
     strip->add(cell, 7);

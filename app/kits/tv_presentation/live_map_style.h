@@ -63,6 +63,8 @@ struct LmMetrics {
             return low ? 36 : 46;
         return low ? 30 : 36;
     }
+    /// What the dock's lists leave free under the zone's gap.
+    static constexpr double kListSlack = 22;
     /// The bar's spacing.
     [[nodiscard]] constexpr double barGap() const { return clamp(vw(0.7), 8, 14); }
 };
@@ -114,8 +116,8 @@ inline const QColor kNoteFill(0xFFF1F5F9);
 inline const QColor kNoteInk(0xFF475569);
 inline const QColor kCellFill(0xFFF8FAFC);
 inline const QColor kLetter(0xFF04101F);
-inline const QColor kVeil(0x66808A99);
-inline const QColor kDotRing(0x26000000);
+inline const QColor kVeil = QColor::fromRgba(0x66808A99u);
+inline const QColor kDotRing = QColor::fromRgba(0x26000000u);
 inline const QColor kCursor(0xFFFBBF24);
 
 /// The ink of a stop status.

@@ -490,7 +490,10 @@ struct LiveMapViewOptions {
 /// page). False when `view` is no live map.
 bool vaduLiveMapUpdate(QWidget *view, const QString &lang, bool dark);
 /// Opens the detail panel of a live map's record: `kind` "driver", "stop", "online" or
-/// "company"; before the first page has come, once it has. False when `view` is no live map.
+/// "company"; before the first page has come, once it has. The kind "look" with "bare",
+/// "tab=<key>", "search" or "search=<text>" hides the panels, selects a tab or opens the
+/// drivers' search (for pictures).
+/// False when `view` is no live map.
 bool vaduLiveMapOpen(QWidget *view, const QString &kind, const QString &key);
 
 /// Where the production monitor keeps its UI state text, a JSON object {"board", "playing"}

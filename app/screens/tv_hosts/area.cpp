@@ -171,7 +171,8 @@ void addRoutes(KAreaRegistry &registry)
     registry.addRoute("flow_tv", openFlow);
 }
 
-/// The live map's screen with the detail panel of a record open (its first page loads first).
+/// The live map's screen with the detail panel of a record open (its first page loads first),
+/// or with a look: "dark", "bare", "tab=<key>", "search" or "search=<text>".
 void openLiveMapPanel(const QString &kind, const QString &key)
 {
     QSet<QWidget *> before;
@@ -184,6 +185,11 @@ void openLiveMapPanel(const QString &kind, const QString &key)
     for (QWidget *widget : QApplication::allWidgets()) {
         auto *screen = qobject_cast<LiveMapTvScreen *>(widget);
         if (screen && !before.contains(widget) && screen->view()) {
+            if (kind == QLatin1String("look") && key == QLatin1String("dark")) {
+                if (!screen->dark())
+                    screen->toggleTheme();
+                return;
+            }
             vaduLiveMapOpen(screen->view(), kind, key);
             return;
         }
@@ -191,7 +197,8 @@ void openLiveMapPanel(const QString &kind, const QString &key)
 }
 
 /// QA entries: tv_board:<key>, people_v2_tv:<key>, ai_screen_tv:<screen>, team_map_tv:<dept>,
-/// flow_tv:<panel>, zvr_fenlo_tv:<board>, live_map_tv:<driver|stop|online|company>:<key>.
+/// flow_tv:<panel>, zvr_fenlo_tv:<board>, live_map_tv:<driver|stop|online|company>:<key>,
+/// live_map_tv:look:<dark|bare|tab=key|search|search=text>.
 void addQaEntries(KAreaRegistry &registry)
 {
     registry.addQaEntry(QStringLiteral("live_map_tv"),

@@ -1,7 +1,7 @@
 // The live map television page of the sample fleet around Toyohashi (34.77, 137.39):
 //   GET live_map_page.php?screen_lang=L[&company=K][&center=..&zoom=..]   the page: 15 drivers
 //       of every status and duty state (moving ones drive on every 20 s), 7 routes of 8 to 12
-//       stops, 9 people online, 5 alerts, 3 sources (one stale), the selector of 4 companies
+//       stops, 9 people online, 6 alerts, 3 sources (one stale), the selector of 4 companies
 //       and one entry of its own, `copy` in L (pt, jp, en, tl; jp for other codes); `company`
 //       narrows drivers, people and alerts and is echoed as `scope.company`;
 //   GET live_map_page.php?sig=1&…                      {"sig":…}, new when the drivers move;
@@ -427,14 +427,27 @@ QJsonObject page(KSampleServer &server, const QString &lang, const QString &comp
         const char *severity;
         const char *driver;
         const char *company;
-        const char *text;
+        const char *pt;
+        const char *jp;
+        const char *en;
     };
     const Alert alertRows[] = {
-        {"no_signal", "danger", "d05", "mikawa", "Sem sinal há 130 min · Hiroshi Yamada"},
-        {"stopped", "warn", "d03", "hama", "Parado há 12 min fora da rota · Takeshi Ito"},
-        {"late", "warn", "d02", "toyo", "Parada 4 atrasada 25 min · Maria Oliveira"},
-        {"failed", "warn", "d12", "hama", "Entrega falhou: destinatário ausente · Sakura Watanabe"},
-        {"gps_off", "warn", "d06", "mikawa", "GPS desligado em serviço · Yuki Tanaka"},
+        {"no_signal", "danger", "d05", "mikawa", "Sem sinal há 130 min · Hiroshi Yamada",
+         "130分間 信号なし · Hiroshi Yamada", "No signal for 130 min · Hiroshi Yamada"},
+        {"stopped", "warn", "d03", "hama", "Parado há 12 min fora da rota · Takeshi Ito",
+         "ルート外で12分停車 · Takeshi Ito", "Stopped 12 min off the route · Takeshi Ito"},
+        {"late", "warn", "d02", "toyo", "Parada 4 atrasada 25 min · Maria Oliveira",
+         "停留所4が25分遅れ · Maria Oliveira", "Stop 4 running 25 min late · Maria Oliveira"},
+        {"failed", "warn", "d12", "hama", "Entrega falhou: destinatário ausente · Sakura Watanabe",
+         "配達失敗：受取人不在 · Sakura Watanabe",
+         "Delivery failed: nobody at the address · Sakura Watanabe"},
+        {"gps_off", "warn", "d06", "mikawa", "GPS desligado em serviço · Yuki Tanaka",
+         "勤務中にGPSがオフ · Yuki Tanaka", "GPS off while on duty · Yuki Tanaka"},
+        {"no_driver", "warn", "", "atsumi", "Rota de Atsumi sem motorista para amanhã",
+         "渥美の明日のルートに運転手が未割当", "Atsumi's route for tomorrow has no driver"},
+    };
+    const auto inLang = [&lang](const char *pt, const char *jp, const char *en) {
+        return QString::fromUtf8(lang == u"pt" ? pt : lang == u"en" ? en : jp);
     };
     QJsonArray alerts;
     for (const Alert &a : alertRows) {
@@ -444,13 +457,21 @@ QJsonObject page(KSampleServer &server, const QString &lang, const QString &comp
                                   {"severity", a.severity},
                                   {"driver", a.driver},
                                   {"company", a.company},
-                                  {"text", QString::fromUtf8(a.text)}});
+                                  {"text", inLang(a.pt, a.jp, a.en)}});
     }
     const QJsonArray sources{
-        QJsonObject{{"label", "GPS da frota"}, {"at", stamp(0)}, {"ok", true}, {"stale", false}},
-        QJsonObject{{"label", "App Brisel"}, {"at", stamp(1)}, {"ok", true}, {"stale", false}},
-        QJsonObject{
-            {"label", "Portal de entregas"}, {"at", stamp(42)}, {"ok", true}, {"stale", true}},
+        QJsonObject{{"label", inLang("GPS da frota", "車両GPS", "Fleet GPS")},
+                    {"at", stamp(0)},
+                    {"ok", true},
+                    {"stale", false}},
+        QJsonObject{{"label", inLang("App Brisel", "Briselアプリ", "Brisel app")},
+                    {"at", stamp(1)},
+                    {"ok", true},
+                    {"stale", false}},
+        QJsonObject{{"label", inLang("Portal de entregas", "配送ポータル", "Delivery portal")},
+                    {"at", stamp(42)},
+                    {"ok", true},
+                    {"stale", true}},
     };
 
     const QJsonObject totals{{"drivers", drivers.size()},

@@ -1,6 +1,7 @@
 // The logistics board: the key figures of the logistics service, today's operations with their
 // stop progress, the drivers with their live state and the trend panel of done stops and
 // operations, and the operation detail. Everything is read from the shown payload on each build.
+#include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_parts.h"
 #include "kits/tv_presentation/production_monitor/zvr_fenlo_view.h"

@@ -3,6 +3,7 @@
 // others, and the pending detail both open. Photos come through the live map source's photo
 // operation (the workspace's own endpoint with the user's credentials), never from the link.
 #include "core/detach.h"
+#include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_parts.h"
 #include "kits/tv_presentation/production_monitor/zvr_fenlo_view.h"
