@@ -561,8 +561,8 @@ void AiOfficeV2View::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     AiFrameTimings::Paint timing;
+    // The host's page shows around the building.
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x0b, 0x10, 0x1c));
     const QRectF area = rect();
     if (ready()) {
         // The whole building, fitted (the camera and the painters draw the scene proper).

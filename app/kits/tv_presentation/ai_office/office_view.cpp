@@ -76,7 +76,6 @@ AiOfficeV2View::AiOfficeV2View(const AiOfficeViewInput &input, QWidget *parent)
     : QWidget(parent), m_input(input), m_random(QRandomGenerator::securelySeeded())
 {
     setObjectName(QStringLiteral("AiOfficeV2View"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
     m_clock = new AiFrameClock({}, this);
     connect(m_clock, &AiFrameClock::frame, this, &AiOfficeV2View::frame);
     m_lifecycle = new KAppLifecycle(this);

@@ -116,6 +116,7 @@ public:
     static constexpr int kFeedLines = 5;
 
     // --- Input ---
+    [[nodiscard]] const AiOfficeViewInput &input() const { return m_input; }
     [[nodiscard]] bool isV3() const { return m_input.v3; }
     [[nodiscard]] AiScreenSource *source() const { return m_input.source; }
     /// The language sent to the server: "ja" goes as "jp", any other as it is.
