@@ -561,8 +561,9 @@ void AiOfficeV2View::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     AiFrameTimings::Paint timing;
-    // The host's page shows around the building.
+    // The night-blue ground of the office page around the building.
     QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x14, 0x11, 0x1F));
     const QRectF area = rect();
     if (ready()) {
         // The whole building, fitted (the camera and the painters draw the scene proper).
