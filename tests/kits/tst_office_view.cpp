@@ -526,7 +526,7 @@ private Q_SLOTS:
                 last = std::size_t(fireworks);
             }
         }
-        // Forty seconds of polls, about 37 s of frame-clock time: at most two bursts.
+        // Forty seconds of polls and of frame-clock time: one burst per 20 s at most.
         QVERIFY(arcade);
         QVERIFY(bursts >= 1 && bursts <= 2);
         QCOMPARE(last, std::size_t(108));

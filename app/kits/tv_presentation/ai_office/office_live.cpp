@@ -60,8 +60,7 @@ QCoro::Task<void> AiOfficeV2View::v3Access(QPointer<AiOfficeV2View> self, Ticket
     kjson::Object answer = co_await std::move(asking);
     if (!fresh(self, started))
         co_return;
-    if (!kjson::isTrue(kjson::at(answer, "allowed")))
-        throw std::runtime_error("403 forbidden");
+    // The texts come first: a refusal is shown in the answer's own words.
     m_accessCopy.clear();
     if (const kjson::Object *copy = kjson::obj(kjson::at(answer, "copy"))) {
         for (const auto &entry : *copy)
@@ -69,6 +68,8 @@ QCoro::Task<void> AiOfficeV2View::v3Access(QPointer<AiOfficeV2View> self, Ticket
     }
     for (auto it = m_accessCopy.cbegin(); it != m_accessCopy.cend(); ++it)
         m_copy.insert(it.key(), it.value());
+    if (!kjson::isTrue(kjson::at(answer, "allowed")))
+        throw std::runtime_error("403 forbidden");
 
     if (AiScreenExtras *store = extras()) {
         try {
