@@ -133,6 +133,8 @@ private:
         input.lang = lang;
         input.v3 = v3;
         m_view = new AiOfficeV2View(input, m_env->window.get());
+        m_view->resize(m_env->window->size());
+        m_view->show();
         m_view->seedCelebrations(7);
         return m_view;
     }
@@ -364,6 +366,14 @@ private Q_SLOTS:
         QCOMPARE(callsOf("live"), 1);
         QCOMPARE(callsOf("v3"), 1);
         QVERIFY(!view->clock()->paused());
+        // A hidden office draws no frames; showing it again asks nothing.
+        m_env->server->clearRequests();
+        view->hide();
+        QVERIFY(view->clock()->paused());
+        view->show();
+        kDrainEvents();
+        QVERIFY(!view->clock()->paused());
+        QCOMPARE(calls(), QStringList());
     }
 
     // ---- Documents

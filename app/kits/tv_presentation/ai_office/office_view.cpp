@@ -78,6 +78,8 @@ AiOfficeV2View::AiOfficeV2View(const AiOfficeViewInput &input, QWidget *parent)
     setObjectName(QStringLiteral("AiOfficeV2View"));
     m_clock = new AiFrameClock({}, this);
     connect(m_clock, &AiFrameClock::frame, this, &AiOfficeV2View::frame);
+    // No frames for an office nobody sees (hidden, covered by another page); the polls go on.
+    m_clock->followVisibility(this);
     m_lifecycle = new KAppLifecycle(this);
     connect(m_lifecycle, &KAppLifecycle::activeChanged, this, &AiOfficeV2View::setAppActive);
     startBoot();
