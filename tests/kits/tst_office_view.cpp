@@ -336,6 +336,21 @@ private Q_SLOTS:
         QCOMPARE(callsOf("world"), 1);
     }
 
+    void firstWorldPollComesThirtySecondsAfterTheBoot()
+    {
+        AiOfficeV2View *view = bootedView(false);
+        answer("world", KScript::json(200, R"({"weather":{"scene":{"cloud":0.9}}})"));
+        m_env->server->clearRequests();
+        advance(29900ms);
+        QCOMPARE(callsOf("world"), 0);
+        advance(100ms);
+        QVERIFY(kWaitFor([&] {
+            return kjson::obj(kjson::at(view->v3State().worldData, "weather")) != nullptr;
+        }));
+        QCOMPARE(callsOf("world"), 1);
+        QCOMPARE(callsOf("live"), 6);
+    }
+
     void olderLiveAnswerOvertakenIsDropped()
     {
         AiOfficeV2View *view = bootedView(false);
