@@ -6,6 +6,7 @@
 #include "core/prefs.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "kits/tv_presentation/ai_office/office_view.h"
 #include "loopback_server.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
@@ -23,20 +24,18 @@ namespace {
 
 const QString kOfficePath = "/api/mobile/brisel/v1/office_v3.php";
 
-/// Every office view the screen asks for, as the factory got it.
+/// Every office view the screens made, as each got its input.
 QList<AiOfficeViewInput> s_made;
 
-void officeArea(KAreaRegistry &registry)
+/// Notes the input of the view a screen shows now (the kit's office view).
+void noteView(OfficeScreen *screen)
 {
-    registry.fill<AiOfficeViewFactory>([](const AiOfficeViewInput &input, QWidget *parent) {
-        s_made.append(input);
-        auto *view = new QWidget(parent);
-        view->setObjectName(QStringLiteral("office_view"));
-        return view;
-    });
+    auto *view = qobject_cast<AiOfficeV2View *>(screen->view());
+    QVERIFY(view);
+    s_made.append(view->input());
 }
 
-/// A test root whose office factory records what it is given, signed in as user 7 in "acme"
+/// A test root signed in as user 7 in "acme"
 /// in `lang`, with a window whose root navigator holds one first page.
 class OfficeEnv {
 public:
@@ -47,7 +46,6 @@ public:
         KServices::Options options;
         options.dataDir = m_dir.path();
         options.secureBackend = std::make_unique<KMemorySecureBackend>();
-        options.extraAreas.push_back(&officeArea);
         m_root = std::make_unique<KServices>(std::move(options));
         KWorkspaceStore::instance().applyEphemeral(*KWorkspace::fromJson(
             kjson::parse(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})").value()));
@@ -68,6 +66,7 @@ public:
     {
         auto *screen = new OfficeScreen;
         navigator->push(screen);
+        noteView(screen);
         return screen;
     }
 
@@ -140,6 +139,7 @@ private Q_SLOTS:
         QCOMPARE(s_made.first().lang, QString("en"));
         QPointer<QWidget> first = screen->view();
         s_made.first().host.onLang("tl");
+        noteView(screen);
         QCOMPARE(s_made.size(), 2);
         QCOMPARE(s_made.last().lang, QString("tl"));
         QCOMPARE(s_made.last().key, QString("office-tl"));
@@ -162,6 +162,7 @@ private Q_SLOTS:
         KNavigator alone;
         auto *only = new OfficeScreen;
         alone.push(only);
+        noteView(only);
         s_made.last().host.close();
         QCOMPARE(alone.depth(), 1);
         QCOMPARE(alone.top(), only);

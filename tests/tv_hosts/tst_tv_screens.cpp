@@ -182,9 +182,10 @@ private Q_SLOTS:
             return;
         }
         if (viewClass == QLatin1String("PeopleV2View") || viewClass == QLatin1String("OpsV2View") ||
-            viewClass == QLatin1String("ZvrFenloView")) {
-            // The staff multi-board, the operations boards and the production monitor show for
-            // real.
+            viewClass == QLatin1String("ZvrFenloView") ||
+            viewClass == QLatin1String("AiOfficeV2View")) {
+            // The staff multi-board, the operations boards, the production monitor and the AI
+            // office show for real.
             QCOMPARE(screen->view()->metaObject()->className(), viewClass.toLatin1());
             QCOMPARE(placeholderClass(screen), QString());
             return;

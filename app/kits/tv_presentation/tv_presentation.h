@@ -434,6 +434,10 @@ struct AiOfficeViewFactory {
     using Fn = std::function<QWidget *(const AiOfficeViewInput &input, QWidget *parent)>;
 };
 
+/// The AI office view over `input` (an `AiOfficeV2View`): the filler of `AiOfficeViewFactory`.
+/// The caller owns the widget.
+[[nodiscard]] QWidget *vaduAiOfficeView(const AiOfficeViewInput &input, QWidget *parent);
+
 class QWidget;
 
 /// The sales design board for `source` in `lang` on `host`.

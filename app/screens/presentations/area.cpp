@@ -133,6 +133,7 @@ void area::presentations::registerArea(KAreaRegistry &registry)
     registry.addRoute("dx_presentation", openPresentationRoute);
     registry.addRoute("presentation", openPresentationRoute);
     registry.addWebLink(presentationLink);
+    registry.fill<AiOfficeViewFactory>(&vaduAiOfficeView);
     presentations_area::addKitCheck(registry);
     presentations_area::addPlayerCheck(registry);
 }

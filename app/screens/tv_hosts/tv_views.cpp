@@ -109,14 +109,29 @@ QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
                            texts, parent);
 }
 
+QWidget *aiOffice(const DadiTvViewInput &input, QWidget *parent)
+{
+    AiOfficeViewInput office;
+    office.source = input.ai;
+    office.lang = input.lang;
+    office.host = input.host;
+    office.v3 = kjson::isTrue(kjson::at(input.args, "extended"));
+    office.flagA = kjson::isTrue(kjson::at(input.args, "flagA"));
+    office.flagB = kjson::isTrue(kjson::at(input.args, "flagB"));
+    office.key = QStringLiteral("dadi_ai_office_v2");
+    return vaduAiOfficeView(office, parent);
+}
+
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: FactoryV3View, VuridudGalaxyView, VuridudGraphView, AiOpsMapView, AiOfficeV2View.
+/// land: FactoryV3View, VuridudGalaxyView, VuridudGraphView, AiOpsMapView.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
-        {"SalesDesignTvView", salesDesign}, {"FactoryV2View", factoryV2}, {"LiveMapView", liveMap},
-        {"TvBoardView", tvBoard},           {"PeopleV2View", peopleV2},   {"OpsV2View", opsV2},
+        {"SalesDesignTvView", salesDesign}, {"FactoryV2View", factoryV2},
+        {"LiveMapView", liveMap},           {"TvBoardView", tvBoard},
+        {"PeopleV2View", peopleV2},         {"OpsV2View", opsV2},
         {"TeamMapView", teamMap},           {"ZvrFenloView", zvrFenlo},
+        {"AiOfficeV2View", aiOffice},
     };
     return table;
 }

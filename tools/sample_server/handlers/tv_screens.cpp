@@ -2,10 +2,12 @@
 // page is handlers/team_location.cpp's).
 //   GET ai_screens_page.php?screen=opsmap&call=map|live   the AI operations map
 //       (handlers/ai_opsmap.cpp)
+//   GET ai_screens_page.php?screen=office&call=C&…   the AI office (handlers/office.cpp)
 //   GET ai_screens_page.php?screen=S&call=C&…   {"ok":true,"screen":S,"call":C,"query":{…}}:
 //       the query echoed for the other screens (their data is not served yet)
 #include "handlers/ai_opsmap.h"
 #include "handlers/auth.h"
+#include "handlers/office.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -32,6 +34,16 @@ const KSampleRoute aiScreensPage(
                 kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
                 return;
             }
+        }
+        if (request.queryValue(QStringLiteral("screen")) == u"office") {
+            QString lang = request.queryValue(QStringLiteral("screen_lang"));
+            if (lang.isEmpty())
+                lang = request.queryValue(QStringLiteral("ui_lang"));
+            const QJsonObject answer = kSampleOfficeDocument(
+                server, request.host(), request.queryValue(QStringLiteral("call")), lang,
+                request.queryValue(QStringLiteral("rev")));
+            kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+            return;
         }
         QJsonObject query;
         const QUrlQuery items(QString::fromUtf8(request.rawQuery));

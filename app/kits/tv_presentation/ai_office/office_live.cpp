@@ -1,0 +1,608 @@
+// The office view's live-operations data path (access, the V3 poll, documents by revision and
+// the rebuild), its feed lines and place names, its celebrations and its stand-in scene.
+#include "kits/tv_presentation/ai_office/office_view.h"
+
+#include "core/detach.h"
+#include "core/timers.h"
+
+#include <QLoggingCategory>
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+
+Q_DECLARE_LOGGING_CATEGORY(lcOfficeView)
+
+using namespace office_world;
+
+namespace {
+
+/// Camera modes and floors a stored preference may name.
+const QStringList kCamModes{QStringLiteral("free"), QStringLiteral("floor"),
+                            QStringLiteral("room")};
+const QStringList kFloors{QStringLiteral("1"),  QStringLiteral("2"),   QStringLiteral("3"),
+                          QStringLiteral("4"),  QStringLiteral("fab"), QStringLiteral("yard"),
+                          QStringLiteral("all")};
+
+const QStringList kPaletteA{"#ff9f43", "#57b8ff", "#5af27a", "#c47dff",
+                            "#ff6b9a", "#ffd166", "#4ecdc4", "#f78c6b"};
+const QStringList kPaletteB{"#ff5e8e", "#ffcf5a", "#5ad1e6", "#8bd450", "#c47dff", "#ff9f43"};
+
+QString asText(const kjson::Value *value)
+{
+    return value ? kjson::str(value) : QString();
+}
+
+bool inRoom(const OActor &actor, const ORoom &room)
+{
+    const int tx = int(std::floor(actor.x / kTilePx));
+    const int ty = int(std::floor((actor.y - 4) / kTilePx));
+    return room.contains(tx, ty);
+}
+
+double centreX(const ORoom &room)
+{
+    return (room.x + room.w / 2.0) * kTilePx;
+}
+
+double centreY(const ORoom &room)
+{
+    return (room.y + room.h / 2.0) * kTilePx;
+}
+
+} // namespace
+
+// --- Access and preferences ---------------------------------------------------------------
+
+QCoro::Task<void> AiOfficeV2View::v3Access(QPointer<AiOfficeV2View> self, Ticket started)
+{
+    QCoro::Task<kjson::Object> asking = call(QStringLiteral("access"));
+    kjson::Object answer = co_await std::move(asking);
+    if (!fresh(self, started))
+        co_return;
+    // The texts come first: a refusal is shown in the answer's own words.
+    m_accessCopy.clear();
+    if (const kjson::Object *copy = kjson::obj(kjson::at(answer, "copy"))) {
+        for (const auto &entry : *copy)
+            m_accessCopy.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
+    }
+    for (auto it = m_accessCopy.cbegin(); it != m_accessCopy.cend(); ++it)
+        m_copy.insert(it.key(), it.value());
+    if (!kjson::isTrue(kjson::at(answer, "allowed")))
+        throw std::runtime_error("403 forbidden");
+
+    if (AiScreenExtras *store = extras()) {
+        try {
+            QCoro::Task<std::optional<QString>> camRead =
+                store->prefGet(QStringLiteral("office.cam"));
+            QCoro::Task<std::optional<QString>> floorRead =
+                store->prefGet(QStringLiteral("office.floor"));
+            QCoro::Task<std::optional<QString>> roomRead =
+                store->prefGet(QStringLiteral("office.room"));
+            const std::optional<QString> cam = co_await std::move(camRead);
+            const std::optional<QString> floor = co_await std::move(floorRead);
+            const std::optional<QString> room = co_await std::move(roomRead);
+            if (fresh(self, started)) {
+                if (cam && kCamModes.contains(*cam))
+                    m_v3.camPref = *cam;
+                if (floor && kFloors.contains(*floor))
+                    m_v3.floor = *floor;
+                m_v3.roomPref = room.value_or(QString());
+            }
+        } catch (const std::exception &) {
+            // Unreadable settings leave the defaults.
+        }
+    }
+    if (!fresh(self, started))
+        co_return;
+    m_v3.step(QStringLiteral("access"));
+    uiTick();
+}
+
+// --- Documents by revision ----------------------------------------------------------------
+
+QCoro::Task<std::optional<kjson::Object>> AiOfficeV2View::v3Doc(QString kind, QString rev)
+{
+    if (rev.isEmpty())
+        co_return std::nullopt;
+    QPointer<AiOfficeV2View> self(this);
+    const Ticket started = ticket();
+    const QString prefKey = QStringLiteral("office.v3.") + kind;
+    AiScreenExtras *store = extras();
+    if (store) {
+        try {
+            QCoro::Task<std::optional<QString>> reading = store->prefGet(prefKey);
+            const std::optional<QString> stored = co_await std::move(reading);
+            if (!fresh(self, started))
+                co_return std::nullopt;
+            if (stored) {
+                const std::optional<kjson::Value> doc = kjson::parse(stored->toUtf8());
+                // The revision is compared as it is written: a number is no hit for a text.
+                if (doc && doc->is_object()) {
+                    const kjson::Value *docRev = kjson::at(doc->as_object(), "rev");
+                    if (docRev && docRev->is_string() && kjson::str(docRev) == rev) {
+                        m_v3.docFrom.insert(kind, QStringLiteral("cache"));
+                        co_return doc->as_object();
+                    }
+                }
+            }
+        } catch (const std::exception &) {
+            // A store that cannot be read: fetch instead.
+        }
+    }
+    try {
+        kjson::Object extra;
+        extra["rev"] = kjson::jstr(rev);
+        QCoro::Task<kjson::Object> fetching = call(kind, extra);
+        kjson::Object answer = co_await std::move(fetching);
+        if (!fresh(self, started))
+            co_return std::nullopt;
+        const kjson::Value *answerRev = kjson::at(answer, "rev");
+        if (!answerRev || !answerRev->is_string() || kjson::str(answerRev) != rev)
+            co_return std::nullopt;
+        if (store) {
+            auto keep = [](AiScreenExtras *store, QString key, QString text) -> QCoro::Task<void> {
+                try {
+                    QCoro::Task<void> writing = store->prefSet(std::move(key), std::move(text));
+                    co_await std::move(writing);
+                } catch (const std::exception &) {
+                    // Not kept: fetched again next time.
+                }
+            };
+            kDetach(keep(store, prefKey, QString::fromUtf8(kjson::serialize(answer))),
+                    QStringLiteral("keeping an office document"));
+        }
+        m_v3.docFrom.insert(kind, QStringLiteral("fetch"));
+        co_return answer;
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
+// --- The V3 poll --------------------------------------------------------------------------
+
+QCoro::Task<void> AiOfficeV2View::pollV3()
+{
+    if (!m_v3Layer)
+        co_return;
+    QPointer<AiOfficeV2View> self(this);
+    const Ticket started = ticket();
+    try {
+        QCoro::Task<kjson::Object> reading = call(QStringLiteral("v3"));
+        kjson::Object payload = co_await std::move(reading);
+        if (!fresh(self, started) || !m_v3Layer)
+            co_return;
+        try {
+            m_v3Layer->apply(payload);
+            m_v3Layer->stale = false;
+        } catch (const OV3Error &error) {
+            qCDebug(lcOfficeView).noquote() << "[office v3] answer:" << error.what();
+            m_v3Layer->stale = true;
+        }
+        v3ApplyGames(payload);
+    } catch (const std::exception &) {
+        if (!fresh(self, started))
+            co_return;
+        if (m_v3Layer)
+            m_v3Layer->stale = true;
+    }
+    uiTick();
+}
+
+void AiOfficeV2View::v3ApplyGames(const kjson::Object &payload)
+{
+    if (!m_sim)
+        return;
+    const kjson::Object games = kjson::object(kjson::at(payload, "games"));
+    const double t = m_clock->t();
+    for (const kjson::Object &game : kjson::objects(games, "games")) {
+        const QString key = asText(kjson::at(game, "key"));
+        m_sim->games[key] = game;
+        if (!kjson::isTrue(kjson::at(game, "fireworks")))
+            continue;
+        if (t - m_v3.fireworksAt.value(key, -1e9) <= 20)
+            continue;
+        m_v3.fireworksAt.insert(key, t);
+        ORoom *room = nullptr;
+        if (m_world) {
+            for (ORoom &candidate : m_world->rooms) {
+                if (candidate.key == key) {
+                    room = &candidate;
+                    break;
+                }
+            }
+        }
+        v3Fireworks(room);
+    }
+    const kjson::Object *manifest = kjson::obj(kjson::at(payload, "manifest"));
+    if (!manifest || m_v3.rebuilding)
+        return;
+    const QString mapRev = asText(kjson::at(*manifest, "map_rev"));
+    const QString artRev = asText(kjson::at(*manifest, "art_rev"));
+    if ((!mapRev.isEmpty() && mapRev != m_v3.mapRev) ||
+        (!artRev.isEmpty() && artRev != m_v3.artRev)) {
+        m_v3.rebuilding = true;
+        kDetach(v3Rebuild(*manifest), QStringLiteral("rebuilding the office"));
+    }
+}
+
+QCoro::Task<void> AiOfficeV2View::v3Rebuild(kjson::Object manifest)
+{
+    QPointer<AiOfficeV2View> self(this);
+    const Ticket started = ticket();
+    try {
+        QSet<QString> oldRooms;
+        if (m_world) {
+            for (const ORoom &room : m_world->rooms) {
+                if (room.upper > 0)
+                    oldRooms.insert(room.key);
+            }
+        }
+        const QString mapRev = asText(kjson::at(manifest, "map_rev"));
+        const QString artRev = asText(kjson::at(manifest, "art_rev"));
+        std::optional<kjson::Object> mapDoc;
+        if (mapRev != m_v3.mapRev) {
+            QCoro::Task<std::optional<kjson::Object>> reading =
+                v3Doc(QStringLiteral("mapa"), mapRev);
+            mapDoc = co_await std::move(reading);
+            if (!fresh(self, started))
+                co_return;
+        }
+        std::optional<kjson::Object> artDoc;
+        if (artRev != m_v3.artRev) {
+            QCoro::Task<std::optional<kjson::Object>> reading =
+                v3Doc(QStringLiteral("arte"), artRev);
+            artDoc = co_await std::move(reading);
+            if (!fresh(self, started))
+                co_return;
+        }
+        if (!mapDoc && !artDoc) {
+            m_v3.rebuilding = false;
+            co_return;
+        }
+        // The world is never swapped under an open selection.
+        while (m_v3.hasSelection()) {
+            QCoro::Task<void> waiting = KTimers::sleep(kSelectionWait);
+            co_await std::move(waiting);
+            if (!fresh(self, started))
+                co_return;
+        }
+        if (!m_layout) {
+            m_v3.rebuilding = false;
+            co_return;
+        }
+        kjson::Object layout = *m_layout;
+        std::optional<kjson::Array> upper = m_v3.upper;
+        std::optional<kjson::Array> products = m_v3.products;
+        if (mapDoc) {
+            if (const kjson::Array *floors = kjson::arr(kjson::at(*mapDoc, "floors")))
+                upper = *floors;
+            if (const kjson::Array *list = kjson::arr(kjson::at(*mapDoc, "products")))
+                products = *list;
+        }
+        layout["upper"] = upper.value_or(kjson::Array());
+        if (products)
+            layout["saasProducts"] = *products;
+
+        QCoro::Task<kjson::Object> liveRead = call(QStringLiteral("live"));
+        kjson::Object live = co_await std::move(liveRead);
+        if (!fresh(self, started))
+            co_return;
+
+        // Build first: the revisions are adopted only with the new world, so a rebuild that
+        // fails before leaves them, and the next poll tries again.
+        std::optional<kjson::Object> previousArt = m_artDoc;
+        if (artDoc)
+            m_artDoc = artDoc;
+        try {
+            buildScene(layout);
+        } catch (...) {
+            m_artDoc = previousArt;
+            throw;
+        }
+        m_v3.upper = upper;
+        m_v3.products = products;
+        if (mapDoc)
+            m_v3.mapRev = asText(kjson::at(*mapDoc, "rev"));
+        if (artDoc)
+            m_v3.artRev = asText(kjson::at(*artDoc, "rev"));
+
+        QCoro::Task<void> baking = rebake(live);
+        co_await std::move(baking);
+        if (!fresh(self, started))
+            co_return;
+        if (m_sim) {
+            m_sim->applyData(live);
+            if (!m_v3.worldData.empty()) {
+                try {
+                    m_sim->applyWorld(m_v3.worldData);
+                } catch (const std::exception &) {
+                }
+            }
+        }
+        QCoro::Task<void> polling = pollV3();
+        co_await std::move(polling);
+        if (!fresh(self, started))
+            co_return;
+
+        QStringList newRooms;
+        if (mapDoc) {
+            for (const kjson::Object &floor : kjson::objects(*mapDoc, "floors")) {
+                for (const kjson::Object &room : kjson::objects(floor, "rooms")) {
+                    if (!oldRooms.contains(asText(kjson::at(room, "key"))))
+                        newRooms.append(asText(kjson::at(room, "name")));
+                }
+            }
+        }
+        if (!newRooms.isEmpty())
+            v3Feed(text(QStringLiteral("ov3_map_new_rooms"),
+                        {{QStringLiteral("n"), newRooms.mid(0, 3).join(QStringLiteral(", "))}}),
+                   QStringLiteral("#8fd6ff"));
+        else
+            v3Feed(text(QStringLiteral("ov3_map_changed")), QStringLiteral("#8fd6ff"));
+        m_v3.rebuilding = false;
+    } catch (const std::exception &error) {
+        qCDebug(lcOfficeView).noquote() << "[office v3] rebuild:" << error.what();
+        if (fresh(self, started))
+            m_v3.rebuilding = false;
+    }
+}
+
+// --- Feed lines and names -----------------------------------------------------------------
+
+void AiOfficeV2View::v3Feed(const QString &text, const QString &color)
+{
+    m_feed.push_front({QDateTime::currentDateTime(), text, color});
+    while (m_feed.size() > std::size_t(kFeedLines))
+        m_feed.pop_back();
+    uiTick();
+}
+
+void AiOfficeV2View::onFeed(const OFeedItem &item)
+{
+    const QString name = item.actor ? item.actor->name : QString();
+    QString what;
+    if (item.data && item.data->kind == u"work") {
+        const QString sub = item.data->screen.value_or(QString());
+        what = text(sub == u"report" ? QStringLiteral("work_report")
+                    : sub == u"ocr"  ? QStringLiteral("work_ocr")
+                                     : QStringLiteral("work_task"));
+    }
+    QString line;
+    if (item.kind == u"start") {
+        line = text(QStringLiteral("feed_start"), {{"name", name}, {"what", what}});
+    } else if (item.kind == u"event") {
+        line = text(QStringLiteral("feed_event"),
+                    {{"name", name}, {"what", text(QStringLiteral("st_recent"), {{"min", "0"}})}});
+    } else if (item.kind == u"arrive") {
+        line = text(QStringLiteral("feed_arrive"), {{"name", name}});
+    } else if (item.kind == u"leave") {
+        line = text(QStringLiteral("feed_leave"), {{"name", name}});
+    } else if (item.kind == u"fab_start") {
+        QString process;
+        if (item.data && item.data->worker)
+            process = asText(kjson::at(*item.data->worker, "process"));
+        line = text(QStringLiteral("feed_fab_start"), {{"name", name}, {"p", procName(process)}});
+    } else {
+        line = name;
+    }
+    m_feed.push_front({item.at, line, item.actor ? item.actor->color : QString()});
+    while (m_feed.size() > std::size_t(kFeedLines))
+        m_feed.pop_back();
+    changed();
+}
+
+QString AiOfficeV2View::procName(const QString &key) const
+{
+    if (!m_world || !m_world->fab.isSet())
+        return key;
+    for (const OFabStation &station : m_world->fab().stations) {
+        if (!station.proc)
+            continue;
+        if (asText(kjson::at(*station.proc, "key")) != key)
+            continue;
+        for (const char *field : {"label", "name"}) {
+            const QString text = asText(kjson::at(*station.proc, field));
+            if (!text.isEmpty())
+                return text;
+        }
+        return key;
+    }
+    return key;
+}
+
+QString AiOfficeV2View::roomName(const ORoom &room) const
+{
+    const QString &key = room.key;
+    if (key.startsWith(u"dept:")) {
+        bool ok = false;
+        const qint64 id = key.mid(5).toLongLong(&ok);
+        const QString code = lang() == u"jp" ? QStringLiteral("ja") : lang();
+        const std::string own = ("name_" + code).toStdString();
+        if (ok && m_sim) {
+            for (const kjson::Object &dept : kjson::objects(m_sim->live, "departments")) {
+                if (oWholeNumber(kjson::at(dept, "id")) != id)
+                    continue;
+                QString name = asText(kjson::at(dept, own));
+                if (name.isEmpty())
+                    name = asText(kjson::at(dept, "name_pt"));
+                if (!name.isEmpty())
+                    return name;
+            }
+        }
+        return text(QStringLiteral("room_department"));
+    }
+    if (key.startsWith(u"dxc:"))
+        return text(QStringLiteral("room_clients"));
+    if (key.startsWith(u"saas:")) {
+        const QString name = room.product ? asText(kjson::at(*room.product, "name")) : QString();
+        return name.isEmpty() ? key : name;
+    }
+    if (key.startsWith(u"game:")) {
+        const QString name = room.game ? asText(kjson::at(*room.game, "name")) : QString();
+        return name.isEmpty() ? key.mid(5) : name;
+    }
+    if (room.upper > 0 && key.startsWith(u'f')) {
+        const OTextValues floor{{QStringLiteral("f"), QString::number(room.upper)}};
+        return key.endsWith(u"lobby") ? text(QStringLiteral("ov3_upper_lobby"), floor)
+                                      : text(QStringLiteral("ov3_upper_corridor"), floor);
+    }
+    if (key.startsWith(u"fabp:")) {
+        if (!room.station)
+            return text(QStringLiteral("room_fab"));
+        for (const char *field : {"label", "name", "key"}) {
+            const QString text = asText(kjson::at(*room.station, field));
+            if (!text.isEmpty())
+                return text;
+        }
+        return text(QStringLiteral("room_fab"));
+    }
+    if (key == u"server" && m_v3Layer)
+        return text(QStringLiteral("ov3_room_builds"));
+    return text(QStringLiteral("room_") + key);
+}
+
+// --- Celebrations -------------------------------------------------------------------------
+
+void AiOfficeV2View::addParticle(OParticle particle)
+{
+    // The simulation drops its oldest particle past 400.
+    m_sim->emitParticle(std::move(particle));
+}
+
+void AiOfficeV2View::confetti(int count, double x, double y)
+{
+    if (!m_sim)
+        return;
+    for (int i = 0; i < count; ++i) {
+        OParticle bit;
+        bit.kind = QStringLiteral("bit");
+        bit.x = x + (m_random.generateDouble() - 0.5) * 8;
+        bit.y = y;
+        bit.vx = (m_random.generateDouble() - 0.5) * 70;
+        bit.vy = -40 - 60 * m_random.generateDouble();
+        bit.gravity = 120;
+        bit.life = 1.6 + m_random.generateDouble();
+        bit.fade = 0.6;
+        bit.alpha = 1;
+        bit.color = kPaletteA.at(i % kPaletteA.size());
+        addParticle(std::move(bit));
+    }
+}
+
+void AiOfficeV2View::v3Flash(ORoom &room, const QString &product, std::optional<double> amount)
+{
+    if (!m_sim)
+        return;
+    for (int i = 0; i < 90; ++i) {
+        OParticle bit;
+        bit.kind = QStringLiteral("bit");
+        bit.x = centreX(room) + (m_random.generateDouble() - 0.5) * room.w * 10;
+        bit.y = centreY(room) - 10;
+        bit.vx = (m_random.generateDouble() - 0.5) * 90;
+        bit.vy = -50 - 70 * m_random.generateDouble();
+        bit.gravity = 120;
+        bit.life = 1.8 + m_random.generateDouble();
+        bit.fade = 0.6;
+        bit.alpha = 1;
+        bit.color = kPaletteA.at(i % kPaletteA.size());
+        addParticle(std::move(bit));
+    }
+    for (const std::shared_ptr<OActor> &actor : m_sim->actors) {
+        if (!actor->visible || !inRoom(*actor, room))
+            continue;
+        actor->bubble = QStringLiteral("🎉");
+        actor->bubbleTone = QStringLiteral("ok");
+        actor->bubbleUntil = m_sim->now + 3;
+        actor->chatterUntil = m_sim->now + 2.4;
+    }
+    v3Feed(text(QStringLiteral("ov3_feed_sale"),
+                {{QStringLiteral("p"), product}, {QStringLiteral("a"), ai_office::v3Yen(amount)}}),
+           QStringLiteral("#ffd166"));
+}
+
+void AiOfficeV2View::v3Fireworks(ORoom *room)
+{
+    if (!room || !m_sim || !m_world)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 36; ++j) {
+            const double a = double(j) / 36 * 2 * std::numbers::pi;
+            const double v = 40 + 50 * m_random.generateDouble();
+            OParticle bit;
+            bit.kind = QStringLiteral("bit");
+            bit.x = centreX(*room) + 40 * i - 40;
+            bit.y = 22 - 8 * i;
+            bit.vx = std::cos(a) * v;
+            bit.vy = std::sin(a) * v - 20;
+            bit.gravity = 60;
+            bit.life = 1.4 + 0.6 * m_random.generateDouble();
+            bit.fade = 0.5;
+            bit.alpha = 1;
+            bit.color = kPaletteB.at((i + j) % kPaletteB.size());
+            addParticle(std::move(bit));
+        }
+    }
+    const double until = m_clock->t() + 2.6;
+    for (const std::shared_ptr<OActor> &actor : m_sim->actors) {
+        if (!actor->visible || actor->state == u"walking" || !inRoom(*actor, *room))
+            continue;
+        if (actor->spot && actor->spot->kind == u"desk")
+            continue;
+        actor->wavePose = QStringLiteral("cheer");
+        actor->waveUntil = until;
+        if (!actor->afterWave)
+            actor->afterWave = [](OActor &) {};
+    }
+}
+
+// --- Stand-in scene -----------------------------------------------------------------------
+
+void AiOfficeV2View::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    AiFrameTimings::Paint timing;
+    // The night-blue ground of the office page around the building.
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x14, 0x11, 0x1F));
+    const QRectF area = rect();
+    if (ready()) {
+        // The whole building, fitted (the camera and the painters draw the scene proper).
+        const QImage &bg = m_images.background;
+        const double zoom =
+            std::min(area.width() / bg.width(), (area.height() - 60) / bg.height()) * 0.98;
+        const QSizeF size(bg.width() * zoom, bg.height() * zoom);
+        const QRectF target(QPointF((area.width() - size.width()) / 2,
+                                    60 + (area.height() - 60 - size.height()) / 2),
+                            size);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1);
+        if (!m_images.skyDay.isNull())
+            painter.drawImage(
+                QRectF(target.left(), target.top(), target.width(), office_art::kSkylineH * zoom),
+                m_images.skyDay);
+        painter.drawImage(target, bg);
+    }
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(QColor(0xe6, 0xed, 0xf7));
+    QString status;
+    if (!m_bootError.isEmpty())
+        status = m_bootError;
+    else if (!ready())
+        status = text(m_input.v3 ? QStringLiteral("ov3_app_loading") : QStringLiteral("loading"));
+    if (!status.isEmpty()) {
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, status);
+        return;
+    }
+    // The ticker: the newest feed lines under the top edge.
+    double y = 8;
+    for (const ai_office::AiOfficeFeedLine &line : m_feed) {
+        painter.setPen(aiHex(line.color));
+        painter.drawText(QRectF(12, y, area.width() - 24, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                         line.text);
+        y += 18;
+        if (y > 52)
+            break;
+    }
+}

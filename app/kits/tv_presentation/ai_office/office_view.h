@@ -1,0 +1,256 @@
+#pragma once
+
+#include "kits/tv_presentation/ai/ai_kit.h"
+#include "kits/tv_presentation/model/office_art/bake.h"
+#include "kits/tv_presentation/model/office_world/office_sim.h"
+#include "kits/tv_presentation/model/office_world/office_v3.h"
+#include "kits/tv_presentation/tv_presentation.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+class KAppLifecycle;
+class KTimer;
+
+namespace ai_office {
+
+/// One line of the office's ticker: when, what, in which colour text.
+struct AiOfficeFeedLine {
+    QDateTime at;
+    QString text;
+    QString color;
+};
+
+/// The four pictures of one bake, made in the worker from its byte lists.
+struct AiOfficeImages {
+    QImage background;
+    QImage atlas;
+    QImage skyNight;
+    QImage skyDay;
+};
+
+/// A finished bake: the baked data, its pictures and the character keys it was asked for.
+struct AiOfficeBake {
+    office_art::OBaked baked;
+    AiOfficeImages images;
+    QSet<QString> keys;
+    /// The failure's text when the bake failed (nothing else is set then).
+    QString error;
+};
+
+/// The live-operations side of the office view: boot steps, camera choices, the last world
+/// answer, the selection, the map and art revisions in use and the fireworks' spacing. A plain
+/// record owned by the view; a reset or a rebuild of the view replaces or clears parts of it.
+struct AiOfficeV3State {
+    /// Boot steps done ("access", "world", "art", "agents", "queue"), each at most once.
+    QStringList steps;
+    QString cam = QStringLiteral("floor");
+    QString camPref = QStringLiteral("floor");
+    QString roomPref;
+    kjson::Object worldData;
+    QString floor = QStringLiteral("1");
+    bool follow = false;
+    std::weak_ptr<office_world::OActor> selActor;
+    QString selRoom;
+    std::optional<kjson::Array> upper;
+    std::optional<kjson::Array> products;
+    QString mapRev;
+    QString artRev;
+    /// Per document kind ("mapa", "arte"): "cache" or "fetch".
+    QHash<QString, QString> docFrom;
+    kjson::Object ctl;
+    bool rebuilding = false;
+    /// Per game key: frame-clock time of its last fireworks.
+    QHash<QString, double> fireworksAt;
+
+    void step(const QString &name)
+    {
+        if (!steps.contains(name))
+            steps.append(name);
+    }
+    [[nodiscard]] bool hasSelection() const { return !selActor.expired() || !selRoom.isEmpty(); }
+};
+
+/// An amount in yen: rounded half away from zero, "," every three digits, then " ¥"; none or
+/// a non-finite amount gives "".
+[[nodiscard]] QString v3Yen(std::optional<double> amount);
+
+/// Runs `bakeOffice` and makes its four pictures: a pure function of plain copies, for the
+/// worker (any thread).
+[[nodiscard]] AiOfficeBake bakeForView(const kjson::Object &layout,
+                                       const std::vector<office_art::OCharReq> &requests);
+
+} // namespace ai_office
+
+/// The AI office view: loads the office (access in V3 mode, layout, live and world answers),
+/// builds its world, simulation and live-operations layer, bakes its pictures in a worker, and
+/// keeps everything current with the live poll (5 s), the world poll (30 s) and the V3 poll
+/// (5 s), which also rebuilds the office when the server announces a new plan or new art. It
+/// turns the simulation's moments into feed lines and plays the celebrations. Every answer is
+/// checked for freshness (the view alive, the same boot, source, language and sign-in) before
+/// it changes anything. The state below is read by the camera, the painters and the screen
+/// controls. UI thread; owned by its host.
+class AiOfficeV2View final : public QWidget {
+    Q_OBJECT
+public:
+    AiOfficeV2View(const AiOfficeViewInput &input, QWidget *parent = nullptr);
+    ~AiOfficeV2View() override;
+
+    static constexpr std::chrono::milliseconds kPollPeriod{5000};
+    static constexpr std::chrono::milliseconds kWorldPeriod{30000};
+    static constexpr std::chrono::milliseconds kV3Period{5000};
+    static constexpr std::chrono::milliseconds kRetryDelay{10000};
+    static constexpr std::chrono::milliseconds kSelectionWait{2000};
+    static constexpr int kFeedLines = 5;
+
+    // --- Input ---
+    [[nodiscard]] const AiOfficeViewInput &input() const { return m_input; }
+    [[nodiscard]] bool isV3() const { return m_input.v3; }
+    [[nodiscard]] AiScreenSource *source() const { return m_input.source; }
+    /// The language sent to the server: "ja" goes as "jp", any other as it is.
+    [[nodiscard]] QString lang() const;
+
+    // --- Texts ---
+    /// The server's text of `key` ("key" itself when it has none) with every "{name}" of
+    /// `vars` filled in.
+    [[nodiscard]] QString text(const QString &key,
+                               const office_world::OTextValues &vars = {}) const;
+    [[nodiscard]] const QHash<QString, QString> &copy() const { return m_copy; }
+
+    // --- State ---
+    [[nodiscard]] const std::optional<kjson::Object> &layout() const { return m_layout; }
+    [[nodiscard]] office_world::OWorld *world() const { return m_world.get(); }
+    [[nodiscard]] office_world::OSim *sim() const { return m_sim.get(); }
+    [[nodiscard]] office_world::OV3Layer *v3Layer() const { return m_v3Layer.get(); }
+    [[nodiscard]] const std::optional<office_art::OBaked> &baked() const { return m_baked; }
+    [[nodiscard]] const ai_office::AiOfficeImages &images() const { return m_images; }
+    [[nodiscard]] const QSet<QString> &bakedKeys() const { return m_bakedKeys; }
+    [[nodiscard]] bool baking() const { return m_baking; }
+    /// Bakes started since the view was made (for tests and the statistics line).
+    [[nodiscard]] int bakesStarted() const { return m_bakesStarted; }
+    [[nodiscard]] bool online() const { return m_online; }
+    [[nodiscard]] const QString &bootError() const { return m_bootError; }
+    [[nodiscard]] const std::deque<ai_office::AiOfficeFeedLine> &feed() const { return m_feed; }
+    [[nodiscard]] int uiCounter() const { return m_ui; }
+    [[nodiscard]] ai_office::AiOfficeV3State &v3State() { return m_v3; }
+    [[nodiscard]] const ai_office::AiOfficeV3State &v3State() const { return m_v3; }
+    [[nodiscard]] int generation() const { return m_gen; }
+    [[nodiscard]] bool paused() const { return m_paused; }
+    [[nodiscard]] AiFrameClock *clock() const { return m_clock; }
+    [[nodiscard]] AiLabelCache &labels() { return m_labels; }
+    /// The scene can be drawn: pictures and simulation exist.
+    [[nodiscard]] bool ready() const { return !m_images.atlas.isNull() && m_sim; }
+
+    // --- Names ---
+    [[nodiscard]] QString roomName(const office_world::ORoom &room) const;
+    [[nodiscard]] QString procName(const QString &key) const;
+
+    // --- Loading ---
+    /// Starts a boot (the first runs when the view is made; the loading screen's retry).
+    void startBoot();
+    /// Applies the application's state: false (minimised, hidden, quitting) pauses the frame
+    /// clock; back to true after a pause polls once (live, and V3 in V3 mode).
+    void setAppActive(bool active);
+
+    // --- Feed and celebrations (the simulation's and the layer's callbacks) ---
+    void onFeed(const office_world::OFeedItem &item);
+    void v3Feed(const QString &text, const QString &color);
+    void confetti(int count, double x, double y);
+    void v3Flash(office_world::ORoom &room, const QString &product, std::optional<double> amount);
+    void v3Fireworks(office_world::ORoom *room);
+    /// The generator of the celebrations (tests seed it).
+    void seedCelebrations(quint32 seed) { m_random.seed(seed); }
+
+Q_SIGNALS:
+    /// The screen's state changed (the V3 interface rebuilds on it).
+    void uiTicked();
+    /// A bake's pictures were installed.
+    void bakeInstalled();
+    /// The scene or a failure is ready to show.
+    void stateChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Ticket {
+        int gen = 0;
+        AiScreenSource *source = nullptr;
+        QString lang;
+        bool v3 = false;
+        QString loadLang;
+        QString account;
+        QString workspace;
+    };
+    [[nodiscard]] Ticket ticket() const;
+    [[nodiscard]] bool fresh(const QPointer<AiOfficeV2View> &self, const Ticket &ticket) const;
+
+    QCoro::Task<void> boot();
+    QCoro::Task<void> bootSteps(QPointer<AiOfficeV2View> self, Ticket ticket);
+    void bootFailed(const Ticket &ticket, const QString &message);
+    QCoro::Task<void> poll();
+    QCoro::Task<void> pollWorld();
+    QCoro::Task<void> pollV3();
+    QCoro::Task<void> v3Access(QPointer<AiOfficeV2View> self, Ticket ticket);
+    QCoro::Task<std::optional<kjson::Object>> v3Doc(QString kind, QString rev);
+    void v3ApplyGames(const kjson::Object &payload);
+    QCoro::Task<void> v3Rebuild(kjson::Object manifest);
+    QCoro::Task<void> rebake(kjson::Object live);
+    QCoro::Task<kjson::Object> call(QString name, std::optional<kjson::Object> extra = {});
+
+    void buildScene(kjson::Object layout);
+    [[nodiscard]] std::vector<office_art::OCharReq> charRequests(const kjson::Object &live) const;
+    [[nodiscard]] QSet<QString> charKeys(const kjson::Object &live) const;
+    void uiTick();
+    void changed();
+    void startTimers();
+    void stopTimers();
+    void frame();
+    void addParticle(office_world::OParticle particle);
+    [[nodiscard]] AiScreenExtras *extras() const;
+    void savePref(const QString &key, const QString &value);
+
+    AiOfficeViewInput m_input;
+    AiFrameClock *m_clock = nullptr;
+    KAppLifecycle *m_lifecycle = nullptr;
+    QHash<QString, QString> m_copy;
+    QHash<QString, QString> m_accessCopy;
+    std::optional<kjson::Object> m_layout;
+    std::shared_ptr<office_world::OWorld> m_world;
+    std::unique_ptr<office_world::OSim> m_sim;
+    std::unique_ptr<office_world::OV3Layer> m_v3Layer;
+    std::optional<office_art::OBaked> m_baked;
+    ai_office::AiOfficeImages m_images;
+    QSet<QString> m_bakedKeys;
+    bool m_baking = false;
+    int m_bakeGen = 0;
+    int m_bakesStarted = 0;
+    bool m_online = false;
+    QString m_bootError;
+    KTimer *m_pollTimer = nullptr;
+    KTimer *m_worldTimer = nullptr;
+    KTimer *m_v3Timer = nullptr;
+    AiLabelCache m_labels;
+    std::deque<ai_office::AiOfficeFeedLine> m_feed;
+    int m_ui = 0;
+    ai_office::AiOfficeV3State m_v3;
+    int m_gen = 0;
+    bool m_paused = false;
+    /// Live polls in order of asking; an answer older than the last applied is dropped.
+    qint64 m_liveAsked = 0;
+    qint64 m_liveApplied = 0;
+    std::optional<kjson::Object> m_artDoc;
+    QRandomGenerator m_random;
+};
