@@ -9,6 +9,7 @@
 #include "dadi/dadi.h"
 #include "nav/web_native_route.h"
 #include "screens/field_pages/asset_screen.h"
+#include "screens/field_pages/daily_report_screen.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace area::field_pages;
 
@@ -101,9 +103,9 @@ private Q_SLOTS:
                     labels << kjson::str(item, "label");
             }
         }
-        QCOMPARE(labels,
-                 (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas", "Locais",
-                              "Patrimônio", "Cilindros de gás", "Ponto externo"}));
+        QCOMPARE(labels, (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas",
+                                      "Locais", "Patrimônio", "Cilindros de gás", "Ponto externo",
+                                      "Relatório diário"}));
 
         const kjson::Value modules =
             mergedMenu(QStringLiteral("api/mobile/brisel/v1/modules.php.json"));
@@ -114,6 +116,7 @@ private Q_SLOTS:
         QVERIFY(keys.contains(QStringLiteral("receipts")));
         QVERIFY(keys.contains(QStringLiteral("locations")));
         QVERIFY(keys.contains(QStringLiteral("assets")));
+        QVERIFY(keys.contains(QStringLiteral("daily_report")));
         const std::optional<WebNativeRoute> receiving =
             kWebNativeRoute(QStringLiteral("/purchase_receipts"));
         QVERIFY(receiving);
@@ -207,6 +210,32 @@ private Q_SLOTS:
         const qsizetype before = kjson::objects(page, "usage").size();
         kAwait(asset->postUsage(QStringLiteral("20"), QStringLiteral("Teste")));
         QCOMPARE(kjson::objects(*asset->payload(), "usage").size(), before + 1);
+    }
+
+    void dailyReportOfTheSampleCompany()
+    {
+        auto *screen = open<DailyReportScreen>("daily_report");
+        QVERIFY(screen && screen->page());
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const kjson::Object page = *screen->page();
+        QCOMPARE(kjson::str(page, "title"), QStringLiteral("日次業務レポート"));
+        QCOMPARE(kjson::str(page, "date"), today);
+        QCOMPARE(kjson::str(page, "next"), QString());
+        const QList<kjson::Object> people = kjson::objects(page, "people");
+        QCOMPARE(people.size(), 6);
+        int open = 0;
+        for (const kjson::Object &person : people)
+            open += kjson::isTrue(kjson::at(person, "still_open")) ? 1 : 0;
+        QCOMPARE(open, 1);
+        QCOMPARE(kjson::object(page, "areas").size(), 6);
+
+        // The previous day, then back to today.
+        screen->findChild<QToolButton *>(QStringLiteral("daily-report-prev"))->click();
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "date") == yesterday; }));
+        QCOMPARE(kjson::str(*screen->page(), "next"), today);
+        screen->findChild<QPushButton *>(QStringLiteral("daily-report-today"))->click();
+        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "date") == today; }));
     }
 
     void gasCylindersOfTheSampleCompany()

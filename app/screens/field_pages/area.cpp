@@ -12,12 +12,14 @@
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/field_pages/asset_screen.h"
+#include "screens/field_pages/daily_report_screen.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/external_clock_screen.h"
 #include "screens/field_pages/fabrication_time_screen.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
@@ -159,6 +161,8 @@ QCoro::Task<bool> openScannedReceipt(KQrScan scan)
 
 void area::field_pages::registerArea(KAreaRegistry &registry)
 {
+    registry.addEndpoints({endpoints::kDailyReportPage});
+
     // The company's applications for download; also the web application's downloads page.
     registry.addScreen("DownloadsScreen", [](const kjson::Object &, const KScreenActions &) {
         return static_cast<QWidget *>(new DownloadsScreen);
@@ -312,6 +316,14 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
         return static_cast<QWidget *>(new ExternalClockScreen);
     });
     registry.addRouteRow("external_clock", "ExternalClockScreen", "");
+
+    // The day's operations report, stepped day by day; the module opens the server's day.
+    registry.addScreen(
+        "DailyReportScreen", [](const kjson::Object &values, const KScreenActions &) {
+            return static_cast<QWidget *>(new DailyReportScreen(kjson::str(values, "date")));
+        });
+    registry.addRouteRow("daily_report", "DailyReportScreen", "date=t:date");
+    registry.addModuleRow("daily_report", "DailyReportScreen", "date=c:");
 
     // Fabrication time: each step's time against its expected time, by period and filters,
     // with charts and drill-down sheets.
