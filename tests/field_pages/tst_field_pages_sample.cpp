@@ -21,6 +21,7 @@
 #include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/shipping_detail.h"
 #include "screens/field_pages/shipping_screen.h"
+#include "screens/field_pages/zangyo_screen.h"
 #include "ui/runtime/snack_bar.h"
 
 #include <QComboBox>
@@ -105,7 +106,7 @@ private Q_SLOTS:
         }
         QCOMPARE(labels, (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas",
                                       "Locais", "Patrimônio", "Cilindros de gás", "Ponto externo",
-                                      "Relatório diário"}));
+                                      "Relatório diário", "Controle de 残業"}));
 
         const kjson::Value modules =
             mergedMenu(QStringLiteral("api/mobile/brisel/v1/modules.php.json"));
@@ -236,6 +237,33 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(*screen->page(), "next"), today);
         screen->findChild<QPushButton *>(QStringLiteral("daily-report-today"))->click();
         QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "date") == today; }));
+    }
+
+    void overtimeOfTheSampleCompany()
+    {
+        auto *screen = open<ZangyoScreen>("zangyo");
+        QVERIFY(screen && screen->page());
+        const kjson::Object page = *screen->page();
+        QCOMPARE(kjson::str(page, "month"),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+        QCOMPARE(kjson::str(page, "title"), QStringLiteral("残業コントロール"));
+        const QList<kjson::Object> people = kjson::objects(page, "people");
+        QCOMPARE(people.size(), 8);
+        const kjson::Object stats = kjson::object(page, "stats");
+        QCOMPARE(kjson::integer(stats, "over"), 2);
+        QCOMPARE(kjson::integer(stats, "near"), 2);
+        QCOMPARE(kjson::integer(stats, "absence"), 2);
+        screen->tapFilter(QStringLiteral("absence"));
+        QCOMPARE(screen->shownPeople().size(), 2);
+        QSet<QString> statuses;
+        for (const kjson::Object &request : kjson::objects(people.first(), "request_items"))
+            statuses.insert(kjson::str(request, "status"));
+        QCOMPARE(statuses.size(), 3);
+        screen->shift(-1);
+        QVERIFY(kWaitFor([&] {
+            return kjson::str(*screen->page(), "month") ==
+                   QDate::currentDate().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+        }));
     }
 
     void gasCylindersOfTheSampleCompany()

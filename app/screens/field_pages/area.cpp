@@ -30,6 +30,7 @@
 #include "screens/field_pages/shipping_detail.h"
 #include "screens/field_pages/shipping_list.h"
 #include "screens/field_pages/shipping_screen.h"
+#include "screens/field_pages/zangyo_screen.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QApplication>
@@ -161,7 +162,7 @@ QCoro::Task<bool> openScannedReceipt(KQrScan scan)
 
 void area::field_pages::registerArea(KAreaRegistry &registry)
 {
-    registry.addEndpoints({endpoints::kDailyReportPage});
+    registry.addEndpoints({endpoints::kDailyReportPage, endpoints::kZangyoPage});
 
     // The company's applications for download; also the web application's downloads page.
     registry.addScreen("DownloadsScreen", [](const kjson::Object &, const KScreenActions &) {
@@ -324,6 +325,12 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
         });
     registry.addRouteRow("daily_report", "DailyReportScreen", "date=t:date");
     registry.addModuleRow("daily_report", "DailyReportScreen", "date=c:");
+
+    // The month's overtime against the company cap, stepped month by month.
+    registry.addScreen("ZangyoScreen", [](const kjson::Object &values, const KScreenActions &) {
+        return static_cast<QWidget *>(new ZangyoScreen(kjson::str(values, "month")));
+    });
+    registry.addRouteRow("zangyo", "ZangyoScreen", "month=t:month");
 
     // Fabrication time: each step's time against its expected time, by period and filters,
     // with charts and drill-down sheets.
