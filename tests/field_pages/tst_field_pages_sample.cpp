@@ -11,8 +11,10 @@
 #include "screens/field_pages/asset_screen.h"
 #include "screens/field_pages/daily_report_screen.h"
 #include "screens/field_pages/downloads_screen.h"
+#include "screens/field_pages/field_request_screen.h"
 #include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
+#include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "screens/field_pages/preview3d_list_screen.h"
@@ -105,8 +107,8 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(labels, (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas",
-                                      "Locais", "Patrimônio", "Cilindros de gás", "Ponto externo",
-                                      "Relatório diário", "Controle de 残業"}));
+                                      "Locais", "Patrimônio", "Cilindros de gás", "Pedidos do chão",
+                                      "Ponto externo", "Relatório diário", "Controle de 残業"}));
 
         const kjson::Value modules =
             mergedMenu(QStringLiteral("api/mobile/brisel/v1/modules.php.json"));
@@ -237,6 +239,29 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(*screen->page(), "next"), today);
         screen->findChild<QPushButton *>(QStringLiteral("daily-report-today"))->click();
         QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "date") == today; }));
+    }
+
+    void floorRequestsOfTheSampleCompany()
+    {
+        auto *roster = open<FieldRequestScreen>("field_request");
+        QVERIFY(roster && roster->page() && !roster->personMode());
+        QCOMPARE(kjson::objects(*roster->page(), "present").size(), 5);
+        auto *form = new FieldRequestScreen(QStringLiteral("s-7"));
+        kDetach(m_env->navigator->push(form), QStringLiteral("test"));
+        QVERIFY(kWaitFor([form] { return form->hasPage(); }));
+        QVERIFY(form->personMode());
+        QCOMPARE(kjson::objects(*form->page(), "history").size(), 3);
+        QCOMPARE(frBlocks(*form->page(), QStringLiteral("yukyu")), QStringList{"no_balance"});
+        kAwait(form->searchLink(QStringLiteral("OS")));
+        QCOMPARE(form->linkResults().size(), 3);
+        kjson::Object body = frRequestBody(QStringLiteral("s-7"), QStringLiteral("absence"),
+                                           QStringLiteral("Consulta"), QDate::currentDate(),
+                                           form->linkResults().first());
+        const kjson::Object sent = kAwait(KApi::instance().post(endpoints::kFieldRequestPage.url(),
+                                                                kjson::Value(std::move(body))));
+        QCOMPARE(kjson::str(sent, "message"), QStringLiteral("申請しました"));
+        form->reload();
+        QVERIFY(kWaitFor([form] { return kjson::objects(*form->page(), "history").size() == 4; }));
     }
 
     void overtimeOfTheSampleCompany()

@@ -17,6 +17,7 @@
 #include "screens/field_pages/external_clock_screen.h"
 #include "screens/field_pages/fabrication_time_screen.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_request_screen.h"
 #include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
 #include "screens/field_pages/model/endpoints.h"
@@ -162,7 +163,8 @@ QCoro::Task<bool> openScannedReceipt(KQrScan scan)
 
 void area::field_pages::registerArea(KAreaRegistry &registry)
 {
-    registry.addEndpoints({endpoints::kDailyReportPage, endpoints::kZangyoPage});
+    registry.addEndpoints(
+        {endpoints::kDailyReportPage, endpoints::kFieldRequestPage, endpoints::kZangyoPage});
 
     // The company's applications for download; also the web application's downloads page.
     registry.addScreen("DownloadsScreen", [](const kjson::Object &, const KScreenActions &) {
@@ -317,6 +319,24 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
         return static_cast<QWidget *>(new ExternalClockScreen);
     });
     registry.addRouteRow("external_clock", "ExternalClockScreen", "");
+
+    // Requests filed on the floor for a worker present today: the roster, or one person's
+    // form by `sel` or by badge `code`.
+    registry.addScreen(
+        "FieldRequestScreen", [](const kjson::Object &values, const KScreenActions &) {
+            return static_cast<QWidget *>(
+                new FieldRequestScreen(kjson::str(values, "sel"), kjson::str(values, "code")));
+        });
+    registry.addRouteRow("field_request", "FieldRequestScreen", "sel=t:sel");
+    // field_request:<sel>: one person's form.
+    registry.addQaEntry("field_request", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() != 2)
+            return std::nullopt;
+        kjson::Object values;
+        values["sel"] = kjson::jstr(p[1]);
+        values["code"] = "";
+        return KQaOpen::screen(QStringLiteral("FieldRequestScreen"), std::move(values));
+    });
 
     // The day's operations report, stepped day by day; the module opens the server's day.
     registry.addScreen(
