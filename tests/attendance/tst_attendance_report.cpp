@@ -6,6 +6,7 @@
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_report_screen.h"
 #include "screens/attendance/summary_screen.h"
+#include "ui/kit/format.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_list.h"
 

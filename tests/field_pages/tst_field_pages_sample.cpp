@@ -9,7 +9,9 @@
 #include "dadi/dadi.h"
 #include "nav/web_native_route.h"
 #include "screens/field_pages/asset_screen.h"
+#include "screens/field_pages/daily_report_screen.h"
 #include "screens/field_pages/downloads_screen.h"
+#include "screens/field_pages/field_request_screen.h"
 #include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
 #include "screens/field_pages/model/endpoints.h"
@@ -21,6 +23,7 @@
 #include "screens/field_pages/receive_dialog.h"
 #include "screens/field_pages/shipping_detail.h"
 #include "screens/field_pages/shipping_screen.h"
+#include "screens/field_pages/zangyo_screen.h"
 #include "ui/runtime/snack_bar.h"
 
 #include <QComboBox>
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace area::field_pages;
 
@@ -102,9 +106,9 @@ private Q_SLOTS:
                     labels << kjson::str(item, "label");
             }
         }
-        QCOMPARE(labels,
-                 (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas", "Locais",
-                              "Patrimônio", "Cilindros de gás", "Ponto externo"}));
+        QCOMPARE(labels, (QStringList{"Recebimento (受入)", "Downloads", "3D / 2D", "Entregas",
+                                      "Locais", "Patrimônio", "Cilindros de gás", "Pedidos do chão",
+                                      "Ponto externo", "Relatório diário", "Controle de 残業"}));
 
         const kjson::Value modules =
             mergedMenu(QStringLiteral("api/mobile/brisel/v1/modules.php.json"));
@@ -115,6 +119,7 @@ private Q_SLOTS:
         QVERIFY(keys.contains(QStringLiteral("receipts")));
         QVERIFY(keys.contains(QStringLiteral("locations")));
         QVERIFY(keys.contains(QStringLiteral("assets")));
+        QVERIFY(keys.contains(QStringLiteral("daily_report")));
         const std::optional<WebNativeRoute> receiving =
             kWebNativeRoute(QStringLiteral("/purchase_receipts"));
         QVERIFY(receiving);
@@ -208,6 +213,82 @@ private Q_SLOTS:
         const qsizetype before = kjson::objects(page, "usage").size();
         kAwait(asset->postUsage(QStringLiteral("20"), QStringLiteral("Teste")));
         QCOMPARE(kjson::objects(*asset->payload(), "usage").size(), before + 1);
+    }
+
+    void dailyReportOfTheSampleCompany()
+    {
+        auto *screen = open<DailyReportScreen>("daily_report");
+        QVERIFY(screen && screen->page());
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const kjson::Object page = *screen->page();
+        QCOMPARE(kjson::str(page, "title"), QStringLiteral("日次業務レポート"));
+        QCOMPARE(kjson::str(page, "date"), today);
+        QCOMPARE(kjson::str(page, "next"), QString());
+        const QList<kjson::Object> people = kjson::objects(page, "people");
+        QCOMPARE(people.size(), 6);
+        int open = 0;
+        for (const kjson::Object &person : people)
+            open += kjson::isTrue(kjson::at(person, "still_open")) ? 1 : 0;
+        QCOMPARE(open, 1);
+        QCOMPARE(kjson::object(page, "areas").size(), 6);
+
+        // The previous day, then back to today.
+        screen->findChild<QToolButton *>(QStringLiteral("daily-report-prev"))->click();
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "date") == yesterday; }));
+        QCOMPARE(kjson::str(*screen->page(), "next"), today);
+        screen->findChild<QPushButton *>(QStringLiteral("daily-report-today"))->click();
+        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "date") == today; }));
+    }
+
+    void floorRequestsOfTheSampleCompany()
+    {
+        auto *roster = open<FieldRequestScreen>("field_request");
+        QVERIFY(roster && roster->page() && !roster->personMode());
+        QCOMPARE(kjson::objects(*roster->page(), "present").size(), 5);
+        auto *form = new FieldRequestScreen(QStringLiteral("s-7"));
+        kDetach(m_env->navigator->push(form), QStringLiteral("test"));
+        QVERIFY(kWaitFor([form] { return form->hasPage(); }));
+        QVERIFY(form->personMode());
+        QCOMPARE(kjson::objects(*form->page(), "history").size(), 3);
+        QCOMPARE(frBlocks(*form->page(), QStringLiteral("yukyu")), QStringList{"no_balance"});
+        kAwait(form->searchLink(QStringLiteral("OS")));
+        QCOMPARE(form->linkResults().size(), 3);
+        kjson::Object body = frRequestBody(QStringLiteral("s-7"), QStringLiteral("absence"),
+                                           QStringLiteral("Consulta"), QDate::currentDate(),
+                                           form->linkResults().first());
+        const kjson::Object sent = kAwait(KApi::instance().post(endpoints::kFieldRequestPage.url(),
+                                                                kjson::Value(std::move(body))));
+        QCOMPARE(kjson::str(sent, "message"), QStringLiteral("申請しました"));
+        form->reload();
+        QVERIFY(kWaitFor([form] { return kjson::objects(*form->page(), "history").size() == 4; }));
+    }
+
+    void overtimeOfTheSampleCompany()
+    {
+        auto *screen = open<ZangyoScreen>("zangyo");
+        QVERIFY(screen && screen->page());
+        const kjson::Object page = *screen->page();
+        QCOMPARE(kjson::str(page, "month"),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+        QCOMPARE(kjson::str(page, "title"), QStringLiteral("残業コントロール"));
+        const QList<kjson::Object> people = kjson::objects(page, "people");
+        QCOMPARE(people.size(), 8);
+        const kjson::Object stats = kjson::object(page, "stats");
+        QCOMPARE(kjson::integer(stats, "over"), 2);
+        QCOMPARE(kjson::integer(stats, "near"), 2);
+        QCOMPARE(kjson::integer(stats, "absence"), 2);
+        screen->tapFilter(QStringLiteral("absence"));
+        QCOMPARE(screen->shownPeople().size(), 2);
+        QSet<QString> statuses;
+        for (const kjson::Object &request : kjson::objects(people.first(), "request_items"))
+            statuses.insert(kjson::str(request, "status"));
+        QCOMPARE(statuses.size(), 3);
+        screen->shift(-1);
+        QVERIFY(kWaitFor([&] {
+            return kjson::str(*screen->page(), "month") ==
+                   QDate::currentDate().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+        }));
     }
 
     void gasCylindersOfTheSampleCompany()

@@ -191,10 +191,3 @@ QTime companyTime(qint64 nowMs, qint64 skewMs, std::optional<qint64> offsetSecon
 }
 
 } // namespace attpage
-
-QString kHm(qint64 minutes)
-{
-    if (minutes <= 0)
-        return QStringLiteral("0:00");
-    return attpage::hm(minutes);
-}

@@ -1,9 +1,9 @@
 #include "screens/attendance_admin/att_records.h"
 
 #include "l10n/s.h"
-#include "screens/attendance/attendance.h"
 #include "screens/attendance_admin/att_manage.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"

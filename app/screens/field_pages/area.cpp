@@ -12,10 +12,12 @@
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/field_pages/asset_screen.h"
+#include "screens/field_pages/daily_report_screen.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/external_clock_screen.h"
 #include "screens/field_pages/fabrication_time_screen.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_request_screen.h"
 #include "screens/field_pages/gas_screen.h"
 #include "screens/field_pages/location_screen.h"
 #include "screens/field_pages/model/endpoints.h"
@@ -29,6 +31,7 @@
 #include "screens/field_pages/shipping_detail.h"
 #include "screens/field_pages/shipping_list.h"
 #include "screens/field_pages/shipping_screen.h"
+#include "screens/field_pages/zangyo_screen.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QApplication>
@@ -160,10 +163,12 @@ QCoro::Task<bool> openScannedReceipt(KQrScan scan)
 
 void area::field_pages::registerArea(KAreaRegistry &registry)
 {
-    registry.addEndpoints(
-        {endpoints::kAssetPage, endpoints::kDownloadsPage, endpoints::kExternalClockPage,
-         endpoints::kFabricationTimePage, endpoints::kGasPage, endpoints::kLocationPage,
-         endpoints::kPreview3dListPage, endpoints::kReceiptsPage, endpoints::kShippingPage});
+    registry.addEndpoints({endpoints::kAssetPage, endpoints::kDailyReportPage,
+                           endpoints::kDownloadsPage, endpoints::kExternalClockPage,
+                           endpoints::kFabricationTimePage, endpoints::kFieldRequestPage,
+                           endpoints::kGasPage, endpoints::kLocationPage,
+                           endpoints::kPreview3dListPage, endpoints::kReceiptsPage,
+                           endpoints::kShippingPage, endpoints::kZangyoPage});
     // The company's applications for download; also the web application's downloads page.
     registry.addScreen("DownloadsScreen", [](const kjson::Object &, const KScreenActions &) {
         return static_cast<QWidget *>(new DownloadsScreen);
@@ -317,6 +322,38 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
         return static_cast<QWidget *>(new ExternalClockScreen);
     });
     registry.addRouteRow("external_clock", "ExternalClockScreen", "");
+
+    // Requests filed on the floor for a worker present today: the roster, or one person's
+    // form by `sel` or by badge `code`.
+    registry.addScreen(
+        "FieldRequestScreen", [](const kjson::Object &values, const KScreenActions &) {
+            return static_cast<QWidget *>(
+                new FieldRequestScreen(kjson::str(values, "sel"), kjson::str(values, "code")));
+        });
+    registry.addRouteRow("field_request", "FieldRequestScreen", "sel=t:sel");
+    // field_request:<sel>: one person's form.
+    registry.addQaEntry("field_request", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() != 2)
+            return std::nullopt;
+        kjson::Object values;
+        values["sel"] = kjson::jstr(p[1]);
+        values["code"] = "";
+        return KQaOpen::screen(QStringLiteral("FieldRequestScreen"), std::move(values));
+    });
+
+    // The day's operations report, stepped day by day; the module opens the server's day.
+    registry.addScreen(
+        "DailyReportScreen", [](const kjson::Object &values, const KScreenActions &) {
+            return static_cast<QWidget *>(new DailyReportScreen(kjson::str(values, "date")));
+        });
+    registry.addRouteRow("daily_report", "DailyReportScreen", "date=t:date");
+    registry.addModuleRow("daily_report", "DailyReportScreen", "date=c:");
+
+    // The month's overtime against the company cap, stepped month by month.
+    registry.addScreen("ZangyoScreen", [](const kjson::Object &values, const KScreenActions &) {
+        return static_cast<QWidget *>(new ZangyoScreen(kjson::str(values, "month")));
+    });
+    registry.addRouteRow("zangyo", "ZangyoScreen", "month=t:month");
 
     // Fabrication time: each step's time against its expected time, by period and filters,
     // with charts and drill-down sheets.

@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -161,6 +162,73 @@ QLabel *fieldLabel(const QString &text, qreal px, QFont::Weight weight, const QC
     if (!name.isEmpty())
         label->setObjectName(name);
     return label;
+}
+
+namespace common_view {
+
+/// The avatar's text face: `text` centred in bold on a round 12 % fill of `color`.
+class AvatarText final : public QWidget {
+public:
+    AvatarText(QString text, int side, QColor color)
+        : m_text(std::move(text)), m_color(std::move(color))
+    {
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_color;
+        fill.setAlphaF(0.12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawEllipse(rect());
+        QFont f = font();
+        f.setPixelSize(std::max(10, height() * 2 / 5));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(m_color);
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    }
+
+private:
+    QString m_text;
+    QColor m_color;
+};
+
+} // namespace common_view
+
+QString fieldInitial(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("?");
+    // One whole character, a surrogate pair included.
+    return name.left(name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1);
+}
+
+QWidget *fieldAvatar(const QString &photo, const QString &text, int side, const QColor &color)
+{
+    if (photo.isEmpty()) {
+        auto *face = new AvatarText(text, side, color);
+        face->setObjectName(QStringLiteral("field-avatar-text"));
+        face->setAccessibleName(text);
+        return face;
+    }
+    KImage::Options options;
+    options.url = photo;
+    options.width = side;
+    options.height = side;
+    options.fit = KImage::Fit::Cover;
+    options.radius = side / 2.0;
+    options.placeholder = new AvatarText(text, side, color);
+    options.fallback = new AvatarText(text, side, color);
+    options.resize = true;
+    auto *image = new KImage(std::move(options));
+    image->setObjectName(QStringLiteral("field-avatar-image"));
+    image->setFixedSize(side, side);
+    return image;
 }
 
 QWidget *fieldRowsCard(const QList<QWidget *> &rows, const QString &name, QMargins padding)

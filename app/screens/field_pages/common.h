@@ -63,6 +63,13 @@ inline constexpr int kPageSpacing = 8;
 /// one is given.
 [[nodiscard]] QLabel *fieldLabel(const QString &text, qreal px, QFont::Weight weight,
                                  const QColor &color, const QString &name = {}, bool wrap = true);
+/// A round avatar `side` across: the picture at `photo` through the media cache when it is not
+/// empty (`text` shows while it loads and when it fails), else `text` in bold `color` on a
+/// 12 % fill of it.
+[[nodiscard]] QWidget *fieldAvatar(const QString &photo, const QString &text, int side,
+                                   const QColor &color);
+/// The first character of `name`, or "?" for an empty name.
+[[nodiscard]] QString fieldInitial(const QString &name);
 /// The rows in one card named `name`, a thin divider between two.
 [[nodiscard]] QWidget *fieldRowsCard(const QList<QWidget *> &rows, const QString &name,
                                      QMargins padding = QMargins(0, 4, 0, 4));

@@ -92,6 +92,15 @@ QString kGroupedDecimal(double value)
     return total != 0 && cents < 0 ? QLatin1Char('-') + text : text;
 }
 
+QString kHm(qint64 minutes)
+{
+    if (minutes <= 0)
+        return QStringLiteral("0:00");
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60)
+        .arg(int(minutes % 60), 2, 10, QLatin1Char('0'));
+}
+
 QString kMinutes(int minutes)
 {
     const int m = minutes < 0 ? 0 : minutes;

@@ -42,6 +42,10 @@ enum class KYenSign {
 /// pattern "#,##0.##" gives for "ja_JP". A non-finite number is "0".
 [[nodiscard]] QString kGroupedDecimal(double value);
 
+/// Minutes as "H:MM": "0:00" for 0 or fewer, else the whole hours (not padded), ":" and two
+/// digits: 75 → "1:15", 135 → "2:15", 6000 → "100:00".
+[[nodiscard]] QString kHm(qint64 minutes);
+
 /// "45 min", "1h", "1h 01min"; a negative count counts as 0.
 [[nodiscard]] QString kMinutes(int minutes);
 

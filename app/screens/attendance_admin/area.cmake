@@ -1,2 +1,0 @@
-# The areas whose faces this area builds on (see cmake/BriselAreas.cmake).
-brisel_area_peers(screens/attendance)

@@ -1,0 +1,407 @@
+#include "screens/field_pages/daily_report_screen.h"
+
+#include "l10n/s.h"
+#include "screens/field_pages/common.h"
+#include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/model/endpoints.h"
+#include "screens/field_pages/model/field_values.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
+#include "ui/kit/panes.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
+
+namespace area::field_pages {
+
+namespace daily_report {
+
+constexpr int kAvatar = 40;
+constexpr int kMaxWidth = 760;
+constexpr int kTileRadius = 12;
+constexpr int kTilePadX = 12;
+constexpr qreal kTileValuePx = 22;
+constexpr qreal kTileLabelPx = 11.5;
+constexpr int kIdleAmberFrom = 30;
+
+/// One counter chip of an area card: the field and the label key before it ("" for none).
+struct Counter {
+    const char *label;
+    const char *field;
+};
+
+/// One area card: its key in `areas`, title key, icon and counters.
+struct AreaLook {
+    const char *key;
+    const char *title;
+    const char *icon;
+};
+
+constexpr std::array kAreas{
+    AreaLook{"tickets", "area_tickets", "confirmation_number"},
+    AreaLook{"reports", "area_reports", "report"},
+    AreaLook{"commerce", "area_commerce", "storefront"},
+    AreaLook{"logistica", "area_logistica", "local_shipping"},
+    AreaLook{"compras", "area_compras", "shopping_cart"},
+    AreaLook{"tasks", "area_tasks", "task_alt"},
+};
+
+QString count(const kjson::Object &object, const char *field)
+{
+    return QString::number(v18i(kjson::at(object, field)));
+}
+
+} // namespace daily_report
+
+namespace dr = daily_report;
+
+QString drYen(const kjson::Value *value)
+{
+    return kYen(kjson::finiteNum(value).value_or(0), KYenSign::AfterYen);
+}
+
+QColor drIdleTone(qint64 pct)
+{
+    return pct < dr::kIdleAmberFrom ? KTone::kGreen600 : KTone::kAmber500;
+}
+
+// ---- the day-total tile
+
+DrTotalTile::DrTotalTile(QString value, QString label, QColor tone, QWidget *parent)
+    : QWidget(parent), m_value(std::move(value)), m_label(std::move(label)), m_tone(std::move(tone))
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(m_value + QLatin1Char(' ') + m_label);
+}
+
+int DrTotalTile::heightForWidth(int width) const
+{
+    return int(std::lround(width / kAspect));
+}
+
+QSize DrTotalTile::sizeHint() const
+{
+    return {160, heightForWidth(160)};
+}
+
+QSize DrTotalTile::minimumSizeHint() const
+{
+    return {80, heightForWidth(80)};
+}
+
+void DrTotalTile::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(KTheme::kCardBorder, 1));
+    p.setBrush(KTheme::kSurface);
+    p.drawRoundedRect(box, dr::kTileRadius, dr::kTileRadius);
+
+    QFont valueFont = font();
+    valueFont.setPixelSize(int(dr::kTileValuePx));
+    valueFont.setWeight(QFont::ExtraBold);
+    QFont labelFont = font();
+    labelFont.setPixelSize(int(dr::kTileLabelPx));
+    const QFontMetrics vm(valueFont);
+    const QFontMetrics lm(labelFont);
+    const int inner = width() - 2 * dr::kTilePadX;
+    const int block = vm.height() + 2 + lm.height();
+    const int top = (height() - block) / 2;
+    p.setFont(valueFont);
+    p.setPen(m_tone);
+    p.drawText(QRect(dr::kTilePadX, top, inner, vm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               vm.elidedText(m_value, Qt::ElideRight, inner));
+    p.setFont(labelFont);
+    p.setPen(KTone::kSlate500);
+    p.drawText(QRect(dr::kTilePadX, top + vm.height() + 2, inner, lm.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, lm.elidedText(m_label, Qt::ElideRight, inner));
+}
+
+// ---- the page
+
+DailyReportScreen::DailyReportScreen(QString date, QWidget *parent)
+    : FieldPage(QStringLiteral("daily-report"), S::t(QStringLiteral("dr_title")),
+                endpoints::kDailyReportPage.url(), {}, parent),
+      m_date(std::move(date))
+{
+    setObjectName(QStringLiteral("DailyReportScreen"));
+    kjson::Object query;
+    if (!m_date.isEmpty())
+        query["date"] = kjson::jstr(m_date);
+    setQuery(std::move(query));
+}
+
+void DailyReportScreen::go(const QString &date)
+{
+    if (date.isEmpty())
+        return;
+    m_date = date;
+    kjson::Object query;
+    query["date"] = kjson::jstr(m_date);
+    setQuery(std::move(query));
+    reload();
+}
+
+QString DailyReportScreen::t(const char *key) const
+{
+    const QString text = v18s(kjson::at(m_labels, key));
+    return text.isEmpty() ? QString::fromLatin1(key) : text;
+}
+
+void DailyReportScreen::readPage(const kjson::Object &answer)
+{
+    (void)v18l(kjson::at(answer, "people"));
+    m_payload = answer;
+    m_labels = v18m(kjson::at(answer, "labels"));
+    frame().bar->setTitle(v18s(kjson::at(answer, "title")));
+}
+
+QWidget *DailyReportScreen::dayBar()
+{
+    const kjson::Object &p = *m_payload;
+    const QString shown = v18s(kjson::at(p, "date"));
+    const QString today = v18s(kjson::at(p, "today"));
+    const QString prev = v18s(kjson::at(p, "prev"));
+    const QString next = v18s(kjson::at(p, "next"));
+
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("daily-report-day-bar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    const auto arrow = [bar](const QString &name, const QString &icon, const QString &tip) {
+        auto *button = new QToolButton(bar);
+        button->setObjectName(name);
+        button->setIcon(KIcons::named(icon, KTone::kSlate700));
+        button->setIconSize(QSize(26, 26));
+        button->setAutoRaise(true);
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        button->setMinimumSize(44, 44);
+        return button;
+    };
+    QToolButton *left =
+        arrow(QStringLiteral("daily-report-prev"), QStringLiteral("chevron_left"), t("prev_day"));
+    connect(left, &QToolButton::clicked, this, [this, prev] { go(prev); });
+    row->addWidget(left);
+    QLabel *day = fieldLabel(shown, 18, QFont::Bold, KTone::kSlate900,
+                             QStringLiteral("daily-report-date"), false);
+    day->setAlignment(Qt::AlignCenter);
+    row->addWidget(day, 1);
+    if (shown != today) {
+        auto *toToday = new QPushButton(t("today"), bar);
+        toToday->setObjectName(QStringLiteral("daily-report-today"));
+        toToday->setAccessibleName(toToday->text());
+        toToday->setProperty("kind", QStringLiteral("text"));
+        connect(toToday, &QPushButton::clicked, this, [this, today] { go(today); });
+        row->addWidget(toToday);
+    }
+    QToolButton *right =
+        arrow(QStringLiteral("daily-report-next"), QStringLiteral("chevron_right"), t("next_day"));
+    right->setEnabled(!next.isEmpty());
+    connect(right, &QToolButton::clicked, this, [this, next] { go(next); });
+    row->addWidget(right);
+    return bar;
+}
+
+QWidget *DailyReportScreen::person(const kjson::Object &entry) const
+{
+    const QString name = v18s(kjson::at(entry, "name"));
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(12);
+    head->addWidget(fieldAvatar(v18s(kjson::at(entry, "photo")), fieldInitial(name), dr::kAvatar,
+                                KTone::kBrand),
+                    0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(fieldLabel(name, 15, QFont::Bold, KTone::kSlate900,
+                                QStringLiteral("daily-report-person-name")));
+    QString line =
+        v18s(kjson::at(entry, "first_in")) + QStringLiteral(" → ") +
+        (kjson::isTrue(kjson::at(entry, "still_open")) ? t("still_open")
+                                                       : v18s(kjson::at(entry, "last_out")));
+    const QString dept = v18s(kjson::at(entry, "dept"));
+    if (!dept.isEmpty())
+        line += QStringLiteral(" · ") + dept;
+    QLabel *times = fieldLabel(line, 12.5, QFont::Normal, KTone::kSlate500,
+                               QStringLiteral("daily-report-person-line"), false);
+    times->setMinimumWidth(1);
+    times->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(times);
+    head->addLayout(texts, 1);
+    const qint64 idle = v18i(kjson::at(entry, "ocioso_pct"));
+    head->addWidget(fieldLabel(QString::number(idle) + QLatin1Char('%'), 16, QFont::Bold,
+                               drIdleTone(idle), QStringLiteral("daily-report-person-idle"), false),
+                    0, Qt::AlignTop);
+    column->addLayout(head);
+
+    auto *chips = new QWidget;
+    auto *flow = new KFlowLayout(chips, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(
+        new V18Chip(t("col_company") + QLatin1Char(' ') + v18s(kjson::at(entry, "company")),
+                    KTone::kSteelGrey));
+    flow->addWidget(
+        new V18Chip(t("col_service") + QLatin1Char(' ') + v18s(kjson::at(entry, "service")),
+                    KTone::kSteelGrey));
+    const qint64 overdue = v18i(kjson::at(entry, "overdue_total"));
+    if (overdue > 0)
+        flow->addWidget(new V18Chip(t("col_overdue") + QLatin1Char(' ') + QString::number(overdue),
+                                    KTone::kRed700));
+    flow->addWidget(new V18Chip(t("col_done") + QLatin1Char(' ') + dr::count(entry, "done_total"),
+                                KTone::kGreen600));
+    column->addWidget(chips);
+    auto *card = new KCard(inner);
+    card->setObjectName(QStringLiteral("daily-report-person"));
+    return card;
+}
+
+QWidget *DailyReportScreen::areaCard(const char *area) const
+{
+    const kjson::Object areas = v18m(kjson::at(*m_payload, "areas"));
+    const QString key = QString::fromLatin1(area);
+    const dr::AreaLook *look = nullptr;
+    for (const dr::AreaLook &candidate : dr::kAreas)
+        if (key == QLatin1String(candidate.key))
+            look = &candidate;
+    const kjson::Object values = v18m(kjson::at(areas, area));
+    const auto chip = [this](const char *label, const QString &value) {
+        const QString text = label ? t(label) : QString();
+        return text.isEmpty() ? value : text + QStringLiteral("  ") + value;
+    };
+    QStringList texts;
+    const auto counters = [&](std::initializer_list<dr::Counter> rows) {
+        for (const dr::Counter &row : rows)
+            texts.append(chip(row.label, dr::count(values, row.field)));
+    };
+    if (key == u"tickets") {
+        counters({{"new", "novos"},
+                  {"in_progress", "andamento"},
+                  {"done", "concluidos"},
+                  {"open", "abertos"},
+                  {"overdue", "atrasados"}});
+    } else if (key == u"reports") {
+        counters({{"new", "novos"}, {"resolved", "resolvidos"}, {"pending", "pendentes"}});
+    } else if (key == u"commerce") {
+        counters({{"quotes_new", "orcamentos_novos"}, {"quotes_won", "orcamentos_aceitos"}});
+        texts.append(chip("quotes_value", drYen(kjson::at(values, "valor_aceito"))));
+        counters({{"posting", "posting_relatorios"}});
+        texts.append(chip("zvr", dr::count(values, "zvr_aproximacoes") + QStringLiteral(" / ") +
+                                     dr::count(values, "zvr_aplicacoes")));
+    } else if (key == u"logistica") {
+        counters({{"reports_count", "relatorios"}});
+        texts.append(chip(nullptr, drYen(kjson::at(values, "valor"))));
+    } else if (key == u"compras") {
+        counters({{"orders", "pedidos"}, {"received", "baixas"}, {"overdue", "atrasados"}});
+    } else if (key == u"tasks") {
+        counters({{"created", "criadas"}, {"completed", "concluidas"}, {"overdue", "atrasadas"}});
+    }
+
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    auto *mark = new QLabel;
+    mark->setPixmap(KIcons::named(QString::fromLatin1(look->icon), KTone::kBrand).pixmap(22, 22));
+    mark->setFixedSize(22, 22);
+    head->addWidget(mark);
+    head->addWidget(fieldLabel(t(look->title), 15, QFont::Bold, KTone::kSlate900), 1);
+    column->addLayout(head);
+    auto *chips = new QWidget;
+    auto *flow = new KFlowLayout(chips, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const QString &text : texts)
+        flow->addWidget(new V18Chip(text, KTone::kSteelGrey));
+    column->addWidget(chips);
+    auto *card = new KCard(inner);
+    card->setObjectName(QStringLiteral("daily-report-area-") + key);
+    return card;
+}
+
+QWidget *DailyReportScreen::buildPage()
+{
+    const kjson::Object &p = *m_payload;
+    const kjson::Object kpis = v18m(kjson::at(p, "kpis"));
+
+    // One column, centred at most kMaxWidth wide: the tiles keep their shape on wide windows.
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("daily-report-page"));
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    content->setMaximumWidth(dr::kMaxWidth);
+    centre->addWidget(content);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    column->setSpacing(12);
+    column->addWidget(dayBar());
+
+    // Day totals: two columns of tiles.
+    const struct {
+        QString value;
+        const char *label;
+        QColor tone;
+    } totals[] = {
+        {dr::count(kpis, "pessoas_presentes"), "kpi_people", KTone::kBrand},
+        {dr::count(kpis, "pessoas_com_atraso"), "kpi_overdue_people", KTone::kRed700},
+        {dr::count(kpis, "pessoas_ociosas_30"), "kpi_idle", KTone::kAmber500},
+        {kHm(v18i(kjson::at(kpis, "gap_total_min"))), "kpi_gap", KTone::kSteelGrey},
+        {dr::count(kpis, "tickets_atrasados"), "kpi_tickets_od", KTone::kRed700},
+        {dr::count(kpis, "reports_pendentes"), "kpi_reports_pend", KTone::kAmber500},
+        {dr::count(kpis, "tasks_atrasadas"), "kpi_tasks_od", KTone::kRed700},
+    };
+    auto *grid = new QWidget;
+    grid->setObjectName(QStringLiteral("daily-report-totals"));
+    auto *cells = new QGridLayout(grid);
+    cells->setContentsMargins(0, 0, 0, 0);
+    cells->setSpacing(8);
+    int index = 0;
+    for (const auto &total : totals) {
+        auto *tile = new DrTotalTile(total.value, t(total.label), total.tone);
+        tile->setObjectName(QStringLiteral("daily-report-") + QString::fromLatin1(total.label));
+        cells->addWidget(tile, index / 2, index % 2);
+        ++index;
+    }
+    cells->setColumnStretch(0, 1);
+    cells->setColumnStretch(1, 1);
+    column->addWidget(grid);
+
+    column->addWidget(new KSectionTitle(t("people_title")));
+    const QList<kjson::Object> people = v18l(kjson::at(p, "people"));
+    if (people.isEmpty()) {
+        auto *empty = new KEmpty(t("no_people"), KIcons::named(QStringLiteral("badge")));
+        empty->setObjectName(QStringLiteral("daily-report-no-people"));
+        column->addWidget(empty);
+    }
+    for (const kjson::Object &entry : people)
+        column->addWidget(person(entry));
+
+    for (const dr::AreaLook &area : dr::kAreas)
+        column->addWidget(areaCard(area.key));
+    column->addStretch(1);
+    return page;
+}
+
+} // namespace area::field_pages
