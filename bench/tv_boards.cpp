@@ -27,7 +27,8 @@
 //   most `salesRebuild`;
 // - the stock board with 200 rows in each panel: laying out a new map (`stockLayout`: rows taken
 //   and measured, pages cut) should take at most `salesRebuild`, and a rebuild with the same map
-//   (`stockRebuild`) at most a tenth of that layout;
+//   (`stockRebuild`: the frame's page tick, which builds nothing since the picture would be
+//   the same) at most a tenth of that layout;
 // - one second of the capacity, factory and stock boards' clocks should repaint at most 2 % of
 //   the frame's pixels and build nothing (`capacityTicks`, `factoryTicks`, `stockTicks`).
 // - a rebuild of the production workload board with 10 groups and 300 orders

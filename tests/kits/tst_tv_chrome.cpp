@@ -16,6 +16,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimeZone>
 
@@ -301,6 +302,47 @@ private Q_SLOTS:
         const QPoint at = view.mapFromScene(second->mapToScene(second->boundingRect().center()));
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(tapped, 1);
+    }
+
+    void railBarRepaintLeavesTheFullPicture()
+    {
+        // The rail in a scaled frame placed off the window's corner: a repaint of its progress
+        // bar alone (which draws no entry's icon or label) leaves the same pixels as painting
+        // the whole frame again.
+        KMotion::setFactor(0);
+        VaduProgress progress;
+        progress.setValue(0.25);
+        QWidget window;
+        window.resize(1000, 700);
+        VaduFrame frame(&window);
+        frame.setGeometry(37, 23, 960, 640);
+        frame.setBuilder([&progress](QGraphicsWidget *root, const VaduMetrics &) {
+            TvRail::Config config;
+            config.items = {{"a", "Map", "map", "FENLO"}, {"b", "Tasks", "list-checks", ""}};
+            config.selected = 1;
+            config.progress = &progress;
+            config.width = 96;
+            auto *rail = new TvRail(config, 600, root);
+            rail->setPos(12.3, 80.7);
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        frame.flush();
+        kDrainEvents();
+        const auto shot = [&window] {
+            return window.screen()
+                ->grabWindow(window.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage before = shot();
+        progress.setValue(0.75);
+        kDrainEvents();
+        const QImage afterBar = shot();
+        QVERIFY(afterBar != before);
+        frame.viewport()->repaint();
+        kDrainEvents();
+        QCOMPARE(shot(), afterBar);
     }
 
     void checkPagePictures_data()

@@ -3,9 +3,12 @@
 // stage rows shown, the stock rows' heights and the cutting of lines into pages.
 #include "../support/test_support.h"
 
+#include "kits/tv_boards/items.h"
 #include "kits/tv_boards/production_logic.h"
 
+#include <QFontMetricsF>
 #include <QTest>
+#include <QTextLayout>
 
 namespace tvp = tvb::production;
 
@@ -290,6 +293,60 @@ private Q_SLOTS:
         const qint64 before = tvp::measures();
         QCOMPARE(tvp::rowHeight(tvp::Panel::Alerts, shortName, 366), 80.0);
         QCOMPARE(tvp::measures(), before + 1);
+    }
+
+    void stockNameLinesFollowTheWrap()
+    {
+        // An alert row is 80 high with a one-line name and 86.8 with two; a cell of width w
+        // leaves w - 89 - min(0.38 w, 130) for the name. A name that fits takes one line, any
+        // other the lines of the wrap.
+        const QFont font = tvb::font(tvp::stockTitle());
+        const QFontMetricsF metrics(font);
+        const auto wrapped = [&font, &metrics](const QString &text, qreal width) {
+            if (metrics.horizontalAdvance(text) <= width + 0.01)
+                return 1;
+            QTextLayout layout(text, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine first = layout.createLine();
+            first.setLineWidth(width);
+            const int lines = layout.createLine().isValid() ? 2 : 1;
+            layout.endLayout();
+            return lines;
+        };
+        const QString name = QStringLiteral("Chapa de aço SS400 6 mm para a estrutura");
+        const qreal advance = metrics.horizontalAdvance(name);
+        const QString trailing = name + QStringLiteral("      ");
+        const struct {
+            QString text;
+            qreal width;
+        } cases[] = {
+            {name, advance + 2},
+            {name, advance},
+            {name, advance - 0.5},
+            {name, advance - 3},
+            {name, advance / 2},
+            // The blanks hang past the line: one line while the rest fits.
+            {trailing, advance + 1},
+            {trailing, advance - 3},
+            // One character wider than the line stays on one.
+            {QStringLiteral("W"), 4},
+            {QStringLiteral("e\u0301"), 2},
+            // Soft hyphens, tabs and separators lay out otherwise than they measure.
+            {QStringLiteral("Chapa\u00ADde\u00ADaço\u00ADSS400\u00ADestrutural"), 120},
+            {QStringLiteral("Chapa\tde\taço\tSS400"), 60},
+            {QStringLiteral("Chapa de aço\u2028SS400"), 400},
+            {QStringLiteral("Chapa de aço\u2028SS400"), 40},
+        };
+        for (const auto &[text, width] : cases) {
+            const kjson::Object row{{"name", kjson::jstr(text)}};
+            const qreal expected = wrapped(text, width) == 1 ? 80.0 : 86.8;
+            const qreal cell = width + 219 >= 342 ? width + 219 : (width + 89) / 0.62;
+            QVERIFY2(qFuzzyCompare(tvp::rowHeight(tvp::Panel::Alerts, row, cell), expected),
+                     qPrintable(text + QStringLiteral(" at ") + QString::number(width)));
+        }
     }
 
     void stockPages()

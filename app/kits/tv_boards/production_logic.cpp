@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTimeZone>
 
@@ -464,13 +465,43 @@ tvb::Style tvp::stockMeta()
 
 namespace {
 
+/// Whether a text wider than its line surely wraps to a second line: it ends in a visible
+/// character, holds nothing that lays out otherwise than it measures (tabs, soft hyphens and
+/// other control or format characters, line and paragraph separators) and is more than one
+/// character as read, so that the wrap breaks it somewhere before its end.
+bool wrapsWhenWider(const QString &text)
+{
+    if (text.back().isSpace())
+        return false;
+    for (const QChar c : text) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            break;
+        }
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype first = graphemes.toNextBoundary();
+    return first > 0 && first < text.size();
+}
+
 /// The lines (1 or 2) a name takes at a width, as `Txt` wraps it in two lines: one when it fits
 /// on a line, else two when the wrap leaves a second line. Counts without cutting the last line.
 int nameLines(const QString &text, const QFont &font, qreal width)
 {
-    if (text.isEmpty() || !(width > 0) ||
-        QFontMetricsF(font).horizontalAdvance(text) <= width + 0.01)
+    if (text.isEmpty() || !(width > 0))
         return 1;
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (advance <= width + 0.01)
+        return 1;
+    // Clearly wider than the line (beyond the wrap's rounding): two lines without laying the
+    // text out a second time.
+    if (advance > width + 1 && wrapsWhenWider(text))
+        return 2;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

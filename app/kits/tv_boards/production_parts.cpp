@@ -40,7 +40,11 @@ void tvp::BoardBase::begin()
 void tvp::BoardBase::setContext(const TvBoardContext &context)
 {
     const bool newMap = !context.data || context.data != m_context.data;
+    const bool sameHost = context.host.baseUrl == m_context.host.baseUrl &&
+                          context.host.hostFlag == m_context.host.hostFlag;
     m_context = context;
+    if (!newMap && sameHost && !buildsOnSameMap())
+        return;
     if (!m_context.data)
         m_context.data = std::make_shared<const kjson::Object>();
     contextChanged(newMap);

@@ -40,6 +40,10 @@ protected:
     virtual void build(QGraphicsWidget *root, const VaduMetrics &metrics) = 0;
     /// The context changed (before the rebuild).
     virtual void contextChanged(bool newMap) { Q_UNUSED(newMap); }
+    /// Whether a context of the same map and host (the frame's page tick, an unchanged
+    /// answer) builds the board again. A board whose picture follows only the map, the host
+    /// and its own timers answers false: such a context changes nothing.
+    [[nodiscard]] virtual bool buildsOnSameMap() const { return true; }
     virtual void runningChanged(bool running) { Q_UNUSED(running); }
 
     tvb::Seconds *m_seconds;

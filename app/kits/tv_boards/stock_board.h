@@ -37,8 +37,10 @@ struct _StockBoardState {
 /// list cut into pages that fit its panel, all four turning together; the footer with the
 /// polling note and the data time. Every label comes from the map's `data.copy`.
 ///
-/// Made once per run of its kind; its state lives on across the frame's builds. A new latest
-/// movement brings the movements back to their first page. Its timer runs while it is shown.
+/// Made once per run of its kind; its state lives on across the frame's builds. The frame's
+/// page tick with the same map and host builds nothing (the picture would be the same); a new
+/// latest movement brings the movements back to their first page. Its timer runs while it is
+/// shown.
 /// Owned by the frame; UI thread.
 class StockBoard final : public tvb::production::BoardBase {
     Q_OBJECT
@@ -66,6 +68,8 @@ public:
 protected:
     void build(QGraphicsWidget *root, const VaduMetrics &metrics) override;
     void contextChanged(bool newMap) override;
+    /// The board draws the map, the host and its own page turns only.
+    [[nodiscard]] bool buildsOnSameMap() const override { return false; }
     void runningChanged(bool running) override;
 
 private:

@@ -88,11 +88,17 @@ void VaduPulse::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         QColor halo(kLiveGreen);
         halo.setAlphaF(float(opacity));
         painter->setBrush(halo);
-        QPainterPath ring;
-        ring.addEllipse(QPointF(0, 0), r + spread, r + spread);
-        QPainterPath dot;
-        dot.addEllipse(QPointF(0, 0), r, r);
-        painter->drawPath(ring.subtracted(dot));
+        // The ring of each step of the pulse, cut out once.
+        const auto step = std::size_t(std::clamp<long>(std::lround(m_phase * 20), 0, 19));
+        std::optional<QPainterPath> &ring = m_rings[step];
+        if (!ring) {
+            QPainterPath outer;
+            outer.addEllipse(QPointF(0, 0), r + spread, r + spread);
+            QPainterPath dot;
+            dot.addEllipse(QPointF(0, 0), r, r);
+            ring = outer.subtracted(dot);
+        }
+        painter->drawPath(*ring);
     }
     painter->setBrush(QColor(kLiveGreen));
     painter->drawEllipse(QPointF(0, 0), r, r);
@@ -150,11 +156,15 @@ QString VaduClock::dateText(qint64 utcMs, qint64 offsetMs, const QString &lang)
 
 QRectF VaduClock::boundingRect() const
 {
-    const QFontMetricsF time(clockFont(m_size));
-    const QFontMetricsF date(vaduFont(m_dateSize));
-    const qreal width = std::max(time.horizontalAdvance(QStringLiteral("00:00:00")),
-                                 date.horizontalAdvance(QStringLiteral("0000/00/00 (Wed) JST")));
-    return {0, 0, std::ceil(width) + 2, std::ceil(m_size + date.height())};
+    if (!m_box) {
+        const QFontMetricsF time(clockFont(m_size));
+        const QFontMetricsF date(vaduFont(m_dateSize));
+        const qreal width =
+            std::max(time.horizontalAdvance(QStringLiteral("00:00:00")),
+                     date.horizontalAdvance(QStringLiteral("0000/00/00 (Wed) JST")));
+        m_box = QRectF(0, 0, std::ceil(width) + 2, std::ceil(m_size + date.height()));
+    }
+    return *m_box;
 }
 
 void VaduClock::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

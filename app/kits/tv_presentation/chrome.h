@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QGraphicsObject>
 #include <QImage>
+#include <QPainterPath>
 
 #include <QCoro/QCoroTask>
 
+#include <array>
 #include <optional>
 
 class KTimer;
@@ -42,6 +44,8 @@ private:
     bool m_animate;
     double m_phase = 0;
     KTimer *m_timer;
+    /// The halo ring of each of the pulse's 20 steps, made when first painted.
+    std::array<std::optional<QPainterPath>, 20> m_rings{};
 };
 
 /// The header clock: Japan time corrected by the server's clock offset, the time line in white
@@ -83,6 +87,8 @@ private:
     qreal m_size;
     qreal m_dateSize;
     KTimer *m_timer;
+    /// The box, measured once: the scene asks for it at every paint.
+    mutable std::optional<QRectF> m_box;
     QColor m_timeColor = Qt::white;
     QColor m_dateColor = QColor(0xDBEAFE);
 };

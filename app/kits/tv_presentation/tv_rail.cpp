@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QVariantAnimation>
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 // ---- SVG path data
 
@@ -379,6 +381,32 @@ QFont railFont(qreal size, int weight)
     return font;
 }
 
+/// What a paint repaints now: the painter's system clip (the region of the paint event) in
+/// device pixels, when it tells one and the painter only scales and moves; none otherwise.
+std::optional<QRegion> repaintedRegion(QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || painter.deviceTransform().type() > QTransform::TxScale)
+        return std::nullopt;
+    QRegion region = engine->systemClip();
+    if (region.isEmpty())
+        return std::nullopt;
+    return region;
+}
+
+/// Whether the paint repaints anything of `box` (item coordinates, widened by `margin` for
+/// what overhangs it, as glyphs and strokes do); true when the painter does not tell.
+bool repaints(QPainter &painter, const QRectF &box, qreal margin)
+{
+    const std::optional<QRegion> region = repaintedRegion(painter);
+    if (!region)
+        return true;
+    const QRect device = painter.deviceTransform()
+                             .mapRect(box.adjusted(-margin, -margin, margin, margin))
+                             .toAlignedRect();
+    return region->intersects(device);
+}
+
 /// Height of a centred, word-wrapped text of at most `lines` lines at line height 1.15.
 qreal wrappedHeight(const QFont &font, qreal width, const QString &text, int lines)
 {
@@ -566,12 +594,18 @@ public:
         }
         const QColor ink = m_selected ? QColor(kRailAccent) : QColor(kRailInk);
         const qreal top = m_compact ? 6 : 9;
-        LucideIcon::paint(*painter, m_icon,
-                          QRectF((m_width - m_iconSize) / 2, top, m_iconSize, m_iconSize), ink);
-        painter->setFont(m_font);
-        painter->setPen(ink);
-        painter->drawText(QRectF(3, m_labelTop, m_width - 6, m_labelHeight),
-                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_label);
+        // The icon and the label are laid out and drawn only when the paint reaches them (the
+        // progress bar under them repaints every second).
+        const QRectF iconBox((m_width - m_iconSize) / 2, top, m_iconSize, m_iconSize);
+        if (repaints(*painter, iconBox, 4))
+            LucideIcon::paint(*painter, m_icon, iconBox, ink);
+        const QRectF labelBox(3, m_labelTop, m_width - 6, m_labelHeight);
+        if (repaints(*painter, labelBox, 6)) {
+            painter->setFont(m_font);
+            painter->setPen(ink);
+            painter->drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                              m_label);
+        }
         if (m_selected) {
             // Accent bar on the left edge, its right corners rounded.
             QPainterPath bar;
