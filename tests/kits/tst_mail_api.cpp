@@ -4,6 +4,9 @@
 #include "kits/mail/app_state.h"
 #include "kits/mail/mail.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -169,6 +172,59 @@ private Q_SLOTS:
         QCOMPARE(failure.status(), 404);
         QCOMPARE(failure.code(), QString("http_404"));
         QCOMPARE(failure.message(), QString("gone"));
+    }
+
+    void downloadsAreWholeOrNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("announced");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("code");
+        // Bodies larger than what the network layer reads ahead, so that a body nobody read
+        // as it came would hold the answer back until the receive limit.
+        QByteArray zip(5 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < zip.size(); ++i)
+            zip[i] = char((i * 131 + i / 4096) & 0xFF);
+        const QByteArray busy =
+            "{\"message\":\"busy\",\"pad\":\"" + QByteArray(3 * 1024 * 1024, 'x') + "\"}";
+        QTest::newRow("whole, over an older copy") << 200 << zip.size() << zip << QString();
+        QTest::newRow("cut off") << 200 << zip.size() << zip.left(zip.size() / 2)
+                                 << QStringLiteral("network");
+        QTest::newRow("large error") << 500 << busy.size() << busy << QStringLiteral("http_500");
+        QTest::newRow("redirect") << 302 << qint64(2) << QByteArray("PK")
+                                  << QStringLiteral("http_302");
+    }
+    void downloadsAreWholeOrNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(qint64, announced);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, code);
+        MailEnv env;
+        env.server->onRaw(
+            "GET", "/api/mobile/v1/backup", [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+                exchange->startStream(status, {{"Content-Type", "application/octet-stream"},
+                                               {"Content-Length", QByteArray::number(announced)},
+                                               {"Location", "https://elsewhere.test/x.zip"}});
+                exchange->write(body);
+                exchange->finish();
+            });
+        QTemporaryDir dir;
+        const QString path = dir.filePath("backup.zip");
+        QFile older(path);
+        QVERIFY(older.open(QIODevice::WriteOnly) && older.write("older") == 5);
+        older.close();
+        const std::exception_ptr error =
+            kAwaitError(env.api().download("backup", std::nullopt, path));
+        QCOMPARE(error ? failureOf(error).code() : QString(), code);
+        // Only the target is left, either whole or as it was; nothing half-written beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.zip"});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == (code.isEmpty() ? body : QByteArray("older")));
+        if (code.isEmpty())
+            QCOMPARE(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     void unauthorizedSignsInOnceThenRepeatsOnce()

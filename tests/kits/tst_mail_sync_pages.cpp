@@ -423,10 +423,11 @@ private Q_SLOTS:
         QCOMPARE(go->text(),
                  QStringLiteral("Preparing the backup… the download starts in a moment."));
         QVERIFY(kWaitFor([&] { return page->received() == 26214400; }));
+        // The bar and its text follow the pieces at most once a step, the last one shown.
         auto *bar = env.find<QProgressBar>("velmail-backup-bar");
+        QVERIFY(kWaitFor([&] { return bar->value() == 500; }));
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->maximum(), 1000);
-        QCOMPARE(bar->value(), 500);
         QCOMPARE(env.text("velmail-backup-progress-text"),
                  QStringLiteral("Downloading the backup… 25.0 MB / 50.0 MB"));
         held->write(zip.mid(26214400));
@@ -465,9 +466,11 @@ private Q_SLOTS:
         auto *page = env.push(new velmail::BackupPage(&env.ctl));
         kDetach(page->download(), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return page->received() == 5242880; }));
+        QVERIFY(kWaitFor([&] {
+            return env.text("velmail-backup-progress-text") ==
+                   QStringLiteral("Downloading the backup… 5.0 MB");
+        }));
         QCOMPARE(env.find<QProgressBar>("velmail-backup-bar")->maximum(), 0);
-        QCOMPARE(env.text("velmail-backup-progress-text"),
-                 QStringLiteral("Downloading the backup… 5.0 MB"));
         held->finish();
         QVERIFY(kWaitFor([&] { return env.find<QWidget>("velmail-file-offer"); }));
     }

@@ -8,13 +8,17 @@
 #include "core/api_error.h"
 #include "core/timers.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <QCoro/QCoroSignal>
+
+#include <filesystem>
+#include <system_error>
 
 Q_LOGGING_CATEGORY(lcVelmailNet, "brisel.velmail.net")
 
@@ -222,14 +226,25 @@ QCoro::Task<void> Api::download(QString path, std::optional<kjson::Object> query
     QPointer<QNetworkReply> reply = KHttpTransport::instance().start(req);
     if (!reply)
         throw ApiError(0, QStringLiteral("network"), QStringLiteral("refused"));
-    QSaveFile file(filePath);
-    bool writable = file.open(QIODevice::WriteOnly) &&
-                    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The network thread reads ahead at most this much of the body: without a bound it takes
+    // the whole body into memory when the disk or this thread is slower than the connection,
+    // and hands it over in pieces so large that writing one stalls the event loop.
+    reply->setReadBufferSize(kDownloadBuffer);
+    // Written under a temporary name beside the target and renamed over it once whole, so the
+    // target is never a half file. Not flushed to disk before: the targets are working copies
+    // in the run's private folder, and a flush of a large body would hold this thread for
+    // seconds.
+    const QFileInfo target(filePath);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    bool writable =
+        file.open() && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // No answer within the connect limit, or a silence of the receive limit, ends it.
     std::unique_ptr<KTimer> watch(KTimers::make(nullptr));
     watch->setSingleShot(true);
     bool timedOut = false;
     qint64 received = 0;
+    QByteArray errorBody;
     QObject::connect(watch.get(), &KTimer::timeout, reply, [&timedOut, reply] {
         timedOut = true;
         if (reply)
@@ -239,9 +254,13 @@ QCoro::Task<void> Api::download(QString path, std::optional<kjson::Object> query
     QObject::connect(reply, &QIODevice::readyRead, reply, [&, reply] {
         watch->start(kReceiveTimeout);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status != 200) // only a 200 is the file; an error body is read at the end
-            return;
         const QByteArray chunk = reply->readAll();
+        if (status != 200) {
+            // Only a 200 is the file. Any other body is read as it comes (the bounded read
+            // buffer would hold the answer back otherwise), its start kept for the message.
+            errorBody += chunk.left(std::max<qsizetype>(0, kErrorBodyLimit - errorBody.size()));
+            return;
+        }
         received += chunk.size();
         if (writable && file.write(chunk) != chunk.size())
             writable = false;
@@ -261,40 +280,41 @@ QCoro::Task<void> Api::download(QString path, std::optional<kjson::Object> query
         throw ApiError(0, QStringLiteral("network"));
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0 || timedOut || (reply->error() != QNetworkReply::NoError && status < 400)) {
-        file.cancelWriting();
+    if (status == 0 || timedOut || (reply->error() != QNetworkReply::NoError && status < 400))
         throw ApiError(0, QStringLiteral("network"),
                        timedOut ? QStringLiteral("receiveTimeout") : reply->errorString());
-    }
     if (status == 401) {
-        file.cancelWriting();
         m_state.onUnauthorized();
         throw ApiError(401, QStringLiteral("unauthorized"));
     }
     if (status >= 400) {
-        file.cancelWriting();
         QString message;
-        if (const std::optional<kjson::Value> decoded = kjson::parse(reply->readAll())) {
+        errorBody +=
+            reply->readAll().left(std::max<qsizetype>(0, kErrorBodyLimit - errorBody.size()));
+        if (const std::optional<kjson::Value> decoded = kjson::parse(errorBody)) {
             if (const kjson::Object *map = kjson::obj(&*decoded))
                 message = api_detail::messageOf(*map);
         }
         throw ApiError(status, QStringLiteral("http_") + QString::number(status), message);
     }
     // A redirect or any other answer that is not a 200 with a body is no file.
-    if (status != 200) {
-        file.cancelWriting();
+    if (status != 200)
         throw ApiError(status, QStringLiteral("http_") + QString::number(status));
-    }
     const QByteArray rest = reply->readAll();
     received += rest.size();
     if (writable && file.write(rest) != rest.size())
         writable = false;
-    if (received == 0) {
-        file.cancelWriting();
+    if (received == 0)
         throw ApiError(status, QStringLiteral("bad_response"));
-    }
-    if (!writable || !file.commit())
+    if (!writable || !file.flush())
         throw ApiError(0, QStringLiteral("write_failed"), file.errorString());
+    std::error_code renamed;
+    std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
+                            std::filesystem::path(filePath.toStdU16String()), renamed);
+    if (renamed)
+        throw ApiError(0, QStringLiteral("write_failed"),
+                       QString::fromStdString(renamed.message()));
+    file.setAutoRemove(false);
 }
 
 QCoro::Task<kjson::Object> Api::send(Build build, bool retried)

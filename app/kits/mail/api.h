@@ -29,6 +29,10 @@ public:
     static constexpr std::chrono::milliseconds kConnectTimeout{15'000};
     static constexpr std::chrono::milliseconds kSendTimeout{120'000};
     static constexpr std::chrono::milliseconds kReceiveTimeout{120'000};
+    /// How much of a download's body the network layer reads ahead of its writing to disk.
+    static constexpr qint64 kDownloadBuffer = 2 * 1024 * 1024;
+    /// How much of a failed download's answer is kept for its message.
+    static constexpr qsizetype kErrorBodyLimit = 64 * 1024;
 
     explicit Api(AppState &state) : m_state(state) {}
 
@@ -58,8 +62,10 @@ public:
     /// A multipart POST whose file parts stream from disk as they go out.
     QCoro::Task<kjson::Object> postForm(QString path, KMultipartForm form,
                                         std::optional<std::chrono::milliseconds> timeout = {});
-    /// Writes the body of an authenticated GET into `filePath` as it arrives (replaced whole
-    /// at the end, 0600); a status of 400 or more, or a failure, leaves no file.
+    /// Writes the body of an authenticated GET into `filePath` as it arrives, reading ahead at
+    /// most `kDownloadBuffer` (under a temporary name beside it, renamed over it once whole,
+    /// 0600; not flushed to disk, as its targets are working copies); any status but 200, or a
+    /// failure, leaves no file and any older one as it was.
     QCoro::Task<void> download(QString path, std::optional<kjson::Object> query, QString filePath,
                                std::function<void(qint64 received, qint64 total)> onProgress = {});
     /// Opens the service's event stream ("stream", `Accept: text/event-stream`, 15 s to

@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "core/file_picker.h"
+#include "core/timers.h"
 #include "kits/mail/account_screens.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/attachments.h"
@@ -869,8 +870,29 @@ void BackupPage::rebuildEstimate()
     m_estimateBox->addWidget(m_estimate);
 }
 
+void BackupPage::progressArrived()
+{
+    // A fast download tells of every piece it writes; the bar and its text follow at most once
+    // a step, the last figure always shown (laying the text out for every piece would cost
+    // the download a good part of its time).
+    const qint64 since = KTimers::now() - m_shownAt;
+    if (since >= kProgressStepMs) {
+        showProgress();
+        return;
+    }
+    if (m_showPending)
+        return;
+    m_showPending = true;
+    KTimers::singleShot(std::chrono::milliseconds(kProgressStepMs - since), this, [this] {
+        m_showPending = false;
+        if (m_downloading)
+            showProgress();
+    });
+}
+
 void BackupPage::showProgress()
 {
+    m_shownAt = KTimers::now();
     m_progress->setVisible(m_downloading);
     m_go->setEnabled(!m_downloading);
     m_go->setText(t(m_downloading ? "set_backup_prep" : "set_backup_btn"));
@@ -911,7 +933,7 @@ QCoro::Task<void> BackupPage::download()
                     return;
                 self->m_received = received;
                 self->m_total = total;
-                self->showProgress();
+                self->progressArrived();
             });
         co_await std::move(downloading);
     } catch (...) {

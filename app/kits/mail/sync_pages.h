@@ -138,7 +138,12 @@ private:
     QCoro::Task<void> loadPreview();
     [[nodiscard]] QString email() const;
     void rebuildEstimate();
+    /// What arrived is shown now, or at the end of the current step when it was shown less
+    /// than a step ago.
+    void progressArrived();
     void showProgress();
+
+    static constexpr qint64 kProgressStepMs = 50;
 
     QPointer<SettingsCtl> m_ctl;
     QLabel *m_account = nullptr;
@@ -153,6 +158,8 @@ private:
     bool m_downloading = false;
     qint64 m_received = 0;
     qint64 m_total = 0;
+    qint64 m_shownAt = 0;
+    bool m_showPending = false;
 };
 
 } // namespace velmail
