@@ -65,6 +65,14 @@ QString textOrFallback(const kjson::Object &record, std::string_view key, const 
     return kjson::textOrJson(value);
 }
 
+/// Whether a record's member is the text `word` (what `textOf` would read as `word`, without
+/// making the text).
+bool textIs(const kjson::Object &record, std::string_view key, std::string_view word)
+{
+    const kjson::Value *value = kjson::at(record, key);
+    return value && value->is_string() && std::string_view(value->get_string()) == word;
+}
+
 QHash<QString, kjson::Object> byKey(const QList<kjson::Object> &list)
 {
     QHash<QString, kjson::Object> out;
@@ -88,16 +96,23 @@ int rowsFor(qsizetype items, int minRows)
 
 // ---- grouping
 
-QList<LmGroup> lmGroups(const QList<LmItem> &items, const LmActiveTest &activeTest,
-                        const QHash<QString, int> &alertCounts,
-                        const QList<kjson::Object> &companies,
-                        const QHash<QString, kjson::Object> &companiesByKey,
-                        const QString &coreName)
+namespace {
+
+/// The company records by key and their positions among the payload's companies (the later
+/// one of a twice-listed key).
+struct CompanyIndex {
+    QHash<QString, std::shared_ptr<const kjson::Object>> records;
+    QHash<QString, int> positions;
+};
+
+QList<LmGroup> groupItems(const QList<LmItem> &items, const LmActiveTest &activeTest,
+                          const QHash<QString, int> &alertCounts, const CompanyIndex &index,
+                          const QString &coreName)
 {
     QStringList keys;
     QHash<QString, QList<LmItem>> members;
     for (const LmItem &item : items) {
-        const QString key = item.company.isEmpty() ? kLmCore : item.company;
+        const QString &key = item.company.isEmpty() ? kLmCore : item.company;
         auto found = members.find(key);
         if (found == members.end()) {
             keys.append(key);
@@ -105,13 +120,10 @@ QList<LmGroup> lmGroups(const QList<LmItem> &items, const LmActiveTest &activeTe
         }
         found->append(item);
     }
-    QHash<QString, int> positions;
-    for (qsizetype i = 0; i < companies.size(); ++i)
-        positions.insert(textOf(companies[i], "key"), int(i));
 
     QList<LmGroup> groups;
     groups.reserve(keys.size());
-    for (const QString &key : keys) {
+    for (const QString &key : std::as_const(keys)) {
         LmGroup group;
         group.key = key;
         group.items = members.value(key);
@@ -120,20 +132,18 @@ QList<LmGroup> lmGroups(const QList<LmItem> &items, const LmActiveTest &activeTe
             group.color = kNoColor;
             group.order = kCoreOrder;
         } else {
-            auto record = companiesByKey.constFind(key);
-            if (record != companiesByKey.constEnd()) {
-                group.company = *record;
-            } else {
+            group.company = index.records.value(key);
+            if (!group.company) {
                 kjson::Object made;
                 made["key"] = kjson::jstr(key);
                 made["name"] = kjson::jstr(key);
                 made["color"] = kjson::jstr(kNoColor);
-                group.company = std::move(made);
+                group.company = std::make_shared<const kjson::Object>(std::move(made));
             }
             group.name = textOrFallback(*group.company, "name", key);
             group.color = textOrFallback(*group.company, "color", kNoColor);
             group.alerts = alertCounts.value(key, 0);
-            group.order = positions.value(key, kAbsentOrder);
+            group.order = index.positions.value(key, kAbsentOrder);
         }
         group.active = activeTest && activeTest(key, group.items);
         groups.append(std::move(group));
@@ -149,26 +159,58 @@ QList<LmGroup> lmGroups(const QList<LmItem> &items, const LmActiveTest &activeTe
     return groups;
 }
 
+} // namespace
+
+QList<LmGroup> lmGroups(const QList<LmItem> &items, const LmActiveTest &activeTest,
+                        const QHash<QString, int> &alertCounts,
+                        const QList<kjson::Object> &companies,
+                        const QHash<QString, kjson::Object> &companiesByKey,
+                        const QString &coreName)
+{
+    CompanyIndex index;
+    for (qsizetype i = 0; i < companies.size(); ++i)
+        index.positions.insert(textOf(companies[i], "key"), int(i));
+    for (auto it = companiesByKey.cbegin(); it != companiesByKey.cend(); ++it)
+        index.records.insert(it.key(), std::make_shared<const kjson::Object>(it.value()));
+    return groupItems(items, activeTest, alertCounts, index, coreName);
+}
+
 // ---- folding and ranks
 
 QString lmNorm(const QString &text)
 {
     const KanaMaps &maps = kana();
-    // Case folds letter by letter, after the width folds ("Ａ" → "A" → "a").
+    // Case folds letter by letter, after the width folds ("Ａ" → "A" → "a"). Nothing grows, so
+    // the folded units are written in place into a text of the input's length.
     const QChar *units = text.constData();
     const qsizetype n = text.size();
-    QString out;
-    out.reserve(n);
+    QString out(n, Qt::Uninitialized);
+    char16_t *const first = reinterpret_cast<char16_t *>(out.data());
+    char16_t *w = first;
     for (qsizetype i = 0; i < n; ++i) {
+        const char16_t unit = units[i].unicode();
+        if (unit < 0x80) {
+            // ASCII: only the case folds, and the blanks go.
+            if (unit == u' ' || (unit >= 0x09 && unit <= 0x0D))
+                continue;
+            *w++ = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 0x20) : unit;
+            continue;
+        }
         // Outside the basic plane nothing folds but the case (and blanks go).
         if (units[i].isHighSurrogate() && i + 1 < n && units[i + 1].isLowSurrogate()) {
             const char32_t wide = QChar::toLower(QChar::surrogateToUcs4(units[i], units[i + 1]));
             ++i;
-            if (!isBlank(wide))
-                out.append(QChar::fromUcs4(wide));
+            if (isBlank(wide))
+                continue;
+            if (QChar::requiresSurrogates(wide)) {
+                *w++ = QChar::highSurrogate(wide);
+                *w++ = QChar::lowSurrogate(wide);
+            } else {
+                *w++ = char16_t(wide);
+            }
             continue;
         }
-        char32_t c = units[i].unicode();
+        char32_t c = unit;
         if (c >= 0xFF01 && c <= 0xFF5E) {
             c -= 0xFEE0;
         } else if (c == 0x3000) {
@@ -197,8 +239,9 @@ QString lmNorm(const QString &text)
         }
         if (isBlank(c))
             continue;
-        out.append(QChar(char16_t(QChar::toLower(c))));
+        *w++ = char16_t(QChar::toLower(c));
     }
+    out.truncate(w - first);
     return out;
 }
 
@@ -209,17 +252,18 @@ QString lmNorm(const kjson::Value *value)
 
 int lmDriverRank(const kjson::Object &driver, const QHash<QString, int> &alertsByDriver)
 {
-    if (alertsByDriver.value(textOf(driver, "key"), 0) > 0)
+    if (!alertsByDriver.isEmpty() && alertsByDriver.value(textOf(driver, "key"), 0) > 0)
         return 0;
-    const QString status = textOf(driver, "status");
-    if (status == QLatin1String("moving"))
+    if (textIs(driver, "status", "moving"))
         return 1;
-    if (status == QLatin1String("stopped"))
+    if (textIs(driver, "status", "stopped"))
         return 2;
     // A latitude that reads as one (a finite number inside ±90).
     if (const std::optional<double> lat = kjson::number(driver, "lat"); lat && std::abs(*lat) <= 90)
         return 3;
-    const QString state = textOf(kjson::object(driver, "duty"), "state");
+    const kjson::Value *duty = kjson::at(driver, "duty");
+    const QString state =
+        duty && duty->is_object() ? textOf(duty->get_object(), "state") : QString();
     static const QStringList duties{QStringLiteral("on_duty"), QStringLiteral("preparing"),
                                     QStringLiteral("finished"), QStringLiteral("not_started"),
                                     QStringLiteral("cancelled")};
@@ -549,8 +593,22 @@ void LmRecords::buildSpecs(const QString &coreName)
 {
     if (!page)
         page = std::make_shared<const kjson::Object>();
-    const kjson::Object &payload = *page;
-    const QList<kjson::Object> companyList = kjson::objects(payload, "companies");
+    // The company records as the page holds them, shared by the groups of every list.
+    const QList<std::shared_ptr<const kjson::Object>> companyList =
+        sharedObjects(page, "companies");
+    QStringList companyKeys;
+    companyKeys.reserve(companyList.size());
+    CompanyIndex index;
+    for (qsizetype i = 0; i < companyList.size(); ++i) {
+        companyKeys.append(textOf(*companyList[i], "key"));
+        index.positions.insert(companyKeys.last(), int(i));
+        index.records.insert(companyKeys.last(), companyList[i]);
+    }
+    for (const std::shared_ptr<const kjson::Object> &entry : sharedObjects(page, "selector")) {
+        const QString key = textOf(*entry, "key");
+        if (!index.records.contains(key))
+            index.records.insert(key, entry);
+    }
     const QHash<QString, kjson::Object> &byKeyCompanies = companies;
     const LmActiveTest working = [&byKeyCompanies](const QString &key, const QList<LmItem> &) {
         const auto record = byKeyCompanies.constFind(key);
@@ -566,7 +624,7 @@ void LmRecords::buildSpecs(const QString &coreName)
         return sum > 0;
     };
     const auto finish = [&](LmSpec &spec, const LmActiveTest &test) {
-        spec.groups = lmGroups(spec.items, test, alertsByCompany, companyList, companies, coreName);
+        spec.groups = groupItems(spec.items, test, alertsByCompany, index, coreName);
         spec.grouped = !spec.groups.isEmpty();
         spec.multi = spec.groups.size() > 1;
     };
@@ -608,7 +666,7 @@ void LmRecords::buildSpecs(const QString &coreName)
             onlineSpec.items.append(std::move(item));
         }
         const auto isOnline = [](const LmItem &item) {
-            return textOf(item.data(), "status") == QLatin1String("online");
+            return textIs(item.data(), "status", "online");
         };
         // On the map first, then online, then by age; each item's keys read once.
         struct Keyed {
@@ -644,10 +702,10 @@ void LmRecords::buildSpecs(const QString &coreName)
         for (const char *kind : {"people", "work", "act"}) {
             LmItem item;
             item.index = int(i);
-            item.company = textOf(companyList[i], "key");
+            item.company = companyKeys[i];
             kjson::Object line;
             line["_kind"] = kind;
-            line["co"] = companyList[i];
+            line["co"] = *companyList[i];
             item.record = std::make_shared<const kjson::Object>(std::move(line));
             companySpec.items.append(std::move(item));
         }
@@ -660,7 +718,7 @@ void LmRecords::buildSpecs(const QString &coreName)
         const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "alerts");
         for (qsizetype i = 0; i < list.size(); ++i) {
             LmItem item;
-            item.rank = textOf(*list[i], "severity") == QLatin1String("danger") ? 0 : 1;
+            item.rank = textIs(*list[i], "severity", "danger") ? 0 : 1;
             item.index = int(i);
             item.record = list[i];
             alertSpec.items.append(std::move(item));

@@ -41,8 +41,8 @@ inline const QString kLmCore = QStringLiteral("~core");
 /// One company group of a list.
 struct LmGroup {
     QString key;
-    /// The company record; none for the core group.
-    std::optional<kjson::Object> company;
+    /// The company record, shared with the page it was read from; none for the core group.
+    std::shared_ptr<const kjson::Object> company;
     QString name;
     QString color;
     QList<LmItem> items;

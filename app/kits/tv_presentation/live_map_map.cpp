@@ -16,6 +16,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QtConcurrent>
@@ -960,6 +961,16 @@ void LmMapState::buildContent()
         }
         m_item->addMarker(new PersonItem(m, pal, av, low, photo, open(m.kind, m.key)), m.position);
     }
+    // Every marker keeps its painting in the pixmap cache; when a large fleet's markers do not
+    // fit in it, each frame would paint them all again. Room for two views of them.
+    double cacheKb = 0;
+    for (const QGraphicsItem *marker : m_item->childItems()) {
+        const QRectF box = marker->boundingRect().adjusted(-1, -1, 1, 1);
+        cacheKb += box.width() * box.height() * 4 / 1024;
+    }
+    const int neededKb = int(std::min(2 * cacheKb + 4096, 262144.0));
+    if (QPixmapCache::cacheLimit() < neededKb)
+        QPixmapCache::setCacheLimit(neededKb);
     const QString text =
         m_input.attribution.isEmpty() ? u"地理院タイル (GSI)"_s : m_input.attribution;
     auto *caption = new Caption(text, m_input.dark);

@@ -159,7 +159,10 @@ public:
 
     [[nodiscard]] bool dark() const { return m_dark; }
     [[nodiscard]] DadiLiveMapSource *source() const { return m_source; }
-    void toggleTheme();
+    /// The view's theme toggle: flips and stores the theme; the shown view takes the other
+    /// palette. Invokable, so that a QA run pictures the dark map
+    /// ("live_map_tv,invoke:LiveMapTvScreen:toggleTheme").
+    Q_INVOKABLE void toggleTheme();
 
 protected:
     DadiTvViewInput makeInput() override;
