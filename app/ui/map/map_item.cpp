@@ -91,7 +91,9 @@ void KMapItem::addMarker(QGraphicsItem *marker, KLatLng position, QPointF shift)
 {
     marker->setParentItem(this);
     m_markers.append(Marker{marker, position, shift});
-    place();
+    // Only the new marker: the others stand where the camera put them.
+    if (m_surface)
+        placeOne(m_surface->core(), m_markers.constLast());
 }
 
 void KMapItem::clearMarkers()
@@ -112,11 +114,15 @@ void KMapItem::place()
     if (!m_surface)
         return;
     const KMapCore &core = m_surface->core();
-    for (const Marker &m : std::as_const(m_markers)) {
-        const QPointF at = core.project(m.position) + m.shift;
-        const QRectF box = m.item->boundingRect();
-        m.item->setPos(at - box.center());
-    }
+    for (const Marker &m : std::as_const(m_markers))
+        placeOne(core, m);
+}
+
+void KMapItem::placeOne(const KMapCore &core, const Marker &m)
+{
+    const QPointF at = core.project(m.position) + m.shift;
+    const QRectF box = m.item->boundingRect();
+    m.item->setPos(at - box.center());
 }
 
 void KMapItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
