@@ -20,7 +20,6 @@ namespace {
 constexpr std::chrono::milliseconds kScopeCheck{300};
 constexpr qint64 kPageMs = 10000;
 constexpr double kAlertsShare = 0.3;
-constexpr double kListSlack = 22;
 
 const QString kTabs = QStringLiteral("tabs");
 const QString kAlerts = QStringLiteral("alerts");
