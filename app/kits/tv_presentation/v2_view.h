@@ -159,6 +159,8 @@ public:
     /// The block under `id`, made on first use.
     V2Block &block(const QString &id);
     [[nodiscard]] const V2Block *findBlock(const QString &id) const;
+    /// Forgets the blocks whose ids `which` names (they are made afresh, on their first page).
+    void dropBlocks(const std::function<bool(const QString &id)> &which);
     /// Registers a one-line block of these cells (controls outside the paged blocks that the
     /// cursor reaches through `nav`); answers the cell the cursor stands on, if any.
     std::optional<int> staticLine(const QString &id, QList<std::function<void()>> cells);

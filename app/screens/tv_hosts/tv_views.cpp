@@ -109,14 +109,29 @@ QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)
                            texts, parent);
 }
 
+/// The factory V3 view: its columns in the store "store" (the screen keeps it), saved through
+/// to the disk so that a failed write reaches the view.
+QWidget *factoryV3(const DadiTvViewInput &input, QWidget *parent)
+{
+    FactoryV3Store store;
+    if (DadiTvStore *own = storeOf(input, QStringLiteral("store"))) {
+        store.load = [own] { return readStore(own); };
+        store.save = [own](QString text) { return own->saveWritten(std::move(text)); };
+    }
+    return vaduFactoryV3View(input.v2, input.lang, input.host, kjson::str(input.args, "procs"),
+                             std::move(store), input.reportColumns, parent);
+}
+
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: FactoryV3View, VuridudGalaxyView, VuridudGraphView, AiOpsMapView, AiOfficeV2View.
+/// land: VuridudGalaxyView, VuridudGraphView, AiOpsMapView, AiOfficeV2View.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
-        {"SalesDesignTvView", salesDesign}, {"FactoryV2View", factoryV2}, {"LiveMapView", liveMap},
-        {"TvBoardView", tvBoard},           {"PeopleV2View", peopleV2},   {"OpsV2View", opsV2},
+        {"SalesDesignTvView", salesDesign}, {"FactoryV2View", factoryV2},
+        {"LiveMapView", liveMap},           {"TvBoardView", tvBoard},
+        {"PeopleV2View", peopleV2},         {"OpsV2View", opsV2},
         {"TeamMapView", teamMap},           {"ZvrFenloView", zvrFenlo},
+        {"FactoryV3View", factoryV3},
     };
     return table;
 }
@@ -154,4 +169,13 @@ void DadiTvStore::save(const QString &text) const
 {
     if (KPrefs::hasInstance())
         KPrefs::instance().setString(m_key, text);
+}
+
+QCoro::Task<void> DadiTvStore::saveWritten(QString text) const
+{
+    if (!KPrefs::hasInstance())
+        throw KPrefsWriteError("no preferences store");
+    const QString key = m_key;
+    QCoro::Task<void> writing = KPrefs::instance().setStringWritten(key, std::move(text));
+    co_await std::move(writing);
 }

@@ -1,0 +1,297 @@
+// The factory V3 TV view's page: the same work orders as the factory page, one entry per
+// process with the orders running, paused and waiting there.
+//   GET factory_v3_page.php?screen_lang=L[&procs=a,b]   data/tv_pages/factory_v3.json's
+//       processes (labels in L: pt, jp, en, tl; any other code reads en) filled from the orders
+//       of data/tv_pages/factory_v2.json (their "grind" stages are this page's "assy", "qc"
+//       "ship"): each with `counts`, `st` (stage totals), `running`, `paused`, `waiting` and
+//       `materials`; `max_columns`, `default`, `materials_by_ticket`, `kpi`, `notices`, `now_ms`
+//       = now; top level `selected` (the known keys of `procs`), `idle_resume_ms` and `copy`.
+//   GET factory_v3_page.php?sig=1          {"sig": …} of the current five minutes.
+//   GET factory_v3_page.php?detail=<id>&screen_lang=L   {"detail", "card"} of an order; order
+//       13 answers its card without `detail` (its drawings are restricted); unknown ids 404.
+#include "handlers/auth.h"
+#include "sample_server.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace sample_factory_v3 {
+
+constexpr qint64 kSigPeriodSecs = 300;
+constexpr qint64 kRestrictedOrder = 13;
+
+QJsonObject readData(const KSampleServer &server, const char *name)
+{
+    QFile file(server.dataDir() + QStringLiteral("/tv_pages/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString v3Sig()
+{
+    return QStringLiteral("fv3-%1").arg(QDateTime::currentSecsSinceEpoch() / kSigPeriodSecs);
+}
+
+/// Ages ("since_ago_ms": 90000) become epoch times ("since_ms": now − 90000), at any depth.
+QJsonValue placeAges(const QJsonValue &value, qint64 now)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &entry : value.toArray())
+            out.append(placeAges(entry, now));
+        return out;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject out;
+    const QJsonObject in = value.toObject();
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        QString key = it.key();
+        if (key.endsWith(QLatin1String("_ago_ms"))) {
+            key.chop(int(qstrlen("_ago_ms")));
+            out.insert(key + QStringLiteral("_ms"), now - qint64(it.value().toDouble()));
+        } else {
+            out.insert(key, placeAges(it.value(), now));
+        }
+    }
+    return out;
+}
+
+QString langOf(const QString &lang)
+{
+    for (const char *known : {"pt", "jp", "en", "tl"}) {
+        if (lang == QLatin1String(known))
+            return lang;
+    }
+    return QStringLiteral("en");
+}
+
+void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &body)
+{
+    exchange->respondJson(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+/// The orders with this page's stage keys and labels.
+QJsonArray ordersOf(const QJsonArray &cards, const QJsonObject &keyMap, const QJsonObject &labels)
+{
+    QJsonArray out;
+    for (const QJsonValue &value : cards) {
+        QJsonObject card = value.toObject();
+        QJsonArray stages;
+        for (const QJsonValue &stageValue : card.value(QStringLiteral("stages")).toArray()) {
+            QJsonObject stage = stageValue.toObject();
+            const QString from = stage.value(QStringLiteral("key")).toString();
+            const QString key = keyMap.value(from).toString(from);
+            stage.insert(QStringLiteral("key"), key);
+            if (labels.contains(key))
+                stage.insert(QStringLiteral("label"), labels.value(key));
+            stages.append(stage);
+        }
+        card.insert(QStringLiteral("stages"), stages);
+        out.append(card);
+    }
+    return out;
+}
+
+/// A board entry of an order at one of its stages: the order's facts and the stage.
+QJsonObject entryOf(const QJsonObject &card, const QJsonObject &stage)
+{
+    QJsonObject entry;
+    for (const char *key : {"id", "exec", "code", "title", "client", "owner", "face", "deadline",
+                            "flags", "overdue", "missing", "problem", "completed", "required"}) {
+        if (card.contains(QLatin1String(key)))
+            entry.insert(QLatin1String(key), card.value(QLatin1String(key)));
+    }
+    entry.insert(QStringLiteral("stage"), stage);
+    return entry;
+}
+
+QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QString &lang,
+                   const QJsonObject &copy)
+{
+    QJsonArray processes;
+    QJsonObject kpi{{"running", 0}, {"paused", 0}, {"waiting", 0}};
+    const QJsonObject materials = v3.value(QStringLiteral("materials")).toObject();
+    for (const QJsonValue &defValue : v3.value(QStringLiteral("processes")).toArray()) {
+        const QJsonObject def = defValue.toObject();
+        const QString key = def.value(QStringLiteral("key")).toString();
+        QJsonObject process{{"key", key},
+                            {"label", def.value(QStringLiteral("label")).toObject().value(lang)},
+                            {"icon", def.value(QStringLiteral("icon"))}};
+        if (def.contains(QStringLiteral("colors")))
+            process.insert(QStringLiteral("colors"), def.value(QStringLiteral("colors")));
+        QJsonArray running;
+        QJsonArray paused;
+        QJsonArray waiting;
+        QJsonArray mats;
+        double planned = 0;
+        double worked = 0;
+        double workedSt = 0;
+        double remaining = 0;
+        int noSt = 0;
+        for (const QJsonValue &orderValue : orders) {
+            const QJsonObject card = orderValue.toObject();
+            const QJsonArray stages = card.value(QStringLiteral("stages")).toArray();
+            // The order waits at its first stage that is not done.
+            QString firstOpen;
+            for (const QJsonValue &s : stages) {
+                if (s.toObject().value(QStringLiteral("status")).toString() !=
+                    QLatin1String("done")) {
+                    firstOpen = s.toObject().value(QStringLiteral("key")).toString();
+                    break;
+                }
+            }
+            for (const QJsonValue &s : stages) {
+                const QJsonObject stage = s.toObject();
+                if (stage.value(QStringLiteral("key")).toString() != key)
+                    continue;
+                const bool missing = stage.value(QStringLiteral("missing")).toBool();
+                const double stagePlanned =
+                    stage.value(QStringLiteral("planned_minutes")).toDouble();
+                const double stageWorked = stage.value(QStringLiteral("worked_minutes")).toDouble();
+                planned += missing ? 0 : stagePlanned;
+                worked += stageWorked;
+                workedSt += missing ? 0 : stageWorked;
+                remaining += stage.value(QStringLiteral("remaining_minutes")).toDouble();
+                noSt += missing ? 1 : 0;
+                const QString status = stage.value(QStringLiteral("status")).toString();
+                QJsonObject entry = entryOf(card, stage);
+                if (status == QLatin1String("in_progress"))
+                    running.append(entry);
+                else if (status == QLatin1String("paused"))
+                    paused.append(entry);
+                else if (status != QLatin1String("done") && firstOpen == key)
+                    waiting.append(entry);
+                else
+                    continue;
+                const QString id = QString::number(card.value(QStringLiteral("id")).toInteger());
+                if (materials.contains(id))
+                    mats.append(QJsonObject{{"ticket", card.value(QStringLiteral("id"))},
+                                            {"code", card.value(QStringLiteral("code"))},
+                                            {"items", materials.value(id)}});
+            }
+        }
+        process.insert(QStringLiteral("running"), running);
+        process.insert(QStringLiteral("paused"), paused);
+        process.insert(QStringLiteral("waiting"), waiting);
+        process.insert(QStringLiteral("materials"), mats);
+        process.insert(QStringLiteral("counts"), QJsonObject{{"running", running.size()},
+                                                             {"paused", paused.size()},
+                                                             {"waiting", waiting.size()}});
+        process.insert(QStringLiteral("st"), QJsonObject{{"planned_minutes", planned},
+                                                         {"worked_minutes", worked},
+                                                         {"worked_st_minutes", workedSt},
+                                                         {"remaining_minutes", remaining},
+                                                         {"no_st", noSt}});
+        kpi.insert(QStringLiteral("running"),
+                   kpi.value(QStringLiteral("running")).toInt() + int(running.size()));
+        kpi.insert(QStringLiteral("paused"),
+                   kpi.value(QStringLiteral("paused")).toInt() + int(paused.size()));
+        kpi.insert(QStringLiteral("waiting"),
+                   kpi.value(QStringLiteral("waiting")).toInt() + int(waiting.size()));
+        processes.append(process);
+    }
+    // Each ticket's materials with their state in the asked language.
+    QJsonObject byTicket;
+    for (auto it = materials.begin(); it != materials.end(); ++it) {
+        QJsonArray items;
+        for (const QJsonValue &itemValue : it.value().toArray()) {
+            QJsonObject item = itemValue.toObject();
+            item.insert(QStringLiteral("state_label"),
+                        copy.value(QStringLiteral("mat_") +
+                                   item.value(QStringLiteral("state")).toString()));
+            items.append(item);
+        }
+        byTicket.insert(it.key(), items);
+    }
+    kpi.insert(QStringLiteral("all"), orders.size());
+    QJsonObject payload{{"processes", processes},
+                        {"max_columns", v3.value(QStringLiteral("max_columns"))},
+                        {"default", v3.value(QStringLiteral("default"))},
+                        {"materials_by_ticket", byTicket},
+                        {"kpi", kpi},
+                        {"notices", v3.value(QStringLiteral("notices")).toObject().value(lang)}};
+    return payload;
+}
+
+QJsonObject cardOf(const QJsonArray &orders, qint64 id)
+{
+    for (const QJsonValue &card : orders) {
+        if (card.toObject().value(QStringLiteral("id")).toInteger() == id)
+            return card.toObject();
+    }
+    return {};
+}
+
+const KSampleRoute factoryV3Page(
+    "GET", "/api/mobile/brisel/v1/factory_v3_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const auto &request = exchange->request();
+        const auto query = [&](const char *key) { return request.queryValue(QLatin1String(key)); };
+        if (query("sig") == QLatin1String("1")) {
+            reply(exchange, 200, QJsonObject{{"sig", v3Sig()}});
+            return;
+        }
+        const QJsonObject v2 = readData(server, "factory_v2.json");
+        const QJsonObject v3 = readData(server, "factory_v3.json");
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const QString lang = langOf(query("screen_lang"));
+        QJsonObject labels;
+        for (const QJsonValue &def : v3.value(QStringLiteral("processes")).toArray())
+            labels.insert(def.toObject().value(QStringLiteral("key")).toString(),
+                          def.toObject().value(QStringLiteral("label")).toObject().value(lang));
+        const QJsonArray orders = ordersOf(
+            placeAges(v2.value(QStringLiteral("payload")).toObject().value(QStringLiteral("cards")),
+                      now)
+                .toArray(),
+            v3.value(QStringLiteral("stage_keys")).toObject(), labels);
+        if (!query("detail").isEmpty()) {
+            bool ok = false;
+            const qint64 id = query("detail").toLongLong(&ok);
+            const QJsonObject card = ok ? cardOf(orders, id) : QJsonObject();
+            if (card.isEmpty()) {
+                reply(exchange, 404, QJsonObject{{"error", "not_found"}});
+                return;
+            }
+            QJsonObject answer{{"card", card}};
+            QJsonObject detail = v2.value(QStringLiteral("details"))
+                                     .toObject()
+                                     .value(QString::number(id))
+                                     .toObject();
+            if (id != kRestrictedOrder && !detail.isEmpty()) {
+                const QJsonValue own =
+                    v3.value(QStringLiteral("materials")).toObject().value(QString::number(id));
+                if (own.isArray())
+                    detail.insert(QStringLiteral("materials"), own);
+                answer.insert(QStringLiteral("detail"), detail);
+            }
+            reply(exchange, 200, answer);
+            return;
+        }
+        const QJsonObject copy =
+            v3.value(QStringLiteral("copy_by_lang")).toObject().value(lang).toObject();
+        QJsonObject payload = pageOf(v3, orders, lang, copy);
+        payload.insert(QStringLiteral("ok"), true);
+        payload.insert(QStringLiteral("now_ms"), now);
+        payload.insert(QStringLiteral("sig"), v3Sig());
+        QJsonObject page = v3.value(QStringLiteral("page")).toObject();
+        // The server's proposal: the known keys the host asked for, in its order.
+        QJsonArray selected;
+        for (const QString &key : query("procs").split(u',', Qt::SkipEmptyParts)) {
+            const QString trimmed = key.trimmed();
+            if (labels.contains(trimmed) && !selected.contains(trimmed))
+                selected.append(trimmed);
+        }
+        page.insert(QStringLiteral("selected"), selected);
+        page.insert(QStringLiteral("payload"), payload);
+        page.insert(QStringLiteral("copy"), copy);
+        reply(exchange, 200, page);
+    });
+
+} // namespace sample_factory_v3
