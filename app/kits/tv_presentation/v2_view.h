@@ -63,6 +63,15 @@ struct V2BlockOptions {
     /// Makes the view shown in place of the lines when there are none (for the lines area's
     /// size); the kit's empty note when unset.
     std::function<V2Item *(QSizeF size)> emptyView;
+    /// Makes the element that replaces the standard header (icon, title, count, page number) at
+    /// the card's inner width; made before the lines are laid out, so a page number in it shows
+    /// the count of the last layout (a changed count rebuilds the view).
+    std::function<V2Item *(qreal width)> header;
+    /// The card's frame colour; with it the header and the lines sit 1.5 px inside the frame
+    /// on the left, right and bottom.
+    std::optional<QColor> frame;
+    /// The colour behind the lines (white when unset).
+    std::optional<QColor> bodyFill;
 };
 
 /// A picture fitted inside its box, loaded without credentials (logo links are public);
