@@ -6,6 +6,7 @@
 #include "manual_clock.h"
 
 #include "core/config.h"
+#include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/factory_v3/factory_v3_view.h"
 #include "screens/tv_hosts/tv_sources.h"
 #include "screens/tv_hosts/tv_views.h"
@@ -30,7 +31,11 @@ const char *const kCopy = R"({"auto":"Auto","updating":"Atualizando","pause":"Pa
   "resume_in":"Volta em {seconds}s","m_process":"Processo","m_overview":"Resumo",
   "m_bom":"Materiais","m_history":"Histórico","m_restricted":"Restrito","st_none":"Sem plano",
   "st_done_pct":"feito","over_plan":"Acima","over_by":"+{t}","st_no":"{n} sem padrão",
-  "missing":"Sem tempo","m_worked":"Trabalhado","m_planned":"Planejado","m_left":"Restante"})";
+  "missing":"Sem tempo","m_worked":"Trabalhado","m_planned":"Planejado","m_left":"Restante",
+  "left_short":"faltam","lg_late":"Atrasada","problem_short":"Problema","problem":"Problema",
+  "stage_paused":"Pausada","before_left":"{n} antes","ready":"Pronta","at_stage":"em",
+  "st_short":"Sem padrão","col_empty":"Vazio","n_running":"Rodando","n_paused":"Pausadas",
+  "n_waiting":"Fila","n_late":"Atrasadas"})";
 
 /// Six processes; `orders` orders running at "cut" and at "weld", each with materials.
 kjson::Object page(int maxColumns = 4, const QStringList &keys = {}, int orders = 3)
@@ -163,6 +168,54 @@ struct Rig {
 QStringList sel(const Rig &rig)
 {
     return rig.view->selection();
+}
+
+/// Every item under `root` (itself included).
+QList<QGraphicsItem *> allUnder(QGraphicsItem *root)
+{
+    QList<QGraphicsItem *> out;
+    QList<QGraphicsItem *> todo{root};
+    while (!todo.isEmpty()) {
+        QGraphicsItem *item = todo.takeFirst();
+        out << item;
+        todo.append(item->childItems());
+    }
+    return out;
+}
+
+template <typename T>
+T *named(QGraphicsItem *root, const QString &name)
+{
+    for (QGraphicsItem *item : allUnder(root)) {
+        auto *object = dynamic_cast<T *>(item);
+        if (object && object->objectName() == name)
+            return object;
+    }
+    return nullptr;
+}
+
+QString textsOf(QGraphicsItem *root)
+{
+    QStringList out;
+    for (QGraphicsItem *item : allUnder(root)) {
+        if (auto *text = dynamic_cast<V2Text *>(item))
+            out << text->text();
+    }
+    return out.join(u'|');
+}
+
+/// A line built alone, at 600 px wide.
+std::unique_ptr<QGraphicsItem> built(const V2Line &line)
+{
+    return std::unique_ptr<QGraphicsItem>(line.builder(std::nullopt, {600, line.height}, nullptr));
+}
+
+QString spansText(const QList<V2Span> &spans)
+{
+    QString out;
+    for (const V2Span &span : spans)
+        out += span.text;
+    return out;
 }
 
 } // namespace
@@ -483,7 +536,9 @@ private Q_SLOTS:
 
     void timerChips()
     {
-        Rig rig(*m_env, page());
+        kjson::Object answer = page();
+        answer["copy"].as_object().erase("stage_paused");
+        Rig rig(*m_env, answer);
         const factory_common::ProcessTabLook look = rig.view->processLook();
         const auto texts = [](QGraphicsItem *root) {
             QStringList out;
@@ -659,6 +714,286 @@ private Q_SLOTS:
         if (QTest::currentDataTag() == QLatin1String("no plan"))
             QCOMPARE(figures.value(0), QString("Planejado —"));
         QCOMPARE(spread, QTest::currentDataTag() == QLatin1String("four columns"));
+    }
+
+    // ---- the process block's lines
+
+    void lineHeights()
+    {
+        const QString four = QStringLiteral("[\"cut\",\"weld\",\"bend\",\"paint\"]");
+        Rig rig(*m_env, page(), four);
+        const VaduMetrics small(1280, 720);
+        QVERIFY(rig.view->codeAbove(small));
+        QVERIFY(std::abs(rig.view->rowH(small, QStringLiteral("run")) - 52.8) < 1e-9);
+        QVERIFY(!rig.view->codeAbove(VaduMetrics(1600, 900)));
+        rig.view->pick({QStringLiteral("cut"), QStringLiteral("weld")});
+        const VaduMetrics tv(1920, 1080);
+        QVERIFY(rig.view->rowH(tv, QStringLiteral("wait")) >= tv.row() * 1.15 - 1e-9);
+        QCOMPARE(rig.view->extra({QStringLiteral("Ana"), QString(), QStringLiteral("Bo")},
+                                 QStringLiteral("Obra")),
+                 QString("    Ana・Bo · Obra"));
+        rig.view->pick({QStringLiteral("cut"), QStringLiteral("weld"), QStringLiteral("bend")});
+        QCOMPARE(rig.view->extra({QStringLiteral("Ana")}, QStringLiteral("Obra")), QString());
+    }
+
+    void rowAnatomy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("order");
+        QTest::addColumn<QColor>("accent");
+        QTest::addColumn<QColor>("tint");
+        QTest::addColumn<bool>("outline");
+        QTest::addColumn<QString>("pills");
+        QTest::newRow("late waiting")
+            << "wait" << QByteArray(R"({"id":1,"overdue":true})") << QColor(0xFFDC2626)
+            << QColor(0xFFFFF1F1) << false << "Atrasada";
+        QTest::newRow("late running")
+            << "run" << QByteArray(R"({"id":1,"overdue":true})") << QColor(0xFF2563EB)
+            << QColor(0xFFE3EFFF) << false << "Atrasada";
+        QTest::newRow("problem running")
+            << "run" << QByteArray(R"({"id":1,"stage":{"problem":true}})") << QColor(0xFFDC2626)
+            << QColor(0xFFFFE0E0) << true << "Problema";
+        QTest::newRow("problem waiting")
+            << "wait" << QByteArray(R"({"id":1,"stage":{"problem":true}})") << QColor(0xFFDC2626)
+            << QColor(0xFFFFE0E0) << true << "";
+        QTest::newRow("paused") << "pause" << QByteArray(R"({"id":1})") << QColor(0xFFF59E0B)
+                                << QColor(0xFFFFF6E5) << false << "";
+    }
+    void rowAnatomy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, order);
+        QFETCH(QColor, accent);
+        QFETCH(QColor, tint);
+        QFETCH(bool, outline);
+        QFETCH(QString, pills);
+        Rig rig(*m_env, page());
+        const VaduMetrics m(1920, 1080);
+        const kjson::Object o = obj(order);
+        const V2Line line = kind == u"run"     ? rig.view->runLine(m, o)
+                            : kind == u"pause" ? rig.view->pauseLine(m, o)
+                                               : rig.view->waitLine(m, o);
+        std::unique_ptr<QGraphicsItem> item = built(line);
+        auto *row = named<V2Row>(item.get(), QStringLiteral("fv3-row-") + kind);
+        QVERIFY(row);
+        QCOMPARE(row->config().accent, accent);
+        QCOMPARE(row->config().gradient->from, tint);
+        QCOMPARE(row->config().outline.has_value(), outline);
+        QStringList chips;
+        for (QGraphicsItem *chip : allUnder(item.get())) {
+            auto *box = dynamic_cast<V2Box *>(chip);
+            if (box && box->objectName() == u"fv3-red-chip")
+                chips << textsOf(box);
+        }
+        QCOMPARE(chips.join(u','), pills);
+        // A problem puts the warning glyph before the code.
+        QCOMPARE(named<V2Glyph>(item.get(), QStringLiteral("fv3-warn")) != nullptr,
+                 o.contains("stage") && kind != u"none");
+    }
+
+    void dueTones_data()
+    {
+        QTest::addColumn<QByteArray>("deadline");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<bool>("chip");
+        QTest::newRow("late") << QByteArray(R"({"tone":"late","text":"2 dias"})") << "2 dias"
+                              << QColor(Qt::white) << true;
+        QTest::newRow("soon") << QByteArray(R"({"tone":"soon","text":"Amanhã"})") << "Amanhã"
+                              << QColor(0xFFB45309) << false;
+        QTest::newRow("other") << QByteArray(R"({"tone":"x","text":"Sexta"})") << "Sexta"
+                               << QColor(0xFF475569) << false;
+        QTest::newRow("none") << QByteArray("{}") << "—" << QColor(0xFF475569) << false;
+    }
+    void dueTones()
+    {
+        QFETCH(QByteArray, deadline);
+        QFETCH(QString, text);
+        QFETCH(QColor, color);
+        QFETCH(bool, chip);
+        Rig rig(*m_env, page());
+        std::unique_ptr<V2Item> item(rig.view->due(VaduMetrics(1920, 1080), obj(deadline)));
+        auto *label = named<V2Text>(item.get(), QStringLiteral("fv3-due"));
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->colorOf(0), color);
+        QCOMPARE(item->objectName() == u"fv3-due-chip", chip);
+        if (chip)
+            QCOMPARE(static_cast<V2Box *>(item.get())->fill, QColor(0xFFDC2626));
+    }
+
+    void runningHours()
+    {
+        Rig rig(*m_env, page());
+        const VaduMetrics m(1920, 1080);
+        const kjson::Object stage = obj(R"({"worked_minutes":90,"planned_minutes":120})");
+        const kjson::Value *worked90 = kjson::at(stage, "worked_minutes");
+        // Two people for 15 minutes since the page: 30 minutes more, then 2 a minute.
+        const double at15 = rig.view->liveWorked(worked90, 2, kNow + 15 * 60000);
+        QCOMPARE(at15, 120.0);
+        QCOMPARE(rig.view->liveWorked(worked90, 2, kNow + 16 * 60000), 122.0);
+        QCOMPARE(rig.view->liveWorked(worked90, 0, kNow + 16 * 60000), 90.0);
+        QCOMPARE(spansText(rig.view->hoursText(m, stage, at15)), QString("2/2h · faltam 0h"));
+        const QList<V2Span> over = rig.view->hoursText(m, stage, 150);
+        QCOMPARE(spansText(over), QString("2,5/2h +0,5h"));
+        QCOMPARE(over.constLast().color, std::optional(QColor(0xFFDC2626)));
+        const kjson::Object done = obj(R"({"planned_minutes":120,"status":"done"})");
+        QCOMPARE(spansText(rig.view->hoursText(m, done, 90)), QString("1,5/2h"));
+        bool chip = false;
+        const kjson::Object missing = obj(R"({"planned_minutes":120,"missing":true})");
+        QCOMPARE(spansText(rig.view->hoursText(m, missing, 90, &chip)), QString("1,5h"));
+        QVERIFY(chip);
+        // Without the page's time nothing grows.
+        kjson::Object answer = page();
+        answer["payload"].as_object().erase("now_ms");
+        rig.reload(answer);
+        QCOMPARE(rig.view->liveWorked(worked90, 2, kNow), 90.0);
+    }
+
+    void runningLine()
+    {
+        Rig rig(*m_env, page());
+        const VaduMetrics m(1920, 1080);
+        kjson::Object order = obj(R"({"id":4,"code":"OP-4","title":"Mezanino","stage":{
+            "active_count":3,"worked_minutes":30,"planned_minutes":60,"active_people":[
+            {"name":"Ana"},{"name":"Bo"},{"name":"Cy"}]}})");
+        order["stage"].as_object()["run_since_ms"] = rig.view->serverNowMs() - 3'725'000;
+        std::unique_ptr<QGraphicsItem> item = built(rig.view->runLine(m, order));
+        auto *faces = named<V2Item>(item.get(), QStringLiteral("fv3-faces"));
+        QVERIFY(faces);
+        QCOMPARE(faces->childItems().size() >= 2, true);
+        QCOMPARE(textsOf(named<V2Box>(item.get(), QStringLiteral("fv3-faces-more"))),
+                 QString("+1"));
+        QVERIFY(textsOf(item.get()).contains(QLatin1String("1:02:05")));
+        QCOMPARE(item->toolTip(), QString("Ana・Bo・Cy"));
+        order["stage"].as_object().erase("run_since_ms");
+        std::unique_ptr<QGraphicsItem> still = built(rig.view->runLine(m, order));
+        QVERIFY(textsOf(named<V2Strip>(still.get(), QStringLiteral("fv3-clock"))) == u"—");
+    }
+
+    void pausedLine()
+    {
+        Rig rig(*m_env, page());
+        const VaduMetrics m(1920, 1080);
+        kjson::Object order = obj(R"({"id":5,"stage":{"problem":true,"problem_note":"Peça torta",
+            "assigned_people":[{"name":"Ana"}]}})");
+        order["stage"].as_object()["problem_since_ms"] = rig.view->serverNowMs() - 2 * 3'600'000;
+        std::unique_ptr<QGraphicsItem> item = built(rig.view->pauseLine(m, order));
+        auto *clock = named<V2Strip>(item.get(), QStringLiteral("fv3-clock"));
+        QCOMPARE(static_cast<V2Glyph *>(clock->items().value(0))->icon().codepoint,
+                 char32_t(0xF071));
+        QCOMPARE(textsOf(clock), QString("2h00m"));
+        QCOMPARE(item->toolTip(), QString("Problema: Peça torta"));
+        auto *faces = named<V2Item>(item.get(), QStringLiteral("fv3-faces"));
+        int avatars = 0;
+        for (QGraphicsItem *child : faces->childItems())
+            avatars += dynamic_cast<VaduAvatar *>(child) ? 1 : 0;
+        QCOMPARE(avatars, 1);
+        const kjson::Object quiet = obj(R"({"id":5,"stage":{}})");
+        std::unique_ptr<QGraphicsItem> plain = built(rig.view->pauseLine(m, quiet));
+        auto *plainClock = named<V2Strip>(plain.get(), QStringLiteral("fv3-clock"));
+        QCOMPARE(textsOf(plainClock), QString("Pausada"));
+        QCOMPARE(static_cast<V2Glyph *>(plainClock->items().value(0))->color(), QColor(0xFFD97706));
+        QVERIFY(plain->toolTip().isEmpty());
+    }
+
+    void waitingLine_data()
+    {
+        QTest::addColumn<QByteArray>("order");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("at");
+        QTest::newRow("ready") << QByteArray(R"({"id":1,"ready":true,"before":0})") << true << ""
+                               << "";
+        QTest::newRow("no current") << QByteArray(R"({"id":1,"before":2})") << false << "2 antes"
+                                    << "";
+        QTest::newRow("current paused")
+            << QByteArray(R"({"id":1,"before":1,"current":{"key":"cut","label":"Corte",
+                 "status":"paused"}})")
+            << false << " 1 antes"
+            << "em | Corte";
+    }
+    void waitingLine()
+    {
+        QFETCH(QByteArray, order);
+        QFETCH(bool, ready);
+        QFETCH(QString, before);
+        QFETCH(QString, at);
+        Rig rig(*m_env, page());
+        std::unique_ptr<QGraphicsItem> item =
+            built(rig.view->waitLine(VaduMetrics(1920, 1080), obj(order)));
+        QCOMPARE(named<V2Box>(item.get(), QStringLiteral("fv3-ready")) != nullptr, ready);
+        auto *beforeText = named<V2Text>(item.get(), QStringLiteral("fv3-before"));
+        QCOMPARE(beforeText ? beforeText->text() : QString(), before);
+        auto *group = named<V2Strip>(item.get(), QStringLiteral("fv3-at"));
+        QCOMPARE(group ? textsOf(group) : QString(), at);
+        if (group) {
+            bool amber = false;
+            for (QGraphicsItem *child : allUnder(group)) {
+                auto *glyph = dynamic_cast<V2Glyph *>(child);
+                amber |= glyph && glyph->icon().codepoint == 0xF04C &&
+                         glyph->color() == QColor(0xFFD97706);
+            }
+            QVERIFY(amber);
+        }
+    }
+
+    void waitingLead()
+    {
+        Rig rig(*m_env, page());
+        std::unique_ptr<QGraphicsItem> item = built(rig.view->waitLine(
+            VaduMetrics(1920, 1080),
+            obj(R"({"id":1,"exec":7,"priority":true,"overdue":true,"current":{"problem":true,
+                "label":"Solda"}})")));
+        auto *square = named<V2Box>(item.get(), QStringLiteral("fv3-exec"));
+        QCOMPARE(square->fill, QColor(0xFFDC2626));
+        QCOMPARE(square->ring, std::optional(QColor(0xFFF59E0B)));
+        QCOMPARE(square->ringSpread, 3.0);
+        QCOMPARE(textsOf(square), QString("7"));
+        auto *group = named<V2Strip>(item.get(), QStringLiteral("fv3-at"));
+        QCOMPARE(static_cast<V2Text *>(group->items().value(0))->colorOf(0), QColor(0xFFDC2626));
+        QVERIFY(textsOf(item.get()).contains(QLatin1String("Atrasada")));
+    }
+
+    void processBlock()
+    {
+        kjson::Object answer = page(4, {}, 0);
+        kjson::Object &cut = answer["payload"].as_object()["processes"].as_array()[0].as_object();
+        cut["running"] = kjson::parse(R"([{"id":1},{"id":2}])").value();
+        cut["paused"] = kjson::parse(R"([{"id":3}])").value();
+        cut["waiting"] = kjson::parse(R"([{"id":4},{"id":5},{"id":6}])").value();
+        cut["counts"] = obj(R"({"running":2,"paused":1,"waiting":3,"late":1,"problem":1})");
+        Rig rig(*m_env, answer, "[\"cut\",\"weld\"]");
+        const V2Block *block = rig.view->findBlock(QStringLiteral("col0"));
+        QVERIFY(block);
+        QStringList kinds;
+        for (const V2Line &line : block->lines) {
+            std::unique_ptr<QGraphicsItem> item = built(line);
+            kinds << static_cast<V2Row *>(item.get())->objectName().mid(8);
+        }
+        QCOMPARE(kinds, (QStringList{"run", "run", "pause", "wait", "wait", "wait"}));
+
+        QGraphicsItem *root = rig.view->frame()->root();
+        QVERIFY(named<V2Box>(root, QStringLiteral("fv3-col-problem")));
+        auto *late = named<V2Box>(root, QStringLiteral("fv3-counter-late"));
+        QCOMPARE(late->fill, QColor(0xFFDC2626));
+        // Two columns: the counters carry their labels; the label is the tooltip too.
+        QCOMPARE(textsOf(late), QString("1 Atrasadas"));
+        QCOMPARE(late->toolTip(), QString("Atrasadas"));
+        // The other column has no orders, a grey late counter and a plain edge.
+        QVERIFY(textsOf(root).contains(QLatin1String("Vazio")));
+        rig.view->pick({QStringLiteral("cut"), QStringLiteral("weld"), QStringLiteral("bend")});
+        rig.view->flush();
+        QCOMPARE(textsOf(named<V2Box>(root, QStringLiteral("fv3-counter-late"))), QString("1"));
+        // A process without own colours: an amber number and the ink label.
+        QList<V2Box *> numbers;
+        for (QGraphicsItem *item : allUnder(root)) {
+            auto *box = dynamic_cast<V2Box *>(item);
+            if (box && box->objectName() == u"fv3-col-no")
+                numbers << box;
+        }
+        QCOMPARE(numbers.size(), 3);
+        QCOMPARE(numbers.value(0)->fill, QColor(0xFF0EA5E9));
+        QCOMPARE(numbers.value(1)->fill, QColor(0xFFFBBF24));
     }
 
     // ---- the real entry

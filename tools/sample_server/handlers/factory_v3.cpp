@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace sample_factory_v3 {
 
@@ -75,12 +76,38 @@ void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, cons
     exchange->respondJson(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-/// The orders with this page's stage keys and labels.
-QJsonArray ordersOf(const QJsonArray &cards, const QJsonObject &keyMap, const QJsonObject &labels)
+/// The factory page's due text ("2 dias atrasada", "Hoje", "Em 3 dias") in `lang`.
+QString dueText(const QString &text, const QJsonObject &dueTexts, const QString &lang)
+{
+    static const QRegularExpression late(QStringLiteral("^(\\d+) dias atrasada$"));
+    static const QRegularExpression in(QStringLiteral("^Em (\\d+) dias$"));
+    const auto form = [&](const char *kind, const QString &n) {
+        return dueTexts.value(QLatin1String(kind))
+            .toObject()
+            .value(lang)
+            .toString()
+            .replace(QStringLiteral("{n}"), n);
+    };
+    if (const QRegularExpressionMatch m = late.match(text); m.hasMatch())
+        return form("late", m.captured(1));
+    if (const QRegularExpressionMatch m = in.match(text); m.hasMatch())
+        return form("in", m.captured(1));
+    if (text == QLatin1String("Hoje"))
+        return form("today", {});
+    return text;
+}
+
+/// The orders with this page's stage keys and labels and their due texts in `lang`.
+QJsonArray ordersOf(const QJsonArray &cards, const QJsonObject &keyMap, const QJsonObject &labels,
+                    const QJsonObject &dueTexts, const QString &lang)
 {
     QJsonArray out;
     for (const QJsonValue &value : cards) {
         QJsonObject card = value.toObject();
+        QJsonObject deadline = card.value(QStringLiteral("deadline")).toObject();
+        deadline.insert(QStringLiteral("text"),
+                        dueText(deadline.value(QStringLiteral("text")).toString(), dueTexts, lang));
+        card.insert(QStringLiteral("deadline"), deadline);
         QJsonArray stages;
         for (const QJsonValue &stageValue : card.value(QStringLiteral("stages")).toArray()) {
             QJsonObject stage = stageValue.toObject();
@@ -97,22 +124,64 @@ QJsonArray ordersOf(const QJsonArray &cards, const QJsonObject &keyMap, const QJ
     return out;
 }
 
-/// A board entry of an order at one of its stages: the order's facts and the stage.
-QJsonObject entryOf(const QJsonObject &card, const QJsonObject &stage)
+/// A board entry of an order at one of its stages: the order's facts (its deadline's state as
+/// `tone`), the stage, and for a waiting order how many stages lie before it and where it is
+/// now; the page's own extras of the order (`case_state` in `lang`, stage facts) on top.
+QJsonObject entryOf(const QJsonObject &card, QJsonObject stage, const QJsonObject &extras,
+                    const QString &lang, qint64 now)
 {
     QJsonObject entry;
-    for (const char *key : {"id", "exec", "code", "title", "client", "owner", "face", "deadline",
-                            "flags", "overdue", "missing", "problem", "completed", "required"}) {
+    for (const char *key : {"id", "exec", "code", "title", "client", "owner", "face", "flags",
+                            "overdue", "missing", "priority", "completed", "required"}) {
         if (card.contains(QLatin1String(key)))
             entry.insert(QLatin1String(key), card.value(QLatin1String(key)));
     }
+    QJsonObject deadline = card.value(QStringLiteral("deadline")).toObject();
+    deadline.insert(QStringLiteral("tone"), deadline.value(QStringLiteral("state")));
+
+    entry.insert(QStringLiteral("deadline"), deadline);
+    const QJsonObject own =
+        extras.value(QString::number(card.value(QStringLiteral("id")).toInteger())).toObject();
+    const QJsonObject ownStage = placeAges(own.value(QStringLiteral("stage")), now).toObject();
+    if (stage.value(QStringLiteral("status")).toString() == QLatin1String("paused")) {
+        for (auto it = ownStage.begin(); it != ownStage.end(); ++it)
+            stage.insert(it.key(), it.value());
+    }
+    if (own.contains(QStringLiteral("case_state"))) {
+        const QJsonObject state = own.value(QStringLiteral("case_state")).toObject();
+        entry.insert(
+            QStringLiteral("case_state"),
+            QJsonObject{{"label", state.value(QStringLiteral("label")).toObject().value(lang)},
+                        {"color", state.value(QStringLiteral("color"))}});
+    }
+    // Where a waiting order stands: the stages not done before this one, the first of them.
+    int before = 0;
+    QJsonObject current;
+    for (const QJsonValue &value : card.value(QStringLiteral("stages")).toArray()) {
+        const QJsonObject other = value.toObject();
+        if (other.value(QStringLiteral("key")) == stage.value(QStringLiteral("key")))
+            break;
+        if (other.value(QStringLiteral("status")).toString() == QLatin1String("done"))
+            continue;
+        if (before++ == 0) {
+            current = QJsonObject{{"key", other.value(QStringLiteral("key"))},
+                                  {"label", other.value(QStringLiteral("label"))},
+                                  {"icon", other.value(QStringLiteral("icon"))},
+                                  {"status", other.value(QStringLiteral("status"))},
+                                  {"problem", other.value(QStringLiteral("problem")).toBool()}};
+        }
+    }
+    entry.insert(QStringLiteral("before"), before);
+    entry.insert(QStringLiteral("ready"), before == 0);
+    entry.insert(QStringLiteral("current"), current);
     entry.insert(QStringLiteral("stage"), stage);
     return entry;
 }
 
 QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QString &lang,
-                   const QJsonObject &copy)
+                   const QJsonObject &copy, qint64 now)
 {
+    const QJsonObject extras = v3.value(QStringLiteral("order_extras")).toObject();
     QJsonArray processes;
     QJsonObject kpi{{"running", 0}, {"paused", 0}, {"waiting", 0}};
     const QJsonObject materials = v3.value(QStringLiteral("materials")).toObject();
@@ -133,6 +202,8 @@ QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QStrin
         double workedSt = 0;
         double remaining = 0;
         int noSt = 0;
+        int late = 0;
+        int problems = 0;
         for (const QJsonValue &orderValue : orders) {
             const QJsonObject card = orderValue.toObject();
             const QJsonArray stages = card.value(QStringLiteral("stages")).toArray();
@@ -159,7 +230,7 @@ QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QStrin
                 remaining += stage.value(QStringLiteral("remaining_minutes")).toDouble();
                 noSt += missing ? 1 : 0;
                 const QString status = stage.value(QStringLiteral("status")).toString();
-                QJsonObject entry = entryOf(card, stage);
+                const QJsonObject entry = entryOf(card, stage, extras, lang, now);
                 if (status == QLatin1String("in_progress"))
                     running.append(entry);
                 else if (status == QLatin1String("paused"))
@@ -168,6 +239,13 @@ QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QStrin
                     waiting.append(entry);
                 else
                     continue;
+                late += card.value(QStringLiteral("overdue")).toBool() ? 1 : 0;
+                problems += entry.value(QStringLiteral("stage"))
+                                    .toObject()
+                                    .value(QStringLiteral("problem"))
+                                    .toBool()
+                                ? 1
+                                : 0;
                 const QString id = QString::number(card.value(QStringLiteral("id")).toInteger());
                 if (materials.contains(id))
                     mats.append(QJsonObject{{"ticket", card.value(QStringLiteral("id"))},
@@ -181,7 +259,9 @@ QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QStrin
         process.insert(QStringLiteral("materials"), mats);
         process.insert(QStringLiteral("counts"), QJsonObject{{"running", running.size()},
                                                              {"paused", paused.size()},
-                                                             {"waiting", waiting.size()}});
+                                                             {"waiting", waiting.size()},
+                                                             {"late", late},
+                                                             {"problem", problems}});
         process.insert(QStringLiteral("st"), QJsonObject{{"planned_minutes", planned},
                                                          {"worked_minutes", worked},
                                                          {"worked_st_minutes", workedSt},
@@ -250,7 +330,8 @@ const KSampleRoute factoryV3Page(
             placeAges(v2.value(QStringLiteral("payload")).toObject().value(QStringLiteral("cards")),
                       now)
                 .toArray(),
-            v3.value(QStringLiteral("stage_keys")).toObject(), labels);
+            v3.value(QStringLiteral("stage_keys")).toObject(), labels,
+            v3.value(QStringLiteral("due_texts")).toObject(), lang);
         if (!query("detail").isEmpty()) {
             bool ok = false;
             const qint64 id = query("detail").toLongLong(&ok);
@@ -276,7 +357,7 @@ const KSampleRoute factoryV3Page(
         }
         const QJsonObject copy =
             v3.value(QStringLiteral("copy_by_lang")).toObject().value(lang).toObject();
-        QJsonObject payload = pageOf(v3, orders, lang, copy);
+        QJsonObject payload = pageOf(v3, orders, lang, copy, now);
         payload.insert(QStringLiteral("ok"), true);
         payload.insert(QStringLiteral("now_ms"), now);
         payload.insert(QStringLiteral("sig"), v3Sig());

@@ -110,73 +110,11 @@ V2Item *FactoryV3View::column(const VaduMetrics &m, int index, qreal height)
     const QString key = m_sel.value(index);
     const kjson::Object process = proc(key).value_or(kjson::Object());
     const factory_v3::Pc colours = pc(key);
-    const QString label = kjson::textOrJson(kjson::at(process, "label"));
     const QList<std::pair<QString, kjson::Object>> list = fv3_frame::orders(process);
     const qreal gap = m.gap();
     const qreal procH = (height - gap) * 0.62;
 
-    V2BlockOptions options;
-    const QPointer<FactoryV3View> self(this);
-    const bool spread = false;
-    options.above = {tickView([self, key, m, colours, spread](qint64 now) -> V2Item * {
-        if (!self)
-            return new V2Item;
-        const std::optional<kjson::Object> p = self->proc(key);
-        auto *box = new V2Box;
-        box->centre = false;
-        box->padding = QMarginsF(m.padX(), 6, m.padX(), 6);
-        V2Item *block =
-            self->stBlock(m, self->stLive(p.value_or(kjson::Object()), now), colours, spread);
-        block->flex = 1;
-        box->setChild(block);
-        box->fit();
-        return box;
-    })};
-    V2Item *procBlock = v2Block(
-        m, QString::number(list.size()), t(QStringLiteral("empty")),
-        icon(kjson::at(process, "icon")).icon, QStringLiteral("col%1").arg(index),
-        [this, m, list](qreal) {
-            QList<V2Line> lines;
-            for (const auto &[kind, order] : list) {
-                const qint64 id = kjson::integer(kjson::at(order, "id"));
-                V2Line line;
-                line.height = m.row();
-                line.cells = {[this, id] { openOrder(id); }};
-                line.builder = [this, m, kind, order, id](std::optional<int> cell, QSizeF size,
-                                                          QGraphicsItem *owner) -> QGraphicsItem * {
-                    Q_UNUSED(id)
-                    auto *text = new V2Column;
-                    text->add(new V2Text(
-                        QList<V2Span>{
-                            V2Span{kjson::textOrJson(kjson::at(order, "code")), {}, 900, {}},
-                            V2Span{QStringLiteral("  ") +
-                                       kjson::textOrJson(kjson::at(order, "title")),
-                                   {},
-                                   600,
-                                   {}}},
-                        v2Style(m.fs(), 600, QColor(fv3_frame::kNavy))));
-                    text->add(new V2Text(kjson::textOrJson(kjson::at(order, "client")) +
-                                             QStringLiteral(" · ") + t(kind),
-                                         v2Style(m.fsXs(), 600, QColor(fv3_frame::kSlate))));
-                    V2Row::Config config;
-                    config.child = text;
-                    config.selected = cell.has_value();
-                    config.onTap = [this, order] {
-                        openOrder(kjson::integer(kjson::at(order, "id")));
-                    };
-                    config.accent = kind == QLatin1String("running")  ? QColor(0xFF2563EB)
-                                    : kind == QLatin1String("paused") ? QColor(0xFFD97706)
-                                                                      : QColor(0xFFCBD5E1);
-                    config.padding = QMarginsF(10, 4, 8, 4);
-                    auto *row = new V2Row(config, owner);
-                    row->resize(size);
-                    return row;
-                };
-                lines.append(line);
-            }
-            return lines;
-        },
-        label, colours.base, std::move(options));
+    V2Item *procBlock = ordersBlock(m, index, process, colours);
     procBlock->resize({procBlock->size().width(), procH});
 
     // The materials of the column's orders: one line per ticket with its materials' state.

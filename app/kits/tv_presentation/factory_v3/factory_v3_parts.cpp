@@ -160,8 +160,17 @@ void LiveItem::refresh()
 
 LiveLine::LiveLine(Live *live, std::function<qint64()> now, Text text, V2TextStyle style,
                    bool minute, QGraphicsItem *parent)
-    : V2Item(parent), m_now(std::move(now)), m_fn(std::move(text)),
-      m_text(new V2Text(m_fn ? m_fn(m_now()) : QString(), style, this))
+    : LiveLine(live, std::move(now), Spans([text = std::move(text)](qint64 at) {
+                   return QList<V2Span>{V2Span{text ? text(at) : QString(), {}, {}, {}}};
+               }),
+               style, minute, parent)
+{
+}
+
+LiveLine::LiveLine(Live *live, std::function<qint64()> now, Spans spans, V2TextStyle style,
+                   bool minute, QGraphicsItem *parent)
+    : V2Item(parent), m_now(std::move(now)), m_fn(std::move(spans)),
+      m_text(new V2Text(m_fn ? m_fn(m_now()) : QList<V2Span>{}, style, this))
 {
     setObjectName(QStringLiteral("fv3-live-line"));
     setRepaintsItself();
@@ -183,7 +192,7 @@ void LiveLine::refresh()
     if (!m_fn)
         return;
     ++m_refreshes;
-    m_text->setSpans({V2Span{m_fn(m_now()), {}, {}, {}}});
+    m_text->setSpans(m_fn(m_now()));
     if (m_text->size().width() < m_text->naturalWidth())
         m_text->resize({m_text->naturalWidth(), m_text->size().height()});
 }

@@ -104,8 +104,12 @@ class LiveLine final : public V2Item {
     Q_OBJECT
 public:
     using Text = std::function<QString(qint64 now)>;
+    using Spans = std::function<QList<V2Span>(qint64 now)>;
 
     LiveLine(Live *live, std::function<qint64()> now, Text text, V2TextStyle style,
+             bool minute = false, QGraphicsItem *parent = nullptr);
+    /// The same line of styled spans.
+    LiveLine(Live *live, std::function<qint64()> now, Spans spans, V2TextStyle style,
              bool minute = false, QGraphicsItem *parent = nullptr);
 
     [[nodiscard]] V2Text *text() const { return m_text; }
@@ -116,7 +120,7 @@ public:
 
 private:
     std::function<qint64()> m_now;
-    Text m_fn;
+    Spans m_fn;
     V2Text *m_text;
     int m_refreshes = 0;
 };
@@ -239,6 +243,47 @@ public:
     [[nodiscard]] std::optional<kjson::Object> findItem(qint64 id) const;
     /// The process tab's form in this view.
     [[nodiscard]] factory_common::ProcessTabLook processLook() const;
+
+    // ---- the process block and its order lines
+    /// The title size: `fs` with three or more columns, else 1.15 % of the width (14..23).
+    [[nodiscard]] qreal titleFs(const VaduMetrics &m) const;
+    /// Whether the order code has a line of its own (four or more columns up to 1400 wide).
+    [[nodiscard]] bool codeAbove(const VaduMetrics &m) const;
+    /// The height of an order line of `kind` ("run", "pause", "wait"), from sizes alone.
+    [[nodiscard]] qreal rowH(const VaduMetrics &m, const QString &kind) const;
+    /// The problem and late pills of an order.
+    [[nodiscard]] QList<V2Item *> flags(const VaduMetrics &m, const kjson::Object &order) const;
+    /// The sub line's names and client ("" with three or more columns).
+    [[nodiscard]] QString extra(const QStringList &names, const QString &client) const;
+    [[nodiscard]] V2Item *title(const VaduMetrics &m, const kjson::Object &order, bool light) const;
+    [[nodiscard]] V2Item *mainColumn(const VaduMetrics &m, const kjson::Object &order,
+                                     QList<V2Item *> sub, bool light = false) const;
+    /// The due text by the deadline's tone (white on red when late).
+    [[nodiscard]] V2Item *due(const VaduMetrics &m, const kjson::Object &deadline) const;
+    /// The clock chip over the order's due text.
+    [[nodiscard]] V2Item *side(const VaduMetrics &m, V2Item *clock,
+                               const kjson::Object &order) const;
+    /// The selectable order line: accent, tint and outline by kind, problem and lateness.
+    [[nodiscard]] V2Item *row(const VaduMetrics &m, const kjson::Object &order,
+                              std::optional<int> cell, const QString &kind, V2Item *lead,
+                              V2Item *main, V2Item *side, const QString &tooltip = {});
+    /// Worked minutes brought to `now` for `people` at work (nothing without the page's time).
+    [[nodiscard]] double liveWorked(const kjson::Value *worked, qint64 people, qint64 now) const;
+    /// worked/planned hours, then over-by or time left; the worked hours alone for a stage
+    /// without a standard time (`missingChip` is set: the line adds the "st_short" chip).
+    [[nodiscard]] QList<V2Span> hoursText(const VaduMetrics &m, const kjson::Object &stage,
+                                          double worked, bool *missingChip = nullptr) const;
+    [[nodiscard]] V2Item *faces(const VaduMetrics &m, const QList<kjson::Object> &people,
+                                bool active) const;
+    [[nodiscard]] V2Item *stChip(const VaduMetrics &m) const;
+    [[nodiscard]] V2Line runLine(const VaduMetrics &m, const kjson::Object &order);
+    [[nodiscard]] V2Line pauseLine(const VaduMetrics &m, const kjson::Object &order);
+    [[nodiscard]] V2Line waitLine(const VaduMetrics &m, const kjson::Object &order);
+    /// The running, paused, waiting and late counters.
+    [[nodiscard]] V2Item *counters(const VaduMetrics &m, const kjson::Object &counts) const;
+    /// The process block of column `index`: header, counters, stage progress and order lines.
+    [[nodiscard]] V2Item *ordersBlock(const VaduMetrics &m, int index, const kjson::Object &process,
+                                      const factory_v3::Pc &palette);
 
     bool remoteKey(VaduKey key) override;
     /// The neighbours of the blocks: the chips over the columns, each column's process block
