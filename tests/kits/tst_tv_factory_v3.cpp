@@ -298,7 +298,7 @@ private Q_SLOTS:
             QVERIFY(rig.view->stored());
             QCOMPARE(rig.view->stored()->first, QStringList{"paint"});
             QCOMPARE(sel(rig), QStringList{"ship"});
-            QCOMPARE(rig.store.saved, QStringList{"{\"keys\":[\"ship\"],\"src\":\"\"}"});
+            QCOMPARE(rig.store.saved, QStringList{"{\"src\":\"\",\"keys\":[\"ship\"]}"});
         }
     }
 
@@ -334,7 +334,7 @@ private Q_SLOTS:
         rig.view->setCursor(V2Cursor{FactoryV3View::kChips, 2, 0});
         rig.view->pick({QStringLiteral("bend")});
         QCOMPARE(rig.view->cursor()->block, FactoryV3View::kChips);
-        QCOMPARE(rig.store.saved.constLast(), QString("{\"keys\":[\"bend\"],\"src\":\"\"}"));
+        QCOMPARE(rig.store.saved.constLast(), QString("{\"src\":\"\",\"keys\":[\"bend\"]}"));
         rig.view.reset();
         QCOMPARE(rig.reports.constLast(), std::optional<QStringList>());
     }
@@ -350,7 +350,11 @@ private Q_SLOTS:
         rig.store.failSave = false;
         rig.view->persist();
         kDrainEvents();
-        QCOMPARE(rig.store.saved, QStringList{R"({"keys":["paint","cut"],"src":"paint"})"});
+        QCOMPARE(rig.store.saved, QStringList{R"({"src":"paint","keys":["paint","cut"]})"});
+        // The text written reads back.
+        const auto back = FactoryV3View::decode(rig.store.saved.value(0));
+        QCOMPARE(back->first, QStringList({"paint", "cut"}));
+        QCOMPARE(back->second, QString("paint"));
     }
 
     // ---- keys
@@ -994,6 +998,44 @@ private Q_SLOTS:
         QCOMPARE(numbers.size(), 3);
         QCOMPARE(numbers.value(0)->fill, QColor(0xFF0EA5E9));
         QCOMPARE(numbers.value(1)->fill, QColor(0xFFFBBF24));
+    }
+
+    void paging()
+    {
+        Rig rig(*m_env, page(4, {}, 15), "[\"cut\",\"paint\"]", {}, {1280, 720});
+        QGraphicsItem *root = rig.view->frame()->root();
+        const V2Block *col0 = rig.view->findBlock(QStringLiteral("col0"));
+        QVERIFY(col0->pageCount() >= 3);
+        // Lines fitting one page (no orders at paint): no page label there; the first column
+        // shows only its current page's lines.
+        QList<V2Text *> labels;
+        int built = 0;
+        for (QGraphicsItem *item : allUnder(root)) {
+            if (auto *text = dynamic_cast<V2Text *>(item);
+                text && text->objectName() == u"fv3-page-no")
+                labels << text;
+            auto *row = dynamic_cast<V2Row *>(item);
+            built += row && row->objectName() == u"fv3-row-run" ? 1 : 0;
+        }
+        QCOMPARE(labels.size(), 1);
+        const auto [first, end] = col0->range(0);
+        QCOMPARE(built, end - first);
+        QCOMPARE(labels.value(0)->text(), QString("1 / %1").arg(col0->pageCount()));
+        rig.view->block(QStringLiteral("col0")).page = 1;
+        rig.view->rebuild();
+        rig.view->flush();
+        QCOMPARE(named<V2Text>(root, QStringLiteral("fv3-page-no"))->text(),
+                 QString("2 / %1").arg(col0->pageCount()));
+        // A taller window: fewer pages, back on the first when its page is gone.
+        rig.view->block(QStringLiteral("col0")).page = col0->pageCount() - 1;
+        rig.view->resize(1280, 2400);
+        rig.view->flush();
+        kDrainEvents();
+        rig.view->flush();
+        const V2Block *after = rig.view->findBlock(QStringLiteral("col0"));
+        QCOMPARE(after->pageCount(), 1);
+        QCOMPARE(after->page, 0);
+        QVERIFY(!named<V2Text>(root, QStringLiteral("fv3-page-no")));
     }
 
     // ---- the real entry

@@ -432,6 +432,9 @@ private Q_SLOTS:
         input.stores.constFirst().second->save(QStringLiteral("[\"cut\"]"));
         QCOMPARE(KPrefs::instance().getString("dadi.factory_v3_tv.procs"), QString("[\"cut\"]"));
         QCOMPARE(input.stores.constFirst().second->load(), std::optional(QString("[\"cut\"]")));
+        // The board's saving completes once the text is on disk.
+        kAwait(input.stores.constFirst().second->saveWritten(QStringLiteral("[\"weld\"]")));
+        QCOMPARE(KPrefs::instance().getString("dadi.factory_v3_tv.procs"), QString("[\"weld\"]"));
         // The board reports none once it closes.
         input.reportColumns(std::nullopt);
         QVERIFY(!VudProcessColumns::instance().value());

@@ -77,11 +77,11 @@ public:
             return;
         }
         const int shown = int(std::min<qsizetype>(people.size(), 2));
+        m_active = active;
         for (int k = 0; k < shown; ++k) {
             auto *face = new VaduAvatar(&people[k], av, this);
             face->setPos(k * step, 0);
             m_faces.append(face);
-            m_active = active;
         }
         const qsizetype rest = people.size() - shown;
         if (rest > 0) {
@@ -100,6 +100,7 @@ public:
         }
         m_av = av;
         setSize({rest > 0 ? shown * step + 0.8 * av : (shown - 1) * step + av, av});
+        mark();
     }
     [[nodiscard]] int faceCount() const { return int(m_faces.size()); }
     [[nodiscard]] const QString &more() const { return m_more; }
@@ -110,12 +111,6 @@ public:
     }
 
 private:
-    QList<VaduAvatar *> m_faces;
-    bool m_active = false;
-    QString m_more;
-    qreal m_av = 0;
-
-public:
     /// The rings of active faces and the veil of inactive ones, over the faces.
     void mark()
     {
@@ -131,6 +126,11 @@ public:
             }
         }
     }
+
+    QList<VaduAvatar *> m_faces;
+    bool m_active = false;
+    QString m_more;
+    qreal m_av = 0;
 };
 
 /// A pale red pill.
@@ -432,9 +432,7 @@ QList<V2Span> FactoryV3View::hoursText(const VaduMetrics &m, const kjson::Object
 V2Item *FactoryV3View::faces(const VaduMetrics &m, const QList<kjson::Object> &people,
                              bool active) const
 {
-    auto *item = new fv3_orders::Faces(people, active, m.av(), m.fsXs());
-    item->mark();
-    return item;
+    return new fv3_orders::Faces(people, active, m.av(), m.fsXs());
 }
 
 // ---- the three kinds of lines
@@ -471,8 +469,7 @@ V2Line FactoryV3View::runLine(const VaduMetrics &m, const kjson::Object &order)
         const qint64 since = kjson::integer(kjson::at(stage, "run_since_ms"));
         QList<V2Item *> sub = flags(m, order);
         const QPointer<FactoryV3View> self(this);
-        bool missing = false;
-        Q_UNUSED(hoursText(m, stage, 0, &missing));
+        const bool missing = fv3_orders::yes(stage, "missing");
         auto *live = new factory_v3::LiveLine(
             m_live, [self] { return self ? self->liveNow() : 0; },
             factory_v3::LiveLine::Spans([self, m, stage, count](qint64 now) {

@@ -276,9 +276,13 @@ void FactoryV3View::persist()
 {
     if (!m_store.save)
         return;
-    QJsonObject saved{{QStringLiteral("src"), src()},
-                      {QStringLiteral("keys"), QJsonArray::fromStringList(m_sel)}};
-    const QString text = QString::fromUtf8(QJsonDocument(saved).toJson(QJsonDocument::Compact));
+    // "src" before "keys", as the text has always been written.
+    const auto json = [](const QJsonArray &array) {
+        return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    };
+    const QString text = QStringLiteral("{\"src\":") + json(QJsonArray{src()}).mid(1).chopped(1) +
+                         QStringLiteral(",\"keys\":") + json(QJsonArray::fromStringList(m_sel)) +
+                         u'}';
     auto save = m_store.save;
     kDetach(
         [](std::function<QCoro::Task<void>(QString)> save, QString text) -> QCoro::Task<void> {
