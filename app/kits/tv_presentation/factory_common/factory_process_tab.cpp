@@ -157,7 +157,7 @@ V2Item *numCell(const V2View &view, const ProcessTabLook &look, double minutes)
 {
     Q_UNUSED(view)
     V2TextStyle style = mstyle(kTableText, 800, QColor(0xFF14213A));
-    style.tabular = true;
+    style.tabular = look.tabularHours;
     auto *item = new V2Text(look.hours(minutes, kTableText), style);
     item->setAlignment(Qt::AlignRight);
     return item;

@@ -33,6 +33,8 @@ struct ProcessTabLook {
     std::function<QColor(const kjson::Object &stage)> glyphColor;
     /// The colour of a stage's label; none keeps the line's ink.
     std::function<std::optional<QColor>(const kjson::Object &stage)> labelColor;
+    /// Tabular figures in the table's hours cells.
+    bool tabularHours = false;
 };
 
 /// The stage status name (copies "done", "stage_paused", "stage_running", "not_started").

@@ -63,6 +63,7 @@ factory_common::ProcessTabLook FactoryV3View::processLook() const
 {
     const QPointer<const FactoryV3View> self(this);
     factory_common::ProcessTabLook look;
+    look.tabularHours = true;
     look.hours = [self](double minutes, qreal size) {
         return self ? self->hours(minutes, size, 0.8, QColor(fv3_modal::kUnit)) : QList<V2Span>{};
     };
