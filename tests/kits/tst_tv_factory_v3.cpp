@@ -757,6 +757,9 @@ private Q_SLOTS:
         QTest::newRow("problem running")
             << "run" << QByteArray(R"({"id":1,"stage":{"problem":true}})") << QColor(0xFFDC2626)
             << QColor(0xFFFFE0E0) << true << "Problema";
+        QTest::newRow("problem late paused")
+            << "pause" << QByteArray(R"({"id":1,"overdue":true,"stage":{"problem":true}})")
+            << QColor(0xFFDC2626) << QColor(0xFFFFE0E0) << true << "Problema,Atrasada";
         QTest::newRow("problem waiting")
             << "wait" << QByteArray(R"({"id":1,"stage":{"problem":true}})") << QColor(0xFFDC2626)
             << QColor(0xFFFFE0E0) << true << "";
@@ -790,6 +793,16 @@ private Q_SLOTS:
                 chips << textsOf(box);
         }
         QCOMPARE(chips.join(u','), pills);
+        // Each pill is followed by 3 px, the last one by 3 px more.
+        auto *sub = named<V2Strip>(item.get(), QStringLiteral("fv3-sub"));
+        QVERIFY(sub);
+        const QList<V2Item *> &parts = sub->items();
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            if (parts[i]->objectName() != u"fv3-red-chip")
+                continue;
+            const qreal gap = parts[i + 1]->x() - (parts[i]->x() + parts[i]->size().width());
+            QCOMPARE(gap, parts[i + 1]->objectName() == u"fv3-red-chip" ? 3.0 : 6.0);
+        }
         // A problem puts the warning glyph before the code.
         QCOMPARE(named<V2Glyph>(item.get(), QStringLiteral("fv3-warn")) != nullptr,
                  o.contains("stage") && kind != u"none");
@@ -844,7 +857,7 @@ private Q_SLOTS:
         QCOMPARE(spansText(rig.view->hoursText(m, done, 90)), QString("1,5/2h"));
         bool chip = false;
         const kjson::Object missing = obj(R"({"planned_minutes":120,"missing":true})");
-        QCOMPARE(spansText(rig.view->hoursText(m, missing, 90, &chip)), QString("1,5h"));
+        QCOMPARE(spansText(rig.view->hoursText(m, missing, 90, &chip)), QString("1,5h · "));
         QVERIFY(chip);
         // Without the page's time nothing grows.
         kjson::Object answer = page();

@@ -368,7 +368,28 @@ private Q_SLOTS:
             QStringList keys;
             int coloured = 0;
             int orders = 0;
+            // The cases the process columns show: a problem without a note, orders queued
+            // behind another process, and that process paused with and without a problem.
+            bool noteless = false;
+            bool queued = false;
+            bool atPaused = false;
+            bool atProblem = false;
             for (const kjson::Object &process : processes) {
+                for (const kjson::Object &entry : kjson::objects(process, "paused")) {
+                    const kjson::Object stage = kjson::object(entry, "stage");
+                    noteless = noteless || (kjson::isTrue(kjson::at(stage, "problem")) &&
+                                            kjson::str(stage, "problem_note").isEmpty() &&
+                                            kjson::integer(stage, "problem_since_ms") > 0);
+                }
+                for (const kjson::Object &entry : kjson::objects(process, "waiting")) {
+                    const kjson::Object current = kjson::object(entry, "current");
+                    queued = queued || kjson::integer(entry, "before") >= 1;
+                    if (kjson::str(current, "status") == QLatin1String("paused")) {
+                        const bool problem = kjson::isTrue(kjson::at(current, "problem"));
+                        atPaused = atPaused || !problem;
+                        atProblem = atProblem || problem;
+                    }
+                }
                 keys << kjson::str(process, "key");
                 const kjson::Object colors = kjson::object(process, "colors");
                 coloured += colors.empty() ? 0 : 1;
@@ -387,6 +408,7 @@ private Q_SLOTS:
                 QVERIFY(kjson::object(process, "st").contains("planned_minutes"));
             }
             QCOMPARE(keys, (QStringList{"cut", "weld", "bend", "paint", "assy", "ship"}));
+            QVERIFY(noteless && queued && atPaused && atProblem);
             QCOMPARE(coloured, 4);
             QVERIFY(orders >= 10);
             QVERIFY(!kjson::object(payload, "materials_by_ticket").empty());

@@ -3,9 +3,10 @@
 //   GET factory_v3_page.php?screen_lang=L[&procs=a,b]   data/tv_pages/factory_v3.json's
 //       processes (labels in L: pt, jp, en, tl; any other code reads en) filled from the orders
 //       of data/tv_pages/factory_v2.json (their "grind" stages are this page's "assy", "qc"
-//       "ship"): each with `counts`, `st` (stage totals), `running`, `paused`, `waiting` and
-//       `materials`; `max_columns`, `default`, `materials_by_ticket`, `kpi`, `notices`, `now_ms`
-//       = now; top level `selected` (the known keys of `procs`), `idle_resume_ms` and `copy`.
+//       "ship"; an order waits at every process it has not started): each with `counts`, `st`
+//       (stage totals), `running`, `paused`, `waiting` and `materials`; `max_columns`, `default`,
+//       `materials_by_ticket`, `kpi`, `notices`, `now_ms` = now; top level `selected` (the known
+//       keys of `procs`), `idle_resume_ms` and `copy`.
 //   GET factory_v3_page.php?sig=1          {"sig": …} of the current five minutes.
 //   GET factory_v3_page.php?detail=<id>&screen_lang=L   {"detail", "card"} of an order; order
 //       13 answers its card without `detail` (its drawings are restricted); unknown ids 404.
@@ -164,11 +165,16 @@ QJsonObject entryOf(const QJsonObject &card, QJsonObject stage, const QJsonObjec
         if (other.value(QStringLiteral("status")).toString() == QLatin1String("done"))
             continue;
         if (before++ == 0) {
-            current = QJsonObject{{"key", other.value(QStringLiteral("key"))},
-                                  {"label", other.value(QStringLiteral("label"))},
-                                  {"icon", other.value(QStringLiteral("icon"))},
-                                  {"status", other.value(QStringLiteral("status"))},
-                                  {"problem", other.value(QStringLiteral("problem")).toBool()}};
+            // A problem reported on a paused stage is the order's own fact (`order_extras`).
+            const bool paused =
+                other.value(QStringLiteral("status")).toString() == QLatin1String("paused");
+            current = QJsonObject{
+                {"key", other.value(QStringLiteral("key"))},
+                {"label", other.value(QStringLiteral("label"))},
+                {"icon", other.value(QStringLiteral("icon"))},
+                {"status", other.value(QStringLiteral("status"))},
+                {"problem", other.value(QStringLiteral("problem")).toBool() ||
+                                (paused && ownStage.value(QStringLiteral("problem")).toBool())}};
         }
     }
     entry.insert(QStringLiteral("before"), before);
@@ -207,15 +213,6 @@ QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QStrin
         for (const QJsonValue &orderValue : orders) {
             const QJsonObject card = orderValue.toObject();
             const QJsonArray stages = card.value(QStringLiteral("stages")).toArray();
-            // The order waits at its first stage that is not done.
-            QString firstOpen;
-            for (const QJsonValue &s : stages) {
-                if (s.toObject().value(QStringLiteral("status")).toString() !=
-                    QLatin1String("done")) {
-                    firstOpen = s.toObject().value(QStringLiteral("key")).toString();
-                    break;
-                }
-            }
             for (const QJsonValue &s : stages) {
                 const QJsonObject stage = s.toObject();
                 if (stage.value(QStringLiteral("key")).toString() != key)
@@ -235,7 +232,8 @@ QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QStrin
                     running.append(entry);
                 else if (status == QLatin1String("paused"))
                     paused.append(entry);
-                else if (status != QLatin1String("done") && firstOpen == key)
+                else if (status != QLatin1String("done"))
+                    // Not started here yet: the order waits for this process.
                     waiting.append(entry);
                 else
                     continue;

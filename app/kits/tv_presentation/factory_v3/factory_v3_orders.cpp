@@ -272,12 +272,16 @@ V2Item *FactoryV3View::mainColumn(const VaduMetrics &m, const kjson::Object &ord
     }
     auto *line = new V2Strip;
     line->setObjectName(QStringLiteral("fv3-sub"));
+    // Each pill is followed by 3 px, the last one by 3 px more.
+    bool afterPill = false;
     for (V2Item *item : sub) {
         if (auto *text = dynamic_cast<V2Text *>(item)) {
             text->flex = 1;
             text->loose = true;
         }
-        line->add(item);
+        const bool pill = item->objectName() == QLatin1String("fv3-red-chip");
+        line->add(item, afterPill ? (pill ? 3 : 6) : 0);
+        afterPill = pill;
     }
     column->add(line, 1);
     return column;
@@ -408,6 +412,7 @@ QList<V2Span> FactoryV3View::hoursText(const VaduMetrics &m, const kjson::Object
     const qreal size = m.fsS();
     if (fv3_orders::yes(stage, "missing")) {
         out << hours(worked, size);
+        out << V2Span{QStringLiteral(" · "), {}, {}, {}};
         if (missingChip)
             *missingChip = true;
         return out;
