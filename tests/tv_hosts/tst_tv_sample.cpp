@@ -11,6 +11,7 @@
 #include "core/media_cache.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
+#include "kits/tv_presentation/factory_v3/factory_v3_view.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_view.h"
 #include "kits/tv_presentation/staff_map_view.h"
 #include "kits/tv_presentation/team_map_view.h"
@@ -349,6 +350,109 @@ private Q_SLOTS:
         QVERIFY(view->modalRequest());
         QCOMPARE(view->modalRequest()->kind, QString("info"));
         QVERIFY(!view->modalRequest()->infoCard->head.title.isEmpty());
+    }
+
+    void factoryV3Page()
+    {
+        const QString url = KConfig::factoryV3Page();
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        QStringList labels;
+        for (const char *lang : {"pt", "jp", "en", "tl"}) {
+            const kjson::Object page = kAwait(KApi::instance().get(
+                url, kjson::Object{{"screen_lang", lang}, {"procs", "paint,nope,cut,paint"}}));
+            QCOMPARE(kjson::strings(kjson::at(page, "selected")), (QStringList{"paint", "cut"}));
+            QCOMPARE(kjson::integer(page, "idle_resume_ms"), 30000);
+            const kjson::Object payload = kjson::object(page, "payload");
+            QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
+            QVERIFY(kjson::integer(payload, "now_ms") >= before);
+            QCOMPARE(kjson::integer(payload, "max_columns"), 4);
+            QCOMPARE(kjson::strings(kjson::at(payload, "default")).size(), 3);
+            const QList<kjson::Object> processes = kjson::objects(payload, "processes");
+            QStringList keys;
+            int coloured = 0;
+            int orders = 0;
+            // The cases the process columns show: a problem without a note, orders queued
+            // behind another process, and that process paused with and without a problem.
+            bool noteless = false;
+            bool queued = false;
+            bool atPaused = false;
+            bool atProblem = false;
+            for (const kjson::Object &process : processes) {
+                for (const kjson::Object &entry : kjson::objects(process, "paused")) {
+                    const kjson::Object stage = kjson::object(entry, "stage");
+                    noteless = noteless || (kjson::isTrue(kjson::at(stage, "problem")) &&
+                                            kjson::str(stage, "problem_note").isEmpty() &&
+                                            kjson::integer(stage, "problem_since_ms") > 0);
+                }
+                for (const kjson::Object &entry : kjson::objects(process, "waiting")) {
+                    const kjson::Object current = kjson::object(entry, "current");
+                    queued = queued || kjson::integer(entry, "before") >= 1;
+                    if (kjson::str(current, "status") == QLatin1String("paused")) {
+                        const bool problem = kjson::isTrue(kjson::at(current, "problem"));
+                        atPaused = atPaused || !problem;
+                        atProblem = atProblem || problem;
+                    }
+                }
+                keys << kjson::str(process, "key");
+                const kjson::Object colors = kjson::object(process, "colors");
+                coloured += colors.empty() ? 0 : 1;
+                const kjson::Object counts = kjson::object(process, "counts");
+                for (const char *list : {"running", "paused", "waiting"}) {
+                    const QList<kjson::Object> entries = kjson::objects(process, list);
+                    QCOMPARE(kjson::integer(counts, list), entries.size());
+                    orders += int(entries.size());
+                    for (const kjson::Object &entry : entries) {
+                        // The factory page's orders, at this process's stage.
+                        QVERIFY(kjson::str(entry, "code").startsWith(QLatin1String("OP-24")));
+                        QCOMPARE(kjson::str(kjson::object(entry, "stage"), "key"),
+                                 kjson::str(process, "key"));
+                    }
+                }
+                QVERIFY(kjson::object(process, "st").contains("planned_minutes"));
+            }
+            QCOMPARE(keys, (QStringList{"cut", "weld", "bend", "paint", "assy", "ship"}));
+            QVERIFY(noteless && queued && atPaused && atProblem);
+            QCOMPARE(coloured, 4);
+            QVERIFY(orders >= 10);
+            QVERIFY(!kjson::object(payload, "materials_by_ticket").empty());
+            QCOMPARE(kjson::objects(payload, "notices").size(), 2);
+            labels << kjson::str(processes.constFirst(), "label") + u'/' +
+                          kjson::str(kjson::object(page, "copy"), "st_title");
+        }
+        QCOMPARE(labels, (QStringList{"Corte/Tempo padrão", "切断/標準時間",
+                                      "Cutting/Standard time", "Pagputol/Karaniwang oras"}));
+        const kjson::Object sig = kAwait(KApi::instance().get(url, kjson::Object{{"sig", 1}}));
+        QVERIFY(kjson::str(sig, "sig").startsWith(QLatin1String("fv3-")));
+        const kjson::Object one =
+            kAwait(KApi::instance().get(url, kjson::Object{{"detail", 1}, {"screen_lang", "en"}}));
+        QCOMPARE(kjson::str(kjson::objects(kjson::object(one, "card"), "stages").value(0), "label"),
+                 QString("Cutting"));
+        QVERIFY(!kjson::objects(kjson::object(one, "detail"), "materials").isEmpty());
+        const kjson::Object restricted =
+            kAwait(KApi::instance().get(url, kjson::Object{{"detail", 13}, {"screen_lang", "pt"}}));
+        QCOMPARE(kjson::integer(kjson::object(restricted, "card"), "id"), 13);
+        QVERIFY(!kjson::at(restricted, "detail"));
+        QCOMPARE(status(url, kjson::Object{{"detail", 999}, {"screen_lang", "pt"}}), 404);
+    }
+
+    void factoryV3RouteShowsTheView()
+    {
+        KOpenParams params;
+        params.args["procs"] = "weld,paint";
+        QCoro::Task<QVariant> opened =
+            KNav::instance().open(QStringLiteral("factory_v3_tv"), params);
+        auto *screen = (m_env->top() ? m_env->top()->findChild<FactoryV3TvScreen *>(
+                                           QString(), Qt::FindDirectChildrenOnly)
+                                     : nullptr);
+        QVERIFY(screen);
+        auto *view = qobject_cast<FactoryV3View *>(screen->view());
+        QVERIFY(view);
+        QVERIFY(kWaitFor([view] { return view->response().has_value(); }));
+        // The server's proposal for the screen's source makes the columns.
+        QCOMPARE(view->selection(), (QStringList{"weld", "paint"}));
+        view->flush();
+        QVERIFY(view->findBlock(QStringLiteral("col1")));
+        QVERIFY(kUnnamedControls(screen).isEmpty());
     }
 
     void factoryRouteShowsTheViewAndKeepsItsFilter()

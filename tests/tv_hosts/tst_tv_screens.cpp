@@ -183,9 +183,10 @@ private Q_SLOTS:
         }
         if (viewClass == QLatin1String("PeopleV2View") || viewClass == QLatin1String("OpsV2View") ||
             viewClass == QLatin1String("ZvrFenloView") ||
-            viewClass == QLatin1String("AiOfficeV2View")) {
-            // The staff multi-board, the operations boards, the production monitor and the AI
-            // office show for real.
+            viewClass == QLatin1String("AiOfficeV2View") ||
+            viewClass == QLatin1String("FactoryV3View")) {
+            // The staff multi-board, the operations boards, the production monitor, the AI
+            // office and the factory V3 board show for real.
             QCOMPARE(screen->view()->metaObject()->className(), viewClass.toLatin1());
             QCOMPARE(placeholderClass(screen), QString());
             return;
@@ -426,12 +427,18 @@ private Q_SLOTS:
         QVERIFY(screen);
         const DadiTvViewInput &input = screen->viewInput();
         QVERIFY(!VudProcessColumns::instance().value());
-        input.reportColumns({QStringLiteral("cut")});
+        input.reportColumns(QStringList{QStringLiteral("cut")});
         QCOMPARE(VudProcessColumns::instance().value(), std::optional(QStringList{"cut"}));
         QCOMPARE(input.stores.size(), 1);
         input.stores.constFirst().second->save(QStringLiteral("[\"cut\"]"));
         QCOMPARE(KPrefs::instance().getString("dadi.factory_v3_tv.procs"), QString("[\"cut\"]"));
         QCOMPARE(input.stores.constFirst().second->load(), std::optional(QString("[\"cut\"]")));
+        // The board's saving completes once the text is on disk.
+        kAwait(input.stores.constFirst().second->saveWritten(QStringLiteral("[\"weld\"]")));
+        QCOMPARE(KPrefs::instance().getString("dadi.factory_v3_tv.procs"), QString("[\"weld\"]"));
+        // The board reports none once it closes.
+        input.reportColumns(std::nullopt);
+        QVERIFY(!VudProcessColumns::instance().value());
     }
 };
 

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Height left free under the lists.
+constexpr double kListSlack = 22;
+
 constexpr qreal kLangFont = 10.9;
 constexpr qreal kClockDate = 10.5;
 constexpr qreal kMenuEntry = 48;
@@ -167,7 +170,7 @@ private:
     V2Strip *m_strip;
 };
 
-V2TextStyle styleOf(QColor color, qreal size, int weight)
+V2TextStyle frameStyle(QColor color, qreal size, int weight)
 {
     V2TextStyle style;
     style.color = color;
@@ -338,7 +341,7 @@ V2Item *LiveMapView::langButton(const QString &code, const QString &label)
     button->fill = selected ? pal.barInk : pal.btnBg;
     button->border = selected ? pal.barInk : pal.btnLine;
     const QColor ink = selected ? (pal.dark ? kSelectedLangDark : pal.halo) : pal.barInk;
-    button->setChild(text(label, styleOf(ink, kLangFont, 800)));
+    button->setChild(text(label, frameStyle(ink, kLangFont, 800)));
     button->fit();
     button->setObjectName(QStringLiteral("lm-lang-") + code);
     if (!selected) {
@@ -387,12 +390,12 @@ V2Item *LiveMapView::bar(const LmMetrics &lmm)
         strip->add(frame);
         strip->space(s);
     }
-    V2TextStyle titleStyle = styleOf(pal.barInk, lmm.title(), 900);
+    V2TextStyle titleStyle = frameStyle(pal.barInk, lmm.title(), 900);
     titleStyle.lineHeight = 1.1;
     V2Text *title = text(t(u"title"_qs), titleStyle, QStringLiteral("lm-title"));
     strip->add(title);
     if (lmm.wide()) {
-        V2TextStyle kickerStyle = styleOf(pal.kicker, lmm.kicker(), 800);
+        V2TextStyle kickerStyle = frameStyle(pal.kicker, lmm.kicker(), 800);
         kickerStyle.letterSpacing = 0.12 * lmm.kicker();
         strip->add(text(t(u"kicker"_qs), kickerStyle, QStringLiteral("lm-kicker")), 10);
     }
@@ -448,7 +451,7 @@ V2Item *LiveMapView::footer(const LmMetrics &lmm)
 {
     const LmPalette &pal = c();
     const qreal base = LmMetrics::clamp(lmm.vw(0.64), 10, 13);
-    const V2TextStyle style = styleOf(pal.inkMuted, base, 700);
+    const V2TextStyle style = frameStyle(pal.inkMuted, base, 700);
     auto *ground = new Ground(pal, false);
     auto *strip = new V2Strip;
     strip->setObjectName(QStringLiteral("lm-footer"));
@@ -497,7 +500,8 @@ V2Item *LiveMapView::companyPicker(const LmMetrics &lmm)
     // The label ends in an ellipsis past its largest width.
     const QString name =
         QFontMetricsF(vaduFont(size, 800)).elidedText(companyLabel(), Qt::ElideRight, maxLabel);
-    V2Text *label = text(name, styleOf(pal.barInk, size, 800), QStringLiteral("lm-company-label"));
+    V2Text *label =
+        text(name, frameStyle(pal.barInk, size, 800), QStringLiteral("lm-company-label"));
     face->add(label, 7);
     face->add(new V2Glyph(VaduIcon{0xF078}, size + 2, pal.inkSoft), 7);
     auto *button = new V2Box;
@@ -551,7 +555,7 @@ void LiveMapView::openCompanyMenu(V2Item *anchor)
         entry->padding = QMarginsF(14, 0, 14, 0);
         entry->minSize = {0, kMenuEntry};
         entry->fill = chosen ? pal.hover : QColor(Qt::transparent);
-        V2Text *line = text(label, styleOf(pal.ink, size, chosen ? 900 : 600));
+        V2Text *line = text(label, frameStyle(pal.ink, size, chosen ? 900 : 600));
         width = std::max(width, line->naturalWidth() + 28);
         entry->setChild(line);
         entry->fit();
@@ -734,7 +738,7 @@ V2Item *two(const LiveMapView &view, const LmMetrics &lmm, V2Item *first, QList<
 {
     auto *column = new V2Column;
     column->add(first);
-    V2TextStyle style = styleOf(view.c().inkSoft, lmm.fsS(), 700);
+    V2TextStyle style = frameStyle(view.c().inkSoft, lmm.fsS(), 700);
     column->add(new V2Text(std::move(second), style));
     return column;
 }

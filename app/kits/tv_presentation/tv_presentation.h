@@ -459,6 +459,21 @@ bool vaduPeopleV2SetDark(QWidget *view, bool dark);
 /// The factory V2 view for `source` in `lang` on `host` (see `FactoryV2View`).
 [[nodiscard]] QWidget *vaduFactoryV2View(TvV2Source *source, const QString &lang,
                                          const VaduHost &host, QWidget *parent = nullptr);
+/// Where the factory V3 view keeps its chosen process columns (one text for the installation):
+/// `load` completes with the saved text or none, `save` once the text is stored; either may
+/// throw, and either may be empty (nothing stored).
+struct FactoryV3Store {
+    std::function<QCoro::Task<std::optional<QString>>()> load;
+    std::function<QCoro::Task<void>(QString text)> save;
+};
+/// The factory V3 view for `source` in `lang` on `host` (see `FactoryV3View`): `procs` is the
+/// host's source text, `store` keeps the columns, `onColumns` hears the columns shown (none when
+/// the view closes).
+[[nodiscard]] QWidget *
+vaduFactoryV3View(TvV2Source *source, const QString &lang, const VaduHost &host,
+                  const QString &procs, FactoryV3Store store,
+                  std::function<void(const std::optional<QStringList> &columns)> onColumns,
+                  QWidget *parent = nullptr);
 /// The operations view for `source` in `lang` on `host` (see `OpsV2View`).
 [[nodiscard]] QWidget *vaduOpsV2View(TvV2Source *source, const QString &lang, const VaduHost &host,
                                      QWidget *parent = nullptr);

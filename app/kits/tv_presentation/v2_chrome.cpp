@@ -148,8 +148,12 @@ public:
           m_id(std::move(id)), m_lines(std::move(lines)), m_title(std::move(title)),
           m_accent(accent), m_options(std::move(options))
     {
-        fill = m_options.look ? m_options.look->surface : QColor(Qt::white);
-        border = m_options.look ? m_options.look->line : QColor::fromRgba(kRule);
+        fill = m_options.bodyFill ? *m_options.bodyFill
+               : m_options.look   ? m_options.look->surface
+                                  : QColor(Qt::white);
+        border = m_options.frame  ? *m_options.frame
+                 : m_options.look ? m_options.look->line
+                                  : QColor::fromRgba(kRule);
         borderWidth = 1;
         radius = 12;
         setClip(true);
@@ -157,6 +161,15 @@ public:
         setGraphicsEffect(new V2CardShot);
         for (V2Item *item : kept())
             item->setParentItem(this);
+    }
+
+    /// Puts a view's own header in place of the standard one.
+    void placeOwnHeader(V2Item *own, qreal width, qreal top, qreal inset)
+    {
+        own->setParentItem(this);
+        own->resize({width, own->size().height()});
+        own->setPos(inset, top);
+        m_made.append(own);
     }
 
     /// Gives the lines on show to the view, which may place them again in the next build.
@@ -202,105 +215,115 @@ public:
         m_made.append(bar);
         qreal y = m_options.topWidth;
 
+        // A view's own header: inside the frame, then the lines.
+        const qreal inset = m_options.frame ? 1.5 : 0;
+        V2Item *own = m_options.header ? m_options.header(w - 2 * inset) : nullptr;
         const qreal pill = m.count() * 1.2 + 4;
-        const qreal headerHeight = padV * 2 + std::max({1 + s, s * 1.2, pill});
+        const qreal headerHeight =
+            own ? own->size().height() : padV * 2 + std::max({1 + s, s * 1.2, pill});
         const qreal headerTop = y;
         y += headerHeight;
         for (V2Item *item : m_options.above) {
-            item->resize({w, item->size().height()});
-            item->setPos(0, y);
+            item->resize({w - 2 * inset, item->size().height()});
+            item->setPos(inset, y);
             y += item->size().height();
         }
 
         // The lines first: the page number follows their layout.
         V2Block &block = m_view->block(m_id);
-        const qreal areaHeight = std::max<qreal>(0, size.height() - y);
-        QList<V2Line> lines = m_lines ? m_lines(w) : QList<V2Line>{};
+        const qreal areaHeight = std::max<qreal>(0, size.height() - y - inset);
+        QList<V2Line> lines = m_lines ? m_lines(w - 2 * inset) : QList<V2Line>{};
         if (block.layout(std::move(lines), areaHeight))
             m_view->rebuild();
+        if (own)
+            placeOwnHeader(own, w - 2 * inset, headerTop, inset);
 
-        auto *header = new V2Box(this);
-        header->fill = look ? look->headBg : QColor(0xFFF8FAFC);
-        header->resize({w, headerHeight});
-        header->setPos(0, headerTop);
-        m_made.append(header);
-        header->bottomRule = look ? look->line : QColor::fromRgba(kRule);
-        auto *strip = new V2Strip(header);
-        strip->add(new V2Glyph(m_icon, 1 + s, look ? look->icon : QColor::fromRgba(kBlue)));
-        auto *title = text(m_title, s, 900, look ? look->heading : QColor(0xFF14213A));
-        title->setObjectName(QStringLiteral("tv-v2-block-title"));
-        if (look) {
-            // The page number, or an empty element while the block has one page.
-            V2Item *pageNo = nullptr;
-            if (block.pageCount() > 1) {
-                auto *label = text(QString::number(block.page + 1) + QStringLiteral(" / ") +
-                                       QString::number(block.pageCount()),
-                                   m.fsXs(), 800, look->muted);
-                label->setObjectName(QStringLiteral("tv-v2-page-no"));
-                auto *box = new V2Box;
-                box->padding = QMarginsF(10, 0, 0, 0);
-                box->setChild(label);
-                pageNo = box;
-            } else {
-                pageNo = new V2Item;
-            }
-            auto *group = new V2TitleGroup(title, pageNo);
-            group->flex = 1;
-            strip->add(group, 7);
-            bool first = true;
-            for (V2Item *item : m_options.headExtra) {
-                strip->add(item, first ? 8 : 0);
-                first = false;
-            }
-            V2TextStyle countStyle;
-            countStyle.size = m.count();
-            countStyle.weight = 900;
-            countStyle.color = Qt::white;
-            countStyle.tabular = true;
-            auto *pill = new V2Box;
-            pill->fill = m_options.countColor;
-            pill->padding = QMarginsF(11, 2, 11, 2);
-            pill->setChild(new V2Text(m_count, countStyle));
-            pill->radius = pill->size().height() / 2;
-            pill->setObjectName(QStringLiteral("tv-v2-count"));
-            strip->add(pill, 8);
-        } else if (m_options.tail) {
-            title->flex = 1;
-            strip->add(title, 7);
-            for (V2Item *item : *m_options.tail)
-                strip->add(item);
+        auto *header = own ? nullptr : new V2Box(this);
+        if (own) {
+            // No standard header.
         } else {
-            if (m_options.head.isEmpty()) {
+            header->fill = look ? look->headBg : QColor(0xFFF8FAFC);
+            header->resize({w, headerHeight});
+            header->setPos(0, headerTop);
+            m_made.append(header);
+            header->bottomRule = look ? look->line : QColor::fromRgba(kRule);
+            auto *strip = new V2Strip(header);
+            strip->add(new V2Glyph(m_icon, 1 + s, look ? look->icon : QColor::fromRgba(kBlue)));
+            auto *title = text(m_title, s, 900, look ? look->heading : QColor(0xFF14213A));
+            title->setObjectName(QStringLiteral("tv-v2-block-title"));
+            if (look) {
+                // The page number, or an empty element while the block has one page.
+                V2Item *pageNo = nullptr;
+                if (block.pageCount() > 1) {
+                    auto *label = text(QString::number(block.page + 1) + QStringLiteral(" / ") +
+                                           QString::number(block.pageCount()),
+                                       m.fsXs(), 800, look->muted);
+                    label->setObjectName(QStringLiteral("tv-v2-page-no"));
+                    auto *box = new V2Box;
+                    box->padding = QMarginsF(10, 0, 0, 0);
+                    box->setChild(label);
+                    pageNo = box;
+                } else {
+                    pageNo = new V2Item;
+                }
+                auto *group = new V2TitleGroup(title, pageNo);
+                group->flex = 1;
+                strip->add(group, 7);
+                bool first = true;
+                for (V2Item *item : m_options.headExtra) {
+                    strip->add(item, first ? 8 : 0);
+                    first = false;
+                }
+                V2TextStyle countStyle;
+                countStyle.size = m.count();
+                countStyle.weight = 900;
+                countStyle.color = Qt::white;
+                countStyle.tabular = true;
+                auto *pill = new V2Box;
+                pill->fill = m_options.countColor;
+                pill->padding = QMarginsF(11, 2, 11, 2);
+                pill->setChild(new V2Text(m_count, countStyle));
+                pill->radius = pill->size().height() / 2;
+                pill->setObjectName(QStringLiteral("tv-v2-count"));
+                strip->add(pill, 8);
+            } else if (m_options.tail) {
                 title->flex = 1;
                 strip->add(title, 7);
-            } else {
-                title->resize(
-                    {std::min(title->naturalWidth(), m.w * 0.14), title->size().height()});
-                strip->add(title, 7);
-                for (V2Item *item : m_options.head)
+                for (V2Item *item : *m_options.tail)
                     strip->add(item);
-                auto *push = new V2Item;
-                push->flex = 1;
-                strip->add(push);
+            } else {
+                if (m_options.head.isEmpty()) {
+                    title->flex = 1;
+                    strip->add(title, 7);
+                } else {
+                    title->resize(
+                        {std::min(title->naturalWidth(), m.w * 0.14), title->size().height()});
+                    strip->add(title, 7);
+                    for (V2Item *item : m_options.head)
+                        strip->add(item);
+                    auto *push = new V2Item;
+                    push->flex = 1;
+                    strip->add(push);
+                }
+                strip->add(v2Count(m, m_count, m_options.countColor));
+                if (m_options.pageNo)
+                    strip->add(v2PageNo(m, block));
             }
-            strip->add(v2Count(m, m_count, m_options.countColor));
-            if (m_options.pageNo)
-                strip->add(v2PageNo(m, block));
+            strip->resize({w - 2 * padH, headerHeight - 2 * padV});
+            strip->setPos(padH, padV);
         }
-        strip->resize({w - 2 * padH, headerHeight - 2 * padV});
-        strip->setPos(padH, padV);
 
         // The lines area.
         auto *area = new V2Item(this);
         area->setFlag(ItemClipsChildrenToShape);
-        area->resize({w, areaHeight});
-        area->setPos(0, y);
+        area->resize({w - 2 * inset, areaHeight});
+        area->setPos(inset, y);
         m_made.append(area);
         if (block.lines.isEmpty()) {
-            V2Item *empty = m_options.emptyView ? m_options.emptyView({w, areaHeight})
+            V2Item *empty = m_options.emptyView ? m_options.emptyView({w - 2 * inset, areaHeight})
                                                 : v2Empty(m, m_empty, m_options.emptyIcon);
             empty->setParentItem(area);
-            empty->resize({w, areaHeight});
+            empty->resize({w - 2 * inset, areaHeight});
             block.shownTop = 0;
             return;
         }
@@ -311,7 +334,7 @@ public:
             const V2Line &line = block.lines[i];
             if (!line.builder)
                 continue;
-            const QSizeF box(w, line.height);
+            const QSizeF box(w - 2 * inset, line.height);
             const std::optional<int> cell = m_view->cursorCell(m_id, i);
             QGraphicsItem *item =
                 m_view->m_building ? m_view->takeLine(m_id, i, cell, box) : nullptr;

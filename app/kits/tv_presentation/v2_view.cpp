@@ -566,6 +566,11 @@ V2Block &V2View::block(const QString &id)
     return m_blocks[id];
 }
 
+void V2View::dropBlocks(const std::function<bool(const QString &id)> &which)
+{
+    std::erase_if(m_blocks, [&which](const auto &entry) { return which(entry.first); });
+}
+
 const V2Block *V2View::findBlock(const QString &id) const
 {
     auto it = m_blocks.find(id);

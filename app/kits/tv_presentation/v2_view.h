@@ -63,6 +63,15 @@ struct V2BlockOptions {
     /// Makes the view shown in place of the lines when there are none (for the lines area's
     /// size); the kit's empty note when unset.
     std::function<V2Item *(QSizeF size)> emptyView;
+    /// Makes the element that replaces the standard header (icon, title, count, page number) at
+    /// the card's inner width; made before the lines are laid out, so a page number in it shows
+    /// the count of the last layout (a changed count rebuilds the view).
+    std::function<V2Item *(qreal width)> header;
+    /// The card's frame colour; with it the header and the lines sit 1.5 px inside the frame
+    /// on the left, right and bottom.
+    std::optional<QColor> frame;
+    /// The colour behind the lines (white when unset).
+    std::optional<QColor> bodyFill;
 };
 
 /// A picture fitted inside its box, loaded without credentials (logo links are public);
@@ -159,6 +168,8 @@ public:
     /// The block under `id`, made on first use.
     V2Block &block(const QString &id);
     [[nodiscard]] const V2Block *findBlock(const QString &id) const;
+    /// Forgets the blocks whose ids `which` names (they are made afresh, on their first page).
+    void dropBlocks(const std::function<bool(const QString &id)> &which);
     /// Registers a one-line block of these cells (controls outside the paged blocks that the
     /// cursor reaches through `nav`); answers the cell the cursor stands on, if any.
     std::optional<int> staticLine(const QString &id, QList<std::function<void()>> cells);

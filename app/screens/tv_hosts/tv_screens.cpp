@@ -211,7 +211,7 @@ DadiTvViewInput DadiTvV2Shell::makeInput()
         input.viewClass = QStringLiteral("FactoryV3View");
         input.args["procs"] = kjson::jstr(m_procs);
         input.stores = {{QStringLiteral("store"), m_store}};
-        input.reportColumns = [](const QStringList &columns) {
+        input.reportColumns = [](const std::optional<QStringList> &columns) {
             if (VudProcessColumns::hasInstance())
                 VudProcessColumns::instance().set(columns);
         };

@@ -122,8 +122,22 @@ QWidget *aiOffice(const DadiTvViewInput &input, QWidget *parent)
     return vaduAiOfficeView(office, parent);
 }
 
+
+/// The factory V3 view: its columns in the store "store" (the screen keeps it), saved through
+/// to the disk so that a failed write reaches the view.
+QWidget *factoryV3(const DadiTvViewInput &input, QWidget *parent)
+{
+    FactoryV3Store store;
+    if (DadiTvStore *own = storeOf(input, QStringLiteral("store"))) {
+        store.load = [own] { return readStore(own); };
+        store.save = [own](QString text) { return own->saveWritten(std::move(text)); };
+    }
+    return vaduFactoryV3View(input.v2, input.lang, input.host, kjson::str(input.args, "procs"),
+                             std::move(store), input.reportColumns, parent);
+}
+
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: FactoryV3View, VuridudGalaxyView, VuridudGraphView, AiOpsMapView.
+/// land: VuridudGalaxyView, VuridudGraphView, AiOpsMapView.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
@@ -132,6 +146,7 @@ const QList<Row> &rows()
         {"PeopleV2View", peopleV2},         {"OpsV2View", opsV2},
         {"TeamMapView", teamMap},           {"ZvrFenloView", zvrFenlo},
         {"AiOfficeV2View", aiOffice},
+        {"FactoryV3View", factoryV3},
     };
     return table;
 }
@@ -169,4 +184,13 @@ void DadiTvStore::save(const QString &text) const
 {
     if (KPrefs::hasInstance())
         KPrefs::instance().setString(m_key, text);
+}
+
+QCoro::Task<void> DadiTvStore::saveWritten(QString text) const
+{
+    if (!KPrefs::hasInstance())
+        throw KPrefsWriteError("no preferences store");
+    const QString key = m_key;
+    QCoro::Task<void> writing = KPrefs::instance().setStringWritten(key, std::move(text));
+    co_await std::move(writing);
 }

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
+#include <optional>
 
 class DadiTvStore;
 
@@ -26,8 +29,8 @@ struct DadiTvViewInput {
     kjson::Object args;
     /// The theme toggle of the live map and people views.
     std::function<void()> toggleTheme;
-    /// The factory V3 view's report of the process columns it shows.
-    std::function<void(const QStringList &columns)> reportColumns;
+    /// The factory V3 view's report of the process columns it shows (none once it closed).
+    std::function<void(const std::optional<QStringList> &columns)> reportColumns;
     /// Stores of saved view state, by role ("store", "liveMapStore", "mapSource" …).
     QList<std::pair<QString, DadiTvStore *>> stores;
 };
@@ -46,6 +49,8 @@ public:
     /// The saved text; none when nothing is saved.
     [[nodiscard]] std::optional<QString> load() const;
     void save(const QString &text) const;
+    /// Saves and completes once the text is on disk; throws `KPrefsWriteError` when it is not.
+    [[nodiscard]] QCoro::Task<void> saveWritten(QString text) const;
 
 private:
     QString m_key;

@@ -2,6 +2,7 @@
 // queue of one card per stage with its faces, status clock and hours line.
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/factory_common/factory_format.h"
+#include "kits/tv_presentation/factory_common/factory_process_tab.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
 #include "kits/tv_presentation/v2_cells.h"
 
@@ -497,13 +498,7 @@ V2Item *clockChip(const FactoryV2View &view, VaduIcon icon, QColor color, qint64
 
 QString stageLabel(const FactoryV2View &view, const QString &status)
 {
-    if (status == QLatin1String("done"))
-        return view.t(QStringLiteral("done"));
-    if (status == QLatin1String("paused"))
-        return view.t(QStringLiteral("stage_paused"));
-    if (status == QLatin1String("in_progress"))
-        return view.t(QStringLiteral("stage_running"));
-    return view.t(QStringLiteral("not_started"));
+    return factory_common::stageLabel(view, status);
 }
 
 V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::Object &stage,

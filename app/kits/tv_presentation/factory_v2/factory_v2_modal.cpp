@@ -5,386 +5,70 @@
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
 #include "kits/tv_presentation/v2_cells.h"
 
+#include "kits/tv_presentation/factory_common/factory_process_tab.h"
+
 #include <QGraphicsItem>
 
 namespace factory_v2 {
 
 namespace {
 
-constexpr QRgb kModalSlate = 0xFF475569;
-constexpr QRgb kModalGrey = 0xFF5B6B82;
 constexpr QRgb kModalBlue = 0xFF2563EB;
 constexpr QRgb kModalGreen = 0xFF16A34A;
 constexpr QRgb kModalAmber = 0xFFD97706;
 constexpr QRgb kModalWait = 0xFF94A3B8;
-constexpr QRgb kModalDot = 0xFFCBD5E1;
-constexpr QRgb kModalHeadBg = 0xFFF8FAFC;
-constexpr QRgb kModalRule = 0xFFE2E8F0;
-constexpr QRgb kNoteBg = 0xFFFEE2E2;
-constexpr QRgb kNoteInk = 0xFF991B1B;
 constexpr qreal kTableText = 13.8;
-constexpr qreal kFactText = 14.7;
-constexpr qreal kFaceSide = 24;
-constexpr qreal kDot = 8;
-constexpr qreal kCellGap = 8;
-constexpr qreal kLinePad = 6;
 constexpr VaduIcon kIndustry{0xF275};
-constexpr VaduIcon kHourglass{0xF254};
 
 QString mstr(const kjson::Object &object, const char *key)
 {
     return kjson::textOrJson(kjson::at(object, key));
 }
 
-bool myes(const kjson::Object &object, const char *key)
+/// This view's form of the shared process tab: bold slate units at 0.72, the running clock
+/// every second and the paused time, "—" for an empty copy.
+factory_common::ProcessTabLook look(const FactoryV2View &view)
 {
-    return kjson::isTrue(kjson::at(object, key));
-}
-
-V2TextStyle mstyle(qreal size, int weight, QColor color)
-{
-    V2TextStyle style;
-    style.size = size;
-    style.weight = weight;
-    style.color = color;
-    return style;
-}
-
-/// A kit element as a modal part: laid out at the part's width under the modal's item.
-VaduPart itemPart(std::function<V2Item *()> make)
-{
-    return [make = std::move(make)](QGraphicsItem *parent, QSizeF box) -> qreal {
-        V2Item *item = make();
-        item->setParentItem(parent);
-        item->resize({box.width(), item->size().height()});
-        return item->size().height();
+    factory_common::ProcessTabLook out;
+    const FactoryV2View *v = &view;
+    out.hours = [v](double minutes, qreal size) { return hours(*v, minutes, size); };
+    out.clock = [v](const QString &status, const kjson::Object &stage) -> V2Item * {
+        if (status == QLatin1String("in_progress"))
+            return clockChip(*v, VaduIcon{0xF2F2}, QColor(kModalBlue),
+                             kjson::integer(kjson::at(stage, "run_since_ms")), kTableText, {},
+                             true);
+        if (status == QLatin1String("paused"))
+            return clockChip(*v, VaduIcon{0xF04C}, QColor(kModalAmber),
+                             kjson::integer(kjson::at(stage, "paused_since_ms")), kTableText,
+                             v->t(QStringLiteral("stage_paused")));
+        if (status == QLatin1String("done")) {
+            const QString doneMd = mstr(stage, "done_md");
+            return clockChip(*v, VaduIcon{0xF00C}, QColor(kModalGreen), 0, kTableText * 0.9,
+                             doneMd.isEmpty() ? v->t(QStringLiteral("done_short")) : doneMd);
+        }
+        return clockChip(*v, VaduIcon{0xF254}, QColor(kModalWait), 0, kTableText * 0.9,
+                         v->t(QStringLiteral("waiting_short")));
     };
-}
-
-QString due(const kjson::Object &deadline)
-{
-    const QString date = mstr(deadline, "date");
-    const QString text = mstr(deadline, "text");
-    return date.isEmpty() ? text : text + QStringLiteral(" (") + date + u')';
-}
-
-QCoro::Task<kjson::Value> loadDetail(TvV2Source *source, qint64 id, QString lang)
-{
-    QCoro::Task<std::optional<kjson::Object>> call = source->detail(id, std::move(lang));
-    std::optional<kjson::Object> answer = co_await std::move(call);
-    if (!answer)
-        co_return kjson::Value(nullptr);
-    co_return kjson::Value(std::move(*answer));
-}
-
-/// A person with a 24 px face and the name (and `since`), blue and extra bold when at work.
-V2Item *who(const kjson::Object &person, bool now, const QString &since)
-{
-    auto *strip = new V2Strip;
-    strip->setObjectName(QStringLiteral("fv2-who"));
-    strip->add(new V2Wrap(new VaduAvatar(&person, kFaceSide)));
-    QString name = mstr(person, "name");
-    if (!since.isEmpty())
-        name += u' ' + since;
-    auto *label = new V2Text(
-        name, mstyle(kTableText, now ? 800 : 600, now ? QColor(kModalBlue) : QColor(0xFF14213A)));
-    label->setObjectName(QStringLiteral("fv2-who-name"));
-    label->flex = 1;
-    label->loose = true;
-    strip->add(label, 6);
-    return strip;
-}
-
-/// One table line: seven cells in the shares 27, 15, 12, 12, 12, a fixed gap, 20 and 28.
-V2Item *tableLine(QList<V2Item *> cells, std::optional<QColor> bg)
-{
-    static constexpr std::array<qreal, 7> kShares{27, 15, 12, 12, 12, 20, 28};
-    auto *strip = new V2Strip;
-    for (int i = 0; i < cells.size() && i < int(kShares.size()); ++i) {
-        auto *holder = new V2Column;
-        holder->add(cells[i]);
-        holder->flex = kShares[size_t(i)];
-        qreal before = i == 0 ? 0 : kCellGap;
-        if (i == 5)
-            before += kCellGap;
-        strip->add(holder, before);
-    }
-    auto *box = new V2Box;
-    box->setObjectName(QStringLiteral("fv2-table-line"));
-    box->centre = false;
-    box->fill = bg.value_or(QColor(Qt::transparent));
-    box->bottomRule = QColor(kModalRule);
-    box->padding = QMarginsF(10, kLinePad, 10, kLinePad);
-    box->setChild(strip);
-    box->fit();
-    return box;
-}
-
-V2Text *cellText(const QString &text, qreal size, int weight, QColor color,
-                 Qt::Alignment align = Qt::AlignLeft)
-{
-    auto *item = new V2Text(text, mstyle(size, weight, color));
-    item->setAlignment(align);
-    return item;
-}
-
-V2Item *numCell(const FactoryV2View &view, double minutes)
-{
-    auto *item =
-        new V2Text(hours(view, minutes, kTableText), mstyle(kTableText, 800, QColor(0xFF14213A)));
-    item->setAlignment(Qt::AlignRight);
-    return item;
-}
-
-V2Item *dashCell()
-{
-    return cellText(QStringLiteral("—"), kTableText, 800, QColor(kModalSlate), Qt::AlignRight);
-}
-
-V2Item *stageLine(const FactoryV2View &view, const kjson::Object &stage)
-{
-    const QString status = mstr(stage, "status");
-    const bool problem = myes(stage, "problem");
-    const bool missing = myes(stage, "missing");
-    const bool done = status == QLatin1String("done");
-    const QColor ink = done ? QColor(kModalSlate) : QColor(0xFF14213A);
-    std::optional<QColor> bg;
-    if (problem)
-        bg = QColor(0xFFFEF2F2);
-    else if (status == QLatin1String("in_progress"))
-        bg = QColor(0xFFEFF6FF);
-    else if (status == QLatin1String("paused"))
-        bg = QColor(0xFFFFFBEB);
-
-    // Process: dot, glyph and name; the problem and overrun chips; the problem's note.
-    auto *process = new V2Column;
-    auto *name = new V2Strip;
-    QColor dot(kModalDot);
-    if (done)
-        dot = QColor(kModalGreen);
-    else if (status == QLatin1String("in_progress"))
-        dot = QColor(kModalBlue);
-    else if (status == QLatin1String("paused"))
-        dot = QColor(kModalAmber);
-    auto *dotBox = new V2Box;
-    dotBox->fill = dot;
-    dotBox->radius = kDot / 2;
-    dotBox->minSize = {kDot, kDot};
-    dotBox->fit();
-    name->add(dotBox);
-    name->add(factory_common::stageGlyphItem(factory_common::stageGlyph(mstr(stage, "icon")),
-                                             kTableText, QColor(kModalSlate)),
-              6);
-    auto *label = cellText(mstr(stage, "label"), kTableText, 800, ink);
-    label->flex = 1;
-    label->loose = true;
-    name->add(label, 6);
-    process->add(name);
-    if (problem || myes(stage, "over")) {
-        auto *chips = new V2Strip;
-        if (problem) {
-            VaduChipLook look(view.t(QStringLiteral("problem")), QStringLiteral("red"), 0,
-                              VaduIcon{0xF071});
-            look.size = kTableText * 0.8;
-            chips->add(v2Chip(look));
-        }
-        if (myes(stage, "over")) {
-            VaduChipLook look(view.t(QStringLiteral("over_plan")), QStringLiteral("amber"), 0,
-                              VaduIcon{0xE098});
-            look.size = kTableText * 0.8;
-            chips->add(v2Chip(look), problem ? 4 : 0);
-        }
-        process->add(chips, 4);
-    }
-    if (problem) {
-        QString note = view.t(QStringLiteral("m_note"));
-        const QString extra = mstr(stage, "problem_note");
-        if (!extra.isEmpty())
-            note += QStringLiteral(": ") + extra;
-        auto *box = new V2Box;
-        box->setObjectName(QStringLiteral("fv2-note"));
-        box->fill = QColor(kNoteBg);
-        box->radius = 6;
-        box->centre = false;
-        box->padding = QMarginsF(6, 3, 6, 3);
-        box->setChild(cellText(note, kTableText * 0.85, 700, QColor(kNoteInk)));
-        box->fit();
-        process->add(box, 4);
-    }
-
-    auto *state = cellText(stageLabel(view, status), kTableText, 700, ink);
-    state->setShrink(true);
-
-    V2Item *planned = nullptr;
-    if (missing) {
-        planned =
-            v2Tag(view.t(QStringLiteral("missing")), QStringLiteral("amber"), kTableText * 0.8);
-        planned->setObjectName(QStringLiteral("fv2-missing"));
-        auto *right = new V2Column;
-        right->stretch = false;
-        right->alignment = Qt::AlignRight;
-        right->add(planned);
-        planned = right;
-    } else {
-        planned = numCell(view, factory_common::d(kjson::at(stage, "planned_minutes")));
-    }
-    V2Item *worked = numCell(view, factory_common::d(kjson::at(stage, "worked_minutes")));
-    const double remaining = factory_common::d(kjson::at(stage, "remaining_minutes"));
-    V2Item *left = missing && remaining == 0 ? dashCell() : numCell(view, remaining);
-
-    // Timer: the clock chip by status, then the start and end dates.
-    auto *timer = new V2Column;
-    V2Item *chip = nullptr;
-    const QString doneMd = mstr(stage, "done_md");
-    if (status == QLatin1String("in_progress")) {
-        chip = clockChip(view, VaduIcon{0xF2F2}, QColor(kModalBlue),
-                         kjson::integer(kjson::at(stage, "run_since_ms")), kTableText, {}, true);
-    } else if (status == QLatin1String("paused")) {
-        chip = clockChip(view, VaduIcon{0xF04C}, QColor(kModalAmber),
-                         kjson::integer(kjson::at(stage, "paused_since_ms")), kTableText,
-                         view.t(QStringLiteral("stage_paused")));
-    } else if (done) {
-        chip = clockChip(view, VaduIcon{0xF00C}, QColor(kModalGreen), 0, kTableText * 0.9,
-                         doneMd.isEmpty() ? view.t(QStringLiteral("done_short")) : doneMd);
-    } else {
-        chip = clockChip(view, VaduIcon{0xF254}, QColor(kModalWait), 0, kTableText * 0.9,
-                         view.t(QStringLiteral("waiting_short")));
-    }
-    chip->setObjectName(QStringLiteral("fv2-timer"));
-    timer->add(chip);
-    const QString started = mstr(stage, "started_md");
-    if (!started.isEmpty()) {
-        QString dates =
-            view.t(QStringLiteral("started_on")).replace(QStringLiteral("{d}"), started);
-        if (!doneMd.isEmpty())
-            dates += QStringLiteral(" · ") +
-                     view.t(QStringLiteral("done_on")).replace(QStringLiteral("{d}"), doneMd);
-        timer->add(cellText(dates, kTableText * 0.78, 600, QColor(kModalGrey)), 2);
-    }
-
-    // People: those at work now, else those assigned, else "nobody".
-    auto *people = new V2Column;
-    const QList<kjson::Object> active = kjson::objects(stage, "active_people");
-    const QList<kjson::Object> assigned = kjson::objects(stage, "assigned_people");
-    if (!active.isEmpty()) {
-        for (const kjson::Object &person : active)
-            people->add(who(person, true, mstr(person, "since_hm")), 2);
-    } else if (!assigned.isEmpty()) {
-        for (const kjson::Object &person : assigned)
-            people->add(who(person, false, {}), 2);
-    } else {
-        people->add(
-            cellText(view.t(QStringLiteral("nobody")), kTableText, 600, QColor(kModalGrey)));
-    }
-
-    V2Item *line = tableLine({process, state, planned, worked, left, timer, people}, bg);
-    line->setData(0, mstr(stage, "key"));
-    return line;
+    return out;
 }
 
 } // namespace
 
 VaduPart cardFacts(const FactoryV2View &view, VaduModalKit &kit, const kjson::Object &order)
 {
-    QList<VaduFact> facts;
-    const kjson::Object owner = kjson::object(kjson::at(order, "owner"));
-    if (!owner.empty()) {
-        facts.append({view.t(QStringLiteral("owner")), itemPart([owner] {
-                          auto *strip = new V2Strip;
-                          strip->add(new V2Wrap(new VaduAvatar(&owner, kFaceSide)));
-                          strip->add(new V2Text(mstr(owner, "name"),
-                                                mstyle(kFactText, 800, QColor(0xFF14213A))),
-                                     6);
-                          return strip;
-                      })});
-    }
-    const kjson::Object deadline = kjson::object(kjson::at(order, "deadline"));
-    const QString date = mstr(deadline, "date");
-    facts.append({view.t(QStringLiteral("c_due")),
-                  kit.txt(date.isEmpty() ? mstr(deadline, "text")
-                                         : date + QStringLiteral(" · ") + mstr(deadline, "text"))});
-    const QString status = mstr(order, "status");
-    QString statusText;
-    if (status == QLatin1String("paused")) {
-        statusText = view.t(QStringLiteral("stage_paused"));
-    } else {
-        statusText = view.t(status);
-        if (statusText.isEmpty())
-            statusText = status;
-    }
-    facts.append({view.t(QStringLiteral("c_status")), kit.txt(statusText)});
-
-    const bool missing = myes(order, "missing");
-    const double worked = factory_common::d(kjson::at(order, "worked_minutes"));
-    const double planned = factory_common::d(kjson::at(order, "planned_minutes"));
-    const double remaining = factory_common::d(kjson::at(order, "remaining_minutes"));
-    QList<V2Span> hoursLine = hours(view, worked, kFactText);
-    hoursLine.append(V2Span{QStringLiteral(" / "), {}, {}, {}});
-    if (missing && planned == 0)
-        hoursLine.append(V2Span{QStringLiteral("—"), {}, {}, {}});
-    else
-        hoursLine.append(hours(view, planned, kFactText));
-    hoursLine.append(
-        V2Span{QStringLiteral(" · ") + view.t(QStringLiteral("m_left")) + u' ', {}, {}, {}});
-    if (missing && remaining == 0)
-        hoursLine.append(V2Span{QStringLiteral("—"), {}, {}, {}});
-    else
-        hoursLine.append(hours(view, remaining, kFactText));
-    facts.append({view.t(QStringLiteral("c_hours")), itemPart([hoursLine] {
-                      auto *item =
-                          new V2Text(hoursLine, mstyle(kFactText, 800, QColor(0xFF14213A)));
-                      item->setObjectName(QStringLiteral("fv2-fact-hours"));
-                      return item;
-                  })});
-    facts.append({view.t(QStringLiteral("progress")),
-                  kit.txt(QString::number(kjson::integer(kjson::at(order, "completed"))) +
-                          QStringLiteral(" / ") +
-                          QString::number(kjson::integer(kjson::at(order, "required"))))});
-    const QList<kjson::Object> flags = kjson::objects(order, "flags");
-    if (!flags.isEmpty()) {
-        QList<VaduChipLook> chips;
-        for (const kjson::Object &flag : flags)
-            chips.append(VaduChipLook(mstr(flag, "label"), mstr(flag, "tone")));
-        QString label = view.t(QStringLiteral("c_blockers"));
-        if (label.isEmpty())
-            label = view.t(QStringLiteral("legend"));
-        facts.append({label, kit.chips(chips), true});
-    }
-    return kit.facts(facts);
+    return factory_common::cardFacts(view, look(view), kit, order);
 }
 
 VaduPart processTable(const FactoryV2View &view, VaduModalKit &kit, const kjson::Object &order)
 {
-    const QList<kjson::Object> stages = kjson::objects(order, "stages");
-    if (stages.isEmpty())
-        return kit.empty(view.t(QStringLiteral("no_plan")), kHourglass);
-    const FactoryV2View *v = &view;
-    return itemPart([v, stages] {
-        auto *column = new V2Column;
-        column->setObjectName(QStringLiteral("fv2-process-table"));
-        QList<V2Item *> heads;
-        const auto head = [v](const char *key, Qt::Alignment align = Qt::AlignLeft) {
-            auto *item = cellText(v->t(QString::fromLatin1(key)).toUpper(), 11, 800,
-                                  QColor(kModalGrey), align);
-            return item;
-        };
-        heads << head("m_process") << head("m_state") << head("m_planned", Qt::AlignRight)
-              << head("m_worked", Qt::AlignRight) << head("m_left", Qt::AlignRight)
-              << head("m_timer")
-              << cellText((v->t(QStringLiteral("m_now")) + QStringLiteral(" / ") +
-                           v->t(QStringLiteral("m_assigned")))
-                              .toUpper(),
-                          11, 800, QColor(kModalGrey));
-        column->add(tableLine(heads, QColor(kModalHeadBg)));
-        for (const kjson::Object &stage : stages)
-            column->add(stageLine(*v, stage));
-        return column;
-    });
+    return factory_common::processTable(view, look(view), kit, order);
 }
 
 } // namespace factory_v2
 
 using namespace factory_v2;
+using factory_common::due;
+using factory_common::loadDetail;
 
 void FactoryV2View::openOrder(qint64 id)
 {

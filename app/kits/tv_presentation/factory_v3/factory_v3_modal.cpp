@@ -1,0 +1,222 @@
+// The factory V3 order modal: the kit's detail modal with the shared process tab in this view's
+// form beside the overview, materials and history tabs (materials first from a material line).
+#include "kits/tv_presentation/chrome.h"
+#include "kits/tv_presentation/factory_v3/factory_v3_view.h"
+
+#include <cmath>
+
+namespace fv3_modal {
+
+constexpr QRgb kBlue = 0xFF2563EB;
+constexpr QRgb kGreen = 0xFF16A34A;
+constexpr QRgb kAmber = 0xFFD97706;
+constexpr QRgb kWait = 0xFF94A3B8;
+constexpr QRgb kSlate = 0xFF64748B;
+constexpr QRgb kFocus = 0xFFFBBF24;
+constexpr QRgb kUnit = 0xFF5B6B82;
+constexpr qreal kTableText = 13.8;
+constexpr VaduIcon kIndustry{0xF275};
+
+QString mstr(const kjson::Object &object, const char *key)
+{
+    return kjson::textOrJson(kjson::at(object, key));
+}
+
+/// An order's id: a number truncated, else its text read as a decimal integer, else 0.
+qint64 orderId(const kjson::Object &order)
+{
+    const kjson::Value *value = kjson::at(order, "id");
+    if (!value)
+        return 0;
+    if (value->is_number()) {
+        const std::optional<double> n = kjson::finiteNum(value);
+        return n ? qint64(std::trunc(*n)) : 0;
+    }
+    if (value->is_string()) {
+        bool ok = false;
+        const qint64 n =
+            QString::fromStdString(std::string(value->as_string())).trimmed().toLongLong(&ok);
+        return ok ? n : 0;
+    }
+    return 0;
+}
+
+} // namespace fv3_modal
+
+std::optional<kjson::Object> FactoryV3View::findItem(qint64 id) const
+{
+    for (const kjson::Object &process : procs()) {
+        for (const char *list : {"running", "paused", "waiting"}) {
+            const kjson::Value *orders = kjson::at(process, list);
+            if (!orders || !orders->is_array())
+                continue;
+            for (const kjson::Value &entry : orders->as_array()) {
+                if (entry.is_object() && fv3_modal::orderId(entry.as_object()) == id)
+                    return entry.as_object();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+factory_common::ProcessTabLook FactoryV3View::processLook() const
+{
+    const QPointer<const FactoryV3View> self(this);
+    factory_common::ProcessTabLook look;
+    look.tabularHours = true;
+    look.hours = [self](double minutes, qreal size) {
+        return self ? self->hours(minutes, size, 0.8, QColor(fv3_modal::kUnit)) : QList<V2Span>{};
+    };
+    const auto selectedPc = [self](const kjson::Object &stage) -> std::optional<factory_v3::Pc> {
+        if (!self)
+            return std::nullopt;
+        const QString key = fv3_modal::mstr(stage, "key");
+        if (!self->m_sel.contains(key))
+            return std::nullopt;
+        return self->pc(key);
+    };
+    look.focus = [selectedPc](const kjson::Object &stage) -> std::optional<QColor> {
+        const std::optional<factory_v3::Pc> colours = selectedPc(stage);
+        if (!colours)
+            return std::nullopt;
+        return colours->own ? colours->base : QColor(fv3_modal::kFocus);
+    };
+    look.glyphColor = [self](const kjson::Object &stage) {
+        if (!self)
+            return QColor(fv3_modal::kSlate);
+        const factory_v3::Pc colours = self->pc(fv3_modal::mstr(stage, "key"));
+        return colours.own ? colours.base : QColor(fv3_modal::kSlate);
+    };
+    look.labelColor = [selectedPc](const kjson::Object &stage) -> std::optional<QColor> {
+        const std::optional<factory_v3::Pc> colours = selectedPc(stage);
+        if (colours && colours->own)
+            return colours->base;
+        return std::nullopt;
+    };
+    look.clock = [self](const QString &status, const kjson::Object &stage) -> V2Item * {
+        if (!self)
+            return new V2Item;
+        if (status == QLatin1String("in_progress")) {
+            const qint64 since = kjson::integer(kjson::at(stage, "run_since_ms"));
+            const V2TextStyle style = chipStyle(QColor(fv3_modal::kBlue), fv3_modal::kTableText);
+            V2Item *content = since < 1
+                                  ? static_cast<V2Item *>(new V2Text(QStringLiteral("—"), style))
+                                  : self->liveText(
+                                        [self, since](qint64 now) {
+                                            return self ? self->clock(now - since) : QString();
+                                        },
+                                        style);
+            return clockChip(VaduIcon{0xF2F2}, QColor(fv3_modal::kBlue), content,
+                             fv3_modal::kTableText);
+        }
+        if (status == QLatin1String("paused")) {
+            const qint64 since = kjson::integer(kjson::at(stage, "paused_since_ms"));
+            const V2TextStyle style = chipStyle(QColor(fv3_modal::kAmber), fv3_modal::kTableText);
+            V2Item *content = nullptr;
+            if (since >= 1) {
+                content = self->spanText(since, style);
+            } else {
+                const QString text = self->t(QStringLiteral("stage_paused"));
+                if (!text.isEmpty())
+                    content = new V2Text(text, style);
+            }
+            return clockChip(VaduIcon{0xF04C}, QColor(fv3_modal::kAmber), content,
+                             fv3_modal::kTableText);
+        }
+        if (status == QLatin1String("done")) {
+            const QString doneMd = fv3_modal::mstr(stage, "done_md");
+            const QString text = doneMd.isEmpty() ? self->t(QStringLiteral("done_short")) : doneMd;
+            const qreal size = fv3_modal::kTableText * 0.9;
+            return clockChip(VaduIcon{0xF00C}, QColor(fv3_modal::kGreen),
+                             text.isEmpty()
+                                 ? nullptr
+                                 : new V2Text(text, chipStyle(QColor(fv3_modal::kGreen), size)),
+                             size);
+        }
+        const QString text = self->t(QStringLiteral("waiting_short"));
+        const qreal size = fv3_modal::kTableText * 0.9;
+        return clockChip(
+            VaduIcon{0xF254}, QColor(fv3_modal::kWait),
+            text.isEmpty() ? nullptr : new V2Text(text, chipStyle(QColor(fv3_modal::kWait), size)),
+            size);
+    };
+    return look;
+}
+
+void FactoryV3View::openOrder(qint64 id, bool bom)
+{
+    touch();
+    const std::optional<kjson::Object> found = findItem(id);
+    QString kind = t(QStringLiteral("orders"));
+    if (kind.isEmpty())
+        kind = t(QStringLiteral("c_order"));
+    TvV2Source *src = source();
+    const QString language = lang();
+    const QPointer<FactoryV3View> self(this);
+
+    VaduV2Ticket ticket;
+    ticket.load = [src, id, language] { return factory_common::loadDetail(src, id, language); };
+    ticket.head = [found, kind](const kjson::Object *detail,
+                                const kjson::Value &value) -> std::optional<VaduV2Head> {
+        kjson::Object order;
+        const kjson::Object *card = kjson::obj(kjson::at(value, "card"));
+        if (card && !card->empty())
+            order = *card;
+        else if (found)
+            order = *found;
+        VaduV2Head head;
+        kjson::Object person = kjson::object(kjson::at(order, "owner"));
+        if (person.empty())
+            person = kjson::object(kjson::at(order, "face"));
+        if (!person.empty())
+            head.person = person;
+        else
+            head.icon = fv3_modal::kIndustry;
+        head.kicker = kind;
+        if (!order.empty()) {
+            head.kicker += QStringLiteral(" · ") + fv3_modal::mstr(order, "code");
+            head.lines = {fv3_modal::mstr(order, "client"),
+                          factory_common::due(kjson::object(kjson::at(order, "deadline")))};
+        }
+        head.title = fv3_modal::mstr(order, "title");
+        if (detail)
+            head.webUrl = fv3_modal::mstr(*detail, "web_url");
+        return head;
+    };
+    ticket.tabs = [self, bom](const kjson::Object *detail,
+                              const kjson::Value &value) -> QList<VaduV2Tab> {
+        QList<VaduV2Tab> tabs;
+        if (!self)
+            return tabs;
+        const kjson::Object card = kjson::object(kjson::at(value, "card"));
+        tabs.append({self->t(QStringLiteral("m_process")),
+                     kjson::integer(kjson::at(card, "required")), [self, card](VaduModalKit &kit) {
+                         if (!self)
+                             return kit.empty({});
+                         const factory_common::ProcessTabLook look = self->processLook();
+                         return kit.scroll({factory_common::cardFacts(*self, look, kit, card),
+                                            factory_common::processTable(*self, look, kit, card)});
+                     }});
+        if (!detail)
+            return tabs;
+        const QList<kjson::Object> stages = kjson::objects(*detail, "stages");
+        const QList<kjson::Object> materials = kjson::objects(*detail, "materials");
+        const QList<kjson::Object> history = kjson::objects(*detail, "history");
+        tabs.append(
+            {self->t(QStringLiteral("m_overview")), std::nullopt, [stages](VaduModalKit &kit) {
+                 return kit.scroll(
+                     {kit.sec(kit.t(QStringLiteral("m_stages"))), kit.stages(stages)});
+             }});
+        const VaduV2Tab materialsTab{self->t(QStringLiteral("m_bom")), qint64(materials.size()),
+                                     [materials](VaduModalKit &kit) { return kit.bom(materials); }};
+        if (bom)
+            tabs.prepend(materialsTab);
+        else
+            tabs.append(materialsTab);
+        tabs.append({self->t(QStringLiteral("m_history")), std::nullopt,
+                     [history](VaduModalKit &kit) { return kit.history(history); }});
+        return tabs;
+    };
+    ticket.restricted = t(QStringLiteral("m_restricted"));
+    openModal(VaduModalRequest::v2ticket(id, std::move(ticket)));
+}

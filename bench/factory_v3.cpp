@@ -1,0 +1,296 @@
+// The factory V3 view at 1920 × 1080:
+// - one second of the ticker over four process columns of 40 running orders each (two people
+//   at work on every order: live hours, running clocks and each column's stage progress)
+//   should take at most a tenth of the same view's full rebuild (`factoryV3Rebuild`, every
+//   line made again and the scene's queued work done), build nothing (counter `builds`) and
+//   repaint at most 3 % of the frame's pixels (counter `repaint_pct`);
+// - the process block of a single column of 120 orders (40 running, 40 paused, 40 waiting)
+//   laid out into pages with its current page built (`factoryV3Column`) should take at most half
+//   of the sales-and-design board's rebuild in the same run (`salesRebuild`); lines outside the
+//   page are never built (counter `built_lines`).
+// Run with `make bench BENCH=factory_v3` (or build/dev/bench/factory_v3).
+#include "bench_support.h"
+
+#include "sales_board.h"
+
+#include "kits/tv_presentation/factory_v3/factory_v3_view.h"
+
+#include <QGraphicsScene>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr qint64 kBenchNow = 1'800'000'000'000;
+const char *const kKeys[] = {"cut", "weld", "bend", "paint"};
+
+kjson::Object person(int i)
+{
+    return kjson::Object{{"name", i % 2 ? "Ana Souza" : "Kenji Ito"},
+                         {"initial", i % 2 ? "A" : "K"}};
+}
+
+kjson::Object order(int i, const char *kind)
+{
+    const std::string_view k(kind);
+    kjson::Object stage{{"worked_minutes", 45 + i % 60}, {"planned_minutes", 120}};
+    if (k == "run") {
+        stage["active_people"] = kjson::Array{person(i), person(i + 1)};
+        stage["active_count"] = 2;
+        stage["run_since_ms"] = kBenchNow - 600000 - i * 1000;
+        stage["status"] = "in_progress";
+    } else if (k == "pause") {
+        stage["assigned_people"] = kjson::Array{person(i)};
+        stage["paused_since_ms"] = kBenchNow - 900000;
+        stage["status"] = "paused";
+        if (i % 5 == 0) {
+            stage["problem"] = true;
+            stage["problem_since_ms"] = kBenchNow - 7200000;
+            stage["problem_note"] = "Chapa empenada";
+        }
+    }
+    kjson::Object out{
+        {"id", i + 1},
+        {"exec", i + 1},
+        {"code", kjson::jstr(QStringLiteral("OP-%1").arg(2400 + i))},
+        {"title", "Guarda-corpo inox"},
+        {"client", "Obra Norte"},
+        {"overdue", i % 7 == 0},
+        {"deadline",
+         kjson::Object{{"tone", i % 7 == 0 ? "late" : "soon"}, {"text", "3 d"}, {"date", "05/12"}}},
+        {"stage", stage}};
+    if (k == "wait") {
+        out["before"] = 1 + i % 3;
+        out["priority"] = i % 4 == 0;
+        out["ready"] = i % 3 == 0;
+        out["current"] = kjson::Object{{"key", "cut"},
+                                       {"label", "Corte"},
+                                       {"icon", "fa-scissors"},
+                                       {"status", i % 2 ? "paused" : "in_progress"}};
+    }
+    return out;
+}
+
+/// Four processes of `running` running orders each, or (`column`) one process of 120 orders.
+kjson::Object factoryPage(bool column)
+{
+    kjson::Array processes;
+    kjson::Object byTicket;
+    const int columns = column ? 1 : 4;
+    for (int c = 0; c < columns; ++c) {
+        kjson::Array running, paused, waiting;
+        const int n = 40;
+        for (int i = 0; i < n; ++i) {
+            running.push_back(order(c * 1000 + i, "run"));
+            if (column) {
+                paused.push_back(order(c * 1000 + n + i, "pause"));
+                waiting.push_back(order(c * 1000 + 2 * n + i, "wait"));
+            }
+            byTicket[std::to_string(c * 1000 + i + 1)] =
+                kjson::Array{kjson::Object{{"item", "Chapa 3 mm"}, {"state_label", "Recebido"}}};
+        }
+        processes.push_back(
+            kjson::Object{{"key", kKeys[c]},
+                          {"label", "Solda"},
+                          {"icon", "fa-fire"},
+                          {"colors", kjson::Object{{"base", c % 2 ? "#0EA5E9" : "#7C3AED"}}},
+                          {"counts", kjson::Object{{"running", n},
+                                                   {"paused", column ? n : 0},
+                                                   {"waiting", column ? n : 0},
+                                                   {"late", 6},
+                                                   {"problem", column ? 8 : 0},
+                                                   {"total", column ? 3 * n : n}}},
+                          {"st", kjson::Object{{"planned_minutes", 4800},
+                                               {"remaining_minutes", 2400},
+                                               {"worked_minutes", 2400},
+                                               {"worked_st_minutes", 2400},
+                                               {"no_st", 2}}},
+                          {"running", running},
+                          {"paused", paused},
+                          {"waiting", waiting}});
+    }
+    kjson::Array keys;
+    for (int c = 0; c < columns; ++c)
+        keys.push_back(kKeys[c]);
+    kjson::Object page;
+    // No page turns while the ticks are measured.
+    page["page_ms"] = 3'600'000;
+    page["idle_resume_ms"] = 30000;
+    page["payload"] = kjson::Object{{"ok", true},
+                                    {"sig", "b"},
+                                    {"now_ms", kBenchNow},
+                                    {"max_columns", 4},
+                                    {"default", keys},
+                                    {"processes", processes},
+                                    {"materials_by_ticket", byTicket}};
+    page["copy"] = kjson::Object{
+        {"auto", "Auto"},       {"updating", "Updating"},      {"over_by", "+{t}"},
+        {"left_short", "left"}, {"before_left", "{n} before"}, {"ready", "Ready"},
+        {"at_stage", "at"},     {"lg_late", "Late"},           {"problem_short", "Problem"},
+        {"problem", "Problem"}};
+    return page;
+}
+
+class FactorySource final : public TvV2Source {
+public:
+    explicit FactorySource(bool column) : m_column(column) {}
+    QCoro::Task<kjson::Object> page(QString) override { co_return factoryPage(m_column); }
+    QCoro::Task<QString> sig() override { co_return QStringLiteral("b"); }
+    QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<kjson::Object> fileMeta(qint64, qint64, QString) override { co_return {}; }
+    QCoro::Task<QByteArray> filePage(qint64, qint64, int) override { co_return {}; }
+    QCoro::Task<QString> fileRaw(qint64, qint64) override { co_return {}; }
+    QCoro::Task<QByteArray> fileModel(qint64, qint64) override { co_return {}; }
+
+private:
+    bool m_column;
+};
+
+FactoryV3Store noStore()
+{
+    FactoryV3Store store;
+    store.load = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    store.save = [](QString) -> QCoro::Task<void> { co_return; };
+    return store;
+}
+
+struct Factory {
+    explicit Factory(bool column = false) : source(column)
+    {
+        KMotion::setFactor(0);
+        view =
+            std::make_unique<FactoryV3View>(&source, QStringLiteral("en"), VaduHost{}, QString(),
+                                            noStore(), [](const std::optional<QStringList> &) {});
+        view->resize(1920, 1080);
+        view->show();
+        QCoreApplication::processEvents();
+        clock.advance(0ms);
+        // The page is in and built before anything is measured.
+        for (int i = 0; i < 1000 && (!view->response() || view->selection().isEmpty()); ++i)
+            QCoreApplication::processEvents();
+        view->flush();
+        QCoreApplication::processEvents();
+        view->flush();
+    }
+    KManualClock clock;
+    FactorySource source;
+    std::unique_ptr<FactoryV3View> view;
+};
+
+void settleScene()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+void salesRebuild(benchmark::State &state)
+{
+    sales_bench::Board board(0);
+    for (auto _ : state) {
+        board.view->rebuild();
+        board.view->flush();
+        settleScene();
+    }
+}
+BENCHMARK(salesRebuild)->Unit(benchmark::kMillisecond);
+
+void factoryV3Rebuild(benchmark::State &state)
+{
+    Factory factory;
+    for (auto _ : state) {
+        factory.view->refreshLines();
+        factory.view->flush();
+        settleScene();
+    }
+    state.counters["items"] = double(factory.view->frame()->scene()->items().size());
+    state.counters["columns"] = double(factory.view->selection().size());
+}
+BENCHMARK(factoryV3Rebuild)->Unit(benchmark::kMillisecond);
+
+void factoryV3Ticks(benchmark::State &state)
+{
+    Factory factory;
+    QGraphicsScene *scene = factory.view->frame()->scene();
+    double area = 0;
+    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
+        for (const QRectF &rect : rects)
+            area += rect.width() * rect.height();
+    });
+    QCoreApplication::processEvents();
+    int lives = 0;
+    int rows = 0;
+    for (QGraphicsItem *item : scene->items()) {
+        if (dynamic_cast<factory_v3::LiveLine *>(item) ||
+            dynamic_cast<factory_v3::LiveItem *>(item))
+            ++lives;
+        if (auto *object = dynamic_cast<QObject *>(item);
+            object && object->objectName() == QLatin1String("fv3-row-run"))
+            ++rows;
+    }
+    double worst = 0;
+    int builds = 0;
+    for (auto _ : state) {
+        area = 0;
+        const int before = factory.view->frame()->buildCount();
+        factory.clock.advance(1s);
+        QCoreApplication::processEvents();
+        worst = std::max(worst, area / (1920.0 * 1080.0) * 100);
+        builds += factory.view->frame()->buildCount() - before;
+    }
+    state.counters["repaint_pct"] = worst;
+    state.counters["builds"] = builds;
+    state.counters["live_parts"] = lives;
+    state.counters["rows_shown"] = rows;
+}
+BENCHMARK(factoryV3Ticks)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void factoryV3Column(benchmark::State &state)
+{
+    Factory factory(true);
+    QGraphicsScene *scene = factory.view->frame()->scene();
+    // The size the frame gives the process block.
+    QSizeF size;
+    for (QGraphicsItem *item : scene->items()) {
+        if (auto *card = dynamic_cast<V2Item *>(item);
+            card && card->objectName() == QLatin1String("tv-v2-block-col0"))
+            size = card->size();
+    }
+    const VaduMetrics m(1920, 1080);
+    const std::optional<kjson::Object> process = factory.view->proc(QStringLiteral("cut"));
+    const factory_v3::Pc palette = factory.view->pc(QStringLiteral("cut"));
+    for (auto _ : state) {
+        V2Item *block = factory.view->ordersBlock(m, 0, *process, palette);
+        block->resize(size);
+        delete block;
+        settleScene();
+    }
+    // The lines one build makes.
+    int built = 0;
+    V2Item *block = factory.view->ordersBlock(m, 0, *process, palette);
+    block->resize(size);
+    const std::function<void(QGraphicsItem *)> count = [&](QGraphicsItem *at) {
+        if (auto *object = dynamic_cast<QObject *>(at);
+            object && object->objectName().startsWith(QLatin1String("fv3-row-")))
+            ++built;
+        for (QGraphicsItem *child : at->childItems())
+            count(child);
+    };
+    count(block);
+    delete block;
+    int pages = 0;
+    if (const V2Block *b = factory.view->findBlock(QStringLiteral("col0")))
+        pages = b->pageCount();
+    state.counters["built_lines"] = built;
+    state.counters["pages"] = pages;
+    state.counters["block_h"] = size.height();
+}
+BENCHMARK(factoryV3Column)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return kWidgetBenchMain(argc, argv);
+}
