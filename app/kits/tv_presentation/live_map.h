@@ -241,7 +241,7 @@ private:
     V2Item *emptyLine(const LmMetrics &lmm, const QString &key, bool searching);
     V2Item *onlineAvatar(const kjson::Object &person, qreal size) const;
     V2Item *roleChip(const kjson::Object &person, qreal size) const;
-    V2Item *badge(const std::optional<kjson::Object> &company, qreal size) const;
+    V2Item *badge(const kjson::Object *company, qreal size) const;
 
     LiveMapSource *m_src;
     LiveMapViewOptions m_options;

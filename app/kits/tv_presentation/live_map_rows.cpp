@@ -475,7 +475,7 @@ V2Item *LiveMapView::emptyLine(const LmMetrics &lmm, const QString &key, bool se
     return box;
 }
 
-V2Item *LiveMapView::badge(const std::optional<kjson::Object> &company, qreal size) const
+V2Item *LiveMapView::badge(const kjson::Object *company, qreal size) const
 {
     if (!company)
         return nullptr;
@@ -510,7 +510,7 @@ V2Item *LiveMapView::groupHead(const LmMetrics &lmm, const QString &key, const L
     name->flex = 1;
     name->loose = true;
     strip->add(name, 6);
-    if (V2Item *mark = badge(g.company, lmm.fs()))
+    if (V2Item *mark = badge(g.company.get(), lmm.fs()))
         strip->add(mark, 4);
     strip->add(lm_rows::spring());
     const kjson::Object counts = g.company ? kjson::object(*g.company, "counts") : kjson::Object();
