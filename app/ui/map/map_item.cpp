@@ -87,13 +87,26 @@ void KMapItem::resize(QSizeF size)
     place();
 }
 
+namespace {
+
+/// Puts a marker's item where its position projects, centred, moved by its shift.
+template <typename M>
+void placeMarker(const KMapCore &core, const M &m)
+{
+    const QPointF at = core.project(m.position) + m.shift;
+    const QRectF box = m.item->boundingRect();
+    m.item->setPos(at - box.center());
+}
+
+} // namespace
+
 void KMapItem::addMarker(QGraphicsItem *marker, KLatLng position, QPointF shift)
 {
     marker->setParentItem(this);
     m_markers.append(Marker{marker, position, shift});
     // Only the new marker: the others stand where the camera put them.
     if (m_surface)
-        placeOne(m_surface->core(), m_markers.constLast());
+        placeMarker(m_surface->core(), m_markers.constLast());
 }
 
 void KMapItem::clearMarkers()
@@ -115,14 +128,7 @@ void KMapItem::place()
         return;
     const KMapCore &core = m_surface->core();
     for (const Marker &m : std::as_const(m_markers))
-        placeOne(core, m);
-}
-
-void KMapItem::placeOne(const KMapCore &core, const Marker &m)
-{
-    const QPointF at = core.project(m.position) + m.shift;
-    const QRectF box = m.item->boundingRect();
-    m.item->setPos(at - box.center());
+        placeMarker(core, m);
 }
 
 void KMapItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -86,7 +86,6 @@ private:
         QPointF shift;
     };
     void place();
-    static void placeOne(const KMapCore &core, const Marker &m);
 
     QPointer<KMapSurface> m_surface;
     QSizeF m_size;
