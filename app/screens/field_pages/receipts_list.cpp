@@ -11,6 +11,7 @@
 #include "ui/theme/theme.h"
 #include "viewers/viewer_sources.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,12 +49,32 @@ Mode modeOf(const ReceiptsListContext &context)
     return context.windowWidth < kOneLine ? Mode::Wide : Mode::OneLine;
 }
 
+/// The application's font at `px` pixels and `weight`. Each size and weight is made once and
+/// handed out as a copy: a font made anew finds its glyph engine again on its first
+/// measurement, and a page of hundreds of rows measures thousands of texts. The fonts are
+/// made again when the application's font changes; they live to the end of the program.
 QFont font(qreal px, QFont::Weight weight = QFont::Normal)
 {
-    QFont f;
-    f.setPixelSize(qRound(px));
-    f.setWeight(weight);
-    return f;
+    struct Made {
+        QFont base;
+        QHash<quint64, QFont> fonts;
+    };
+    static auto *made = new Made;
+    const QFont now;
+    if (!(now == made->base)) {
+        made->base = now;
+        made->fonts.clear();
+    }
+    const int size = qRound(px);
+    const quint64 key = (quint64(quint32(size)) << 32) | quint32(weight);
+    auto found = made->fonts.constFind(key);
+    if (found == made->fonts.constEnd()) {
+        QFont f = now;
+        f.setPixelSize(size);
+        f.setWeight(weight);
+        found = made->fonts.insert(key, f);
+    }
+    return *found;
 }
 
 /// The width a text needs, in whole pixels up (a fraction more than its rounded advance would
@@ -883,18 +904,25 @@ void ReceiptsListModel::setRows(std::vector<ReceiptRow> rows, ReceiptsListContex
     beginResetModel();
     m_rows = std::move(rows);
     m_context = std::move(context);
-    m_heights.clear();
-    m_heightsWidth = -1;
+    for (Heights &heights : m_heights) {
+        heights.width = -1;
+        heights.rows.clear();
+    }
     endResetModel();
 }
 
 int ReceiptsListModel::rowHeight(int index, int width) const
 {
-    if (width != m_heightsWidth) {
-        m_heights.assign(m_rows.size(), -1);
-        m_heightsWidth = width;
+    if (m_heights[m_heightsLatest].width != width) {
+        // The other width's heights, or a fresh set in place of the older one.
+        m_heightsLatest = 1 - m_heightsLatest;
+        Heights &heights = m_heights[m_heightsLatest];
+        if (heights.width != width) {
+            heights.width = width;
+            heights.rows.assign(m_rows.size(), -1);
+        }
     }
-    int &height = m_heights[std::size_t(index)];
+    int &height = m_heights[m_heightsLatest].rows[std::size_t(index)];
     if (height < 0)
         height = rl::walkRow(m_rows[std::size_t(index)], m_context, width).height;
     return height;

@@ -73,8 +73,14 @@ public:
 private:
     std::vector<ReceiptRow> m_rows;
     ReceiptsListContext m_context;
-    mutable std::vector<int> m_heights;
-    mutable int m_heightsWidth = -1;
+    /// The heights measured at the last two widths asked (the page's layout may ask at
+    /// another width than the view's own, and neither should wipe out the other).
+    struct Heights {
+        int width = -1;
+        std::vector<int> rows;
+    };
+    mutable Heights m_heights[2];
+    mutable int m_heightsLatest = 0;
 };
 
 /// The list view: every row laid out at the view's width (the page scrolls, the list shows

@@ -499,66 +499,106 @@ KOverlayHost::~KOverlayHost()
     }
 }
 
+namespace {
+
+/// Box-blurs each column of a `width` x `height` picture of premultiplied pixels from `from`
+/// into `to`: every byte becomes the mean (rounded down) of the `2 * radius + 1` bytes above
+/// and below it, the edge rows repeated. The running sums go along whole rows, which the
+/// compiler vectorizes.
+void boxColumns(const quint32 *from, quint32 *to, int width, int height, int radius,
+                std::vector<quint32> &sums)
+{
+    const int lanes = width * 4;
+    const auto row = [&](int y) {
+        return reinterpret_cast<const quint8 *>(from) +
+               static_cast<size_t>(std::clamp(y, 0, height - 1)) * lanes;
+    };
+    sums.assign(static_cast<size_t>(lanes), 0);
+    quint32 *sum = sums.data();
+    for (int y = -radius; y <= radius; ++y) {
+        const quint8 *in = row(y);
+        for (int i = 0; i < lanes; ++i)
+            sum[i] += in[i];
+    }
+    // sum / span as a multiply and shift: exact for sums up to 255 * span while span < 256.
+    const quint32 span = static_cast<quint32>(2 * radius + 1);
+    const quint32 scale = ((1u << 24) + span - 1) / span;
+    for (int y = 0; y < height; ++y) {
+        quint8 *out = reinterpret_cast<quint8 *>(to) + static_cast<size_t>(y) * lanes;
+        for (int i = 0; i < lanes; ++i)
+            out[i] = static_cast<quint8>((sum[i] * scale) >> 24);
+        const quint8 *in = row(y + radius + 1);
+        const quint8 *gone = row(y - radius);
+        for (int i = 0; i < lanes; ++i)
+            sum[i] += quint32(in[i]) - quint32(gone[i]);
+    }
+}
+
+/// `to` (height x width) = `from` (width x height) turned about its diagonal.
+void transpose(const quint32 *from, quint32 *to, int width, int height)
+{
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < height; y0 += kTile) {
+        for (int x0 = 0; x0 < width; x0 += kTile) {
+            const int y1 = std::min(y0 + kTile, height);
+            const int x1 = std::min(x0 + kTile, width);
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x)
+                    to[static_cast<size_t>(x) * height + y] =
+                        from[static_cast<size_t>(y) * width + x];
+            }
+        }
+    }
+}
+
+} // namespace
+
 QImage kBlurredBackdrop(const QImage &image, double sigma, int reduce)
 {
     if (image.isNull())
         return {};
     reduce = std::max(1, reduce);
+    const int w = std::max(1, image.width() / reduce);
+    const int h = std::max(1, image.height() / reduce);
     // The reduction takes one pixel of each block straight from the picture (cheap); the box
-    // passes do the smoothing.
-    const QImage source = image.format() == QImage::Format_RGB32 ||
-                                  image.format() == QImage::Format_ARGB32_Premultiplied
-                              ? image
-                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int w = std::max(1, source.width() / reduce);
-    const int h = std::max(1, source.height() / reduce);
-    std::vector<QRgb> pixels(static_cast<size_t>(w) * h);
+    // passes do the smoothing. A picture of another format has only the rows read converted.
+    const bool direct = image.format() == QImage::Format_RGB32 ||
+                        image.format() == QImage::Format_ARGB32_Premultiplied;
+    QImage small(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(
-            source.constScanLine(std::min(y * reduce, source.height() - 1)));
-        QRgb *to = pixels.data() + static_cast<size_t>(y) * w;
+        const int sourceY = std::min(y * reduce, image.height() - 1);
+        QImage converted;
+        if (!direct) {
+            converted = image.copy(0, sourceY, image.width(), 1)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        const auto *from = reinterpret_cast<const QRgb *>(direct ? image.constScanLine(sourceY)
+                                                                 : converted.constScanLine(0));
+        auto *to = reinterpret_cast<QRgb *>(small.scanLine(y));
         for (int x = 0; x < w; ++x)
-            to[x] = row[std::min(x * reduce, source.width() - 1)];
+            to[x] = from[std::min(x * reduce, image.width() - 1)];
     }
     // Three box passes each way come close to a Gaussian; the radius follows from the sigma
-    // on the reduced copy.
+    // on the reduced copy (a box wider than 255 pixels of the reduced copy adds nothing a
+    // user could see).
     const double scaled = sigma / reduce;
-    const int radius = std::max(
-        1, static_cast<int>(std::lround((std::sqrt(4.0 * scaled * scaled + 1.0) - 1.0) / 2.0)));
-    std::vector<QRgb> line(static_cast<size_t>(std::max(w, h)));
-    const int span = 2 * radius + 1;
-    const auto pass = [&](QRgb *first, int length, int stride) {
-        for (int i = 0; i < length; ++i)
-            line[i] = first[static_cast<size_t>(i) * stride];
-        int sum[4] = {0, 0, 0, 0};
-        for (int i = -radius; i <= radius; ++i) {
-            const QRgb p = line[std::clamp(i, 0, length - 1)];
-            sum[0] += qAlpha(p);
-            sum[1] += qRed(p);
-            sum[2] += qGreen(p);
-            sum[3] += qBlue(p);
-        }
-        for (int i = 0; i < length; ++i) {
-            first[static_cast<size_t>(i) * stride] =
-                qRgba(sum[1] / span, sum[2] / span, sum[3] / span, sum[0] / span);
-            const QRgb out = line[std::max(i - radius, 0)];
-            const QRgb in = line[std::min(i + radius + 1, length - 1)];
-            sum[0] += qAlpha(in) - qAlpha(out);
-            sum[1] += qRed(in) - qRed(out);
-            sum[2] += qGreen(in) - qGreen(out);
-            sum[3] += qBlue(in) - qBlue(out);
-        }
-    };
+    const int radius = std::clamp(
+        static_cast<int>(std::lround((std::sqrt(4.0 * scaled * scaled + 1.0) - 1.0) / 2.0)), 1,
+        127);
+    // The rows are blurred as the columns of the turned picture.
+    const size_t count = static_cast<size_t>(w) * h;
+    std::vector<quint32> pixels(count);
+    std::vector<quint32> turned(count);
+    std::vector<quint32> other(count);
+    std::vector<quint32> sums;
+    std::memcpy(pixels.data(), small.constBits(), count * sizeof(quint32));
     for (int round = 0; round < 3; ++round) {
-        for (int y = 0; y < h; ++y)
-            pass(pixels.data() + static_cast<size_t>(y) * w, w, 1);
-        for (int x = 0; x < w; ++x)
-            pass(pixels.data() + x, h, w);
+        transpose(pixels.data(), turned.data(), w, h);
+        boxColumns(turned.data(), other.data(), h, w, radius, sums);
+        transpose(other.data(), turned.data(), h, w);
+        boxColumns(turned.data(), pixels.data(), w, h, radius, sums);
     }
-    QImage small(w, h, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(small.scanLine(y), pixels.data() + static_cast<size_t>(y) * w,
-                    static_cast<size_t>(w) * sizeof(QRgb));
+    std::memcpy(small.bits(), pixels.data(), count * sizeof(quint32));
     return small;
 }
 
