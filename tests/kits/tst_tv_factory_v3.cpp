@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/factory_v3/factory_v3_view.h"
+#include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/tv_sources.h"
 #include "screens/tv_hosts/tv_views.h"
 
@@ -116,7 +117,8 @@ Q_SIGNALS:
 struct Rig {
     Rig(KScreenTestEnv &env, kjson::Object answer, std::optional<QString> saved = {},
         QString src = {}, QSize size = {1920, 1080}, bool holdLoad = false, bool failLoad = false)
-        : env(env), answer(std::move(answer)), source(KConfig::factoryV3Page(), src)
+        : env(env), answer(std::move(answer)),
+          source(area::tv_hosts::endpoints::kFactoryV3Page.url(), src)
     {
         store.text = std::move(saved);
         store.holdLoad = holdLoad;
@@ -1055,7 +1057,7 @@ private Q_SLOTS:
 
     void hostsViewTableBuildsIt()
     {
-        DadiV2Source source(KConfig::factoryV3Page(), QStringLiteral("cut"));
+        DadiV2Source source(area::tv_hosts::endpoints::kFactoryV3Page.url(), QStringLiteral("cut"));
         DadiTvViewInput input;
         input.viewClass = QStringLiteral("FactoryV3View");
         input.lang = QStringLiteral("en");

@@ -354,7 +354,7 @@ private Q_SLOTS:
 
     void factoryV3Page()
     {
-        const QString url = KConfig::factoryV3Page();
+        const QString url = area::tv_hosts::endpoints::kFactoryV3Page.url();
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         QStringList labels;
         for (const char *lang : {"pt", "jp", "en", "tl"}) {
