@@ -206,10 +206,11 @@ private Q_SLOTS:
         DadiAiSource ai;
         kjson::Object extra;
         extra["window"] = "15m";
+        // Screens without their own sample answer echo the call; the office has its own.
         const kjson::Object echoed = kAwait(
-            ai.get(QStringLiteral("office"), QStringLiteral("live"), QStringLiteral("en"), extra));
+            ai.get(QStringLiteral("graph"), QStringLiteral("live"), QStringLiteral("en"), extra));
         QCOMPARE(kjson::str(kjson::object(echoed, "query"), "window"), QString("15m"));
-        QCOMPARE(kjson::str(echoed, "screen"), QString("office"));
+        QCOMPARE(kjson::str(echoed, "screen"), QString("graph"));
     }
 
     void aiOperationsMap()

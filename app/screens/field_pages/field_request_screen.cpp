@@ -4,7 +4,7 @@
 #include "core/attempt.h"
 #include "core/detach.h"
 #include "core/session.h"
-#include "dadi/dadi_badge_reader.h"
+#include "dadi/dadi.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
