@@ -122,7 +122,6 @@ QWidget *aiOffice(const DadiTvViewInput &input, QWidget *parent)
     return vaduAiOfficeView(office, parent);
 }
 
-
 /// The factory V3 view: its columns in the store "store" (the screen keeps it), saved through
 /// to the disk so that a failed write reaches the view.
 QWidget *factoryV3(const DadiTvViewInput &input, QWidget *parent)
@@ -145,8 +144,7 @@ const QList<Row> &rows()
         {"LiveMapView", liveMap},           {"TvBoardView", tvBoard},
         {"PeopleV2View", peopleV2},         {"OpsV2View", opsV2},
         {"TeamMapView", teamMap},           {"ZvrFenloView", zvrFenlo},
-        {"AiOfficeV2View", aiOffice},
-        {"FactoryV3View", factoryV3},
+        {"AiOfficeV2View", aiOffice},       {"FactoryV3View", factoryV3},
     };
     return table;
 }
