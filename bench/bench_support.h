@@ -3,12 +3,16 @@
 #include "shell/services.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPaintEvent>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 /// Runs the benchmarks registered in this executable, reading Google Benchmark's options from
 /// the command line. The Qt application object must exist already (built from the same argc,
@@ -27,6 +31,28 @@ inline int kRunBenchmarks(int &argc, char **argv)
 /// timer's turns, a time from a request to its answer): `kWaitFor` sleeps 10 ms between its
 /// passes, and that sleep would count as the program's.
 bool kRunUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+
+/// The area a widget paints, in its pixels, added up from its paint events until `take`: what
+/// the program paints. A graphics scene's `changed` signal is no measure of it where items
+/// leave the scene: once anybody listens, the scene turns each removal into an update of the
+/// whole scene.
+class KPaintedArea final : public QObject {
+public:
+    explicit KPaintedArea(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
+                m_area += double(rect.width()) * rect.height();
+        }
+        return false;
+    }
+    /// The area painted since the last call.
+    double take() { return std::exchange(m_area, 0.0); }
+
+private:
+    double m_area = 0;
+};
 
 /// Whether a widget benchmark runs over the program's services.
 enum class KBenchRoot { None, Services };

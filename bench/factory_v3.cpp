@@ -213,11 +213,8 @@ void factoryV3Ticks(benchmark::State &state)
 {
     Factory factory;
     QGraphicsScene *scene = factory.view->frame()->scene();
-    double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
+    QWidget *viewport = factory.view->frame()->viewport();
+    KPaintedArea painted(viewport);
     QCoreApplication::processEvents();
     int lives = 0;
     int rows = 0;
@@ -232,11 +229,12 @@ void factoryV3Ticks(benchmark::State &state)
     double worst = 0;
     int builds = 0;
     for (auto _ : state) {
-        area = 0;
+        painted.take();
         const int before = factory.view->frame()->buildCount();
         factory.clock.advance(1s);
         QCoreApplication::processEvents();
-        worst = std::max(worst, area / (1920.0 * 1080.0) * 100);
+        worst = std::max(worst,
+                         painted.take() / (double(viewport->width()) * viewport->height()) * 100);
         builds += factory.view->frame()->buildCount() - before;
     }
     state.counters["repaint_pct"] = worst;

@@ -9,8 +9,8 @@
 //   activity pills of 100 working rows into their cells at 1920 × 1080 should take at most a
 //   quarter of a 16 ms frame (`staffPackAndFit`).
 // - the time tasking board with 100 running people: the clock pulse remakes only the timer and
-//   day cells of the rows on show (counter `builds` 0, counter `repaint_over_cells` — the
-//   repainted area over those cells' area — at most 1) within a quarter of a 16 ms frame
+//   day cells of the rows on show (counter `builds` 0, counter `repaint_over_cells` — the area
+//   the viewport paints over those cells' area — at most 1) within a quarter of a 16 ms frame
 //   (`timePulse`, manual time: only the pulse's tick is timed);
 // - fitting the step chips of 200 site-install queue rows into their cells and the event lines
 //   of the 14 day cells of the calendar at 1920 × 1080 within a quarter of a 16 ms frame
@@ -26,6 +26,8 @@
 #include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPaintEvent>
 
 using namespace std::chrono_literals;
 
@@ -380,13 +382,10 @@ void timePulse(benchmark::State &state)
                                              : "the time board did not load");
         return;
     }
-    QGraphicsScene *scene = view->frame()->scene();
+    QGraphicsView *frame = view->frame();
+    QGraphicsScene *scene = frame->scene();
+    KPaintedArea paints(frame->viewport());
     double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
-    QCoreApplication::processEvents();
     double cells = 0;
     int rows = 0;
     for (auto _ : state) {
@@ -394,28 +393,28 @@ void timePulse(benchmark::State &state)
             clock.advance(1s);
             QCoreApplication::processEvents();
         }
-        area = 0;
+        paints.take();
         const int builds = view->frame()->buildCount();
         QElapsedTimer took;
         took.start();
         clock.advance(1s);
         QCoreApplication::processEvents();
         state.SetIterationTime(double(took.nsecsElapsed()) / 1e9);
+        area = paints.take();
         cells = 0;
-        const QList<QGraphicsItem *> timers = named(scene, QStringLiteral("tv-pv2-tt-timer-cell"));
-        rows = int(timers.size());
+        rows = int(named(scene, QStringLiteral("tv-pv2-tt-timer-cell")).size());
         for (const QString &name :
              {QStringLiteral("tv-pv2-tt-timer-cell"), QStringLiteral("tv-pv2-tt-day-cell")}) {
-            for (QGraphicsItem *cell : named(scene, name)) {
-                const QRectF box = cell->sceneBoundingRect();
-                cells += box.width() * box.height();
-            }
+            for (QGraphicsItem *cell : named(scene, name))
+                cells += frame->mapFromScene(cell->sceneBoundingRect()).boundingRect().width() *
+                         frame->mapFromScene(cell->sceneBoundingRect()).boundingRect().height();
         }
         state.counters["builds"] = view->frame()->buildCount() - builds;
         state.counters["repaint_over_cells"] = cells > 0 ? area / cells : 1e9;
     }
     state.counters["rows_shown"] = rows;
-    state.counters["repaint_pct"] = area / (1920.0 * 1080.0) * 100;
+    state.counters["repaint_pct"] =
+        area / (double(frame->viewport()->width()) * frame->viewport()->height()) * 100;
 }
 BENCHMARK(timePulse)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
