@@ -11,6 +11,7 @@
 //   GET factory_v3_page.php?detail=<id>&screen_lang=L   {"detail", "card"} of an order; order
 //       13 answers its card without `detail` (its drawings are restricted); unknown ids 404.
 #include "handlers/auth.h"
+#include "handlers/factory_pages.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -22,54 +23,15 @@
 
 namespace sample_factory_v3 {
 
+using sample_factory_pages::langOf;
+using sample_factory_pages::placeAges;
+
 constexpr qint64 kSigPeriodSecs = 300;
 constexpr qint64 kRestrictedOrder = 13;
-
-QJsonObject readData(const KSampleServer &server, const char *name)
-{
-    QFile file(server.dataDir() + QStringLiteral("/tv_pages/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
 
 QString v3Sig()
 {
     return QStringLiteral("fv3-%1").arg(QDateTime::currentSecsSinceEpoch() / kSigPeriodSecs);
-}
-
-/// Ages ("since_ago_ms": 90000) become epoch times ("since_ms": now − 90000), at any depth.
-QJsonValue placeAges(const QJsonValue &value, qint64 now)
-{
-    if (value.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue &entry : value.toArray())
-            out.append(placeAges(entry, now));
-        return out;
-    }
-    if (!value.isObject())
-        return value;
-    QJsonObject out;
-    const QJsonObject in = value.toObject();
-    for (auto it = in.begin(); it != in.end(); ++it) {
-        QString key = it.key();
-        if (key.endsWith(QLatin1String("_ago_ms"))) {
-            key.chop(int(qstrlen("_ago_ms")));
-            out.insert(key + QStringLiteral("_ms"), now - qint64(it.value().toDouble()));
-        } else {
-            out.insert(key, placeAges(it.value(), now));
-        }
-    }
-    return out;
-}
-
-QString langOf(const QString &lang)
-{
-    for (const char *known : {"pt", "jp", "en", "tl"}) {
-        if (lang == QLatin1String(known))
-            return lang;
-    }
-    return QStringLiteral("en");
 }
 
 void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &body)
@@ -316,8 +278,8 @@ const KSampleRoute factoryV3Page(
             reply(exchange, 200, QJsonObject{{"sig", v3Sig()}});
             return;
         }
-        const QJsonObject v2 = readData(server, "factory_v2.json");
-        const QJsonObject v3 = readData(server, "factory_v3.json");
+        const QJsonObject v2 = sample_factory_pages::readPage(server, "factory_v2.json");
+        const QJsonObject v3 = sample_factory_pages::readPage(server, "factory_v3.json");
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const QString lang = langOf(query("screen_lang"));
         QJsonObject labels;
