@@ -150,6 +150,15 @@ V2Item *redChip(const VaduMetrics &m, const QString &text, std::optional<VaduIco
     return box;
 }
 
+/// The people's names, in order.
+QStringList namesOf(const QList<kjson::Object> &people)
+{
+    QStringList names;
+    for (const kjson::Object &person : people)
+        names << str(person, "name");
+    return names;
+}
+
 } // namespace fv3_orders
 
 // ---- row anatomy
@@ -467,9 +476,7 @@ V2Line FactoryV3View::runLine(const VaduMetrics &m, const kjson::Object &order)
                                     QGraphicsItem *) -> QGraphicsItem * {
         const kjson::Object stage = kjson::object(kjson::at(order, "stage"));
         const QList<kjson::Object> people = kjson::objects(stage, "active_people");
-        QStringList names;
-        for (const kjson::Object &person : people)
-            names << fv3_orders::str(person, "name");
+        const QStringList names = fv3_orders::namesOf(people);
         const qint64 count = kjson::integer(kjson::at(stage, "active_count"));
         const qint64 since = kjson::integer(kjson::at(stage, "run_since_ms"));
         QList<V2Item *> sub = flags(m, order);
@@ -519,9 +526,7 @@ V2Line FactoryV3View::pauseLine(const VaduMetrics &m, const kjson::Object &order
                                     QGraphicsItem *) -> QGraphicsItem * {
         const kjson::Object stage = kjson::object(kjson::at(order, "stage"));
         const QList<kjson::Object> people = kjson::objects(stage, "assigned_people");
-        QStringList names;
-        for (const kjson::Object &person : people)
-            names << fv3_orders::str(person, "name");
+        const QStringList names = fv3_orders::namesOf(people);
         const qint64 problemSince = kjson::integer(kjson::at(stage, "problem_since_ms"));
         const bool problem = fv3_orders::yes(stage, "problem") && problemSince > 0;
         const qint64 pausedSince = kjson::integer(kjson::at(stage, "paused_since_ms"));
