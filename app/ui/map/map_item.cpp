@@ -67,6 +67,16 @@ void KMapSurface::requestTiles()
 
 // ---- item
 
+namespace {
+
+void placeMarker(const KMapCore &core, QGraphicsItem *marker, KLatLng position, QPointF shift)
+{
+    const QPointF at = core.project(position) + shift;
+    marker->setPos(at - marker->boundingRect().center());
+}
+
+} // namespace
+
 KMapItem::KMapItem(KMapSurface *surface, QSizeF size, QGraphicsItem *parent)
     : QGraphicsObject(parent), m_surface(surface)
 {
@@ -91,7 +101,9 @@ void KMapItem::addMarker(QGraphicsItem *marker, KLatLng position, QPointF shift)
 {
     marker->setParentItem(this);
     m_markers.append(Marker{marker, position, shift});
-    place();
+    // Only the new marker: placing them all on each addition costs the square of their number.
+    if (m_surface)
+        placeMarker(m_surface->core(), m_markers.constLast().item, position, shift);
 }
 
 void KMapItem::clearMarkers()
@@ -112,11 +124,8 @@ void KMapItem::place()
     if (!m_surface)
         return;
     const KMapCore &core = m_surface->core();
-    for (const Marker &m : std::as_const(m_markers)) {
-        const QPointF at = core.project(m.position) + m.shift;
-        const QRectF box = m.item->boundingRect();
-        m.item->setPos(at - box.center());
-    }
+    for (const Marker &m : std::as_const(m_markers))
+        placeMarker(core, m.item, m.position, m.shift);
 }
 
 void KMapItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
