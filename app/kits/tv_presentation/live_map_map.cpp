@@ -16,7 +16,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QtConcurrent>
@@ -582,7 +581,6 @@ public:
         setSize({40, 40});
         setAcceptedMouseButtons(Qt::LeftButton);
         setCursor(Qt::PointingHandCursor);
-        setCacheMode(DeviceCoordinateCache);
         setObjectName(u"lm-stop"_s);
     }
     [[nodiscard]] const StopDot &dot() const { return m_dot; }
@@ -625,7 +623,6 @@ public:
         setSize({120, 2 * m_h});
         setAcceptedMouseButtons(Qt::LeftButton);
         setCursor(Qt::PointingHandCursor);
-        setCacheMode(DeviceCoordinateCache);
         setObjectName(u"lm-person"_s);
     }
     [[nodiscard]] const PersonMarker &marker() const { return m_m; }
@@ -782,6 +779,112 @@ private:
     QFont m_font;
 };
 
+/// Paints the map's stop dots and avatar markers from one kept picture of them all. The
+/// markers stay items of their own (they take the taps and show the cursor) but paint nothing
+/// themselves: a frame rebuilt many times a minute would otherwise paint every marker again,
+/// and a picture of each marker apart (the scene's item cache) outgrows the pixmap cache long
+/// before a fleet of thousands. The picture is drawn again only when a marker moves (the
+/// camera changed) or the painter's device transform differs; else each paint is one image.
+class MarkerLayer final : public V2Item {
+public:
+    explicit MarkerLayer(QSizeF size)
+    {
+        setSize(size);
+        setAcceptedMouseButtons(Qt::NoButton);
+        setAcceptHoverEvents(false);
+        setObjectName(u"lm-markers"_s);
+    }
+    /// Takes `marker` into the picture, drawn after those added before it.
+    void add(QGraphicsItem *marker)
+    {
+        marker->setFlag(ItemHasNoContents);
+        m_markers.append(marker);
+        m_placed.clear();
+    }
+    void resize(QSizeF size) override
+    {
+        prepareGeometryChange();
+        setSize(size);
+        m_placed.clear();
+    }
+
+    void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const QTransform device = p->deviceTransform();
+        if (device.type() > QTransform::TxScale) {
+            // Turned or sheared: straight onto the painter.
+            paintMarkers(*p);
+            return;
+        }
+        if (!current(device))
+            draw(device);
+        if (m_picture.isNull())
+            return;
+        p->save();
+        p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        // The picture's pixels fall on the device's pixels it was drawn for.
+        p->drawImage(device.inverted().mapRect(QRectF(m_at, m_picture.size())), m_picture);
+        p->restore();
+    }
+
+private:
+    /// Whether the picture shows every marker where it stands now, for `device`.
+    [[nodiscard]] bool current(const QTransform &device) const
+    {
+        if (device != m_device || m_placed.size() != m_markers.size())
+            return false;
+        for (qsizetype i = 0; i < m_markers.size(); ++i) {
+            if (m_markers[i]->pos() != m_placed[i])
+                return false;
+        }
+        return true;
+    }
+
+    void draw(const QTransform &device)
+    {
+        m_device = device;
+        m_placed.clear();
+        m_placed.reserve(m_markers.size());
+        QRectF area;
+        for (const QGraphicsItem *marker : std::as_const(m_markers)) {
+            m_placed.append(marker->pos());
+            area |= marker->mapRectToParent(marker->boundingRect());
+        }
+        // Markers beyond the map's box are clipped away with it.
+        area &= mapRectToParent(boundingRect());
+        const QRect pixels = device.mapRect(mapRectFromParent(area)).toAlignedRect();
+        if (pixels.isEmpty()) {
+            m_picture = {};
+            return;
+        }
+        m_at = pixels.topLeft();
+        m_picture = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.fill(Qt::transparent);
+        QPainter painter(&m_picture);
+        painter.setTransform(device * QTransform::fromTranslate(-m_at.x(), -m_at.y()));
+        paintMarkers(painter);
+    }
+
+    void paintMarkers(QPainter &p) const
+    {
+        for (QGraphicsItem *marker : m_markers) {
+            if (!marker->isVisible())
+                continue;
+            p.save();
+            p.setTransform(marker->itemTransform(this), true);
+            p.setOpacity(p.opacity() * marker->opacity());
+            marker->paint(&p, nullptr, nullptr);
+            p.restore();
+        }
+    }
+
+    QList<QGraphicsItem *> m_markers;
+    QList<QPointF> m_placed;
+    QTransform m_device;
+    QImage m_picture;
+    QPoint m_at;
+};
+
 /// The faint grid and edge shading over the dark map; takes no pointer.
 class DarkGrid final : public V2Item {
 public:
@@ -890,6 +993,12 @@ QGraphicsItem *LmMapState::build(const LmMapInput &input, QSizeF size)
         m_item = new KMapItem(m_surface, size);
     m_item->setObjectName(u"lm-map"_s);
     m_item->resize(size);
+    if (newSize) {
+        for (QGraphicsItem *child : m_item->childItems()) {
+            if (child->data(0).toString() == u"lm-markers")
+                static_cast<V2Item *>(static_cast<QGraphicsObject *>(child))->resize(size);
+        }
+    }
     m_size = size;
     if (m_ready && newSize) {
         QTimer::singleShot(0, this, [this] { refit(); });
@@ -926,7 +1035,8 @@ void LmMapState::buildContent()
     KMapCore &core = m_surface->core();
     m_item->clearMarkers();
     for (QGraphicsItem *child : m_item->childItems()) {
-        if (child->data(0).toString() == u"lm-caption")
+        const QString tag = child->data(0).toString();
+        if (tag == u"lm-caption" || tag == u"lm-markers")
             delete child;
     }
     const LmRecords *records = m_input.records;
@@ -945,8 +1055,13 @@ void LmMapState::buildContent()
                 self->m_input.onOpen(kind, key);
         };
     };
+    auto *layer = new MarkerLayer(m_size);
+    const auto addMarker = [this, layer](QGraphicsItem *marker, KLatLng position) {
+        m_item->addMarker(marker, position);
+        layer->add(marker);
+    };
     for (const StopDot &dot : stopDots(*records, m_band))
-        m_item->addMarker(new StopDotItem(dot, pal, open(u"stop"_s, dot.key)), dot.position);
+        addMarker(new StopDotItem(dot, pal, open(u"stop"_s, dot.key)), dot.position);
     const bool low = m_band == Band::Low;
     const double av = m_input.metrics.mapAv(low);
     const int side = int(std::lround(2 * av));
@@ -959,18 +1074,11 @@ void LmMapState::buildContent()
             else
                 loadPhoto(m.photoKey, side);
         }
-        m_item->addMarker(new PersonItem(m, pal, av, low, photo, open(m.kind, m.key)), m.position);
+        addMarker(new PersonItem(m, pal, av, low, photo, open(m.kind, m.key)), m.position);
     }
-    // Every marker keeps its painting in the pixmap cache; when a large fleet's markers do not
-    // fit in it, each frame would paint them all again. Room for two views of them.
-    double cacheKb = 0;
-    for (const QGraphicsItem *marker : m_item->childItems()) {
-        const QRectF box = marker->boundingRect().adjusted(-1, -1, 1, 1);
-        cacheKb += box.width() * box.height() * 4 / 1024;
-    }
-    const int neededKb = int(std::min(2 * cacheKb + 4096, 262144.0));
-    if (QPixmapCache::cacheLimit() < neededKb)
-        QPixmapCache::setCacheLimit(neededKb);
+    // Above the markers it paints for, below the caption.
+    layer->setData(0, u"lm-markers"_s);
+    layer->setParentItem(m_item);
     const QString text =
         m_input.attribution.isEmpty() ? u"地理院タイル (GSI)"_s : m_input.attribution;
     auto *caption = new Caption(text, m_input.dark);
