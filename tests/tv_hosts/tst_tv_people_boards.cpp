@@ -699,9 +699,9 @@ private Q_SLOTS:
         QCOMPARE(thumbs.size(), 2);
         const qreal thumbWidth = VaduMetrics::clamp(46, 1280 * 0.036, 70);
         QCOMPARE(thumbs[0]->decodeWidth(), int(std::lround(2 * thumbWidth)));
-        QVERIFY(thumbs[0]->loaded());
+        // The pictures decode off the interface thread: wait for both outcomes.
+        QVERIFY(kWaitFor([&] { return thumbs[0]->loaded() && thumbs[1]->failed(); }));
         QVERIFY(!thumbs[0]->showsIcon());
-        QVERIFY(thumbs[1]->failed());
         QVERIFY(thumbs[1]->showsIcon());
         QCOMPARE(thumbs[1]->icon(), VaduIcon{0xF08D});
         // No credentials go with card pictures.
