@@ -349,7 +349,9 @@ qint64 LiveMapView::tabCount(const QString &key) const
 {
     const kjson::Object &payload = p();
     if (key == u"online") {
-        const kjson::Value *online = kjson::at(kjson::object(payload, "totals"), "online");
+        // The totals held by name: `at` points into them.
+        const kjson::Object totals = kjson::object(payload, "totals");
+        const kjson::Value *online = kjson::at(totals, "online");
         if (online && !online->is_null())
             return kjson::integerOrHex(online);
         return lm_dock::mapsIn(payload, "online");

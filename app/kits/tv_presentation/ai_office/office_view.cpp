@@ -116,7 +116,7 @@ AiOfficeV2View::Ticket AiOfficeV2View::ticket() const
             context.lang, context.account, context.workspace};
 }
 
-bool AiOfficeV2View::fresh(const QPointer<AiOfficeV2View> &self, const Ticket &ticket) const
+bool AiOfficeV2View::fresh(const QPointer<AiOfficeV2View> &self, const Ticket &ticket)
 {
     if (!self)
         return false;

@@ -195,7 +195,8 @@ private:
         QString workspace;
     };
     [[nodiscard]] Ticket ticket() const;
-    [[nodiscard]] bool fresh(const QPointer<AiOfficeV2View> &self, const Ticket &ticket) const;
+    /// Static: it is asked after a wait, when the view may be gone (`self` says so).
+    [[nodiscard]] static bool fresh(const QPointer<AiOfficeV2View> &self, const Ticket &ticket);
 
     QCoro::Task<void> boot();
     QCoro::Task<void> bootSteps(QPointer<AiOfficeV2View> self, Ticket ticket);
