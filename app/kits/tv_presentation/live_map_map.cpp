@@ -784,7 +784,10 @@ private:
 /// themselves: a frame rebuilt many times a minute would otherwise paint every marker again,
 /// and a picture of each marker apart (the scene's item cache) outgrows the pixmap cache long
 /// before a fleet of thousands. The picture is drawn again only when a marker moves (the
-/// camera changed) or the painter's device transform differs; else each paint is one image.
+/// camera changed) or the painter's device transform differs; else each paint is one image. A
+/// pan moves every marker by one shift: the picture, drawn with a margin around the box, is
+/// then laid that much further on whole device pixels, as the map's tiles are, until the view
+/// leaves what it holds.
 class MarkerLayer final : public V2Item {
 public:
     explicit MarkerLayer(QSizeF size)
@@ -816,28 +819,41 @@ public:
             paintMarkers(*p);
             return;
         }
-        if (!current(device))
+        std::optional<QPointF> shift = moved(device);
+        if (!shift) {
             draw(device);
+            shift = QPointF();
+        }
         if (m_picture.isNull())
             return;
         p->save();
         p->setRenderHint(QPainter::SmoothPixmapTransform, false);
         // The picture's pixels fall on the device's pixels it was drawn for.
-        p->drawImage(device.inverted().mapRect(QRectF(m_at, m_picture.size())), m_picture);
+        const QPointF at = QPointF(m_at) + QPointF(std::round(shift->x()), std::round(shift->y()));
+        p->drawImage(device.inverted().mapRect(QRectF(at, m_picture.size())), m_picture);
         p->restore();
     }
 
 private:
-    /// Whether the picture shows every marker where it stands now, for `device`.
-    [[nodiscard]] bool current(const QTransform &device) const
+    /// How far, in device pixels, every marker moved since the picture was drawn for `device`,
+    /// when they all moved alike and the picture still holds the whole box; else nothing.
+    [[nodiscard]] std::optional<QPointF> moved(const QTransform &device) const
     {
         if (device != m_device || m_placed.size() != m_markers.size())
-            return false;
-        for (qsizetype i = 0; i < m_markers.size(); ++i) {
-            if (m_markers[i]->pos() != m_placed[i])
-                return false;
+            return std::nullopt;
+        if (m_markers.isEmpty())
+            return QPointF();
+        const QPointF delta = m_markers.constFirst()->pos() - m_placed.constFirst();
+        for (qsizetype i = 1; i < m_markers.size(); ++i) {
+            const QPointF d = m_markers[i]->pos() - m_placed[i];
+            if (std::abs(d.x() - delta.x()) > 1e-6 || std::abs(d.y() - delta.y()) > 1e-6)
+                return std::nullopt;
         }
-        return true;
+        const QPointF shift = device.map(delta) - device.map(QPointF());
+        const QRectF box = device.mapRect(mapRectToParent(boundingRect()));
+        if (!m_cover.translated(shift).contains(box))
+            return std::nullopt;
+        return shift;
     }
 
     void draw(const QTransform &device)
@@ -850,8 +866,12 @@ private:
             m_placed.append(marker->pos());
             area |= marker->mapRectToParent(marker->boundingRect());
         }
-        // Markers beyond the map's box are clipped away with it.
-        area &= mapRectToParent(boundingRect());
+        // Markers beyond the map's box and its margin are clipped away with it.
+        const QRectF box = mapRectToParent(boundingRect());
+        const double margin = std::min(box.width(), box.height()) / 4;
+        const QRectF cover = box.adjusted(-margin, -margin, margin, margin);
+        m_cover = device.mapRect(mapRectFromParent(cover));
+        area &= cover;
         const QRect pixels = device.mapRect(mapRectFromParent(area)).toAlignedRect();
         if (pixels.isEmpty()) {
             m_picture = {};
@@ -881,6 +901,7 @@ private:
     QList<QGraphicsItem *> m_markers;
     QList<QPointF> m_placed;
     QTransform m_device;
+    QRectF m_cover;
     QImage m_picture;
     QPoint m_at;
 };

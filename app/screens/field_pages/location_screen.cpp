@@ -502,7 +502,7 @@ QWidget *LocationScreen::zone()
 
     // Stock.
     const QList<kjson::Object> stock = v18l(kjson::at(*m_data, "stock"));
-    const auto openStock = [this, zoneId, label] {
+    const auto openStock = [zoneId, label] {
         KOpenParams params;
         params.label = label;
         params.args["type"] = "all";

@@ -11,11 +11,6 @@ namespace {
 
 const QString kHubRoom = QStringLiteral("hub");
 
-bool isMap(const kjson::Value *value)
-{
-    return value && value->is_object();
-}
-
 QString homeRoom(const OActor &actor)
 {
     return actor.home && actor.home->room ? actor.home->room->key : kHubRoom;
