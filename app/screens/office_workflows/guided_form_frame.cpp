@@ -548,7 +548,7 @@ QWidget *GuidedFormScreen::discoveryTools()
     connect(save, &QPushButton::clicked, this,
             [this] { kDetach(saveDraft(), QStringLiteral("saving a draft")); });
     QPushButton *chat =
-        add("guided-chat", "fa-regular fa-comment-dots", label("chat_open", QStringLiteral("Quenra")));
+        add("guided-chat-open", "fa-regular fa-comment-dots", label("chat_open", QStringLiteral("Quenra")));
     connect(chat, &QPushButton::clicked, this,
             [this] { kDetach(assistant(), QStringLiteral("chatting with the assistant")); });
     QPushButton *guided = add("guided-assisted", "fa-solid fa-wand-magic-sparkles",

@@ -554,6 +554,7 @@ QCoro::Task<void> GuidedFormScreen::shareAction(QString action, QString channel)
         co_return;
     QPointer<GuidedFormScreen> guard(this);
     m_shareStatus.clear();
+    m_error = nullptr; // a retry that works leaves no red line behind
     setBusy(true);
     try {
         kjson::Object extra;
