@@ -24,6 +24,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace guided_frame {
+QString inputSheet(); // guided_form_frame.cpp
+} // namespace guided_frame
+
 namespace guided_assist {
 
 QLabel *text(const QString &value, int px = 14, QFont::Weight weight = QFont::Normal,
@@ -94,6 +98,8 @@ QScrollArea *scrollArea()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
+                                         "QScrollArea > QWidget > QWidget { background: transparent; }"));
     return scroll;
 }
 
@@ -123,6 +129,7 @@ public:
         : m_screen(screen), m_state(std::move(state))
     {
         setObjectName(QStringLiteral("guided-assistant"));
+        setStyleSheet(guided_frame::inputSheet());
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setMaximumHeight(720);
         auto *column = new QVBoxLayout(this);
@@ -355,6 +362,7 @@ public:
         : m_screen(screen), m_state(std::move(state))
     {
         setObjectName(QStringLiteral("guided-chat"));
+        setStyleSheet(guided_frame::inputSheet());
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setMaximumHeight(640);
         auto *column = new QVBoxLayout(this);

@@ -35,7 +35,18 @@
 
 #include <chrono>
 
+namespace guided_frame {
+QString inputSheet(); // guided_form_frame.cpp
+} // namespace guided_frame
+
 namespace guided_tools {
+
+/// A scrolling list on the dialog's own ground.
+void clearGround(QScrollArea *scroll)
+{
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
+                                         "QScrollArea > QWidget > QWidget { background: transparent; }"));
+}
 
 const QString kTexts = QStringLiteral(":/guided_form/tools.json");
 /// How long a receipt's upload and reading may take to answer.
@@ -93,6 +104,7 @@ QScrollArea *scrolling(QWidget *content, int maxHeight)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    clearGround(scroll);
     scroll->setMaximumHeight(maxHeight);
     scroll->setMinimumHeight(std::min(maxHeight, content->sizeHint().height()));
     return scroll;
@@ -153,6 +165,7 @@ public:
         : m_url(std::move(url)), m_emptyText(std::move(emptyText))
     {
         setObjectName(QStringLiteral("guided-supplier-lookup"));
+        setStyleSheet(guided_frame::inputSheet());
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(22, 20, 22, 16);
@@ -167,6 +180,7 @@ public:
                                    QString());
         m_search->setObjectName(QStringLiteral("guided-supplier-search"));
         m_search->setToolTip(title);
+        m_search->setProperty("kind", QStringLiteral("outlined"));
         line->addWidget(m_query, 1);
         line->addWidget(m_search);
         column->addLayout(line);
@@ -186,6 +200,7 @@ public:
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(m_list);
+        clearGround(scroll);
         scroll->setMinimumHeight(160);
         scroll->setMaximumHeight(360);
         column->addWidget(scroll, 1);
@@ -280,6 +295,7 @@ public:
         : m_values(std::move(candidates))
     {
         setObjectName(QStringLiteral("guided-receipt-review"));
+        setStyleSheet(guided_frame::inputSheet());
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(22, 20, 22, 16);
@@ -613,20 +629,11 @@ QCoro::Task<void> GuidedFormTools::postal()
     }
     for (int i = 0; i < addresses.size(); ++i) {
         const kjson::Object &address = addresses.at(i);
-        auto *entry = new QPushButton;
+        auto *entry = new QPushButton(guidedButtonText(v18s(kjson::at(address, "address")) + u'\n' +
+                                                       v18s(kjson::at(address, "postal_code"))));
         entry->setObjectName(QStringLiteral("guided-postal-entry"));
-        entry->setProperty("kind", QStringLiteral("text"));
-        entry->setAccessibleName(v18s(kjson::at(address, "address")));
-        auto *lines = new QVBoxLayout(entry);
-        lines->setContentsMargins(8, 6, 8, 6);
-        lines->setSpacing(2);
-        lines->addWidget(gto::plain(v18s(kjson::at(address, "address")), 14, QFont::Medium,
-                                    KRole::kText));
-        lines->addWidget(gto::plain(v18s(kjson::at(address, "postal_code")), 12, QFont::Normal,
-                                    KRole::kTextMuted));
-        entry->setMinimumHeight(lines->sizeHint().height());
-        for (QLabel *label : entry->findChildren<QLabel *>())
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        entry->setProperty("kind", QStringLiteral("outlined"));
+        entry->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 12px;"));
         QObject::connect(entry, &QPushButton::clicked, entry,
                          [entry, i] { KOverlayHost::close(entry, QVariant(i)); });
         rows->addWidget(entry);

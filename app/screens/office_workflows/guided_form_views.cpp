@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -83,21 +84,35 @@ int heightOf(const QWidget *widget, int width)
                                        : widget->sizeHint().height();
 }
 
-/// A multi-line input that grows with its lines, from one to five.
+/// A multi-line input that grows with its lines (wrapped ones too), from one to five; more
+/// scroll.
 class GrowingInput final : public QPlainTextEdit {
 public:
     explicit GrowingInput(const QString &text) : QPlainTextEdit(text)
     {
         setTabChangesFocus(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         fit();
         connect(this, &QPlainTextEdit::textChanged, this, [this] { fit(); });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        fit();
     }
 
 private:
     void fit()
     {
-        const int lines = std::clamp(document()->blockCount(), 1, 5);
-        setFixedHeight(fontMetrics().lineSpacing() * lines + 18);
+        // The plain text layout measures its document in lines.
+        const int shown = int(document()->documentLayout()->documentSize().height());
+        const int lines = std::clamp(shown, 1, 5);
+        setVerticalScrollBarPolicy(shown > 5 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        const int height = fontMetrics().lineSpacing() * lines + 18;
+        if (height != this->height() || minimumHeight() != height)
+            setFixedHeight(height);
     }
 };
 
