@@ -213,15 +213,14 @@ private Q_SLOTS:
                 return KScript::json(200, R"({"share":{"status":"sent"}})");
             if (action == u"guided") {
                 const QByteArray answer = next(m_guided);
-                KScript script = answer == "fail"
-                                     ? KScript::json(500, R"({"message":"Sem guia"})")
-                                     : KScript::json(200, answer);
+                KScript script = answer == "fail" ? KScript::json(500, R"({"message":"Sem guia"})")
+                                                  : KScript::json(200, answer);
                 return script.withDelay(m_guidedDelay);
             }
             if (action == u"assist") {
                 const QString message = kjson::str(kjson::parse(request.body).value(), "message");
-                return KScript::json(200, QByteArray(R"({"message":"Re: )") +
-                                              message.toUtf8() + "\"}");
+                return KScript::json(200,
+                                     QByteArray(R"({"message":"Re: )") + message.toUtf8() + "\"}");
             }
             return KScript::json(200, R"({"draft_id":5})");
         });
@@ -246,10 +245,11 @@ private Q_SLOTS:
             const QString action = request.queryValue(QStringLiteral("action"));
             if (action == u"postal_lookup")
                 return KScript::json(
-                    200, request.queryValue(QStringLiteral("postal_code")) == u"4600002"
-                             ? R"({"addresses":[{"address":"Nagoya, Marunouchi","postal_code":"4600002"},
+                    200,
+                    request.queryValue(QStringLiteral("postal_code")) == u"4600002"
+                        ? R"({"addresses":[{"address":"Nagoya, Marunouchi","postal_code":"4600002"},
                                    {"address":"Nagoya, Marunouchi 3","postal_code":"460-0002"}]})"
-                             : R"({"addresses":[]})");
+                        : R"({"addresses":[]})");
             if (action == u"availability")
                 return KScript::json(200, next(m_vehicles)).withDelay(m_vehicleDelay);
             return KScript::json(200, m_driverModel);
@@ -270,7 +270,8 @@ private Q_SLOTS:
         QVERIFY(screen->inReview());
         auto *estimate = named<QLabel>(QStringLiteral("guided-estimate"));
         QVERIFY(estimate);
-        QCOMPARE(estimate->text(), QStringLiteral("Estimativa: 10–12.5 h × ¥8000 = ¥80000–¥100000"));
+        QCOMPARE(estimate->text(),
+                 QStringLiteral("Estimativa: 10–12.5 h × ¥8000 = ¥80000–¥100000"));
         auto *low = named<QLineEdit>(QStringLiteral("guided-analysis-hours_min"));
         QCOMPARE(low->text(), QStringLiteral("10"));
         low->setFocus();
@@ -279,7 +280,8 @@ private Q_SLOTS:
         const kjson::Value *hours = kjson::at(screen->analysis(), "hours_min");
         QVERIFY(hours && hours->is_double());
         QCOMPARE(hours->get_double(), 12.0);
-        QCOMPARE(estimate->text(), QStringLiteral("Estimativa: 12.0–12.5 h × ¥8000 = ¥96000–¥100000"));
+        QCOMPARE(estimate->text(),
+                 QStringLiteral("Estimativa: 12.0–12.5 h × ¥8000 = ¥96000–¥100000"));
         QVERIFY(low->hasFocus()); // no redraw while typing
         low->selectAll();
         QTest::keyClicks(low, QStringLiteral("abc"));
@@ -294,7 +296,8 @@ private Q_SLOTS:
 
         // Done sends the edited analysis; the completed view follows, then the share info.
         named(QStringLiteral("guided-main"))->click();
-        QVERIFY(kWaitFor([&] { return posts(kDiscovery, QStringLiteral("share_info")).size() == 1; }));
+        QVERIFY(
+            kWaitFor([&] { return posts(kDiscovery, QStringLiteral("share_info")).size() == 1; }));
         const QList<KLocalHttpRequest> created = posts(kDiscovery, QStringLiteral("create"));
         QCOMPARE(created.size(), 1);
         const kjson::Object review =
@@ -327,11 +330,13 @@ private Q_SLOTS:
         QCOMPARE(named<QLabel>(QStringLiteral("guided-share-status"))->text(),
                  QStringLiteral("Copiado"));
         named(QStringLiteral("guided-share-sms"))->click();
-        QVERIFY(kWaitFor([&] { return posts(kDiscovery, QStringLiteral("send_link")).size() == 1; }));
-        QCOMPARE(kjson::str(kjson::parse(posts(kDiscovery, QStringLiteral("send_link")).first().body)
-                                .value(),
-                            "channel"),
-                 QStringLiteral("sms"));
+        QVERIFY(
+            kWaitFor([&] { return posts(kDiscovery, QStringLiteral("send_link")).size() == 1; }));
+        QCOMPARE(
+            kjson::str(
+                kjson::parse(posts(kDiscovery, QStringLiteral("send_link")).first().body).value(),
+                "channel"),
+            QStringLiteral("sms"));
         QVERIFY(kSettle());
         QVERIFY(!named(QStringLiteral("guided-share-sms"))->isEnabled());
     }
@@ -343,7 +348,8 @@ private Q_SLOTS:
         kAwait(screen->advance());
         kAwait(screen->send());
         QVERIFY(kSettle());
-        QCOMPARE(named<QLabel>(QStringLiteral("guided-error"))->text(), QStringLiteral("Sem dados"));
+        QCOMPARE(named<QLabel>(QStringLiteral("guided-error"))->text(),
+                 QStringLiteral("Sem dados"));
         QVERIFY(named(QStringLiteral("guided-share-retry"))->isEnabled());
         QVERIFY(named(QStringLiteral("guided-share-publish")));
         QCOMPARE(named<QLabel>(QStringLiteral("guided-share-contact"))->text(), QString());
@@ -450,16 +456,17 @@ private Q_SLOTS:
         QCOMPARE(textOf(screen->answers(), "company"), QStringLiteral("ACME"));
         QCOMPARE(qobject_cast<QLineEdit *>(screen->inputOf(QStringLiteral("company")))->text(),
                  QStringLiteral("ACME"));
-        QCOMPARE(qobject_cast<QPlainTextEdit *>(screen->inputOf(QStringLiteral("goal")))
-                     ->toPlainText(),
-                 QStringLiteral("Estoque"));
+        QCOMPARE(
+            qobject_cast<QPlainTextEdit *>(screen->inputOf(QStringLiteral("goal")))->toPlainText(),
+            QStringLiteral("Estoque"));
         QCOMPARE(screen->boxOf(QStringLiteral("budget"))->combo()->currentText(),
                  QStringLiteral("Alto"));
         QVERIFY(named<QLabel>(QStringLiteral("guided-assistant-ready")));
 
         // A failed finish keeps the dialog with its text; a finish that works closes it.
         named(QStringLiteral("guided-assistant-finish"))->click();
-        QVERIFY(kWaitFor([&] { return named<QLabel>(QStringLiteral("guided-assistant-failure")); }));
+        QVERIFY(
+            kWaitFor([&] { return named<QLabel>(QStringLiteral("guided-assistant-failure")); }));
         QCOMPARE(named<QLabel>(QStringLiteral("guided-assistant-failure"))->text(),
                  QStringLiteral("Sem guia"));
         QVERIFY(named<QWidget>(QStringLiteral("guided-assistant")));
@@ -509,7 +516,8 @@ private Q_SLOTS:
         input->setPlainText(QStringLiteral(" Oi "));
         named(QStringLiteral("guided-chat-send"))->click();
         QVERIFY(kWaitFor([&] { return screen->conversation().size() == 2; }));
-        const kjson::Object first = kjson::parse(posts(kDiscovery).first().body).value().as_object();
+        const kjson::Object first =
+            kjson::parse(posts(kDiscovery).first().body).value().as_object();
         QCOMPARE(textOf(first, "action"), QStringLiteral("assist"));
         QCOMPARE(textOf(first, "message"), QStringLiteral("Oi"));
         QCOMPARE(kjson::serialize(*kjson::at(first, "conversation")), QByteArray("[]"));
@@ -528,10 +536,11 @@ private Q_SLOTS:
         kAwait(screen->saveDraft());
         const kjson::Object saved = kjson::parse(posts(kDiscovery).last().body).value().as_object();
         QCOMPARE(textOf(saved, "action"), QStringLiteral("save"));
-        QCOMPARE(kjson::serialize(*kjson::at(saved, "conversation")),
-                 QByteArray(R"([{"role":"user","content":"Oi"},{"role":"assistant","content":"Re: Oi"},)"
-                            R"({"role":"user","content":"Prazo?"},)"
-                            R"({"role":"assistant","content":"Re: Prazo?"}])"));
+        QCOMPARE(
+            kjson::serialize(*kjson::at(saved, "conversation")),
+            QByteArray(R"([{"role":"user","content":"Oi"},{"role":"assistant","content":"Re: Oi"},)"
+                       R"({"role":"user","content":"Prazo?"},)"
+                       R"({"role":"assistant","content":"Re: Prazo?"}])"));
     }
 
     // ---- Invoice view
@@ -539,11 +548,14 @@ private Q_SLOTS:
     void theInvoiceViewShowsEverySectionAndItsSummary()
     {
         GuidedFormScreen *screen = open(kInvoice);
-        QCOMPARE(m_env->window->findChildren<QWidget *>(QStringLiteral("guided-section")).size(), 3);
+        QCOMPARE(m_env->window->findChildren<QWidget *>(QStringLiteral("guided-section")).size(),
+                 3);
         QVERIFY(!named(QStringLiteral("guided-main"))); // no paging
         auto *page = named<QWidget>(QStringLiteral("guided-invoice"));
         auto *sections = named<QWidget>(QStringLiteral("guided-invoice-sections"));
-        const auto summary = [this] { return named<QWidget>(QStringLiteral("guided-invoice-summary")); };
+        const auto summary = [this] {
+            return named<QWidget>(QStringLiteral("guided-invoice-summary"));
+        };
         // The view's own width decides (the window around it is a little wider).
         const auto widen = [&](int width) {
             const int around = m_env->window->width() - page->width();
@@ -572,8 +584,8 @@ private Q_SLOTS:
         QTest::keyClicks(name, QStringLiteral("Ac"));
         QVERIFY(name->hasFocus());
         screen->change(QStringLiteral("entry_type"), "expense");
-        QCOMPARE(lines(), (QStringList{"Tipo: Despesa", "Título: ", "Fornecedor: Ac", "Total: ",
-                                       "Vencimento: "}));
+        QCOMPARE(lines(), (QStringList{"Tipo: Despesa", "Título: ", "Fornecedor: Ac",
+                                       "Total: ", "Vencimento: "}));
 
         // Submit checks every section at once, without `can_edit`, and posts once.
         auto *submit = named(QStringLiteral("guided-invoice-submit"));
@@ -648,9 +660,9 @@ private Q_SLOTS:
         QCOMPARE(textOf(screen->answers(), "currency"), QStringLiteral("JPY"));
         QCOMPARE(textOf(screen->answers(), "department_id"), QStringLiteral("5"));
         QCOMPARE(textOf(screen->answers(), "supplier_id"), QStringLiteral("0"));
-        QCOMPARE(qobject_cast<QLineEdit *>(screen->inputOf(QStringLiteral("counterpart_name")))
-                     ->text(),
-                 QStringLiteral("Tanaka Denki"));
+        QCOMPARE(
+            qobject_cast<QLineEdit *>(screen->inputOf(QStringLiteral("counterpart_name")))->text(),
+            QStringLiteral("Tanaka Denki"));
         QCOMPARE(screen->files().value(QStringLiteral("attachments")), QStringList{pdf});
 
         // Edited back to the current name, the supplier stays; the same file once.
@@ -707,7 +719,8 @@ private Q_SLOTS:
         // Exactly 8 MiB goes out.
         m_files.answer = {file(QStringLiteral("limite.pdf"), 8'388'608)};
         named(QStringLiteral("guided-tool-file"))->click();
-        QVERIFY(kWaitFor([&] { return named<QWidget>(QStringLiteral("guided-receipt-review")); }, 20000));
+        QVERIFY(kWaitFor([&] { return named<QWidget>(QStringLiteral("guided-receipt-review")); },
+                         20000));
         QCOMPARE(posts(kInvoice).size(), 1);
         QVERIFY(!named<QLabel>(QStringLiteral("guided-tool-message"))->isVisible());
         m_env->overlays()->dismissTop();
@@ -731,7 +744,9 @@ private Q_SLOTS:
         query->setFocus();
         QTest::keyClick(query, Qt::Key_Return);
         QVERIFY(kWaitFor([&] { return named(QStringLiteral("guided-supplier-item")); }));
-        QCOMPARE(gets(kInvoice, QStringLiteral("supplier_lookup")).first().queryValue(QStringLiteral("q")),
+        QCOMPARE(gets(kInvoice, QStringLiteral("supplier_lookup"))
+                     .first()
+                     .queryValue(QStringLiteral("q")),
                  QStringLiteral("ac"));
         QVERIFY(kSettle());
         named(QStringLiteral("guided-supplier-item"))->click();
@@ -743,21 +758,22 @@ private Q_SLOTS:
         QVERIFY(id && id->is_int64());
         QCOMPARE(id->get_int64(), 12);
         QCOMPARE(textOf(screen->answers(), "counterpart_name"), QStringLiteral("Acme"));
-        QCOMPARE(qobject_cast<QLineEdit *>(screen->inputOf(QStringLiteral("counterpart_name")))
-                     ->text(),
-                 QStringLiteral("Acme"));
+        QCOMPARE(
+            qobject_cast<QLineEdit *>(screen->inputOf(QStringLiteral("counterpart_name")))->text(),
+            QStringLiteral("Acme"));
         QCOMPARE(textOf(screen->answers(), "due_date"), QStringLiteral("2027-01-31"));
         QCOMPARE(textOf(screen->answers(), "document_title_code"), QStringLiteral("RC"));
 
         // A code the form lacks is left out; an id that is no number gives 0.
         m_profile = {R"({"profile":{"default_document_title_code":"ZZ"}})"};
-        screen->applyValues(kjson::parse(R"({"document_title_code":"NF","due_date":""})")
-                                .value()
-                                .as_object());
+        screen->applyValues(
+            kjson::parse(R"({"document_title_code":"NF","due_date":""})").value().as_object());
         named(QStringLiteral("guided-tool-supplier"))->click();
-        QVERIFY(kWaitFor([&] { return m_env->window->findChildren<QAbstractButton *>(
-                                                            QStringLiteral("guided-supplier-item"))
-                                          .size() == 2; }));
+        QVERIFY(kWaitFor([&] {
+            return m_env->window
+                       ->findChildren<QAbstractButton *>(QStringLiteral("guided-supplier-item"))
+                       .size() == 2;
+        }));
         QVERIFY(kSettle());
         m_env->window->findChildren<QAbstractButton *>(QStringLiteral("guided-supplier-item"))
             .at(1)
@@ -802,7 +818,9 @@ private Q_SLOTS:
         QTest::keyClicks(postal, QStringLiteral("4600002"));
         named(QStringLiteral("guided-tool-postal"))->click();
         QVERIFY(kWaitFor([&] { return named<QWidget>(QStringLiteral("guided-postal-choice")); }));
-        QCOMPARE(gets(kDriver, QStringLiteral("postal_lookup")).last().queryValue(QStringLiteral("postal_code")),
+        QCOMPARE(gets(kDriver, QStringLiteral("postal_lookup"))
+                     .last()
+                     .queryValue(QStringLiteral("postal_code")),
                  QStringLiteral("4600002"));
         QVERIFY(!named<QLabel>(QStringLiteral("guided-postal-preserve")));
         QVERIFY(kSettle());
@@ -838,11 +856,13 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         QVERIFY(gets(kDriver, QStringLiteral("availability")).isEmpty());
         kAwait(screen->advance()); // into the third section: one refresh by itself
-        QVERIFY(kWaitFor([&] { return gets(kDriver, QStringLiteral("availability")).size() == 1; }));
+        QVERIFY(
+            kWaitFor([&] { return gets(kDriver, QStringLiteral("availability")).size() == 1; }));
         QVERIFY(kWaitFor([&] { return !screen->toolsBusy(); }));
         QVERIFY(kSettle());
         QCOMPARE(gets(kDriver, QStringLiteral("availability")).size(), 1);
-        QCOMPARE(named<QLabel>(QStringLiteral("guided-tool-message"))->text(), QStringLiteral("4 · 2"));
+        QCOMPARE(named<QLabel>(QStringLiteral("guided-tool-message"))->text(),
+                 QStringLiteral("4 · 2"));
         QCOMPARE(screen->boxOf(QStringLiteral("vehicle_id"))->combo()->count(), 4);
         screen->change(QStringLiteral("vehicle_id"), "101");
         screen->change(QStringLiteral("fuel_card_id"), "C1");
@@ -852,7 +872,8 @@ private Q_SLOTS:
                           "cards":[{"id":"C1","label":"Cartão 1"}]})"};
         screen->back();
         kAwait(screen->advance());
-        QVERIFY(kWaitFor([&] { return gets(kDriver, QStringLiteral("availability")).size() == 2; }));
+        QVERIFY(
+            kWaitFor([&] { return gets(kDriver, QStringLiteral("availability")).size() == 2; }));
         QVERIFY(kWaitFor([&] { return !screen->toolsBusy(); }));
         QVERIFY(kSettle());
         QCOMPARE(textOf(screen->answers(), "vehicle_id"), QString());
@@ -868,7 +889,8 @@ private Q_SLOTS:
         // Arriving while a tool runs refreshes nothing more.
         m_vehicleDelay = 300;
         named(QStringLiteral("guided-tool-availability"))->click();
-        QVERIFY(kWaitFor([&] { return gets(kDriver, QStringLiteral("availability")).size() == 3; }));
+        QVERIFY(
+            kWaitFor([&] { return gets(kDriver, QStringLiteral("availability")).size() == 3; }));
         screen->navigate(1);
         screen->navigate(2);
         QVERIFY(kWaitFor([&] { return !screen->toolsBusy(); }));

@@ -18,15 +18,14 @@ kjson::Object object(const char *json)
 /// An invoice model: the document fields in a hidden section, the amounts and the supplier.
 kjson::Object invoiceModel(const char *departments)
 {
-    const QByteArray json =
-        QByteArray(R"({"sections":[
+    const QByteArray json = QByteArray(R"({"sections":[
         {"title":"Documento","when":{"never":"x"},"fields":[
           {"name":"issue_date","type":"date"},
           {"name":"billing_document_number","type":"text"},
           {"name":"currency","type":"select","options":[{"value":"JPY","label":"Iene"},
                                                        {"value":"USD","label":"Dólar"}]},
           {"name":"department_id","type":"select","options":)") +
-        departments + R"(}]},
+                            departments + R"(}]},
         {"title":"Valores","fields":[{"name":"total_amount","type":"number"}]},
         {"title":"Fornecedor","fields":[{"name":"counterpart_name","type":"text"},
                                         {"name":"due_date","type":"date"}]}]})";
@@ -52,9 +51,8 @@ private Q_SLOTS:
         QTest::newRow("typed whole number keeps its point")
             << QByteArray(R"({"rate":8000,"analysis":{"hours_min":12.0,"hours_max":12.5}})")
             << QStringLiteral("Est: 12.0–12.5 h × ¥8000 = ¥96000–¥100000");
-        QTest::newRow("absent hours read 0")
-            << QByteArray(R"({"rate":"8000","analysis":{}})")
-            << QStringLiteral("Est: 0–0 h × ¥8000 = ¥0–¥0");
+        QTest::newRow("absent hours read 0") << QByteArray(R"({"rate":"8000","analysis":{}})")
+                                             << QStringLiteral("Est: 0–0 h × ¥8000 = ¥0–¥0");
         // 0.15 × 10 is 1.5 exactly in decimals (not 1.4999… as a binary product): ¥2.
         QTest::newRow("decimals, halves away from zero")
             << QByteArray(R"({"rate":10,"analysis":{"hours_min":0.15,"hours_max":"2.45"}})")
@@ -103,14 +101,14 @@ private Q_SLOTS:
                  QStringLiteral("ACME · a@acme.test · 0312345678"));
         QCOMPARE(guided_form::shareContact(object(R"({"company":"","email":null,"phone":31})")),
                  QStringLiteral("31"));
-        const kjson::Array options = guided_form::lookupOptions(
-            kjson::objects(kjson::at(object(R"({"v":[{"id":101,"label":"Van"},{"id":"x"}]})"), "v")));
+        const kjson::Array options = guided_form::lookupOptions(kjson::objects(
+            kjson::at(object(R"({"v":[{"id":101,"label":"Van"},{"id":"x"}]})"), "v")));
         QCOMPARE(kjson::serialize(kjson::Value(options)),
                  QByteArray(R"([{"value":"101","label":"Van"},{"value":"x","label":""}])"));
         QVERIFY(guided_form::offersValue(options, QStringLiteral("101")));
         QVERIFY(!guided_form::offersValue(options, QStringLiteral("null")));
-        const kjson::Object model = object(
-            R"({"sections":[3,{"fields":[{"name":"v","options":[]},"x",{"name":"w"}]}]})");
+        const kjson::Object model =
+            object(R"({"sections":[3,{"fields":[{"name":"v","options":[]},"x",{"name":"w"}]}]})");
         QCOMPARE(kjson::serialize(kjson::Value(guided_form::sectionsWithOptions(
                      kjson::at(model, "sections"), QStringLiteral("v"), options))),
                  QByteArray(R"([{"fields":[{"name":"v","options":[{"value":"101","label":"Van"},)"
@@ -174,7 +172,8 @@ private Q_SLOTS:
     void receiptCandidatesNeedTheFields()
     {
         // A form without the fields takes nothing; a text currency field takes any code.
-        const kjson::Object ocr = object(R"({"place_name":"A","currency":"eur","total_amount":"5"})");
+        const kjson::Object ocr =
+            object(R"({"place_name":"A","currency":"eur","total_amount":"5"})");
         QCOMPARE(kjson::serialize(kjson::Value(guided_form::receiptFormCandidates(ocr, {}))),
                  QByteArray("{}"));
         const kjson::Object model =

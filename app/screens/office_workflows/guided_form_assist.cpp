@@ -98,8 +98,9 @@ QScrollArea *scrollArea()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
-                                         "QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea { background: transparent; }"
+                       "QScrollArea > QWidget > QWidget { background: transparent; }"));
     return scroll;
 }
 
@@ -146,9 +147,9 @@ public:
         auto *flow = new KFlowLayout(m_buttons, 8, 8);
         flow->setRightAligned(true);
         column->addWidget(m_buttons);
-        m_input = gas::input(
-            QStringLiteral("guided-assistant-text"),
-            screen->label("guided_text", screen->label("chat_placeholder", QString())));
+        m_input =
+            gas::input(QStringLiteral("guided-assistant-text"),
+                       screen->label("guided_text", screen->label("chat_placeholder", QString())));
         m_input->setParent(this);
         m_input->hide();
         connect(m_input, &QPlainTextEdit::textChanged, this, [this] { updateButtons(); });
@@ -172,8 +173,8 @@ public:
         lines->setContentsMargins(0, 0, 6, 0);
         lines->setSpacing(10);
         const QString summary = v18s(kjson::at(guided, "summary"));
-        QLabel *top = gas::text(summary.isEmpty() ? m_screen->label("assisted_hint", QString())
-                                                  : summary);
+        QLabel *top =
+            gas::text(summary.isEmpty() ? m_screen->label("assisted_hint", QString()) : summary);
         top->setObjectName(QStringLiteral("guided-assistant-summary"));
         lines->addWidget(top);
         for (const kjson::Object &step : kjson::objects(kjson::at(guided, "history"))) {
@@ -215,7 +216,8 @@ public:
                     if (on)
                         m_state->selected << id;
                     // From the event loop: the chip that was clicked goes with the list.
-                    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this] { refresh(); }, Qt::QueuedConnection);
                 });
                 flow->addWidget(chip);
             }
@@ -225,14 +227,15 @@ public:
             m_input->show();
         }
         if (kjson::isTrue(kjson::at(guided, "ready"))) {
-            QLabel *ready = gas::text(
-                m_screen->label("guided_ready", m_screen->label("review", QString())), 14,
-                QFont::Medium, guided_style::kSuccess);
+            QLabel *ready =
+                gas::text(m_screen->label("guided_ready", m_screen->label("review", QString())), 14,
+                          QFont::Medium, guided_style::kSuccess);
             ready->setObjectName(QStringLiteral("guided-assistant-ready"));
             lines->addWidget(ready);
         }
         if (m_state->failure) {
-            QLabel *failure = gas::text(v18err(m_state->failure), 14, QFont::Medium, KRole::kDanger);
+            QLabel *failure =
+                gas::text(v18err(m_state->failure), 14, QFont::Medium, KRole::kDanger);
             failure->setObjectName(QStringLiteral("guided-assistant-failure"));
             lines->addWidget(failure);
         }
@@ -271,8 +274,8 @@ private:
         };
         const QString ok = gas::common("common_ok");
         if (!kjson::objects(kjson::at(guided, "history")).isEmpty())
-            add("guided-assistant-back",
-                m_screen->label("back", gas::common("common_cancel")), false, "back");
+            add("guided-assistant-back", m_screen->label("back", gas::common("common_cancel")),
+                false, "back");
         if (guided.empty())
             add("guided-assistant-start",
                 m_screen->label("guided_start", m_screen->label("next", ok)), true, "start");
@@ -287,8 +290,9 @@ private:
     void updateButtons()
     {
         if (m_answer)
-            m_answer->setEnabled(!m_state->working && (!m_state->selected.isEmpty() ||
-                                                      !m_input->toPlainText().trimmed().isEmpty()));
+            m_answer->setEnabled(
+                !m_state->working &&
+                (!m_state->selected.isEmpty() || !m_input->toPlainText().trimmed().isEmpty()));
     }
 
     void operate(const QString &operation)
@@ -404,9 +408,9 @@ public:
         m_close->setEnabled(!working);
         m_input->setEnabled(!working);
         m_send->setEnabled(!working);
-        m_send->setText(working ? QStringLiteral("…")
-                                : guidedButtonText(m_screen->label(
-                                      "chat_send", gas::common("common_save"))));
+        m_send->setText(
+            working ? QStringLiteral("…")
+                    : guidedButtonText(m_screen->label("chat_send", gas::common("common_save"))));
         m_failure->setText(m_state->failure ? v18err(m_state->failure) : QString());
         m_failure->setVisible(bool(m_state->failure));
         auto *content = new QWidget;

@@ -547,8 +547,8 @@ QWidget *GuidedFormScreen::discoveryTools()
                             label("save", S::t(QStringLiteral("common_save"))));
     connect(save, &QPushButton::clicked, this,
             [this] { kDetach(saveDraft(), QStringLiteral("saving a draft")); });
-    QPushButton *chat =
-        add("guided-chat-open", "fa-regular fa-comment-dots", label("chat_open", QStringLiteral("Quenra")));
+    QPushButton *chat = add("guided-chat-open", "fa-regular fa-comment-dots",
+                            label("chat_open", QStringLiteral("Quenra")));
     connect(chat, &QPushButton::clicked, this,
             [this] { kDetach(assistant(), QStringLiteral("chatting with the assistant")); });
     QPushButton *guided = add("guided-assisted", "fa-solid fa-wand-magic-sparkles",

@@ -265,7 +265,8 @@ void GuidedFormScreen::applyValues(const kjson::Object &values)
     for (const auto &entry : values) {
         m_answers[entry.key()] = entry.value();
         const QString name = QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()));
-        if (GuidedFieldBox *box = m_boxes.value(name); box && GuidedFieldBox::isTextKind(box->kind()))
+        if (GuidedFieldBox *box = m_boxes.value(name);
+            box && GuidedFieldBox::isTextKind(box->kind()))
             box->setText(v18s(&entry.value()));
     }
     m_section = guided_form::followSection(before, m_section, visibleIndexes());

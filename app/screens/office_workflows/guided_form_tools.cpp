@@ -44,8 +44,9 @@ namespace guided_tools {
 /// A scrolling list on the dialog's own ground.
 void clearGround(QScrollArea *scroll)
 {
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
-                                         "QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea { background: transparent; }"
+                       "QScrollArea > QWidget > QWidget { background: transparent; }"));
 }
 
 const QString kTexts = QStringLiteral(":/guided_form/tools.json");
@@ -330,9 +331,8 @@ public:
                 line->setObjectName(QStringLiteral("guided-receipt-") + name);
                 if (v18s(kjson::at(field, "type")) == u"number")
                     line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-                connect(line, &QLineEdit::textChanged, this, [this, key](const QString &text) {
-                    m_values[key] = kjson::jstr(text);
-                });
+                connect(line, &QLineEdit::textChanged, this,
+                        [this, key](const QString &text) { m_values[key] = kjson::jstr(text); });
                 inputs->addWidget(line);
             }
         }
@@ -493,13 +493,12 @@ void GuidedFormTools::rebuild()
                 name = "guided-tool-availability";
                 break;
             }
-            auto *button = new QPushButton(KIcons::of(QString::fromLatin1(icon), guided_style::kInk),
-                                           guidedButtonText(text));
+            auto *button = new QPushButton(
+                KIcons::of(QString::fromLatin1(icon), guided_style::kInk), guidedButtonText(text));
             button->setObjectName(QString::fromLatin1(name));
             button->setProperty("kind", QStringLiteral("outlined"));
-            connect(button, &QPushButton::clicked, this, [this, tool] {
-                kDetach(run(tool), QStringLiteral("running a form tool"));
-            });
+            connect(button, &QPushButton::clicked, this,
+                    [this, tool] { kDetach(run(tool), QStringLiteral("running a form tool")); });
             m_row->layout()->addWidget(button);
             m_buttons << button;
         }
@@ -578,9 +577,8 @@ QCoro::Task<void> GuidedFormTools::availability()
     if (!guard || !m_screen)
         co_return;
     kjson::Object cleared;
-    for (const auto &[name, options] :
-         {std::pair{QStringLiteral("vehicle_id"), &vehicles},
-          std::pair{QStringLiteral("fuel_card_id"), &cards}}) {
+    for (const auto &[name, options] : {std::pair{QStringLiteral("vehicle_id"), &vehicles},
+                                        std::pair{QStringLiteral("fuel_card_id"), &cards}}) {
         const QString current = v18s(kjson::at(m_screen->answers(), name.toStdString()));
         if (!current.isEmpty() && !guided_form::offersValue(*options, current))
             cleared[name.toStdString()] = "";
@@ -667,9 +665,9 @@ QCoro::Task<void> GuidedFormTools::postal()
 QCoro::Task<void> GuidedFormTools::supplier()
 {
     QPointer<GuidedFormTools> guard(this);
-    auto *lookup = new gto::SupplierLookup(
-        m_screen->url(), v18s(kjson::at(m_screen->answers(), "counterpart_name")),
-        fixed("supplier"), fixed("supplier_empty"));
+    auto *lookup = new gto::SupplierLookup(m_screen->url(),
+                                           v18s(kjson::at(m_screen->answers(), "counterpart_name")),
+                                           fixed("supplier"), fixed("supplier_empty"));
     QCoro::Task<std::optional<QVariant>> showing =
         gto::show(this, lookup, QStringLiteral("guided-supplier-dialog"), 500);
     const std::optional<kjson::Object> item = gto::mapOf(co_await std::move(showing));
@@ -699,8 +697,7 @@ QCoro::Task<void> GuidedFormTools::supplier()
             break;
         }
     }
-    if (const kjson::Value *due = kjson::at(profile, "suggested_due_date");
-        !v18s(due).isEmpty())
+    if (const kjson::Value *due = kjson::at(profile, "suggested_due_date"); !v18s(due).isEmpty())
         values["due_date"] = *due;
     m_screen->applyValues(values);
 }
@@ -721,7 +718,8 @@ QCoro::Task<void> GuidedFormTools::ocr(bool camera)
     } else {
         KPickOptions options;
         options.kind = KPickOptions::Kind::Files;
-        options.filters = {QStringLiteral("JPG JPEG PNG WEBP PDF (*.jpg *.jpeg *.png *.webp *.pdf)")};
+        options.filters = {
+            QStringLiteral("JPG JPEG PNG WEBP PDF (*.jpg *.jpeg *.png *.webp *.pdf)")};
         QCoro::Task<KPickResult> picking = KFilePicker::pick(std::move(options));
         const KPickResult picked = co_await std::move(picking);
         if (!picked.files.isEmpty())
@@ -737,7 +735,8 @@ QCoro::Task<void> GuidedFormTools::ocr(bool camera)
     KMultipartForm form;
     form.addField(QStringLiteral("action"), QStringLiteral("receipt_ocr"));
     form.addField(QStringLiteral("form_nonce"), v18s(kjson::at(model, "form_nonce")));
-    form.addField(QStringLiteral("supplier_id"), supplier.isEmpty() ? QStringLiteral("0") : supplier);
+    form.addField(QStringLiteral("supplier_id"),
+                  supplier.isEmpty() ? QStringLiteral("0") : supplier);
     form.addFilePath(QStringLiteral("image_file"), path, path.section(u'/', -1));
     QCoro::Task<kjson::Object> sending =
         KApi::instance().postMultipart(m_screen->url(), std::move(form), gto::kOcrTimeout);
@@ -750,11 +749,10 @@ QCoro::Task<void> GuidedFormTools::ocr(bool camera)
     for (const kjson::Object &field : guided_form::allFields(m_screen->data()))
         if (kjson::at(candidates, v18s(kjson::at(field, "name")).toStdString()))
             fields << field;
-    auto *review = new gto::ReceiptReview(
-        fields, candidates, v18s(kjson::at(result, "raw_text")),
-        label("financial_receipt_capture_review_title",
-              fixed("financial_receipt_capture_review_title")),
-        fixed("apply"), fixed("cancel"));
+    auto *review = new gto::ReceiptReview(fields, candidates, v18s(kjson::at(result, "raw_text")),
+                                          label("financial_receipt_capture_review_title",
+                                                fixed("financial_receipt_capture_review_title")),
+                                          fixed("apply"), fixed("cancel"));
     QCoro::Task<std::optional<QVariant>> showing =
         gto::show(this, review, QStringLiteral("guided-receipt-dialog"), 560);
     std::optional<kjson::Object> values = gto::mapOf(co_await std::move(showing));

@@ -167,12 +167,9 @@ kjson::Object receiptFormCandidates(const kjson::Object &ocr, const kjson::Objec
         const char *field;
     };
     static constexpr Row kRows[] = {
-        {"place_name", "counterpart_name"},
-        {"document_date", "issue_date"},
-        {"due_date", "due_date"},
-        {"document_number", "billing_document_number"},
-        {"total_amount", "total_amount"},
-        {"currency", "currency"},
+        {"place_name", "counterpart_name"}, {"document_date", "issue_date"},
+        {"due_date", "due_date"},           {"document_number", "billing_document_number"},
+        {"total_amount", "total_amount"},   {"currency", "currency"},
     };
     kjson::Object out;
     for (const Row &row : kRows) {

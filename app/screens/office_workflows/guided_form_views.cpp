@@ -15,12 +15,12 @@
 #include "ui/kit/panel.h"
 #include "ui/theme/icons.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -237,8 +237,7 @@ namespace gvi = guided_views;
 bool GuidedFormScreen::hasTools(int step) const
 {
     const QString form = protocol();
-    return (form == u"public_invoice" || form == u"logistics_employee") &&
-           (step == 0 || step == 2);
+    return (form == u"public_invoice" || form == u"logistics_employee") && (step == 0 || step == 2);
 }
 
 GuidedFormTools *GuidedFormScreen::toolsFor(int slot, int step)
@@ -317,8 +316,8 @@ void GuidedFormScreen::updateEstimate()
 {
     if (!m_estimate)
         return;
-    const QString line = guided_form::estimateLine(
-        label("estimate", QString()), m_analysis, v18i(kjson::at(data(), "rate")));
+    const QString line = guided_form::estimateLine(label("estimate", QString()), m_analysis,
+                                                   v18i(kjson::at(data(), "rate")));
     m_estimate->setText(line);
     m_estimate->setVisible(!line.isEmpty());
 }
@@ -394,7 +393,8 @@ void GuidedFormScreen::renderInvoice()
                 tools->show();
             }
             inner->addWidget(fieldsGrid(fieldsAt(index)));
-            KPanel *section = gvi::panel(v18s(kjson::at(m_sections.at(index), "title")), body, cyan);
+            KPanel *section =
+                gvi::panel(v18s(kjson::at(m_sections.at(index), "title")), body, cyan);
             section->setObjectName(QStringLiteral("guided-section"));
             panels->addWidget(section);
         }
@@ -417,14 +417,15 @@ QWidget *GuidedFormScreen::invoiceSummary()
     if (const QString subtitle = v18s(kjson::at(data(), "subtitle")); !subtitle.isEmpty())
         lines->addWidget(gvi::text(subtitle, 13, QFont::Normal, KRole::kTextSecondary));
     const QList<int> visible = visibleIndexes();
-    for (const char *key : {"entry_type", "document_title_code", "counterpart_name",
-                            "total_amount", "amount", "due_date"}) {
+    for (const char *key : {"entry_type", "document_title_code", "counterpart_name", "total_amount",
+                            "amount", "due_date"}) {
         for (int index : visible)
             for (const kjson::Object &field : fieldsAt(index)) {
                 if (v18s(kjson::at(field, "name")) != QLatin1String(key))
                     continue;
-                QLabel *line = gvi::text(v18s(kjson::at(field, "label")) + QStringLiteral(": ") +
-                                         guided_form::displayText(field, answer(QString::fromLatin1(key))));
+                QLabel *line =
+                    gvi::text(v18s(kjson::at(field, "label")) + QStringLiteral(": ") +
+                              guided_form::displayText(field, answer(QString::fromLatin1(key))));
                 line->setObjectName(QStringLiteral("guided-summary-line"));
                 lines->addWidget(line);
             }
@@ -506,7 +507,8 @@ QWidget *GuidedFormScreen::completedView()
         for (const char *channel : {"email", "sms"}) {
             const QString name = QString::fromLatin1(channel);
             const std::string key = "share_" + std::string(channel);
-            const char *icon = name == u"email" ? "fa-regular fa-envelope" : "fa-solid fa-comment-sms";
+            const char *icon =
+                name == u"email" ? "fa-regular fa-envelope" : "fa-solid fa-comment-sms";
             auto *send = new QPushButton(KIcons::of(QString::fromLatin1(icon), guided_style::kInk),
                                          guidedButtonText(label(key.c_str(), QString())));
             send->setObjectName(QStringLiteral("guided-share-") + name);

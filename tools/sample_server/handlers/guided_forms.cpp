@@ -27,10 +27,10 @@
 #include "sample_server.h"
 
 #include <QDateTime>
-#include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 namespace guided_forms_sample {
 
@@ -212,14 +212,16 @@ const KSampleText kDiscoveryLabels[] = {
     {"assisted_hint", "Responda algumas perguntas e a Quenra preenche o formulário.",
      "いくつかの質問に答えると、Quenraがフォームを入力します。",
      "Answer a few questions and Quenra fills in the form."},
-    {"guided_text", "Ou escreva com as suas palavras", "または自由に入力", "Or write in your own words"},
+    {"guided_text", "Ou escreva com as suas palavras", "または自由に入力",
+     "Or write in your own words"},
     {"guided_ready", "Pronto: as respostas foram levadas ao formulário.",
      "準備完了：回答をフォームに反映しました。", "Ready: the answers went into the form."},
     {"guided_start", "Começar", "開始", "Start"},
     {"guided_finish", "Concluir", "完了", "Finish"},
     {"chat_title", "Quenra · assistente", "Quenra・アシスタント", "Quenra · assistant"},
     {"chat_context_note", "A Quenra vê as respostas do formulário, não os seus outros dados.",
-     "Quenraはフォームの回答のみを参照します。", "Quenra sees the form's answers, none of your other data."},
+     "Quenraはフォームの回答のみを参照します。",
+     "Quenra sees the form's answers, none of your other data."},
     {"chat_placeholder", "Pergunte sobre prazos, escopo ou custos", "期間・範囲・費用について質問",
      "Ask about timing, scope or costs"},
     {"chat_send", "Enviar", "送信", "Send"},
@@ -290,42 +292,44 @@ QJsonObject employeeForm(KSampleLang lang)
     };
     const QJsonArray work{
         f("shift", "select", t("Turno", "勤務帯", "Shift"),
-          {{"options", QJsonArray{QJsonObject{{"value", "day"}, {"label", t("Diurno", "日勤", "Day")}},
-                                  QJsonObject{{"value", "night"},
-                                              {"label", t("Noturno", "夜勤", "Night")}}}}}),
+          {{"options",
+            QJsonArray{
+                QJsonObject{{"value", "day"}, {"label", t("Diurno", "日勤", "Day")}},
+                QJsonObject{{"value", "night"}, {"label", t("Noturno", "夜勤", "Night")}}}}}),
         f("start", "date", t("Início", "勤務開始日", "Start date")),
         f("vehicle_id", "select", t("Veículo", "車両", "Vehicle"), {{"required", true}}),
         f("fuel_card_id", "select", t("Cartão de combustível", "給油カード", "Fuel card")),
         f("depots", "multi", t("Bases", "拠点", "Depots"),
-          {{"options", QJsonArray{QJsonObject{{"value", "norte"}, {"label", t("Norte", "北", "North")}},
-                                  QJsonObject{{"value", "sul"}, {"label", t("Sul", "南", "South")}},
-                                  QJsonObject{{"value", "porto"},
-                                              {"label", t("Porto", "港", "Port")}}}}}),
+          {{"options",
+            QJsonArray{QJsonObject{{"value", "norte"}, {"label", t("Norte", "北", "North")}},
+                       QJsonObject{{"value", "sul"}, {"label", t("Sul", "南", "South")}},
+                       QJsonObject{{"value", "porto"}, {"label", t("Porto", "港", "Port")}}}}}),
     };
     const QJsonArray sign{
         f("agree", "check",
-          t("As informações são verdadeiras", "上記の内容に相違ありません", "The information is true"),
+          t("As informações são verdadeiras", "上記の内容に相違ありません",
+            "The information is true"),
           {{"required", true}}),
         f("signature", "signature", t("Assinatura", "署名", "Signature"), {{"required", true}}),
     };
     const auto part = [](const QString &title, const QJsonArray &fields) {
         return QJsonObject{{"title", title}, {"hint", ""}, {"fields", fields}};
     };
-    return {{"protocol", "logistics_employee"},
-            {"title", t("Cadastro de motorista", "ドライバー登録", "Driver registration")},
-            {"subtitle", t("Logística · novos colaboradores", "物流・新規スタッフ",
-                           "Logistics · new staff")},
-            {"color", "0F766E"},
-            {"form_nonce", "employee-nonce-1"},
-            {"labels", kSampleTexts(lang, kFormLabels)},
-            {"tools", QJsonObject{{"availability_count",
-                                   t("%v veículos · %c cartões livres", "空き車両 %v台・カード %c枚",
-                                     "%v vehicles · %c cards free")}}},
-            {"sections",
-             QJsonArray{part(t("Dados pessoais", "個人情報", "Personal details"), person),
-                        part(t("Habilitação", "運転免許", "Licence"), license),
-                        part(t("Trabalho", "勤務", "Work"), work),
-                        part(t("Assinatura", "署名", "Signature"), sign)}}};
+    return {
+        {"protocol", "logistics_employee"},
+        {"title", t("Cadastro de motorista", "ドライバー登録", "Driver registration")},
+        {"subtitle",
+         t("Logística · novos colaboradores", "物流・新規スタッフ", "Logistics · new staff")},
+        {"color", "0F766E"},
+        {"form_nonce", "employee-nonce-1"},
+        {"labels", kSampleTexts(lang, kFormLabels)},
+        {"tools", QJsonObject{{"availability_count",
+                               t("%v veículos · %c cartões livres", "空き車両 %v台・カード %c枚",
+                                 "%v vehicles · %c cards free")}}},
+        {"sections", QJsonArray{part(t("Dados pessoais", "個人情報", "Personal details"), person),
+                                part(t("Habilitação", "運転免許", "Licence"), license),
+                                part(t("Trabalho", "勤務", "Work"), work),
+                                part(t("Assinatura", "署名", "Signature"), sign)}}};
 }
 
 /// The departments an invoice is booked to (`value` "0" stands for none chosen).
@@ -357,11 +361,12 @@ QJsonObject invoiceForm(KSampleLang lang)
         return QJsonObject{{"value", value}, {"label", label}};
     };
     const QJsonArray document{
-        f("attachments", "file", t("Documento (foto ou PDF)", "書類（写真・PDF）", "Document (photo or PDF)"),
-          {{"multiple", true},
-           {"extensions", QJsonArray{"jpg", "jpeg", "png", "webp", "pdf"}}}),
+        f("attachments", "file",
+          t("Documento (foto ou PDF)", "書類（写真・PDF）", "Document (photo or PDF)"),
+          {{"multiple", true}, {"extensions", QJsonArray{"jpg", "jpeg", "png", "webp", "pdf"}}}),
         f("issue_date", "date", t("Data de emissão", "発行日", "Issue date"), {{"required", true}}),
-        f("billing_document_number", "text", t("Número do documento", "書類番号", "Document number")),
+        f("billing_document_number", "text",
+          t("Número do documento", "書類番号", "Document number")),
         f("currency", "select", t("Moeda", "通貨", "Currency"),
           {{"value", "JPY"},
            {"options", QJsonArray{choice("JPY", t("Iene (JPY)", "日本円 (JPY)", "Yen (JPY)")),
@@ -376,9 +381,11 @@ QJsonObject invoiceForm(KSampleLang lang)
            {"options", QJsonArray{choice("expense", t("Despesa", "経費", "Expense")),
                                   choice("purchase", t("Compra", "仕入", "Purchase")),
                                   choice("service", t("Serviço", "外注費", "Service"))}}}),
-        f("total_amount", "number", t("Total com impostos (¥)", "税込合計（円）", "Total with tax (¥)"),
+        f("total_amount", "number",
+          t("Total com impostos (¥)", "税込合計（円）", "Total with tax (¥)"),
           {{"required", true}, {"min", 1}}),
-        f("amount", "number", t("Valor sem impostos (¥)", "税抜金額（円）", "Amount before tax (¥)")),
+        f("amount", "number",
+          t("Valor sem impostos (¥)", "税抜金額（円）", "Amount before tax (¥)")),
     };
     const QJsonArray supplier{
         f("counterpart_name", "text", t("Fornecedor", "仕入先", "Supplier"), {{"required", true}}),
@@ -393,20 +400,21 @@ QJsonObject invoiceForm(KSampleLang lang)
     const auto part = [](const QString &title, const QString &hint, const QJsonArray &fields) {
         return QJsonObject{{"title", title}, {"hint", hint}, {"fields", fields}};
     };
-    return {{"protocol", "public_invoice"},
-            {"title", t("Enviar nota fiscal", "請求書の送付", "Send an invoice")},
-            {"subtitle", t("Para fornecedores sem acesso ao sistema.", "システムを使わない仕入先向け",
-                           "For suppliers without access to the system.")},
-            {"form_nonce", "invoice-nonce-1"},
-            {"labels", kSampleTexts(lang, kFormLabels)},
-            {"sections",
-             QJsonArray{part(t("Documento", "書類", "Document"),
-                             t("Fotografe ou escolha o documento; lemos os dados para você.",
-                               "書類を撮影または選択すると、内容を読み取ります。",
-                               "Photograph or pick the document; we read its data for you."),
-                             document),
-                        part(t("Valores", "金額", "Amounts"), QString(), amounts),
-                        part(t("Fornecedor", "仕入先", "Supplier"), QString(), supplier)}}};
+    return {
+        {"protocol", "public_invoice"},
+        {"title", t("Enviar nota fiscal", "請求書の送付", "Send an invoice")},
+        {"subtitle", t("Para fornecedores sem acesso ao sistema.", "システムを使わない仕入先向け",
+                       "For suppliers without access to the system.")},
+        {"form_nonce", "invoice-nonce-1"},
+        {"labels", kSampleTexts(lang, kFormLabels)},
+        {"sections",
+         QJsonArray{part(t("Documento", "書類", "Document"),
+                         t("Fotografe ou escolha o documento; lemos os dados para você.",
+                           "書類を撮影または選択すると、内容を読み取ります。",
+                           "Photograph or pick the document; we read its data for you."),
+                         document),
+                    part(t("Valores", "金額", "Amounts"), QString(), amounts),
+                    part(t("Fornecedor", "仕入先", "Supplier"), QString(), supplier)}}};
 }
 
 QJsonObject discoveryForm(const QString &draft, KSampleLang lang)
@@ -425,10 +433,12 @@ QJsonObject discoveryForm(const QString &draft, KSampleLang lang)
         return QJsonObject{{"value", value}, {"label", label}};
     };
     const bool reopened = !draft.isEmpty();
-    QJsonObject company = f("company", "text", t("Empresa", "会社名", "Company"), {{"required", true}});
-    QJsonObject goal = f("goal", "textarea",
-                         t("O que você quer resolver?", "解決したいことは？", "What do you want to solve?"),
-                         {{"required", true}});
+    QJsonObject company =
+        f("company", "text", t("Empresa", "会社名", "Company"), {{"required", true}});
+    QJsonObject goal =
+        f("goal", "textarea",
+          t("O que você quer resolver?", "解決したいことは？", "What do you want to solve?"),
+          {{"required", true}});
     if (reopened) {
         company.insert("value", "Padaria Aurora");
         goal.insert("value", t("Controlar o estoque de farinha entre as três lojas.",
@@ -436,7 +446,8 @@ QJsonObject discoveryForm(const QString &draft, KSampleLang lang)
                                "Track the flour stock across the three shops."));
     }
     const QJsonArray need{
-        company, goal,
+        company,
+        goal,
         f("areas", "multi", t("Áreas", "対象業務", "Areas"),
           {{"options", QJsonArray{choice("sales", t("Vendas", "販売", "Sales")),
                                   choice("stock", t("Estoque", "在庫", "Stock")),
@@ -445,33 +456,34 @@ QJsonObject discoveryForm(const QString &draft, KSampleLang lang)
     const QJsonArray scale{
         f("users", "number", t("Usuários", "利用者数", "Users"), {{"required", true}, {"min", 1}}),
         f("budget", "select", t("Orçamento", "予算", "Budget"),
-          {{"options", QJsonArray{choice("until_100k", t("Até ¥100000", "10万円まで", "Up to ¥100000")),
-                                  choice("100k_300k", t("¥100000 a ¥300000", "10万〜30万円",
-                                                        "¥100000 to ¥300000")),
-                                  choice("over_300k", t("Acima de ¥300000", "30万円超",
-                                                        "Over ¥300000"))}}}),
+          {{"options",
+            QJsonArray{
+                choice("until_100k", t("Até ¥100000", "10万円まで", "Up to ¥100000")),
+                choice("100k_300k", t("¥100000 a ¥300000", "10万〜30万円", "¥100000 to ¥300000")),
+                choice("over_300k", t("Acima de ¥300000", "30万円超", "Over ¥300000"))}}}),
         f("deadline", "date", t("Prazo desejado", "希望納期", "Desired deadline")),
     };
     const auto part = [](const QString &title, const QJsonArray &fields) {
         return QJsonObject{{"title", title}, {"hint", ""}, {"fields", fields}};
     };
-    return {
-        {"protocol", "discovery"},
-        {"title", t("Descoberta do projeto", "プロジェクトのヒアリング", "Project discovery")},
-        {"subtitle", t("Conte o que a sua empresa precisa; salvamos o rascunho.",
-                       "御社の課題を教えてください。下書きは保存されます。",
-                       "Tell us what your company needs; we keep the draft.")},
-        {"form_nonce", "discovery-nonce-1"},
-        {"draft_id", reopened ? draft.toInt() : 0},
-        {"rate", 8000},
-        {"labels", kSampleTexts(lang, kDiscoveryLabels)},
-        {"drafts",
-         QJsonArray{QJsonObject{{"id", 4}, {"title", t("Padaria Aurora · estoque",
-                                                       "パダリア・アウロラ・在庫", "Padaria Aurora · stock")}},
-                    QJsonObject{{"id", 9}, {"title", t("Oficina Sato · agenda", "佐藤整備・予約",
-                                                       "Sato Garage · bookings")}}}},
-        {"sections", QJsonArray{part(t("Necessidade", "ニーズ", "Need"), need),
-                                part(t("Tamanho", "規模", "Size"), scale)}}};
+    return {{"protocol", "discovery"},
+            {"title", t("Descoberta do projeto", "プロジェクトのヒアリング", "Project discovery")},
+            {"subtitle", t("Conte o que a sua empresa precisa; salvamos o rascunho.",
+                           "御社の課題を教えてください。下書きは保存されます。",
+                           "Tell us what your company needs; we keep the draft.")},
+            {"form_nonce", "discovery-nonce-1"},
+            {"draft_id", reopened ? draft.toInt() : 0},
+            {"rate", 8000},
+            {"labels", kSampleTexts(lang, kDiscoveryLabels)},
+            {"drafts", QJsonArray{QJsonObject{{"id", 4},
+                                              {"title", t("Padaria Aurora · estoque",
+                                                          "パダリア・アウロラ・在庫",
+                                                          "Padaria Aurora · stock")}},
+                                  QJsonObject{{"id", 9},
+                                              {"title", t("Oficina Sato · agenda", "佐藤整備・予約",
+                                                          "Sato Garage · bookings")}}}},
+            {"sections", QJsonArray{part(t("Necessidade", "ニーズ", "Need"), need),
+                                    part(t("Tamanho", "規模", "Size"), scale)}}};
 }
 
 void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJsonObject &object,
@@ -540,25 +552,28 @@ QJsonObject analysisOf(KSampleLang lang, const QJsonObject &answers)
     if (company.isEmpty())
         company = QStringLiteral("Padaria Aurora");
     return {
-        {"summary", t("%1 quer um controle de estoque compartilhado entre as lojas, com pedidos "
-                      "de reposição e um painel diário.",
-                      "%1は店舗間で共有する在庫管理、補充発注、日次ダッシュボードを希望しています。",
-                      "%1 wants a stock control shared by its shops, with restocking orders and "
-                      "a daily dashboard.")
-                        .arg(company)},
+        {"summary",
+         t("%1 quer um controle de estoque compartilhado entre as lojas, com pedidos "
+           "de reposição e um painel diário.",
+           "%1は店舗間で共有する在庫管理、補充発注、日次ダッシュボードを希望しています。",
+           "%1 wants a stock control shared by its shops, with restocking orders and "
+           "a daily dashboard.")
+             .arg(company)},
         {"approach", t("Começar pelo cadastro de itens e pela contagem semanal; depois ligar os "
                        "pedidos de reposição aos fornecedores atuais.",
                        "品目登録と週次棚卸から始め、その後既存の仕入先への補充発注を連携します。",
                        "Start with the item list and the weekly count; then link restocking "
                        "orders to the current suppliers.")},
-        {"scope", QJsonArray{t("Cadastro de itens e unidades", "品目・単位の登録", "Items and units"),
-                             t("Contagem de estoque por loja", "店舗別の棚卸", "Stock count per shop"),
-                             t("Pedidos de reposição", "補充発注", "Restocking orders"),
-                             t("Painel diário", "日次ダッシュボード", "Daily dashboard")}},
-        {"assumptions", QJsonArray{t("Três lojas com internet estável", "3店舗とも安定した回線あり",
-                                     "Three shops with a stable connection"),
-                                   t("Lista de itens fornecida pelo cliente",
-                                     "品目リストはお客様が用意", "Item list provided by the customer")}},
+        {"scope",
+         QJsonArray{t("Cadastro de itens e unidades", "品目・単位の登録", "Items and units"),
+                    t("Contagem de estoque por loja", "店舗別の棚卸", "Stock count per shop"),
+                    t("Pedidos de reposição", "補充発注", "Restocking orders"),
+                    t("Painel diário", "日次ダッシュボード", "Daily dashboard")}},
+        {"assumptions",
+         QJsonArray{t("Três lojas com internet estável", "3店舗とも安定した回線あり",
+                      "Three shops with a stable connection"),
+                    t("Lista de itens fornecida pelo cliente", "品目リストはお客様が用意",
+                      "Item list provided by the customer")}},
         {"questions", QJsonArray{t("Quem aprova os pedidos de reposição?", "補充発注の承認者は？",
                                    "Who approves restocking orders?"),
                                  t("Há leitores de código de barras nas lojas?",
@@ -581,38 +596,43 @@ QJsonObject guidedStep(KSampleLang lang, const QString &id, int step, const QJso
     };
     QJsonObject out{{"id", id}, {"history", history}};
     if (step == 0) {
-        out.insert("question",
-                   QJsonObject{{"id", "q-size"},
-                               {"title", t("Quantas pessoas vão usar o sistema?",
-                                           "システムを使う人数は？", "How many people will use the system?")},
-                               {"hint", t("Conte também quem só consulta.", "閲覧のみの人も含めてください。",
-                                          "Count those who only look things up too.")},
-                               {"multiple", false},
-                               {"options", QJsonArray{option("small", "Até 5", "5人まで", "Up to 5",
-                                                             "Uma loja", "1店舗", "One shop"),
-                                                      option("medium", "6 a 20", "6〜20人", "6 to 20",
-                                                             "Algumas lojas", "数店舗", "A few shops"),
-                                                      option("large", "Mais de 20", "21人以上", "More than 20",
-                                                             "Rede de lojas", "チェーン", "A chain")}}});
+        out.insert(
+            "question",
+            QJsonObject{
+                {"id", "q-size"},
+                {"title", t("Quantas pessoas vão usar o sistema?", "システムを使う人数は？",
+                            "How many people will use the system?")},
+                {"hint", t("Conte também quem só consulta.", "閲覧のみの人も含めてください。",
+                           "Count those who only look things up too.")},
+                {"multiple", false},
+                {"options", QJsonArray{option("small", "Até 5", "5人まで", "Up to 5", "Uma loja",
+                                              "1店舗", "One shop"),
+                                       option("medium", "6 a 20", "6〜20人", "6 to 20",
+                                              "Algumas lojas", "数店舗", "A few shops"),
+                                       option("large", "Mais de 20", "21人以上", "More than 20",
+                                              "Rede de lojas", "チェーン", "A chain")}}});
     } else if (step == 1) {
-        out.insert("question",
-                   QJsonObject{{"id", "q-areas"},
-                               {"title", t("O que o sistema precisa cobrir?", "対象にしたい業務は？",
-                                           "What must the system cover?")},
-                               {"hint", t("Escolha quantas quiser.", "複数選べます。", "Choose as many as you like.")},
-                               {"multiple", true},
-                               {"options", QJsonArray{option("stock", "Estoque", "在庫", "Stock",
-                                                             "Contagem e reposição", "棚卸と補充",
-                                                             "Counting and restocking"),
-                                                      option("sales", "Vendas", "販売", "Sales",
-                                                             "Pedidos e caixa", "受注とレジ",
-                                                             "Orders and till"),
-                                                      option("finance", "Financeiro", "経理", "Finance",
-                                                             "Contas a pagar", "買掛金", "Payables")}}});
+        out.insert(
+            "question",
+            QJsonObject{
+                {"id", "q-areas"},
+                {"title", t("O que o sistema precisa cobrir?", "対象にしたい業務は？",
+                            "What must the system cover?")},
+                {"hint",
+                 t("Escolha quantas quiser.", "複数選べます。", "Choose as many as you like.")},
+                {"multiple", true},
+                {"options",
+                 QJsonArray{option("stock", "Estoque", "在庫", "Stock", "Contagem e reposição",
+                                   "棚卸と補充", "Counting and restocking"),
+                            option("sales", "Vendas", "販売", "Sales", "Pedidos e caixa",
+                                   "受注とレジ", "Orders and till"),
+                            option("finance", "Financeiro", "経理", "Finance", "Contas a pagar",
+                                   "買掛金", "Payables")}}});
     } else {
-        out.insert("summary", t("Tudo pronto: uma rede pequena que quer controlar estoque e vendas.",
-                                "準備完了：在庫と販売を管理したい小規模チェーンです。",
-                                "All set: a small chain that wants to run stock and sales."));
+        out.insert("summary",
+                   t("Tudo pronto: uma rede pequena que quer controlar estoque e vendas.",
+                     "準備完了：在庫と販売を管理したい小規模チェーンです。",
+                     "All set: a small chain that wants to run stock and sales."));
         out.insert("ready", true);
         out.insert("can_finish", true);
         out.insert("answers",
@@ -653,14 +673,16 @@ void discoveryAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExch
         server.state().insert(key, draft);
     }
     QJsonObject out{{"draft_id", draft}};
-    const QString shareKey = QStringLiteral("guided_forms.share.%1.%2").arg(request.host()).arg(draft);
+    const QString shareKey =
+        QStringLiteral("guided_forms.share.%1.%2").arg(request.host()).arg(draft);
     const auto share = [&] {
         QJsonObject shared = server.state().value(shareKey).toJsonObject();
-        QJsonObject info{{"company", body.value("answers").toObject().value("company").toString()},
-                         {"email", "contato@padaria-aurora.jp"},
-                         {"phone", "0527654321"},
-                         {"status", shared.value("url").toString().isEmpty() ? "draft" : "published"},
-                         {"delivery", shared.value("delivery").toObject()}};
+        QJsonObject info{
+            {"company", body.value("answers").toObject().value("company").toString()},
+            {"email", "contato@padaria-aurora.jp"},
+            {"phone", "0527654321"},
+            {"status", shared.value("url").toString().isEmpty() ? "draft" : "published"},
+            {"delivery", shared.value("delivery").toObject()}};
         if (info.value("company").toString().isEmpty())
             info.insert("company", "Padaria Aurora");
         if (const QString url = shared.value("url").toString(); !url.isEmpty())
@@ -675,16 +697,17 @@ void discoveryAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExch
         if (operation == u"start" || id.isEmpty())
             id = QStringLiteral("guided-%1").arg(draft);
         const QString key = QStringLiteral("guided_forms.guided.%1.%2").arg(request.host(), id);
-        QJsonObject session = operation == u"start" ? QJsonObject()
-                                                    : server.state().value(key).toJsonObject();
+        QJsonObject session =
+            operation == u"start" ? QJsonObject() : server.state().value(key).toJsonObject();
         int step = session.value("step").toInt();
         QJsonArray history = session.value("history").toArray();
         if (operation == u"answer" && step < 2) {
-            const QJsonObject asked = guidedStep(lang, id, step, history).value("question").toObject();
-            history.append(QJsonObject{
-                {"question", asked.value("title").toString()},
-                {"answer", guidedAnswerText(asked, body.value("selected").toArray(),
-                                            body.value("text").toString())}});
+            const QJsonObject asked =
+                guidedStep(lang, id, step, history).value("question").toObject();
+            history.append(
+                QJsonObject{{"question", asked.value("title").toString()},
+                            {"answer", guidedAnswerText(asked, body.value("selected").toArray(),
+                                                        body.value("text").toString())}});
             ++step;
         } else if (operation == u"back" && step > 0) {
             --step;
@@ -694,19 +717,20 @@ void discoveryAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExch
         out.insert("guided", guidedStep(lang, id, step, history));
     } else if (action == u"assist") {
         const QString message = body.value("message").toString();
-        out.insert("message",
-                   kSamplePick(lang,
-                               QStringLiteral("Sobre “%1”: para um escopo assim costumamos começar "
-                                              "pelo estoque e levar de 10 a 13 horas. Quer que eu "
-                                              "anote isso na descoberta?")
-                                   .arg(message),
-                               QStringLiteral("「%1」について：この規模なら在庫から始め、10〜13時間ほど"
-                                              "かかることが多いです。ヒアリングに記録しますか？")
-                                   .arg(message),
-                               QStringLiteral("About “%1”: for a scope like this we usually start "
-                                              "with stock and take 10 to 13 hours. Shall I note "
-                                              "it in the discovery?")
-                                   .arg(message)));
+        out.insert(
+            "message",
+            kSamplePick(lang,
+                        QStringLiteral("Sobre “%1”: para um escopo assim costumamos começar "
+                                       "pelo estoque e levar de 10 a 13 horas. Quer que eu "
+                                       "anote isso na descoberta?")
+                            .arg(message),
+                        QStringLiteral("「%1」について：この規模なら在庫から始め、10〜13時間ほど"
+                                       "かかることが多いです。ヒアリングに記録しますか？")
+                            .arg(message),
+                        QStringLiteral("About “%1”: for a scope like this we usually start "
+                                       "with stock and take 10 to 13 hours. Shall I note "
+                                       "it in the discovery?")
+                            .arg(message)));
     } else if (action == u"create") {
         out.insert("quote_id", 88);
     } else if (action == u"share_info") {
@@ -740,24 +764,24 @@ void employeeTools(KSampleServer &server, const std::shared_ptr<KLocalHttpExchan
         return kSamplePick(lang, pt, ja, en);
     };
     if (action == u"postal_lookup") {
-        const QString code = request.queryValue(QStringLiteral("postal_code"))
-                                 .remove(u'-')
-                                 .trimmed();
+        const QString code =
+            request.queryValue(QStringLiteral("postal_code")).remove(u'-').trimmed();
         QJsonArray addresses;
         if (code == u"4600002") {
-            addresses.append(QJsonObject{{"postal_code", "4600002"},
-                                         {"address", t("Aichi, Nagoya, Naka-ku, Marunouchi",
-                                                       "愛知県名古屋市中区丸の内",
-                                                       "Marunouchi, Naka-ku, Nagoya, Aichi")}});
-            addresses.append(QJsonObject{{"postal_code", "4600002"},
-                                         {"address", t("Aichi, Nagoya, Naka-ku, Marunouchi 3-chome",
-                                                       "愛知県名古屋市中区丸の内三丁目",
-                                                       "Marunouchi 3-chome, Naka-ku, Nagoya, Aichi")}});
+            addresses.append(QJsonObject{
+                {"postal_code", "4600002"},
+                {"address", t("Aichi, Nagoya, Naka-ku, Marunouchi", "愛知県名古屋市中区丸の内",
+                              "Marunouchi, Naka-ku, Nagoya, Aichi")}});
+            addresses.append(
+                QJsonObject{{"postal_code", "4600002"},
+                            {"address", t("Aichi, Nagoya, Naka-ku, Marunouchi 3-chome",
+                                          "愛知県名古屋市中区丸の内三丁目",
+                                          "Marunouchi 3-chome, Naka-ku, Nagoya, Aichi")}});
         } else if (code == u"4500002") {
-            addresses.append(QJsonObject{{"postal_code", "4500002"},
-                                         {"address", t("Aichi, Nagoya, Nakamura-ku, Meieki",
-                                                       "愛知県名古屋市中村区名駅",
-                                                       "Meieki, Nakamura-ku, Nagoya, Aichi")}});
+            addresses.append(QJsonObject{
+                {"postal_code", "4500002"},
+                {"address", t("Aichi, Nagoya, Nakamura-ku, Meieki", "愛知県名古屋市中村区名駅",
+                              "Meieki, Nakamura-ku, Nagoya, Aichi")}});
         }
         answer(exchange, {{"addresses", addresses}});
         return;
@@ -769,22 +793,27 @@ void employeeTools(KSampleServer &server, const std::shared_ptr<KLocalHttpExchan
         server.state().insert(key, calls);
         QJsonArray vehicles;
         if (calls % 2 == 1)
-            vehicles.append(QJsonObject{{"id", 101}, {"label", t("Van Hiace · 名古屋 400 あ 12-34",
-                                                                 "ハイエース・名古屋 400 あ 12-34",
-                                                                 "Hiace van · 名古屋 400 あ 12-34")}});
-        vehicles.append(QJsonObject{{"id", 102}, {"label", t("Caminhão 2 t · 名古屋 100 さ 56-78",
-                                                             "2tトラック・名古屋 100 さ 56-78",
-                                                             "2 t truck · 名古屋 100 さ 56-78")}});
-        vehicles.append(QJsonObject{{"id", 103}, {"label", t("Caminhão 4 t · 豊橋 100 か 90-12",
-                                                             "4tトラック・豊橋 100 か 90-12",
-                                                             "4 t truck · 豊橋 100 か 90-12")}});
-        vehicles.append(QJsonObject{{"id", 104}, {"label", t("Kei van · 三河 480 え 34-56",
-                                                             "軽バン・三河 480 え 34-56",
-                                                             "Kei van · 三河 480 え 34-56")}});
-        const QJsonArray cards{
-            QJsonObject{{"id", "FC-2207"}, {"label", t("ENEOS · final 2207", "ENEOS・末尾2207",
+            vehicles.append(QJsonObject{
+                {"id", 101},
+                {"label", t("Van Hiace · 名古屋 400 あ 12-34", "ハイエース・名古屋 400 あ 12-34",
+                            "Hiace van · 名古屋 400 あ 12-34")}});
+        vehicles.append(QJsonObject{
+            {"id", 102},
+            {"label", t("Caminhão 2 t · 名古屋 100 さ 56-78", "2tトラック・名古屋 100 さ 56-78",
+                        "2 t truck · 名古屋 100 さ 56-78")}});
+        vehicles.append(QJsonObject{
+            {"id", 103},
+            {"label", t("Caminhão 4 t · 豊橋 100 か 90-12", "4tトラック・豊橋 100 か 90-12",
+                        "4 t truck · 豊橋 100 か 90-12")}});
+        vehicles.append(
+            QJsonObject{{"id", 104},
+                        {"label", t("Kei van · 三河 480 え 34-56", "軽バン・三河 480 え 34-56",
+                                    "Kei van · 三河 480 え 34-56")}});
+        const QJsonArray cards{QJsonObject{{"id", "FC-2207"},
+                                           {"label", t("ENEOS · final 2207", "ENEOS・末尾2207",
                                                        "ENEOS · ending 2207")}},
-            QJsonObject{{"id", "FC-3318"}, {"label", t("Idemitsu · final 3318", "出光・末尾3318",
+                               QJsonObject{{"id", "FC-3318"},
+                                           {"label", t("Idemitsu · final 3318", "出光・末尾3318",
                                                        "Idemitsu · ending 3318")}}};
         answer(exchange, {{"vehicles", vehicles}, {"cards", cards}});
         return;
@@ -800,12 +829,18 @@ struct SampleSupplier {
 };
 
 const SampleSupplier kSuppliers[] = {
-    {"12", "Tanaka Denki K.K.", "NF", 30},   {"14", "Mercado Brasil Nagoya", "RC", 0},
-    {"15", "Sato Unyu", "NF", 45},           {"18", "Yamada Shoji", "FT", 30},
-    {"21", "Acme Embalagens", "NF", 60},     {"22", "Acme Parts Japan", "XX", 30},
-    {"25", "Kobayashi Kogyo", "NF", 30},     {"27", "Sabor do Brasil Foods", "RC", 15},
-    {"31", "Nagoya Clean Service", "FT", 30}, {"33", "Suzuki Tsusho", "NF", 45},
-    {"36", "Ito Insatsu", "RC", 30},         {"40", "Hamamatsu Logistics", "NF", 20},
+    {"12", "Tanaka Denki K.K.", "NF", 30},
+    {"14", "Mercado Brasil Nagoya", "RC", 0},
+    {"15", "Sato Unyu", "NF", 45},
+    {"18", "Yamada Shoji", "FT", 30},
+    {"21", "Acme Embalagens", "NF", 60},
+    {"22", "Acme Parts Japan", "XX", 30},
+    {"25", "Kobayashi Kogyo", "NF", 30},
+    {"27", "Sabor do Brasil Foods", "RC", 15},
+    {"31", "Nagoya Clean Service", "FT", 30},
+    {"33", "Suzuki Tsusho", "NF", 45},
+    {"36", "Ito Insatsu", "RC", 30},
+    {"40", "Hamamatsu Logistics", "NF", 20},
 };
 
 /// The supplier invoice's lookups.
@@ -823,15 +858,15 @@ void invoiceTools(KSampleServer &, const std::shared_ptr<KLocalHttpExchange> &ex
                 continue;
             QJsonObject profile{{"default_document_title_code", supplier.titleCode}};
             if (supplier.dueDays > 0)
-                profile.insert("suggested_due_date", QDate::currentDate()
-                                                         .addDays(supplier.dueDays)
-                                                         .toString(Qt::ISODate));
+                profile.insert(
+                    "suggested_due_date",
+                    QDate::currentDate().addDays(supplier.dueDays).toString(Qt::ISODate));
             answer(exchange, {{"profile", profile}});
             return;
         }
         answer(exchange,
-               {{"message", kSamplePick(lang, "Fornecedor não encontrado.", "仕入先が見つかりません。",
-                                        "Supplier not found.")}},
+               {{"message", kSamplePick(lang, "Fornecedor não encontrado.",
+                                        "仕入先が見つかりません。", "Supplier not found.")}},
                404);
         return;
     }
