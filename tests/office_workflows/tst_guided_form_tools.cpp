@@ -896,6 +896,12 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !screen->toolsBusy(); }));
         QVERIFY(kSettle());
         QCOMPARE(gets(kDriver, QStringLiteral("availability")).size(), 3);
+        // A form loaded anew on the third section does not refresh by itself either.
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return gets(kDriver, QString()).size() == 2; }));
+        QVERIFY(kSettle());
+        QCOMPARE(screen->section(), 2);
+        QCOMPARE(gets(kDriver, QStringLiteral("availability")).size(), 3);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -318,6 +319,7 @@ public:
                 combo->setObjectName(QStringLiteral("guided-receipt-") + name);
                 combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
                 combo->setMinimumContentsLength(10);
+                combo->view()->setTextElideMode(Qt::ElideRight);
                 for (const kjson::Object &option : kjson::objects(kjson::at(field, "options")))
                     combo->addItem(v18s(kjson::at(option, "label")),
                                    v18s(kjson::at(option, "value")));
