@@ -35,10 +35,14 @@ class QWidget;
 /// multipart post of the query, the answers and the other files (or `submitData`, or the
 /// discovery action "create"). An answer may chain a confirmation form, else a success dialog
 /// (message, reference, QR) closes the screen with true. Discovery forms keep drafts on the
-/// server ("save", "analyze"). Answers, typed texts and chosen files live as long as the
-/// screen; a reload only adds missing answers. Dropped files go to the only visible file
-/// field. Owned by its navigator page; UI thread; late answers of a closed screen change
-/// nothing.
+/// server ("save", "analyze"), show the analysis with its cost estimate in the review, offer
+/// the guided assistant and the chat, and once created their quote number and its sharing.
+/// A "public_invoice" form shows every section at once beside a summary. Section tools
+/// (`GuidedFormTools`) read receipts and look up suppliers, addresses and free vehicles and
+/// hand their results back through `applyValues`, `addFiles` and `setFieldOptions`. Answers,
+/// typed texts and chosen files live as long as the screen; a reload only adds missing
+/// answers. Dropped files go to the only visible file field. Owned by its navigator page; UI
+/// thread; late answers of a closed screen change nothing.
 class GuidedFormScreen final : public KScreen {
     Q_OBJECT
 public:
@@ -180,8 +184,6 @@ private:
     /// The section tools for the visible section `step` (the section face's one view, or one
     /// of the invoice view's two), kept while the screen shows them.
     GuidedFormTools *toolsFor(int slot, int step);
-    /// Whether the section at `step` offers tools on this form.
-    [[nodiscard]] bool hasTools(int step) const;
     QWidget *headerPanel();
     QWidget *discoveryTools();
     QWidget *progress();

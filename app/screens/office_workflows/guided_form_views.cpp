@@ -234,12 +234,6 @@ namespace gvi = guided_views;
 
 // ---- Section tools
 
-bool GuidedFormScreen::hasTools(int step) const
-{
-    const QString form = protocol();
-    return (form == u"public_invoice" || form == u"logistics_employee") && (step == 0 || step == 2);
-}
-
 GuidedFormTools *GuidedFormScreen::toolsFor(int slot, int step)
 {
     const QString form = protocol();
