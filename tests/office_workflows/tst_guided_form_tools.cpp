@@ -551,16 +551,20 @@ private Q_SLOTS:
         QCOMPARE(m_env->window->findChildren<QWidget *>(QStringLiteral("guided-section")).size(),
                  3);
         QVERIFY(!named(QStringLiteral("guided-main"))); // no paging
+        m_env->window->resize(1200, 400);
+        m_env->navigator->resize(1200, 400);
+        QVERIFY(kSettle());
         auto *page = named<QWidget>(QStringLiteral("guided-invoice"));
         auto *sections = named<QWidget>(QStringLiteral("guided-invoice-sections"));
         const auto summary = [this] {
             return named<QWidget>(QStringLiteral("guided-invoice-summary"));
         };
-        // The view's own width decides (the window around it is a little wider).
+        // The view's own width decides (the window around it is a little wider; kept low, so
+        // the scroll bar stays whatever the fonts).
         const auto widen = [&](int width) {
             const int around = m_env->window->width() - page->width();
-            m_env->window->resize(width + around, 900);
-            m_env->navigator->resize(width + around, 900);
+            m_env->window->resize(width + around, 400);
+            m_env->navigator->resize(width + around, 400);
             return kWaitFor([&] { return page->width() == width; });
         };
         QVERIFY(widen(999));

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -207,7 +208,9 @@ public:
                 chip->setProperty("guided-value", id);
                 chip->setCheckable(true);
                 chip->setChecked(m_state->selected.contains(id));
-                chip->setToolTip(v18s(kjson::at(option, "detail")));
+                // A server text: shown as it stands, never as markup.
+                if (const QString detail = v18s(kjson::at(option, "detail")); !detail.isEmpty())
+                    chip->setToolTip(Qt::convertFromPlainText(detail));
                 chip->setEnabled(!working);
                 connect(chip, &QPushButton::toggled, this, [this, id, multiple](bool on) {
                     if (!multiple)
