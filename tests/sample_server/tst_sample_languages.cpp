@@ -102,6 +102,14 @@ const Page kPages[] = {
      "Próximo, por favor!", "次の方どうぞ！", "Next, please!"},
     {"office live operations", "api/mobile/brisel/v1/office_v3.php", "call=v3", "vps/tasks/0/short",
      "Banner da Web Shop", "Web Shop バナー", "Web Shop banner"},
+    {"discovery form", "api/mobile/brisel/v1/discovery_page.php", "", "labels/estimate",
+     "Estimativa", "見積", "Estimate"},
+    {"invoice form", "api/mobile/brisel/v1/public_invoice_page.php", "", "sections/2/title",
+     "Fornecedor", "仕入先", "Supplier"},
+    {"driver postal lookup", "api/mobile/brisel/v1/logistics_employee_page.php",
+     "action=postal_lookup&postal_code=4600002", "addresses/0/address",
+     "Aichi, Nagoya, Naka-ku, Marunouchi", "愛知県名古屋市中区丸の内",
+     "Marunouchi, Naka-ku, Nagoya, Aichi"},
 };
 
 /// Labels of the other languages that an English answer of the page must not carry, and the

@@ -4,6 +4,7 @@
 #include "screens/office_workflows/guided_form_fields.h"
 #include "screens/office_workflows/guided_form_model.h"
 #include "screens/office_workflows/guided_form_screen.h"
+#include "screens/office_workflows/guided_form_tools.h"
 #include "screens/office_workflows/office_workflows_style.h"
 
 #include "core/detach.h"
@@ -347,6 +348,14 @@ void GuidedFormScreen::parkBoxes()
         box->hide();
         box->setParent(m_parking);
     }
+    QList<QWidget *> kept{m_analysisPanel};
+    for (const QPointer<GuidedFormTools> &tools : m_tools)
+        kept << tools;
+    for (QWidget *widget : kept)
+        if (widget) {
+            widget->hide();
+            widget->setParent(m_parking);
+        }
 }
 
 void GuidedFormScreen::forgetParts()
@@ -374,10 +383,16 @@ void GuidedFormScreen::render()
         forgetParts();
         m_page = nullptr;
         m_body = nullptr;
+        m_invoicePage = nullptr;
         m_sidebarShown = false;
-        m_frame.showContent(completedPage());
+        m_frame.showContent(completedView());
         return;
     }
+    if (protocol() == u"public_invoice") {
+        renderInvoice();
+        return;
+    }
+    m_invoicePage = nullptr;
     if (!m_page || m_sidebarShown != withSidebar || m_pageWidth != width) {
         // A new page block; the kept controls wait in the parking until a grid takes them.
         parkBoxes();
@@ -407,6 +422,8 @@ void GuidedFormScreen::render()
             shown << v18s(kjson::at(field, "name"));
             fields << field;
         }
+    // The section tools stay with the screen; only their step follows the shown section.
+    toolsFor(0, m_section);
     const QString key = m_review ? QString()
                                  : QString::number(m_generation) + u'/' + QString::number(index) +
                                        u'\n' + shown.join(u'\n');
@@ -498,30 +515,6 @@ QWidget *GuidedFormScreen::keptPart(Part part, const QString &key,
     return kept.widget;
 }
 
-QWidget *GuidedFormScreen::completedPage()
-{
-    // The completed result of a discovery form: its message and the share status.
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(headerPanel());
-    QStringList lines;
-    for (const char *key : {"message", "reference"})
-        if (const QString line = v18s(kjson::at(m_completed, key)); !line.isEmpty())
-            lines << line;
-    if (!m_shareStatus.isEmpty())
-        lines << m_shareStatus;
-    QLabel *done = gfr::selectable(lines.join(u'\n'), 15);
-    done->setObjectName(QStringLiteral("guided-completed"));
-    layout->addWidget(done);
-    if (m_error) {
-        QLabel *line = gfr::text(errorText(), 14, QFont::Normal, KRole::kDanger);
-        line->setObjectName(QStringLiteral("guided-error"));
-        layout->addWidget(line);
-    }
-    return new gfr::PageBlock(column, kDiscoveryPageWidth);
-}
-
 QWidget *GuidedFormScreen::headerPanel()
 {
     KPanelParams params;
@@ -554,6 +547,14 @@ QWidget *GuidedFormScreen::discoveryTools()
                             label("save", S::t(QStringLiteral("common_save"))));
     connect(save, &QPushButton::clicked, this,
             [this] { kDetach(saveDraft(), QStringLiteral("saving a draft")); });
+    QPushButton *chat = add("guided-chat-open", "fa-regular fa-comment-dots",
+                            label("chat_open", QStringLiteral("Quenra")));
+    connect(chat, &QPushButton::clicked, this,
+            [this] { kDetach(assistant(), QStringLiteral("chatting with the assistant")); });
+    QPushButton *guided = add("guided-assisted", "fa-solid fa-wand-magic-sparkles",
+                              label("assisted_mode", QStringLiteral("Quenra")));
+    connect(guided, &QPushButton::clicked, this,
+            [this] { kDetach(guidedAssistant(), QStringLiteral("running the guided assistant")); });
     const QList<kjson::Object> drafts = v18l(kjson::at(data(), "drafts"));
     if (!drafts.isEmpty()) {
         auto *menuButton = new QToolButton;
@@ -642,6 +643,11 @@ QWidget *GuidedFormScreen::reviewPanels()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
+    if (discovery()) {
+        QWidget *analysis = reviewAnalysis();
+        layout->addWidget(analysis);
+        analysis->show();
+    }
     for (const kjson::Object &section : visibleSections()) {
         auto *body = new QWidget;
         auto *lines = new QVBoxLayout(body);
@@ -716,6 +722,10 @@ QWidget *GuidedFormScreen::sectionPanel(int index)
         texts->addWidget(gfr::selectable(code, 24, QFont::Bold));
         row->addLayout(texts, 1);
         layout->addWidget(box);
+    }
+    if (GuidedFormTools *tools = m_tools[0]; tools && !tools->tools().isEmpty()) {
+        layout->addWidget(tools);
+        tools->show();
     }
     layout->addWidget(fieldsGrid(fieldsAt(index)));
     const QList<kjson::Object> links = v18l(kjson::at(section, "links"));

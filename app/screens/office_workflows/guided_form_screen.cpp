@@ -13,6 +13,7 @@
 #include "screens/field_pages/model/field_values.h"
 #include "screens/office_workflows/guided_form_fields.h"
 #include "screens/office_workflows/guided_form_model.h"
+#include "screens/office_workflows/guided_form_tools_model.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/navigator.h"
 
@@ -253,6 +254,57 @@ void GuidedFormScreen::typed(const QString &name, const QString &text)
     // A typed counterpart is no longer the supplier the lookup chose.
     if (name == u"counterpart_name")
         m_answers["supplier_id"] = 0;
+    // The invoice summary follows the typing.
+    if (protocol() == u"public_invoice")
+        render();
+}
+
+void GuidedFormScreen::applyValues(const kjson::Object &values)
+{
+    const QList<int> before = visibleIndexes();
+    for (const auto &entry : values) {
+        m_answers[entry.key()] = entry.value();
+        const QString name = QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()));
+        if (GuidedFieldBox *box = m_boxes.value(name);
+            box && GuidedFieldBox::isTextKind(box->kind()))
+            box->setText(v18s(&entry.value()));
+    }
+    m_section = guided_form::followSection(before, m_section, visibleIndexes());
+    render();
+    registerFileDrop();
+}
+
+void GuidedFormScreen::addFiles(const QString &name, const QStringList &paths)
+{
+    QStringList &list = m_files[name];
+    for (const QString &path : paths)
+        if (!list.contains(path))
+            list << path;
+    render();
+}
+
+void GuidedFormScreen::setFieldOptions(const QString &name, const kjson::Array &options)
+{
+    if (!m_data)
+        return;
+    const QList<int> before = visibleIndexes();
+    kjson::Object model = *m_data;
+    model["sections"] =
+        guided_form::sectionsWithOptions(kjson::at(model, "sections"), name, options);
+    // The same form with other options: the kept parts stay (no new generation).
+    QList<kjson::Object> sections = guided_form::sectionsOf(model);
+    QList<QList<kjson::Object>> fields;
+    for (const kjson::Object &section : sections)
+        fields << guided_form::fieldsOf(section);
+    m_data = std::move(model);
+    m_sections = std::move(sections);
+    m_sectionFields = std::move(fields);
+    const std::string key = name.toStdString();
+    if (!guided_form::offersValue(options, guided_form::textForm(kjson::at(m_answers, key))))
+        m_answers[key] = "";
+    m_section = guided_form::followSection(before, m_section, visibleIndexes());
+    render();
+    registerFileDrop();
 }
 
 bool GuidedFormScreen::validate()
@@ -273,6 +325,11 @@ void GuidedFormScreen::navigate(int index, bool review)
 {
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
+    if (review != m_review && m_analysisPanel) {
+        // The analysis inputs start again from the analysis when the review is entered anew.
+        guidedRetire(m_analysisPanel);
+        m_analysisPanel = nullptr;
+    }
     m_section = index;
     m_review = review;
     render();
@@ -498,6 +555,7 @@ QCoro::Task<void> GuidedFormScreen::shareAction(QString action, QString channel)
         co_return;
     QPointer<GuidedFormScreen> guard(this);
     m_shareStatus.clear();
+    m_error = nullptr; // a retry that works leaves no red line behind
     setBusy(true);
     try {
         kjson::Object extra;

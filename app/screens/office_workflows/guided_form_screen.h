@@ -20,7 +20,9 @@
 #include <optional>
 
 class GuidedFieldBox;
+class GuidedFormTools;
 class KImagePicker;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -33,10 +35,14 @@ class QWidget;
 /// multipart post of the query, the answers and the other files (or `submitData`, or the
 /// discovery action "create"). An answer may chain a confirmation form, else a success dialog
 /// (message, reference, QR) closes the screen with true. Discovery forms keep drafts on the
-/// server ("save", "analyze"). Answers, typed texts and chosen files live as long as the
-/// screen; a reload only adds missing answers. Dropped files go to the only visible file
-/// field. Owned by its navigator page; UI thread; late answers of a closed screen change
-/// nothing.
+/// server ("save", "analyze"), show the analysis with its cost estimate in the review, offer
+/// the guided assistant and the chat, and once created their quote number and its sharing.
+/// A "public_invoice" form shows every section at once beside a summary. Section tools
+/// (`GuidedFormTools`) read receipts and look up suppliers, addresses and free vehicles and
+/// hand their results back through `applyValues`, `addFiles` and `setFieldOptions`. Answers,
+/// typed texts and chosen files live as long as the screen; a reload only adds missing
+/// answers. Dropped files go to the only visible file field. Owned by its navigator page; UI
+/// thread; late answers of a closed screen change nothing.
 class GuidedFormScreen final : public KScreen {
     Q_OBJECT
 public:
@@ -113,6 +119,25 @@ public:
     static bool openLink(const QString &url);
     void setToolsBusy(bool busy);
 
+    // What the section tools hand back.
+    /// Every entry replaces that field's answer; a field's text input shows its text form.
+    void applyValues(const kjson::Object &values);
+    /// Adds local files to a file field, each path once (the first keeps its place).
+    void addFiles(const QString &name, const QStringList &paths);
+    /// Gives every field named `name` the options `options`; an answer none of them offers
+    /// becomes the empty text.
+    void setFieldOptions(const QString &name, const kjson::Array &options);
+    [[nodiscard]] KImagePicker *imagePicker() const { return m_imagePicker; }
+
+    // The assistants of a discovery form (guided_form_assist.cpp).
+    [[nodiscard]] const kjson::Array &conversation() const { return m_conversation; }
+    /// The guided assistant: questions with ready options; completes when its dialog closes.
+    QCoro::Task<void> guidedAssistant();
+    /// The free chat; completes when its dialog closes.
+    QCoro::Task<void> assistant();
+    /// The invoice view's submit: validates every visible section, then sends.
+    QCoro::Task<void> submitInvoice();
+
     /// The controls of a field name shown now (or kept), or null.
     [[nodiscard]] GuidedFieldBox *boxOf(const QString &name) const;
     /// The text input of a field name, or null.
@@ -126,6 +151,8 @@ protected:
 
 private:
     friend class GuidedFieldBox;
+    friend class GuidedAssistantDialog;
+    friend class GuidedChatDialog;
     [[nodiscard]] const kjson::Value *answer(const QString &name) const;
     /// Takes `model` as the form (its sections and their fields read once).
     void setModel(kjson::Object model);
@@ -147,7 +174,16 @@ private:
     // The frame (guided_form_frame.cpp).
     void render();
     void scrollToTop();
-    QWidget *completedPage();
+    QWidget *completedView();
+    /// The review analysis of a discovery form, kept while the review is shown.
+    QWidget *reviewAnalysis();
+    void updateEstimate();
+    /// The invoice face (guided_form_views.cpp).
+    void renderInvoice();
+    QWidget *invoiceSummary();
+    /// The section tools for the visible section `step` (the section face's one view, or one
+    /// of the invoice view's two), kept while the screen shows them.
+    GuidedFormTools *toolsFor(int slot, int step);
     QWidget *headerPanel();
     QWidget *discoveryTools();
     QWidget *progress();
@@ -160,6 +196,8 @@ private:
     QWidget *fieldsGrid(const QList<kjson::Object> &fields);
     GuidedFieldBox *boxFor(const kjson::Object &field);
     void parkBoxes();
+    /// Validates every field of every visible section; true when all pass.
+    bool validateAll();
     /// The parts of the column other than the shown section, each kept while its key holds.
     enum class Part { Header, Progress, Steps, Error, Buttons, Sidebar };
     struct KeptPart {
@@ -212,4 +250,9 @@ private:
     QPointer<QPushButton> m_mainButton;
     KImagePicker *m_imagePicker;
     int m_builtControls = 0;
+    std::array<QPointer<GuidedFormTools>, 3> m_tools; ///< section face, invoice first and third
+    QPointer<QWidget> m_analysisPanel;
+    QPointer<QLabel> m_estimate;
+    QPointer<QWidget> m_invoicePage;
+    QString m_invoiceKey;
 };

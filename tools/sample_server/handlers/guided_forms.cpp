@@ -6,19 +6,31 @@
 //   POST form_view.php multipart `action=upload` → {"id"}; `action=create` → the route form's
 //        confirmation form (its own nonce) the first time, else the message, reference and QR
 //   POST JSON {"action":"delete_attachment","attachment_id"} → {"ok":true}
-//   user_registration_page.php, logistics_employee_page.php, public_invoice_page.php: one form
-//        each, answered like form_view.php
-//   discovery_page.php: a discovery form with two saved drafts (?draft=<id> reopens one);
-//        JSON actions "save" (a draft id), "analyze" (an estimate), "create", "share_info",
-//        "publish", "send_link"
-// Uploads and drafts live as long as the server runs, per workspace host.
+//   user_registration_page.php: one form, answered like form_view.php
+//   logistics_employee_page.php: the driver registration (pt, ja, en); GET `action=postal_lookup`
+//        (`postal_code` "4600002" has two addresses, "4500002" one, any other none) and
+//        `action=availability` (four vehicles and two cards; every second call one vehicle has
+//        been taken meanwhile)
+//   public_invoice_page.php: the supplier invoice (pt, ja, en) in three sections; GET
+//        `action=supplier_lookup` with `q` (a dozen suppliers, by part of the name) or
+//        `supplier_id` (the profile: default title code, due date); multipart
+//        `action=receipt_ocr` reads the document `image_file` after a second, by its name
+//   discovery_page.php: a discovery form (pt, ja, en) with two saved drafts (?draft=<id> reopens
+//        one); JSON actions "save" (a draft id), "analyze" (the analysis and its hours),
+//        "guided" (a scripted guided session: two questions, then ready with answers),
+//        "assist" (a chat reply), "create" (quote 88), "share_info" (the contact; the link once
+//        published), "publish", "send_link"
+// Uploads, drafts, guided sessions and links live as long as the server runs, per workspace
+// host.
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 namespace guided_forms_sample {
 
@@ -185,92 +197,293 @@ QJsonObject registrationForm()
                                                        {"url", "https://brisel.example/"}}}}})}}};
 }
 
-QJsonObject employeeForm()
+/// The texts of the discovery form and its assistants.
+const KSampleText kDiscoveryLabels[] = {
+    {"next", "Próximo", "次へ", "Next"},
+    {"back", "Voltar", "戻る", "Back"},
+    {"done", "Criar proposta", "提案を作成", "Create proposal"},
+    {"save", "Salvar rascunho", "下書き保存", "Save draft"},
+    {"saved", "Rascunho salvo", "下書きを保存しました", "Draft saved"},
+    {"error_required", "Preencha este campo corretamente.", "この項目を正しく入力してください。",
+     "Fill in this field correctly."},
+    {"drafts", "Rascunhos", "下書き", "Drafts"},
+    {"chat_open", "Conversar com a Quenra", "Quenraに相談", "Chat with Quenra"},
+    {"assisted_mode", "Modo guiado", "ガイドモード", "Guided mode"},
+    {"assisted_hint", "Responda algumas perguntas e a Quenra preenche o formulário.",
+     "いくつかの質問に答えると、Quenraがフォームを入力します。",
+     "Answer a few questions and Quenra fills in the form."},
+    {"guided_text", "Ou escreva com as suas palavras", "または自由に入力",
+     "Or write in your own words"},
+    {"guided_ready", "Pronto: as respostas foram levadas ao formulário.",
+     "準備完了：回答をフォームに反映しました。", "Ready: the answers went into the form."},
+    {"guided_start", "Começar", "開始", "Start"},
+    {"guided_finish", "Concluir", "完了", "Finish"},
+    {"chat_title", "Quenra · assistente", "Quenra・アシスタント", "Quenra · assistant"},
+    {"chat_context_note", "A Quenra vê as respostas do formulário, não os seus outros dados.",
+     "Quenraはフォームの回答のみを参照します。",
+     "Quenra sees the form's answers, none of your other data."},
+    {"chat_placeholder", "Pergunte sobre prazos, escopo ou custos", "期間・範囲・費用について質問",
+     "Ask about timing, scope or costs"},
+    {"chat_send", "Enviar", "送信", "Send"},
+    {"review", "Análise da descoberta", "ヒアリング分析", "Discovery analysis"},
+    {"estimate_note", "Revise a análise antes de criar a proposta; tudo pode ser editado.",
+     "提案を作成する前に分析を確認してください。すべて編集できます。",
+     "Check the analysis before creating the proposal; everything can be edited."},
+    {"estimate", "Estimativa", "見積", "Estimate"},
+    {"summary", "Resumo", "概要", "Summary"},
+    {"approach", "Abordagem", "進め方", "Approach"},
+    {"scope", "Escopo (um item por linha)", "範囲（1行に1項目）", "Scope (one item per line)"},
+    {"assumptions", "Premissas", "前提条件", "Assumptions"},
+    {"questions", "Perguntas em aberto", "未解決の質問", "Open questions"},
+    {"hours_min", "Horas (mínimo)", "工数（最小・時間）", "Hours (minimum)"},
+    {"hours_max", "Horas (máximo)", "工数（最大・時間）", "Hours (maximum)"},
+    {"created", "Proposta criada", "提案を作成しました", "Proposal created"},
+    {"share_title", "Compartilhar", "共有", "Share"},
+    {"share_hint", "Envie o resultado ao cliente por link, e-mail ou SMS.",
+     "結果をリンク・メール・SMSでお客様に送れます。",
+     "Send the result to the customer by link, e-mail or SMS."},
+    {"share_copy", "Copiar link", "リンクをコピー", "Copy link"},
+    {"share_copied", "Link copiado.", "リンクをコピーしました。", "Link copied."},
+    {"share_email", "Enviar por e-mail", "メールで送信", "Send by e-mail"},
+    {"share_sms", "Enviar por SMS", "SMSで送信", "Send by SMS"},
+    {"share_publish", "Publicar link", "リンクを公開", "Publish link"},
+    {"share_sent", "Link enviado.", "リンクを送信しました。", "Link sent."},
+    {"share_failed", "Não foi possível enviar.", "送信できませんでした。", "Could not send."},
+};
+
+/// The texts of the supplier invoice and the driver registration.
+const KSampleText kFormLabels[] = {
+    {"next", "Próximo", "次へ", "Next"},
+    {"back", "Voltar", "戻る", "Back"},
+    {"done", "Enviar", "送信", "Send"},
+    {"error_required", "Preencha este campo corretamente.", "この項目を正しく入力してください。",
+     "Fill in this field correctly."},
+};
+
+QJsonObject employeeForm(KSampleLang lang)
 {
+    const auto t = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
+    const auto f = [](const char *name, const char *type, const QString &label,
+                      QJsonObject extra = {}) {
+        extra.insert("name", name);
+        extra.insert("type", type);
+        extra.insert("label", label);
+        return extra;
+    };
     const QJsonArray person{
-        field("full_name", "text", "Nome completo", {{"required", true}}),
-        field("birth", "date", "Nascimento", {{"required", true}}),
-        field("phone", "tel", "Celular", {{"required", true}}),
-        field("email", "email", "E-mail"),
+        f("full_name", "text", t("Nome completo", "氏名", "Full name"), {{"required", true}}),
+        f("birth", "date", t("Nascimento", "生年月日", "Date of birth"), {{"required", true}}),
+        f("phone", "tel", t("Celular", "携帯電話", "Mobile phone"), {{"required", true}}),
+        f("email", "email", t("E-mail", "メール", "E-mail")),
+        f("postal_box", "text", t("CEP (código postal)", "郵便番号", "Postal code"),
+          {{"required", true}}),
+        f("address", "textarea", t("Endereço", "住所", "Address"), {{"required", true}}),
     };
     const QJsonArray license{
-        field("license", "text", "CNH", {{"required", true}, {"min_length", 9}}),
-        field("category", "select", "Categoria",
-              {{"required", true},
-               {"options", options({{"B", "B"}, {"C", "C"}, {"D", "D"}, {"E", "E"}})}}),
-        field("license_photo", "file", "Foto da CNH", {{"accept", "image"}, {"required", true}}),
+        f("license", "text", t("Carteira de motorista", "運転免許証番号", "Driving licence"),
+          {{"required", true}, {"min_length", 9}}),
+        f("category", "select", t("Categoria", "種類", "Category"),
+          {{"required", true},
+           {"options", options({{"B", "B"}, {"C", "C"}, {"D", "D"}, {"E", "E"}})}}),
+        f("license_photo", "file", t("Foto da carteira", "免許証の写真", "Licence photo"),
+          {{"accept", "image"}, {"required", true}}),
     };
     const QJsonArray work{
-        field("shift", "select", "Turno",
-              {{"options", options({{"day", "Diurno"}, {"night", "Noturno"}})}}),
-        field("start", "date", "Início"),
-        field("depots", "multi", "Bases",
-              {{"options", options({{"norte", "Norte"}, {"sul", "Sul"}, {"porto", "Porto"}})}}),
+        f("shift", "select", t("Turno", "勤務帯", "Shift"),
+          {{"options",
+            QJsonArray{
+                QJsonObject{{"value", "day"}, {"label", t("Diurno", "日勤", "Day")}},
+                QJsonObject{{"value", "night"}, {"label", t("Noturno", "夜勤", "Night")}}}}}),
+        f("start", "date", t("Início", "勤務開始日", "Start date")),
+        f("vehicle_id", "select", t("Veículo", "車両", "Vehicle"), {{"required", true}}),
+        f("fuel_card_id", "select", t("Cartão de combustível", "給油カード", "Fuel card")),
+        f("depots", "multi", t("Bases", "拠点", "Depots"),
+          {{"options",
+            QJsonArray{QJsonObject{{"value", "norte"}, {"label", t("Norte", "北", "North")}},
+                       QJsonObject{{"value", "sul"}, {"label", t("Sul", "南", "South")}},
+                       QJsonObject{{"value", "porto"}, {"label", t("Porto", "港", "Port")}}}}}),
     };
     const QJsonArray sign{
-        field("agree", "check", "As informações são verdadeiras", {{"required", true}}),
-        field("signature", "signature", "Assinatura", {{"required", true}}),
+        f("agree", "check",
+          t("As informações são verdadeiras", "上記の内容に相違ありません",
+            "The information is true"),
+          {{"required", true}}),
+        f("signature", "signature", t("Assinatura", "署名", "Signature"), {{"required", true}}),
     };
-    return {{"protocol", "logistics_employee"},
-            {"title", "Cadastro de motorista"},
-            {"subtitle", "Logística · novos colaboradores"},
-            {"color", "0F766E"},
-            {"form_nonce", "employee-nonce-1"},
-            {"labels", labels()},
-            {"sections",
-             QJsonArray{section("Dados pessoais", "", person), section("Habilitação", "", license),
-                        section("Trabalho", "", work), section("Assinatura", "", sign)}}};
-}
-
-QJsonObject invoiceForm()
-{
-    const QJsonArray fields{
-        field("counterpart_name", "text", "Fornecedor", {{"required", true}}),
-        field("supplier_id", "text", "Código do fornecedor", {{"readonly", true}}),
-        field("issue_day", "date", "Emissão", {{"required", true}}),
-        field("amount", "number", "Valor (¥)", {{"required", true}, {"min", 1}}),
-        field("receipt", "file", "Recibo ou nota", {{"required", true}, {"upload", true}}),
-    };
-    return {{"protocol", "public_invoice"},
-            {"title", "Enviar nota fiscal"},
-            {"subtitle", "Para fornecedores sem acesso ao sistema."},
-            {"form_nonce", "invoice-nonce-1"},
-            {"labels", labels()},
-            {"sections", QJsonArray{section("Nota", "", fields)}}};
-}
-
-QJsonObject discoveryForm(const QString &draft)
-{
-    const bool reopened = !draft.isEmpty();
-    QJsonArray need{
-        field("company", "text", "Empresa", {{"required", true}}),
-        field("goal", "textarea", "O que você quer resolver?", {{"required", true}}),
-        field("areas", "multi", "Áreas",
-              {{"options",
-                options({{"sales", "Vendas"}, {"stock", "Estoque"}, {"finance", "Financeiro"}})}}),
-    };
-    if (reopened) {
-        QJsonObject company = need[0].toObject();
-        company.insert("value", "Padaria Aurora");
-        need[0] = company;
-        QJsonObject goal = need[1].toObject();
-        goal.insert("value", "Controlar o estoque de farinha entre as três lojas.");
-        need[1] = goal;
-    }
-    const QJsonArray scale{
-        field("users", "number", "Usuários", {{"required", true}, {"min", 1}}),
-        field("deadline", "date", "Prazo desejado"),
+    const auto part = [](const QString &title, const QJsonArray &fields) {
+        return QJsonObject{{"title", title}, {"hint", ""}, {"fields", fields}};
     };
     return {
-        {"protocol", "discovery"},
-        {"title", "Descoberta do projeto"},
-        {"subtitle", "Conte o que a sua empresa precisa; salvamos o rascunho."},
-        {"form_nonce", "discovery-nonce-1"},
-        {"draft_id", reopened ? draft.toInt() : 0},
-        {"labels", labels()},
-        {"drafts", QJsonArray{QJsonObject{{"id", 4}, {"title", "Padaria Aurora · estoque"}},
-                              QJsonObject{{"id", 9}, {"title", "Oficina Sato · agenda"}}}},
-        {"sections", QJsonArray{section("Necessidade", "", need), section("Tamanho", "", scale)}}};
+        {"protocol", "logistics_employee"},
+        {"title", t("Cadastro de motorista", "ドライバー登録", "Driver registration")},
+        {"subtitle",
+         t("Logística · novos colaboradores", "物流・新規スタッフ", "Logistics · new staff")},
+        {"color", "0F766E"},
+        {"form_nonce", "employee-nonce-1"},
+        {"labels", kSampleTexts(lang, kFormLabels)},
+        {"tools", QJsonObject{{"availability_count",
+                               t("%v veículos · %c cartões livres", "空き車両 %v台・カード %c枚",
+                                 "%v vehicles · %c cards free")}}},
+        {"sections", QJsonArray{part(t("Dados pessoais", "個人情報", "Personal details"), person),
+                                part(t("Habilitação", "運転免許", "Licence"), license),
+                                part(t("Trabalho", "勤務", "Work"), work),
+                                part(t("Assinatura", "署名", "Signature"), sign)}}};
+}
+
+/// The departments an invoice is booked to (`value` "0" stands for none chosen).
+QJsonArray departmentOptions(KSampleLang lang)
+{
+    const auto option = [lang](const char *value, const char *pt, const char *ja, const char *en) {
+        return QJsonObject{{"value", value}, {"label", kSamplePick(lang, pt, ja, en)}};
+    };
+    return {option("0", "— escolha —", "— 選択 —", "— choose —"),
+            option("3", "Comercial (Sales)", "営業部 (Sales)", "Sales Dept"),
+            option("5", "Administrativo", "総務部", "Administration"),
+            option("7", "Logística", "物流部", "Logistics"),
+            option("9", "Fábrica", "工場", "Factory")};
+}
+
+QJsonObject invoiceForm(KSampleLang lang)
+{
+    const auto t = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
+    const auto f = [](const char *name, const char *type, const QString &label,
+                      QJsonObject extra = {}) {
+        extra.insert("name", name);
+        extra.insert("type", type);
+        extra.insert("label", label);
+        return extra;
+    };
+    const auto choice = [](const char *value, const QString &label) {
+        return QJsonObject{{"value", value}, {"label", label}};
+    };
+    const QJsonArray document{
+        f("attachments", "file",
+          t("Documento (foto ou PDF)", "書類（写真・PDF）", "Document (photo or PDF)"),
+          {{"multiple", true}, {"extensions", QJsonArray{"jpg", "jpeg", "png", "webp", "pdf"}}}),
+        f("issue_date", "date", t("Data de emissão", "発行日", "Issue date"), {{"required", true}}),
+        f("billing_document_number", "text",
+          t("Número do documento", "書類番号", "Document number")),
+        f("currency", "select", t("Moeda", "通貨", "Currency"),
+          {{"value", "JPY"},
+           {"options", QJsonArray{choice("JPY", t("Iene (JPY)", "日本円 (JPY)", "Yen (JPY)")),
+                                  choice("USD", t("Dólar (USD)", "米ドル (USD)", "Dollar (USD)")),
+                                  choice("BRL", t("Real (BRL)", "レアル (BRL)", "Real (BRL)"))}}}),
+        f("department_id", "select", t("Departamento", "部署", "Department"),
+          {{"options", departmentOptions(lang)}}),
+    };
+    const QJsonArray amounts{
+        f("entry_type", "select", t("Tipo de lançamento", "計上区分", "Entry type"),
+          {{"required", true},
+           {"options", QJsonArray{choice("expense", t("Despesa", "経費", "Expense")),
+                                  choice("purchase", t("Compra", "仕入", "Purchase")),
+                                  choice("service", t("Serviço", "外注費", "Service"))}}}),
+        f("total_amount", "number",
+          t("Total com impostos (¥)", "税込合計（円）", "Total with tax (¥)"),
+          {{"required", true}, {"min", 1}}),
+        f("amount", "number",
+          t("Valor sem impostos (¥)", "税抜金額（円）", "Amount before tax (¥)")),
+    };
+    const QJsonArray supplier{
+        f("counterpart_name", "text", t("Fornecedor", "仕入先", "Supplier"), {{"required", true}}),
+        f("supplier_id", "text", t("Código do fornecedor", "仕入先コード", "Supplier code"),
+          {{"readonly", true}}),
+        f("document_title_code", "select", t("Tipo de documento", "書類区分", "Document type"),
+          {{"options", QJsonArray{choice("NF", t("Nota fiscal", "請求書", "Invoice")),
+                                  choice("RC", t("Recibo", "領収書", "Receipt")),
+                                  choice("FT", t("Fatura", "納品書兼請求書", "Bill"))}}}),
+        f("due_date", "date", t("Vencimento", "支払期日", "Due date")),
+    };
+    const auto part = [](const QString &title, const QString &hint, const QJsonArray &fields) {
+        return QJsonObject{{"title", title}, {"hint", hint}, {"fields", fields}};
+    };
+    return {
+        {"protocol", "public_invoice"},
+        {"title", t("Enviar nota fiscal", "請求書の送付", "Send an invoice")},
+        {"subtitle", t("Para fornecedores sem acesso ao sistema.", "システムを使わない仕入先向け",
+                       "For suppliers without access to the system.")},
+        {"form_nonce", "invoice-nonce-1"},
+        {"labels", kSampleTexts(lang, kFormLabels)},
+        {"sections",
+         QJsonArray{part(t("Documento", "書類", "Document"),
+                         t("Fotografe ou escolha o documento; lemos os dados para você.",
+                           "書類を撮影または選択すると、内容を読み取ります。",
+                           "Photograph or pick the document; we read its data for you."),
+                         document),
+                    part(t("Valores", "金額", "Amounts"), QString(), amounts),
+                    part(t("Fornecedor", "仕入先", "Supplier"), QString(), supplier)}}};
+}
+
+QJsonObject discoveryForm(const QString &draft, KSampleLang lang)
+{
+    const auto t = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
+    const auto f = [](const char *name, const char *type, const QString &label,
+                      QJsonObject extra = {}) {
+        extra.insert("name", name);
+        extra.insert("type", type);
+        extra.insert("label", label);
+        return extra;
+    };
+    const auto choice = [](const char *value, const QString &label) {
+        return QJsonObject{{"value", value}, {"label", label}};
+    };
+    const bool reopened = !draft.isEmpty();
+    QJsonObject company =
+        f("company", "text", t("Empresa", "会社名", "Company"), {{"required", true}});
+    QJsonObject goal =
+        f("goal", "textarea",
+          t("O que você quer resolver?", "解決したいことは？", "What do you want to solve?"),
+          {{"required", true}});
+    if (reopened) {
+        company.insert("value", "Padaria Aurora");
+        goal.insert("value", t("Controlar o estoque de farinha entre as três lojas.",
+                               "3店舗間の小麦粉の在庫を管理したい。",
+                               "Track the flour stock across the three shops."));
+    }
+    const QJsonArray need{
+        company,
+        goal,
+        f("areas", "multi", t("Áreas", "対象業務", "Areas"),
+          {{"options", QJsonArray{choice("sales", t("Vendas", "販売", "Sales")),
+                                  choice("stock", t("Estoque", "在庫", "Stock")),
+                                  choice("finance", t("Financeiro", "経理", "Finance"))}}}),
+    };
+    const QJsonArray scale{
+        f("users", "number", t("Usuários", "利用者数", "Users"), {{"required", true}, {"min", 1}}),
+        f("budget", "select", t("Orçamento", "予算", "Budget"),
+          {{"options",
+            QJsonArray{
+                choice("until_100k", t("Até ¥100000", "10万円まで", "Up to ¥100000")),
+                choice("100k_300k", t("¥100000 a ¥300000", "10万〜30万円", "¥100000 to ¥300000")),
+                choice("over_300k", t("Acima de ¥300000", "30万円超", "Over ¥300000"))}}}),
+        f("deadline", "date", t("Prazo desejado", "希望納期", "Desired deadline")),
+    };
+    const auto part = [](const QString &title, const QJsonArray &fields) {
+        return QJsonObject{{"title", title}, {"hint", ""}, {"fields", fields}};
+    };
+    return {{"protocol", "discovery"},
+            {"title", t("Descoberta do projeto", "プロジェクトのヒアリング", "Project discovery")},
+            {"subtitle", t("Conte o que a sua empresa precisa; salvamos o rascunho.",
+                           "御社の課題を教えてください。下書きは保存されます。",
+                           "Tell us what your company needs; we keep the draft.")},
+            {"form_nonce", "discovery-nonce-1"},
+            {"draft_id", reopened ? draft.toInt() : 0},
+            {"rate", 8000},
+            {"labels", kSampleTexts(lang, kDiscoveryLabels)},
+            {"drafts", QJsonArray{QJsonObject{{"id", 4},
+                                              {"title", t("Padaria Aurora · estoque",
+                                                          "パダリア・アウロラ・在庫",
+                                                          "Padaria Aurora · stock")}},
+                                  QJsonObject{{"id", 9},
+                                              {"title", t("Oficina Sato · agenda", "佐藤整備・予約",
+                                                          "Sato Garage · bookings")}}}},
+            {"sections", QJsonArray{part(t("Necessidade", "ニーズ", "Need"), need),
+                                    part(t("Tamanho", "規模", "Size"), scale)}}};
 }
 
 void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJsonObject &object,
@@ -278,6 +491,9 @@ void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJsonObje
 {
     kSampleJson(exchange, status, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
+
+void receiptReading(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                    const QString &fileName);
 
 /// The multipart posts of every form page and the JSON attachment removal.
 void post(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
@@ -289,6 +505,15 @@ void post(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
             const KSamplePart *part = kSamplePart(*parts, QString::fromLatin1(name));
             return part ? QString::fromUtf8(part->value) : QString();
         };
+        if (text("action") == u"receipt_ocr") {
+            const KSamplePart *file = kSamplePart(*parts, QStringLiteral("image_file"));
+            if (!file || !file->file) {
+                answer(exchange, {{"message", "Envie o documento."}}, 422);
+                return;
+            }
+            receiptReading(server, exchange, file->fileName);
+            return;
+        }
         if (text("action") == u"upload") {
             const QString key = QStringLiteral("guided_forms.upload.") + request.host();
             const int id = server.state().value(key, 10).toInt() + 1;
@@ -317,40 +542,369 @@ void post(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
     answer(exchange, {{"message", "Ação desconhecida"}}, 422);
 }
 
+/// The analysis of a discovery draft: the lists and an hour range.
+QJsonObject analysisOf(KSampleLang lang, const QJsonObject &answers)
+{
+    const auto t = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
+    QString company = answers.value("company").toString().trimmed();
+    if (company.isEmpty())
+        company = QStringLiteral("Padaria Aurora");
+    return {
+        {"summary",
+         t("%1 quer um controle de estoque compartilhado entre as lojas, com pedidos "
+           "de reposição e um painel diário.",
+           "%1は店舗間で共有する在庫管理、補充発注、日次ダッシュボードを希望しています。",
+           "%1 wants a stock control shared by its shops, with restocking orders and "
+           "a daily dashboard.")
+             .arg(company)},
+        {"approach", t("Começar pelo cadastro de itens e pela contagem semanal; depois ligar os "
+                       "pedidos de reposição aos fornecedores atuais.",
+                       "品目登録と週次棚卸から始め、その後既存の仕入先への補充発注を連携します。",
+                       "Start with the item list and the weekly count; then link restocking "
+                       "orders to the current suppliers.")},
+        {"scope",
+         QJsonArray{t("Cadastro de itens e unidades", "品目・単位の登録", "Items and units"),
+                    t("Contagem de estoque por loja", "店舗別の棚卸", "Stock count per shop"),
+                    t("Pedidos de reposição", "補充発注", "Restocking orders"),
+                    t("Painel diário", "日次ダッシュボード", "Daily dashboard")}},
+        {"assumptions",
+         QJsonArray{t("Três lojas com internet estável", "3店舗とも安定した回線あり",
+                      "Three shops with a stable connection"),
+                    t("Lista de itens fornecida pelo cliente", "品目リストはお客様が用意",
+                      "Item list provided by the customer")}},
+        {"questions", QJsonArray{t("Quem aprova os pedidos de reposição?", "補充発注の承認者は？",
+                                   "Who approves restocking orders?"),
+                                 t("Há leitores de código de barras nas lojas?",
+                                   "店舗にバーコードリーダーはありますか？",
+                                   "Do the shops have barcode readers?")}},
+        {"hours_min", 10},
+        {"hours_max", 12.5}};
+}
+
+/// One step of the scripted guided session: 0 asks the first question (one choice), 1 the
+/// second (several), 2 is ready with the answers it derived.
+QJsonObject guidedStep(KSampleLang lang, const QString &id, int step, const QJsonArray &history)
+{
+    const auto t = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
+    const auto option = [&t](const char *value, const char *pt, const char *ja, const char *en,
+                             const char *dpt, const char *dja, const char *den) {
+        return QJsonObject{{"id", value}, {"label", t(pt, ja, en)}, {"detail", t(dpt, dja, den)}};
+    };
+    QJsonObject out{{"id", id}, {"history", history}};
+    if (step == 0) {
+        out.insert(
+            "question",
+            QJsonObject{
+                {"id", "q-size"},
+                {"title", t("Quantas pessoas vão usar o sistema?", "システムを使う人数は？",
+                            "How many people will use the system?")},
+                {"hint", t("Conte também quem só consulta.", "閲覧のみの人も含めてください。",
+                           "Count those who only look things up too.")},
+                {"multiple", false},
+                {"options", QJsonArray{option("small", "Até 5", "5人まで", "Up to 5", "Uma loja",
+                                              "1店舗", "One shop"),
+                                       option("medium", "6 a 20", "6〜20人", "6 to 20",
+                                              "Algumas lojas", "数店舗", "A few shops"),
+                                       option("large", "Mais de 20", "21人以上", "More than 20",
+                                              "Rede de lojas", "チェーン", "A chain")}}});
+    } else if (step == 1) {
+        out.insert(
+            "question",
+            QJsonObject{
+                {"id", "q-areas"},
+                {"title", t("O que o sistema precisa cobrir?", "対象にしたい業務は？",
+                            "What must the system cover?")},
+                {"hint",
+                 t("Escolha quantas quiser.", "複数選べます。", "Choose as many as you like.")},
+                {"multiple", true},
+                {"options",
+                 QJsonArray{option("stock", "Estoque", "在庫", "Stock", "Contagem e reposição",
+                                   "棚卸と補充", "Counting and restocking"),
+                            option("sales", "Vendas", "販売", "Sales", "Pedidos e caixa",
+                                   "受注とレジ", "Orders and till"),
+                            option("finance", "Financeiro", "経理", "Finance", "Contas a pagar",
+                                   "買掛金", "Payables")}}});
+    } else {
+        out.insert("summary",
+                   t("Tudo pronto: uma rede pequena que quer controlar estoque e vendas.",
+                     "準備完了：在庫と販売を管理したい小規模チェーンです。",
+                     "All set: a small chain that wants to run stock and sales."));
+        out.insert("ready", true);
+        out.insert("can_finish", true);
+        out.insert("answers",
+                   QJsonObject{{"goal", t("Controlar estoque e vendas das lojas num só lugar.",
+                                          "店舗の在庫と販売を一か所で管理したい。",
+                                          "Run the shops' stock and sales in one place.")},
+                               {"users", "12"},
+                               {"budget", "100k_300k"}});
+    }
+    return out;
+}
+
+/// The label of the options chosen in a guided answer, with the typed text after them.
+QString guidedAnswerText(const QJsonObject &question, const QJsonArray &selected,
+                         const QString &text)
+{
+    QStringList parts;
+    for (const QJsonValue &id : selected)
+        for (const QJsonValue &option : question.value("options").toArray())
+            if (option.toObject().value("id").toString() == id.toString())
+                parts << option.toObject().value("label").toString();
+    if (!text.trimmed().isEmpty())
+        parts << text.trimmed();
+    return parts.join(QStringLiteral(", "));
+}
+
 /// The discovery actions.
 void discoveryAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
-    const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+    const KLocalHttpRequest &request = exchange->request();
+    const KSampleLang lang = kSampleLangOf(request);
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     const QString action = body.value("action").toString();
     int draft = body.value("draft_id").toInt();
     if (draft == 0) {
-        const QString key = QStringLiteral("guided_forms.draft.") + exchange->request().host();
+        const QString key = QStringLiteral("guided_forms.draft.") + request.host();
         draft = server.state().value(key, 20).toInt() + 1;
         server.state().insert(key, draft);
     }
     QJsonObject out{{"draft_id", draft}};
-    const int users = body.value("answers").toObject().value("users").toVariant().toInt();
+    const QString shareKey =
+        QStringLiteral("guided_forms.share.%1.%2").arg(request.host()).arg(draft);
+    const auto share = [&] {
+        QJsonObject shared = server.state().value(shareKey).toJsonObject();
+        QJsonObject info{
+            {"company", body.value("answers").toObject().value("company").toString()},
+            {"email", "contato@padaria-aurora.jp"},
+            {"phone", "0527654321"},
+            {"status", shared.value("url").toString().isEmpty() ? "draft" : "published"},
+            {"delivery", shared.value("delivery").toObject()}};
+        if (info.value("company").toString().isEmpty())
+            info.insert("company", "Padaria Aurora");
+        if (const QString url = shared.value("url").toString(); !url.isEmpty())
+            info.insert("url", url);
+        return info;
+    };
     if (action == u"analyze") {
-        out.insert("analysis", QJsonObject{{"summary", "Controle de estoque entre lojas"},
-                                           {"estimate", 180000 + 9000 * users},
-                                           {"weeks", 6}});
-    } else if (action == u"create") {
-        out.insert("message", "Recebemos a sua descoberta.");
-        out.insert("reference", QStringLiteral("DSC-%1").arg(draft));
-    } else if (action == u"share_info" || action == u"publish") {
+        out.insert("analysis", analysisOf(lang, body.value("answers").toObject()));
+    } else if (action == u"guided") {
+        const QString operation = body.value("operation").toString();
+        QString id = body.value("guided_id").toVariant().toString();
+        if (operation == u"start" || id.isEmpty())
+            id = QStringLiteral("guided-%1").arg(draft);
+        const QString key = QStringLiteral("guided_forms.guided.%1.%2").arg(request.host(), id);
+        QJsonObject session =
+            operation == u"start" ? QJsonObject() : server.state().value(key).toJsonObject();
+        int step = session.value("step").toInt();
+        QJsonArray history = session.value("history").toArray();
+        if (operation == u"answer" && step < 2) {
+            const QJsonObject asked =
+                guidedStep(lang, id, step, history).value("question").toObject();
+            history.append(
+                QJsonObject{{"question", asked.value("title").toString()},
+                            {"answer", guidedAnswerText(asked, body.value("selected").toArray(),
+                                                        body.value("text").toString())}});
+            ++step;
+        } else if (operation == u"back" && step > 0) {
+            --step;
+            history.removeLast();
+        }
+        server.state().insert(key, QJsonObject{{"step", step}, {"history", history}});
+        out.insert("guided", guidedStep(lang, id, step, history));
+    } else if (action == u"assist") {
+        const QString message = body.value("message").toString();
         out.insert(
-            "share",
-            QJsonObject{
-                {"status", action == u"publish" ? "published" : "draft"},
-                {"url",
-                 QStringLiteral("https://%1/d/%2").arg(exchange->request().host()).arg(draft)}});
+            "message",
+            kSamplePick(lang,
+                        QStringLiteral("Sobre “%1”: para um escopo assim costumamos começar "
+                                       "pelo estoque e levar de 10 a 13 horas. Quer que eu "
+                                       "anote isso na descoberta?")
+                            .arg(message),
+                        QStringLiteral("「%1」について：この規模なら在庫から始め、10〜13時間ほど"
+                                       "かかることが多いです。ヒアリングに記録しますか？")
+                            .arg(message),
+                        QStringLiteral("About “%1”: for a scope like this we usually start "
+                                       "with stock and take 10 to 13 hours. Shall I note "
+                                       "it in the discovery?")
+                            .arg(message)));
+    } else if (action == u"create") {
+        out.insert("quote_id", 88);
+    } else if (action == u"share_info") {
+        out.insert("share", share());
+    } else if (action == u"publish") {
+        QJsonObject shared = server.state().value(shareKey).toJsonObject();
+        shared.insert("url", QStringLiteral("https://%1/d/%2").arg(request.host()).arg(draft));
+        server.state().insert(shareKey, shared);
+        out.insert("share", share());
     } else if (action == u"send_link") {
+        QJsonObject shared = server.state().value(shareKey).toJsonObject();
+        QJsonObject delivery = shared.value("delivery").toObject();
+        delivery.insert(body.value("channel").toString(), QJsonObject{{"status", "sent"}});
+        shared.insert("delivery", delivery);
+        server.state().insert(shareKey, shared);
         out.insert("share", QJsonObject{{"status", "sent"}});
     } else if (action != u"save") {
         answer(exchange, {{"message", "Ação desconhecida"}}, 422);
         return;
     }
     answer(exchange, out);
+}
+
+/// The driver registration's lookups.
+void employeeTools(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const KSampleLang lang = kSampleLangOf(request);
+    const QString action = request.queryValue(QStringLiteral("action"));
+    const auto t = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
+    if (action == u"postal_lookup") {
+        const QString code =
+            request.queryValue(QStringLiteral("postal_code")).remove(u'-').trimmed();
+        QJsonArray addresses;
+        if (code == u"4600002") {
+            addresses.append(QJsonObject{
+                {"postal_code", "4600002"},
+                {"address", t("Aichi, Nagoya, Naka-ku, Marunouchi", "愛知県名古屋市中区丸の内",
+                              "Marunouchi, Naka-ku, Nagoya, Aichi")}});
+            addresses.append(
+                QJsonObject{{"postal_code", "4600002"},
+                            {"address", t("Aichi, Nagoya, Naka-ku, Marunouchi 3-chome",
+                                          "愛知県名古屋市中区丸の内三丁目",
+                                          "Marunouchi 3-chome, Naka-ku, Nagoya, Aichi")}});
+        } else if (code == u"4500002") {
+            addresses.append(QJsonObject{
+                {"postal_code", "4500002"},
+                {"address", t("Aichi, Nagoya, Nakamura-ku, Meieki", "愛知県名古屋市中村区名駅",
+                              "Meieki, Nakamura-ku, Nagoya, Aichi")}});
+        }
+        answer(exchange, {{"addresses", addresses}});
+        return;
+    }
+    if (action == u"availability") {
+        // Every second call, the first van has been handed to another driver meanwhile.
+        const QString key = QStringLiteral("guided_forms.availability.") + request.host();
+        const int calls = server.state().value(key, 0).toInt() + 1;
+        server.state().insert(key, calls);
+        QJsonArray vehicles;
+        if (calls % 2 == 1)
+            vehicles.append(QJsonObject{
+                {"id", 101},
+                {"label", t("Van Hiace · 名古屋 400 あ 12-34", "ハイエース・名古屋 400 あ 12-34",
+                            "Hiace van · 名古屋 400 あ 12-34")}});
+        vehicles.append(QJsonObject{
+            {"id", 102},
+            {"label", t("Caminhão 2 t · 名古屋 100 さ 56-78", "2tトラック・名古屋 100 さ 56-78",
+                        "2 t truck · 名古屋 100 さ 56-78")}});
+        vehicles.append(QJsonObject{
+            {"id", 103},
+            {"label", t("Caminhão 4 t · 豊橋 100 か 90-12", "4tトラック・豊橋 100 か 90-12",
+                        "4 t truck · 豊橋 100 か 90-12")}});
+        vehicles.append(
+            QJsonObject{{"id", 104},
+                        {"label", t("Kei van · 三河 480 え 34-56", "軽バン・三河 480 え 34-56",
+                                    "Kei van · 三河 480 え 34-56")}});
+        const QJsonArray cards{QJsonObject{{"id", "FC-2207"},
+                                           {"label", t("ENEOS · final 2207", "ENEOS・末尾2207",
+                                                       "ENEOS · ending 2207")}},
+                               QJsonObject{{"id", "FC-3318"},
+                                           {"label", t("Idemitsu · final 3318", "出光・末尾3318",
+                                                       "Idemitsu · ending 3318")}}};
+        answer(exchange, {{"vehicles", vehicles}, {"cards", cards}});
+        return;
+    }
+    answer(exchange, employeeForm(lang));
+}
+
+struct SampleSupplier {
+    const char *id;
+    const char *name;
+    const char *titleCode; ///< "XX": a code the invoice form does not offer
+    int dueDays;
+};
+
+const SampleSupplier kSuppliers[] = {
+    {"12", "Tanaka Denki K.K.", "NF", 30},
+    {"14", "Mercado Brasil Nagoya", "RC", 0},
+    {"15", "Sato Unyu", "NF", 45},
+    {"18", "Yamada Shoji", "FT", 30},
+    {"21", "Acme Embalagens", "NF", 60},
+    {"22", "Acme Parts Japan", "XX", 30},
+    {"25", "Kobayashi Kogyo", "NF", 30},
+    {"27", "Sabor do Brasil Foods", "RC", 15},
+    {"31", "Nagoya Clean Service", "FT", 30},
+    {"33", "Suzuki Tsusho", "NF", 45},
+    {"36", "Ito Insatsu", "RC", 30},
+    {"40", "Hamamatsu Logistics", "NF", 20},
+};
+
+/// The supplier invoice's lookups.
+void invoiceTools(KSampleServer &, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const KSampleLang lang = kSampleLangOf(request);
+    if (request.queryValue(QStringLiteral("action")) != u"supplier_lookup") {
+        answer(exchange, invoiceForm(lang));
+        return;
+    }
+    if (const QString id = request.queryValue(QStringLiteral("supplier_id")); !id.isEmpty()) {
+        for (const SampleSupplier &supplier : kSuppliers) {
+            if (id != QLatin1String(supplier.id))
+                continue;
+            QJsonObject profile{{"default_document_title_code", supplier.titleCode}};
+            if (supplier.dueDays > 0)
+                profile.insert(
+                    "suggested_due_date",
+                    QDate::currentDate().addDays(supplier.dueDays).toString(Qt::ISODate));
+            answer(exchange, {{"profile", profile}});
+            return;
+        }
+        answer(exchange,
+               {{"message", kSamplePick(lang, "Fornecedor não encontrado.",
+                                        "仕入先が見つかりません。", "Supplier not found.")}},
+               404);
+        return;
+    }
+    const QString query = request.queryValue(QStringLiteral("q")).trimmed();
+    QJsonArray items;
+    for (const SampleSupplier &supplier : kSuppliers)
+        if (QString::fromLatin1(supplier.name).contains(query, Qt::CaseInsensitive))
+            items.append(QJsonObject{{"id", supplier.id}, {"label", supplier.name}});
+    answer(exchange, {{"items", items}});
+}
+
+/// A receipt reading, by the document's name ("zero" in it: a total the reading missed).
+void receiptReading(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                    const QString &fileName)
+{
+    const bool missed = fileName.contains(QStringLiteral("zero"), Qt::CaseInsensitive);
+    const QDate today = QDate::currentDate();
+    const QJsonObject data{
+        {"place_name", "Tanaka Denki K.K."},
+        {"document_date", today.addDays(-3).toString(Qt::ISODate)},
+        {"due_date", today.addDays(27).toString(Qt::ISODate)},
+        {"document_number", QStringLiteral("NF-%1").arg(4500 + int(fileName.size()))},
+        {"total_amount", missed ? "0" : "10800"},
+        {"currency", "jpy"},
+        {"suggested_department", " Sales "},
+        {"raw_text", QStringLiteral("TANAKA DENKI K.K.\nNota nº NF-%1 · emitida em %2\n"
+                                    "Cabos e conectores ........ ¥10.000\n"
+                                    "Imposto (8%%) ............... ¥800\n"
+                                    "Total ..................... ¥%3\n"
+                                    "Pagamento até %4 · arquivo %5")
+                         .arg(4500 + int(fileName.size()))
+                         .arg(today.addDays(-3).toString(Qt::ISODate))
+                         .arg(missed ? QStringLiteral("—") : QStringLiteral("10.800"))
+                         .arg(today.addDays(27).toString(Qt::ISODate), fileName)},
+    };
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact);
+    QTimer::singleShot(1000, &server, [exchange, body] { kSampleJson(exchange, 200, body); });
 }
 
 const KSampleRoute
@@ -373,16 +927,16 @@ const KSampleRoute kRegistrationPost("POST", "/api/mobile/brisel/v1/user_registr
                                          post(server, e, QStringLiteral("usr"));
                                      });
 const KSampleRoute kEmployee("GET", "/api/mobile/brisel/v1/logistics_employee_page.php",
-                             [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> e) {
-                                 answer(e, employeeForm());
+                             [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> e) {
+                                 employeeTools(server, e);
                              });
 const KSampleRoute kEmployeePost("POST", "/api/mobile/brisel/v1/logistics_employee_page.php",
                                  [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> e) {
                                      post(server, e, QStringLiteral("emp"));
                                  });
 const KSampleRoute kInvoice("GET", "/api/mobile/brisel/v1/public_invoice_page.php",
-                            [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> e) {
-                                answer(e, invoiceForm());
+                            [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> e) {
+                                invoiceTools(server, e);
                             });
 const KSampleRoute kInvoicePost("POST", "/api/mobile/brisel/v1/public_invoice_page.php",
                                 [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> e) {
@@ -391,7 +945,8 @@ const KSampleRoute kInvoicePost("POST", "/api/mobile/brisel/v1/public_invoice_pa
 const KSampleRoute kDiscovery("GET", "/api/mobile/brisel/v1/discovery_page.php",
                               [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> e) {
                                   answer(e, discoveryForm(
-                                                e->request().queryValue(QStringLiteral("draft"))));
+                                                e->request().queryValue(QStringLiteral("draft")),
+                                                kSampleLangOf(e->request())));
                               });
 const KSampleRoute kDiscoveryPost("POST", "/api/mobile/brisel/v1/discovery_page.php",
                                   [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> e) {
