@@ -197,6 +197,11 @@ public:
 
     /// Paints the top bar at scale `s` and adds its hit areas (back, language chips).
     void paintTop(AiCanvas &canvas, QSizeF size, double s);
+    /// The top bar's texts: today's pill, the counts, the settling note; the status dot's colour.
+    [[nodiscard]] QString _todayText() const;
+    [[nodiscard]] QString _countsText() const;
+    [[nodiscard]] QString _settlingText() const;
+    [[nodiscard]] QRgb _statusColor() const;
     /// The status text while nothing is loaded.
     void paintStatus(AiCanvas &canvas, QSizeF size, double s);
 

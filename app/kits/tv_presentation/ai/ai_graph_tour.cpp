@@ -451,6 +451,31 @@ double textWidth(const QFont &font, const QString &text)
 
 } // namespace ai_graph_tour
 
+QString VuridudGraphViewState::_todayText() const
+{
+    const kjson::Value *total = kjson::at(_today, "total");
+    const std::optional<double> count = total ? kjson::number(total) : std::nullopt;
+    return aiFmt(count.value_or(0)) + u' ' + tr(QStringLiteral("today"));
+}
+
+QString VuridudGraphViewState::_countsText() const
+{
+    return aiFmt(double(_nodes.size())) + u' ' + tr(QStringLiteral("notes")) +
+           QStringLiteral(" · ") + aiFmt(double(_links.size() / 2)) + u' ' +
+           tr(QStringLiteral("links")) + QStringLiteral(" · ") + aiFmt(double(_vaults.size())) +
+           u' ' + tr(QStringLiteral("brains"));
+}
+
+QString VuridudGraphViewState::_settlingText() const
+{
+    return tr(QStringLiteral("settling"), {{QStringLiteral("n"), aiFmt(double(_nodes.size()))}});
+}
+
+QRgb VuridudGraphViewState::_statusColor() const
+{
+    return _live ? graph_style::kLive : graph_style::kOffline;
+}
+
 void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
 {
     QPainter &p = canvas.painter();
@@ -523,9 +548,7 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                   }});
     // Today's pill.
     {
-        const kjson::Value *total = kjson::at(_today, "total");
-        const std::optional<double> count = total ? kjson::number(total) : std::nullopt;
-        const QString text = aiFmt(count.value_or(0)) + u' ' + tr(QStringLiteral("today"));
+        const QString text = _todayText();
         const QFont font = ai_graph_tour::barFont(15 * s, 600);
         const double w = ai_graph_tour::textWidth(font, text) + 24 * s;
         const double h = 30 * s;
@@ -542,10 +565,7 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
     }
     // The counts.
     {
-        const QString text = aiFmt(double(_nodes.size())) + u' ' + tr(QStringLiteral("notes")) +
-                             QStringLiteral(" · ") + aiFmt(double(_links.size() / 2)) + u' ' +
-                             tr(QStringLiteral("links")) + QStringLiteral(" · ") +
-                             aiFmt(double(_vaults.size())) + u' ' + tr(QStringLiteral("brains"));
+        const QString text = _countsText();
         const QFont font = ai_graph_tour::barFont(15 * s, 500);
         const double w = std::min(ai_graph_tour::textWidth(font, text), innerW);
         items.append({w, [=](QPainter &painter, QPointF at, double) {
@@ -558,8 +578,7 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
     }
     // The settling note, the status and the chips keep to the right.
     if (_settling) {
-        const QString text =
-            tr(QStringLiteral("settling"), {{QStringLiteral("n"), aiFmt(double(_nodes.size()))}});
+        const QString text = _settlingText();
         const QFont font = ai_graph_tour::barFont(15 * s, 500);
         const double spin = 18 * s;
         const double w = std::min(spin + 8 * s + ai_graph_tour::textWidth(font, text), innerW);
@@ -586,7 +605,7 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
         const QFont font = ai_graph_tour::barFont(15 * s, 600);
         const double dot = 10 * s;
         const double w = std::min(dot + 8 * s + ai_graph_tour::textWidth(font, text), innerW);
-        const QRgb color = _live ? graph_style::kLive : graph_style::kOffline;
+        const QRgb color = _statusColor();
         items.append({w,
                       [=](QPainter &painter, QPointF at, double) {
                           painter.setPen(Qt::NoPen);
