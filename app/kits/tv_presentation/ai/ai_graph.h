@@ -320,7 +320,7 @@ public:
     [[nodiscard]] AiGraphPainter &painter() { return m_painter; }
 
 private:
-    AiViewSurface *m_surface;
+    QPointer<AiViewSurface> m_surface;
     VuridudGraphViewState *m_state;
     AiGraphPainter m_painter;
 };
