@@ -531,21 +531,38 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                                         [gap](double sum, const ai_graph_tour::BarItem &item) {
                                             return sum + item.width + gap;
                                         });
-    const double titleW =
-        std::min(std::max(ai_graph_tour::textWidth(titleFont, title), ai_graph_tour::textWidth(tagFont, tagline)),
-                 std::max(40.0, innerW - used));
+    const double room = std::max(40.0, innerW - used);
+    const double tagW = ai_graph_tour::textWidth(tagFont, tagline) + 2;
+    // On a narrow screen the tagline goes on a row of its own under the title.
+    const bool tagBelow = tagW > room;
+    const double titleW = std::min(
+        std::max(ai_graph_tour::textWidth(titleFont, title) + 2, tagBelow ? 0.0 : tagW), room);
     items.append({titleW, [=](QPainter &painter, QPointF at, double) {
                       painter.setPen(QColor::fromRgba(graph_style::kText));
                       painter.setFont(titleFont);
                       const QFontMetricsF tm(titleFont);
-                      painter.drawText(QPointF(at.x(), at.y() - 2 * s),
+                      const double baseline =
+                          tagBelow ? at.y() + tm.ascent() / 2 - tm.descent() / 2 : at.y() - 2 * s;
+                      painter.drawText(QPointF(at.x(), baseline),
                                        tm.elidedText(title, Qt::ElideRight, titleW));
+                      if (tagBelow)
+                          return;
                       painter.setPen(QColor::fromRgba(graph_style::kTagline));
                       painter.setFont(tagFont);
                       const QFontMetricsF gm(tagFont);
                       painter.drawText(QPointF(at.x(), at.y() + gm.ascent() + 2 * s),
                                        gm.elidedText(tagline, Qt::ElideRight, titleW));
                   }});
+    if (tagBelow) {
+        const double w = std::min(tagW, innerW);
+        items.append({w, [=](QPainter &painter, QPointF at, double) {
+                          painter.setPen(QColor::fromRgba(graph_style::kTagline));
+                          painter.setFont(tagFont);
+                          const QFontMetricsF gm(tagFont);
+                          painter.drawText(QPointF(at.x(), at.y() + gm.ascent() / 2 - gm.descent() / 2),
+                                           gm.elidedText(tagline, Qt::ElideRight, w));
+                      }});
+    }
     // Today's pill.
     {
         const QString text = _todayText();
@@ -567,7 +584,7 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
     {
         const QString text = _countsText();
         const QFont font = ai_graph_tour::barFont(15 * s, 500);
-        const double w = std::min(ai_graph_tour::textWidth(font, text), innerW);
+        const double w = std::min(ai_graph_tour::textWidth(font, text) + 2, innerW);
         items.append({w, [=](QPainter &painter, QPointF at, double) {
                           painter.setPen(QColor::fromRgba(graph_style::kCounts));
                           painter.setFont(font);
@@ -581,7 +598,7 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
         const QString text = _settlingText();
         const QFont font = ai_graph_tour::barFont(15 * s, 500);
         const double spin = 18 * s;
-        const double w = std::min(spin + 8 * s + ai_graph_tour::textWidth(font, text), innerW);
+        const double w = std::min(spin + 8 * s + ai_graph_tour::textWidth(font, text) + 2, innerW);
         const double t = _t();
         items.append({w,
                       [=](QPainter &painter, QPointF at, double) {
@@ -604,7 +621,7 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
         const QString text = tr(_live ? QStringLiteral("live") : QStringLiteral("offline"));
         const QFont font = ai_graph_tour::barFont(15 * s, 600);
         const double dot = 10 * s;
-        const double w = std::min(dot + 8 * s + ai_graph_tour::textWidth(font, text), innerW);
+        const double w = std::min(dot + 8 * s + ai_graph_tour::textWidth(font, text) + 2, innerW);
         const QRgb color = _statusColor();
         items.append({w,
                       [=](QPainter &painter, QPointF at, double) {
