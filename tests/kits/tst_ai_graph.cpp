@@ -56,8 +56,8 @@ kjson::Object starOf(int vaults, int perVault)
     std::vector<std::pair<int, int>> links;
     for (int v = 0; v < vaults; ++v) {
         const int hub = int(nodes.size());
-        nodes.push_back(entry(QStringLiteral("root-%1").arg(v), v, QStringLiteral("Brain %1").arg(v),
-                              300, 0, 2));
+        nodes.push_back(entry(QStringLiteral("root-%1").arg(v), v,
+                              QStringLiteral("Brain %1").arg(v), 300, 0, 2));
         for (int i = 0; i < perVault; ++i) {
             links.emplace_back(hub, int(nodes.size()));
             nodes.push_back(entry(QStringLiteral("n-%1-%2").arg(v).arg(i), v,
@@ -77,8 +77,8 @@ kjson::Object vault(const QString &key, const QString &color = QStringLiteral("#
 }
 
 kjson::Object feedEvent(const QString &at, const QString &note, const QString &kind,
-                    const QString &vaultKey = QStringLiteral("a"),
-                    const QString &title = QStringLiteral("Fresh note"))
+                        const QString &vaultKey = QStringLiteral("a"),
+                        const QString &title = QStringLiteral("Fresh note"))
 {
     kjson::Object out;
     out["at"] = kjson::jstr(at);
@@ -95,8 +95,9 @@ QByteArray feedOf(int from, int count, const QString &now = QStringLiteral("2026
 {
     kjson::Array events;
     for (int i = from + count - 1; i >= from; --i)
-        events.push_back(feedEvent(QStringLiteral("2026-12-31 08:%1:00").arg(i % 60, 2, 10, QChar('0')),
-                               QStringLiteral("n-0-%1").arg(i), QStringLiteral("updated")));
+        events.push_back(
+            feedEvent(QStringLiteral("2026-12-31 08:%1:00").arg(i % 60, 2, 10, QChar('0')),
+                      QStringLiteral("n-0-%1").arg(i), QStringLiteral("updated")));
     kjson::Object out;
     if (!now.isEmpty())
         out["now"] = kjson::jstr(now);
@@ -139,9 +140,7 @@ private:
         state->clock().start();
         [&] { QVERIFY(state->_setData(graph)); }();
         [&] { QVERIFY(kWaitFor([&] { return !state->_settling; }, 20'000)); }();
-        [&] {
-            QVERIFY(kWaitFor([&] { return !state->_cache.isNull() && !state->_cacheBusy; }));
-        }();
+        [&] { QVERIFY(kWaitFor([&] { return !state->_cache.isNull() && !state->_cacheBusy; })); }();
         return state;
     }
     void ticks(VuridudGraphViewState *state, double seconds)
@@ -218,7 +217,8 @@ private Q_SLOTS:
     void linksOutOfRangeAreSkippedAndRepeatsCount()
     {
         VuridudGraphViewState *state = makeState();
-        const kjson::Array nodes{entry("a", 0, "A"), entry("b", 0, "B", 1, 0, 1), entry("c", 0, "C")};
+        const kjson::Array nodes{entry("a", 0, "A"), entry("b", 0, "B", 1, 0, 1),
+                                 entry("c", 0, "C")};
         QVERIFY(state->_setData(graphOf(nodes, {{3, 3}, {-1, 2}, {0, 3}, {1, 1}, {0, 1}, {0, 1}})));
         QCOMPARE(state->_links, (std::vector<std::int32_t>{0, 1, 0, 1}));
         QCOMPARE(state->_adj[0], (std::vector<int>{1, 1}));
@@ -282,7 +282,8 @@ private Q_SLOTS:
             const double phi = 2 * M_PI * v / 3;
             QVERIFY(dist(state, hub, ring * std::cos(phi), ring * std::sin(phi)) < 1e-3);
             for (int i = 1; i <= 4; ++i) {
-                const double d = dist(state, hub + i, state->_pos[2 * hub], state->_pos[2 * hub + 1]);
+                const double d =
+                    dist(state, hub + i, state->_pos[2 * hub], state->_pos[2 * hub + 1]);
                 QVERIFY(d >= 8 - 1e-3 && d <= 30 + 1e-3);
             }
         }
@@ -414,8 +415,8 @@ private Q_SLOTS:
         QVERIFY(state->_camTo);
         QCOMPARE(state->_camDur, 0.9);
         QCOMPARE(state->_shotT0, state->_t());
-        QVERIFY(m_log.contains(QStringLiteral("[ai-tv] graph assentou em %1 passos")
-                                   .arg(state->_settledSteps)));
+        QVERIFY(m_log.contains(
+            QStringLiteral("[ai-tv] graph assentou em %1 passos").arg(state->_settledSteps)));
         QVERIFY(kWaitFor([&] { return !state->_cache.isNull(); }));
         QVERIFY(!state->_cacheBusy);
         QCOMPARE(std::max(state->_cache.width(), state->_cache.height()), 2048);
@@ -684,8 +685,8 @@ private Q_SLOTS:
         VaduHost host;
         host.close = [&closed] { ++closed; };
         host.onLang = [&langs](const QString &code) { langs.append(code); };
-        auto *view = new VuridudGraphView(m_source.get(), QStringLiteral("ja"), host,
-                                          m_env->window.get());
+        auto *view =
+            new VuridudGraphView(m_source.get(), QStringLiteral("ja"), host, m_env->window.get());
         view->resize(1280, 720);
         view->show();
         QVERIFY(kWaitFor([&] { return view->state()->_loaded; }));
@@ -728,8 +729,8 @@ private Q_SLOTS:
         state->_vaults = {vault("a"), vault("b"), vault("c")};
         QVERIFY(state->_setData(graphOf(nodes, {{0, 1}, {1, 2}})));
         QCOMPARE(state->_countsText(), QString("1,234 notes · 2 links · 3 brains"));
-        QVERIFY(state->_setData(graphOf(kjson::Array{entry("a", 0, "A"), entry("b", 0, "B"),
-                                                     entry("c", 0, "C")})));
+        QVERIFY(state->_setData(
+            graphOf(kjson::Array{entry("a", 0, "A"), entry("b", 0, "B"), entry("c", 0, "C")})));
         QCOMPARE(state->_settlingText(), QString("Settling 3 notes…"));
         state->_today = kjson::Object{{"total", "many"}};
         QCOMPARE(state->_todayText(), QString("0 learned today"));

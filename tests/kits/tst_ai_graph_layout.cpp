@@ -59,12 +59,15 @@ AiGraphSimInit knowledge(int n)
     return init;
 }
 
-std::vector<Message> runAll(AiGraphSim &sim, AiGraphSim::Elapsed elapsed = [] { return qint64(0); })
+std::vector<Message> runAll(
+    AiGraphSim &sim, AiGraphSim::Elapsed elapsed = [] { return qint64(0); })
 {
     std::vector<Message> out;
-    sim.run([&out](QList<float> &&positions, bool done,
-                   int steps) { out.push_back({std::move(positions), done, steps}); },
-            {}, std::move(elapsed));
+    sim.run(
+        [&out](QList<float> &&positions, bool done, int steps) {
+            out.push_back({std::move(positions), done, steps});
+        },
+        {}, std::move(elapsed));
     return out;
 }
 

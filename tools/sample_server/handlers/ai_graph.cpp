@@ -64,7 +64,8 @@ const std::array<Vault, 6> &vaults()
            {"Solda MIG em aço carbono", "MIG welding on carbon steel", "炭素鋼のMIG溶接"},
            {"Pintura a pó", "Powder coating", "粉体塗装"},
            {"Montagem de suportes", "Bracket assembly", "ブラケット組立"},
-           {"Troca de ferramenta da puncionadeira", "Punch press tool change", "タレパンの金型交換"},
+           {"Troca de ferramenta da puncionadeira", "Punch press tool change",
+            "タレパンの金型交換"},
            {"Rebarbação de peças cortadas", "Deburring cut parts", "切断部品のバリ取り"},
            {"Calibração do paquímetro", "Caliper calibration", "ノギスの校正"},
            {"Inspeção final da linha 2", "Line 2 final inspection", "2号ラインの最終検査"},
@@ -80,7 +81,8 @@ const std::array<Vault, 6> &vaults()
          {"Monta rascunhos de orçamento e lembra prazos prometidos.",
           "It drafts quotes and recalls the lead times promised.",
           "見積の下書きを作り、約束した納期を思い出させます。"},
-         {{{"Orçamento de suportes em inox", "Quote for stainless brackets", "ステンレスブラケットの見積"},
+         {{{"Orçamento de suportes em inox", "Quote for stainless brackets",
+            "ステンレスブラケットの見積"},
            {"Desconto por volume", "Volume discount", "数量割引"},
            {"Prazo de entrega para Nagoya", "Lead time to Nagoya", "名古屋向けの納期"},
            {"Cliente Alves Agro", "Client Alves Agro", "顧客 Alves Agro"},
@@ -97,7 +99,8 @@ const std::array<Vault, 6> &vaults()
          {"Materiais, fornecedores e onde cada coisa fica.",
           "Materials, suppliers and where everything is kept.", "材料、仕入先、保管場所。"},
          {"Acompanha as leituras de QR e as notas de compra.",
-          "It follows the QR scans and the purchase invoices.", "QRの読み取りと仕入伝票を追います。"},
+          "It follows the QR scans and the purchase invoices.",
+          "QRの読み取りと仕入伝票を追います。"},
          {"Avisa o estoque mínimo e sugere o pedido de compra.",
           "It warns at minimum stock and proposes the purchase order.",
           "最低在庫を知らせ、発注を提案します。"},
@@ -143,8 +146,8 @@ const std::array<Vault, 6> &vaults()
          {"Lê os recibos enviados e as conciliações aprovadas.",
           "It reads the receipts sent in and the approved reconciliations.",
           "送られた領収書と承認済みの照合を読みます。"},
-         {"Classifica despesas e lembra vencimentos.",
-          "It sorts expenses and recalls due dates.", "経費を分類し、支払期日を知らせます。"},
+         {"Classifica despesas e lembra vencimentos.", "It sorts expenses and recalls due dates.",
+          "経費を分類し、支払期日を知らせます。"},
          {{{"Fechamento mensal", "Month-end closing", "月次締め"},
            {"Recibo de combustível", "Fuel receipt", "燃料の領収書"},
            {"Nota fiscal de fornecedor", "Supplier invoice", "仕入先の請求書"},
@@ -160,11 +163,14 @@ const std::array<Vault, 6> &vaults()
          "fas fa-headset",
          {"Atendimento e relatos", "Support and reports", "サポート・報告"},
          {"Relatos de problemas, chamados e como foram resolvidos.",
-          "Problem reports, tickets and how they were solved.", "不具合の報告、問い合わせ、その解決方法。"},
+          "Problem reports, tickets and how they were solved.",
+          "不具合の報告、問い合わせ、その解決方法。"},
          {"Aprende com cada relato respondido e confirmado.",
-          "It learns from every report answered and confirmed.", "回答・確認された報告ごとに学びます。"},
+          "It learns from every report answered and confirmed.",
+          "回答・確認された報告ごとに学びます。"},
          {"Resolve relatos parecidos e encaminha o resto.",
-          "It solves similar reports and routes the rest.", "似た報告を解決し、残りを担当者に回します。"},
+          "It solves similar reports and routes the rest.",
+          "似た報告を解決し、残りを担当者に回します。"},
          {{{"Impressora do escritório", "Office printer", "事務所のプリンター"},
            {"Senha do sistema", "System password", "システムのパスワード"},
            {"Tablet da linha 1", "Line 1 tablet", "1号ラインのタブレット"},
@@ -281,8 +287,8 @@ const Graph &graph()
             g.notes.push_back({v, 2, 0, 0, 600 + rng.below(400), 86'400 * (500 + rng.below(200))});
             for (int h = 0; h < kHubsPerVault; ++h) {
                 g.hubs[std::size_t(v)].push_back(int(g.notes.size()));
-                g.notes.push_back({v, 1, h % 10, h, 40 + rng.below(160),
-                                   86'400 * qint64(60 + rng.below(400))});
+                g.notes.push_back(
+                    {v, 1, h % 10, h, 40 + rng.below(160), 86'400 * qint64(60 + rng.below(400))});
                 g.links.emplace_back(roots[std::size_t(v)], int(g.notes.size()) - 1);
             }
         }
@@ -299,8 +305,8 @@ const Graph &graph()
             const double u = rng.unit();
             const int weight = int(u * u * u * 90);
             const qint64 age = qint64(rng.unit() * rng.unit() * 86'400 * 420) + rng.below(3'600);
-            g.notes.push_back({v, 0, g.notes[std::size_t(hub)].subject, serials[std::size_t(v)]++,
-                               weight, age});
+            g.notes.push_back(
+                {v, 0, g.notes[std::size_t(hub)].subject, serials[std::size_t(v)]++, weight, age});
             g.links.emplace_back(hub, int(g.notes.size()) - 1);
         }
         // Links between notes, mostly inside a brain, to reach the total.
@@ -347,13 +353,12 @@ QString idOf(int index)
 }
 
 constexpr std::array<const char *, 12> kKinds{
-    "new",      "updated",    "read",       "confirmed", "approved",  "proposed",
-    "retired",  "remembered", "cron",       "edit_save", "edit_create", "edit_delete"};
+    "new",     "updated",    "read", "confirmed", "approved",    "proposed",
+    "retired", "remembered", "cron", "edit_save", "edit_create", "edit_delete"};
 
 bool learning(const QString &kind)
 {
-    return kind == u"new" || kind == u"edit_create" || kind == u"remembered" ||
-           kind == u"proposed";
+    return kind == u"new" || kind == u"edit_create" || kind == u"remembered" || kind == u"proposed";
 }
 
 QString localText(qint64 seconds)
@@ -386,9 +391,9 @@ QJsonObject eventOf(qint64 n, Lang lang)
 QJsonObject todayOf(qint64 nowSec)
 {
     // The day of the company's clock: Japan time.
-    const QDateTime japan =
-        QDateTime::fromSecsSinceEpoch(nowSec, QTimeZone(9 * 3'600));
-    const qint64 midnight = QDateTime(japan.date(), QTime(0, 0), japan.timeZone()).toSecsSinceEpoch();
+    const QDateTime japan = QDateTime::fromSecsSinceEpoch(nowSec, QTimeZone(9 * 3'600));
+    const qint64 midnight =
+        QDateTime(japan.date(), QTime(0, 0), japan.timeZone()).toSecsSinceEpoch();
     std::array<int, 6> counts{};
     int total = 0;
     for (qint64 n = midnight / kEventEverySec + 1; n <= nowSec / kEventEverySec; ++n) {
@@ -445,10 +450,12 @@ QJsonObject kSampleAiGraph(const QString &call, const QString &lang, const QStri
     if (call == u"feed") {
         const qint64 newest = nowSec / g::kEventEverySec;
         qint64 oldest = newest - g::kLastEvents + 1;
-        const QDateTime cursor = QDateTime::fromString(since, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime cursor =
+            QDateTime::fromString(since, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (cursor.isValid())
-            oldest = std::max(newest - g::kMaxEvents + 1,
-                              (cursor.toSecsSinceEpoch() + g::kEventEverySec - 1) / g::kEventEverySec);
+            oldest =
+                std::max(newest - g::kMaxEvents + 1,
+                         (cursor.toSecsSinceEpoch() + g::kEventEverySec - 1) / g::kEventEverySec);
         QJsonArray events;
         for (qint64 n = newest; n >= oldest; --n)
             events.append(g::eventOf(n, in));

@@ -148,7 +148,6 @@ QImage drawPicture(const PictureInput &in)
 
 } // namespace ai_graph_data
 
-
 // ---- Life cycle
 
 VuridudGraphViewState::VuridudGraphViewState(AiScreenSource *source, QString lang, VaduHost host,
@@ -333,7 +332,8 @@ QCoro::Task<void> VuridudGraphViewState::bootTask()
 
 QString VuridudGraphViewState::_evKey(const kjson::Object &event)
 {
-    return ai_graph_data::textForm(kjson::at(event, "at")) + u'|' + ai_graph_data::textForm(kjson::at(event, "note")) + u'|' +
+    return ai_graph_data::textForm(kjson::at(event, "at")) + u'|' +
+           ai_graph_data::textForm(kjson::at(event, "note")) + u'|' +
            ai_graph_data::textForm(kjson::at(event, "kind"));
 }
 
@@ -481,9 +481,8 @@ bool VuridudGraphViewState::_setData(const kjson::Object &graph)
                 continue;
             links.push_back(*a);
             links.push_back(*b);
-            factors.push_back(nodes[std::size_t(*a)].level > 0 || nodes[std::size_t(*b)].level > 0
-                                  ? 1.35
-                                  : 1);
+            factors.push_back(
+                nodes[std::size_t(*a)].level > 0 || nodes[std::size_t(*b)].level > 0 ? 1.35 : 1);
         }
     }
     std::vector<std::vector<int>> adj(static_cast<std::size_t>(n));
@@ -615,8 +614,9 @@ void VuridudGraphViewState::simDone(int generation)
 
 // ---- Camera
 
-std::optional<AiGraphCam> VuridudGraphViewState::_fitCam(const std::optional<std::vector<int>> &only,
-                                                         double scale, int vault) const
+std::optional<AiGraphCam>
+VuridudGraphViewState::_fitCam(const std::optional<std::vector<int>> &only, double scale,
+                               int vault) const
 {
     const int n = int(_nodes.size());
     if (n == 0)
@@ -638,7 +638,8 @@ std::optional<AiGraphCam> VuridudGraphViewState::_fitCam(const std::optional<std
         for (int i : *only)
             take(i);
     } else {
-        const int every = n / int(ai_graph_data::kFitSample) > 1 ? n / int(ai_graph_data::kFitSample) : 1;
+        const int every =
+            n / int(ai_graph_data::kFitSample) > 1 ? n / int(ai_graph_data::kFitSample) : 1;
         for (int i = 0; i < n; i += every) {
             if (vault >= 0 && _nodes[std::size_t(i)].vault != vault)
                 continue;
@@ -650,7 +651,9 @@ std::optional<AiGraphCam> VuridudGraphViewState::_fitCam(const std::optional<std
     std::sort(xs.begin(), xs.end());
     std::sort(ys.begin(), ys.end());
     const auto count = qsizetype(xs.size());
-    const qsizetype trim = count <= ai_graph_data::kFitTrimFrom ? 0 : qsizetype(std::floor(count * ai_graph_data::kFitTrim));
+    const qsizetype trim = count <= ai_graph_data::kFitTrimFrom
+                               ? 0
+                               : qsizetype(std::floor(count * ai_graph_data::kFitTrim));
     const auto lo = std::size_t(trim);
     const auto hi = std::size_t(count - 1 - trim);
     const double w = std::max(_view.width() - 100, 80.0);
@@ -703,8 +706,9 @@ QCoro::Task<void> VuridudGraphViewState::cacheTask()
     if (!any || _pos.size() < qsizetype(_nodes.size()) * 2)
         co_return;
     _cacheBusy = true;
-    input.rect = QRectF(QPointF(minX - ai_graph_data::kPictureMargin, minY - ai_graph_data::kPictureMargin),
-                        QPointF(maxX + ai_graph_data::kPictureMargin, maxY + ai_graph_data::kPictureMargin));
+    input.rect =
+        QRectF(QPointF(minX - ai_graph_data::kPictureMargin, minY - ai_graph_data::kPictureMargin),
+               QPointF(maxX + ai_graph_data::kPictureMargin, maxY + ai_graph_data::kPictureMargin));
     input.links = _links;
     input.radius.reserve(_nodes.size());
     input.color.reserve(_nodes.size());
@@ -715,15 +719,14 @@ QCoro::Task<void> VuridudGraphViewState::cacheTask()
     input.sprite = _sprite;
     const QRectF rect = input.rect;
     const QPointer<VuridudGraphViewState> self(this);
-    QFuture<QImage> drawing =
-        QtConcurrent::run(aiGraphPool(), [input = std::move(input)] {
-            // A picture that cannot be drawn is none; the next request tries again.
-            try {
-                return ai_graph_data::drawPicture(input);
-            } catch (...) {
-                return QImage();
-            }
-        });
+    QFuture<QImage> drawing = QtConcurrent::run(aiGraphPool(), [input = std::move(input)] {
+        // A picture that cannot be drawn is none; the next request tries again.
+        try {
+            return ai_graph_data::drawPicture(input);
+        } catch (...) {
+            return QImage();
+        }
+    });
     const QImage image = co_await drawing;
     if (!self)
         co_return;

@@ -163,8 +163,9 @@ public:
     bool _setData(const kjson::Object &graph);
     void _startSim(const std::vector<double> &pos, const std::vector<double> &factors);
     void _buildCache();
-    [[nodiscard]] std::optional<AiGraphCam> _fitCam(const std::optional<std::vector<int>> &only = {},
-                                                    double scale = 1, int vault = -1) const;
+    [[nodiscard]] std::optional<AiGraphCam>
+    _fitCam(const std::optional<std::vector<int>> &only = {}, double scale = 1,
+            int vault = -1) const;
     void _animCam(const AiGraphCam &target, int ms);
     void _dirty();
     [[nodiscard]] int _vaultIndex(const QString &key) const;

@@ -384,14 +384,14 @@ QThreadPool *aiGraphPool()
 
 QFuture<QList<float>> aiGraphLayout(AiGraphSimInit init)
 {
-    return QtConcurrent::run(aiGraphPool(), [init = std::move(init)](
-                                                QPromise<QList<float>> &promise) mutable {
-        AiGraphSim sim(std::move(init));
-        sim.run(
-            [&promise](QList<float> &&positions, bool, int steps) {
-                promise.setProgressValue(steps);
-                promise.addResult(std::move(positions));
-            },
-            [&promise] { return promise.isCanceled(); });
-    });
+    return QtConcurrent::run(aiGraphPool(),
+                             [init = std::move(init)](QPromise<QList<float>> &promise) mutable {
+                                 AiGraphSim sim(std::move(init));
+                                 sim.run(
+                                     [&promise](QList<float> &&positions, bool, int steps) {
+                                         promise.setProgressValue(steps);
+                                         promise.addResult(std::move(positions));
+                                     },
+                                     [&promise] { return promise.isCanceled(); });
+                             });
 }

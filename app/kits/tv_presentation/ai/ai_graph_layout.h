@@ -60,8 +60,7 @@ public:
     /// tick limit; posts at most once per 160 ms of `elapsed` and once more with done at the
     /// end. Returns false (and posts nothing more) as soon as `canceled` answers true: it is
     /// asked before every tick and every post.
-    bool run(const Post &post, const std::function<bool()> &canceled = {},
-             Elapsed elapsed = {});
+    bool run(const Post &post, const std::function<bool()> &canceled = {}, Elapsed elapsed = {});
 
     /// The positions as 2n floats, interleaved.
     [[nodiscard]] QList<float> positions() const;

@@ -71,7 +71,6 @@ void ensureShadowed(AiLabel &label, qreal dpr)
 
 } // namespace ai_graph_paint
 
-
 QString AiGraphPainter::cut(const QString &title, int limit)
 {
     if (title.size() <= limit)
@@ -165,7 +164,8 @@ void AiGraphPainter::paint(AiCanvas &canvas, QSizeF size)
         QPainter &p = canvas.painter();
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(ai_graph_paint::colorAt(st._nodeColor(st._nodes[std::size_t(h)].vault), alpha), 1.3));
+        p.setPen(QPen(
+            ai_graph_paint::colorAt(st._nodeColor(st._nodes[std::size_t(h)].vault), alpha), 1.3));
         const QPointF from(pos[2 * h] * zoom + ox, pos[2 * h + 1] * zoom + oy);
         for (int j : adj) {
             if (j < 0 || j >= n)
@@ -185,7 +185,8 @@ void AiGraphPainter::paint(AiCanvas &canvas, QSizeF size)
         const AiGraphNode &node = st._nodes[std::size_t(i)];
         const double sx = pos[2 * i] * zoom + ox;
         const double sy = pos[2 * i + 1] * zoom + oy;
-        if (!(sx >= -ai_graph_paint::kCullNode && sx <= W + ai_graph_paint::kCullNode && sy >= -ai_graph_paint::kCullNode && sy <= H + ai_graph_paint::kCullNode))
+        if (!(sx >= -ai_graph_paint::kCullNode && sx <= W + ai_graph_paint::kCullNode &&
+              sy >= -ai_graph_paint::kCullNode && sy <= H + ai_graph_paint::kCullNode))
             continue;
         const double age = t - node.born;
         if (age < 0)
@@ -271,8 +272,8 @@ void AiGraphPainter::labels(AiCanvas &canvas, QSizeF size, bool hl, double zoom,
         const AiGraphNode &node = st._nodes[std::size_t(i)];
         const double sx = pos[2 * i] * zoom + ox;
         const double sy = pos[2 * i + 1] * zoom + oy;
-        if (!(sx >= -ai_graph_paint::kCullLabelX && sx <= W + ai_graph_paint::kCullLabelX && sy >= -ai_graph_paint::kCullLabelY &&
-              sy <= H + ai_graph_paint::kCullLabelY))
+        if (!(sx >= -ai_graph_paint::kCullLabelX && sx <= W + ai_graph_paint::kCullLabelX &&
+              sy >= -ai_graph_paint::kCullLabelY && sy <= H + ai_graph_paint::kCullLabelY))
             continue;
         double priority = 99;
         double v = 1;
@@ -296,8 +297,9 @@ void AiGraphPainter::labels(AiCanvas &canvas, QSizeF size, bool hl, double zoom,
         if (v >= 0.05)
             candidates.push_back({i, sx, sy, v, priority});
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate &a, const Candidate &b) { return a.priority > b.priority; });
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const Candidate &a, const Candidate &b) { return a.priority > b.priority; });
     std::unordered_map<std::int64_t, std::vector<QRectF>> grid;
     const auto cellsOf = [](const QRectF &r, auto &&fn) {
         const auto x0 = std::int64_t(std::floor(r.left() / ai_graph_paint::kCell));

@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace ai_graph_tour {
 
@@ -45,8 +45,7 @@ double geo(double from, double to, double e)
 
 bool learning(const QString &kind)
 {
-    return kind == u"new" || kind == u"edit_create" || kind == u"remembered" ||
-           kind == u"proposed";
+    return kind == u"new" || kind == u"edit_create" || kind == u"remembered" || kind == u"proposed";
 }
 
 QString textOf(const kjson::Object &event, std::string_view key)
@@ -78,7 +77,6 @@ private:
 };
 
 } // namespace ai_graph_tour
-
 
 // ---- Frame
 
@@ -117,7 +115,8 @@ void VuridudGraphViewState::_frame()
     }
     if (!repaint) {
         for (const AiGraphNode &node : _nodes) {
-            if (now - node.flash < ai_graph_tour::kFlashLife || now - node.born < ai_graph_tour::kBirthLife) {
+            if (now - node.flash < ai_graph_tour::kFlashLife ||
+                now - node.born < ai_graph_tour::kBirthLife) {
                 repaint = true;
                 break;
             }
@@ -361,7 +360,8 @@ int VuridudGraphViewState::_pick(QPointF pos) const
     int best = -1;
     double bestD = 0;
     for (std::size_t i = 0; i < _nodes.size() && 2 * qsizetype(i) + 1 < _pos.size(); ++i) {
-        const double d = std::hypot(_pos[2 * qsizetype(i)] - w.x(), _pos[2 * qsizetype(i) + 1] - w.y());
+        const double d =
+            std::hypot(_pos[2 * qsizetype(i)] - w.x(), _pos[2 * qsizetype(i) + 1] - w.y());
         const double reach = std::max(_nodes[i].radius, 1.6 / _cam.zoom) + 6 / _cam.zoom;
         if (d < reach && (best < 0 || d < bestD)) {
             best = int(i);
@@ -390,8 +390,10 @@ void VuridudGraphViewState::_onWheel(double dy, QPointF pos)
         return;
     _input();
     const QPointF before = _toWorld(pos);
-    _cam.zoom = aiClamp(_cam.zoom * std::exp(-aiClamp(dy, -ai_graph_tour::kWheelLimit, ai_graph_tour::kWheelLimit) * ai_graph_tour::kWheelRate),
-                        ai_graph_tour::kMinZoom, ai_graph_tour::kMaxZoom);
+    _cam.zoom = aiClamp(
+        _cam.zoom * std::exp(-aiClamp(dy, -ai_graph_tour::kWheelLimit, ai_graph_tour::kWheelLimit) *
+                             ai_graph_tour::kWheelRate),
+        ai_graph_tour::kMinZoom, ai_graph_tour::kMaxZoom);
     const QPointF after = _toWorld(pos);
     _cam.x += before.x() - after.x();
     _cam.y += before.y() - after.y();
@@ -497,14 +499,14 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                           painter.setBrush(QColor::fromRgba(graph_style::kBadge));
                           painter.drawEllipse(r);
                           const int icon = int(std::lround(d * 0.6));
-                          painter.drawPixmap(
-                              QRectF(r.center().x() - icon / 2.0, r.center().y() - icon / 2.0,
-                                     icon, icon),
-                              KIcons::pixmap(QStringLiteral("arrow_back"), icon,
-                                             QColor::fromRgba(graph_style::kText), dpr),
-                              QRectF());
-                          hits.append({r, m_host.close, aiTr(aiKitTexts(), _lang(),
-                                                             QStringLiteral("back"))});
+                          painter.drawPixmap(QRectF(r.center().x() - icon / 2.0,
+                                                    r.center().y() - icon / 2.0, icon, icon),
+                                             KIcons::pixmap(QStringLiteral("arrow_back"), icon,
+                                                            QColor::fromRgba(graph_style::kText),
+                                                            dpr),
+                                             QRectF());
+                          hits.append({r, m_host.close,
+                                       aiTr(aiKitTexts(), _lang(), QStringLiteral("back"))});
                       }});
     }
     {
@@ -515,22 +517,21 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                           painter.setBrush(QColor::fromRgba(graph_style::kChipOn));
                           painter.drawRoundedRect(r, 10 * d / 46, 10 * d / 46);
                           const int icon = int(std::lround(d * 0.62));
-                          painter.drawPixmap(
-                              QRectF(r.center().x() - icon / 2.0, r.center().y() - icon / 2.0,
-                                     icon, icon),
-                              KIcons::pixmap(QStringLiteral("hub"), icon,
-                                             QColor::fromRgba(graph_style::kText), dpr),
-                              QRectF());
+                          painter.drawPixmap(QRectF(r.center().x() - icon / 2.0,
+                                                    r.center().y() - icon / 2.0, icon, icon),
+                                             KIcons::pixmap(QStringLiteral("hub"), icon,
+                                                            QColor::fromRgba(graph_style::kText),
+                                                            dpr),
+                                             QRectF());
                       }});
     }
     const QFont titleFont = ai_graph_tour::barFont(24 * s, 700);
     const QFont tagFont = ai_graph_tour::barFont(14 * s, 400);
     const QString title = tr(QStringLiteral("title"));
     const QString tagline = tr(QStringLiteral("tagline"));
-    const double used = std::accumulate(items.begin(), items.end(), 0.0,
-                                        [gap](double sum, const ai_graph_tour::BarItem &item) {
-                                            return sum + item.width + gap;
-                                        });
+    const double used = std::accumulate(
+        items.begin(), items.end(), 0.0,
+        [gap](double sum, const ai_graph_tour::BarItem &item) { return sum + item.width + gap; });
     const double room = std::max(40.0, innerW - used);
     const double tagW = ai_graph_tour::textWidth(tagFont, tagline) + 2;
     // On a narrow screen the tagline goes on a row of its own under the title.
@@ -559,8 +560,9 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                           painter.setPen(QColor::fromRgba(graph_style::kTagline));
                           painter.setFont(tagFont);
                           const QFontMetricsF gm(tagFont);
-                          painter.drawText(QPointF(at.x(), at.y() + gm.ascent() / 2 - gm.descent() / 2),
-                                           gm.elidedText(tagline, Qt::ElideRight, w));
+                          painter.drawText(
+                              QPointF(at.x(), at.y() + gm.ascent() / 2 - gm.descent() / 2),
+                              gm.elidedText(tagline, Qt::ElideRight, w));
                       }});
     }
     // Today's pill.
@@ -569,16 +571,15 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
         const QFont font = ai_graph_tour::barFont(15 * s, 600);
         const double w = ai_graph_tour::textWidth(font, text) + 24 * s;
         const double h = 30 * s;
-        items.append({w, [=](QPainter &painter, QPointF at, double) {
-                          painter.setPen(Qt::NoPen);
-                          painter.setBrush(QColor::fromRgba(graph_style::kTodayPill));
-                          painter.drawRoundedRect(QRectF(at.x(), at.y() - h / 2, w, h), h / 2,
-                                                  h / 2);
-                          painter.setPen(QColor::fromRgba(graph_style::kTodayText));
-                          painter.setFont(font);
-                          painter.drawText(QRectF(at.x(), at.y() - h / 2, w, h), Qt::AlignCenter,
-                                           text);
-                      }});
+        items.append(
+            {w, [=](QPainter &painter, QPointF at, double) {
+                 painter.setPen(Qt::NoPen);
+                 painter.setBrush(QColor::fromRgba(graph_style::kTodayPill));
+                 painter.drawRoundedRect(QRectF(at.x(), at.y() - h / 2, w, h), h / 2, h / 2);
+                 painter.setPen(QColor::fromRgba(graph_style::kTodayText));
+                 painter.setFont(font);
+                 painter.drawText(QRectF(at.x(), at.y() - h / 2, w, h), Qt::AlignCenter, text);
+             }});
     }
     // The counts.
     {
@@ -589,8 +590,9 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                           painter.setPen(QColor::fromRgba(graph_style::kCounts));
                           painter.setFont(font);
                           const QFontMetricsF fm(font);
-                          painter.drawText(QPointF(at.x(), at.y() + fm.ascent() / 2 - fm.descent() / 2),
-                                           fm.elidedText(text, Qt::ElideRight, w));
+                          painter.drawText(
+                              QPointF(at.x(), at.y() + fm.ascent() / 2 - fm.descent() / 2),
+                              fm.elidedText(text, Qt::ElideRight, w));
                       }});
     }
     // The settling note, the status and the chips keep to the right.
@@ -611,9 +613,9 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                           painter.setPen(QColor::fromRgba(graph_style::kLabel));
                           painter.setFont(font);
                           const QFontMetricsF fm(font);
-                          painter.drawText(
-                              QPointF(at.x() + spin + 8 * s, at.y() + fm.ascent() / 2 - fm.descent() / 2),
-                              fm.elidedText(text, Qt::ElideRight, w - spin - 8 * s));
+                          painter.drawText(QPointF(at.x() + spin + 8 * s,
+                                                   at.y() + fm.ascent() / 2 - fm.descent() / 2),
+                                           fm.elidedText(text, Qt::ElideRight, w - spin - 8 * s));
                       },
                       true});
     }
@@ -631,9 +633,9 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                           painter.setPen(QColor::fromRgba(color));
                           painter.setFont(font);
                           const QFontMetricsF fm(font);
-                          painter.drawText(
-                              QPointF(at.x() + dot + 8 * s, at.y() + fm.ascent() / 2 - fm.descent() / 2),
-                              fm.elidedText(text, Qt::ElideRight, w - dot - 8 * s));
+                          painter.drawText(QPointF(at.x() + dot + 8 * s,
+                                                   at.y() + fm.ascent() / 2 - fm.descent() / 2),
+                                           fm.elidedText(text, Qt::ElideRight, w - dot - 8 * s));
                       },
                       true});
     }
@@ -652,8 +654,8 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                               const QRectF r(at.x() + double(i) * (cw + cgap), at.y() - ch / 2, cw,
                                              ch);
                               painter.setPen(Qt::NoPen);
-                              painter.setBrush(QColor::fromRgba(code == mine ? graph_style::kChipOn
-                                                                             : graph_style::kChipOff));
+                              painter.setBrush(QColor::fromRgba(
+                                  code == mine ? graph_style::kChipOn : graph_style::kChipOff));
                               painter.drawRoundedRect(r, 8 * s, 8 * s);
                               painter.setPen(QColor::fromRgba(graph_style::kText));
                               painter.setFont(font);
@@ -753,7 +755,8 @@ VuridudGraphView::VuridudGraphView(AiScreenSource *source, QString lang, VaduHos
         const double s = AiViewSurface::scaleFactorFor(size);
         m_state->resized(size);
         m_surface->clearHitAreas();
-        canvas.painter().fillRect(QRectF(QPointF(0, 0), size), QColor::fromRgba(graph_style::kGround));
+        canvas.painter().fillRect(QRectF(QPointF(0, 0), size),
+                                  QColor::fromRgba(graph_style::kGround));
         if (m_state->_loaded)
             m_painter.paint(canvas, size);
         else
