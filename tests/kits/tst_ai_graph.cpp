@@ -449,11 +449,13 @@ private Q_SLOTS:
         QVERIFY(state->_setData(starOf(4, 3000)));
         QFuture<QList<float>> first = state->simFuture();
         QVERIFY(state->_setData(starOf(1, 3)));
+        QFuture<QList<float>> second = state->simFuture();
         QVERIFY(first.isCanceled());
         QVERIFY(kWaitFor([&] { return first.isFinished(); }));
         QVERIFY(kWaitFor([&] { return !state->_settling; }, 20'000));
         QCOMPARE(state->_pos.size(), 8);
-        QCOMPARE(state->_settledSteps, state->simFuture().progressValue());
+        QCOMPARE(state->_settledSteps, second.progressValue());
+        QCOMPARE(state->_pos, second.results().back());
     }
 
     void closingMidLayoutReturnsAtOnce()

@@ -604,6 +604,10 @@ void VuridudGraphViewState::simDone(int generation)
     _settling = false;
     _autoFit = false;
     _settledSteps = m_simFuture.progressValue();
+    // The finished layout's messages are no longer needed (the positions keep their own).
+    m_simWatcher->deleteLater();
+    m_simWatcher = nullptr;
+    m_simFuture = {};
     writeLog(QStringLiteral("[ai-tv] graph assentou em %1 passos").arg(_settledSteps));
     _buildCache();
     if (const std::optional<AiGraphCam> fit = _fitCam())

@@ -211,7 +211,7 @@ public:
     [[nodiscard]] AiLabelCache &labelCache() { return _labelCache; }
     [[nodiscard]] AiViewSurface *surface() const { return m_surface; }
     [[nodiscard]] const VaduHost &host() const { return m_host; }
-    /// The current layout's future (none before the first layout).
+    /// The running layout's future (none before the first layout and once one has settled).
     [[nodiscard]] QFuture<QList<float>> simFuture() const { return m_simFuture; }
     /// Whether a layout runs.
     [[nodiscard]] bool simRunning() const { return m_simFuture.isRunning(); }
