@@ -364,6 +364,27 @@ private Q_SLOTS:
         QCOMPARE(state->tr(QStringLiteral("offline")), QString("Offline — showing the last state"));
     }
 
+    void anOlderFeedAnswerKeepsTheNewerStatus()
+    {
+        VuridudGraphViewState *state = makeState();
+        state->start();
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        QList<std::shared_ptr<KLocalHttpExchange>> held;
+        m_env->server->onRaw("GET", kAi, [&held](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.append(std::move(exchange));
+        });
+        state->_pollFeed();
+        state->_pollFeed();
+        QVERIFY(kWaitFor([&] { return held.size() == 2; }));
+        held.at(1)->respondJson(200, feedOf(20, 2, QStringLiteral("2026-12-31 10:00:00"), 40));
+        QVERIFY(kWaitFor([&] { return state->_queue.size() == 2; }));
+        held.at(0)->respondJson(500, QByteArray("{}"));
+        QVERIFY(kSettle());
+        QVERIFY(state->_live);
+        QCOMPARE(kjson::integer(state->_today, "total"), 40);
+        QCOMPARE(state->_since, QString("2026-12-31 09:58:00"));
+    }
+
     void aFailedFirstBootShowsTheErrorAndRetries()
     {
         m_bootStatus = 500;
