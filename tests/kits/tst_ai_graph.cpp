@@ -546,6 +546,29 @@ private Q_SLOTS:
         QVERIFY(state->_repaint > before);
     }
 
+    void theSurfacePaintsOnlyWhileSomethingMoves()
+    {
+        auto *view = new VuridudGraphView(m_source.get(), QStringLiteral("en"), VaduHost(),
+                                          m_env->window.get());
+        view->resize(800, 600);
+        view->show();
+        VuridudGraphViewState *state = view->state();
+        QVERIFY(kWaitFor([&] { return state->_loaded && !state->_settling; }, 20'000));
+        QVERIFY(kWaitFor([&] { return !state->_cache.isNull() && !state->_cacheBusy; }));
+        state->_tour = false;
+        state->_lastInput = 1e9;
+        ticks(state, 1.5);
+        QVERIFY(kSettle());
+        const int painted = view->surface()->paintCount();
+        ticks(state, 2);
+        QVERIFY(kSettle());
+        QCOMPARE(view->surface()->paintCount(), painted);
+        state->_setHl(1);
+        ticks(state, 0.1);
+        QVERIFY(kWaitFor([&] { return view->surface()->paintCount() > painted; }));
+        delete view;
+    }
+
     // ---- Playback
 
     void eventsPlayApartAndTheRowsStayFive()
