@@ -609,7 +609,7 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                           painter.setPen(pen);
                           painter.setBrush(Qt::NoBrush);
                           const QRectF r(at.x(), at.y() - spin / 2, spin, spin);
-                          painter.drawArc(r, int(-t * 360 * 16 * 1.2) % (360 * 16), 270 * 16);
+                          painter.drawArc(r, -int(std::fmod(t * 1.2, 1.0) * 360 * 16), 270 * 16);
                           painter.setPen(QColor::fromRgba(graph_style::kLabel));
                           painter.setFont(font);
                           const QFontMetricsF fm(font);
