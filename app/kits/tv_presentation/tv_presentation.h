@@ -438,6 +438,11 @@ struct AiOfficeViewFactory {
 /// The caller owns the widget.
 [[nodiscard]] QWidget *vaduAiOfficeView(const AiOfficeViewInput &input, QWidget *parent);
 
+/// The knowledge graph view (a `VuridudGraphView`) over `source` in `lang` on `host`. The caller
+/// owns the widget.
+[[nodiscard]] QWidget *vaduGraphView(AiScreenSource *source, const QString &lang,
+                                     const VaduHost &host, QWidget *parent);
+
 class QWidget;
 
 /// The sales design board for `source` in `lang` on `host`.

@@ -3,8 +3,11 @@
 //   GET ai_screens_page.php?screen=opsmap&call=map|live   the AI operations map
 //       (handlers/ai_opsmap.cpp)
 //   GET ai_screens_page.php?screen=office&call=C&…   the AI office (handlers/office.cpp)
+//   GET ai_screens_page.php?screen=graph&call=bootstrap|graph|feed   the knowledge graph
+//       (handlers/ai_graph.cpp)
 //   GET ai_screens_page.php?screen=S&call=C&…   {"ok":true,"screen":S,"call":C,"query":{…}}:
 //       the query echoed for the other screens (their data is not served yet)
+#include "handlers/ai_graph.h"
 #include "handlers/ai_opsmap.h"
 #include "handlers/auth.h"
 #include "handlers/office.h"
@@ -34,6 +37,14 @@ const KSampleRoute aiScreensPage(
                 kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
                 return;
             }
+        }
+        if (request.queryValue(QStringLiteral("screen")) == u"graph") {
+            const QJsonObject answer = kSampleAiGraph(
+                request.queryValue(QStringLiteral("call")),
+                request.queryValue(QStringLiteral("screen_lang")),
+                request.queryValue(QStringLiteral("since")), QDateTime::currentMSecsSinceEpoch());
+            kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+            return;
         }
         if (request.queryValue(QStringLiteral("screen")) == u"office") {
             QString lang = request.queryValue(QStringLiteral("screen_lang"));

@@ -1,0 +1,955 @@
+// The knowledge graph view: graph data and first placement, the boot with its retry, the feed
+// (first page, fresh events, cursor, failures), settling and cancelling the layout, the frame
+// driver (flights, highlight fade, repaints), feed playback and births, the tour, the top bar
+// and the painter, and the host's menu entry. Answers come from the loopback server; time
+// from the manual clock.
+#include "test_support.h"
+
+#include "kits/tv_presentation/ai/ai_graph.h"
+#include "kits/tv_presentation/ai/ai_graph_layout.h"
+#include "kits/tv_presentation/tv_presentation.h"
+#include "manual_clock.h"
+#include "screen_test_env.h"
+#include "screens/tv_hosts/tv_screens.h"
+#include "screens/tv_hosts/tv_sources.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThreadPool>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kAi = QStringLiteral("/api/mobile/brisel/v1/ai_screens_page.php");
+
+kjson::Value entry(const QString &id, int vault, const QString &title, int weight = 1,
+                   double time = 0, int level = 0)
+{
+    kjson::Array out;
+    out.push_back(kjson::jstr(id));
+    out.push_back(vault);
+    out.push_back(kjson::jstr(title));
+    out.push_back(weight);
+    out.push_back(time);
+    out.push_back(level);
+    return out;
+}
+
+kjson::Object graphOf(const kjson::Array &nodes, const std::vector<std::pair<int, int>> &links = {})
+{
+    kjson::Array list;
+    for (const auto &[a, b] : links)
+        list.push_back(kjson::Array{a, b});
+    kjson::Object out;
+    out["nodes"] = nodes;
+    out["links"] = std::move(list);
+    return out;
+}
+
+// A hub per vault and `perVault` notes on it.
+kjson::Object starOf(int vaults, int perVault)
+{
+    kjson::Array nodes;
+    std::vector<std::pair<int, int>> links;
+    for (int v = 0; v < vaults; ++v) {
+        const int hub = int(nodes.size());
+        nodes.push_back(entry(QStringLiteral("root-%1").arg(v), v,
+                              QStringLiteral("Brain %1").arg(v), 300, 0, 2));
+        for (int i = 0; i < perVault; ++i) {
+            links.emplace_back(hub, int(nodes.size()));
+            nodes.push_back(entry(QStringLiteral("n-%1-%2").arg(v).arg(i), v,
+                                  QStringLiteral("Note %1 of %2").arg(i).arg(v), i, 1000 + i));
+        }
+    }
+    return graphOf(nodes, links);
+}
+
+kjson::Object vault(const QString &key, const QString &color = QStringLiteral("#38BDF8"))
+{
+    kjson::Object out;
+    out["key"] = kjson::jstr(key);
+    out["color"] = kjson::jstr(color);
+    out["name"] = kjson::jstr(key);
+    return out;
+}
+
+kjson::Object feedEvent(const QString &at, const QString &note, const QString &kind,
+                        const QString &vaultKey = QStringLiteral("a"),
+                        const QString &title = QStringLiteral("Fresh note"))
+{
+    kjson::Object out;
+    out["at"] = kjson::jstr(at);
+    out["note"] = kjson::jstr(note);
+    out["kind"] = kjson::jstr(kind);
+    out["vault"] = kjson::jstr(vaultKey);
+    out["title"] = kjson::jstr(title);
+    return out;
+}
+
+// A feed answer with events e<from> … (newest first: the highest number first).
+QByteArray feedOf(int from, int count, const QString &now = QStringLiteral("2026-12-31 09:00:00"),
+                  int total = 7)
+{
+    kjson::Array events;
+    for (int i = from + count - 1; i >= from; --i)
+        events.push_back(
+            feedEvent(QStringLiteral("2026-12-31 08:%1:00").arg(i % 60, 2, 10, QChar('0')),
+                      QStringLiteral("n-0-%1").arg(i), QStringLiteral("updated")));
+    kjson::Object out;
+    if (!now.isEmpty())
+        out["now"] = kjson::jstr(now);
+    out["events"] = std::move(events);
+    if (total >= 0)
+        out["today"] = kjson::Object{{"total", total}, {"by_vault", kjson::Object{{"a", total}}}};
+    return kjson::serialize(out);
+}
+
+} // namespace
+
+class TstAiGraph : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    std::unique_ptr<KManualClock> m_clock;
+    std::unique_ptr<DadiAiSource> m_source;
+    QPointer<AiViewSurface> m_surface;
+    QByteArray m_bootstrap;
+    QByteArray m_graph;
+    QByteArray m_feed;
+    int m_bootStatus = 200;
+    QStringList m_log;
+
+    VuridudGraphViewState *makeState(const QString &lang = QStringLiteral("en"), VaduHost host = {})
+    {
+        m_surface = new AiViewSurface(m_env->window.get());
+        m_surface->resize(1920, 1080);
+        auto *state = new VuridudGraphViewState(m_source.get(), lang, std::move(host), m_surface);
+        state->log = [this](const QString &line) { m_log.append(line); };
+        state->_rng.seed(5);
+        return state;
+    }
+    // A state with the graph set and its layout settled, the clock running.
+    VuridudGraphViewState *settled(const kjson::Object &graph, QList<kjson::Object> vaults = {})
+    {
+        VuridudGraphViewState *state = makeState();
+        state->_vaults = std::move(vaults);
+        state->clock().start();
+        [&] { QVERIFY(state->_setData(graph)); }();
+        [&] { QVERIFY(kWaitFor([&] { return !state->_settling; }, 20'000)); }();
+        [&] { QVERIFY(kWaitFor([&] { return !state->_cache.isNull() && !state->_cacheBusy; })); }();
+        return state;
+    }
+    void ticks(VuridudGraphViewState *state, double seconds)
+    {
+        const double until = state->_t() + seconds;
+        while (state->_t() < until - 1e-9)
+            m_clock->advance(16ms);
+    }
+    static double dist(const VuridudGraphViewState *state, int i, double x, double y)
+    {
+        return std::hypot(state->_pos[2 * i] - x, state->_pos[2 * i + 1] - y);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1280, 720));
+        m_clock = std::make_unique<KManualClock>();
+        m_source = std::make_unique<DadiAiSource>();
+        kjson::Object boot;
+        boot["vaults"] = kjson::Array{vault("a"), vault("b", "#F472B6")};
+        boot["today"] = kjson::Object{{"total", 3}};
+        m_bootstrap = kjson::serialize(boot);
+        m_graph = kjson::serialize(starOf(2, 6));
+        m_feed = feedOf(0, 7);
+        m_bootStatus = 200;
+        m_log.clear();
+        m_env->server->on("GET", kAi, [this](const KLocalHttpRequest &request) {
+            const QString call = request.queryValue("call");
+            if (call == u"bootstrap")
+                return KScript::json(m_bootStatus, m_bootstrap);
+            if (call == u"graph")
+                return KScript::json(200, m_graph);
+            return KScript::json(200, m_feed);
+        });
+    }
+    void cleanup()
+    {
+        delete m_surface.data();
+        QVERIFY(aiGraphPool()->waitForDone(20'000));
+        m_source.reset();
+        m_clock.reset();
+        m_env.reset();
+    }
+
+    // ---- Graph data
+
+    void emptyGraphLoadsAndSettlesAfterTheCalmTicks()
+    {
+        VuridudGraphViewState *state = makeState();
+        QVERIFY(state->_setData(graphOf(kjson::Array())));
+        QVERIFY(state->_loaded);
+        QVERIFY(!state->_fitCam());
+        QCOMPARE(state->_cam.x, 0.0);
+        QCOMPARE(state->_cam.zoom, 1.0);
+        QVERIFY(kWaitFor([&] { return !state->_settling; }));
+        QCOMPARE(state->_settledSteps, 87);
+        QVERIFY(m_log.contains("[ai-tv] graph assentou em 87 passos"));
+    }
+
+    void oneNodeIsCentredAtTheLargestZoom()
+    {
+        VuridudGraphViewState *state = makeState();
+        QVERIFY(state->_setData(graphOf(kjson::Array{entry("x", 0, "X")})));
+        state->_view = QSizeF(200, 300);
+        const std::optional<AiGraphCam> fit = state->_fitCam();
+        QVERIFY(fit);
+        QCOMPARE(fit->x, double(state->_pos[0]));
+        QCOMPARE(fit->zoom, 2.0); // min(100 / 40, 80 / 40)
+        state->_view = QSizeF(1920, 1080);
+        QCOMPARE(state->_fitCam({}, 0.55)->zoom, 3.0); // min(45.5, 21.5) × 0.55, held at 3
+    }
+
+    void linksOutOfRangeAreSkippedAndRepeatsCount()
+    {
+        VuridudGraphViewState *state = makeState();
+        const kjson::Array nodes{entry("a", 0, "A"), entry("b", 0, "B", 1, 0, 1),
+                                 entry("c", 0, "C")};
+        QVERIFY(state->_setData(graphOf(nodes, {{3, 3}, {-1, 2}, {0, 3}, {1, 1}, {0, 1}, {0, 1}})));
+        QCOMPARE(state->_links, (std::vector<std::int32_t>{0, 1, 0, 1}));
+        QCOMPARE(state->_adj[0], (std::vector<int>{1, 1}));
+        QCOMPARE(state->_adj[1], (std::vector<int>{0, 0}));
+        QVERIFY(state->_adj[2].empty());
+        QCOMPARE(state->_pos.size(), 6);
+        QCOMPARE(int(state->_mark.size()), 3);
+    }
+
+    void nodeFieldsAndRadii()
+    {
+        VuridudGraphViewState *state = makeState();
+        const kjson::Array nodes{entry("d", 0, "First", 0), entry("heavy", 1, "Heavy", 1000),
+                                 entry("d", 0, "Second"), entry("root", 1, "Root", 0, 5, 2)};
+        QVERIFY(state->_setData(graphOf(nodes)));
+        QCOMPARE(state->_noteIndex.value("d"), 2);
+        QCOMPARE(state->_nodes[1].radius, 22.0);
+        QCOMPARE(state->_nodes[0].radius, 2.1);
+        QCOMPARE(state->_nodes[3].radius, 6.1);
+        QCOMPARE(state->_nodes[3].time, 5.0);
+        QCOMPARE(state->_nodes[3].level, 2);
+    }
+
+    void aMalformedEntryChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("graph");
+        QTest::newRow("five values") << QByteArray(R"({"nodes":[["a",0,"A",1,0]]})");
+        QTest::newRow("not a list") << QByteArray(R"({"nodes":[{"id":"a"}]})");
+        QTest::newRow("weight a text") << QByteArray(R"({"nodes":[["a",0,"A","1",0,0]]})");
+        QTest::newRow("link of three") << QByteArray(R"({"nodes":[],"links":[[0,1,2]]})");
+        QTest::newRow("link of texts") << QByteArray(R"({"nodes":[],"links":[["0","1"]]})");
+        QTest::newRow("nodes an object") << QByteArray(R"({"nodes":{}})");
+    }
+    void aMalformedEntryChangesNothing()
+    {
+        QFETCH(QByteArray, graph);
+        VuridudGraphViewState *state = makeState();
+        QVERIFY(state->_setData(starOf(1, 2)));
+        const QList<float> pos = state->_pos;
+        const std::optional<kjson::Value> parsed = kjson::parse(graph);
+        QVERIFY(parsed && kjson::obj(&*parsed));
+        QVERIFY(!state->_setData(*kjson::obj(&*parsed)));
+        QCOMPARE(int(state->_nodes.size()), 3);
+        QCOMPARE(state->_pos.size(), pos.size());
+        // Through the boot: the error shows while nothing is loaded.
+        m_graph = graph;
+        VuridudGraphViewState *booted = makeState();
+        booted->start();
+        QVERIFY(kWaitFor([&] { return !booted->_error.isEmpty(); }));
+        QVERIFY(!booted->_loaded);
+        QVERIFY(m_log.last().startsWith("[ai-tv] graph boot: "));
+    }
+
+    void placementPutsHubsOnARingAndNotesNearThem()
+    {
+        VuridudGraphViewState *state = makeState();
+        QVERIFY(state->_setData(starOf(3, 4)));
+        const double ring = 0.55 * (7 * std::sqrt(15.0) + 30);
+        for (int v = 0; v < 3; ++v) {
+            const int hub = v * 5;
+            const double phi = 2 * M_PI * v / 3;
+            QVERIFY(dist(state, hub, ring * std::cos(phi), ring * std::sin(phi)) < 1e-3);
+            for (int i = 1; i <= 4; ++i) {
+                const double d =
+                    dist(state, hub + i, state->_pos[2 * hub], state->_pos[2 * hub + 1]);
+                QVERIFY(d >= 8 - 1e-3 && d <= 30 + 1e-3);
+            }
+        }
+        // The same data, the same placement.
+        VuridudGraphViewState *again = makeState();
+        QVERIFY(again->_setData(starOf(3, 4)));
+        QCOMPARE(again->_pos, state->_pos);
+    }
+
+    // ---- Boot and feed
+
+    void bootAsksInOrderAndStartsTheTimers()
+    {
+        VuridudGraphViewState *state = makeState(QStringLiteral("ja"));
+        state->start();
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        const QList<KLocalHttpRequest> asked = m_env->server->requestsTo(kAi);
+        QCOMPARE(KScreenTestEnv::ownQuery(asked.at(0)),
+                 QString("screen=graph&call=bootstrap&screen_lang=jp"));
+        QCOMPARE(KScreenTestEnv::ownQuery(asked.at(1)),
+                 QString("screen=graph&call=graph&screen_lang=jp"));
+        QCOMPARE(KScreenTestEnv::ownQuery(asked.at(2)),
+                 QString("screen=graph&call=feed&screen_lang=jp"));
+        QCOMPARE(state->_vaults.size(), 2);
+        QCOMPARE(int(state->_nodes.size()), 14);
+        QVERIFY(state->_live);
+        QCOMPARE(state->_since, QString("2026-12-31 08:58:00"));
+        // The first page fills the rows with its first five events, and queues nothing.
+        QCOMPARE(int(state->_feed.size()), 5);
+        QCOMPARE(kjson::str(state->_feed.front(), "note"), QString("n-0-6"));
+        QVERIFY(state->_queue.empty());
+        QCOMPARE(kjson::integer(state->_today, "total"), 7);
+        // 20 s later the next poll carries the cursor.
+        ticks(state, 20.1);
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kAi).size() == 4; }));
+        QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kAi).at(3)),
+                 QString("screen=graph&call=feed&screen_lang=jp&since=2026-12-31 08:58:00"));
+    }
+
+    void laterPollsQueueOnlyUnseenEventsOldestFirst()
+    {
+        VuridudGraphViewState *state = makeState();
+        state->start();
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        // A reboot's first page shows five rows even when they were seen.
+        m_feed = feedOf(4, 6, QString(), -1);
+        state->_pollFeed(true);
+        QVERIFY(kWaitFor([&] { return kjson::str(state->_feed.front(), "note") == u"n-0-9"; }));
+        QCOMPARE(int(state->_feed.size()), 5);
+        QVERIFY(state->_queue.empty());
+        // No "now": the cursor stays; no "today": the day's count stays.
+        QCOMPARE(state->_since, QString("2026-12-31 08:58:00"));
+        QCOMPARE(kjson::integer(state->_today, "total"), 7);
+        // Overlapping pages: only the unseen ones, oldest first, each once.
+        m_feed = feedOf(8, 5, QStringLiteral("2026-12-31 09:01:30"));
+        state->_pollFeed();
+        QVERIFY(kWaitFor([&] { return state->_queue.size() == 3; }));
+        state->_pollFeed();
+        QVERIFY(kSettle());
+        QCOMPARE(int(state->_queue.size()), 3);
+        QCOMPARE(kjson::str(state->_queue[0], "note"), QString("n-0-10"));
+        QCOMPARE(kjson::str(state->_queue[2], "note"), QString("n-0-12"));
+        QCOMPARE(state->_since, QString("2026-12-31 08:59:30"));
+    }
+
+    void aFailedPollGoesOfflineAndKeepsTheRest()
+    {
+        VuridudGraphViewState *state = makeState();
+        state->start();
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        QCOMPARE(state->_statusColor(), graph_style::kLive);
+        const auto rows = state->_feed.size();
+        m_feed = R"({"events":[1,2],"now":"2026-12-31 10:00:00"})";
+        state->_pollFeed();
+        QVERIFY(kWaitFor([&] { return !state->_live; }));
+        QCOMPARE(state->_feed.size(), rows);
+        QCOMPARE(state->_statusColor(), graph_style::kOffline);
+        QCOMPARE(state->tr(QStringLiteral("offline")), QString("Offline — showing the last state"));
+    }
+
+    void anOlderFeedAnswerKeepsTheNewerStatus()
+    {
+        VuridudGraphViewState *state = makeState();
+        state->start();
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        QList<std::shared_ptr<KLocalHttpExchange>> held;
+        m_env->server->onRaw("GET", kAi, [&held](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.append(std::move(exchange));
+        });
+        state->_pollFeed();
+        state->_pollFeed();
+        QVERIFY(kWaitFor([&] { return held.size() == 2; }));
+        held.at(1)->respondJson(200, feedOf(20, 2, QStringLiteral("2026-12-31 10:00:00"), 40));
+        QVERIFY(kWaitFor([&] { return state->_queue.size() == 2; }));
+        held.at(0)->respondJson(500, QByteArray("{}"));
+        QVERIFY(kSettle());
+        QVERIFY(state->_live);
+        QCOMPARE(kjson::integer(state->_today, "total"), 40);
+        QCOMPARE(state->_since, QString("2026-12-31 09:58:00"));
+    }
+
+    void aFailedFirstBootShowsTheErrorAndRetries()
+    {
+        m_bootStatus = 500;
+        VuridudGraphViewState *state = makeState();
+        state->start();
+        QVERIFY(kWaitFor([&] { return !state->_error.isEmpty(); }));
+        QCOMPARE(state->_error, QString("Could not load the brain. Retrying…"));
+        QVERIFY(!m_log.last().contains("\n"));
+        m_clock->advance(9'900ms);
+        QVERIFY(kSettle());
+        QCOMPARE(m_env->server->requestsTo(kAi).size(), 1);
+        m_clock->advance(100ms);
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kAi).size() == 2; }));
+        QVERIFY(kSettle());
+        m_bootStatus = 200;
+        m_clock->advance(10s);
+        QVERIFY(kWaitFor([&] { return state->_loaded; }));
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        QVERIFY(state->_error.isEmpty());
+    }
+
+    void aFailedReloadKeepsTheGraphAndTriesAgainLater()
+    {
+        VuridudGraphViewState *state = makeState();
+        state->start();
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        QVERIFY(kWaitFor([&] { return !state->_settling; }, 20'000));
+        m_bootStatus = 500;
+        state->_boot();
+        QVERIFY(kWaitFor([&] { return m_log.last().startsWith("[ai-tv] graph boot: "); }));
+        QVERIFY(state->_loaded);
+        QVERIFY(state->_error.isEmpty());
+        QCOMPARE(int(state->_nodes.size()), 14);
+        QVERIFY(state->_rebootTimer && state->_rebootTimer->isActive());
+        QVERIFY(state->_feedTimer && state->_feedTimer->isActive());
+    }
+
+    // ---- Settling and cancellation
+
+    void settlingEndsWithThePictureAndAFitFlight()
+    {
+        VuridudGraphViewState *state = makeState();
+        state->clock().start();
+        QVERIFY(state->_setData(starOf(2, 30)));
+        QVERIFY(state->_settling);
+        QVERIFY(state->_autoFit);
+        QVERIFY(kWaitFor([&] { return !state->_settling; }, 20'000));
+        QVERIFY(!state->_autoFit);
+        QVERIFY(state->_camTo);
+        QCOMPARE(state->_camDur, 0.9);
+        QCOMPARE(state->_shotT0, state->_t());
+        QVERIFY(m_log.contains(
+            QStringLiteral("[ai-tv] graph assentou em %1 passos").arg(state->_settledSteps)));
+        QVERIFY(kWaitFor([&] { return !state->_cache.isNull(); }));
+        QVERIFY(!state->_cacheBusy);
+        QCOMPARE(std::max(state->_cache.width(), state->_cache.height()), 2048);
+        // The picture covers every node with 30 units to spare.
+        for (int i = 0; i < int(state->_nodes.size()); ++i)
+            QVERIFY(state->_cacheRect.adjusted(30, 30, -30, -30)
+                        .adjusted(-1e-3, -1e-3, 1e-3, 1e-3)
+                        .contains(QPointF(state->_pos[2 * i], state->_pos[2 * i + 1])));
+    }
+
+    void aBirthWhileSettlingDropsTheWorkersPositions()
+    {
+        VuridudGraphViewState *state = makeState();
+        state->_vaults = {vault("a")};
+        state->clock().start();
+        QVERIFY(state->_setData(starOf(1, 400)));
+        state->_queue.push_back(feedEvent("t", "born", "new"));
+        state->_playQueue();
+        QCOMPARE(int(state->_nodes.size()), 402);
+        const QPointF placed(state->_pos[2 * 401], state->_pos[2 * 401 + 1]);
+        QVERIFY(!state->_camTo); // no jump to it while settling
+        QVERIFY(kWaitFor([&] { return !state->_settling; }, 20'000));
+        QCOMPARE(state->_pos.size(), 804);
+        QCOMPARE(QPointF(state->_pos[2 * 401], state->_pos[2 * 401 + 1]), placed);
+    }
+
+    void newDataWhileSettlingCancelsTheFirstWorker()
+    {
+        VuridudGraphViewState *state = makeState();
+        QVERIFY(state->_setData(starOf(4, 3000)));
+        QFuture<QList<float>> first = state->simFuture();
+        QVERIFY(state->_setData(starOf(1, 3)));
+        QFuture<QList<float>> second = state->simFuture();
+        QVERIFY(first.isCanceled());
+        QVERIFY(kWaitFor([&] { return first.isFinished(); }));
+        QVERIFY(kWaitFor([&] { return !state->_settling; }, 20'000));
+        QCOMPARE(state->_pos.size(), 8);
+        QCOMPARE(state->_settledSteps, second.progressValue());
+        QCOMPARE(state->_pos, second.results().back());
+    }
+
+    void closingMidLayoutReturnsAtOnce()
+    {
+        VuridudGraphViewState *state = makeState();
+        QVERIFY(state->_setData(starOf(4, 5000)));
+        QFuture<QList<float>> running = state->simFuture();
+        QElapsedTimer watch;
+        watch.start();
+        delete m_surface.data();
+        QVERIFY2(watch.elapsed() < 500, qPrintable(QString::number(watch.elapsed())));
+        QVERIFY(running.isCanceled());
+        QVERIFY(aiGraphPool()->waitForDone(10'000));
+        QVERIFY(kSettle());
+    }
+
+    // ---- Frame driver
+
+    void flightsEaseAndZoomGeometrically()
+    {
+        VuridudGraphViewState *state = settled(starOf(1, 5));
+        QVERIFY(kWaitFor([&] { return !state->_cacheBusy; }));
+        state->_camTo.reset();
+        state->_cam = {0, 0, 0.5};
+        state->_animCam({100, -40, 2}, 2600);
+        state->_camT0 = state->_t() - 1.3;
+        state->_frame();
+        QCOMPARE(state->_cam.x, 50.0);
+        QCOMPARE(state->_cam.y, -20.0);
+        QVERIFY(std::abs(state->_cam.zoom - 1.0) < 1e-12);
+        state->_camT0 = state->_t() - 2.6;
+        state->_frame();
+        QVERIFY(!state->_camTo);
+        QCOMPARE(state->_cam.zoom, 2.0);
+    }
+
+    void theHighlightFadesAndSnaps()
+    {
+        VuridudGraphViewState *state = settled(starOf(1, 5));
+        state->_tour = false;
+        state->_lastInput = 1e9;
+        state->_setHl(1);
+        QCOMPARE(state->_mark, (std::vector<std::uint8_t>{1, 2, 0, 0, 0, 0}));
+        ticks(state, 0.064);
+        QVERIFY(std::abs(state->_hlFade - (1 - std::exp(-0.064 / 0.07))) < 1e-6);
+        ticks(state, 0.5);
+        QCOMPARE(state->_hlFade, 1.0);
+        state->_setHl(-1);
+        ticks(state, 0.064);
+        QVERIFY(std::abs(state->_hlFade - std::exp(-0.064 / 0.14)) < 1e-6);
+        ticks(state, 1.2);
+        QCOMPARE(state->_hlFade, 0.0);
+    }
+
+    void anIdleGraphAsksForNoFrame()
+    {
+        VuridudGraphViewState *state = settled(starOf(1, 5));
+        state->_tour = false;
+        state->_lastInput = 1e9;
+        ticks(state, 1.5);
+        const int before = state->_repaint;
+        ticks(state, 2);
+        QCOMPARE(state->_repaint, before);
+        // A flash asks for frames for 2.6 s.
+        state->_nodes[2].flash = state->_t();
+        ticks(state, 0.1);
+        QVERIFY(state->_repaint > before);
+    }
+
+    void theSurfacePaintsOnlyWhileSomethingMoves()
+    {
+        auto *view = new VuridudGraphView(m_source.get(), QStringLiteral("en"), VaduHost(),
+                                          m_env->window.get());
+        view->resize(800, 600);
+        view->show();
+        VuridudGraphViewState *state = view->state();
+        QVERIFY(kWaitFor([&] { return state->_loaded && !state->_settling; }, 20'000));
+        QVERIFY(kWaitFor([&] { return !state->_cache.isNull() && !state->_cacheBusy; }));
+        state->_tour = false;
+        state->_lastInput = 1e9;
+        ticks(state, 1.5);
+        QVERIFY(kSettle());
+        const int painted = view->surface()->paintCount();
+        ticks(state, 2);
+        QVERIFY(kSettle());
+        QCOMPARE(view->surface()->paintCount(), painted);
+        state->_setHl(1);
+        ticks(state, 0.1);
+        QVERIFY(kWaitFor([&] { return view->surface()->paintCount() > painted; }));
+        delete view;
+    }
+
+    // ---- Playback
+
+    void eventsPlayApartAndTheRowsStayFive()
+    {
+        VuridudGraphViewState *state = settled(starOf(1, 5), {vault("a")});
+        state->_tour = false;
+        state->_lastInput = 1e9;
+        for (int i = 0; i < 4; ++i)
+            state->_feed.push_back(feedEvent("old", "n-0-0", "read"));
+        for (int i = 0; i < 3; ++i)
+            state->_queue.push_back(feedEvent(QStringLiteral("e%1").arg(i), "n-0-1", "updated"));
+        ticks(state, 0.02);
+        QCOMPARE(int(state->_queue.size()), 2);
+        QCOMPARE(kjson::str(state->_feed.front(), "at"), QString("e0"));
+        ticks(state, 2.7);
+        QCOMPARE(int(state->_queue.size()), 2);
+        ticks(state, 0.12);
+        QCOMPARE(int(state->_queue.size()), 1);
+        ticks(state, 2.8);
+        QVERIFY(state->_queue.empty());
+        QCOMPARE(int(state->_feed.size()), 5);
+        QCOMPARE(kjson::str(state->_feed.front(), "at"), QString("e2"));
+        // A known note only flashes.
+        QVERIFY(!state->_nodes[2].flashNew);
+        QVERIFY(state->_nodes[2].flash > 0);
+        QCOMPARE(int(state->_nodes.size()), 6);
+    }
+
+    void birthsFollowTheKindAndTheVault()
+    {
+        kjson::Array nodes{entry("hub", 0, "Hub", 50, 0, 2), entry("n1", 0, "N1"),
+                           entry("m1", 1, "M1", 1, 0, 1), entry("m2", 1, "M2")};
+        VuridudGraphViewState *state =
+            settled(graphOf(nodes, {{0, 1}, {2, 3}}), {vault("a"), vault("b")});
+        state->_tour = false;
+        const auto play = [&](const kjson::Object &e) {
+            state->_queue.push_back(e);
+            state->_lastPlay = -1e9;
+            state->_playQueue();
+        };
+        play(feedEvent("1", "ghost", "updated", "a"));
+        QCOMPARE(int(state->_nodes.size()), 4);
+        play(feedEvent("2", "nowhere", "new", "zz"));
+        QCOMPARE(int(state->_nodes.size()), 4);
+        // No root hub in "b": an unconnected note 30 to 80 from the origin.
+        play(feedEvent("3", "fresh-b", "remembered", "b", "Fresh B"));
+        QCOMPARE(int(state->_nodes.size()), 5);
+        QVERIFY(state->_adj[4].empty());
+        QCOMPARE(int(state->_links.size()), 4);
+        const double d = dist(state, 4, 0, 0);
+        QVERIFY(d >= 30 - 1e-3 && d <= 80 + 1e-3);
+        QCOMPARE(state->_nodes[4].title, QString("Fresh B"));
+        QCOMPARE(state->_nodes[4].radius, 3.5);
+        QVERIFY(state->_nodes[4].flashNew);
+        // In "a", beside its root hub and linked to it.
+        play(feedEvent("4", "fresh-a", "new", "a"));
+        QCOMPARE(state->_adj[5], (std::vector<int>{0}));
+        QCOMPARE(state->_links.back(), 5);
+        const double h = dist(state, 5, state->_pos[0], state->_pos[1]);
+        QVERIFY(h >= 30 - 1e-3 && h <= 80 + 1e-3);
+        QCOMPARE(state->_noteIndex.value("fresh-a"), 5);
+        // A learning event on a known note flashes it as learned.
+        play(feedEvent("5", "n1", "proposed", "a"));
+        QCOMPARE(int(state->_nodes.size()), 6);
+        QVERIFY(state->_nodes[1].flashNew);
+        QCOMPARE(int(state->_mark.size()), 6);
+    }
+
+    void aBirthWhileTouringTakesTheCamera()
+    {
+        VuridudGraphViewState *state = settled(starOf(1, 5), {vault("a")});
+        QVERIFY(kWaitFor([&] { return !state->_cacheBusy; }));
+        const qint64 picture = state->_cache.cacheKey();
+        const double shotT0 = state->_shotT0;
+        state->_queue.push_back(feedEvent("x", "born", "edit_create"));
+        state->_lastPlay = -1e9;
+        state->_playQueue();
+        QCOMPARE(state->_shot, QString("node"));
+        QCOMPARE(state->_hl, 6);
+        QCOMPARE(state->_shotT0, shotT0);
+        QVERIFY(state->_camTo);
+        QVERIFY(kWaitFor([&] { return state->_cache.cacheKey() != picture; }));
+    }
+
+    // ---- Tour
+
+    void theTourStartsAfterTheFirstShot()
+    {
+        VuridudGraphViewState *state = settled(starOf(2, 5), {vault("a"), vault("b")});
+        QCOMPARE(state->_shot, QString("overview"));
+        ticks(state, 10.5);
+        QCOMPARE(state->_shot, QString("overview"));
+        ticks(state, 0.2);
+        QCOMPARE(state->_shot, QString("vault"));
+        QCOMPARE(state->_camDur, 2.6);
+        ticks(state, 10.7);
+        QCOMPARE(state->_shot, QString("node"));
+        QVERIFY(state->_hl >= 0);
+        QCOMPARE(state->_nodes[std::size_t(state->_hl)].vault, state->_tourVault);
+        QVERIFY(state->_camTo->zoom <= 2.2);
+        QCOMPARE(state->_camDur, 2.2);
+        QCOMPARE(state->_shotDur, 7.5);
+    }
+
+    void vaultStepsSkipEmptyVaults()
+    {
+        // Vaults a, b, c with nodes in a and c only.
+        kjson::Array nodes{entry("a0", 0, "A0", 1, 0, 2), entry("a1", 0, "A1"),
+                           entry("c0", 2, "C0", 1, 0, 2), entry("c1", 2, "C1")};
+        VuridudGraphViewState *state =
+            settled(graphOf(nodes, {{0, 1}, {2, 3}}), {vault("a"), vault("b"), vault("c")});
+        state->_tourVault = 0;
+        state->_shot = QStringLiteral("overview");
+        state->_nextShot();
+        QCOMPARE(state->_tourVault, 2);
+        state->_shot = QStringLiteral("overview");
+        state->_nextShot();
+        QCOMPARE(state->_tourVault, 0);
+        // A vault whose notes are root hubs or unconnected has no note shot.
+        QCOMPARE(state->_pickNode(1), -1);
+        state->_shot = QStringLiteral("vault");
+        state->_tourVault = 1;
+        state->_nextShot();
+        QCOMPARE(state->_shot, QString("overview"));
+    }
+
+    void oneVaultAlwaysShowsItself()
+    {
+        VuridudGraphViewState *state = settled(starOf(1, 5), {vault("a")});
+        for (int i = 0; i < 6; ++i) {
+            state->_shot = QStringLiteral("overview");
+            state->_nextShot();
+            QCOMPARE(state->_shot, QString("vault"));
+            QCOMPARE(state->_tourVault, 0);
+        }
+    }
+
+    void inputPausesTheTourFor25Seconds()
+    {
+        VuridudGraphViewState *state = settled(starOf(1, 5), {vault("a")});
+        state->_tourVault = 0;
+        state->_onTap(QPointF(-500, -500)); // empty space
+        QVERIFY(!state->_tour);
+        QCOMPARE(state->_shot, QString("free"));
+        QCOMPARE(state->_hl, -1);
+        ticks(state, 24.9);
+        QVERIFY(!state->_tour);
+        QCOMPARE(state->_shot, QString("free"));
+        ticks(state, 0.2);
+        QVERIFY(state->_tour);
+        QCOMPARE(state->_shot, QString("node")); // a "free" shot resumes with a note
+    }
+
+    // ---- Top bar
+
+    void topBarTextsAndActions()
+    {
+        int closed = 0;
+        QStringList langs;
+        VaduHost host;
+        host.close = [&closed] { ++closed; };
+        host.onLang = [&langs](const QString &code) { langs.append(code); };
+        auto *view =
+            new VuridudGraphView(m_source.get(), QStringLiteral("ja"), host, m_env->window.get());
+        view->resize(1280, 720);
+        view->show();
+        QVERIFY(kWaitFor([&] { return view->state()->_loaded; }));
+        const QImage frame = view->surface()->grab().toImage();
+        const QList<AiHitArea> &hits = view->surface()->hitAreas();
+        QCOMPARE(hits.size(), 5);
+        QCOMPARE(hits.at(0).tooltip, QString("戻る"));
+        QStringList chips;
+        for (int i = 1; i < 5; ++i)
+            chips.append(hits.at(i).tooltip);
+        QCOMPARE(chips, (QStringList{"JP", "PT", "EN", "TL"}));
+        const QRectF jp = hits.at(1).rect;
+        const qreal dpr = frame.devicePixelRatio();
+        QCOMPARE(frame.pixelColor(QPoint(int((jp.left() + 3) * dpr), int(jp.center().y() * dpr))),
+                 QColor::fromRgba(graph_style::kChipOn));
+        const QRectF pt = hits.at(2).rect;
+        QCOMPARE(frame.pixelColor(QPoint(int((pt.left() + 3) * dpr), int(pt.center().y() * dpr))),
+                 QColor::fromRgba(graph_style::kChipOff));
+        view->surface()->press(3);
+        view->surface()->press(0);
+        QVERIFY(kWaitFor([&] { return closed == 1; }));
+        QCOMPARE(langs, QStringList{"en"});
+        // Without the host's actions: no back, no chips.
+        auto *bare = new VuridudGraphView(m_source.get(), QStringLiteral("en"), VaduHost(),
+                                          m_env->window.get());
+        bare->resize(1280, 720);
+        bare->show();
+        (void)bare->surface()->grab();
+        QVERIFY(bare->surface()->hitAreas().isEmpty());
+        delete bare;
+        delete view;
+    }
+
+    void topBarCounts()
+    {
+        VuridudGraphViewState *state = makeState();
+        kjson::Array nodes;
+        for (int i = 0; i < 1234; ++i)
+            nodes.push_back(entry(QStringLiteral("n%1").arg(i), 0, "N"));
+        state->_vaults = {vault("a"), vault("b"), vault("c")};
+        QVERIFY(state->_setData(graphOf(nodes, {{0, 1}, {1, 2}})));
+        QCOMPARE(state->_countsText(), QString("1,234 notes · 2 links · 3 brains"));
+        QVERIFY(state->_setData(
+            graphOf(kjson::Array{entry("a", 0, "A"), entry("b", 0, "B"), entry("c", 0, "C")})));
+        QCOMPARE(state->_settlingText(), QString("Settling 3 notes…"));
+        state->_today = kjson::Object{{"total", "many"}};
+        QCOMPARE(state->_todayText(), QString("0 learned today"));
+        state->_today = kjson::Object{{"total", 4321}};
+        QCOMPARE(state->_todayText(), QString("4,321 learned today"));
+    }
+
+    // ---- Painter
+
+    void nothingIsDrawnWithoutPositionsForEveryNode()
+    {
+        VuridudGraphViewState *state = makeState();
+        AiGraphPainter painter(state);
+        AiCanvas canvas;
+        canvas.begin(QSizeF(400, 300));
+        painter.paint(canvas, QSizeF(400, 300));
+        QVERIFY(!painter.stats().drewLive && !painter.stats().drewPicture);
+        QVERIFY(state->_setData(starOf(1, 3)));
+        state->_pos.removeLast();
+        painter.paint(canvas, QSizeF(400, 300));
+        QVERIFY(!painter.stats().drewLive && !painter.stats().drewPicture);
+        canvas.end();
+    }
+
+    void thePictureStandsInOnlyAfterSettling()
+    {
+        VuridudGraphViewState *state = settled(starOf(1, 5));
+        QVERIFY(kWaitFor([&] { return !state->_cache.isNull() && !state->_cacheBusy; }));
+        AiGraphPainter painter(state);
+        painter.record = true;
+        AiCanvas canvas;
+        canvas.begin(QSizeF(1920, 1080));
+        state->_cam = {state->_cam.x, state->_cam.y, 2};
+        state->_animCam({0, 0, 1}, 2000);
+        painter.paint(canvas, QSizeF(1920, 1080));
+        QVERIFY(painter.stats().drewPicture);
+        QVERIFY(!painter.stats().drewLive);
+        state->_settling = true;
+        painter.paint(canvas, QSizeF(1920, 1080));
+        QVERIFY(painter.stats().drewLive);
+        QVERIFY(!painter.stats().labelled.isEmpty()); // the root hub at least
+        canvas.end();
+    }
+
+    void birthsGrowAndTheirLinksWait()
+    {
+        kjson::Array nodes{entry("a", 0, "Alpha", 50, 0, 2), entry("b", 0, "Beta", 50)};
+        VuridudGraphViewState *state = settled(graphOf(nodes, {{0, 1}}));
+        state->_tour = false;
+        state->_camTo.reset();
+        state->_pos = {0, 0, 100, 0};
+        state->_cam = {50, 0, 1};
+        AiGraphPainter painter(state);
+        painter.record = true;
+        AiCanvas canvas;
+        canvas.begin(QSizeF(1920, 1080));
+        const double t = state->_t();
+        const auto spriteOf = [&](int i) {
+            const double x = state->_pos[2 * i] - 50 + 960;
+            for (const AiCanvas::Sprite &s : painter.stats().sprites)
+                if (std::abs(s.center.x() - x) < 1e-6)
+                    return std::optional<AiCanvas::Sprite>(s);
+            return std::optional<AiCanvas::Sprite>();
+        };
+        const double r = std::max(state->_nodes[1].radius, 1.5);
+        state->_nodes[1].born = t - 0.35;
+        painter.paint(canvas, QSizeF(1920, 1080));
+        QVERIFY(std::abs(qAlpha(spriteOf(1)->tint) - 127.5) <= 1);
+        QVERIFY(std::abs(spriteOf(1)->scale * 64 / 2 - 1.075 * r) < 1e-6);
+        QCOMPARE(painter.stats().links, 0);
+        state->_nodes[1].born = t - 0.75;
+        painter.paint(canvas, QSizeF(1920, 1080));
+        QCOMPARE(qAlpha(spriteOf(1)->tint), 255);
+        QVERIFY(std::abs(spriteOf(1)->scale * 64 / 2 - r) < 1e-6);
+        QCOMPARE(painter.stats().links, 0);
+        state->_nodes[1].born = t - 0.801;
+        painter.paint(canvas, QSizeF(1920, 1080));
+        QCOMPARE(painter.stats().links, 1);
+        state->_nodes[1].born = t + 1;
+        painter.paint(canvas, QSizeF(1920, 1080));
+        QVERIFY(!spriteOf(1));
+        QVERIFY(!painter.stats().labelled.contains(1));
+        canvas.end();
+    }
+
+    void manyNeighboursDimTheHighlightLines()
+    {
+        const auto alphaWith = [&](int neighbours) {
+            VuridudGraphViewState *state = settled(starOf(1, neighbours));
+            state->_camTo.reset();
+            state->_setHl(0);
+            state->_hlFade = 1;
+            AiGraphPainter painter(state);
+            AiCanvas canvas;
+            canvas.begin(QSizeF(800, 600));
+            painter.paint(canvas, QSizeF(800, 600));
+            canvas.end();
+            return painter.stats().highlightAlpha;
+        };
+        const double sixty = alphaWith(60);
+        QCOMPARE(sixty, 0.6);
+        QCOMPARE(alphaWith(61), 0.6 * 0.75);
+    }
+
+    void labelsAreCutPlacedAndFaded()
+    {
+        QCOMPARE(AiGraphPainter::cut(QString(35, u'x'), 34), QString(33, u'x') + "…");
+        QCOMPARE(AiGraphPainter::cut(QString(35, u'x'), 40), QString(35, u'x'));
+        QVERIFY(std::abs(AiGraphPainter::visibility(14, 1) - 0.52) < 0.01);
+        // Two equal notes at one point: only the first is labelled, unless the second is the
+        // highlighted one; a root hub keeps its long title.
+        const QString longTitle(35, u'y');
+        kjson::Array nodes{entry("r", 0, longTitle, 14, 0, 2), entry("a", 0, "First", 14),
+                           entry("b", 0, "Second", 14)};
+        VuridudGraphViewState *state = settled(graphOf(nodes));
+        state->_tour = false;
+        state->_camTo.reset();
+        state->_pos = {0, -200, 0, 0, 0, 0};
+        state->_cam = {0, 0, 1};
+        AiGraphPainter painter(state);
+        painter.record = true;
+        AiCanvas canvas;
+        canvas.begin(QSizeF(1920, 1080));
+        painter.paint(canvas, QSizeF(1920, 1080));
+        QCOMPARE(painter.stats().labelled, (QList<int>{0, 1}));
+        QCOMPARE(painter.stats().labelTexts.at(0), longTitle);
+        QCOMPARE(painter.stats().labelOpacity.at(1), 0.5);
+        state->_setHl(2);
+        state->_hlFade = 1;
+        painter.paint(canvas, QSizeF(1920, 1080));
+        QCOMPARE(painter.stats().labelled.first(), 2);
+        state->_nodes[1].title = QString(35, u'z');
+        state->_setHl(-1);
+        state->_hlFade = 0;
+        painter.paint(canvas, QSizeF(1920, 1080));
+        QVERIFY(painter.stats().labelTexts.contains(QString(33, u'z') + "…"));
+        canvas.end();
+    }
+
+    void learnedNotesRipple()
+    {
+        VuridudGraphViewState *state = settled(starOf(1, 2));
+        state->_tour = false;
+        state->_camTo.reset();
+        AiGraphPainter painter(state);
+        painter.record = true;
+        AiCanvas canvas;
+        canvas.begin(QSizeF(800, 600));
+        state->_nodes[1].flashNew = true;
+        state->_nodes[1].flash = state->_t() - (1.3 - 1e-7);
+        painter.paint(canvas, QSizeF(800, 600));
+        QCOMPARE(painter.stats().ripples.size(), 2);
+        QVERIFY(std::abs(painter.stats().ripples.at(0).second - 33) < 1e-4);
+        QVERIFY(std::abs(painter.stats().ripples.at(1).second - 18) < 1e-4);
+        state->_nodes[1].flash = state->_t() - (1.95 - 1e-7);
+        painter.paint(canvas, QSizeF(800, 600));
+        QCOMPARE(painter.stats().ripples.size(), 1);
+        QVERIFY(std::abs(painter.stats().ripples.at(0).second - 33) < 1e-4);
+        state->_nodes[1].flash = state->_t() - 1.951;
+        painter.paint(canvas, QSizeF(800, 600));
+        QVERIFY(painter.stats().ripples.isEmpty());
+        canvas.end();
+    }
+
+    // ---- Host
+
+    void theMenuEntryOpensTheGraph()
+    {
+        AiScreenTvScreen screen(QStringLiteral("graph"));
+        QVERIFY(qobject_cast<VuridudGraphView *>(screen.view()));
+        QCOMPARE(AiScreenTvScreen::keyOf("graph"), QString("vuridud"));
+    }
+};
+
+QTEST_MAIN(TstAiGraph)
+#include "tst_ai_graph.moc"
