@@ -1,8 +1,8 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
-#include "screens/office_workflows/office_request_screen.h"
 #include "l10n/s.h"
+#include "screens/office_workflows/office_request_screen.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/panes.h"
 
@@ -75,17 +75,19 @@ class TstOfficeRequest : public QObject {
                 out << request;
         return out;
     }
-    template <typename T = QWidget> T *find(const QString &name) const
+    template <typename T = QWidget>
+    T *find(const QString &name) const
     {
         return m_env->window->findChild<T *>(name);
     }
     OfficeRequestScreen *open(const QString &kind = QStringLiteral("meeting"))
     {
-        OfficeRequestScreen *screen = kind == u"meeting"
-                                          ? static_cast<OfficeRequestScreen *>(new MeetingRequestScreen)
-                                          : new PreRegistrationRequestScreen;
+        OfficeRequestScreen *screen =
+            kind == u"meeting" ? static_cast<OfficeRequestScreen *>(new MeetingRequestScreen)
+                               : new PreRegistrationRequestScreen;
         m_env->navigator->push(screen);
-        [[maybe_unused]] const bool loaded = kWaitFor([screen] { return screen->page().has_value(); });
+        [[maybe_unused]] const bool loaded =
+            kWaitFor([screen] { return screen->page().has_value(); });
         [[maybe_unused]] const bool settled = kSettle();
         return screen;
     }
@@ -108,7 +110,8 @@ class TstOfficeRequest : public QObject {
     QString fieldMessage(const QString &name) const
     {
         QWidget *box = find(QStringLiteral("office-field-") + name);
-        auto *label = box ? box->findChild<QLabel *>(QStringLiteral("office-field-message")) : nullptr;
+        auto *label =
+            box ? box->findChild<QLabel *>(QStringLiteral("office-field-message")) : nullptr;
         return label && !label->isHidden() ? label->text() : QString();
     }
 
@@ -241,8 +244,8 @@ private Q_SLOTS:
         QVERIFY(column->width() <= 980);
         m_env->navigator->pop();
         QVERIFY(kSettle());
-        for (const char *width : {"\"max_width\": 640,", "\"max_width\": \"wide\",",
-                                  "\"max_width\": -4,"}) {
+        for (const char *width :
+             {"\"max_width\": 640,", "\"max_width\": \"wide\",", "\"max_width\": -4,"}) {
             m_page = kPage;
             m_page.replace("\"accent\"", QByteArray(width) + " \"accent\"");
             screen = open();
@@ -264,8 +267,11 @@ private Q_SLOTS:
         const struct {
             const char *email;
             bool passes;
-        } emails[] = {{"a@b", false},         {"a b@c.d", false}, {"a@@b.c", false},
-                      {"ana@acme.co", true}, {"", true}};
+        } emails[] = {{"a@b", false},
+                      {"a b@c.d", false},
+                      {"a@@b.c", false},
+                      {"ana@acme.co", true},
+                      {"", true}};
         const kjson::Object emailField =
             kjson::parse(R"({"name":"email","type":"email"})")->as_object();
         for (const auto &row : emails)
@@ -292,12 +298,14 @@ private Q_SLOTS:
         // The answers survive the steps: back shows the typed name again.
         press(QStringLiteral("office-request-back"));
         press(QStringLiteral("office-request-back"));
-        QCOMPARE(find<QLineEdit>(QStringLiteral("office-input-name"))->text(), QStringLiteral("Ana"));
+        QCOMPARE(find<QLineEdit>(QStringLiteral("office-input-name"))->text(),
+                 QStringLiteral("Ana"));
     }
 
     void datesAndTimesStartWhereTheyShould()
     {
-        const auto range = OfficeRequestScreen::dateRangeOf(QString(), QStringLiteral("2025-03-10"));
+        const auto range =
+            OfficeRequestScreen::dateRangeOf(QString(), QStringLiteral("2025-03-10"));
         QCOMPARE(range.start, QDate(2025, 3, 11));
         QCOMPARE(range.first, QDate(2025, 3, 10));
         QCOMPARE(range.last, QDate(2025, 3, 10).addDays(3660));
@@ -314,8 +322,11 @@ private Q_SLOTS:
         const struct {
             const char *answer;
             QTime start;
-        } times[] = {{"9", QTime(9, 0)},     {"14:5x", QTime(14, 0)}, {"", QTime(10, 0)},
-                     {"x:30", QTime(10, 30)}, {"07:05", QTime(7, 5)}};
+        } times[] = {{"9", QTime(9, 0)},
+                     {"14:5x", QTime(14, 0)},
+                     {"", QTime(10, 0)},
+                     {"x:30", QTime(10, 30)},
+                     {"07:05", QTime(7, 5)}};
         for (const auto &row : times)
             QCOMPARE(OfficeRequestScreen::timeStartOf(QString::fromUtf8(row.answer)), row.start);
 
@@ -324,7 +335,8 @@ private Q_SLOTS:
         screen->setValue(QStringLiteral("name"), QStringLiteral("Ana"));
         press(QStringLiteral("office-request-next"));
         QCOMPARE(screen->step(), 1);
-        kDetach(screen->pickFor(QStringLiteral("day"), QStringLiteral("date")), QStringLiteral("t"));
+        kDetach(screen->pickFor(QStringLiteral("day"), QStringLiteral("date")),
+                QStringLiteral("t"));
         QVERIFY(kWaitFor([this] { return find(QStringLiteral("office-date-picker")) != nullptr; }));
         auto *picker = find<KDatePicker>(QStringLiteral("office-date-picker"));
         QCOMPARE(picker->current().date, QDate(2025, 3, 11));
@@ -339,7 +351,8 @@ private Q_SLOTS:
         QCOMPARE(find<QLineEdit>(QStringLiteral("office-input-day"))->text(),
                  QStringLiteral("2025-04-02"));
         screen->setValue(QStringLiteral("hour"), QStringLiteral("9"));
-        kDetach(screen->pickFor(QStringLiteral("hour"), QStringLiteral("time")), QStringLiteral("t"));
+        kDetach(screen->pickFor(QStringLiteral("hour"), QStringLiteral("time")),
+                QStringLiteral("t"));
         QVERIFY(kWaitFor([this] { return find(QStringLiteral("time-picker-edit")) != nullptr; }));
         auto *edit = find<QTimeEdit>(QStringLiteral("time-picker-edit"));
         QCOMPARE(edit->time(), QTime(9, 0));
@@ -386,8 +399,7 @@ private Q_SLOTS:
         QVERIFY(!find<QPushButton>(QStringLiteral("office-request-back"))->isEnabled());
         QVERIFY(kWaitFor([screen] { return screen->result().has_value(); }));
         QCOMPARE(requests("POST").size(), 1);
-        const kjson::Object body =
-            kjson::parse(requests("POST").first().body)->as_object();
+        const kjson::Object body = kjson::parse(requests("POST").first().body)->as_object();
         QCOMPARE(kjson::serialize(kjson::Value(body)),
                  QByteArray(R"({"name":"Ana","email":"","pref":"wa","format":"to_define",)"
                             R"("news":"0","day":"","hour":"07:05",)"

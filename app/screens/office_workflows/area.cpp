@@ -189,16 +189,15 @@ void area::office_workflows::registerArea(KAreaRegistry &registry)
     registry.addRouteRow("pre_registration_request", "PreRegistrationRequestScreen", "");
     registry.addRouteRow("pre_registration_portal", "PreRegistrationPortalScreen", "args=args");
     // "pre_registration_portal[:<id>]" for QA runs (the sample record "pre_ana" without one).
-    registry.addQaEntry("pre_registration_portal",
-                        [](const QStringList &parts) -> std::optional<KQaOpen> {
-                            kjson::Object args;
-                            args["id"] = kjson::jstr(parts.size() >= 2 && !parts[1].isEmpty()
-                                                         ? parts[1]
-                                                         : QStringLiteral("pre_ana"));
-                            if (parts.size() >= 3 && !parts[2].isEmpty())
-                                args["tab"] = kjson::jstr(parts[2]);
-                            return KQaOpen::route(parts[0], 0, std::move(args));
-                        });
+    registry.addQaEntry(
+        "pre_registration_portal", [](const QStringList &parts) -> std::optional<KQaOpen> {
+            kjson::Object args;
+            args["id"] = kjson::jstr(
+                parts.size() >= 2 && !parts[1].isEmpty() ? parts[1] : QStringLiteral("pre_ana"));
+            if (parts.size() >= 3 && !parts[2].isEmpty())
+                args["tab"] = kjson::jstr(parts[2]);
+            return KQaOpen::route(parts[0], 0, std::move(args));
+        });
     // Recordings already uploaded go with the user who made them.
     registry.addSignOutStep(KSession::SignOutStage::First, []() -> QCoro::Task<void> {
         OfficeAudioInput::clearUploaded();

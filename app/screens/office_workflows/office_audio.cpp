@@ -159,7 +159,8 @@ OfficeAudioInput::OfficeAudioInput(std::function<void(const QString &)> onChange
                                    QString localFile, QString url, bool busy, bool readOnly,
                                    const QString &viewKey, QWidget *parent)
     : QWidget(parent), m_onChanged(std::move(onChanged)), m_localFile(std::move(localFile)),
-      m_url(std::move(url)), m_busy(busy), m_readOnly(readOnly), m_recorder(oau::makeRecorder(s_factory))
+      m_url(std::move(url)), m_busy(busy), m_readOnly(readOnly),
+      m_recorder(oau::makeRecorder(s_factory))
 {
     setObjectName(viewKey.isEmpty() ? QStringLiteral("office-audio") : viewKey);
     m_player = new QMediaPlayer(this);
@@ -366,9 +367,9 @@ QCoro::Task<void> OfficeAudioInput::listen()
         co_return;
     m_working = false;
     if (!response.ok() || response.status < 200 || response.status > 299) {
-        setError(officeText(QStringLiteral("audio_error")) + QStringLiteral(": ") +
-                 (response.ok() ? QStringLiteral("HTTP %1").arg(response.status)
-                                : response.errorText));
+        setError(
+            officeText(QStringLiteral("audio_error")) + QStringLiteral(": ") +
+            (response.ok() ? QStringLiteral("HTTP %1").arg(response.status) : response.errorText));
         co_return;
     }
     refresh();
@@ -392,8 +393,7 @@ QString OfficeAudioInput::recordingsFolder()
     const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (base.isEmpty())
         return {};
-    const QString folder =
-        base + QStringLiteral("/office-recordings/") + oau::userFolderName();
+    const QString folder = base + QStringLiteral("/office-recordings/") + oau::userFolderName();
     if (!QDir().mkpath(folder))
         return {};
     const QFileInfo info(folder);
@@ -414,8 +414,7 @@ QString OfficeAudioInput::newRecordingPath()
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
     for (int attempt = 0; attempt < 100; ++attempt, ++micros) {
-        const QString path =
-            folder + QStringLiteral("/office-meeting-%1.m4a").arg(micros);
+        const QString path = folder + QStringLiteral("/office-meeting-%1.m4a").arg(micros);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))

@@ -55,8 +55,8 @@ public:
     using Factory = std::function<std::unique_ptr<OfficeRecorder>()>;
 
     /// `viewKey` names the control ("audio-<visit id>" for a visit) so its owner finds it again.
-    OfficeAudioInput(std::function<void(const QString &)> onChanged, QString localFile,
-                     QString url, bool busy, bool readOnly, const QString &viewKey = {},
+    OfficeAudioInput(std::function<void(const QString &)> onChanged, QString localFile, QString url,
+                     bool busy, bool readOnly, const QString &viewKey = {},
                      QWidget *parent = nullptr);
     ~OfficeAudioInput() override;
 

@@ -140,9 +140,9 @@ protected:
                                  m_accent);
             }
             painter.setPen(current ? m_accent : KRole::kTextSecondary);
-            painter.drawText(box.adjusted(12, 0, -12, -2), Qt::AlignCenter,
-                             QFontMetrics(font).elidedText(label(i), Qt::ElideRight,
-                                                           box.width() - 24));
+            painter.drawText(
+                box.adjusted(12, 0, -12, -2), Qt::AlignCenter,
+                QFontMetrics(font).elidedText(label(i), Qt::ElideRight, box.width() - 24));
         }
     }
 
@@ -240,7 +240,7 @@ QList<QRect> OfficeFieldGrid::placesAt(int width, int *height) const
             x = 0;
             rowHeight = 0;
         }
-        const int h = !box ? 0
+        const int h = !box                       ? 0
                       : box->hasHeightForWidth() ? box->heightForWidth(w)
                                                  : box->sizeHint().height();
         out << QRect(x, y, w, h);
@@ -313,8 +313,8 @@ OfficeRequestScreen::~OfficeRequestScreen()
 
 QString OfficeRequestScreen::endpointOf(const QString &kind)
 {
-    const QString name =
-        kind == u"meeting" ? QStringLiteral("meeting_request") : QStringLiteral("pre_registration_request");
+    const QString name = kind == u"meeting" ? QStringLiteral("meeting_request")
+                                            : QStringLiteral("pre_registration_request");
     return KConfig::baseUrl() + QStringLiteral("/api/mobile/brisel/v1/") + name +
            QStringLiteral("_page.php");
 }
@@ -437,8 +437,8 @@ void OfficeRequestScreen::render()
         return;
     parkInputs();
     m_frame.bar->setTitle(v18s(kjson::at(*m_page, "title")));
-    const QColor first = m_kind == u"meeting" ? office_style::kMeetingTint
-                                              : office_style::kPreRegistrationTint;
+    const QColor first =
+        m_kind == u"meeting" ? office_style::kMeetingTint : office_style::kPreRegistrationTint;
     auto *ground = new ore::Background(first);
     ground->setObjectName(QStringLiteral("office-request-page"));
     auto *outer = new QHBoxLayout(ground);
@@ -470,16 +470,16 @@ void OfficeRequestScreen::render()
         rows->addWidget(image);
     }
     const QColor accent = this->accent();
-    auto *eyebrow = ore::plain(v18s(kjson::at(*m_page, "eyebrow")), 12, QFont::Black, accent,
-                               Qt::AlignCenter);
+    auto *eyebrow =
+        ore::plain(v18s(kjson::at(*m_page, "eyebrow")), 12, QFont::Black, accent, Qt::AlignCenter);
     eyebrow->setObjectName(QStringLiteral("office-request-eyebrow"));
     QFont spaced = eyebrow->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
     eyebrow->setFont(spaced);
     eyebrow->setVisible(!eyebrow->text().isEmpty());
     rows->addWidget(eyebrow);
-    auto *title = ore::plain(v18s(kjson::at(*m_page, "title")), 28, QFont::ExtraBold,
-                             KRole::kText, Qt::AlignCenter);
+    auto *title = ore::plain(v18s(kjson::at(*m_page, "title")), 28, QFont::ExtraBold, KRole::kText,
+                             Qt::AlignCenter);
     title->setObjectName(QStringLiteral("office-request-title"));
     rows->addWidget(title);
     auto *subtitle = ore::plain(v18s(kjson::at(*m_page, "subtitle")), 15, QFont::Normal,
@@ -643,8 +643,8 @@ QWidget *OfficeRequestScreen::buildField(const kjson::Object &field)
     const QString name = v18s(kjson::at(field, "name"));
     const QString kind = v18s(kjson::at(field, "type"));
     const bool required = kjson::isTrue(kjson::at(field, "required"));
-    const QString caption = v18s(kjson::at(field, "label")) +
-                            (required ? QStringLiteral(" *") : QString());
+    const QString caption =
+        v18s(kjson::at(field, "label")) + (required ? QStringLiteral(" *") : QString());
     const QColor accent = this->accent();
     const QString answer = v18s(kjson::at(m_values, name.toStdString()));
     const kjson::Object options = v18m(kjson::at(field, "options"));
@@ -662,7 +662,8 @@ QWidget *OfficeRequestScreen::buildField(const kjson::Object &field)
         chip->setStyleSheet(ore::chipStyle(accent));
         chip->setEnabled(!m_sending);
         connect(chip, &QPushButton::toggled, this, [this, name](bool on) {
-            m_values[name.toStdString()] = kjson::jstr(on ? QStringLiteral("1") : QStringLiteral("0"));
+            m_values[name.toStdString()] =
+                kjson::jstr(on ? QStringLiteral("1") : QStringLiteral("0"));
         });
         column->addWidget(chip, 0, Qt::AlignLeft);
         return box;
@@ -792,10 +793,9 @@ QWidget *OfficeRequestScreen::buildConfirmation()
                                  KRole::kText, Qt::AlignCenter));
     column->addWidget(ore::plain(v18s(kjson::at(*m_page, "success_body")), 15, QFont::Normal,
                                  KRole::kTextBody, Qt::AlignCenter));
-    auto *reference =
-        ore::plain(v18s(kjson::at(*m_page, "reference")) + QStringLiteral(": ") +
-                       v18s(kjson::at(*m_result, "id")),
-                   16, QFont::Black, accent, Qt::AlignCenter);
+    auto *reference = ore::plain(v18s(kjson::at(*m_page, "reference")) + QStringLiteral(": ") +
+                                     v18s(kjson::at(*m_result, "id")),
+                                 16, QFont::Black, accent, Qt::AlignCenter);
     reference->setObjectName(QStringLiteral("office-request-reference"));
     reference->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(reference);
@@ -834,8 +834,7 @@ QCoro::Task<void> OfficeRequestScreen::next()
         if (!ore::isTextKind(kind))
             continue;
         const QString name = v18s(kjson::at(field, "name"));
-        const QString message =
-            validateField(field, v18s(kjson::at(m_values, name.toStdString())));
+        const QString message = validateField(field, v18s(kjson::at(m_values, name.toStdString())));
         if (QLabel *label = m_messages.value(name)) {
             label->setText(message);
             label->setVisible(!message.isEmpty());

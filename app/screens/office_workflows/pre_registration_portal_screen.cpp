@@ -85,12 +85,12 @@ QString chipStyle()
 QPushButton *filled(const QString &label, const QString &icon)
 {
     auto *button = new QPushButton(KIcons::of(icon, KRole::kOnAccent), label);
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
-                                         "border-radius:10px;padding:8px 16px;font-weight:600;"
-                                         "min-height:22px;}"
-                                         "QPushButton:disabled{background:%3;}")
-                              .arg(office_style::kNavy.name(), KRole::kOnAccent.name(),
-                                   KRole::kTextFaint.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
+                       "border-radius:10px;padding:8px 16px;font-weight:600;"
+                       "min-height:22px;}"
+                       "QPushButton:disabled{background:%3;}")
+            .arg(office_style::kNavy.name(), KRole::kOnAccent.name(), KRole::kTextFaint.name()));
     return button;
 }
 
@@ -100,8 +100,8 @@ struct Section {
     const char *text;
 };
 constexpr Section kSections[] = {
-    {"overview", "overview"}, {"progress", "progress"},       {"visit_prep", "prep"},
-    {"visits", "visits"},     {"local-meeting", "local"},     {"photos", "files"},
+    {"overview", "overview"},     {"progress", "progress"},   {"visit_prep", "prep"},
+    {"visits", "visits"},         {"local-meeting", "local"}, {"photos", "files"},
     {"suggestion", "suggestion"}, {"logs", "logs"},
 };
 
@@ -408,8 +408,8 @@ QWidget *PreRegistrationPortalScreen::buildHeader()
     auto *column = new QVBoxLayout(header);
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(8);
-    auto *title = pv::plain(v18s(kjson::at(*m_page, "title")), 22, QFont::ExtraBold,
-                            office_style::kNavy);
+    auto *title =
+        pv::plain(v18s(kjson::at(*m_page, "title")), 22, QFont::ExtraBold, office_style::kNavy);
     title->setObjectName(QStringLiteral("portal-title"));
     column->addWidget(title);
     QStringList parts;
@@ -418,16 +418,15 @@ QWidget *PreRegistrationPortalScreen::buildHeader()
         if (!part.isEmpty())
             parts << part;
     }
-    auto *line = pv::plain(parts.join(QStringLiteral(" · ")), 14, QFont::Normal,
-                           KRole::kTextSecondary);
+    auto *line =
+        pv::plain(parts.join(QStringLiteral(" · ")), 14, QFont::Normal, KRole::kTextSecondary);
     line->setObjectName(QStringLiteral("portal-subtitle"));
     line->setVisible(!parts.isEmpty());
     column->addWidget(line);
     const qint64 percent = progress();
-    auto *figure =
-        pv::plain(officeText(QStringLiteral("progress")) + QStringLiteral(": ") +
-                      QString::number(percent) + u'%',
-                  13, QFont::DemiBold, KRole::kTextBody);
+    auto *figure = pv::plain(officeText(QStringLiteral("progress")) + QStringLiteral(": ") +
+                                 QString::number(percent) + u'%',
+                             13, QFont::DemiBold, KRole::kTextBody);
     figure->setObjectName(QStringLiteral("portal-progress"));
     column->addWidget(figure);
     column->addWidget(pv::bar(percent));
@@ -435,8 +434,8 @@ QWidget *PreRegistrationPortalScreen::buildHeader()
         auto *buttons = new QWidget;
         auto *flow = new KFlowLayout(buttons, 8, 8);
         flow->setContentsMargins(0, 4, 0, 0);
-        QPushButton *navigate = pv::filled(officeText(QStringLiteral("navigate")),
-                                           QStringLiteral("fa-solid fa-list"));
+        QPushButton *navigate =
+            pv::filled(officeText(QStringLiteral("navigate")), QStringLiteral("fa-solid fa-list"));
         navigate->setObjectName(QStringLiteral("portal-navigate"));
         connect(navigate, &QPushButton::clicked, this,
                 [this] { kDetach(openSections(), QStringLiteral("portal sections")); });
@@ -444,8 +443,8 @@ QWidget *PreRegistrationPortalScreen::buildHeader()
                                         QStringLiteral("fa-solid fa-file-invoice-dollar"));
         quote->setObjectName(QStringLiteral("portal-quote"));
         connect(quote, &QPushButton::clicked, this, [this] { openQuote(); });
-        QPushButton *thank = pv::filled(officeText(QStringLiteral("thank")),
-                                        QStringLiteral("fa-solid fa-envelope"));
+        QPushButton *thank =
+            pv::filled(officeText(QStringLiteral("thank")), QStringLiteral("fa-solid fa-envelope"));
         thank->setObjectName(QStringLiteral("portal-thank"));
         thank->setEnabled(!m_busy);
         connect(thank, &QPushButton::clicked, this,
@@ -520,10 +519,10 @@ QWidget *PreRegistrationPortalScreen::buildSection()
     } else if (const char *text = pv::sectionText(m_section); text && m_section != u"overview") {
         // Visit preparation, visits, local meetings, attachments and suggestions: their views
         // come with the visits and attachments; until then their card says there is nothing.
-        view = card(officeText(QString::fromLatin1(text)),
-                    {pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
-                               KRole::kTextMuted)},
-                    office_style::kNavy);
+        view = card(
+            officeText(QString::fromLatin1(text)),
+            {pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal, KRole::kTextMuted)},
+            office_style::kNavy);
     } else {
         view = buildOverview();
     }
@@ -540,11 +539,16 @@ QWidget *PreRegistrationPortalScreen::buildOverview()
     const struct {
         const char *text;
         const char *key;
-    } rows[] = {{"name", "name"},          {"company", "company_name"},
-                {"phone", "phone"},        {"email", "email"},
-                {"deadline", "expected_delivery"}, {"address", "visit_address"},
-                {"need", "needs_summary"}, {"idea", "idea_notes"},
-                {"pain", "pain_points"},   {"notes", "visit_notes"}};
+    } rows[] = {{"name", "name"},
+                {"company", "company_name"},
+                {"phone", "phone"},
+                {"email", "email"},
+                {"deadline", "expected_delivery"},
+                {"address", "visit_address"},
+                {"need", "needs_summary"},
+                {"idea", "idea_notes"},
+                {"pain", "pain_points"},
+                {"notes", "visit_notes"}};
     for (const auto &row : rows)
         children << valueBox(officeText(QString::fromLatin1(row.text)),
                              v18s(kjson::at(entry, row.key)));
@@ -559,8 +563,8 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
     line->addWidget(pv::bar(progress()), 1);
-    line->addWidget(pv::plain(QString::number(progress()) + u'%', 14, QFont::Bold,
-                              office_style::kNavy));
+    line->addWidget(
+        pv::plain(QString::number(progress()) + u'%', 14, QFont::Bold, office_style::kNavy));
     children << figureRow;
     const kjson::Value *tasks = kjson::at(*m_page, "tasks");
     const QList<kjson::Object> items =
@@ -580,8 +584,8 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
         icon->setPixmap(KIcons::of(u"fa-solid fa-user", KRole::kTextSecondary).pixmap(18, 18));
         icon->setAlignment(Qt::AlignCenter);
         icon->setFixedSize(40, 40);
-        icon->setStyleSheet(QStringLiteral("background:%1;border-radius:20px;")
-                                .arg(KRole::kSurfaceMuted.name()));
+        icon->setStyleSheet(
+            QStringLiteral("background:%1;border-radius:20px;").arg(KRole::kSurfaceMuted.name()));
         if (photo.isEmpty()) {
             cells->addWidget(icon);
         } else {
@@ -600,8 +604,8 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
         }
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(pv::plain(v18s(kjson::at(task, "title")), 14, QFont::DemiBold,
-                                   KRole::kText));
+        texts->addWidget(
+            pv::plain(v18s(kjson::at(task, "title")), 14, QFont::DemiBold, KRole::kText));
         const bool done = v18s(kjson::at(task, "status")) == u"done";
         QStringList parts;
         for (const char *key : {"assignee_name", "start_at", done ? "completed_at" : "due_at"}) {
@@ -609,13 +613,13 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
             if (!part.isEmpty())
                 parts << part;
         }
-        auto *subtitle = pv::plain(parts.join(QStringLiteral(" · ")), 12, QFont::Normal,
-                                   KRole::kTextSecondary);
+        auto *subtitle =
+            pv::plain(parts.join(QStringLiteral(" · ")), 12, QFont::Normal, KRole::kTextSecondary);
         subtitle->setObjectName(QStringLiteral("portal-task-subtitle"));
         texts->addWidget(subtitle);
         cells->addLayout(texts, 1);
-        const QString status = v18s(
-            kjson::at(statusLabels, v18s(kjson::at(task, "status")).toStdString()));
+        const QString status =
+            v18s(kjson::at(statusLabels, v18s(kjson::at(task, "status")).toStdString()));
         auto *chip = new V18Chip(status, done ? office_style::kDone : office_style::kNavy);
         chip->setObjectName(QStringLiteral("portal-task-status"));
         cells->addWidget(chip, 0, Qt::AlignVCenter);
@@ -641,9 +645,9 @@ QWidget *PreRegistrationPortalScreen::buildLogs()
         row->setFlat(true);
         row->setCursor(Qt::PointingHandCursor);
         row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;"
-                                          "border-radius:10px;padding:0;}"
+                                          "border-radius:10px;padding:0;background:%2;}"
                                           "QPushButton:hover{background:%1;}")
-                               .arg(KRole::kSurfaceSubtle.name()));
+                               .arg(KRole::kSurfaceSubtle.name(), KRole::kSurface.name()));
         auto *cells = new QHBoxLayout(row);
         cells->setContentsMargins(6, 6, 6, 6);
         cells->setSpacing(12);
@@ -680,8 +684,7 @@ QCoro::Task<void> PreRegistrationPortalScreen::openLog(kjson::Value details)
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 18, 20, 16);
     column->setSpacing(12);
-    column->addWidget(pv::plain(officeText(QStringLiteral("logs")), 18, QFont::Bold,
-                                KRole::kText));
+    column->addWidget(pv::plain(officeText(QStringLiteral("logs")), 18, QFont::Bold, KRole::kText));
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -691,9 +694,8 @@ QCoro::Task<void> PreRegistrationPortalScreen::openLog(kjson::Value details)
     auto *cancel = new QPushButton(officeText(QStringLiteral("cancel")));
     cancel->setObjectName(QStringLiteral("portal-log-cancel"));
     cancel->setProperty("kind", QStringLiteral("text"));
-    connect(cancel, &QPushButton::clicked, dialog, [dialog] {
-        KOverlayHost::close(dialog, std::nullopt);
-    });
+    connect(cancel, &QPushButton::clicked, dialog,
+            [dialog] { KOverlayHost::close(dialog, std::nullopt); });
     column->addWidget(cancel, 0, Qt::AlignRight);
     KOverlayOptions options;
     options.maxWidth = 520;
@@ -717,8 +719,8 @@ QCoro::Task<void> PreRegistrationPortalScreen::openSections()
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(16, 4, 16, 16);
     column->setSpacing(4);
-    column->addWidget(pv::plain(officeText(QStringLiteral("navigate")), 18, QFont::Bold,
-                                KRole::kText));
+    column->addWidget(
+        pv::plain(officeText(QStringLiteral("navigate")), 18, QFont::Bold, KRole::kText));
     for (const pv::Section &section : pv::kSections) {
         const QString key = QString::fromLatin1(section.key);
         if (!keys.contains(key))
@@ -727,17 +729,20 @@ QCoro::Task<void> PreRegistrationPortalScreen::openSections()
         row->setObjectName(QStringLiteral("portal-sheet-") + key);
         row->setLayoutDirection(Qt::RightToLeft);
         row->setIcon(KIcons::of(u"fa-solid fa-chevron-right", KRole::kTextMuted));
-        row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;"
-                                          "padding:12px 6px;font-size:15px;}"
-                                          "QPushButton:hover{background:%1;}")
-                               .arg(KRole::kSurfaceSubtle.name()));
+        row->setStyleSheet(
+            QStringLiteral("QPushButton{text-align:left;border:none;"
+                           "padding:12px 6px;font-size:15px;background:%2;"
+                           "color:%3;}"
+                           "QPushButton:hover{background:%1;}")
+                .arg(KRole::kSurfaceSubtle.name(), KRole::kSurface.name(), KRole::kText.name()));
         connect(row, &QPushButton::clicked, row,
                 [row, key] { KOverlayHost::close(row, QVariant(key)); });
         column->addWidget(row);
     }
     KOverlayOptions options;
     options.dragHandle = true;
-    QCoro::Task<std::optional<QVariant>> showing = KOverlayHost::of(this)->showSheet(sheet, options);
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(this)->showSheet(sheet, options);
     const std::optional<QVariant> picked = co_await std::move(showing);
     if (!guard || !picked)
         co_return;
@@ -772,8 +777,7 @@ QCoro::Task<void> PreRegistrationPortalScreen::sendThanks()
     const bool yes = co_await std::move(asking);
     if (!guard || !yes)
         co_return;
-    QCoro::Task<std::optional<kjson::Object>> posting =
-        action(QStringLiteral("send_thank_you"));
+    QCoro::Task<std::optional<kjson::Object>> posting = action(QStringLiteral("send_thank_you"));
     [[maybe_unused]] const std::optional<kjson::Object> answer = co_await std::move(posting);
 }
 

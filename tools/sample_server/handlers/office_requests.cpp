@@ -49,8 +49,8 @@ QJsonObject copyOf(Lang lang)
         {"back", pick(lang, "Voltar", "戻る", "Back")},
         {"next", pick(lang, "Continuar", "次へ", "Continue")},
         {"send", pick(lang, "Enviar pedido", "送信する", "Send request")},
-        {"required", pick(lang, "Preencha este campo corretamente.", "この項目を正しく入力してください。",
-                          "Fill in this field correctly.")},
+        {"required", pick(lang, "Preencha este campo corretamente.",
+                          "この項目を正しく入力してください。", "Fill in this field correctly.")},
         {"privacy",
          pick(lang,
               "Usamos seus dados apenas para responder a este pedido, conforme a LGPD. Nada é "
@@ -63,12 +63,11 @@ QJsonObject copyOf(Lang lang)
 
 QJsonObject successOf(Lang lang, QJsonObject page, bool meeting)
 {
-    page.insert("success_title", meeting ? pick(lang, "Pedido de reunião recebido!",
-                                                "打ち合わせのご依頼を受け付けました",
-                                                "Meeting request received!")
-                                         : pick(lang, "Pré-cadastro recebido!",
-                                                "事前登録を受け付けました",
-                                                "Pre-registration received!"));
+    page.insert("success_title",
+                meeting ? pick(lang, "Pedido de reunião recebido!",
+                               "打ち合わせのご依頼を受け付けました", "Meeting request received!")
+                        : pick(lang, "Pré-cadastro recebido!", "事前登録を受け付けました",
+                               "Pre-registration received!"));
     page.insert("success_body",
                 pick(lang,
                      "Nossa equipe comercial vai confirmar o horário em até um dia útil pelo "
@@ -77,7 +76,8 @@ QJsonObject successOf(Lang lang, QJsonObject page, bool meeting)
                      "Our sales team will confirm within one business day at the e-mail you "
                      "gave."));
     page.insert("reference", pick(lang, "Protocolo", "受付番号", "Reference"));
-    page.insert("again", pick(lang, "Fazer outro pedido", "別の依頼をする", "Make another request"));
+    page.insert("again",
+                pick(lang, "Fazer outro pedido", "別の依頼をする", "Make another request"));
     return page;
 }
 
@@ -88,7 +88,8 @@ QJsonObject meetingPage(Lang lang)
                                   {"email", pick(lang, "E-mail", "メール", "E-mail")}};
     const QJsonObject formats{
         {"online", pick(lang, "Videochamada", "オンライン", "Video call")},
-        {"office", pick(lang, "No escritório da Brisel", "ブリゼル事務所にて", "At Brisel's office")},
+        {"office",
+         pick(lang, "No escritório da Brisel", "ブリゼル事務所にて", "At Brisel's office")},
         {"site", pick(lang, "Visita ao local da obra", "現地訪問", "Visit to the site")}};
     const QJsonArray contact{
         field("name", "text", pick(lang, "Seu nome", "お名前", "Your name"), true),
@@ -109,8 +110,7 @@ QJsonObject meetingPage(Lang lang)
         field("preferred_time", "time",
               pick(lang, "Horário preferido", "希望時刻", "Preferred time"), false, "10:00"),
         field("needs_summary", "textarea",
-              pick(lang, "O que vamos conversar?", "ご相談内容",
-                   "What would you like to discuss?"),
+              pick(lang, "O que vamos conversar?", "ご相談内容", "What would you like to discuss?"),
               false),
         field("newsletter", "checkbox",
               pick(lang, "Quero receber novidades da Brisel", "ブリゼルのお知らせを受け取る",
@@ -132,7 +132,8 @@ QJsonObject meetingPage(Lang lang)
         {"copy", copyOf(lang)},
         {"sections",
          QJsonArray{
-             QJsonObject{{"title", pick(lang, "Contato", "連絡先", "Contact")}, {"fields", contact}},
+             QJsonObject{{"title", pick(lang, "Contato", "連絡先", "Contact")},
+                         {"fields", contact}},
              QJsonObject{{"title", pick(lang, "Reunião", "打ち合わせ", "Meeting")},
                          {"fields", meeting}},
              QJsonObject{{"title", pick(lang, "Revisão", "確認", "Review")}, {"review", true}},
@@ -161,16 +162,16 @@ QJsonObject preRegistrationPage(Lang lang)
     const QJsonArray project{
         field("needs_summary", "textarea",
               pick(lang, "Necessidade principal", "主なご要望", "Main requirement"), true),
-        field("visit_mode", "choice", pick(lang, "Visita técnica", "現地調査", "Site visit"),
-              false, "with_address", visitModes),
+        field("visit_mode", "choice", pick(lang, "Visita técnica", "現地調査", "Site visit"), false,
+              "with_address", visitModes),
         field("visit_address", "text",
               pick(lang, "Endereço da visita", "訪問先住所", "Visit address"), false),
-        field("expected_delivery", "date",
-              pick(lang, "Prazo desejado", "希望納期", "Wanted by"), false),
-        field("best_time", "time",
-              pick(lang, "Melhor horário para contato", "連絡のつきやすい時間",
-                   "Best time to call"),
+        field("expected_delivery", "date", pick(lang, "Prazo desejado", "希望納期", "Wanted by"),
               false),
+        field(
+            "best_time", "time",
+            pick(lang, "Melhor horário para contato", "連絡のつきやすい時間", "Best time to call"),
+            false),
         field("accept_contact", "checkbox",
               pick(lang, "Aceito ser contatado pela equipe", "担当者からの連絡を希望します",
                    "I agree to be contacted by the team"),
@@ -179,10 +180,10 @@ QJsonObject preRegistrationPage(Lang lang)
     QJsonObject page{
         {"title", pick(lang, "Pré-cadastro de projeto", "プロジェクトの事前登録",
                        "Project pre-registration")},
-        {"eyebrow", pick(lang, "BRISEL · NOVOS PROJETOS", "ブリゼル・新規案件", "BRISEL · NEW PROJECTS")},
+        {"eyebrow",
+         pick(lang, "BRISEL · NOVOS PROJETOS", "ブリゼル・新規案件", "BRISEL · NEW PROJECTS")},
         {"subtitle",
-         pick(lang,
-              "Cadastre sua empresa e o projeto; a equipe prepara a visita e o orçamento.",
+         pick(lang, "Cadastre sua empresa e o projeto; a equipe prepara a visita e o orçamento.",
               "会社とプロジェクトをご登録ください。担当者が訪問と見積を準備します。",
               "Register your company and project; the team prepares the visit and the quote.")},
         {"logo", kLogo},
@@ -223,21 +224,22 @@ void send(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
     answer(exchange, 200, {{"id", id}});
 }
 
-const KSampleRoute kMeeting("GET", "/api/mobile/brisel/v1/meeting_request_page.php",
-                            [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                                if (!kSampleAuthorized(server, exchange))
-                                    return;
-                                answer(exchange, 200,
-                                       meetingPage(kSampleLangOf(exchange->request())));
-                            });
+const KSampleRoute
+    kMeeting("GET", "/api/mobile/brisel/v1/meeting_request_page.php",
+             [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                 if (!kSampleAuthorized(server, exchange))
+                     return;
+                 answer(exchange, 200, meetingPage(kSampleLangOf(exchange->request())));
+             });
 
-const KSampleRoute kPreRegistration(
-    "GET", "/api/mobile/brisel/v1/pre_registration_request_page.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        answer(exchange, 200, preRegistrationPage(kSampleLangOf(exchange->request())));
-    });
+const KSampleRoute
+    kPreRegistration("GET", "/api/mobile/brisel/v1/pre_registration_request_page.php",
+                     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                         if (!kSampleAuthorized(server, exchange))
+                             return;
+                         answer(exchange, 200,
+                                preRegistrationPage(kSampleLangOf(exchange->request())));
+                     });
 
 const KSampleRoute kSendMeeting("POST", "/api/mobile/brisel/v1/meeting_request_page.php",
                                 [](KSampleServer &server,
@@ -245,11 +247,11 @@ const KSampleRoute kSendMeeting("POST", "/api/mobile/brisel/v1/meeting_request_p
                                     send(server, exchange, "meeting");
                                 });
 
-const KSampleRoute kSendPreRegistration(
-    "POST", "/api/mobile/brisel/v1/pre_registration_request_page.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        send(server, exchange, "pre_registration");
-    });
+const KSampleRoute
+    kSendPreRegistration("POST", "/api/mobile/brisel/v1/pre_registration_request_page.php",
+                         [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                             send(server, exchange, "pre_registration");
+                         });
 
 } // namespace office_requests_sample
 } // namespace

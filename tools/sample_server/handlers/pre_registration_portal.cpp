@@ -47,9 +47,10 @@ QJsonObject entryOf(Lang lang)
         {"email", "beatriz.souza@trigobom.test"},
         {"expected_delivery", "2027-03-15"},
         {"visit_address", "Rua das Flores 210, Vila Mariana, São Paulo - SP"},
-        {"needs_summary", pick(lang, "Forno novo para a linha de pães, com exaustão e bancada inox.",
-                               "パンのラインに新しいオーブン、排気設備とステンレス作業台。",
-                               "A new oven for the bread line, with extraction and a steel bench.")},
+        {"needs_summary",
+         pick(lang, "Forno novo para a linha de pães, com exaustão e bancada inox.",
+              "パンのラインに新しいオーブン、排気設備とステンレス作業台。",
+              "A new oven for the bread line, with extraction and a steel bench.")},
         {"idea_notes", pick(lang, "Forno de lastro de 3 câmaras no lugar do forno a gás antigo.",
                             "古いガスオーブンを3段のデッキオーブンに置き換える。",
                             "A three-deck oven in place of the old gas oven.")},
@@ -91,14 +92,15 @@ QJsonArray tasksOf(Lang lang)
                     {"status", "done"},
                     {"completed_at", "2026-12-18"},
                     {"due_at", "2026-12-19"}},
-        QJsonObject{{"title", pick(lang, "Ligar para a cliente e agendar a visita",
-                                   "お客様に電話して訪問を予約", "Call the client and book the visit")},
-                    {"assignee_name", "Ana Costa"},
-                    {"assignee_photo", "/system/uploads/people/3.jpg"},
-                    {"start_at", "2026-12-19"},
-                    {"status", "done"},
-                    {"completed_at", "2026-12-20"},
-                    {"due_at", "2026-12-21"}},
+        QJsonObject{
+            {"title", pick(lang, "Ligar para a cliente e agendar a visita",
+                           "お客様に電話して訪問を予約", "Call the client and book the visit")},
+            {"assignee_name", "Ana Costa"},
+            {"assignee_photo", "/system/uploads/people/3.jpg"},
+            {"start_at", "2026-12-19"},
+            {"status", "done"},
+            {"completed_at", "2026-12-20"},
+            {"due_at", "2026-12-21"}},
         QJsonObject{{"title", pick(lang, "Visita técnica e medição da cozinha",
                                    "現地調査と厨房の採寸", "Site visit and kitchen measurements")},
                     {"assignee_name", "Bruno Tanaka"},
@@ -131,16 +133,16 @@ QJsonArray historyOf(KSampleServer &server, Lang lang)
                               "営業チームが登録を承認", "Registration approved by the sales team")},
         {"at", "2026-12-19 09:05"},
         {"actor_name", "Bruno Tanaka"},
-        {"details", QJsonObject{{"id", 307},
-                                {"note", pick(lang, "Cliente com urgência para março.",
-                                              "3月に急ぎのお客様。", "The client needs it by March.")},
-                                {"reviewer", QJsonValue::Null}}}});
+        {"details",
+         QJsonObject{{"id", 307},
+                     {"note", pick(lang, "Cliente com urgência para março.", "3月に急ぎのお客様。",
+                                   "The client needs it by March.")},
+                     {"reviewer", QJsonValue::Null}}}});
     out.append(QJsonObject{{"action", "created_site"},
                            {"at", "2026-12-18 09:12"},
                            {"actor_name", "Beatriz Souza"},
                            {"details", QJsonArray{pick(lang, "Formulário de pré-cadastro",
-                                                       "事前登録フォーム",
-                                                       "Pre-registration form"),
+                                                       "事前登録フォーム", "Pre-registration form"),
                                                   "https://brisel.test/pre-cadastro"}}});
     return out;
 }
@@ -150,16 +152,15 @@ QJsonObject pageOf(KSampleServer &server, Lang lang)
     return {
         {"entry", entryOf(lang)},
         {"access", QJsonObject{{"id", "pre_ana"}, {"token", "t1"}}},
-        {"title", pick(lang, "Padaria Trigo Bom · forno da linha de pães",
-                       "パン工房トリゴボン・パンラインのオーブン",
-                       "Padaria Trigo Bom · bread line oven")},
+        {"title",
+         pick(lang, "Padaria Trigo Bom · forno da linha de pães",
+              "パン工房トリゴボン・パンラインのオーブン", "Padaria Trigo Bom · bread line oven")},
         {"progress", 45.7},
         {"operator", true},
         {"tabs", tabsOf(lang)},
-        {"labels",
-         QJsonObject{{"preview_pre_registration_progress_title",
-                      pick(lang, "Andamento do pré-cadastro", "事前登録の進み具合",
-                           "Pre-registration progress")}}},
+        {"labels", QJsonObject{{"preview_pre_registration_progress_title",
+                                pick(lang, "Andamento do pré-cadastro", "事前登録の進み具合",
+                                     "Pre-registration progress")}}},
         {"tasks", tasksOf(lang)},
         {"status_labels", QJsonObject{{"done", pick(lang, "Concluída", "完了", "Done")},
                                       {"open", pick(lang, "Em aberto", "未完了", "Open")}}},
@@ -174,19 +175,19 @@ void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
     kSampleJson(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-const KSampleRoute kPage("GET", "/api/mobile/brisel/v1/pre_registration_portal_page.php",
-                         [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                             if (!kSampleAuthorized(server, exchange))
-                                 return;
-                             const KLocalHttpRequest &request = exchange->request();
-                             const Lang lang = kSampleLangOf(request);
-                             if (!known(request))
-                                 return answer(exchange, 404,
-                                               {{"message", pick(lang, "Registro não encontrado.",
-                                                                 "登録が見つかりません。",
-                                                                 "Record not found.")}});
-                             answer(exchange, 200, pageOf(server, lang));
-                         });
+const KSampleRoute
+    kPage("GET", "/api/mobile/brisel/v1/pre_registration_portal_page.php",
+          [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+              if (!kSampleAuthorized(server, exchange))
+                  return;
+              const KLocalHttpRequest &request = exchange->request();
+              const Lang lang = kSampleLangOf(request);
+              if (!known(request))
+                  return answer(exchange, 404,
+                                {{"message", pick(lang, "Registro não encontrado.",
+                                                  "登録が見つかりません。", "Record not found.")}});
+              answer(exchange, 200, pageOf(server, lang));
+          });
 
 const KSampleRoute kAction(
     "POST", "/api/mobile/brisel/v1/pre_registration_portal_page.php",
