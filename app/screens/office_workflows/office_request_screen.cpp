@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -381,6 +382,8 @@ void OfficeRequestScreen::fillAnswers(const kjson::Object &page)
     // The kept inputs show the answers.
     for (auto it = m_inputs.begin(); it != m_inputs.end(); ++it) {
         const QString text = v18s(kjson::at(m_values, it.key().toStdString()));
+        // Showing an answer is no typing: a default keeps the type the page gave it.
+        const QSignalBlocker quiet(it.value());
         if (auto *line = qobject_cast<QLineEdit *>(it.value()))
             line->setText(text);
         else if (auto *area = qobject_cast<QPlainTextEdit *>(it.value()))
@@ -891,6 +894,7 @@ void OfficeRequestScreen::setValue(const QString &name, const QString &value)
 {
     m_values[name.toStdString()] = kjson::jstr(value);
     QWidget *input = m_inputs.value(name);
+    const QSignalBlocker quiet(input);
     if (auto *line = qobject_cast<QLineEdit *>(input))
         line->setText(value);
     else if (auto *area = qobject_cast<QPlainTextEdit *>(input))
@@ -900,6 +904,7 @@ void OfficeRequestScreen::setValue(const QString &name, const QString &value)
 void OfficeRequestScreen::again()
 {
     for (const QPointer<QWidget> &input : std::as_const(m_inputs)) {
+        const QSignalBlocker quiet(input.data());
         if (auto *line = qobject_cast<QLineEdit *>(input))
             line->clear();
         else if (auto *area = qobject_cast<QPlainTextEdit *>(input))
