@@ -49,10 +49,13 @@ public:
 
     void start(const QString &path) override
     {
+        // Made on the first recording: Qt Multimedia starts its back end only when needed.
+        if (!m_session)
+            m_session = std::make_unique<QMediaCaptureSession>();
         m_input = std::make_unique<QAudioInput>(QMediaDevices::defaultAudioInput());
         m_recorder = std::make_unique<QMediaRecorder>();
-        m_session.setAudioInput(m_input.get());
-        m_session.setRecorder(m_recorder.get());
+        m_session->setAudioInput(m_input.get());
+        m_session->setRecorder(m_recorder.get());
         QMediaFormat format(QMediaFormat::MPEG4);
         format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
         m_recorder->setMediaFormat(format);
@@ -90,7 +93,7 @@ public:
     }
 
 private:
-    QMediaCaptureSession m_session;
+    std::unique_ptr<QMediaCaptureSession> m_session;
     std::unique_ptr<QAudioInput> m_input;
     std::unique_ptr<QMediaRecorder> m_recorder;
     QString m_path;
@@ -163,14 +166,6 @@ OfficeAudioInput::OfficeAudioInput(std::function<void(const QString &)> onChange
       m_recorder(oau::makeRecorder(s_factory))
 {
     setObjectName(viewKey.isEmpty() ? QStringLiteral("office-audio") : viewKey);
-    m_player = new QMediaPlayer(this);
-    m_output = new QAudioOutput(this);
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString &text) {
-                setError(officeText(QStringLiteral("audio_error")) + QStringLiteral(": ") + text);
-            });
-
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -298,7 +293,8 @@ QCoro::Task<void> OfficeAudioInput::toggleRecord()
         setError(officeText(QStringLiteral("audio_permission")));
         co_return;
     }
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
     const QString path = newRecordingPath();
     try {
         if (path.isEmpty())
@@ -333,6 +329,17 @@ QCoro::Task<void> OfficeAudioInput::listen()
 {
     if (m_busy || m_recording || m_working)
         co_return;
+    if (!m_player) {
+        // Made on the first listen: Qt Multimedia starts its back end only when needed.
+        m_player = new QMediaPlayer(this);
+        m_output = new QAudioOutput(this);
+        m_player->setAudioOutput(m_output);
+        connect(m_player, &QMediaPlayer::errorOccurred, this,
+                [this](QMediaPlayer::Error, const QString &text) {
+                    setError(officeText(QStringLiteral("audio_error")) + QStringLiteral(": ") +
+                             text);
+                });
+    }
     if (m_player->playbackState() == QMediaPlayer::PlayingState) {
         m_player->pause();
         co_return;

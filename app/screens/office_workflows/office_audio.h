@@ -109,8 +109,8 @@ private:
     bool m_working = false;
     QString m_error;
     std::unique_ptr<OfficeRecorder> m_recorder;
-    QMediaPlayer *m_player;
-    QAudioOutput *m_output;
+    QMediaPlayer *m_player = nullptr;
+    QAudioOutput *m_output = nullptr;
     QPointer<QBuffer> m_buffer;
     QLabel *m_name;
     QWidget *m_buttons;

@@ -8,8 +8,10 @@
 #include "core/session.h"
 #include "nav/nav.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/office_workflows/office_audio.h"
 #include "screens/office_workflows/office_strings.h"
 #include "screens/office_workflows/office_style.h"
+#include "screens/office_workflows/pre_registration_portal_parts.h"
 #include "ui/image/image.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
@@ -94,6 +96,13 @@ QPushButton *filled(const QString &label, const QString &icon)
     return button;
 }
 
+QPushButton *outlined(const QString &label, const QString &icon)
+{
+    auto *button = new QPushButton(KIcons::of(icon, office_style::kNavy), label);
+    button->setProperty("kind", QStringLiteral("outlined"));
+    return button;
+}
+
 /// The sections in the order the sheet lists them, with their texts.
 struct Section {
     const char *key;
@@ -144,6 +153,14 @@ PreRegistrationPortalScreen::PreRegistrationPortalScreen(kjson::Object args, QWi
     m_refresh->setToolTip(officeText(QStringLiteral("reload")));
     connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
     m_frame.bar->addTrailing(m_refresh);
+    m_localTitle = new QLineEdit(this);
+    m_localTitle->setObjectName(QStringLiteral("portal-local-title"));
+    m_localTitle->setPlaceholderText(officeText(QStringLiteral("title")));
+    m_localTitle->hide();
+    m_localNotes = new QPlainTextEdit(this);
+    m_localNotes->setObjectName(QStringLiteral("portal-local-notes"));
+    m_localNotes->setPlaceholderText(officeText(QStringLiteral("notes")));
+    m_localNotes->hide();
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("portal-code"));
     m_code->setPlaceholderText(officeText(QStringLiteral("code")));
@@ -219,10 +236,13 @@ QCoro::Task<void> PreRegistrationPortalScreen::load(KLoadTicket ticket)
     const kjson::Object access = v18m(kjson::at(*answer, "access"));
     if (!access.empty())
         m_query = access;
-    const QString type = v18s(kjson::at(v18m(kjson::at(*answer, "entry")), "company_type"));
-    m_companyType = type.isEmpty() ? QStringLiteral("other") : type;
-    const kjson::Value *checklist = kjson::at(*answer, "checklist");
-    m_checklist = checklist && checklist->is_array() ? v18l(checklist) : QList<kjson::Object>();
+    // A checklist with changes not saved yet stays as it is, with its business area.
+    if (!m_checklistChanged) {
+        const QString type = v18s(kjson::at(v18m(kjson::at(*answer, "entry")), "company_type"));
+        m_companyType = type.isEmpty() ? QStringLiteral("other") : type;
+        const kjson::Value *checklist = kjson::at(*answer, "checklist");
+        m_checklist = checklist && checklist->is_array() ? v18l(checklist) : QList<kjson::Object>();
+    }
     m_page = std::move(answer);
     render();
 }
@@ -258,8 +278,7 @@ void PreRegistrationPortalScreen::openCode()
     m_error = nullptr;
     // Nothing is shown now: a failure of this load shows the failed-load pane.
     loadCycle().setHasContent(false);
-    m_code->hide();
-    m_code->setParent(this);
+    parkKept();
     m_frame.showLoading();
     reload();
 }
@@ -325,8 +344,7 @@ void PreRegistrationPortalScreen::render()
 {
     if (!m_page)
         return;
-    m_code->hide();
-    m_code->setParent(this);
+    parkKept();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("portal-content"));
     auto *outer = new QHBoxLayout(content);
@@ -516,9 +534,15 @@ QWidget *PreRegistrationPortalScreen::buildSection()
         view = buildProgress();
     } else if (m_section == u"logs") {
         view = buildLogs();
+    } else if (m_section == u"visit_prep") {
+        view = buildPrep();
+    } else if (m_section == u"visits") {
+        view = buildVisits();
+    } else if (m_section == u"local-meeting") {
+        view = buildLocalMeetings();
     } else if (const char *text = pv::sectionText(m_section); text && m_section != u"overview") {
-        // Visit preparation, visits, local meetings, attachments and suggestions: their views
-        // come with the visits and attachments; until then their card says there is nothing.
+        // Attachments and suggestions: their views come with the attachments; until then
+        // their card says there is nothing.
         view = card(
             officeText(QString::fromLatin1(text)),
             {pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal, KRole::kTextMuted)},

@@ -11,7 +11,9 @@
 #include <exception>
 #include <optional>
 
+class OfficeAudioInput;
 class QLineEdit;
+class QPlainTextEdit;
 class QToolButton;
 class QVBoxLayout;
 
@@ -51,6 +53,33 @@ public:
     /// The page's `progress` as a whole percent (a number truncated, a text parsed, else 0).
     [[nodiscard]] qint64 progress() const;
     [[nodiscard]] QLineEdit *codeInput() const { return m_code; }
+    /// The working checklist of the visit preparation (saved with "save").
+    [[nodiscard]] const QList<kjson::Object> &checklist() const { return m_checklist; }
+    /// Whether the working checklist holds changes not saved yet (loads then keep it).
+    [[nodiscard]] bool checklistChanged() const { return m_checklistChanged; }
+    void setCompanyType(const QString &type);
+    void setQuestionType(const QString &type);
+    /// Replaces the working checklist by the default questions of the business area.
+    void loadDefaults();
+    /// Appends a question of the chosen type (the catalogue's, else the type's label).
+    void addQuestion();
+    void removeQuestion(const QString &id);
+    void setAnswer(const QString &id, const QString &answer);
+    /// Saves the checklist with the business area.
+    QCoro::Task<void> savePrep();
+    /// The kept mileage input of a key ("out-<visit>", "in-<visit>"), made with `initial`.
+    QLineEdit *visitInput(const QString &key, const QString &initial);
+    /// The audio chosen for a visit id, or for "local".
+    [[nodiscard]] QString chosenAudio(const QString &key) const { return m_audio.value(key); }
+    void chooseAudio(const QString &key, const QString &path);
+    /// Saves a visit's mileage with its chosen recording.
+    QCoro::Task<void> saveVisit(QString visitId);
+    /// Saves the local meeting form with its chosen recording.
+    QCoro::Task<void> saveLocalMeeting();
+    [[nodiscard]] QLineEdit *localTitleInput() const { return m_localTitle; }
+    [[nodiscard]] QPlainTextEdit *localNotesInput() const { return m_localNotes; }
+    /// Asks for the language, then posts `verb` with `fields` and `transcribe_language`.
+    QCoro::Task<void> transcribe(QString verb, kjson::Object fields);
 
     /// Shows the section `key`.
     void setSection(const QString &key);
@@ -99,6 +128,16 @@ private:
     QWidget *valueBox(const QString &label, const QString &value);
     [[nodiscard]] QString labelText(const QString &serverKey, const QString &textKey) const;
     QCoro::Task<void> openLog(kjson::Value details);
+    QWidget *buildPrep();
+    QWidget *buildVisits();
+    QWidget *buildVisit(const kjson::Object &visit);
+    QWidget *buildLocalMeetings();
+    QWidget *buildTranscript(const kjson::Object &recording, const QString &verb,
+                             const kjson::Object &fields);
+    OfficeAudioInput *audioInput(const QString &key, const QString &chosenKey, const QString &url,
+                                 bool readOnly);
+    /// Takes the kept inputs out of the content about to be replaced.
+    void parkKept();
 
     kjson::Object m_args;
     kjson::Object m_query;
@@ -107,6 +146,14 @@ private:
     QString m_section;
     QString m_companyType = QStringLiteral("other");
     QList<kjson::Object> m_checklist;
+    bool m_checklistChanged = false;
+    QString m_questionType;
+    QHash<QString, QPointer<QLineEdit>> m_visitInputs;
+    QHash<QString, QPointer<QPlainTextEdit>> m_answerInputs;
+    QHash<QString, QPointer<OfficeAudioInput>> m_audioInputs;
+    QHash<QString, QString> m_audio;
+    QLineEdit *m_localTitle = nullptr;
+    QPlainTextEdit *m_localNotes = nullptr;
     bool m_busy = false;
     KScreenFrame m_frame;
     QToolButton *m_refresh = nullptr;

@@ -5,10 +5,19 @@
 //        `access` {"id":"pre_ana","token":"t1"}, the header, tabs, labels, tasks (done and open,
 //        assignee photos under /system/), status labels and the activity history (`details`
 //        with an id and a null); `operator` true
-//   POST pre_registration_portal_page.php {"id","token","action":"send_thank_you"}: answers
-//        {"message":…} and adds "thank_you_sent" to the history; another action answers 422
+//        The visit preparation (business areas, question types, a catalogue per area, a saved
+//        checklist), two visits (one still to make with `recording_required`, one made with its
+//        recording and transcript; attendees as a list and as a text) and two local meetings
+//   POST pre_registration_portal_page.php {"id","token","action":…}: "send_thank_you" answers
+//        {"message":…} and adds "thank_you_sent" to the history; "save_visit_prep" stores the
+//        checklist and business area; multipart "save_visit_public" (visit_id, km_out, km_in,
+//        part recording), "save_local_meeting" (title, notes, part local_meeting_recording),
+//        "transcribe_visit_recording" / "transcribe_local_meeting" (transcribe_language) store
+//        what they get (a recording as the sample meeting audio) and fill the transcript;
+//        another action answers 422
 // Texts in pt, ja or en by ui_lang; all need the bearer.
 #include "handlers/auth.h"
+#include "multipart.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -28,6 +37,10 @@ QString pick(Lang lang, const char *pt, const char *ja, const char *en)
 }
 
 const QString kThanksKey = QStringLiteral("pre_registration_portal/thanks");
+const QString kPrepKey = QStringLiteral("pre_registration_portal/prep");
+const QString kVisitsKey = QStringLiteral("pre_registration_portal/visits");
+const QString kMeetingsKey = QStringLiteral("pre_registration_portal/meetings");
+const QString kRecording = QStringLiteral("/system/uploads/records/visita-trigo-bom.ogg");
 
 bool known(const KLocalHttpRequest &request)
 {
@@ -147,10 +160,148 @@ QJsonArray historyOf(KSampleServer &server, Lang lang)
     return out;
 }
 
-QJsonObject pageOf(KSampleServer &server, Lang lang)
+QJsonObject companyTypesOf(Lang lang)
+{
+    return {{"industry", pick(lang, "Indústria", "製造業", "Industry")},
+            {"retail", pick(lang, "Comércio / alimentação", "小売・飲食", "Retail and food")},
+            {"services", pick(lang, "Serviços", "サービス", "Services")},
+            {"construction", pick(lang, "Construtora", "建設", "Construction")}};
+}
+
+QJsonObject questionTypesOf(Lang lang)
+{
+    return {{"site", pick(lang, "Local e acesso", "現場・搬入", "Site and access")},
+            {"power", pick(lang, "Energia e gás", "電源・ガス", "Power and gas")},
+            {"schedule", pick(lang, "Prazo e parada", "工期・停止", "Schedule and downtime")},
+            {"budget", pick(lang, "Orçamento", "予算", "Budget")}};
+}
+
+QJsonObject catalogOf(Lang lang)
+{
+    auto question = [](const char *type, const QString &text) {
+        return QJsonObject{{"type_key", type}, {"question", text}};
+    };
+    return {
+        {"retail",
+         QJsonArray{question("site", pick(lang, "Qual a largura da porta de acesso à cozinha?",
+                                          "厨房の搬入口の幅は？",
+                                          "How wide is the kitchen's access door?")),
+                    question("power", pick(lang,
+                                           "O forno atual é a gás ou elétrico? Qual a "
+                                           "tensão disponível?",
+                                           "現在のオーブンはガス式か電気式か、電圧は？",
+                                           "Is the current oven gas or electric? Which "
+                                           "voltage is there?")),
+                    question("schedule", pick(lang, "Em quais dias a troca pode ser feita?",
+                                              "入れ替え可能な曜日は？",
+                                              "On which days can the swap be done?"))}},
+        {"industry",
+         QJsonArray{question("site", pick(lang, "Há ponte rolante no galpão?",
+                                          "天井クレーンはあるか？", "Is there an overhead crane?")),
+                    question("budget", pick(lang, "Existe verba aprovada para este ano?",
+                                            "今年度の予算は承認済みか？",
+                                            "Is there an approved budget this year?"))}},
+        {"construction", QJsonArray{}},
+    };
+}
+
+QJsonArray savedChecklistOf(Lang lang)
+{
+    return {QJsonObject{{"id", "vcq_1734512000000000_0"},
+                        {"type_key", "site"},
+                        {"question_text",
+                         pick(lang, "Qual a largura da porta de acesso à cozinha?",
+                              "厨房の搬入口の幅は？", "How wide is the kitchen's access door?")},
+                        {"answer",
+                         pick(lang, "90 cm; a porta lateral abre 1,20 m.",
+                              "90cm。側面の扉は1.2m開く。", "90 cm; the side door opens 1.20 m.")},
+                        {"sort", 10}},
+            QJsonObject{{"id", "vcq_1734512000000000_1"},
+                        {"type_key", "power"},
+                        {"question_text",
+                         pick(lang, "O forno atual é a gás ou elétrico? Qual a tensão disponível?",
+                              "現在のオーブンはガス式か電気式か、電圧は？",
+                              "Is the current oven gas or electric? Which voltage is there?")},
+                        {"answer", ""},
+                        {"sort", 20}}};
+}
+
+QJsonArray visitsOf(Lang lang)
 {
     return {
-        {"entry", entryOf(lang)},
+        QJsonObject{
+            {"id", 31},
+            {"address", "Rua das Flores 210, Vila Mariana, São Paulo - SP"},
+            {"scheduled_at", "2027-01-06 09:00"},
+            {"vehicle_label", "Fiorino · FZK-4B21"},
+            {"attendee_names", QJsonArray{"Bruno Tanaka", "Ana Costa"}},
+            {"stops", QJsonArray{pick(lang, "Depósito Brisel", "ブリゼル倉庫", "Brisel depot")}},
+            {"km_out", ""},
+            {"km_in", ""},
+            {"recording_required", true},
+            {"recording", QJsonObject{{"path", ""}, {"transcript", ""}}}},
+        QJsonObject{
+            {"id", 27},
+            {"address", pick(lang, "Padaria Trigo Bom · loja da Rua Domingos de Morais",
+                             "トリゴボン・ドミンゴス・デ・モライス通り店",
+                             "Padaria Trigo Bom · Rua Domingos de Morais shop")},
+            {"when", "2026-12-20 15:30"},
+            {"scheduled_at", "2026-12-20 15:00"},
+            {"vehicle_label", ""},
+            {"attendee_names", "Ana Costa"},
+            {"stops", ""},
+            {"km_out", "48210"},
+            {"km_in", "48236"},
+            {"recording_required", false},
+            {"recording",
+             QJsonObject{
+                 {"path", kRecording},
+                 {"transcript", pick(lang,
+                                     "Beatriz mostrou a cozinha. O forno a gás tem 12 anos e "
+                                     "para duas vezes por mês. Quer trocar em fevereiro, "
+                                     "numa segunda-feira.",
+                                     "Beatrizさんが厨房を案内。ガスオーブンは12年使用し月2回停止。"
+                                     "2月の月曜日に入れ替えたい。",
+                                     "Beatriz showed the kitchen. The gas oven is 12 years "
+                                     "old and stops twice a month. She wants the swap in "
+                                     "February, on a Monday.")}}}},
+    };
+}
+
+QJsonArray meetingsOf(Lang lang)
+{
+    return {
+        QJsonObject{{"id", 5},
+                    {"title", pick(lang, "Alinhamento interno do orçamento", "見積の社内打ち合わせ",
+                                   "Internal quote alignment")},
+                    {"created_at", "2026-12-21 10:00"},
+                    {"created_by_name", "Bruno Tanaka"},
+                    {"notes", pick(lang,
+                                   "Forno de lastro de 3 câmaras; conferir exaustão com a "
+                                   "fornecedora.",
+                                   "3段デッキオーブン。排気は仕入先に確認。",
+                                   "Three-deck oven; check the extraction with the supplier.")},
+                    {"recording", QJsonValue::Null}},
+        QJsonObject{{"id", 6},
+                    {"title", ""},
+                    {"created_at", "2026-12-22 16:40"},
+                    {"created_by_name", "Ana Costa"},
+                    {"notes", ""},
+                    {"recording", QJsonObject{{"path", kRecording}, {"transcript", ""}}}},
+    };
+}
+
+QJsonObject pageOf(KSampleServer &server, Lang lang)
+{
+    QJsonObject entry = entryOf(lang);
+    const QJsonObject prep = server.state().value(kPrepKey).toJsonObject();
+    if (prep.contains("company_type"))
+        entry.insert("company_type", prep.value("company_type"));
+    const QVariant meetings = server.state().value(kMeetingsKey);
+    entry.insert("local_meetings", meetings.isValid() ? meetings.toJsonArray() : meetingsOf(lang));
+    const QVariant visits = server.state().value(kVisitsKey);
+    return {
+        {"entry", entry},
         {"access", QJsonObject{{"id", "pre_ana"}, {"token", "t1"}}},
         {"title",
          pick(lang, "Padaria Trigo Bom · forno da linha de pães",
@@ -158,14 +309,30 @@ QJsonObject pageOf(KSampleServer &server, Lang lang)
         {"progress", 45.7},
         {"operator", true},
         {"tabs", tabsOf(lang)},
-        {"labels", QJsonObject{{"preview_pre_registration_progress_title",
-                                pick(lang, "Andamento do pré-cadastro", "事前登録の進み具合",
-                                     "Pre-registration progress")}}},
+        {"labels",
+         QJsonObject{
+             {"preview_pre_registration_progress_title",
+              pick(lang, "Andamento do pré-cadastro", "事前登録の進み具合",
+                   "Pre-registration progress")},
+             {"preview_pre_registration_visit_prep_title",
+              pick(lang, "Roteiro da visita", "訪問チェックリスト", "Visit checklist")},
+             {"preview_pre_registration_visit_prep_intro",
+              pick(lang,
+                   "Escolha o ramo, carregue as perguntas padrão e anote as respostas antes de "
+                   "sair para a visita.",
+                   "業種を選び、標準の質問を読み込み、訪問前に回答を記入してください。",
+                   "Pick the business area, load the default questions and note the answers "
+                   "before leaving for the visit.")}}},
         {"tasks", tasksOf(lang)},
         {"status_labels", QJsonObject{{"done", pick(lang, "Concluída", "完了", "Done")},
                                       {"open", pick(lang, "Em aberto", "未完了", "Open")}}},
         {"history", historyOf(server, lang)},
-        {"checklist", QJsonArray{}},
+        {"company_types", companyTypesOf(lang)},
+        {"question_types", questionTypesOf(lang)},
+        {"question_catalog", catalogOf(lang)},
+        {"checklist", prep.contains("visit_checklist") ? prep.value("visit_checklist").toArray()
+                                                       : savedChecklistOf(lang)},
+        {"visits", visits.isValid() ? visits.toJsonArray() : visitsOf(lang)},
     };
 }
 
@@ -189,6 +356,46 @@ const KSampleRoute
               answer(exchange, 200, pageOf(server, lang));
           });
 
+/// The fields of an action: the JSON body, or the text parts of a multipart one.
+QJsonObject fieldsOf(const KLocalHttpRequest &request, bool *withFile = nullptr)
+{
+    if (const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request)) {
+        QJsonObject out;
+        for (const KSamplePart &part : *parts) {
+            if (part.file) {
+                if (withFile)
+                    *withFile = true;
+                continue;
+            }
+            out.insert(part.name, QString::fromUtf8(part.value));
+        }
+        return out;
+    }
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+QJsonArray listOf(KSampleServer &server, const QString &key, const QJsonArray &initial)
+{
+    const QVariant stored = server.state().value(key);
+    return stored.isValid() ? stored.toJsonArray() : initial;
+}
+
+QString transcriptOf(Lang lang, const QString &language)
+{
+    if (language == u"ja")
+        return QStringLiteral(
+            "（自動文字起こし）お客様は2月の入れ替えを希望。排気フードも見積に含める。");
+    if (language == u"en")
+        return QStringLiteral("(automatic transcript) The client wants the swap in February; "
+                              "include the extraction hood in the quote.");
+    return pick(lang,
+                "(transcrição automática) A cliente quer a troca em fevereiro; incluir a "
+                "coifa no orçamento.",
+                "（自動文字起こし）お客様は2月の入れ替えを希望。排気フードも見積に含める。",
+                "(automatic transcript) The client wants the swap in February; include the "
+                "extraction hood in the quote.");
+}
+
 const KSampleRoute kAction(
     "POST", "/api/mobile/brisel/v1/pre_registration_portal_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -196,12 +403,86 @@ const KSampleRoute kAction(
             return;
         const KLocalHttpRequest &request = exchange->request();
         const Lang lang = kSampleLangOf(request);
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        bool withFile = false;
+        const QJsonObject body = fieldsOf(request, &withFile);
         if (body.value("id").toString() != u"pre_ana" || body.value("token").toString() != u"t1")
             return answer(exchange, 404,
                           {{"message", pick(lang, "Registro não encontrado.",
                                             "登録が見つかりません。", "Record not found.")}});
-        if (body.value("action").toString() != u"send_thank_you")
+        const QString verb = body.value("action").toString();
+        if (verb == u"save_visit_prep") {
+            server.state().insert(kPrepKey, body);
+            return answer(
+                exchange, 200,
+                {{"message", pick(lang, "Roteiro da visita salvo.", "訪問準備を保存しました。",
+                                  "Visit checklist saved.")}});
+        }
+        if (verb == u"save_visit_public" || verb == u"transcribe_visit_recording") {
+            QJsonArray visits = listOf(server, kVisitsKey, visitsOf(lang));
+            for (QJsonValueRef value : visits) {
+                QJsonObject visit = value.toObject();
+                if (QString::number(visit.value("id").toInt()) != body.value("visit_id").toString())
+                    continue;
+                QJsonObject recording = visit.value("recording").toObject();
+                if (verb == u"save_visit_public") {
+                    visit.insert("km_out", body.value("km_out").toString());
+                    visit.insert("km_in", body.value("km_in").toString());
+                    if (withFile)
+                        recording.insert("path", kRecording);
+                } else {
+                    recording.insert(
+                        "transcript",
+                        transcriptOf(lang, body.value("transcribe_language").toString()));
+                }
+                visit.insert("recording", recording);
+                value = visit;
+            }
+            server.state().insert(kVisitsKey, visits);
+            return answer(
+                exchange, 200,
+                {{"message",
+                  verb == u"save_visit_public"
+                      ? pick(lang, "Visita salva.", "訪問を保存しました。", "Visit saved.")
+                      : pick(lang, "Transcrição pronta.", "文字起こしが完了しました。",
+                             "Transcript ready.")}});
+        }
+        if (verb == u"save_local_meeting" || verb == u"transcribe_local_meeting") {
+            QJsonArray meetings = listOf(server, kMeetingsKey, meetingsOf(lang));
+            if (verb == u"save_local_meeting") {
+                meetings.append(QJsonObject{
+                    {"id", 10 + meetings.size()},
+                    {"title", body.value("local_meeting_title").toString()},
+                    {"created_at",
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                    {"created_by_name", "Ana Costa"},
+                    {"notes", body.value("local_meeting_notes").toString()},
+                    {"recording",
+                     withFile ? QJsonValue(QJsonObject{{"path", kRecording}, {"transcript", ""}})
+                              : QJsonValue(QJsonValue::Null)}});
+            } else {
+                for (QJsonValueRef value : meetings) {
+                    QJsonObject meeting = value.toObject();
+                    if (QString::number(meeting.value("id").toInt()) !=
+                        body.value("local_meeting_id").toString())
+                        continue;
+                    QJsonObject recording = meeting.value("recording").toObject();
+                    recording.insert(
+                        "transcript",
+                        transcriptOf(lang, body.value("transcribe_language").toString()));
+                    meeting.insert("recording", recording);
+                    value = meeting;
+                }
+            }
+            server.state().insert(kMeetingsKey, meetings);
+            return answer(
+                exchange, 200,
+                {{"message",
+                  verb == u"save_local_meeting"
+                      ? pick(lang, "Reunião salva.", "打ち合わせを保存しました。", "Meeting saved.")
+                      : pick(lang, "Transcrição pronta.", "文字起こしが完了しました。",
+                             "Transcript ready.")}});
+        }
+        if (verb != u"send_thank_you")
             return answer(exchange, 422,
                           {{"message", pick(lang, "Ação indisponível nesta demonstração.",
                                             "このデモでは使えない操作です。",
