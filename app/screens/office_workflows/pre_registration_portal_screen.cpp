@@ -161,6 +161,10 @@ PreRegistrationPortalScreen::PreRegistrationPortalScreen(kjson::Object args, QWi
     m_localNotes->setObjectName(QStringLiteral("portal-local-notes"));
     m_localNotes->setPlaceholderText(officeText(QStringLiteral("notes")));
     m_localNotes->hide();
+    m_referenceNotes = new QPlainTextEdit(this);
+    m_referenceNotes->setObjectName(QStringLiteral("portal-reference-notes"));
+    m_referenceNotes->setPlaceholderText(officeText(QStringLiteral("reference_notes")));
+    m_referenceNotes->hide();
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("portal-code"));
     m_code->setPlaceholderText(officeText(QStringLiteral("code")));
@@ -540,13 +544,10 @@ QWidget *PreRegistrationPortalScreen::buildSection()
         view = buildVisits();
     } else if (m_section == u"local-meeting") {
         view = buildLocalMeetings();
-    } else if (const char *text = pv::sectionText(m_section); text && m_section != u"overview") {
-        // Attachments and suggestions: their views come with the attachments; until then
-        // their card says there is nothing.
-        view = card(
-            officeText(QString::fromLatin1(text)),
-            {pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal, KRole::kTextMuted)},
-            office_style::kNavy);
+    } else if (m_section == u"photos") {
+        view = buildFiles();
+    } else if (m_section == u"suggestion") {
+        view = buildSuggestions();
     } else {
         view = buildOverview();
     }

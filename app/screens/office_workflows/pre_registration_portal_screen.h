@@ -81,6 +81,34 @@ public:
     /// Asks for the language, then posts `verb` with `fields` and `transcribe_language`.
     QCoro::Task<void> transcribe(QString verb, kjson::Object fields);
 
+    /// The photos picked for a group ("project_photos", "visit_photos"), not uploaded yet.
+    [[nodiscard]] QStringList pickedPhotos(const QString &group) const
+    {
+        return m_photos.value(group);
+    }
+    /// Lets the user pick photos for a group; only local files are kept.
+    QCoro::Task<void> pickPhotos(QString group);
+    /// Uploads every picked photo (`save_public_update`); the picks go once it answered.
+    QCoro::Task<void> uploadPhotos();
+    /// Whether an attachment's path names a picture (png, jpg, jpeg, webp, gif, before a "?").
+    [[nodiscard]] static bool isImagePath(const QString &path);
+    /// An attachment's location: `path`, else `image_url`, else `image_path`.
+    [[nodiscard]] static QString attachmentPath(const kjson::Object &attachment);
+    /// Runs an AI suggestion of `focus`.
+    QCoro::Task<void> generateSuggestion(QString focus);
+    /// Asks, then deletes an AI run or a generated image.
+    QCoro::Task<void> deleteRun(QString runId);
+    QCoro::Task<void> deleteImage(QString imageId);
+    void setReferencePath(const QString &path);
+    [[nodiscard]] QPlainTextEdit *referenceNotesInput() const { return m_referenceNotes; }
+    /// Starts a concept image and follows it every 5 s (at most 60 polls) until it is made.
+    QCoro::Task<void> generateImage();
+    [[nodiscard]] bool imageBusy() const { return m_imageBusy; }
+    [[nodiscard]] const QString &imageStatus() const { return m_imageStatus; }
+    /// The interval of the image polls and their most.
+    static constexpr int kImagePollSeconds = 5;
+    static constexpr int kImagePolls = 60;
+
     /// Shows the section `key`.
     void setSection(const QString &key);
     /// Opens the record the access-code input names.
@@ -136,6 +164,11 @@ private:
                              const kjson::Object &fields);
     OfficeAudioInput *audioInput(const QString &key, const QString &chosenKey, const QString &url,
                                  bool readOnly);
+    QWidget *buildFiles();
+    QWidget *buildSuggestions();
+    QWidget *buildRun(const kjson::Object &run);
+    QWidget *attachmentTile(const kjson::Object &attachment);
+    void openPicture(const QString &url);
     /// Takes the kept inputs out of the content about to be replaced.
     void parkKept();
 
@@ -152,6 +185,11 @@ private:
     QHash<QString, QPointer<QPlainTextEdit>> m_answerInputs;
     QHash<QString, QPointer<OfficeAudioInput>> m_audioInputs;
     QHash<QString, QString> m_audio;
+    QHash<QString, QStringList> m_photos;
+    QString m_referencePath;
+    QPlainTextEdit *m_referenceNotes = nullptr;
+    bool m_imageBusy = false;
+    QString m_imageStatus;
     QLineEdit *m_localTitle = nullptr;
     QPlainTextEdit *m_localNotes = nullptr;
     bool m_busy = false;

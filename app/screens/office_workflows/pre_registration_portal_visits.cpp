@@ -102,7 +102,7 @@ namespace pvw = portal_view;
 
 void PreRegistrationPortalScreen::parkKept()
 {
-    QList<QWidget *> kept{m_code, m_localTitle, m_localNotes};
+    QList<QWidget *> kept{m_code, m_localTitle, m_localNotes, m_referenceNotes};
     for (const QPointer<QLineEdit> &input : std::as_const(m_visitInputs))
         kept << input.data();
     for (const QPointer<QPlainTextEdit> &input : std::as_const(m_answerInputs))

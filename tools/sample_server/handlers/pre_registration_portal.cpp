@@ -14,7 +14,11 @@
 //        part recording), "save_local_meeting" (title, notes, part local_meeting_recording),
 //        "transcribe_visit_recording" / "transcribe_local_meeting" (transcribe_language) store
 //        what they get (a recording as the sample meeting audio) and fill the transcript;
-//        another action answers 422
+//        "save_public_update" (parts project_photos[] / visit_photos[]) adds the photos (shown
+//        as the sample site pictures), "ai_generate" (focus) adds a suggestion run,
+//        "ai_delete" (run_id) and "image_delete" (image_id) remove one, "image_start" answers a
+//        generation_id and "image_status" answers "pending" twice, then "completed" (the
+//        concept image joins `images`); another action answers 422
 // Texts in pt, ja or en by ui_lang; all need the bearer.
 #include "handlers/auth.h"
 #include "multipart.h"
@@ -40,6 +44,10 @@ const QString kThanksKey = QStringLiteral("pre_registration_portal/thanks");
 const QString kPrepKey = QStringLiteral("pre_registration_portal/prep");
 const QString kVisitsKey = QStringLiteral("pre_registration_portal/visits");
 const QString kMeetingsKey = QStringLiteral("pre_registration_portal/meetings");
+const QString kFilesKey = QStringLiteral("pre_registration_portal/files");
+const QString kRunsKey = QStringLiteral("pre_registration_portal/runs");
+const QString kImagesKey = QStringLiteral("pre_registration_portal/images");
+const QString kPollsKey = QStringLiteral("pre_registration_portal/polls");
 const QString kRecording = QStringLiteral("/system/uploads/records/visita-trigo-bom.ogg");
 
 bool known(const KLocalHttpRequest &request)
@@ -291,6 +299,65 @@ QJsonArray meetingsOf(Lang lang)
     };
 }
 
+QJsonObject filesOf(Lang lang)
+{
+    return {
+        {"project_photos",
+         QJsonArray{QJsonObject{{"path", "/system/uploads/records/site.jpg"},
+                                {"name", pick(lang, "Fachada da padaria.jpg", "店舗外観.jpg",
+                                              "Bakery front.jpg")}},
+                    QJsonObject{{"image_url", "/system/uploads/previews/layout-linha2.png"},
+                                {"title", pick(lang, "Planta da cozinha.png", "厨房レイアウト.png",
+                                               "Kitchen layout.png")}}}},
+        {"visit_photos",
+         QJsonArray{QJsonObject{{"path", "/system/uploads/records/machine.jpg?v=2"},
+                                {"name", pick(lang, "Forno a gás atual.jpg",
+                                              "現在のガスオーブン.jpg", "Current gas oven.jpg")}}}},
+        {"analysis_files",
+         QJsonArray{
+             QJsonObject{{"path", "/system/uploads/records/analise-trigo-bom.pdf"},
+                         {"label", pick(lang, "Análise do pré-cadastro.pdf", "事前登録の分析.pdf",
+                                        "Pre-registration analysis.pdf")}}}},
+    };
+}
+
+QJsonArray runsOf(Lang lang)
+{
+    return {QJsonObject{
+        {"id", 71},
+        {"focus", "topics"},
+        {"created_at", "2026-12-21 11:20"},
+        {"actor_name", "Ana Costa"},
+        {"title", pick(lang, "Pontos para a visita", "訪問時の話題", "Points for the visit")},
+        {"summary", pick(lang, "Padaria de bairro com forno a gás antigo e pico aos sábados.",
+                         "古いガスオーブンを使う地域のパン屋。土曜日が繁忙。",
+                         "Neighbourhood bakery with an old gas oven and a Saturday peak.")},
+        {"talking_points",
+         QJsonArray{pick(lang, "Troca numa segunda-feira, sem parar a loja.",
+                         "店を止めずに月曜日に入れ替え。", "Swap on a Monday without closing."),
+                    pick(lang, "Consumo do forno elétrico de lastro.", "デッキオーブンの消費電力。",
+                         "Power use of the electric deck oven.")}},
+        {"product_suggestions",
+         QJsonArray{QJsonObject{{"id", 9},
+                                {"name", pick(lang, "Forno de lastro 3 câmaras",
+                                              "3段デッキオーブン", "Three-deck oven")},
+                                {"note", QJsonValue::Null}}}},
+        {"next_steps", QJsonArray{pick(lang, "Medir a porta lateral.", "側面扉を採寸する。",
+                                       "Measure the side door.")}},
+        {"warnings", QJsonValue::Null}}};
+}
+
+QJsonArray imagesOf(Lang lang)
+{
+    return {QJsonObject{{"id", 501},
+                        {"path", "/system/uploads/previews/layout-linha2.png"},
+                        {"name", pick(lang, "Conceito da linha de pães", "パンラインのコンセプト",
+                                      "Bread line concept")},
+                        {"summary", pick(lang, "Forno de lastro com coifa inox e bancada.",
+                                         "ステンレスフードと作業台付きのデッキオーブン。",
+                                         "Deck oven with a steel hood and bench.")}}};
+}
+
 QJsonObject pageOf(KSampleServer &server, Lang lang)
 {
     QJsonObject entry = entryOf(lang);
@@ -299,7 +366,13 @@ QJsonObject pageOf(KSampleServer &server, Lang lang)
         entry.insert("company_type", prep.value("company_type"));
     const QVariant meetings = server.state().value(kMeetingsKey);
     entry.insert("local_meetings", meetings.isValid() ? meetings.toJsonArray() : meetingsOf(lang));
+    const QVariant files = server.state().value(kFilesKey);
+    const QJsonObject groups = files.isValid() ? files.toJsonObject() : filesOf(lang);
+    for (auto it = groups.begin(); it != groups.end(); ++it)
+        entry.insert(it.key(), it.value());
     const QVariant visits = server.state().value(kVisitsKey);
+    const QVariant runs = server.state().value(kRunsKey);
+    const QVariant images = server.state().value(kImagesKey);
     return {
         {"entry", entry},
         {"access", QJsonObject{{"id", "pre_ana"}, {"token", "t1"}}},
@@ -314,6 +387,20 @@ QJsonObject pageOf(KSampleServer &server, Lang lang)
              {"preview_pre_registration_progress_title",
               pick(lang, "Andamento do pré-cadastro", "事前登録の進み具合",
                    "Pre-registration progress")},
+             {"preview_pre_registration_tab_suggestion",
+              pick(lang, "Sugestões da IA", "AIの提案", "AI suggestions")},
+             {"preview_pre_registration_ai_btn_full",
+              pick(lang, "Análise completa", "総合分析", "Full analysis")},
+             {"preview_pre_registration_ai_btn_topics",
+              pick(lang, "Pontos de conversa", "話題", "Talking points")},
+             {"preview_pre_registration_ai_btn_products",
+              pick(lang, "Produtos", "製品", "Products")},
+             {"preview_pre_registration_ai_btn_catalogs",
+              pick(lang, "Catálogo", "カタログ", "Catalogue")},
+             {"preview_pre_registration_ai_btn_materials",
+              pick(lang, "Materiais", "材料", "Materials")},
+             {"preview_pre_registration_ai_btn_services",
+              pick(lang, "Serviços", "サービス", "Services")},
              {"preview_pre_registration_visit_prep_title",
               pick(lang, "Roteiro da visita", "訪問チェックリスト", "Visit checklist")},
              {"preview_pre_registration_visit_prep_intro",
@@ -333,6 +420,15 @@ QJsonObject pageOf(KSampleServer &server, Lang lang)
         {"checklist", prep.contains("visit_checklist") ? prep.value("visit_checklist").toArray()
                                                        : savedChecklistOf(lang)},
         {"visits", visits.isValid() ? visits.toJsonArray() : visitsOf(lang)},
+        {"suggestions", runs.isValid() ? runs.toJsonArray() : runsOf(lang)},
+        {"references",
+         QJsonArray{
+             QJsonObject{{"path", "/system/uploads/records/site.jpg"},
+                         {"label", pick(lang, "Fachada da padaria", "店舗外観", "Bakery front")}},
+             QJsonObject{{"path", "/system/uploads/records/machine.jpg"},
+                         {"label", pick(lang, "Forno a gás atual", "現在のガスオーブン",
+                                        "Current gas oven")}}}},
+        {"images", images.isValid() ? images.toJsonArray() : imagesOf(lang)},
     };
 }
 
@@ -481,6 +577,99 @@ const KSampleRoute kAction(
                       ? pick(lang, "Reunião salva.", "打ち合わせを保存しました。", "Meeting saved.")
                       : pick(lang, "Transcrição pronta.", "文字起こしが完了しました。",
                              "Transcript ready.")}});
+        }
+        if (verb == u"save_public_update") {
+            const QVariant stored = server.state().value(kFilesKey);
+            QJsonObject groups = stored.isValid() ? stored.toJsonObject() : filesOf(lang);
+            int added = 0;
+            if (const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request)) {
+                for (const KSamplePart &part : *parts) {
+                    if (!part.file || !part.name.endsWith(QStringLiteral("[]")))
+                        continue;
+                    const QString group = part.name.chopped(2);
+                    if (group != u"project_photos" && group != u"visit_photos")
+                        continue;
+                    QJsonArray list = groups.value(group).toArray();
+                    list.append(QJsonObject{{"path", "/system/uploads/records/site.jpg"},
+                                            {"name", part.fileName}});
+                    groups.insert(group, list);
+                    ++added;
+                }
+            }
+            server.state().insert(kFilesKey, groups);
+            return answer(exchange, 200,
+                          {{"message", pick(lang, "%1 foto(s) enviada(s).",
+                                            "%1枚の写真を送信しました。", "%1 photo(s) uploaded.")
+                                           .arg(added)}});
+        }
+        if (verb == u"ai_generate" || verb == u"ai_delete") {
+            QJsonArray runs = listOf(server, kRunsKey, runsOf(lang));
+            if (verb == u"ai_generate") {
+                const QString focus = body.value("focus").toString();
+                runs.prepend(QJsonObject{
+                    {"id", 80 + runs.size()},
+                    {"focus", focus},
+                    {"created_at",
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                    {"actor_name", "Ana Costa"},
+                    {"summary", pick(lang, "Sugestões geradas para a Padaria Trigo Bom.",
+                                     "トリゴボン向けに生成した提案。",
+                                     "Suggestions made for Padaria Trigo Bom.")},
+                    {"service_suggestions",
+                     QJsonArray{pick(lang, "Instalação com retirada do forno antigo.",
+                                     "旧オーブンの撤去を含む据付。",
+                                     "Installation with removal of the old oven.")}}});
+            } else {
+                QJsonArray kept;
+                for (const QJsonValue &run : std::as_const(runs))
+                    if (QString::number(run.toObject().value("id").toInt()) !=
+                        body.value("run_id").toString())
+                        kept.append(run);
+                runs = kept;
+            }
+            server.state().insert(kRunsKey, runs);
+            return answer(exchange, 200,
+                          {{"message", verb == u"ai_generate"
+                                           ? pick(lang, "Sugestões prontas.",
+                                                  "提案を作成しました。", "Suggestions ready.")
+                                           : pick(lang, "Sugestão excluída.",
+                                                  "提案を削除しました。", "Suggestion deleted.")}});
+        }
+        if (verb == u"image_delete") {
+            QJsonArray kept;
+            for (const QJsonValue &image : listOf(server, kImagesKey, imagesOf(lang)))
+                if (QString::number(image.toObject().value("id").toInt()) !=
+                    body.value("image_id").toString())
+                    kept.append(image);
+            server.state().insert(kImagesKey, kept);
+            return answer(exchange, 200,
+                          {{"message", pick(lang, "Imagem excluída.", "画像を削除しました。",
+                                            "Image deleted.")}});
+        }
+        if (verb == u"image_start") {
+            server.state().insert(kPollsKey, 0);
+            return answer(exchange, 200,
+                          {{"generation_id", "gen-2027-001"},
+                           {"title", pick(lang, "Conceito da linha de pães",
+                                          "パンラインのコンセプト", "Bread line concept")},
+                           {"summary", body.value("reference_summary").toString()},
+                           {"prompt", "deck oven, stainless hood, small bakery kitchen"}});
+        }
+        if (verb == u"image_status") {
+            const int polls = server.state().value(kPollsKey, 0).toInt() + 1;
+            server.state().insert(kPollsKey, polls);
+            if (polls < 3)
+                return answer(exchange, 200, {{"status", "pending"}});
+            QJsonArray images = listOf(server, kImagesKey, imagesOf(lang));
+            images.append(QJsonObject{
+                {"id", 500 + images.size() + 2},
+                {"path", body.value("reference_path").toString().isEmpty()
+                             ? QStringLiteral("/system/uploads/previews/layout-linha2.png")
+                             : body.value("reference_path").toString()},
+                {"name", body.value("title").toString()},
+                {"summary", body.value("summary").toString()}});
+            server.state().insert(kImagesKey, images);
+            return answer(exchange, 200, {{"status", "completed"}});
         }
         if (verb != u"send_thank_you")
             return answer(exchange, 422,
