@@ -118,7 +118,6 @@ private slots:
                 built << row.key + QStringLiteral(" → ") + row.className;
         }
         QVERIFY2(built.isEmpty(), qPrintable(built.join(u'\n')));
-        QVERIFY(!kPendingRouteRows().isEmpty());
     }
 
     /// nav's shared tables (the module table, the route table and the list of screens not built
@@ -128,15 +127,12 @@ private slots:
         KTestRoot root;
         const KAreaRegistry &areas = root.services().areas();
         QStringList registered;
-        int named = 0;
         for (const route_tables_test::TableClass &row : route_tables_test::kTableClasses) {
-            ++named;
             const QString className = QString::fromLatin1(row.className);
             if (areas.factory(className))
                 registered << QStringLiteral("%1: %2").arg(QLatin1String(row.table), className);
         }
-        // The tables were read (they shrink as the areas build their screens).
-        QVERIFY(named > 0);
+        // The tables shrink as the areas build their screens, down to none at all.
         QVERIFY2(registered.isEmpty(), qPrintable(registered.join(u'\n')));
     }
 

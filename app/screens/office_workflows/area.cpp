@@ -1,5 +1,6 @@
 #include "screens/office_workflows/area.h"
 
+#include "core/session.h"
 #include "nav/area_registry.h"
 #include "nav/guided_form.h"
 #include "nav/nav.h"
@@ -11,6 +12,9 @@
 #include "screens/office_workflows/dadi_events_screen.h"
 #include "screens/office_workflows/dadi_quote_screen.h"
 #include "screens/office_workflows/guided_form_screen.h"
+#include "screens/office_workflows/office_audio.h"
+#include "screens/office_workflows/office_request_screen.h"
+#include "screens/office_workflows/pre_registration_portal_screen.h"
 
 #include <stdexcept>
 
@@ -166,4 +170,37 @@ void area::office_workflows::registerArea(KAreaRegistry &registry)
                               std::move(*args));
     });
     registry.fill<KGuidedFormHook>(office_workflows_area::openGuidedForm);
+
+    // The office's request forms and the pre-registration portal.
+    registry.addScreen("MeetingRequestScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new MeetingRequestScreen;
+                       });
+    registry.addScreen("PreRegistrationRequestScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new PreRegistrationRequestScreen;
+                       });
+    registry.addScreen("PreRegistrationPortalScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           const kjson::Object *args = kjson::obj(kjson::at(values, "args"));
+                           return new PreRegistrationPortalScreen(args ? *args : kjson::Object());
+                       });
+    registry.addRouteRow("meeting_request", "MeetingRequestScreen", "");
+    registry.addRouteRow("pre_registration_request", "PreRegistrationRequestScreen", "");
+    registry.addRouteRow("pre_registration_portal", "PreRegistrationPortalScreen", "args=args");
+    // "pre_registration_portal[:<id>]" for QA runs (the sample record "pre_ana" without one).
+    registry.addQaEntry(
+        "pre_registration_portal", [](const QStringList &parts) -> std::optional<KQaOpen> {
+            kjson::Object args;
+            args["id"] = kjson::jstr(
+                parts.size() >= 2 && !parts[1].isEmpty() ? parts[1] : QStringLiteral("pre_ana"));
+            if (parts.size() >= 3 && !parts[2].isEmpty())
+                args["tab"] = kjson::jstr(parts[2]);
+            return KQaOpen::route(parts[0], 0, std::move(args));
+        });
+    // Recordings already uploaded go with the user who made them.
+    registry.addSignOutStep(KSession::SignOutStage::First, []() -> QCoro::Task<void> {
+        OfficeAudioInput::clearUploaded();
+        co_return;
+    });
 }

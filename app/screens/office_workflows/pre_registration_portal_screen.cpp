@@ -1,0 +1,864 @@
+#include "screens/office_workflows/pre_registration_portal_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/multipart_form.h"
+#include "core/session.h"
+#include "nav/nav.h"
+#include "screens/field_pages/field_pages.h"
+#include "screens/office_workflows/office_audio.h"
+#include "screens/office_workflows/office_strings.h"
+#include "screens/office_workflows/office_style.h"
+#include "screens/office_workflows/pre_registration_portal_parts.h"
+#include "ui/image/image.h"
+#include "ui/kit/confirm.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace portal_view {
+
+QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(int(px));
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel *selectable(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
+{
+    QLabel *label = plain(text, px, weight, color);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QProgressBar *bar(qint64 percent)
+{
+    auto *bar = new QProgressBar;
+    bar->setObjectName(QStringLiteral("portal-progress-bar"));
+    bar->setRange(0, 100);
+    bar->setValue(int(std::clamp<qint64>(percent, 0, 100)));
+    bar->setTextVisible(false);
+    bar->setFixedHeight(8);
+    bar->setStyleSheet(QStringLiteral("QProgressBar{background:%1;border:none;border-radius:4px;}"
+                                      "QProgressBar::chunk{background:%2;border-radius:4px;}")
+                           .arg(KRole::kSurfaceMuted.name(), office_style::kNavy.name()));
+    return bar;
+}
+
+QString chipStyle()
+{
+    QColor tint = office_style::kNavy;
+    tint.setAlphaF(0.12);
+    return QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;"
+                          "border-radius:16px;padding:6px 14px;min-height:20px;}"
+                          "QPushButton:checked{background:%4;color:%5;border-color:%5;"
+                          "font-weight:700;}")
+        .arg(KRole::kSurface.name(), KRole::kTextBody.name(), KRole::kBorder.name(),
+             tint.name(QColor::HexArgb), office_style::kNavy.name());
+}
+
+QPushButton *filled(const QString &label, const QString &icon)
+{
+    auto *button = new QPushButton(KIcons::of(icon, KRole::kOnAccent), label);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
+                       "border-radius:10px;padding:8px 16px;font-weight:600;"
+                       "min-height:22px;}"
+                       "QPushButton:disabled{background:%3;}")
+            .arg(office_style::kNavy.name(), KRole::kOnAccent.name(), KRole::kTextFaint.name()));
+    return button;
+}
+
+QPushButton *outlined(const QString &label, const QString &icon)
+{
+    auto *button = new QPushButton(KIcons::of(icon, office_style::kNavy), label);
+    button->setProperty("kind", QStringLiteral("outlined"));
+    return button;
+}
+
+/// The sections in the order the sheet lists them, with their texts.
+struct Section {
+    const char *key;
+    const char *text;
+};
+constexpr Section kSections[] = {
+    {"overview", "overview"},     {"progress", "progress"},   {"visit_prep", "prep"},
+    {"visits", "visits"},         {"local-meeting", "local"}, {"photos", "files"},
+    {"suggestion", "suggestion"}, {"logs", "logs"},
+};
+
+const char *sectionText(const QString &key)
+{
+    for (const Section &section : kSections)
+        if (key == QLatin1String(section.key))
+            return section.text;
+    return nullptr;
+}
+
+QWidget *structuredView(const kjson::Value *value)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    for (const QString &text : PreRegistrationPortalScreen::structuredTexts(value))
+        column->addWidget(selectable(text, 14, QFont::Normal, KRole::kTextBody));
+    return box;
+}
+
+} // namespace portal_view
+
+namespace pv = portal_view;
+
+PreRegistrationPortalScreen::PreRegistrationPortalScreen(kjson::Object args, QWidget *parent)
+    : KScreen(parent), m_args(std::move(args)), m_query(m_args)
+{
+    setObjectName(QStringLiteral("PreRegistrationPortalScreen"));
+    const QString tab = v18s(kjson::at(m_args, "tab"));
+    m_section = tab.isEmpty() ? QStringLiteral("overview") : tab;
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
+    m_frame = kScreenFrame(this, QStringLiteral("pre-registration-portal"));
+    m_frame.bar->setTitle(officeText(QStringLiteral("portal")));
+    m_refresh = new QToolButton;
+    m_refresh->setObjectName(QStringLiteral("portal-refresh"));
+    m_refresh->setIcon(KIcons::of(u"fa-solid fa-arrows-rotate", KRole::kTextSecondary));
+    m_refresh->setAutoRaise(true);
+    m_refresh->setToolTip(officeText(QStringLiteral("reload")));
+    connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
+    m_frame.bar->addTrailing(m_refresh);
+    m_localTitle = new QLineEdit(this);
+    m_localTitle->setObjectName(QStringLiteral("portal-local-title"));
+    m_localTitle->setPlaceholderText(officeText(QStringLiteral("title")));
+    m_localTitle->hide();
+    m_localNotes = new QPlainTextEdit(this);
+    m_localNotes->setObjectName(QStringLiteral("portal-local-notes"));
+    m_localNotes->setPlaceholderText(officeText(QStringLiteral("notes")));
+    m_localNotes->hide();
+    m_referenceNotes = new QPlainTextEdit(this);
+    m_referenceNotes->setObjectName(QStringLiteral("portal-reference-notes"));
+    m_referenceNotes->setPlaceholderText(officeText(QStringLiteral("reference_notes")));
+    m_referenceNotes->hide();
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("portal-code"));
+    m_code->setPlaceholderText(officeText(QStringLiteral("code")));
+    m_code->hide();
+    connect(m_code, &QLineEdit::returnPressed, this, [this] { openCode(); });
+    m_frame.showLoading();
+}
+
+PreRegistrationPortalScreen::~PreRegistrationPortalScreen() = default;
+
+QString PreRegistrationPortalScreen::endpoint()
+{
+    return KConfig::baseUrl() +
+           QStringLiteral("/api/mobile/brisel/v1/pre_registration_portal_page.php");
+}
+
+kjson::Object PreRegistrationPortalScreen::entry() const
+{
+    return v18m(m_page ? kjson::at(*m_page, "entry") : nullptr);
+}
+
+bool PreRegistrationPortalScreen::isOperator() const
+{
+    const kjson::Value *flag = m_page ? kjson::at(*m_page, "operator") : nullptr;
+    return flag && flag->is_bool() && flag->get_bool();
+}
+
+qint64 PreRegistrationPortalScreen::progress() const
+{
+    return v18i(m_page ? kjson::at(*m_page, "progress") : nullptr);
+}
+
+QCoro::Task<void> PreRegistrationPortalScreen::load(KLoadTicket ticket)
+{
+    if (!loadCycle().hasContent()) {
+        loadCycle().hideFailurePane();
+        m_frame.showLoading();
+    }
+    const QString url = endpoint();
+    const kjson::Object query = m_query;
+    QCoro::Task<kjson::Object> request = KApi::instance().get(url, query);
+    std::optional<kjson::Object> answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    if (!answer) {
+        m_error = failure;
+        bool notFound = false;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const KApiError &error) {
+            notFound = error.status() == 404;
+        } catch (...) {
+        }
+        if (notFound) {
+            // No record: the access-code card shows, with the error under its hint.
+            kjson::Object empty;
+            empty["entry"] = nullptr;
+            m_page = std::move(empty);
+            render();
+            co_return;
+        }
+        if (m_page)
+            render(); // the card, when shown, says what failed
+        std::rethrow_exception(failure);
+    }
+    m_error = nullptr;
+    const kjson::Object access = v18m(kjson::at(*answer, "access"));
+    if (!access.empty())
+        m_query = access;
+    // A checklist with changes not saved yet stays as it is, with its business area.
+    if (!m_checklistChanged) {
+        const QString type = v18s(kjson::at(v18m(kjson::at(*answer, "entry")), "company_type"));
+        m_companyType = type.isEmpty() ? QStringLiteral("other") : type;
+        const kjson::Value *checklist = kjson::at(*answer, "checklist");
+        m_checklist = checklist && checklist->is_array() ? v18l(checklist) : QList<kjson::Object>();
+    }
+    m_page = std::move(answer);
+    render();
+}
+
+std::optional<kjson::Object> PreRegistrationPortalScreen::codeQuery(const QString &code)
+{
+    const QString text = code.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QUrl uri(text, QUrl::TolerantMode);
+    kjson::Object query;
+    if (uri.isValid() && uri.path().startsWith(QStringLiteral("/p/"))) {
+        query["share"] = kjson::jstr(uri.path().mid(3));
+        return query;
+    }
+    if (!uri.isValid() || uri.scheme().isEmpty()) {
+        query["code"] = kjson::jstr(text);
+        return query;
+    }
+    const QUrlQuery items(uri);
+    for (const auto &[key, value] : items.queryItems(QUrl::FullyDecoded))
+        query[key.toStdString()] = kjson::jstr(value);
+    return query;
+}
+
+void PreRegistrationPortalScreen::openCode()
+{
+    std::optional<kjson::Object> query = codeQuery(m_code->text());
+    if (!query || m_busy)
+        return;
+    m_query = std::move(*query);
+    m_page.reset();
+    m_error = nullptr;
+    // Nothing is shown now: a failure of this load shows the failed-load pane.
+    loadCycle().setHasContent(false);
+    parkKept();
+    m_frame.showLoading();
+    reload();
+}
+
+QString PreRegistrationPortalScreen::urlOf(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QString local = path;
+    if (local.startsWith(QStringLiteral("/system/")))
+        local = local.mid(7);
+    return QUrl(KConfig::baseUrl() + u'/').resolved(QUrl(local)).toString();
+}
+
+QString PreRegistrationPortalScreen::historyTitle(const kjson::Object &item)
+{
+    const kjson::Value *label = kjson::at(item, "action_label");
+    if (label && !label->is_null())
+        return v18s(label);
+    return officeText(QStringLiteral("history_") + v18s(kjson::at(item, "action")));
+}
+
+QStringList PreRegistrationPortalScreen::structuredTexts(const kjson::Value *value)
+{
+    QStringList out;
+    if (value && value->is_array()) {
+        for (const kjson::Value &item : value->get_array())
+            out << structuredTexts(&item);
+    } else if (value && value->is_object()) {
+        for (const auto &member : value->get_object()) {
+            if (member.value().is_null() || member.key() == "id")
+                continue;
+            out << structuredTexts(&member.value());
+        }
+    } else {
+        out << v18s(value);
+    }
+    return out;
+}
+
+QString PreRegistrationPortalScreen::labelText(const QString &serverKey,
+                                               const QString &textKey) const
+{
+    const kjson::Object labels = v18m(m_page ? kjson::at(*m_page, "labels") : nullptr);
+    const QString server = v18s(kjson::at(labels, serverKey.toStdString()));
+    return server.isEmpty() ? officeText(textKey) : server;
+}
+
+void PreRegistrationPortalScreen::setSection(const QString &key)
+{
+    m_section = key;
+    render();
+}
+
+void PreRegistrationPortalScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_refresh->setEnabled(!busy);
+    render();
+}
+
+void PreRegistrationPortalScreen::render()
+{
+    if (!m_page)
+        return;
+    parkKept();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("portal-content"));
+    auto *outer = new QHBoxLayout(content);
+    outer->setContentsMargins(16, 16, 16, 24);
+    auto *column = new QWidget;
+    column->setMaximumWidth(1240);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    outer->addStretch(1);
+    outer->addWidget(column, 1000, Qt::AlignTop);
+    outer->addStretch(1);
+    auto *rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(14);
+    const bool hasEntry = !entry().empty();
+    if (hasEntry)
+        rows->addWidget(buildHeader());
+    if (m_busy) {
+        auto *busy = new QProgressBar;
+        busy->setObjectName(QStringLiteral("portal-busy"));
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        busy->setFixedHeight(3);
+        rows->addWidget(busy);
+    }
+    if (!hasEntry) {
+        rows->addWidget(buildCodeCard());
+    } else {
+        rows->addWidget(buildStrip());
+        rows->addWidget(buildSection());
+    }
+    rows->addStretch(1);
+    m_frame.showContent(content);
+}
+
+QWidget *PreRegistrationPortalScreen::card(const QString &title, const QList<QWidget *> &children,
+                                           QColor accent)
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(QStringLiteral("portal-card"));
+    frame->setStyleSheet(QStringLiteral("#portal-card{background:%1;border:1px solid %2;"
+                                        "border-radius:16px;}")
+                             .arg(KRole::kSurface.name(), KRole::kBorder.name()));
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(18, 16, 18, 18);
+    column->setSpacing(10);
+    auto *heading = pv::plain(title, 18, QFont::ExtraBold, accent);
+    heading->setObjectName(QStringLiteral("portal-card-title"));
+    column->addWidget(heading);
+    for (QWidget *child : children)
+        column->addWidget(child);
+    return frame;
+}
+
+QWidget *PreRegistrationPortalScreen::valueBox(const QString &label, const QString &value)
+{
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("portal-value"));
+    box->setStyleSheet(QStringLiteral("#portal-value{border:1px solid %1;border-radius:12px;}")
+                           .arg(KRole::kBorder.name()));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 8, 12, 10);
+    column->setSpacing(2);
+    column->addWidget(pv::plain(label, 12, QFont::Normal, KRole::kTextMuted));
+    auto *shown = pv::selectable(value.trimmed().isEmpty() ? QStringLiteral("—") : value, 14,
+                                 QFont::DemiBold, KRole::kText);
+    shown->setObjectName(QStringLiteral("portal-value-text"));
+    column->addWidget(shown);
+    return box;
+}
+
+QWidget *PreRegistrationPortalScreen::buildHeader()
+{
+    const kjson::Object entry = this->entry();
+    auto *header = new QFrame;
+    header->setObjectName(QStringLiteral("portal-header"));
+    header->setStyleSheet(QStringLiteral("#portal-header{background:%1;border:1px solid %2;"
+                                         "border-radius:16px;}")
+                              .arg(KRole::kSurface.name(), KRole::kBorder.name()));
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(18, 16, 18, 16);
+    column->setSpacing(8);
+    auto *title =
+        pv::plain(v18s(kjson::at(*m_page, "title")), 22, QFont::ExtraBold, office_style::kNavy);
+    title->setObjectName(QStringLiteral("portal-title"));
+    column->addWidget(title);
+    QStringList parts;
+    for (const char *key : {"company_name", "phone", "expected_delivery"}) {
+        const QString part = v18s(kjson::at(entry, key));
+        if (!part.isEmpty())
+            parts << part;
+    }
+    auto *line =
+        pv::plain(parts.join(QStringLiteral(" · ")), 14, QFont::Normal, KRole::kTextSecondary);
+    line->setObjectName(QStringLiteral("portal-subtitle"));
+    line->setVisible(!parts.isEmpty());
+    column->addWidget(line);
+    const qint64 percent = progress();
+    auto *figure = pv::plain(officeText(QStringLiteral("progress")) + QStringLiteral(": ") +
+                                 QString::number(percent) + u'%',
+                             13, QFont::DemiBold, KRole::kTextBody);
+    figure->setObjectName(QStringLiteral("portal-progress"));
+    column->addWidget(figure);
+    column->addWidget(pv::bar(percent));
+    if (isOperator()) {
+        auto *buttons = new QWidget;
+        auto *flow = new KFlowLayout(buttons, 8, 8);
+        flow->setContentsMargins(0, 4, 0, 0);
+        QPushButton *navigate =
+            pv::filled(officeText(QStringLiteral("navigate")), QStringLiteral("fa-solid fa-list"));
+        navigate->setObjectName(QStringLiteral("portal-navigate"));
+        connect(navigate, &QPushButton::clicked, this,
+                [this] { kDetach(openSections(), QStringLiteral("portal sections")); });
+        QPushButton *quote = pv::filled(officeText(QStringLiteral("quote")),
+                                        QStringLiteral("fa-solid fa-file-invoice-dollar"));
+        quote->setObjectName(QStringLiteral("portal-quote"));
+        connect(quote, &QPushButton::clicked, this, [this] { openQuote(); });
+        QPushButton *thank =
+            pv::filled(officeText(QStringLiteral("thank")), QStringLiteral("fa-solid fa-envelope"));
+        thank->setObjectName(QStringLiteral("portal-thank"));
+        thank->setEnabled(!m_busy);
+        connect(thank, &QPushButton::clicked, this,
+                [this] { kDetach(sendThanks(), QStringLiteral("sending thanks")); });
+        for (QPushButton *button : {navigate, quote, thank})
+            flow->addWidget(button);
+        column->addWidget(buttons);
+    }
+    return header;
+}
+
+QWidget *PreRegistrationPortalScreen::buildCodeCard()
+{
+    QList<QWidget *> children;
+    children << pv::plain(officeText(QStringLiteral("code_hint")), 14, QFont::Normal,
+                          KRole::kTextSecondary);
+    if (m_error) {
+        auto *error = pv::plain(v18err(m_error), 14, QFont::DemiBold, KRole::kDanger);
+        error->setObjectName(QStringLiteral("portal-code-error"));
+        children << error;
+    }
+    m_code->setEnabled(true);
+    children << m_code;
+    QPushButton *open =
+        pv::filled(officeText(QStringLiteral("open")), QStringLiteral("fa-solid fa-key"));
+    open->setObjectName(QStringLiteral("portal-open"));
+    open->setEnabled(!m_busy);
+    connect(open, &QPushButton::clicked, this, [this] { openCode(); });
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(open);
+    line->addStretch(1);
+    children << row;
+    QWidget *made = card(officeText(QStringLiteral("code")), children, office_style::kNavy);
+    m_code->show();
+    made->setProperty("portal-section", QStringLiteral("code"));
+    return made;
+}
+
+QWidget *PreRegistrationPortalScreen::buildStrip()
+{
+    auto *strip = new QWidget;
+    strip->setObjectName(QStringLiteral("portal-strip"));
+    auto *flow = new KFlowLayout(strip, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const kjson::Value *tabs = kjson::at(*m_page, "tabs");
+    const QList<kjson::Object> items =
+        tabs && tabs->is_array() ? v18l(tabs) : QList<kjson::Object>();
+    for (const kjson::Object &tab : items) {
+        const QString key = v18s(kjson::at(tab, "key"));
+        const char *fixed = pv::sectionText(key);
+        auto *chip = new QPushButton(fixed ? officeText(QString::fromLatin1(fixed))
+                                           : v18s(kjson::at(tab, "label")));
+        chip->setObjectName(QStringLiteral("portal-tab-") + key);
+        chip->setCheckable(true);
+        chip->setChecked(key == m_section);
+        chip->setStyleSheet(pv::chipStyle());
+        connect(chip, &QPushButton::clicked, this, [this, key] { setSection(key); });
+        flow->addWidget(chip);
+    }
+    return strip;
+}
+
+QWidget *PreRegistrationPortalScreen::buildSection()
+{
+    QWidget *view = nullptr;
+    if (m_section == u"progress") {
+        view = buildProgress();
+    } else if (m_section == u"logs") {
+        view = buildLogs();
+    } else if (m_section == u"visit_prep") {
+        view = buildPrep();
+    } else if (m_section == u"visits") {
+        view = buildVisits();
+    } else if (m_section == u"local-meeting") {
+        view = buildLocalMeetings();
+    } else if (m_section == u"photos") {
+        view = buildFiles();
+    } else if (m_section == u"suggestion") {
+        view = buildSuggestions();
+    } else {
+        view = buildOverview();
+    }
+    view->setProperty("portal-section", m_section);
+    return view;
+}
+
+QWidget *PreRegistrationPortalScreen::buildOverview()
+{
+    const kjson::Object entry = this->entry();
+    QList<QWidget *> children;
+    children << pv::plain(officeText(QStringLiteral("readonly")), 13, QFont::Normal,
+                          KRole::kTextMuted);
+    const struct {
+        const char *text;
+        const char *key;
+    } rows[] = {{"name", "name"},
+                {"company", "company_name"},
+                {"phone", "phone"},
+                {"email", "email"},
+                {"deadline", "expected_delivery"},
+                {"address", "visit_address"},
+                {"need", "needs_summary"},
+                {"idea", "idea_notes"},
+                {"pain", "pain_points"},
+                {"notes", "visit_notes"}};
+    for (const auto &row : rows)
+        children << valueBox(officeText(QString::fromLatin1(row.text)),
+                             v18s(kjson::at(entry, row.key)));
+    return card(officeText(QStringLiteral("overview")), children, office_style::kNavy);
+}
+
+QWidget *PreRegistrationPortalScreen::buildProgress()
+{
+    QList<QWidget *> children;
+    auto *figureRow = new QWidget;
+    auto *line = new QHBoxLayout(figureRow);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    line->addWidget(pv::bar(progress()), 1);
+    line->addWidget(
+        pv::plain(QString::number(progress()) + u'%', 14, QFont::Bold, office_style::kNavy));
+    children << figureRow;
+    const kjson::Value *tasks = kjson::at(*m_page, "tasks");
+    const QList<kjson::Object> items =
+        tasks && tasks->is_array() ? v18l(tasks) : QList<kjson::Object>();
+    if (items.isEmpty())
+        children << pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
+                              KRole::kTextMuted);
+    const kjson::Object statusLabels = v18m(kjson::at(*m_page, "status_labels"));
+    for (const kjson::Object &task : items) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("portal-task"));
+        auto *cells = new QHBoxLayout(row);
+        cells->setContentsMargins(0, 6, 0, 6);
+        cells->setSpacing(12);
+        const QString photo = v18s(kjson::at(task, "assignee_photo"));
+        auto *icon = new QLabel;
+        icon->setPixmap(KIcons::of(u"fa-solid fa-user", KRole::kTextSecondary).pixmap(18, 18));
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setFixedSize(40, 40);
+        icon->setStyleSheet(
+            QStringLiteral("background:%1;border-radius:20px;").arg(KRole::kSurfaceMuted.name()));
+        if (photo.isEmpty()) {
+            cells->addWidget(icon);
+        } else {
+            KImage::Options options;
+            options.url = urlOf(photo);
+            options.width = 40;
+            options.height = 40;
+            options.radius = 20;
+            options.headers = v18bearer();
+            options.fallback = icon;
+            auto *avatar = new KImage(options);
+            avatar->setObjectName(QStringLiteral("portal-task-photo"));
+            avatar->setProperty("portal-url", options.url);
+            avatar->setFixedSize(40, 40);
+            cells->addWidget(avatar);
+        }
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(
+            pv::plain(v18s(kjson::at(task, "title")), 14, QFont::DemiBold, KRole::kText));
+        const bool done = v18s(kjson::at(task, "status")) == u"done";
+        QStringList parts;
+        for (const char *key : {"assignee_name", "start_at", done ? "completed_at" : "due_at"}) {
+            const QString part = v18s(kjson::at(task, key));
+            if (!part.isEmpty())
+                parts << part;
+        }
+        auto *subtitle =
+            pv::plain(parts.join(QStringLiteral(" · ")), 12, QFont::Normal, KRole::kTextSecondary);
+        subtitle->setObjectName(QStringLiteral("portal-task-subtitle"));
+        texts->addWidget(subtitle);
+        cells->addLayout(texts, 1);
+        const QString status =
+            v18s(kjson::at(statusLabels, v18s(kjson::at(task, "status")).toStdString()));
+        auto *chip = new V18Chip(status, done ? office_style::kDone : office_style::kNavy);
+        chip->setObjectName(QStringLiteral("portal-task-status"));
+        cells->addWidget(chip, 0, Qt::AlignVCenter);
+        children << row;
+    }
+    return card(labelText(QStringLiteral("preview_pre_registration_progress_title"),
+                          QStringLiteral("progress")),
+                children, office_style::kNavy);
+}
+
+QWidget *PreRegistrationPortalScreen::buildLogs()
+{
+    QList<QWidget *> children;
+    const kjson::Value *history = kjson::at(*m_page, "history");
+    const QList<kjson::Object> items =
+        history && history->is_array() ? v18l(history) : QList<kjson::Object>();
+    if (items.isEmpty())
+        children << pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
+                              KRole::kTextMuted);
+    for (const kjson::Object &item : items) {
+        auto *row = new QPushButton;
+        row->setObjectName(QStringLiteral("portal-log"));
+        row->setFlat(true);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;"
+                                          "border-radius:10px;padding:0;background:%2;}"
+                                          "QPushButton:hover{background:%1;}")
+                               .arg(KRole::kSurfaceSubtle.name(), KRole::kSurface.name()));
+        auto *cells = new QHBoxLayout(row);
+        cells->setContentsMargins(6, 6, 6, 6);
+        cells->setSpacing(12);
+        auto *icon = new QLabel;
+        icon->setPixmap(
+            KIcons::of(u"fa-solid fa-clock-rotate-left", office_style::kNavy).pixmap(18, 18));
+        cells->addWidget(icon, 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *title = pv::plain(historyTitle(item), 14, QFont::DemiBold, KRole::kText);
+        title->setObjectName(QStringLiteral("portal-log-title"));
+        title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(title);
+        auto *subtitle = pv::plain(v18s(kjson::at(item, "at")) + QStringLiteral(" · ") +
+                                       v18s(kjson::at(item, "actor_name")),
+                                   12, QFont::Normal, KRole::kTextSecondary);
+        subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(subtitle);
+        cells->addLayout(texts, 1);
+        row->setMinimumHeight(48);
+        const kjson::Value *details = kjson::at(item, "details");
+        kjson::Value kept = details ? *details : kjson::Value(nullptr);
+        connect(row, &QPushButton::clicked, this,
+                [this, kept] { kDetach(openLog(kept), QStringLiteral("portal history")); });
+        children << row;
+    }
+    return card(officeText(QStringLiteral("logs")), children, office_style::kNavy);
+}
+
+QCoro::Task<void> PreRegistrationPortalScreen::openLog(kjson::Value details)
+{
+    auto *dialog = new QWidget;
+    dialog->setObjectName(QStringLiteral("portal-log-dialog"));
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(20, 18, 20, 16);
+    column->setSpacing(12);
+    column->addWidget(pv::plain(officeText(QStringLiteral("logs")), 18, QFont::Bold, KRole::kText));
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(pv::structuredView(&details));
+    scroll->setMinimumHeight(120);
+    column->addWidget(scroll, 1);
+    auto *cancel = new QPushButton(officeText(QStringLiteral("cancel")));
+    cancel->setObjectName(QStringLiteral("portal-log-cancel"));
+    cancel->setProperty("kind", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, dialog,
+            [dialog] { KOverlayHost::close(dialog, std::nullopt); });
+    column->addWidget(cancel, 0, Qt::AlignRight);
+    KOverlayOptions options;
+    options.maxWidth = 520;
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(this)->showDialog(dialog, options);
+    [[maybe_unused]] const std::optional<QVariant> closed = co_await std::move(showing);
+}
+
+QCoro::Task<void> PreRegistrationPortalScreen::openSections()
+{
+    if (!m_page)
+        co_return;
+    QPointer<PreRegistrationPortalScreen> guard(this);
+    QStringList keys;
+    const kjson::Value *tabs = kjson::at(*m_page, "tabs");
+    if (tabs && tabs->is_array())
+        for (const kjson::Object &tab : v18l(tabs))
+            keys << v18s(kjson::at(tab, "key"));
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("portal-sections"));
+    auto *column = new QVBoxLayout(sheet);
+    column->setContentsMargins(16, 4, 16, 16);
+    column->setSpacing(4);
+    column->addWidget(
+        pv::plain(officeText(QStringLiteral("navigate")), 18, QFont::Bold, KRole::kText));
+    for (const pv::Section &section : pv::kSections) {
+        const QString key = QString::fromLatin1(section.key);
+        if (!keys.contains(key))
+            continue;
+        auto *row = new QPushButton(officeText(QString::fromLatin1(section.text)));
+        row->setObjectName(QStringLiteral("portal-sheet-") + key);
+        row->setLayoutDirection(Qt::RightToLeft);
+        row->setIcon(KIcons::of(u"fa-solid fa-chevron-right", KRole::kTextMuted));
+        row->setStyleSheet(
+            QStringLiteral("QPushButton{text-align:left;border:none;"
+                           "padding:12px 6px;font-size:15px;background:%2;"
+                           "color:%3;}"
+                           "QPushButton:hover{background:%1;}")
+                .arg(KRole::kSurfaceSubtle.name(), KRole::kSurface.name(), KRole::kText.name()));
+        connect(row, &QPushButton::clicked, row,
+                [row, key] { KOverlayHost::close(row, QVariant(key)); });
+        column->addWidget(row);
+    }
+    KOverlayOptions options;
+    options.dragHandle = true;
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(this)->showSheet(sheet, options);
+    const std::optional<QVariant> picked = co_await std::move(showing);
+    if (!guard || !picked)
+        co_return;
+    setSection(picked->toString());
+}
+
+void PreRegistrationPortalScreen::openQuote()
+{
+    KOpenParams params;
+    params.args["pre_registration_id"] = kjson::jstr(v18s(kjson::at(entry(), "id")));
+    kDetach(KNav::instance().open(QStringLiteral("dadi_quote"), params),
+            QStringLiteral("opening the quote builder"));
+}
+
+QCoro::Task<bool> PreRegistrationPortalScreen::confirm(QString text)
+{
+    KConfirmAsk ask;
+    ask.message = std::move(text);
+    ask.confirmLabel = officeText(QStringLiteral("confirm"));
+    ask.cancelLabel = officeText(QStringLiteral("cancel"));
+    ask.confirmColor = office_style::kNavy;
+    QCoro::Task<bool> asking = kConfirmAsk(this, std::move(ask));
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<void> PreRegistrationPortalScreen::sendThanks()
+{
+    if (m_busy)
+        co_return;
+    QPointer<PreRegistrationPortalScreen> guard(this);
+    QCoro::Task<bool> asking = confirm(officeText(QStringLiteral("thank_confirm")));
+    const bool yes = co_await std::move(asking);
+    if (!guard || !yes)
+        co_return;
+    QCoro::Task<std::optional<kjson::Object>> posting = action(QStringLiteral("send_thank_you"));
+    [[maybe_unused]] const std::optional<kjson::Object> answer = co_await std::move(posting);
+}
+
+QCoro::Task<std::optional<kjson::Object>>
+PreRegistrationPortalScreen::action(QString verb, kjson::Object fields,
+                                    QHash<QString, QStringList> files, bool reload)
+{
+    if (m_busy)
+        co_return std::nullopt;
+    QPointer<PreRegistrationPortalScreen> guard(this);
+    setBusy(true);
+    kjson::Object body = m_query;
+    body["action"] = kjson::jstr(verb);
+    for (const auto &field : fields)
+        body[field.key()] = field.value();
+    const QString url = endpoint();
+    const bool multipart = !files.isEmpty() || verb.startsWith(QStringLiteral("transcribe_")) ||
+                           verb == u"ai_generate";
+    std::optional<kjson::Object> answer;
+    std::exception_ptr failure;
+    try {
+        if (multipart) {
+            KMultipartForm form;
+            for (const auto &field : body)
+                form.addField(kjson::qstr(field.key()),
+                              field.value().is_string() ? kjson::qstr(field.value().get_string())
+                                                        : v18s(&field.value()));
+            for (auto it = files.cbegin(); it != files.cend(); ++it)
+                for (const QString &path : it.value())
+                    v18file(form, it.key(), path);
+            QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
+                url, std::move(form), std::chrono::seconds(kMultipartTimeoutSeconds));
+            answer = co_await std::move(posting);
+        } else {
+            kjson::Value sent = std::move(body);
+            QCoro::Task<kjson::Object> posting = KApi::instance().post(url, std::move(sent));
+            answer = co_await std::move(posting);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return answer;
+    if (!answer) {
+        v18snack(this, v18err(failure), false);
+        setBusy(false);
+        co_return std::nullopt;
+    }
+    const QString message = v18s(kjson::at(*answer, "message"));
+    if (!message.isEmpty())
+        v18snack(this, message);
+    if (reload) {
+        co_await reloadAndWait();
+        if (!guard)
+            co_return answer;
+    }
+    setBusy(false);
+    co_return answer;
+}
