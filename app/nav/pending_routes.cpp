@@ -2,15 +2,18 @@
 
 #include "nav/area_registry.h"
 
+#include <initializer_list>
+
 namespace {
 
-constexpr KRouteRowData kPendingRows[] = {
+// Lists rather than arrays: both tables may be empty.
+constexpr std::initializer_list<KRouteRowData> kPendingRows = {
 #define K_ROUTE(key, className, values) {key, className, values},
 #include "nav/route_table.inc"
 #undef K_ROUTE
 };
 
-constexpr const char *kPendingScreens[] = {
+constexpr std::initializer_list<const char *> kPendingScreens = {
 #define K_PENDING(className) className,
 #include "nav/pending_screens.inc"
 #undef K_PENDING

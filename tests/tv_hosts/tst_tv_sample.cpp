@@ -206,11 +206,11 @@ private Q_SLOTS:
         DadiAiSource ai;
         kjson::Object extra;
         extra["window"] = "15m";
-        // Screens without their own sample answer echo the call; the office has its own.
+        // Screens without their own sample answer echo the call.
         const kjson::Object echoed = kAwait(
-            ai.get(QStringLiteral("graph"), QStringLiteral("live"), QStringLiteral("en"), extra));
+            ai.get(QStringLiteral("lab"), QStringLiteral("live"), QStringLiteral("en"), extra));
         QCOMPARE(kjson::str(kjson::object(echoed, "query"), "window"), QString("15m"));
-        QCOMPARE(kjson::str(echoed, "screen"), QString("graph"));
+        QCOMPARE(kjson::str(echoed, "screen"), QString("lab"));
     }
 
     void aiOperationsMap()
