@@ -226,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(spec.items.size(), 6);
         QStringList kinds;
         for (const LmItem &item : spec.groups[0].items)
-            kinds << kjson::str(item.data(), "_kind");
+            kinds << kjson::str(item.line(), "_kind");
         QCOMPARE(kinds, QStringList({"people", "work", "act"}));
         QCOMPARE(spec.groups[1].key, QString("~core"));
     }

@@ -603,12 +603,12 @@ QList<std::function<void()>> LiveMapView::opensOf(const QString &key, const LmIt
         }};
     }
     if (key == kCompanies) {
-        const QString company = kjson::textOrJson(kjson::object(item.data(), "co"), "key");
+        const QString company = kjson::textOrJson(item.data(), "key");
         const auto detail = [self, company] {
             if (self)
                 self->openCompany(company);
         };
-        if (kjson::textOrJson(item.data(), "_kind") != QLatin1String("act"))
+        if (item.kind != QLatin1String("act"))
             return {detail};
         return {[self, company] {
                     if (self)

@@ -698,15 +698,16 @@ void LmRecords::buildSpecs(const QString &coreName)
 
     LmSpec companySpec;
     companySpec.key = QStringLiteral("companies");
+    static const QString kLineKinds[] = {QStringLiteral("people"), QStringLiteral("work"),
+                                         QStringLiteral("act")};
+    companySpec.items.reserve(3 * companyList.size());
     for (qsizetype i = 0; i < companyList.size(); ++i) {
-        for (const char *kind : {"people", "work", "act"}) {
+        for (const QString &kind : kLineKinds) {
             LmItem item;
             item.index = int(i);
             item.company = companyKeys[i];
-            kjson::Object line;
-            line["_kind"] = kind;
-            line["co"] = *companyList[i];
-            item.record = std::make_shared<const kjson::Object>(std::move(line));
+            item.kind = kind;
+            item.record = companyList[i];
             companySpec.items.append(std::move(item));
         }
     }

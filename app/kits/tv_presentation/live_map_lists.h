@@ -18,9 +18,11 @@
 /// a list into pages and group windows that fit its card, with the timed turning of both.
 /// Widget-free value types and pure functions; any thread.
 
-/// One list item: the payload record (or a company line {"_kind", "co"}), its rank, its
-/// position in its payload list, its folded search text and its company key ("" = core).
-/// The record is shared by the item's copies (the list, its group, a layout's rows).
+/// One list item: the payload record, its rank, its position in its payload list, its folded
+/// search text and its company key ("" = core). A company line ("people", "work" or "act",
+/// its `kind`) holds the company's record as the page has it; `line()` gives the line as its
+/// row reads it, {"_kind", "co"}. The record is shared by the item's copies (the list, its
+/// group, a layout's rows).
 struct LmItem {
     std::shared_ptr<const kjson::Object> record;
     /// The record; an empty one when the item has none.
@@ -29,10 +31,20 @@ struct LmItem {
         static const kjson::Object kNone;
         return record ? *record : kNone;
     }
+    /// The company line {"_kind": kind, "co": record}.
+    [[nodiscard]] kjson::Object line() const
+    {
+        kjson::Object out;
+        out["_kind"] = kjson::jstr(kind);
+        out["co"] = data();
+        return out;
+    }
     int rank = 0;
     int index = 0;
     QString text;
     QString company;
+    /// A company line's kind; empty for every other item.
+    QString kind;
 };
 
 /// The group key of the items without a company.

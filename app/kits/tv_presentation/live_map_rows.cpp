@@ -125,7 +125,7 @@ V2Item *LiveMapView::entry(const LmMetrics &lmm, const QString &key, const LmEnt
         if (key == u"online")
             return onlineRow(lmm, record, cell, indent);
         if (key == u"companies")
-            return companyItemRow(lmm, record, cell);
+            return companyItemRow(lmm, row->item.line(), cell);
         return alertRow(lmm, record, cell);
     }
     return emptyLine(lmm, key, std::get<LmEmpty>(entry).searching);
