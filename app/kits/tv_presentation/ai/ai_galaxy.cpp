@@ -152,7 +152,7 @@ QString VuridudGalaxyViewState::_lang() const
     return m_lang == u"ja" ? QStringLiteral("jp") : m_lang;
 }
 
-QString VuridudGalaxyViewState::tr(const QString &key, const AiTrValues &values) const
+QString VuridudGalaxyViewState::_tr(const QString &key, const AiTrValues &values) const
 {
     return aiTr(ai_galaxy_state::galaxyTexts(), _lang(), key, values);
 }
@@ -217,7 +217,7 @@ QCoro::Task<void> VuridudGalaxyViewState::bootTask()
     }
     if (!failure.isEmpty()) {
         writeLog(QStringLiteral("[ai-tv] galaxy boot: ") + failure);
-        _error = tr(QStringLiteral("load_error"));
+        _error = _tr(QStringLiteral("load_error"));
         _live = false;
         Q_EMIT changed();
         if (!_model) {

@@ -145,7 +145,7 @@ public:
     /// The view's language, "ja" read as "jp".
     [[nodiscard]] QString _lang() const;
     /// The view's text of `key` (galaxy_texts.json).
-    [[nodiscard]] QString tr(const QString &key, const AiTrValues &values = {}) const;
+    [[nodiscard]] QString _tr(const QString &key, const AiTrValues &values = {}) const;
     /// Particles of a birth: 40 at low, 80 at mid, 140 at high.
     [[nodiscard]] static int particleCount(AiQuality quality);
 
