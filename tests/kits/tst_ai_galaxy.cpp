@@ -65,8 +65,8 @@ kjson::Object bootWith(int vaults, int perVault, bool cores = true)
 }
 
 kjson::Object feedEvent(const QString &at, const QString &note, const QString &kind,
-                    const QString &vault = QStringLiteral("v0"),
-                    const QString &title = QStringLiteral("Learned"))
+                        const QString &vault = QStringLiteral("v0"),
+                        const QString &title = QStringLiteral("Learned"))
 {
     kjson::Object out;
     out["at"] = kjson::jstr(at);
@@ -83,8 +83,8 @@ QList<kjson::Object> updates(int from, int to)
     QList<kjson::Object> out;
     for (int i = to - 1; i >= from; --i)
         out.append(feedEvent(QStringLiteral("2024-05-02 10:00:%1").arg(i, 2, 10, QLatin1Char('0')),
-                         QStringLiteral("v0-%1").arg(2 + i % 3), QStringLiteral("updated"),
-                         QStringLiteral("v0"), QStringLiteral("Event %1").arg(i)));
+                             QStringLiteral("v0-%1").arg(2 + i % 3), QStringLiteral("updated"),
+                             QStringLiteral("v0"), QStringLiteral("Event %1").arg(i)));
     return out;
 }
 
@@ -241,12 +241,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("cursor");
-        QTest::newRow("leap day") << "2024-03-01 00:01:00" << "2024-02-29 23:59:00";
-        QTest::newRow("new year") << "2025-01-01 00:00:30" << "2024-12-31 23:58:30";
-        QTest::newRow("summer time elsewhere") << "2024-03-31 02:01:00" << "2024-03-31 01:59:00";
-        QTest::newRow("T form") << "2024-05-02T10:00:00" << "2024-05-02 09:58:00";
-        QTest::newRow("unreadable") << "yesterday" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("leap day") << "2024-03-01 00:01:00"
+                                  << "2024-02-29 23:59:00";
+        QTest::newRow("new year") << "2025-01-01 00:00:30"
+                                  << "2024-12-31 23:58:30";
+        QTest::newRow("summer time elsewhere") << "2024-03-31 02:01:00"
+                                               << "2024-03-31 01:59:00";
+        QTest::newRow("T form") << "2024-05-02T10:00:00"
+                                << "2024-05-02 09:58:00";
+        QTest::newRow("unreadable") << "yesterday"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void cursorIsTwoMinutesBeforeTheServerTime()
     {
@@ -392,8 +398,8 @@ private Q_SLOTS:
         QVERIFY(!state->_note);
         // Bursts never pass 600.
         for (int i = 0; i < 3; ++i)
-            state->_playEvent(feedEvent(QStringLiteral("2024-05-02 11:01:0%1").arg(i), "v0-3",
-                                    "proposed"));
+            state->_playEvent(
+                feedEvent(QStringLiteral("2024-05-02 11:01:0%1").arg(i), "v0-3", "proposed"));
         QCOMPARE(int(state->_bursts.size()), 600);
 
         // "cron" on a note without a star: the wave and the row only.
@@ -601,7 +607,8 @@ private Q_SLOTS:
         QCOMPARE(state->_galaxyDist(1), galaxy * 1.25 / a);
         double extent = 0;
         for (const Gal &g : state->_model->galaxies)
-            extent = std::max(extent, std::sqrt(g.cx * g.cx + g.cy * g.cy + g.cz * g.cz) + g.radius);
+            extent =
+                std::max(extent, std::sqrt(g.cx * g.cx + g.cy * g.cy + g.cz * g.cz) + g.radius);
         state->setViewSize(QSizeF(1920, 1080));
         QCOMPARE(state->_overviewDist(), extent / std::tan(0.4799655442984406) * 0.86);
     }
@@ -613,8 +620,8 @@ private Q_SLOTS:
         const double distance = state->_goalDistance;
         state->_onWheel(120);
         QVERIFY(!state->_tour);
-        QCOMPARE(state->_goalDistance, std::min(distance * std::exp(120 * 0.0012),
-                                                state->_overviewDist() * 2.5));
+        QCOMPARE(state->_goalDistance,
+                 std::min(distance * std::exp(120 * 0.0012), state->_overviewDist() * 2.5));
         state->_onWheel(-1e6);
         QCOMPARE(state->_goalDistance, 40.0);
         ticks(state, 21);

@@ -202,8 +202,7 @@ private Q_SLOTS:
         const double w = std::max(m.weights[3], m.weights[0]);
         const double cross = 1 / (1 + std::log2(w + 1) / 2.6) * 0.5 * 1.0; // √(90/1) ≥ 1
         QCOMPARE(m.linkAlpha[0], float(cross));
-        const double inside =
-            1 / (1 + std::log2(std::max(m.weights[0], m.weights[1]) + 1.0) / 2.6);
+        const double inside = 1 / (1 + std::log2(std::max(m.weights[0], m.weights[1]) + 1.0) / 2.6);
         QCOMPARE(m.linkAlpha[1], float(inside));
         // Its bucket is that of its first note's galaxy (1), the inner one galaxy 0's.
         const int crossBucket = 1 * 4 + int(std::floor(std::min(cross * 3, 2.999)));
@@ -330,8 +329,9 @@ private Q_SLOTS:
             // "#999" reads as the slate fallback.
             QCOMPARE(m.galaxies[3].color, QRgb(0xFF94A3B8));
         }
-        QVERIFY(kSampleAiGalaxyBoot("ja").value("nodes").toArray().at(0).toArray().at(2).toString() !=
-                kSampleAiGalaxyBoot("pt").value("nodes").toArray().at(0).toArray().at(2).toString());
+        QVERIFY(
+            kSampleAiGalaxyBoot("ja").value("nodes").toArray().at(0).toArray().at(2).toString() !=
+            kSampleAiGalaxyBoot("pt").value("nodes").toArray().at(0).toArray().at(2).toString());
         // The feed: the server time, events newest first, and only those after the cursor.
         const qint64 now = 1'767'139'200'000; // 2025-12-31 00:00 UTC
         const QJsonObject feed = kSampleAiGalaxyFeed("en", QString(), now);

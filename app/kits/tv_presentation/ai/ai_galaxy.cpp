@@ -51,8 +51,7 @@ QRgb towardWhite(QRgb color, double share)
 
 const AiTexts &galaxyTexts()
 {
-    static const AiTexts table =
-        aiTextsFromFile(QStringLiteral(":/kits/tv/ai/galaxy_texts.json"));
+    static const AiTexts table = aiTextsFromFile(QStringLiteral(":/kits/tv/ai/galaxy_texts.json"));
     return table;
 }
 
@@ -62,8 +61,7 @@ namespace aigalaxy {
 
 bool isBirthKind(const QString &kind)
 {
-    return kind == u"new" || kind == u"edit_create" || kind == u"remembered" ||
-           kind == u"proposed";
+    return kind == u"new" || kind == u"edit_create" || kind == u"remembered" || kind == u"proposed";
 }
 
 std::optional<QString> cursorBefore(const QString &now)
@@ -352,9 +350,8 @@ void VuridudGalaxyViewState::remapAfter(const Model *old, const QList<kjson::Obj
         return _galaxyIndex(old->galaxies[std::size_t(g)].key);
     };
     const int oldCard = cardStar();
-    const QString oldCardId = oldCard >= 0 && oldCard < int(old->ids.size())
-                                  ? old->ids[std::size_t(oldCard)]
-                                  : QString();
+    const QString oldCardId =
+        oldCard >= 0 && oldCard < int(old->ids.size()) ? old->ids[std::size_t(oldCard)] : QString();
     const auto remapShot = [&](Shot &shot) {
         if (shot.kind == u"star") {
             shot.star = star(shot.star);
@@ -542,8 +539,8 @@ void VuridudGalaxyViewState::_playEvent(const kjson::Object &event)
     }
     const bool birth = isBirthKind(kind);
     if (p < 0 && birth) {
-        const qint64 micros = wallMicros ? wallMicros()
-                                         : QDateTime::currentMSecsSinceEpoch() * 1000;
+        const qint64 micros =
+            wallMicros ? wallMicros() : QDateTime::currentMSecsSinceEpoch() * 1000;
         const QString id = note.isEmpty() ? QStringLiteral("live:%1").arg(micros) : note;
         p = _birthStar(g, id, title);
     }
@@ -642,7 +639,8 @@ void VuridudGalaxyViewState::_spawnFx(int star, QRgb color, bool birth)
     if (!_model || star < 0 || star >= _model->slotCount())
         return;
     const int g = _model->galaxyOf[std::size_t(star)];
-    const double R = g < int(_model->galaxies.size()) ? _model->galaxies[std::size_t(g)].radius : 70;
+    const double R =
+        g < int(_model->galaxies.size()) ? _model->galaxies[std::size_t(g)].radius : 70;
     const double t = _t();
     if (!birth) {
         _fx.push_back({star, t, 1.8, 2, R * 0.35, 0.75, color, true});

@@ -53,8 +53,8 @@ std::array<double, 3> armPoint(const Gal &g, AiRng &rng)
     const double gA = rng.gauss();
     const double r = (0.98 * d + 0.06) * R;
     const double bulge = std::exp(-r / (0.18 * R));
-    const double theta = g.armAngle + kTwoPi / g.arms * arm + r / R * 2.9 +
-                         gA * ((1 - r / R) * 0.25 + 0.16);
+    const double theta =
+        g.armAngle + kTwoPi / g.arms * arm + r / R * 2.9 + gA * ((1 - r / R) * 0.25 + 0.16);
     const double gB = rng.gauss();
     return {std::cos(theta) * r, gB * R * 0.028 * (2.4 * bulge + 1), r * std::sin(theta)};
 }
@@ -233,9 +233,8 @@ Model _build(const BuildInput &input)
     std::vector<int> bySize(static_cast<std::size_t>(V));
     for (int v = 0; v < V; ++v)
         bySize[std::size_t(v)] = v;
-    std::stable_sort(bySize.begin(), bySize.end(), [&](int a, int b) {
-        return counts[std::size_t(a)] > counts[std::size_t(b)];
-    });
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&](int a, int b) { return counts[std::size_t(a)] > counts[std::size_t(b)]; });
     std::vector<int> slotOf(std::size_t(V), 0);
     std::vector<bool> taken(std::size_t(V), false);
     for (int j = 0; j < V; ++j) {
@@ -412,8 +411,7 @@ Model _build(const BuildInput &input)
     std::vector<int> dustOf(std::size_t(V), 0);
     for (int v = 0; v < V; ++v) {
         const double c = std::max(counts[std::size_t(v)], 20);
-        dustOf[std::size_t(v)] =
-            int(std::lround(q.dustScale * (std::sqrt(c / 1350) * 0.7 + 0.3)));
+        dustOf[std::size_t(v)] = int(std::lround(q.dustScale * (std::sqrt(c / 1350) * 0.7 + 0.3)));
         m.dustCount += dustOf[std::size_t(v)];
     }
     const std::size_t S = std::size_t(m.slotCount());
@@ -509,15 +507,13 @@ Model _build(const BuildInput &input)
         const int b = m.links[std::size_t(2 * i + 1)];
         const int key = pairKey[std::size_t(i)];
         const bool same = key < 1000;
-        const double heaviest =
-            std::max(m.weights[std::size_t(a)], m.weights[std::size_t(b)]);
+        const double heaviest = std::max(m.weights[std::size_t(a)], m.weights[std::size_t(b)]);
         const double crowd = std::sqrt((same ? 700.0 : 90.0) / pairCount[key]);
-        const double strength = 1 / (1 + std::log2(heaviest + 1) / 2.6) * (same ? 1 : 0.5) *
-                                aiClamp(crowd, 0.22, 1);
+        const double strength =
+            1 / (1 + std::log2(heaviest + 1) / 2.6) * (same ? 1 : 0.5) * aiClamp(crowd, 0.22, 1);
         m.linkAlpha[std::size_t(i)] = float(strength);
-        bucketOf[std::size_t(i)] =
-            std::int32_t(vaultOf[std::size_t(a)]) * 4 +
-            std::int32_t(std::floor(aiClamp(strength * 3, 0, 2.999)));
+        bucketOf[std::size_t(i)] = std::int32_t(vaultOf[std::size_t(a)]) * 4 +
+                                   std::int32_t(std::floor(aiClamp(strength * 3, 0, 2.999)));
         m.linkPhase[std::size_t(i)] =
             float((aiHashStr(m.ids[std::size_t(a)] + m.ids[std::size_t(b)]) % 1000) / 1000.0);
     }

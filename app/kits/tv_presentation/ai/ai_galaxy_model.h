@@ -31,7 +31,8 @@ inline constexpr int kSpareSlots = 300;
 class ModelError final : public std::runtime_error {
 public:
     ModelError(const QString &code, qsizetype at)
-        : std::runtime_error(QStringLiteral("galaxy model: %1 at %2").arg(code).arg(at).toStdString()),
+        : std::runtime_error(
+              QStringLiteral("galaxy model: %1 at %2").arg(code).arg(at).toStdString()),
           m_code(code)
     {
     }
@@ -53,8 +54,8 @@ struct Gal {
     QRgb color = 0;
     int count = 0;
     int arms = 2;
-    int core = -1;                               ///< the root note, −1 when none
-    std::vector<int> hubs;                       ///< up to 8, heaviest first
+    int core = -1;                                ///< the root note, −1 when none
+    std::vector<int> hubs;                        ///< up to 8, heaviest first
     std::vector<std::pair<int, double>> clusters; ///< (hub, spread radius), most children first
 };
 
@@ -62,23 +63,23 @@ struct Gal {
 struct Model {
     int noteCount = 0;
     int dustCount = 0;
-    std::vector<QString> ids;          ///< N + 300
-    std::vector<QString> titles;       ///< N + 300
+    std::vector<QString> ids;           ///< N + 300
+    std::vector<QString> titles;        ///< N + 300
     std::vector<std::uint8_t> galaxyOf; ///< S
-    std::vector<std::uint8_t> levels;  ///< N + 300
+    std::vector<std::uint8_t> levels;   ///< N + 300
     std::vector<std::uint16_t> weights; ///< N + 300
-    std::vector<double> times;         ///< N + 300
-    std::vector<double> polar;         ///< 3·S: r, θ, h in the disc frame
-    std::vector<double> sizes;         ///< S
-    std::vector<double> brightness;    ///< S
-    std::vector<double> twinkle;       ///< S
-    std::vector<QRgb> colors;          ///< S, opaque
+    std::vector<double> times;          ///< N + 300
+    std::vector<double> polar;          ///< 3·S: r, θ, h in the disc frame
+    std::vector<double> sizes;          ///< S
+    std::vector<double> brightness;     ///< S
+    std::vector<double> twinkle;        ///< S
+    std::vector<QRgb> colors;           ///< S, opaque
     std::vector<Gal> galaxies;
-    std::vector<std::int32_t> links; ///< 2·L note index pairs
-    std::vector<float> linkAlpha;    ///< L
-    std::vector<float> skyPos;       ///< 3·K
-    std::vector<float> skySize;      ///< K
-    std::vector<QRgb> skyColor;      ///< K
+    std::vector<std::int32_t> links;       ///< 2·L note index pairs
+    std::vector<float> linkAlpha;          ///< L
+    std::vector<float> skyPos;             ///< 3·K
+    std::vector<float> skySize;            ///< K
+    std::vector<QRgb> skyColor;            ///< K
     std::vector<std::int32_t> linkOrder;   ///< L, by bucket key
     std::vector<std::int32_t> bucketKeys;  ///< M, ascending
     std::vector<std::int32_t> bucketStart; ///< M + 1, the last is L
