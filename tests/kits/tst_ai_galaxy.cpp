@@ -6,6 +6,7 @@
 #include "test_support.h"
 
 #include "kits/tv_presentation/ai/ai_galaxy.h"
+#include "kits/tv_presentation/ai/ai_galaxy_paint.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "manual_clock.h"
 #include "screen_test_env.h"
@@ -645,6 +646,107 @@ private Q_SLOTS:
         QVERIFY(!state->_tour);
         ticks(state, 0.6);
         QVERIFY(state->_tour);
+    }
+
+    // ---- The picture
+
+    void smallStarsFlaresAndQuality()
+    {
+        QCOMPARE(smallStar(0.8), std::make_pair(1.6, 0.5));
+        QCOMPARE(smallStar(0.1), std::make_pair(1.6, 0.12));
+        QCOMPARE(smallStar(3.0), std::make_pair(3.0, 1.0));
+        QCOMPARE(birthFlare(0).size, 0.0);
+        QCOMPARE(birthFlare(0).alpha, 3.0);
+        QVERIFY(std::abs(birthFlare(0.3).size - 7.97) < 0.01);
+        QCOMPARE(birthFlare(9).size, 1.0);
+        QCOMPARE(birthFlare(9).alpha, 0.0);
+        const PaintQuality low = paintQuality(AiQuality::low);
+        QVERIFY(!low.nebulae);
+        QCOMPARE(low.dashStride, 5);
+        QCOMPARE(low.lineFactor, 0.11);
+        QVERIFY(!low.antialias);
+        QCOMPARE(paintQuality(AiQuality::high).dashStride, 1);
+        QCOMPARE(paintQuality(AiQuality::high).starCap, 240.0);
+    }
+
+    void theFramePlacesStarsAndPicks()
+    {
+        VuridudGalaxyViewState *state = booted();
+        PaintData &data = *state->_paintData;
+        QCOMPARE(data.model, state->_model);
+        AiCanvas canvas;
+        const QSizeF size(1280, 720);
+        // Before the galaxies are placed nothing is drawn.
+        state->_galaxyMatrices.clear();
+        canvas.begin(size);
+        paintGalaxy(canvas, size, *state, data, AiQuality::high);
+        canvas.end();
+        QCOMPARE(data.frames, 0);
+        ticks(state, 12);
+        canvas.begin(size);
+        paintGalaxy(canvas, size, *state, data, AiQuality::high);
+        canvas.end();
+        QCOMPARE(data.frames, 1);
+        const int n = state->_model->noteCount;
+        int drawn = 0;
+        for (int s = 0; s < n; ++s)
+            drawn += data.vis[std::size_t(s)];
+        QVERIFY(drawn > n / 2);
+        // Unborn spare slots are invisible.
+        for (int s = n; s < n + kSpareSlots; ++s)
+            QCOMPARE(int(data.vis[std::size_t(s)]), 0);
+        // A tap picks the drawn star under it, none far from every star.
+        int star = -1;
+        for (int s = 0; s < n && star < 0; ++s) {
+            if (data.vis[std::size_t(s)])
+                star = s;
+        }
+        const QPointF at(data.sx[std::size_t(star)], data.sy[std::size_t(star)]);
+        const int picked = data.pick(at + QPointF(1, 1));
+        QVERIFY(picked >= 0);
+        QVERIFY(std::hypot(data.sx[std::size_t(picked)] - at.x() - 1,
+                           data.sy[std::size_t(picked)] - at.y() - 1) <= std::sqrt(2.0) + 1e-3);
+        QCOMPARE(data.pick(QPointF(-500, -500)), -1);
+        // Something lit the frame.
+        const QImage &image = canvas.image();
+        int lit = 0;
+        for (int y = 0; y < image.height(); y += 8) {
+            for (int x = 0; x < image.width(); x += 8)
+                lit += qGray(image.pixel(x, y)) > 40 ? 1 : 0;
+        }
+        QVERIFY(lit > 20);
+    }
+
+    void theViewShowsCardsFeedAndBanner()
+    {
+        m_boot = kjson::serialize(bootWith(3, 12));
+        auto *view =
+            new VuridudGalaxyView(m_source.get(), QStringLiteral("en"), {}, m_env->window.get());
+        view->resize(1920, 1080);
+        view->show();
+        VuridudGalaxyViewState *state = view->state();
+        state->log = [](const QString &) {};
+        // Before the model: the loading text.
+        QImage before = view->grab().toImage();
+        QVERIFY(!before.isNull());
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        ticks(state, 1);
+        Shot galaxy;
+        galaxy.kind = QStringLiteral("galaxy");
+        galaxy.galaxy = 1;
+        state->_startShot(galaxy);
+        state->_playEvent(feedEvent("2024-05-02 11:00:00", "", "new", "v1", "A fresh note"));
+        const QImage withCard = view->grab().toImage();
+        QVERIFY(state->_paintData->frames > 0);
+        if (const QByteArray dir = qgetenv("GALAXY_SHOTS"); !dir.isEmpty())
+            withCard.save(QString::fromLocal8Bit(dir) + "/card.png");
+        state->_pick(5);
+        QVERIFY(kWaitFor([&] { return state->_note.has_value(); }));
+        const QImage noteCard = view->grab().toImage();
+        if (const QByteArray dir = qgetenv("GALAXY_SHOTS"); !dir.isEmpty())
+            noteCard.save(QString::fromLocal8Bit(dir) + "/note.png");
+        QVERIFY(noteCard != withCard);
+        delete view;
     }
 
     // ---- Rebuilds and closing

@@ -438,6 +438,11 @@ struct AiOfficeViewFactory {
 /// The caller owns the widget.
 [[nodiscard]] QWidget *vaduAiOfficeView(const AiOfficeViewInput &input, QWidget *parent);
 
+/// The knowledge galaxy (a `VuridudGalaxyView`) over `source` in `lang`; Esc calls the host's
+/// close action. The caller owns the widget.
+[[nodiscard]] QWidget *vaduGalaxyView(AiScreenSource *source, const QString &lang,
+                                      const VaduHost &host, QWidget *parent);
+
 class QWidget;
 
 /// The sales design board for `source` in `lang` on `host`.

@@ -135,8 +135,13 @@ QWidget *factoryV3(const DadiTvViewInput &input, QWidget *parent)
                              std::move(store), input.reportColumns, parent);
 }
 
+QWidget *galaxy(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduGalaxyView(input.ai, input.lang, input.host, parent);
+}
+
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: VuridudGalaxyView, VuridudGraphView, AiOpsMapView.
+/// land: VuridudGraphView, AiOpsMapView.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
@@ -145,6 +150,7 @@ const QList<Row> &rows()
         {"PeopleV2View", peopleV2},         {"OpsV2View", opsV2},
         {"TeamMapView", teamMap},           {"ZvrFenloView", zvrFenlo},
         {"AiOfficeV2View", aiOffice},       {"FactoryV3View", factoryV3},
+        {"VuridudGalaxyView", galaxy},
     };
     return table;
 }

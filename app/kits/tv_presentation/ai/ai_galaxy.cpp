@@ -5,6 +5,7 @@
 #include "core/attempt.h"
 #include "core/detach.h"
 #include "core/timers.h"
+#include "kits/tv_presentation/ai/ai_galaxy_paint.h"
 #include "kits/tv_presentation/ai/ai_style.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
@@ -308,6 +309,7 @@ void VuridudGalaxyViewState::install(std::shared_ptr<Model> model, const kjson::
     _bornCount = 0;
     _bornLinks.clear();
     _model = std::move(model);
+    _paintData = std::make_shared<PaintData>(_model);
     _vaults = kjson::objects(kjson::at(boot, "vaults"));
     _today = kjson::object(kjson::at(boot, "today"));
     _linkCount = int(kjson::arr(kjson::at(boot, "links"))->size());

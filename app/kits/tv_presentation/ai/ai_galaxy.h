@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QSizeF>
 #include <QString>
+#include <QWidget>
 
 #include <QCoro/QCoroTask>
 
@@ -33,6 +34,8 @@ class AiViewSurface;
 class KTimer;
 
 namespace aigalaxy {
+
+struct PaintData;
 
 /// One ring or glow on a star.
 struct Fx {
@@ -231,6 +234,8 @@ public:
     double _lastLog = 0;
     std::vector<std::array<double, 12>> _galaxyMatrices;
     QSizeF _view{1920, 1080};
+    /// The painter's buffers of the current model.
+    std::shared_ptr<aigalaxy::PaintData> _paintData;
     AiLabelCache _labelCache;
     bool _dragging = false;
     double _pinchDist = 0;
@@ -274,4 +279,28 @@ private:
     int m_buildSeq = 0;
     int m_pollSeq = 0;
     int m_appliedPollSeq = 0;
+};
+
+/// The knowledge galaxy on the wall: one `AiViewSurface` painted on every tick of the state's
+/// clock (the universe, its labels and the overlays: card, live feed, legend, birth banner),
+/// the loading or error text before a model, the wheel, drag, pinch and tap handed to the
+/// state, and Esc calling `close` (the host's close action, when given). Owned by its parent;
+/// UI thread.
+class VuridudGalaxyView final : public QWidget {
+    Q_OBJECT
+public:
+    VuridudGalaxyView(AiScreenSource *source, QString lang, std::function<void()> close,
+                      QWidget *parent = nullptr);
+    ~VuridudGalaxyView() override;
+
+    [[nodiscard]] VuridudGalaxyViewState *state() const { return m_state; }
+    [[nodiscard]] AiViewSurface *surface() const { return m_surface; }
+
+private:
+    void paint(AiCanvas &canvas, QSizeF size);
+    void overlays(QPainter &painter, QSizeF size);
+
+    AiViewSurface *m_surface;
+    VuridudGalaxyViewState *m_state;
+    std::function<void()> m_close;
 };
