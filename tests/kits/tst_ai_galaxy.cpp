@@ -717,6 +717,137 @@ private Q_SLOTS:
         QVERIFY(lit > 20);
     }
 
+    void labelsPlaceFadeAndName()
+    {
+        m_boot = kjson::serialize(bootWith(2, 30));
+        kjson::Object boot = bootWith(2, 30);
+        // Vault 1 has 10 notes, vault 0 30; vault 0 has no name.
+        kjson::Array &nodes = boot["nodes"].as_array();
+        nodes.erase(nodes.begin() + 40, nodes.end());
+        boot["links"] = kjson::Array();
+        boot["vaults"].as_array()[0].as_object().erase("name");
+        m_boot = kjson::serialize(boot);
+        VuridudGalaxyViewState *state = booted();
+        ticks(state, 0.2);
+        PaintData &data = *state->_paintData;
+        const QSizeF size(1920, 1080);
+        AiCanvas canvas;
+        const auto frameAt = [&](std::array<double, 3> target, double distance, double azimuth,
+                                 double polar) {
+            state->_userInput();
+            state->_targetX = target[0];
+            state->_targetY = target[1];
+            state->_targetZ = target[2];
+            state->_distance = distance;
+            state->_azimuth = azimuth;
+            state->_polar = polar;
+            state->_syncGoal();
+            canvas.begin(size);
+            paintGalaxy(canvas, size, *state, data, AiQuality::high);
+            canvas.end();
+        };
+        const auto labelsOf = [&](PaintData::Label::Kind kind) {
+            std::vector<PaintData::Label> out;
+            for (const auto &label : data.labels) {
+                if (label.kind == kind)
+                    out.push_back(label);
+            }
+            return out;
+        };
+        const Gal &big = state->_model->galaxies[0];
+        QCOMPARE(big.count, 30);
+        // Seen along the line through both galaxies, the pills would overlap: only the bigger
+        // galaxy is named.
+        const auto c0 = state->_galCenter(0);
+        const auto c1 = state->_galCenter(1);
+        const std::array<double, 3> mid{(c0[0] + c1[0]) / 2, (c0[1] + c1[1]) / 2,
+                                        (c0[2] + c1[2]) / 2};
+        const double dx = c0[0] - c1[0], dz = c0[2] - c1[2];
+        const double azimuth = std::atan2(dx, dz);
+        const double horizontal = std::hypot(dx, dz);
+        const double polar = std::atan2(horizontal, c0[1] - c1[1]);
+        frameAt(mid, 16'000, azimuth, polar);
+        std::vector<PaintData::Label> names = labelsOf(PaintData::Label::Kind::galaxy);
+        QCOMPARE(int(names.size()), 1);
+        QCOMPARE(names[0].index, 0);
+        // A vault without a name shows its key; one without an icon starts with a space.
+        QCOMPARE(names[0].text, QString(" v0  30"));
+        // From one radius away the name is at half opacity; within 0.6 radii there is none.
+        frameAt(c0, big.radius, 0.6, 1);
+        names = labelsOf(PaintData::Label::Kind::galaxy);
+        QVERIFY(!names.empty());
+        QCOMPARE(names[0].index, 0);
+        QCOMPARE(names[0].opacity, 0.5);
+        frameAt(c0, big.radius * 0.5, 0.6, 1);
+        for (const auto &label : labelsOf(PaintData::Label::Kind::galaxy))
+            QVERIFY(label.index != 0);
+        // Hub titles: close to the galaxy, never from far away.
+        frameAt(c0, big.radius * 1.5, 0.6, 0.9);
+        const std::vector<PaintData::Label> hubs = labelsOf(PaintData::Label::Kind::hub);
+        QCOMPARE(int(hubs.size()), 1);
+        QCOMPARE(hubs[0].index, 1);
+        frameAt(c0, big.radius * 5, 0.6, 0.9);
+        QVERIFY(labelsOf(PaintData::Label::Kind::hub).empty());
+        // The focused star gets its ring and title; an event label on it takes their place.
+        frameAt(c0, big.radius * 1.5, 0.6, 0.9);
+        state->_pickStar = 1;
+        frameAt(c0, big.radius * 1.5, 0.6, 0.9);
+        QCOMPARE(int(labelsOf(PaintData::Label::Kind::focus).size()), 1);
+        QVERIFY(labelsOf(PaintData::Label::Kind::hub).empty());
+        state->_eventLabels.push_back({1, QStringLiteral("Learned again"), state->_t() - 0.3});
+        frameAt(c0, big.radius * 1.5, 0.6, 0.9);
+        QVERIFY(labelsOf(PaintData::Label::Kind::focus).empty());
+        std::vector<PaintData::Label> events = labelsOf(PaintData::Label::Kind::event);
+        QCOMPARE(int(events.size()), 1);
+        QCOMPARE(events[0].text, QString("✦ Learned again"));
+        QCOMPARE(events[0].opacity, 0.5);
+        const double top = events[0].rect.center().y() - data.sy[1];
+        state->_eventLabels.back().at -= 2; // 2.3 s old
+        frameAt(c0, big.radius * 1.5, 0.6, 0.9);
+        events = labelsOf(PaintData::Label::Kind::event);
+        QCOMPARE(events[0].opacity, 1.0);
+        QVERIFY(std::abs((top - (events[0].rect.center().y() - data.sy[1])) - 6) < 0.5);
+        state->_eventLabels.back().at -= 6.45; // 8.75 s old
+        frameAt(c0, big.radius * 1.5, 0.6, 0.9);
+        QCOMPARE(labelsOf(PaintData::Label::Kind::event)[0].opacity, 0.2);
+    }
+
+    void overlayTexts()
+    {
+        QCOMPARE(feedTime("2024-05-02 09:05:33"), QString("09:05"));
+        QCOMPARE(feedTime("2024-05-02 09:0"), QString());
+        VuridudGalaxyViewState *state = makeState();
+        const auto tr = [state](const QString &key) { return state->_tr(key); };
+        kjson::Object note;
+        note["learned_by"] = "owner_chat";
+        note["created"] = "2024-05-02 10:11:12";
+        note["updated"] = "2024-05-02 18:00:00";
+        std::vector<CardItem> items = noteCardItems(note, tr);
+        QCOMPARE(int(items.size()), 3);
+        QCOMPARE(items[0].label, QString("How it learned"));
+        QCOMPARE(items[0].value, QString("Owner's chat with the AI"));
+        QCOMPARE(items[1].value, QString("2024-05-02"));
+        QCOMPARE(items[2].label, QString("Links"));
+        QCOMPARE(items[2].value, QString("0"));
+        note["updated"] = "2024-06-01 08:00:00";
+        note["learned_by"] = "legacy_import";
+        note["links"] = 1234;
+        items = noteCardItems(note, tr);
+        QCOMPARE(int(items.size()), 3);
+        QCOMPARE(items[0].label, QString("Learned on"));
+        QCOMPARE(items[1].value, QString("2024-06-01"));
+        QCOMPARE(items[2].value, QString("1,234"));
+        QCOMPARE(state->_tr("ev_foo"), QString("ev_foo"));
+        QCOMPARE(state->_tr("ev_new"), QString("learned"));
+        VuridudGalaxyViewState *japanese = makeState(QStringLiteral("ja"));
+        QCOMPARE(japanese->_tr("birth"), QString("新しい星"));
+        VuridudGalaxyViewState *tagalog = makeState(QStringLiteral("tl"));
+        QCOMPARE(tagalog->_tr("birth"), QString("Bagong bituin"));
+        QCOMPARE(AiViewSurface::scaleFactorFor(QSizeF(960, 540)), 0.5);
+        QCOMPARE(AiViewSurface::scaleFactorFor(QSizeF(3000, 1728)), 1.6);
+        QCOMPARE(AiViewSurface::scaleFactorFor(QSizeF(3840, 2160)), 1.6);
+    }
+
     void theViewShowsCardsFeedAndBanner()
     {
         m_boot = kjson::serialize(bootWith(3, 12));

@@ -200,6 +200,7 @@ void labels(QPainter &p, const Frame &fr, VuridudGalaxyViewState &state, PaintDa
         if (!free(pill))
             continue;
         placed.push_back(pill);
+        d.labels.push_back({PaintData::Label::Kind::galaxy, g, text, pill, tenths(fade)});
         pillBg(p, pill, gal.color, fade);
         label.draw(p, QPointF(pill.left() + 13 * u, pill.top() + 6 * u));
     }
@@ -227,6 +228,8 @@ void labels(QPainter &p, const Frame &fr, VuridudGalaxyViewState &state, PaintDa
                 if (!free(rect))
                     continue;
                 placed.push_back(rect);
+                d.labels.push_back({PaintData::Label::Kind::hub, hub,
+                                    model.titles[std::size_t(hub)], rect, tenths(nearness)});
                 label.draw(p, rect.topLeft());
             }
         }
@@ -251,6 +254,8 @@ void labels(QPainter &p, const Frame &fr, VuridudGalaxyViewState &state, PaintDa
         const double h = label.size.height() + 10 * u;
         const double cy = y - (radius + 14 * u + label.size.height() / 2);
         const QRectF pill(x - w / 2, cy - h / 2, w, h);
+        d.labels.push_back(
+            {PaintData::Label::Kind::focus, focused, model.titles[std::size_t(focused)], pill, 1});
         pillBg(p, pill, color, 1);
         label.draw(p, QPointF(pill.left() + 12 * u, pill.top() + 5 * u));
     }
@@ -270,6 +275,8 @@ void labels(QPainter &p, const Frame &fr, VuridudGalaxyViewState &state, PaintDa
             d.sy[std::size_t(event.star)] - (3 * age + 22) * u - label.size.height() / 2;
         const double halfH = (label.size.height() + 10 * u) / 2;
         const QRectF pill(d.sx[std::size_t(event.star)] - halfW, mid - halfH, 2 * halfW, 2 * halfH);
+        d.labels.push_back({PaintData::Label::Kind::event, event.star,
+                            QStringLiteral("✦ ") + event.title, pill, tenths(fade)});
         pillBg(p, pill, color, fade);
         label.draw(p, QPointF(pill.left() + 12 * u, pill.top() + 5 * u));
     }
@@ -694,9 +701,37 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
     canvas.drawSprites(sp.star, d.sprites, AiCanvas::Blend::plus);
 
     // The labels.
+    d.labels.clear();
     QPainter &painter = canvas.painter();
     painter.setRenderHint(QPainter::Antialiasing, true);
     labels(painter, fr, state, d, t);
+}
+
+QString feedTime(const QString &at)
+{
+    return at.size() >= 16 ? at.mid(11, 5) : QString();
+}
+
+std::vector<CardItem> noteCardItems(const kjson::Object &note,
+                                    const std::function<QString(const QString &)> &tr)
+{
+    const auto field = [&note](std::string_view key) {
+        const kjson::Value *value = kjson::at(note, key);
+        return !value || value->is_null() ? QString() : textOf(value);
+    };
+    std::vector<CardItem> items;
+    const QString by = tr(QStringLiteral("by_") + field("learned_by"));
+    if (!by.startsWith(QStringLiteral("by_")))
+        items.push_back({tr(QStringLiteral("card_by")), by});
+    const QString created = field("created");
+    const QString updated = field("updated");
+    if (created.size() >= 10)
+        items.push_back({tr(QStringLiteral("card_created")), created.left(10)});
+    if (updated.size() >= 10 && updated.left(10) != created.left(10))
+        items.push_back({tr(QStringLiteral("card_updated")), updated.left(10)});
+    const std::optional<double> links = kjson::number(kjson::at(note, "links"));
+    items.push_back({tr(QStringLiteral("card_links")), aiFmt(links.value_or(0))});
+    return items;
 }
 
 } // namespace aigalaxy

@@ -9,9 +9,12 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +52,15 @@ struct PaintData {
     std::array<double, 12> view{};
     /// Model-view matrices of the galaxies, this frame.
     std::vector<std::array<double, 12>> modelView;
+    /// The labels of this frame, in drawing order.
+    struct Label {
+        enum class Kind { galaxy, hub, focus, event } kind;
+        int index; ///< the galaxy or star slot
+        QString text;
+        QRectF rect; ///< the pill (the text's rectangle for a hub)
+        double opacity;
+    };
+    std::vector<Label> labels;
     std::size_t capacity = 0; ///< S + K + 10,200
     double starCap = 240;
     /// Frames painted (for tests).
@@ -85,5 +97,17 @@ struct Flare {
     double heat = 0;
 };
 [[nodiscard]] Flare birthFlare(double age);
+
+/// The time of a feed row: "HH:MM" of an "at" of at least 16 characters, else "".
+[[nodiscard]] QString feedTime(const QString &at);
+/// One label and value of the note card.
+struct CardItem {
+    QString label;
+    QString value;
+};
+/// The note card's row: how it learned (when the table has a text for the source), the
+/// creation date, the update date (when another day), the links.
+[[nodiscard]] std::vector<CardItem>
+noteCardItems(const kjson::Object &note, const std::function<QString(const QString &)> &tr);
 
 } // namespace aigalaxy

@@ -291,18 +291,9 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                 if (st._note) {
                     const kjson::Object &note = *st._note;
                     std::vector<Kv> items;
-                    const QString by = st._tr(QStringLiteral("by_") + field(note, "learned_by"));
-                    if (!by.startsWith(QStringLiteral("by_")))
-                        items.push_back({st._tr(QStringLiteral("card_by")), by});
-                    const QString created = field(note, "created");
-                    const QString updated = field(note, "updated");
-                    if (created.size() >= 10)
-                        items.push_back({st._tr(QStringLiteral("card_created")), created.left(10)});
-                    if (updated.size() >= 10 && updated.left(10) != created.left(10))
-                        items.push_back({st._tr(QStringLiteral("card_updated")), updated.left(10)});
-                    const std::optional<double> links = kjson::number(kjson::at(note, "links"));
-                    items.push_back(
-                        {st._tr(QStringLiteral("card_links")), aiFmt(links.value_or(0))});
+                    for (const CardItem &item :
+                         noteCardItems(note, [&st](const QString &key) { return st._tr(key); }))
+                        items.push_back({item.label, item.value});
                     y += 6 * s;
                     double cx = x;
                     const double rowH = QFontMetricsF(fontOf(16 * s, 700)).lineSpacing();
@@ -384,12 +375,11 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
             p.setBrush(QColor::fromRgba(color));
             p.drawRoundedRect(QRectF(left, y, 4 * s, rowH), 2 * s, 2 * s);
             double x = left + 14 * s;
-            const QString at = field(event, "at");
+            const QString hm = feedTime(field(event, "at"));
             const QFont small = fontOf(14 * s, 500);
-            if (at.size() >= 16) {
+            if (!hm.isEmpty()) {
                 p.setFont(small);
                 p.setPen(withOpacity(kText, 0.7));
-                const QString hm = at.mid(11, 5);
                 p.drawText(QRectF(x, y, 60 * s, rowH), Qt::AlignLeft | Qt::AlignVCenter, hm);
                 x += QFontMetricsF(small).horizontalAdvance(hm) + 10 * s;
             }
