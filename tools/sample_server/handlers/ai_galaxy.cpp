@@ -74,7 +74,7 @@ struct Vault {
     Tri what;
     Tri how;
     Tri use;
-    std::array<const char *, 8> subjects; ///< clients, suppliers, machines, themes (names)
+    std::array<Tri, 8> subjects; ///< clients, machines, themes
     std::array<Tri, 6> facts;
 };
 
@@ -94,8 +94,14 @@ const std::array<Vault, 6> &vaults()
           "Reads the quotes sent and the owner's chats"},
          {"Responder pedidos de orçamento no estilo de cada cliente",
           "顧客ごとのスタイルで見積依頼に回答", "Answers quote requests in each client's style"},
-         {"Toyohashi Motors", "Mikawa Seiki", "Atsumi Foods", "Hamana Kogyo", "Kosai Denki",
-          "Tahara Steel", "Gamagori Marine", "Okazaki Parts"},
+         {{{"Toyohashi Motors", "Toyohashi Motors", "Toyohashi Motors"},
+           {"Mikawa Seiki", "Mikawa Seiki", "Mikawa Seiki"},
+           {"Atsumi Foods", "Atsumi Foods", "Atsumi Foods"},
+           {"Hamana Kogyo", "Hamana Kogyo", "Hamana Kogyo"},
+           {"Kosai Denki", "Kosai Denki", "Kosai Denki"},
+           {"Tahara Steel", "Tahara Steel", "Tahara Steel"},
+           {"Gamagori Marine", "Gamagori Marine", "Gamagori Marine"},
+           {"Okazaki Parts", "Okazaki Parts", "Okazaki Parts"}}},
          {{{"prefere o orçamento em PDF com desenho", "図面付きPDFの見積を希望",
             "wants the quote as a PDF with the drawing"},
            {"paga em 60 dias, fechamento no dia 20", "20日締め60日払い",
@@ -121,8 +127,14 @@ const std::array<Vault, 6> &vaults()
           "Learns from production reports and the operators' corrections"},
          {"Planejar a produção e avisar antes de um gargalo", "生産計画とボトルネックの事前通知",
           "Plans production and warns before a bottleneck"},
-         {"Laser TruLaser 3030", "Dobradeira Amada HG", "Solda TIG", "Pintura a pó",
-          "Puncionadeira", "Estoque de chapas", "Inspeção final", "Serra de fita"},
+         {{{"Laser TruLaser 3030", "レーザー TruLaser 3030", "TruLaser 3030 laser"},
+           {"Dobradeira Amada HG", "アマダ HG ベンダー", "Amada HG press brake"},
+           {"Solda TIG", "TIG溶接", "TIG welding"},
+           {"Pintura a pó", "粉体塗装", "Powder coating"},
+           {"Puncionadeira", "タレパン", "Punch press"},
+           {"Estoque de chapas", "板材在庫", "Sheet stock"},
+           {"Inspeção final", "最終検査", "Final inspection"},
+           {"Serra de fita", "バンドソー", "Band saw"}}},
          {{{"troca de bico a cada 8 horas de corte", "切断8時間ごとにノズル交換",
             "nozzle change every 8 hours of cutting"},
            {"setup leva 25 minutos para alumínio", "アルミの段取りは25分",
@@ -148,8 +160,14 @@ const std::array<Vault, 6> &vaults()
           "Gathers what shows in e-mails, tickets and visits"},
          {"Dar a qualquer pessoa o contexto do cliente antes de responder",
           "回答前に誰でも顧客の背景を把握", "Gives anyone the client's context before answering"},
-         {"Nishio Trading", "Shinshiro Farm", "Toyokawa Clinic", "Hekinan Port", "Anjo Textiles",
-          "Kariya Robotics", "Chiryu Bakery", "Obu Logistics"},
+         {{{"Nishio Trading", "Nishio Trading", "Nishio Trading"},
+           {"Shinshiro Farm", "Shinshiro Farm", "Shinshiro Farm"},
+           {"Toyokawa Clinic", "Toyokawa Clinic", "Toyokawa Clinic"},
+           {"Hekinan Port", "Hekinan Port", "Hekinan Port"},
+           {"Anjo Textiles", "Anjo Textiles", "Anjo Textiles"},
+           {"Kariya Robotics", "Kariya Robotics", "Kariya Robotics"},
+           {"Chiryu Bakery", "Chiryu Bakery", "Chiryu Bakery"},
+           {"Obu Logistics", "Obu Logistics", "Obu Logistics"}}},
          {{{"reclama quando a nota chega depois do material", "請求書が品物より遅れると苦情",
             "complains when the invoice arrives after the goods"},
            {"fala português com o encarregado da obra", "現場責任者とはポルトガル語",
@@ -174,8 +192,14 @@ const std::array<Vault, 6> &vaults()
           "Learns from OCR-read invoices a person confirmed"},
          {"Classificar notas e lembrar vencimentos", "請求書の仕訳と期日のリマインド",
           "Sorts invoices and reminds of due dates"},
-         {"Contas a pagar", "Contas a receber", "Impostos", "Banco Mitsubishi", "Banco Toyohashi",
-          "Folha de pagamento", "Notas de fornecedores", "Caixa pequeno"},
+         {{{"Contas a pagar", "買掛金", "Accounts payable"},
+           {"Contas a receber", "売掛金", "Accounts receivable"},
+           {"Impostos", "税金", "Taxes"},
+           {"Banco Mitsubishi", "三菱銀行", "Mitsubishi Bank"},
+           {"Banco Toyohashi", "豊橋銀行", "Toyohashi Bank"},
+           {"Folha de pagamento", "給与", "Payroll"},
+           {"Notas de fornecedores", "仕入先の請求書", "Supplier invoices"},
+           {"Caixa pequeno", "小口現金", "Petty cash"}}},
          {{{"fornecedor de gás cobra no dia 25", "ガス業者は25日に請求",
             "the gas supplier bills on the 25th"},
            {"notas acima de ¥300.000 pedem duas aprovações", "30万円超の請求書は承認2名",
@@ -201,8 +225,14 @@ const std::array<Vault, 6> &vaults()
           "Learns from rosters, leave requests and talks with the agents"},
          {"Montar escalas e saber quem sabe fazer o quê", "シフト作成と誰が何をできるかの把握",
           "Builds rosters and knows who can do what"},
-         {"Turno da manhã", "Turno da noite", "Soldadores", "Motoristas", "Escritório",
-          "Treinamento", "Segurança", "Férias"},
+         {{{"Turno da manhã", "朝番", "Morning shift"},
+           {"Turno da noite", "夜勤", "Night shift"},
+           {"Soldadores", "溶接工", "Welders"},
+           {"Motoristas", "ドライバー", "Drivers"},
+           {"Escritório", "事務所", "Office"},
+           {"Treinamento", "研修", "Training"},
+           {"Segurança", "安全", "Safety"},
+           {"Férias", "休暇", "Leave"}}},
          {{{"Carlos opera a dobradeira e a laser", "カルロスは曲げとレーザーを担当",
             "Carlos runs the press brake and the laser"},
            {"folga pedida com duas semanas de antecedência", "休暇は2週間前に申請",
@@ -226,8 +256,14 @@ const std::array<Vault, 6> &vaults()
           "Learns from DXF drawings and approved revisions"},
          {"Conferir desenhos e sugerir o processo certo", "図面チェックと適切な工程の提案",
           "Checks drawings and suggests the right process"},
-         {"Tolerâncias", "Raio de dobra", "Furação", "Acabamento", "Materiais", "Normas JIS",
-          "Solda", "Embalagem"},
+         {{{"Tolerâncias", "公差", "Tolerances"},
+           {"Raio de dobra", "曲げR", "Bend radius"},
+           {"Furação", "穴あけ", "Drilling"},
+           {"Acabamento", "仕上げ", "Finish"},
+           {"Materiais", "材料", "Materials"},
+           {"Normas JIS", "JIS規格", "JIS standards"},
+           {"Solda", "溶接", "Welding"},
+           {"Embalagem", "梱包", "Packing"}}},
          {{{"raio interno mínimo igual à espessura", "最小内R＝板厚",
             "minimum inner radius equals the thickness"},
            {"furo a 2 vezes a espessura da borda", "穴は端から板厚の2倍",
@@ -361,7 +397,7 @@ QString titleOf(const Note &note, const QString &lang)
     const Vault &vault = vaults()[std::size_t(note.vault)];
     if (note.level == 2)
         return vault.name.in(lang) + QStringLiteral(" · ") + kRootTitle.in(lang);
-    const QString subject = QString::fromUtf8(vault.subjects[std::size_t(note.subject)]);
+    const QString subject = vault.subjects[std::size_t(note.subject)].in(lang);
     if (note.level == 1)
         return subject;
     return subject + QStringLiteral(": ") + vault.facts[std::size_t(note.fact)].in(lang);
@@ -409,8 +445,8 @@ Event eventAt(qint64 n, const QString &lang)
     if (birth) {
         e.note = n % 4 == 0 ? QString() : QStringLiteral("live-%1").arg(n);
         const int fact = rng.below(6);
-        e.title = QString::fromUtf8(vault.subjects[std::size_t(rng.below(8))]) +
-                  QStringLiteral(": ") + vault.facts[std::size_t(fact)].in(lang);
+        e.title = vault.subjects[std::size_t(rng.below(8))].in(lang) + QStringLiteral(": ") +
+                  vault.facts[std::size_t(fact)].in(lang);
     } else {
         e.note = pick.id;
         e.title = titleOf(pick, lang);
