@@ -184,6 +184,10 @@ public:
 
     [[nodiscard]] AiFrameClock &clock();
     [[nodiscard]] AiLabelCache &labelCache() { return _labelCache; }
+    /// Installs a finished model with `boot` (the answer it was built from) in one step: the
+    /// arrays sized for it, the painter's buffers, the indices that follow their notes and
+    /// vaults, the opening flight at the first model. Public for the benchmark.
+    void install(std::shared_ptr<aigalaxy::Model> model, const kjson::Object &boot);
 
     // ---- The state (read by the painter, the overlays and tests)
     std::shared_ptr<aigalaxy::Model> _model;
@@ -262,7 +266,6 @@ private:
     QCoro::Task<void> rebuildTask();
     QCoro::Task<void> pollTask(bool first);
     QCoro::Task<void> noteTask(int star, QString id);
-    void install(std::shared_ptr<aigalaxy::Model> model, const kjson::Object &boot);
     void remapAfter(const aigalaxy::Model *old, const QList<kjson::Object> &oldVaults);
     void markSeen(const QString &key);
     void writeLog(const QString &line);
