@@ -595,6 +595,35 @@ private Q_SLOTS:
         QCOMPARE(state->_pickStar, -1);
     }
 
+    void aPickedStarHoldsTheCardThroughTheTour()
+    {
+        using Card = VuridudGalaxyViewState::Card;
+        VuridudGalaxyViewState *state = booted();
+        ticks(state, 0.1);
+        Shot galaxy;
+        galaxy.kind = QStringLiteral("galaxy");
+        galaxy.galaxy = 2;
+        state->_startShot(galaxy);
+        QCOMPARE(state->card(), Card::galaxy);
+        state->_pick(4);
+        QCOMPARE(state->card(), Card::note);
+        // The tour resumes with its galaxy shots; the picked star keeps the card.
+        ticks(state, 22.1);
+        QVERIFY(state->_tour);
+        galaxy.galaxy = 1;
+        state->_startShot(galaxy);
+        QCOMPARE(state->_cardGalaxy, 1);
+        QCOMPARE(state->card(), Card::note);
+        QCOMPARE(state->cardStar(), 4);
+        // A tap on empty space ends the pick; the next galaxy shot shows its card again.
+        state->_pick(-1);
+        QCOMPARE(state->card(), Card::none);
+        ticks(state, 22.1);
+        galaxy.galaxy = 0;
+        state->_startShot(galaxy);
+        QCOMPARE(state->card(), Card::galaxy);
+    }
+
     void portraitViewsMoveTheCameraBack()
     {
         VuridudGalaxyViewState *state = booted();

@@ -168,6 +168,10 @@ public:
     void _loadNote(int star);
     /// The star whose note card shows: the picked one, else the tour's.
     [[nodiscard]] int cardStar() const { return _pickStar >= 0 ? _pickStar : _tourStar; }
+    /// The card at the bottom: the galaxy card while a galaxy shot shows one and no star is
+    /// picked, else the note card of `cardStar()` when it is a note or spare slot, else none.
+    enum class Card { none, galaxy, note };
+    [[nodiscard]] Card card() const;
     /// The eye's world position.
     [[nodiscard]] std::array<double, 3> eye() const;
 

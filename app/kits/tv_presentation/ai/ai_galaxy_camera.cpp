@@ -300,6 +300,16 @@ void VuridudGalaxyViewState::_syncGoal()
 
 // ---- The note of the star on screen
 
+VuridudGalaxyViewState::Card VuridudGalaxyViewState::card() const
+{
+    if (_cardGalaxy >= 0 && _cardGalaxy < int(_vaults.size()) && _pickStar < 0)
+        return Card::galaxy;
+    const int star = cardStar();
+    if (_model && star >= 0 && star < _model->noteCount + kSpareSlots)
+        return Card::note;
+    return Card::none;
+}
+
 void VuridudGalaxyViewState::_loadNote(int star)
 {
     if (!_model || star < 0 || star >= _model->noteCount)

@@ -213,11 +213,9 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
     double cardTop = H - margin;
 
     // The card.
-    const int picked = st._pickStar;
-    const int star = picked >= 0 ? picked : st._tourStar;
-    const bool galaxyCard =
-        st._cardGalaxy >= 0 && st._cardGalaxy < int(st._vaults.size()) && picked < 0;
-    const bool noteCard = !galaxyCard && star >= 0 && star < model.noteCount + kSpareSlots;
+    const int star = st.cardStar();
+    const bool galaxyCard = st.card() == VuridudGalaxyViewState::Card::galaxy;
+    const bool noteCard = st.card() == VuridudGalaxyViewState::Card::note;
     if (galaxyCard || noteCard) {
         const double pad = 22 * s;
         const double inner = cardW - 2 * pad;
