@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <ctime>
 
 using namespace std::chrono_literals;
 using namespace aigalaxy;
@@ -246,8 +247,8 @@ private Q_SLOTS:
                                   << "2024-02-29 23:59:00";
         QTest::newRow("new year") << "2025-01-01 00:00:30"
                                   << "2024-12-31 23:58:30";
-        QTest::newRow("summer time elsewhere") << "2024-03-31 02:01:00"
-                                               << "2024-03-31 01:59:00";
+        QTest::newRow("in the Berlin summer-time gap") << "2024-03-31 02:01:00"
+                                                       << "2024-03-31 01:59:00";
         QTest::newRow("T form") << "2024-05-02T10:00:00"
                                 << "2024-05-02 09:58:00";
         QTest::newRow("unreadable") << "yesterday"
@@ -260,6 +261,16 @@ private Q_SLOTS:
         QFETCH(QString, now);
         QFETCH(QString, cursor);
         QCOMPARE(cursorBefore(now).value_or(QString()), cursor);
+        // The machine's zone never moves the written fields, not even in a summer-time gap.
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        QCOMPARE(cursorBefore(now).value_or(QString()), cursor);
+        if (zone.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
     }
 
     void freshEventsPlayOldestFirstOnePerInterval()

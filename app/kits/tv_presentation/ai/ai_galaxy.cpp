@@ -67,16 +67,29 @@ bool isBirthKind(const QString &kind)
 
 std::optional<QString> cursorBefore(const QString &now)
 {
-    QString text = now;
+    QString text = now.trimmed();
     const qsizetype space = text.indexOf(u' ');
     if (space >= 0)
         text[space] = u'T';
-    QDateTime at = QDateTime::fromString(text, Qt::ISODate);
+    // The written date and time are read as they stand, on a clock without time zones, so no
+    // daylight-saving gap or repeat of the machine's zone moves them; a text with its own
+    // offset keeps it.
+    QDateTime at;
+    const qsizetype t = text.indexOf(u'T');
+    const QString clock = t >= 0 ? text.mid(t + 1) : QString();
+    const bool zoned = clock.contains(u'Z') || clock.contains(u'+') || clock.contains(u'-');
+    if (t == 10 && !zoned) {
+        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        const QTime time = QTime::fromString(clock, Qt::ISODateWithMs).isValid()
+                               ? QTime::fromString(clock, Qt::ISODateWithMs)
+                               : QTime::fromString(clock, Qt::ISODate);
+        if (date.isValid() && time.isValid())
+            at = QDateTime(date, time, Qt::UTC);
+    } else if (zoned) {
+        at = QDateTime::fromString(text, Qt::ISODate);
+    }
     if (!at.isValid())
         return std::nullopt;
-    // The written fields are reckoned as they stand, on a clock without daylight saving.
-    if (at.timeSpec() == Qt::LocalTime)
-        at = QDateTime(at.date(), at.time(), Qt::UTC);
     const QDateTime before = at.addSecs(-120);
     return before.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
