@@ -184,9 +184,10 @@ private Q_SLOTS:
         if (viewClass == QLatin1String("PeopleV2View") || viewClass == QLatin1String("OpsV2View") ||
             viewClass == QLatin1String("ZvrFenloView") ||
             viewClass == QLatin1String("AiOfficeV2View") ||
-            viewClass == QLatin1String("FactoryV3View")) {
+            viewClass == QLatin1String("FactoryV3View") ||
+            viewClass == QLatin1String("VuridudGalaxyView")) {
             // The staff multi-board, the operations boards, the production monitor, the AI
-            // office and the factory V3 board show for real.
+            // office, the factory V3 board and the knowledge galaxy show for real.
             QCOMPARE(screen->view()->metaObject()->className(), viewClass.toLatin1());
             QCOMPARE(placeholderClass(screen), QString());
             return;

@@ -442,6 +442,10 @@ struct AiOfficeViewFactory {
 /// owns the widget.
 [[nodiscard]] QWidget *vaduGraphView(AiScreenSource *source, const QString &lang,
                                      const VaduHost &host, QWidget *parent);
+/// The knowledge galaxy (a `VuridudGalaxyView`) over `source` in `lang`; Esc calls the host's
+/// close action. The caller owns the widget.
+[[nodiscard]] QWidget *vaduGalaxyView(AiScreenSource *source, const QString &lang,
+                                      const VaduHost &host, QWidget *parent);
 
 class QWidget;
 

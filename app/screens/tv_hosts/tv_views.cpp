@@ -140,8 +140,13 @@ QWidget *graph(const DadiTvViewInput &input, QWidget *parent)
     return vaduGraphView(input.ai, input.lang, input.host, parent);
 }
 
+QWidget *galaxy(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduGalaxyView(input.ai, input.lang, input.host, parent);
+}
+
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: VuridudGalaxyView, AiOpsMapView.
+/// land: AiOpsMapView.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
@@ -151,6 +156,7 @@ const QList<Row> &rows()
         {"TeamMapView", teamMap},           {"ZvrFenloView", zvrFenlo},
         {"AiOfficeV2View", aiOffice},       {"FactoryV3View", factoryV3},
         {"VuridudGraphView", graph},
+        {"VuridudGalaxyView", galaxy},
     };
     return table;
 }

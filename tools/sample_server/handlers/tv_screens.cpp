@@ -2,12 +2,15 @@
 // page is handlers/team_location.cpp's).
 //   GET ai_screens_page.php?screen=opsmap&call=map|live   the AI operations map
 //       (handlers/ai_opsmap.cpp)
+//   GET ai_screens_page.php?screen=galaxy&call=boot|feed|note   the knowledge galaxy
+//       (handlers/ai_galaxy.cpp)
 //   GET ai_screens_page.php?screen=office&call=C&…   the AI office (handlers/office.cpp)
 //   GET ai_screens_page.php?screen=graph&call=bootstrap|graph|feed   the knowledge graph
 //       (handlers/ai_graph.cpp)
 //   GET ai_screens_page.php?screen=S&call=C&…   {"ok":true,"screen":S,"call":C,"query":{…}}:
 //       the query echoed for the other screens (their data is not served yet)
 #include "handlers/ai_graph.h"
+#include "handlers/ai_galaxy.h"
 #include "handlers/ai_opsmap.h"
 #include "handlers/auth.h"
 #include "handlers/office.h"
@@ -19,6 +22,8 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <optional>
 
 namespace {
 
@@ -45,6 +50,23 @@ const KSampleRoute aiScreensPage(
                 request.queryValue(QStringLiteral("since")), QDateTime::currentMSecsSinceEpoch());
             kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
             return;
+        }
+        if (request.queryValue(QStringLiteral("screen")) == u"galaxy") {
+            const QString call = request.queryValue(QStringLiteral("call"));
+            const QString lang =
+                kSampleGalaxyLanguage(request.queryValue(QStringLiteral("screen_lang")));
+            std::optional<QJsonObject> answer;
+            if (call == u"boot")
+                answer = kSampleAiGalaxyBoot(lang);
+            else if (call == u"feed")
+                answer = kSampleAiGalaxyFeed(lang, request.queryValue(QStringLiteral("since")),
+                                             QDateTime::currentMSecsSinceEpoch());
+            else if (call == u"note")
+                answer = kSampleAiGalaxyNote(lang, request.queryValue(QStringLiteral("id")));
+            if (answer) {
+                kSampleJson(exchange, 200, QJsonDocument(*answer).toJson(QJsonDocument::Compact));
+                return;
+            }
         }
         if (request.queryValue(QStringLiteral("screen")) == u"office") {
             QString lang = request.queryValue(QStringLiteral("screen_lang"));

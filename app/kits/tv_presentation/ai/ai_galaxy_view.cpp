@@ -1,0 +1,473 @@
+// The knowledge galaxy's view: its surface, the frame (the painter, then the overlays: the
+// galaxy or note card, the live feed panel, the legend and the birth banner), the loading and
+// error text, and the input handed to the state.
+#include "kits/tv_presentation/ai/ai_galaxy.h"
+
+#include "kits/tv_presentation/ai/ai_galaxy_paint.h"
+#include "kits/tv_presentation/ai/ai_style.h"
+#include "kits/tv_presentation/tv_presentation.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ai_galaxy_view {
+
+constexpr QRgb kGround = 0xFF02020A;
+constexpr QRgb kText = 0xFFE8E6FF;
+constexpr QRgb kStatus = 0xFFB8B2E8;
+constexpr QRgb kCardGround = 0xFF0E0A26;
+constexpr QRgb kBannerGround = 0xFF14102E;
+constexpr QRgb kRowGround = 0xFF120E2C;
+constexpr QRgb kSnippet = 0xFFCFCBF5;
+constexpr QRgb kFeedDot = 0xFFF472B6;
+constexpr QRgb kNoteFallback = 0xFFA78BFA;
+constexpr QRgb kRowFallback = 0xFF94A3B8;
+constexpr QRgb kBannerFallback = 0xFFFBBF24;
+constexpr QRgb kLegendStar = 0xFFC4B5FD;
+constexpr QRgb kLegendLink = 0xFF93C5FD;
+constexpr QRgb kLegendNebula = 0xFFF0ABFC;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+QColor withOpacity(QRgb color, double opacity)
+{
+    QColor c = QColor::fromRgba(color);
+    c.setAlphaF(float(aiClamp(opacity, 0, 1)));
+    return c;
+}
+
+QString field(const kjson::Object &map, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(map, key);
+    if (!value || value->is_null())
+        return {};
+    return aigalaxy::textOf(value);
+}
+
+// Text drawn in lines of at most `width`, at most `maxLines` of them, the last cut with "…";
+// the height used.
+double drawWrapped(QPainter &p, const QString &text, const QFont &font, QColor color,
+                   QPointF topLeft, double width, int maxLines, bool paint = true)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, font);
+    layout.setTextOption(QTextOption(Qt::AlignLeft));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    QList<QPair<QString, double>> lines;
+    const QFontMetricsF metrics(font);
+    for (int n = 0; n < maxLines; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        QString part = text.mid(line.textStart(), line.textLength());
+        if (n == maxLines - 1 && line.textStart() + line.textLength() < text.size())
+            part = metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+        lines.append({part.trimmed(), y});
+        y += metrics.lineSpacing();
+    }
+    layout.endLayout();
+    if (paint) {
+        p.setFont(font);
+        p.setPen(color);
+        for (const auto &[part, top] : lines)
+            p.drawText(QRectF(topLeft.x(), topLeft.y() + top, width, metrics.lineSpacing()),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, part);
+    }
+    return y;
+}
+
+QFont fontOf(double size, int weight)
+{
+    return AiTextStyle{size, std::nullopt, weight}.font();
+}
+
+// One piece of a flowing line: a bold label in a colour, two spaces, a value.
+struct Kv {
+    QString label;
+    QString value;
+};
+
+void drawCard(QPainter &p, const QRectF &rect, QRgb color, double s)
+{
+    const double radius = 18 * s;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(withOpacity(color, 0.25), 8 * s));
+    p.drawRoundedRect(rect, radius, radius);
+    p.setPen(QPen(withOpacity(color, 0.7), 1.5 * s));
+    p.setBrush(withOpacity(kCardGround, 0.9));
+    p.drawRoundedRect(rect, radius, radius);
+}
+
+// A label in `color` (bold) and its value, at `x`; the width used.
+double drawKv(QPainter &p, const Kv &kv, QRgb color, double x, double y, double s, bool paint)
+{
+    const QFont bold = fontOf(16 * s, 700);
+    const QFont plain = fontOf(16 * s, 400);
+    const double lw = QFontMetricsF(bold).horizontalAdvance(kv.label + QStringLiteral("  "));
+    const double vw = QFontMetricsF(plain).horizontalAdvance(kv.value);
+    if (paint) {
+        p.setFont(bold);
+        p.setPen(QColor::fromRgba(color));
+        p.drawText(QPointF(x, y + QFontMetricsF(bold).ascent()), kv.label);
+        p.setFont(plain);
+        p.setPen(QColor::fromRgba(kText));
+        p.drawText(QPointF(x + lw, y + QFontMetricsF(plain).ascent()), kv.value);
+    }
+    return lw + vw;
+}
+
+} // namespace ai_galaxy_view
+
+using namespace aigalaxy;
+
+VuridudGalaxyView::VuridudGalaxyView(AiScreenSource *source, QString lang,
+                                     std::function<void()> close, QWidget *parent)
+    : QWidget(parent), m_surface(new AiViewSurface(this)), m_close(std::move(close))
+{
+    setObjectName(QStringLiteral("vuridud-galaxy-view"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_surface);
+    m_state = new VuridudGalaxyViewState(source, std::move(lang), m_surface);
+    m_surface->setClock(&m_state->clock());
+    m_surface->setPainter([this](AiCanvas &canvas, QSizeF size) { paint(canvas, size); });
+    connect(m_state, &VuridudGalaxyViewState::changed, m_surface,
+            [surface = m_surface] { surface->update(); });
+    m_surface->onWheel = [this](double dy, QPointF) { m_state->_onWheel(dy); };
+    m_surface->onTap = [this](QPointF pos) {
+        const int star = m_state->_paintData ? m_state->_paintData->pick(pos) : -1;
+        m_state->_pick(star);
+    };
+    m_surface->onScaleStart = [this](QPointF, int) { m_state->_onScaleStart(); };
+    m_surface->onScaleUpdate = [this](const AiScaleUpdate &update) {
+        m_state->_onScaleUpdate(update);
+    };
+    m_surface->onScaleEnd = [this] { m_state->_onScaleEnd(); };
+    m_surface->onKey = [this](QKeyEvent *event) {
+        if (event->key() != Qt::Key_Escape || !m_close)
+            return false;
+        m_close();
+        return true;
+    };
+    m_state->start();
+}
+
+VuridudGalaxyView::~VuridudGalaxyView()
+{
+    m_state->close();
+}
+
+void VuridudGalaxyView::paint(AiCanvas &canvas, QSizeF size)
+{
+    using namespace ai_galaxy_view;
+    m_state->setViewSize(size);
+    // The galaxy's own ground, over the surface's.
+    canvas.begin(size, canvas.dpr(), AiCanvas::premultiplied(kGround));
+    const double s = aiClamp(size.height() / 1080, 0.5, 1.6);
+    if (!m_state->_model || !m_state->_paintData) {
+        QPainter &p = canvas.painter();
+        const QString text =
+            m_state->_error.isEmpty() ? m_state->_tr(QStringLiteral("loading")) : m_state->_error;
+        p.setFont(fontOf(22 * s, 400));
+        p.setPen(QColor::fromRgba(kStatus));
+        p.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, text);
+        return;
+    }
+    paintGalaxy(canvas, size, *m_state, *m_state->_paintData, m_state->clock().quality());
+    overlays(canvas.painter(), size);
+}
+
+void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
+{
+    using namespace ai_galaxy_view;
+    VuridudGalaxyViewState &st = *m_state;
+    const Model &model = *st._model;
+    const double s = aiClamp(size.height() / 1080, 0.5, 1.6);
+    const double margin = 28 * s;
+    const double W = size.width();
+    const double H = size.height();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const auto vaultOf = [&st](int g) -> kjson::Object {
+        return g >= 0 && g < int(st._vaults.size()) ? st._vaults[g] : kjson::Object();
+    };
+    const auto colorOf = [&](int g, QRgb fallback) {
+        if (g < 0 || g >= int(st._vaults.size()))
+            return fallback;
+        return aiHex(field(st._vaults[g], "color")).rgba();
+    };
+
+    // Where the panels go: side by side when they fit, else the feed above the card.
+    const double cardW = std::min(800 * s, W - 2 * margin);
+    const double feedW = std::min(470 * s, W - 2 * margin);
+    const bool wide = W >= cardW + 2 * feedW + 4 * margin;
+    double cardTop = H - margin;
+
+    // The card.
+    const int star = st.cardStar();
+    const bool galaxyCard = st.card() == VuridudGalaxyViewState::Card::galaxy;
+    const bool noteCard = st.card() == VuridudGalaxyViewState::Card::note;
+    if (galaxyCard || noteCard) {
+        const double pad = 22 * s;
+        const double inner = cardW - 2 * pad;
+        const auto layoutCard = [&](bool draw, double top) {
+            double y = top + pad;
+            const double x = (W - cardW) / 2 + pad;
+            if (galaxyCard) {
+                const int g = st._cardGalaxy;
+                const kjson::Object vault = vaultOf(g);
+                const QRgb color = colorOf(g, kNoteFallback);
+                QString name = field(vault, "name");
+                if (name.isEmpty())
+                    name = field(vault, "key");
+                const QString head = field(vault, "icon") + u' ' + name + QStringLiteral("  ");
+                const QFont big = fontOf(34 * s, 800);
+                const double headW =
+                    std::min(QFontMetricsF(big).horizontalAdvance(head), inner * 0.7);
+                const int count =
+                    g < int(model.galaxies.size()) ? model.galaxies[std::size_t(g)].count : 0;
+                QString stars =
+                    st._tr(QStringLiteral("tour_stars"), {{QStringLiteral("n"), aiFmt(count)}});
+                const kjson::Object byVault = kjson::object(kjson::at(st._today, "by_vault"));
+                const qint64 today =
+                    kjson::integer(kjson::at(byVault, kjson::str(vault, "key").toStdString()));
+                if (today >= 1)
+                    stars += QStringLiteral(" · +") + aiFmt(double(today)) + u' ' +
+                             st._tr(QStringLiteral("today"));
+                const double lineH = QFontMetricsF(big).lineSpacing();
+                if (draw) {
+                    p.setFont(big);
+                    p.setPen(QColor::fromRgba(kWhite));
+                    p.drawText(QRectF(x, y, headW, lineH), Qt::AlignLeft | Qt::AlignVCenter,
+                               QFontMetricsF(big).elidedText(head, Qt::ElideRight, headW));
+                    p.setFont(fontOf(18 * s, 600));
+                    p.setPen(QColor::fromRgba(color));
+                    p.drawText(
+                        QRectF(x + headW, y, inner - headW, lineH),
+                        Qt::AlignLeft | Qt::AlignVCenter,
+                        QFontMetricsF(p.font()).elidedText(stars, Qt::ElideRight, inner - headW));
+                }
+                y += lineH + 6 * s;
+                for (const auto &[key, what] :
+                     {std::pair{"tour_what", "what"}, std::pair{"tour_how", "how"},
+                      std::pair{"tour_use", "use"}}) {
+                    const QString label = st._tr(QLatin1String(key)) + QStringLiteral("  ");
+                    const QFont bold = fontOf(18 * s, 700);
+                    const double lw = QFontMetricsF(bold).horizontalAdvance(label);
+                    if (draw) {
+                        p.setFont(bold);
+                        p.setPen(QColor::fromRgba(color));
+                        p.drawText(QPointF(x, y + QFontMetricsF(bold).ascent()), label);
+                    }
+                    y += drawWrapped(p, field(vault, what), fontOf(18 * s, 400),
+                                     QColor::fromRgba(kText), QPointF(x + lw, y),
+                                     std::max(10.0, inner - lw), 2, draw);
+                    y += 4 * s;
+                }
+            } else {
+                const std::size_t g = model.galaxyOf[std::size_t(star)];
+                const kjson::Object vault = vaultOf(int(g));
+                const QRgb color = colorOf(int(g), kNoteFallback);
+                QString head = field(vault, "icon") + u' ' + field(vault, "name");
+                if (star < model.noteCount + kSpareSlots &&
+                    model.levels.size() > std::size_t(star) && model.levels[std::size_t(star)] != 0)
+                    head += QStringLiteral(" · ") + st._tr(QStringLiteral("card_hub"));
+                y += drawWrapped(p, head, fontOf(16 * s, 600), QColor::fromRgba(color),
+                                 QPointF(x, y), inner, 1, draw);
+                y += 4 * s;
+                y += drawWrapped(p, model.titles[std::size_t(star)], fontOf(28 * s, 800),
+                                 QColor::fromRgba(kWhite), QPointF(x, y), inner, 2, draw);
+                if (st._note) {
+                    const kjson::Object &note = *st._note;
+                    std::vector<Kv> items;
+                    for (const CardItem &item :
+                         noteCardItems(note, [&st](const QString &key) { return st._tr(key); }))
+                        items.push_back({item.label, item.value});
+                    y += 6 * s;
+                    double cx = x;
+                    const double rowH = QFontMetricsF(fontOf(16 * s, 700)).lineSpacing();
+                    for (const Kv &kv : items) {
+                        const double w = drawKv(p, kv, color, cx, y, s, false);
+                        if (cx > x && cx + w > x + inner) {
+                            cx = x;
+                            y += rowH;
+                        }
+                        drawKv(p, kv, color, cx, y, s, draw);
+                        cx += w + 22 * s;
+                    }
+                    y += rowH;
+                    const QString snippet = field(note, "snippet");
+                    if (!snippet.isEmpty()) {
+                        y += 4 * s;
+                        y += drawWrapped(p, snippet, fontOf(16 * s, 400),
+                                         QColor::fromRgba(kSnippet), QPointF(x, y), inner, 2, draw);
+                    }
+                    const kjson::Array *sources = kjson::arr(kjson::at(note, "sources"));
+                    if (sources && !sources->empty()) {
+                        const kjson::Object *first = kjson::obj(&sources->front());
+                        const QString label = first ? field(*first, "label") : QString();
+                        y += 4 * s;
+                        y += drawWrapped(
+                            p, st._tr(QStringLiteral("card_from")) + QStringLiteral(": ") + label,
+                            fontOf(15 * s, 400), QColor::fromRgba(kText), QPointF(x, y), inner, 1,
+                            draw);
+                    }
+                }
+            }
+            return y + pad - top;
+        };
+        const double height = layoutCard(false, 0);
+        const double top = H - margin - height;
+        const QRectF rect((W - cardW) / 2, top, cardW, height);
+        const std::size_t g = galaxyCard ? std::size_t(st._cardGalaxy)
+                                         : std::size_t(model.galaxyOf[std::size_t(star)]);
+        drawCard(p, rect, colorOf(int(g), kNoteFallback), s);
+        layoutCard(true, top);
+        cardTop = top;
+    }
+
+    // The live feed panel.
+    const double rowH = 40 * s;
+    const double rowGap = 6 * s;
+    const double titleH = 30 * s;
+    const double feedH = titleH + std::max<int>(1, int(st._feed.size())) * (rowH + rowGap);
+    const bool cardShown = cardTop < H - margin;
+    const QRectF feedRect(W - margin - feedW,
+                          (wide || !cardShown ? H - margin : cardTop - 14 * s) - feedH, feedW,
+                          feedH);
+    {
+        const double left = feedRect.left();
+        double y = feedRect.top();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(kFeedDot));
+        p.drawEllipse(QPointF(left + 7 * s, y + titleH / 2), 5 * s, 5 * s);
+        p.setFont(fontOf(17 * s, 700));
+        p.setPen(QColor::fromRgba(kText));
+        p.drawText(QRectF(left + 20 * s, y, feedW - 20 * s, titleH),
+                   Qt::AlignLeft | Qt::AlignVCenter, st._tr(QStringLiteral("feed_title")));
+        y += titleH;
+        if (st._feed.empty()) {
+            p.setFont(fontOf(15 * s, 400));
+            p.setPen(withOpacity(kText, 0.7));
+            p.drawText(QRectF(left, y, feedW, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                       QFontMetricsF(p.font()).elidedText(st._tr(QStringLiteral("feed_empty")),
+                                                          Qt::ElideRight, feedW));
+        }
+        for (const kjson::Object &event : st._feed) {
+            const int g = st._galaxyIndex(field(event, "vault"));
+            const kjson::Object vault = vaultOf(g);
+            const QRgb color = colorOf(g, kRowFallback);
+            const QRectF row(left, y, feedW, rowH);
+            p.setPen(Qt::NoPen);
+            p.setBrush(withOpacity(kRowGround, 0.85));
+            p.drawRoundedRect(row, 8 * s, 8 * s);
+            p.setBrush(QColor::fromRgba(color));
+            p.drawRoundedRect(QRectF(left, y, 4 * s, rowH), 2 * s, 2 * s);
+            double x = left + 14 * s;
+            const QString hm = feedTime(field(event, "at"));
+            const QFont small = fontOf(14 * s, 500);
+            if (!hm.isEmpty()) {
+                p.setFont(small);
+                p.setPen(withOpacity(kText, 0.7));
+                p.drawText(QRectF(x, y, 60 * s, rowH), Qt::AlignLeft | Qt::AlignVCenter, hm);
+                x += QFontMetricsF(small).horizontalAdvance(hm) + 10 * s;
+            }
+            QString icon = field(vault, "icon");
+            if (icon.isEmpty())
+                icon = QStringLiteral("•");
+            const QString word = icon + u' ' + st._tr(QStringLiteral("ev_") + field(event, "kind"));
+            const QFont bold = fontOf(15 * s, 700);
+            p.setFont(bold);
+            p.setPen(QColor::fromRgba(color));
+            const double ww = std::min(QFontMetricsF(bold).horizontalAdvance(word), feedW * 0.4);
+            p.drawText(QRectF(x, y, ww, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                       QFontMetricsF(bold).elidedText(word, Qt::ElideRight, ww));
+            x += ww + 8 * s;
+            const QFont plain = fontOf(15 * s, 400);
+            p.setFont(plain);
+            p.setPen(QColor::fromRgba(kText));
+            const double rest = left + feedW - 10 * s - x;
+            if (rest > 0)
+                p.drawText(
+                    QRectF(x, y, rest, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetricsF(plain).elidedText(field(event, "title"), Qt::ElideRight, rest));
+            y += rowH + rowGap;
+        }
+    }
+
+    // The legend, bottom left (above the card when the card takes the bottom), where it
+    // meets neither the card nor the feed panel.
+    {
+        const QFont font = fontOf(14 * s, 400);
+        const QFontMetricsF metrics(font);
+        const double lineH = 24 * s;
+        const std::array<std::pair<const char *, QRgb>, 3> lines{{{"legend_star", kLegendStar},
+                                                                  {"legend_link", kLegendLink},
+                                                                  {"legend_neb", kLegendNebula}}};
+        double textW = 0;
+        for (const auto &[key, color] : lines)
+            textW = std::max(textW, metrics.horizontalAdvance(st._tr(QLatin1String(key))));
+        const double legendW = std::min(textW, W - 2 * margin - 20 * s) + 20 * s;
+        const double cardLeft = (W - cardW) / 2;
+        const bool besideCard = !cardShown || margin + legendW <= cardLeft - 10 * s;
+        const double bottom = besideCard ? H - margin : cardTop - 14 * s;
+        const QRectF legend(margin, bottom - 3 * lineH, legendW, 3 * lineH);
+        if (!legend.intersects(feedRect.adjusted(-10 * s, 0, 0, 0))) {
+            double y = legend.top();
+            for (const auto &[key, color] : lines) {
+                const QPointF dot(margin + 6 * s, y + lineH / 2);
+                QRadialGradient glow(dot, 8 * s);
+                glow.setColorAt(0, QColor::fromRgba(color));
+                glow.setColorAt(1, withOpacity(color, 0));
+                p.setPen(Qt::NoPen);
+                p.setBrush(glow);
+                p.drawEllipse(dot, 8 * s, 8 * s);
+                p.setFont(font);
+                p.setPen(withOpacity(kText, 0.85));
+                p.drawText(QRectF(margin + 20 * s, y, legendW - 20 * s, lineH),
+                           Qt::AlignLeft | Qt::AlignVCenter,
+                           metrics.elidedText(st._tr(QLatin1String(key)), Qt::ElideRight,
+                                              legendW - 20 * s));
+                y += lineH;
+            }
+        }
+    }
+
+    // The birth banner.
+    if (st._banner) {
+        const kjson::Object &event = *st._banner;
+        const int g = st._galaxyIndex(field(event, "vault"));
+        const kjson::Object vault = vaultOf(g);
+        const QString text = QStringLiteral("✦ ") + st._tr(QStringLiteral("birth")) +
+                             QStringLiteral(" · ") + field(vault, "icon") + u' ' +
+                             field(vault, "name") + QStringLiteral(" · ") + field(event, "title");
+        const QFont font = fontOf(20 * s, 700);
+        const QFontMetricsF metrics(font);
+        const double maxW = W - 2 * margin - 40 * s;
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, maxW);
+        const double w = metrics.horizontalAdvance(shown) + 40 * s;
+        const double h = metrics.height() + 18 * s;
+        const QRectF pill((W - w) / 2, 150 * s, w, h);
+        p.setBrush(withOpacity(kBannerGround, 0.9));
+        p.setPen(QPen(QColor::fromRgba(colorOf(g, kBannerFallback)), 1.5 * s));
+        p.drawRoundedRect(pill, h / 2, h / 2);
+        p.setFont(font);
+        p.setPen(QColor::fromRgba(kWhite));
+        p.drawText(pill, Qt::AlignCenter, shown);
+    }
+}
+
+QWidget *vaduGalaxyView(AiScreenSource *source, const QString &lang, const VaduHost &host,
+                        QWidget *parent)
+{
+    return new VuridudGalaxyView(source, lang, host.close, parent);
+}

@@ -1,0 +1,100 @@
+// The knowledge galaxy's frame on one core (the process is pinned to one processor), 1920 ×
+// 1080: the 10,000-note universe at quality high (about 5,400 dust stars, 4,200 sky stars, 7
+// nebulae) with three births in flight painted within 12 ms, inside the 14.17 ms line below
+// which a 16 ms tick keeps the quality; at quality low within 6 ms.
+// Run with `make bench BENCH=ai_galaxy_frame`.
+#include "ai_galaxy_payload.h"
+#include "bench_support.h"
+
+#include "kits/tv_presentation/ai/ai_galaxy.h"
+#include "kits/tv_presentation/ai/ai_galaxy_model.h"
+#include "kits/tv_presentation/ai/ai_galaxy_paint.h"
+
+#include <sched.h>
+
+#include <memory>
+
+namespace {
+
+const QSizeF kFrame(1920, 1080);
+
+// A galaxy state at `quality` seen from the overview, three stars just born.
+std::unique_ptr<VuridudGalaxyViewState> galaxyAt(int quality)
+{
+    const kjson::Object boot = kGalaxyBenchBoot(10'000, 15'000, 8);
+    aigalaxy::BuildInput input;
+    input.vaults = std::make_shared<const kjson::Array>(*kjson::arr(kjson::at(boot, "vaults")));
+    input.nodes = std::make_shared<const kjson::Array>(*kjson::arr(kjson::at(boot, "nodes")));
+    input.links = std::make_shared<const kjson::Array>(*kjson::arr(kjson::at(boot, "links")));
+    input.quality = quality;
+    auto galaxy = std::make_unique<VuridudGalaxyViewState>(nullptr, QStringLiteral("en"), nullptr);
+    galaxy->log = [](const QString &) {};
+    galaxy->install(std::make_shared<aigalaxy::Model>(aigalaxy::_build(input)), boot);
+    galaxy->_updateGalaxies();
+    galaxy->_targetX = galaxy->_targetY = galaxy->_targetZ = 0;
+    galaxy->_distance = galaxy->_overviewDist() * 0.6;
+    galaxy->_azimuth = 0.6;
+    galaxy->_polar = 1;
+    for (int i = 0; i < 3; ++i) {
+        kjson::Object event;
+        event["at"] = kjson::jstr(QStringLiteral("2024-05-02 10:00:0%1").arg(i));
+        event["note"] = "";
+        event["kind"] = "new";
+        event["vault"] = kjson::jstr(QStringLiteral("vault%1").arg(i));
+        event["title"] = "A new note";
+        galaxy->_playEvent(event);
+    }
+    galaxy->_birth[std::size_t(galaxy->_model->noteCount)] = -0.3;
+    return galaxy;
+}
+
+void paintFrames(benchmark::State &state, int quality, AiQuality paint)
+{
+    const std::unique_ptr<VuridudGalaxyViewState> galaxy = galaxyAt(quality);
+    AiCanvas canvas;
+    for (auto _ : state) {
+        canvas.begin(kFrame, 1, 0xFF02020A);
+        aigalaxy::paintGalaxy(canvas, kFrame, *galaxy, *galaxy->_paintData, paint);
+        canvas.end();
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+    state.counters["dust"] = galaxy->_model->dustCount;
+    state.counters["sky"] = galaxy->_model->skyCount();
+}
+
+void BM_FrameHigh(benchmark::State &state)
+{
+    paintFrames(state, 2, AiQuality::high);
+}
+BENCHMARK(BM_FrameHigh)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_FrameLow(benchmark::State &state)
+{
+    paintFrames(state, 0, AiQuality::low);
+}
+BENCHMARK(BM_FrameLow)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void pinToOneCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            sched_setaffinity(0, sizeof(one), &one);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    pinToOneCore();
+    return kWidgetBenchMain(argc, argv);
+}
