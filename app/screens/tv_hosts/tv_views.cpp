@@ -122,6 +122,11 @@ QWidget *aiOffice(const DadiTvViewInput &input, QWidget *parent)
     return vaduAiOfficeView(office, parent);
 }
 
+QWidget *aiOpsMap(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduAiOpsMapView(input.ai, input.lang, input.host, parent);
+}
+
 /// The factory V3 view: its columns in the store "store" (the screen keeps it), saved through
 /// to the disk so that a failed write reaches the view.
 QWidget *factoryV3(const DadiTvViewInput &input, QWidget *parent)
@@ -136,7 +141,7 @@ QWidget *factoryV3(const DadiTvViewInput &input, QWidget *parent)
 }
 
 /// The views whose kits the program has. The others show as placeholders until their kits
-/// land: VuridudGalaxyView, VuridudGraphView, AiOpsMapView.
+/// land: VuridudGalaxyView, VuridudGraphView.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
@@ -145,6 +150,7 @@ const QList<Row> &rows()
         {"PeopleV2View", peopleV2},         {"OpsV2View", opsV2},
         {"TeamMapView", teamMap},           {"ZvrFenloView", zvrFenlo},
         {"AiOfficeV2View", aiOffice},       {"FactoryV3View", factoryV3},
+        {"AiOpsMapView", aiOpsMap},
     };
     return table;
 }
