@@ -156,7 +156,7 @@ QJsonObject nodeOf(const QString &id, const char *level, int index, const QStrin
         node.insert("status", "off");
     if (index % 4 == 1) {
         node.insert("value", 1234 * (index + 1));
-        node.insert("unit", index % 8 == 1 ? "tokens" : "chamadas");
+        node.insert("unit", index % 8 == 1 ? "chunks" : "itens");
     } else if (index % 4 == 2) {
         node.insert("value", QStringLiteral("%1/%2").arg(index % 5).arg(8));
     }

@@ -245,8 +245,8 @@ void AiOpsMapView::layOut()
     m_dirty = false;
     ++m_rebuilds;
     const qreal dpr = m_surface->devicePixelRatioF();
-    const QSize device(std::max(1, int(std::ceil(m_surface->width() * dpr))),
-                       std::max(1, int(std::ceil(m_surface->height() * dpr))));
+    const QSize device(std::max(1, int(std::ceil(width() * dpr - 1e-9))),
+                       std::max(1, int(std::ceil(height() * dpr - 1e-9))));
     if (m_layer.size() != device || m_layer.devicePixelRatio() != dpr) {
         m_layer = QImage(device, QImage::Format_ARGB32_Premultiplied);
         m_layer.setDevicePixelRatio(dpr);
@@ -263,7 +263,8 @@ void AiOpsMapView::layOut()
 AiOpsOverlays AiOpsMapView::lay(QPainter *painter)
 {
     AiOpsOverlays out;
-    const QSizeF size(m_surface->width(), m_surface->height());
+    // The view's own size: the surface fills it, and follows it only once laid out.
+    const QSizeF size(width(), height());
     out.size = size;
     out.scale = AiViewSurface::scaleFactorFor(size);
     out.loaded = m_state->loaded;
