@@ -124,11 +124,14 @@ public:
     /// Paints the background gradient of `size` (for the surface's frames and checks).
     [[nodiscard]] static QImage background(QSize devicePixels, qreal dpr);
 
+    /// One frame of the surface onto `canvas` (begun at `size`): background, map, overlays;
+    /// it also sets the surface's hit areas.
+    void paintFrame(AiCanvas &canvas, QSizeF size);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void paintFrame(AiCanvas &canvas, QSizeF size);
     void layOut();
     void markDirty();
 
