@@ -10,6 +10,7 @@
 #include "screens/tv_hosts/tv_screens.h"
 #include "screens/tv_hosts/tv_sources.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -356,6 +357,40 @@ private Q_SLOTS:
             for (int x = 0; x < frame.width() - 470; x += 4)
                 bright += frame.pixelColor(x, y).lightness() > 120 ? 1 : 0;
         QVERIFY(bright > 20);
+    }
+
+    void theOverlayLayerBlendsLikeSourceOver()
+    {
+        // Every alpha over every kind of ground, across a width that leaves a tail of three.
+        QImage frame(35, 6, QImage::Format_ARGB32_Premultiplied);
+        QImage layer(35, 6, QImage::Format_ARGB32_Premultiplied);
+        AiRng rng(5);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 35; ++x) {
+                const int a = y == 0 ? 0 : y == 1 ? 255 : int(rng() * 256) % 256;
+                const QColor c(int(rng() * 256) % 256, int(rng() * 256) % 256,
+                               int(rng() * 256) % 256, a);
+                layer.setPixel(x, y, qPremultiply(c.rgba()));
+                frame.setPixel(
+                    x, y, qPremultiply(qRgba(int(rng() * 256) % 256, 40, 200, y == 5 ? 128 : 255)));
+            }
+        }
+        QImage expected = frame.copy();
+        {
+            QPainter p(&expected);
+            p.drawImage(QRect(1, 0, 33, 6), layer, QRect(1, 0, 33, 6));
+        }
+        AiOpsMapView::blendOver(frame, layer, QRect(1, 0, 33, 6));
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 35; ++x) {
+                const QRgb a = frame.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                QVERIFY2(std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
+                             std::abs(qBlue(a) - qBlue(b)) <= 1 &&
+                             std::abs(qAlpha(a) - qAlpha(b)) <= 1,
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
     }
 
     // ---- The overlays

@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -148,9 +151,70 @@ void ovDot(QPainter *painter, QPointF center, double diameter, QRgb color)
     painter->drawEllipse(center, diameter / 2, diameter / 2);
 }
 
+// x × a / 255 for the four channels of a premultiplied pixel.
+inline quint32 ovByteMul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// The layer's pixels of `rect` over the frame's (both premultiplied ARGB of one size), four at
+// a time: a plain loop, since the raster engine splits large blends over a thread pool that a
+// single busy core only waits for.
+void ovBlend(QImage &frame, const QImage &layer, const QRect &rect)
+{
+    const QRect r = rect & frame.rect() & layer.rect();
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i full = _mm_set1_epi16(0xff);
+    // d × (255 − a) / 255 for two pixels spread to 16 bits, their inverse alphas in `inv`.
+    const auto scale = [&](__m128i d16, __m128i inv) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, inv), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto *src = reinterpret_cast<const quint32 *>(layer.constScanLine(y)) + r.left();
+        auto *dst = reinterpret_cast<quint32 *>(frame.scanLine(y)) + r.left();
+        int x = 0;
+        for (; x + 4 <= r.width(); x += 4) {
+            const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x));
+            const int alphaBits =
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(s4, 24), zero)) & 0x1111;
+            if (alphaBits == 0x1111)
+                continue; // all four transparent
+            __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + x));
+            // Each pixel's alpha in all four of its 16-bit lanes, inverted.
+            __m128i a = _mm_srli_epi32(s4, 24);
+            a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+            const __m128i aLo = _mm_sub_epi16(full, _mm_unpacklo_epi32(a, a));
+            const __m128i aHi = _mm_sub_epi16(full, _mm_unpackhi_epi32(a, a));
+            const __m128i lo = scale(_mm_unpacklo_epi8(d4, zero), aLo);
+            const __m128i hi = scale(_mm_unpackhi_epi8(d4, zero), aHi);
+            d4 = _mm_adds_epu8(s4, _mm_packus_epi16(lo, hi));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), d4);
+        }
+        for (; x < r.width(); ++x) {
+            const quint32 s1 = src[x];
+            const quint32 a1 = s1 >> 24;
+            if (a1 != 0)
+                dst[x] = a1 == 255 ? s1 : s1 + ovByteMul(dst[x], 255 - a1);
+        }
+    }
+}
+
 } // namespace
 
 // ---- The view
+
+void AiOpsMapView::blendOver(QImage &frame, const QImage &layer, const QRect &rect)
+{
+    ovBlend(frame, layer, rect);
+}
 
 AiOpsMapView::AiOpsMapView(AiScreenSource *source, QString lang, VaduHost host, QWidget *parent)
     : QWidget(parent), m_lang(std::move(lang)), m_host(std::move(host)),
@@ -231,12 +295,9 @@ void AiOpsMapView::paintFrame(AiCanvas &canvas, QSizeF size)
         layOut();
     if (m_state->loaded)
         m_painter->paint(canvas, size);
-    QPainter &painter = canvas.painter();
-    for (const QRectF &part : std::as_const(m_layerParts)) {
-        const QRectF source(part.x() * dpr, part.y() * dpr, part.width() * dpr,
-                            part.height() * dpr);
-        painter.drawImage(part, m_layer, source);
-    }
+    canvas.end();
+    for (const QRect &rect : m_layerRects)
+        blendOver(image, m_layer, rect);
     m_surface->setHitAreas(m_hits);
 }
 
@@ -258,6 +319,12 @@ void AiOpsMapView::layOut()
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_overlays = lay(&painter);
+    QRegion region;
+    for (const QRectF &part : std::as_const(m_layerParts))
+        region += QRectF(part.x() * dpr, part.y() * dpr, part.width() * dpr, part.height() * dpr)
+                      .toAlignedRect();
+    region &= QRect(QPoint(0, 0), m_layer.size());
+    m_layerRects.assign(region.begin(), region.end());
 }
 
 AiOpsOverlays AiOpsMapView::lay(QPainter *painter)

@@ -124,6 +124,10 @@ public:
     /// Paints the background gradient of `size` (for the surface's frames and checks).
     [[nodiscard]] static QImage background(QSize devicePixels, qreal dpr);
 
+    /// `layer`'s pixels of `rect` (device pixels) over `frame`'s, source over, both
+    /// premultiplied ARGB32 of one size.
+    static void blendOver(QImage &frame, const QImage &layer, const QRect &rect);
+
     /// One frame of the surface onto `canvas` (begun at `size`): background, map, overlays;
     /// it also sets the surface's hit areas.
     void paintFrame(AiCanvas &canvas, QSizeF size);
@@ -156,6 +160,8 @@ private:
     /// The overlays drawn at the surface's resolution, and the parts of it that hold them.
     QImage m_layer;
     QList<QRectF> m_layerParts;
+    /// The parts in device pixels, without overlaps (each pixel is blended once).
+    std::vector<QRect> m_layerRects;
     QImage m_background;
     QList<AiHitArea> m_hits;
 };
