@@ -243,7 +243,40 @@ private Q_SLOTS:
         const QList<kjson::Object> events = kjson::objects(live, "events");
         QCOMPARE(events.size(), 40);
         QVERIFY(kjson::integer(live, "total") >= 40);
-        QCOMPARE(kjson::arr(kjson::at(kjson::object(live, "state"), "hist"))->size(), 30u);
+        QCOMPARE(kjson::arr(kjson::at(live, "hist"))->size(), 30u);
+        QCOMPARE(kjson::arr(kjson::at(live, "hist_big"))->size(), 30u);
+        // What the now card reads: the cascade's accounts with the one in use among them, the
+        // resolver's workers and the delegated agents with their start.
+        const kjson::Object state = kjson::object(live, "state");
+        const kjson::Object cascade = kjson::object(state, "cascade");
+        QSet<QString> engines;
+        for (const kjson::Object &account : kjson::objects(cascade, "accounts"))
+            engines << kjson::str(account, "engine_id");
+        QVERIFY(engines.contains(kjson::str(cascade, "in_use")));
+        QVERIFY(kjson::arr(kjson::at(kjson::object(state, "resolver"), "working")));
+        const QList<kjson::Object> running = kjson::objects(kjson::object(state, "ops"), "running");
+        QVERIFY(!running.isEmpty());
+        for (const kjson::Object &agent : running)
+            QVERIFY(kjson::number(kjson::at(agent, "started")).value_or(0) > 1e9);
+        // Descriptions and event labels come in the asked language.
+        QStringList descs;
+        QStringList labels;
+        for (const char *lang : {"pt", "jp", "en"}) {
+            const kjson::Object asked = kAwait(
+                ai.get(QStringLiteral("opsmap"), QStringLiteral("map"), QLatin1String(lang)));
+            for (const kjson::Object &node : kjson::objects(asked, "nodes"))
+                if (kjson::str(node, "id") == u"resolver")
+                    descs << kjson::str(node, "desc");
+            const kjson::Object feed = kAwait(
+                ai.get(QStringLiteral("opsmap"), QStringLiteral("live"), QLatin1String(lang)));
+            for (const kjson::Object &event : kjson::objects(feed, "events"))
+                if (kjson::str(event, "lbl").contains(u"1042"))
+                    labels << kjson::str(event, "lbl");
+        }
+        QCOMPARE(descs.size(), 3);
+        QCOMPARE(QSet<QString>(descs.begin(), descs.end()).size(), 3);
+        QVERIFY(labels.contains("Relato #1042") && labels.contains("報告 #1042") &&
+                labels.contains("Report #1042"));
         int missing = 0;
         for (const kjson::Object &event : events) {
             QVERIFY(kjson::str(event, "k").startsWith(u"ev-"));

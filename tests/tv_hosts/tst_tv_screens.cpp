@@ -108,6 +108,11 @@ private Q_SLOTS:
                                    << "vuridud_galaxy"
                                    << "VuridudGalaxyView"
                                    << "{\"screen\":\"galaxy\"}";
+        QTest::newRow("ai operations map") << "ai_screen_tv"
+                                           << "{\"screen\":\"opsmap\"}"
+                                           << "ai-operating-map"
+                                           << "AiOpsMapView"
+                                           << "{\"screen\":\"opsmap\"}";
         QTest::newRow("ai unknown") << "ai_screen_tv"
                                     << "{\"screen\":\"x\"}"
                                     << ""
@@ -184,10 +189,12 @@ private Q_SLOTS:
         if (viewClass == QLatin1String("PeopleV2View") || viewClass == QLatin1String("OpsV2View") ||
             viewClass == QLatin1String("ZvrFenloView") ||
             viewClass == QLatin1String("AiOfficeV2View") ||
+            viewClass == QLatin1String("AiOpsMapView") ||
             viewClass == QLatin1String("FactoryV3View") ||
             viewClass == QLatin1String("VuridudGalaxyView")) {
             // The staff multi-board, the operations boards, the production monitor, the AI
-            // office, the factory V3 board and the knowledge galaxy show for real.
+            // office, the AI operations map, the factory V3 board and the knowledge galaxy show
+            // for real.
             QCOMPARE(screen->view()->metaObject()->className(), viewClass.toLatin1());
             QCOMPARE(placeholderClass(screen), QString());
             return;

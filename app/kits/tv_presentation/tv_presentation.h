@@ -452,6 +452,10 @@ class QWidget;
 /// The sales design board for `source` in `lang` on `host`.
 [[nodiscard]] QWidget *vaduSalesDesignView(VaduSource *source, const QString &lang,
                                            const VaduHost &host, QWidget *parent = nullptr);
+/// The AI operations map (the AI screens' "opsmap") for `source` in `lang` on `host`: a new view
+/// for each language. The caller owns the widget.
+[[nodiscard]] QWidget *vaduAiOpsMapView(AiScreenSource *source, const QString &lang,
+                                        const VaduHost &host, QWidget *parent = nullptr);
 /// Gives a sales design board a new language; it keeps its state and reloads its page. False
 /// when `view` is no sales design board.
 bool vaduSalesDesignRelang(QWidget *view, const QString &lang);

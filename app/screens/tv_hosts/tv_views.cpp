@@ -122,6 +122,11 @@ QWidget *aiOffice(const DadiTvViewInput &input, QWidget *parent)
     return vaduAiOfficeView(office, parent);
 }
 
+QWidget *aiOpsMap(const DadiTvViewInput &input, QWidget *parent)
+{
+    return vaduAiOpsMapView(input.ai, input.lang, input.host, parent);
+}
+
 /// The factory V3 view: its columns in the store "store" (the screen keeps it), saved through
 /// to the disk so that a failed write reaches the view.
 QWidget *factoryV3(const DadiTvViewInput &input, QWidget *parent)
@@ -145,8 +150,7 @@ QWidget *galaxy(const DadiTvViewInput &input, QWidget *parent)
     return vaduGalaxyView(input.ai, input.lang, input.host, parent);
 }
 
-/// The views whose kits the program has. The others show as placeholders until their kits
-/// land: AiOpsMapView.
+/// The views whose kits the program has; a view class without a row shows as a placeholder.
 const QList<Row> &rows()
 {
     static const QList<Row> table{
@@ -157,6 +161,7 @@ const QList<Row> &rows()
         {"AiOfficeV2View", aiOffice},       {"FactoryV3View", factoryV3},
         {"VuridudGraphView", graph},
         {"VuridudGalaxyView", galaxy},
+        {"AiOpsMapView", aiOpsMap},
     };
     return table;
 }

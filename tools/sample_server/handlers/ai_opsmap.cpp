@@ -1,11 +1,14 @@
 // The sample company's AI operations map, screen "opsmap" of ai_screens_page.php:
 //   call=map    about 90 nodes in seven layers (a root each; ok, warn, off and one "error";
-//               labels as texts or {"pt", "en"} maps; values with units, meta maps, in-use
-//               nodes), links of kinds tree, fallback, pin and flow, and the offline list
+//               labels as texts or {"pt", "en", "jp"} maps; descriptions in the asked
+//               language; values with units, meta maps, in-use nodes), links of kinds tree,
+//               fallback, pin and flow, and the offline list
 //   call=live   from the wall clock: an event every 1.5 s with a stable key ("ev-<n>"), every
 //               tenth big, kinds across the whole table plus "ops_done" and an unknown "xyz",
 //               paths through two to five layers (one through an id the map lacks); the last
-//               40 events, the 15-minute total, state, counts, 30 histogram bars and hist_big
+//               40 events (labels in the asked language), the 15-minute total, the state
+//               (thinking nodes, the cascade's accounts, resolver, delegated agents, VELIA),
+//               counts, 30 histogram bars and hist_big
 #include "handlers/ai_opsmap.h"
 
 #include <QJsonArray>
@@ -24,13 +27,60 @@ struct Layer {
     const char *level;
     const char *rootPt;
     const char *rootEn;
+    const char *rootJp;
     QStringList others;
 };
 
-QJsonObject label(const QString &pt, const QString &en)
+QJsonObject label(const QString &pt, const QString &en, const QString &jp = QString())
 {
-    return QJsonObject{{"pt", pt}, {"en", en}};
+    QJsonObject out{{"pt", pt}, {"en", en}};
+    if (!jp.isEmpty())
+        out.insert("jp", jp);
+    return out;
 }
+
+// "jp" for Japanese however it is asked, "pt" or "en" as they are, English otherwise.
+QString langOf(const QString &asked)
+{
+    if (asked == u"ja" || asked == u"jp")
+        return QStringLiteral("jp");
+    if (asked == u"pt")
+        return asked;
+    return QStringLiteral("en");
+}
+
+// The text of a language out of three.
+QString pick3(const QString &lang, const char *pt, const char *en, const char *jp)
+{
+    return QString::fromUtf8(lang == u"pt" ? pt : lang == u"jp" ? jp : en);
+}
+
+// Descriptions of the nodes that carry one: id, pt, en, jp.
+struct Desc {
+    const char *id;
+    const char *pt;
+    const char *en;
+    const char *jp;
+};
+constexpr std::array<Desc, 8> kDescs{{
+    {"chat_server", "Servidor de chat e cascata de contas",
+     "Chat server and the cascade of accounts", "チャットサーバーとアカウントのカスケード"},
+    {"resolver", "Resolve os relatos abertos e responde a quem relatou",
+     "Resolves the open reports and answers whoever filed them",
+     "未解決の報告を処理し、報告者に回答します"},
+    {"rag", "Busca nos documentos da empresa antes de cada resposta",
+     "Searches the company's documents before every answer", "回答の前に社内文書を検索します"},
+    {"engine_tamsel", "Conta da vez na cascata", "The cascade's account on duty",
+     "カスケードで現在担当中のアカウント"},
+    {"learner", "Aprende regras novas com as conversas da semana",
+     "Learns new rules from the week's conversations", "今週の会話から新しいルールを学習します"},
+    {"ocr_inbox", "Notas fiscais e pedidos lidos por OCR", "Invoices and orders read by OCR",
+     "OCRで読み取った請求書と注文"},
+    {"tvs", "Telas da recepção, da fábrica e do escritório",
+     "Screens in the reception, the factory and the office", "受付・工場・事務所の画面"},
+    {"delegate_1", "Agente delegado no servidor de builds", "Delegated agent on the build server",
+     "ビルドサーバー上の委任エージェント"},
+}};
 
 const std::array<Layer, 7> &layers()
 {
@@ -38,38 +88,45 @@ const std::array<Layer, 7> &layers()
         {"situation",
          "Entradas",
          "Inputs",
+         "入力",
          {"chat_app", "chat_web", "report_form", "report_mail", "ocr_inbox", "cron_nightly",
           "tv_wall", "push_in", "calendar_hook", "stock_qr", "help_call", "whatsapp"}},
         {"engine",
          "Motores",
          "Engines",
+         "エンジン",
          {"chat_server", "engine_contact", "engine_tamsel", "engine_orlun", "engine_quillmind",
           "engine_codex", "engine_velia", "router", "rate_guard", "cache"}},
         {"brain",
          "Cérebro",
          "Brain",
+         "頭脳",
          {"rules_official", "rules_learned", "learner", "auditor", "proposals", "retired_rules",
           "brain_health", "brain_cron", "sources"}},
         {"context",
          "Contexto",
          "Context",
+         "コンテキスト",
          {"rag", "memory", "personal_brain", "persona", "user_profile", "collections",
           "dxf_profiles", "quote_cases", "chunks", "notes", "people", "items", "calendar_ctx",
           "stock_ctx"}},
         {"agents",
          "Agents",
          "Agents",
+         "エージェント",
          {"resolver", "ops_agent", "pellix", "orvesto", "delegate_1", "delegate_2", "delegate_3",
           "delegate_4", "persona_sales", "persona_factory", "persona_finance", "velia_bg",
           "ops_queue", "ops_slots", "ops_host"}},
         {"capabilities",
          "Capacidades",
          "Capabilities",
+         "機能",
          {"tools", "permissions", "vision", "emulator", "builds", "write_actions", "chat_allowlist",
           "router_groups", "licence", "skills", "models", "accounts"}},
         {"result",
          "Saídas",
          "Outputs",
+         "出力",
          {"report_answered", "velchat", "push_out", "tvs", "news", "mail_out", "calendar_out",
           "stock_out", "tickets_out"}},
     }};
@@ -85,7 +142,7 @@ QString pretty(const QString &id)
     return text;
 }
 
-QJsonObject nodeOf(const QString &id, const char *level, int index)
+QJsonObject nodeOf(const QString &id, const char *level, int index, const QString &lang)
 {
     QJsonObject node{{"id", id}, {"level", level}};
     // Every third label comes as a map of languages, the others as plain text.
@@ -99,13 +156,17 @@ QJsonObject nodeOf(const QString &id, const char *level, int index)
         node.insert("status", "off");
     if (index % 4 == 1) {
         node.insert("value", 1234 * (index + 1));
-        node.insert("unit", index % 8 == 1 ? "tokens" : "chamadas");
+        node.insert("unit", index % 8 == 1 ? "chunks" : "itens");
     } else if (index % 4 == 2) {
         node.insert("value", QStringLiteral("%1/%2").arg(index % 5).arg(8));
     }
     node.insert("meta", QJsonObject{{"chat_24h", 40 + index * 3},
                                     {"falhas_24h", index % 4},
                                     {"estado", index % 7 == 5 ? "off" : "online"}});
+    for (const Desc &desc : kDescs) {
+        if (id == QLatin1String(desc.id))
+            node.insert("desc", pick3(lang, desc.pt, desc.en, desc.jp));
+    }
     return node;
 }
 
@@ -139,7 +200,7 @@ QJsonArray pathOf(qint64 n)
     return path;
 }
 
-QJsonObject eventOf(qint64 n)
+QJsonObject eventOf(qint64 n, const QString &lang)
 {
     const QString kind = kinds().at(int(n % kinds().size()));
     QJsonObject event{{"k", QStringLiteral("ev-%1").arg(n)},
@@ -150,17 +211,27 @@ QJsonObject eventOf(qint64 n)
         event.insert("big", 1);
     if (n % 3 == 0)
         event.insert("n", int(1 + n % 6));
-    static const QStringList kLabels{"Pedido #4821", "Relato 311",   "NF 2024-118", "Build 57",
-                                     "Linha 3",      "Estoque A-12", "TV recepção"};
-    if (n % 2 == 0)
-        event.insert("lbl", kLabels.at(int(n / 2 % kLabels.size())));
+    static const std::array<std::array<const char *, 3>, 7> kLabels{{
+        {"Pedido #4821", "Order #4821", "注文 #4821"},
+        {"Relato #1042", "Report #1042", "報告 #1042"},
+        {"NF 2024-118", "Invoice 2024-118", "請求書 2024-118"},
+        {"Build 57", "Build 57", "ビルド 57"},
+        {"Linha 3", "Line 3", "3号ライン"},
+        {"Estoque A-12", "Stock A-12", "在庫 A-12"},
+        {"TV recepção", "Reception TV", "受付テレビ"},
+    }};
+    if (n % 2 == 0) {
+        const auto &texts = kLabels[std::size_t(n / 2 % qint64(kLabels.size()))];
+        event.insert("lbl", pick3(lang, texts[0], texts[1], texts[2]));
+    }
     return event;
 }
 
 } // namespace
 
-QJsonObject kSampleAiOpsMap()
+QJsonObject kSampleAiOpsMap(const QString &askedLang)
 {
+    const QString lang = langOf(askedLang);
     QJsonArray nodes;
     QJsonArray links;
     int index = 0;
@@ -170,20 +241,17 @@ QJsonObject kSampleAiOpsMap()
         nodes.append(QJsonObject{{"id", root},
                                  {"level", layer.level},
                                  {"kind", "root"},
-                                 {"label", label(layer.rootPt, layer.rootEn)},
+                                 {"label", label(layer.rootPt, layer.rootEn, layer.rootJp)},
                                  {"status", "ok"}});
         if (!previousRoot.isEmpty())
             links.append(QJsonObject{{"source", previousRoot}, {"target", root}, {"kind", "flow"}});
         previousRoot = root;
         for (const QString &id : layer.others) {
-            QJsonObject node = nodeOf(id, layer.level, index++);
+            QJsonObject node = nodeOf(id, layer.level, index++, lang);
             if (id == u"engine_tamsel" || id == u"resolver" || id == u"rag")
                 node.insert("in_use", true);
             if (id == u"engine_orlun")
                 node.insert("status", "error");
-            if (id == u"chat_server")
-                node.insert("desc", label("Servidor de chat e cascata de contas",
-                                          "Chat server and the cascade of accounts"));
             nodes.append(node);
             links.append(QJsonObject{{"source", root}, {"target", id}});
         }
@@ -207,46 +275,52 @@ QJsonObject kSampleAiOpsMap()
                        {"offline", QJsonArray{"delegate_4", "emulator"}}};
 }
 
-QJsonObject kSampleAiOpsLive(qint64 nowMs)
+QJsonObject kSampleAiOpsLive(qint64 nowMs, const QString &askedLang)
 {
+    const QString lang = langOf(askedLang);
     const qint64 newest = nowMs / kEventEveryMs;
     QJsonArray events;
     for (qint64 n = newest - kLastEvents + 1; n <= newest; ++n)
-        events.append(eventOf(n));
+        events.append(eventOf(n, lang));
     QJsonArray hist;
     QJsonArray histBig;
     for (int i = 0; i < kHistBars; ++i) {
         const qint64 bucket = newest / 20 - (kHistBars - 1 - i);
         hist.append(int(14 + (bucket * 37) % 9));
-        histBig.append(int((bucket * 11) % 3));
+        histBig.append(int((bucket * 11) % 3 == 0 ? 1 : 0));
     }
-    const qint64 startedAt = (nowMs / 1000) - 95;
+    const double now = double(nowMs) / 1000.0;
+    const auto account = [](const char *engine, const char *text, bool exhausted) {
+        return QJsonObject{{"engine_id", engine}, {"label", text}, {"exhausted", exhausted}};
+    };
+    const auto agent = [&](const char *name, const char *model, double ago) {
+        return QJsonObject{{"name", name}, {"model", model}, {"started", now - ago}};
+    };
     const QJsonObject state{
         {"thinking", QJsonArray{"engine_tamsel", newest % 2 == 0 ? "resolver" : "rag"}},
-        {"cascade", QJsonObject{{"in_use", "tamsel"},
-                                {"accounts",
-                                 QJsonArray{QJsonObject{{"name", "contact"}, {"state", "esgotada"}},
-                                            QJsonObject{{"name", "tamsel"}, {"state", "na vez"}},
-                                            QJsonObject{{"name", "orlun"}, {"state", "ativo"}},
-                                            QJsonObject{{"name", "codex"}, {"state", "ativo"}}}}}},
-        {"resolver", QJsonObject{{"working", 2}, {"queue", 5}, {"today", 38}}},
-        {"ops", QJsonObject{{"running", QJsonArray{QJsonObject{{"id", "ops-118"},
-                                                               {"lbl", "Build 57"},
-                                                               {"started", startedAt}},
-                                                   QJsonObject{{"id", "ops-119"},
-                                                               {"lbl", "Estoque A-12"},
-                                                               {"started", startedAt + 40}}}},
-                            {"queue", 1}}},
-        {"velia", QJsonObject{{"gpu", 63}, {"vibe", true}}},
-        {"hist", hist},
-        {"hist_big", histBig},
+        {"cascade",
+         QJsonObject{{"in_use", "tamsel"},
+                     {"accounts", QJsonArray{account("contact", "Claude Contact Velmar", true),
+                                             account("tamsel", "Claude Tamsel Velmar", false),
+                                             account("orlun", "Orlun", false),
+                                             account("quillmind", "Quillmind Velmar", false),
+                                             account("codex", "Codex", false)}}}},
+        {"resolver", QJsonObject{{"working", QJsonArray{"rel-1042", "rel-1047"}},
+                                 {"workers", 4},
+                                 {"queue", 3},
+                                 {"today", 17}}},
+        {"ops", QJsonObject{{"running", QJsonArray{agent("delegate_1", "tamsel-large", 95),
+                                                   agent("delegate_3", "orlun-mini", 2'460),
+                                                   agent("ops_host", "codex", 5'400)}},
+                            {"today", 9}}},
+        {"velia", QJsonObject{{"vibe_runs", 2}, {"gpu", 63}}},
     };
     QJsonObject counts;
+    int i = 0;
     for (const QString &kind : kinds())
-        counts.insert(kind, counts.value(kind).toInt() + 30);
-    return QJsonObject{{"ok", true},
-                       {"events", events},
-                       {"total", int(kWindowMs / kEventEveryMs)},
-                       {"state", state},
-                       {"counts", counts}};
+        counts.insert(kind, counts.value(kind).toInt() + 12 + (i++ * 7) % 23);
+    return QJsonObject{
+        {"ok", true},         {"events", events}, {"total", int(kWindowMs / kEventEveryMs)},
+        {"state", state},     {"counts", counts}, {"hist", hist},
+        {"hist_big", histBig}};
 }

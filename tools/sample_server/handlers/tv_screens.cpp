@@ -36,9 +36,10 @@ const KSampleRoute aiScreensPage(
         if (request.queryValue(QStringLiteral("screen")) == u"opsmap") {
             const QString call = request.queryValue(QStringLiteral("call"));
             if (call == u"map" || call == u"live") {
+                const QString lang = request.queryValue(QStringLiteral("screen_lang"));
                 const QJsonObject answer =
-                    call == u"map" ? kSampleAiOpsMap()
-                                   : kSampleAiOpsLive(QDateTime::currentMSecsSinceEpoch());
+                    call == u"map" ? kSampleAiOpsMap(lang)
+                                   : kSampleAiOpsLive(QDateTime::currentMSecsSinceEpoch(), lang);
                 kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
                 return;
             }

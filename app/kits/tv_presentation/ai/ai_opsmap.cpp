@@ -6,6 +6,7 @@
 #include "core/timers.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
+#include <QDateTime>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -155,6 +156,11 @@ QRgb kindColor(const QString &kind)
     return look ? look->color : kUnknownColor;
 }
 
+bool knownKind(const QString &kind)
+{
+    return lookOf(kind) != nullptr;
+}
+
 QString kindEmoji(const QString &kind)
 {
     const KindLook *look = lookOf(kind);
@@ -204,6 +210,13 @@ AiFrameClock &AiOpsMapViewState::clock()
 double AiOpsMapViewState::_t() const
 {
     return m_clock ? m_clock->t() : 0;
+}
+
+double AiOpsMapViewState::_now() const
+{
+    if (wallNow)
+        return wallNow();
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
 QString AiOpsMapViewState::_lang() const

@@ -45,6 +45,8 @@ inline constexpr std::array<const char *, 7> kLevels{
 
 /// An event kind's colour (0xFF38BDF8 for a kind the map does not know).
 [[nodiscard]] QRgb kindColor(const QString &kind);
+/// Whether the map has a colour and an emoji of its own for the kind.
+[[nodiscard]] bool knownKind(const QString &kind);
 /// The emoji that opens a burst caption of the kind ("✺" for a kind the map does not know).
 [[nodiscard]] QString kindEmoji(const QString &kind);
 
@@ -263,6 +265,11 @@ public:
     int appliedPollSeq = 0;
     /// Where the debug lines go (the "brisel.ai_tv" category unless replaced).
     std::function<void(const QString &line)> log;
+    /// The wall clock in Unix seconds with milliseconds (the painter's heat window and the now
+    /// card's ages); tests replace it.
+    std::function<double()> wallNow;
+    /// `wallNow`, or the system clock when it is not set.
+    [[nodiscard]] double _now() const;
 
     /// How many keys `seenKeys` keeps: 5,000, or twice the last answer's events when more.
     [[nodiscard]] int seenLimit() const { return m_seenLimit; }
