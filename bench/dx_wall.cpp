@@ -1,12 +1,12 @@
 // The operations dashboard on a wall display: the sample workspace's busy day scaled to 300
-// tasks, 40 machines, 12 accounts and 60 scheduled jobs, taken in by the screen (the answer
-// read, the flow graph built, every panel rebuilt) and painted whole at 1920 × 1080 in the wall
-// layout, against three 16 ms frames: one stutter of the wall at most, once per 10 s poll.
-// Each iteration is one poll on the loopback server and the next frame after it, so the figure
-// also holds the loopback round trip and the answer's decoding. As on a real wall, every poll
-// is 10 s later than the one before and its answer moves on: the running tasks progress, a
-// machine's memory reading and the day's figures change, the rest (jobs, engines, accounts)
-// stays. Run with `make bench`.
+// tasks, 40 machines, 12 accounts and 60 scheduled jobs, taken in by the screen (the flow graph
+// built, the panels whose data moved built again) up to the end of the next frame of the window
+// at 1920 × 1080 in the wall layout, against three 16 ms frames: one stutter of the wall at
+// most, once per 10 s poll. The figure is the footer's "render" time, counted by the screen;
+// each iteration's own time also holds the loopback round trip and the answer's decoding. As on
+// a real wall, every poll is 10 s later than the one before and its answer moves on: the
+// running tasks progress, a machine's memory reading and the day's figures change, the rest
+// (jobs, engines, accounts) stays. Run with `make bench`.
 #include "bench_support.h"
 
 #include "sample_workspace.h"
@@ -19,7 +19,6 @@
 #include "screens/automation_board/model/endpoints.h"
 
 #include <QCoreApplication>
-#include <QImage>
 
 #include <benchmark/benchmark.h>
 
@@ -109,7 +108,6 @@ kjson::Object pollOf(kjson::Object day, int k, qint64 base)
 struct Wall {
     KScreenTestEnv env{QSize(1920, 1080)};
     DxV2Screen *screen = nullptr;
-    QImage image{1920, 1080, QImage::Format_ARGB32_Premultiplied};
     QString error;
     std::shared_ptr<int> poll = std::make_shared<int>(0);
     qint64 base = 0;
@@ -183,13 +181,14 @@ void BM_DxWallSnapshot(benchmark::State &state)
             state.SkipWithError("the poll did not arrive");
             return;
         }
-        // The next frame: the new panels laid out and the whole window painted.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        wall.screen->render(&wall.image);
-        benchmark::DoNotOptimize(wall.image.constBits());
+        // The next frame of the window: the new panels laid out, painted and flushed.
+        if (!kRunUntil([&wall] { return wall.screen->renderedRev() == wall.screen->rev(); })) {
+            state.SkipWithError("the poll was not painted");
+            return;
+        }
         renders += double(wall.screen->renderMs());
     }
-    // The footer's "render" figure: from the answer's arrival to the screen's next paint.
+    // The footer's "render" figure: from taking the answer in to the end of the next frame.
     state.counters["footer_render_ms"] =
         benchmark::Counter(renders, benchmark::Counter::kAvgIterations);
 }

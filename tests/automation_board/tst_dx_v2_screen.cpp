@@ -5,6 +5,7 @@
 
 #include "core/session.h"
 #include "manual_clock.h"
+#include "screens/automation_board/dx_v2_machines.h"
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_screen.h"
 #include "ui/theme/motion.h"
@@ -447,8 +448,11 @@ private Q_SLOTS:
         QByteArray moved = first;
         moved.replace(R"("online":true)", R"("online":false)");
         moved.replace(R"("name":"a")", R"("name":"b")");
+        QByteArray more = moved;
+        more.replace(R"("online":false})", R"("online":false},{"id":"m2","online":true})");
         m_answers = {KScript::json(200, first), KScript::json(200, first),
-                     KScript::json(200, moved), KScript::json(200, snapshot(m_wall, true, false))};
+                     KScript::json(200, moved), KScript::json(200, more),
+                     KScript::json(200, snapshot(m_wall, true, false))};
         DxV2Screen *screen = open();
         QVERIFY(screen->currentLayout().fixed);
         const auto panel = [screen](const char *key) {
@@ -467,12 +471,18 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         QCOMPARE(panel("dx2_machines"), machines.data());
         QCOMPARE(panel("dx2_now"), now.data());
-        // A machine goes offline and another task runs: the machines' panel is built anew,
-        // the tasks' panel follows in place, and both show in the same frame.
+        // A machine goes offline and another task runs: both panels take the snapshot in
+        // place, the machine's card with its new reading.
+        const auto card = [screen](const char *id) {
+            return screen->findChild<area::automation_board::DxMachineCard *>(
+                QStringLiteral("dx2_machine:") + QString::fromLatin1(id));
+        };
+        QVERIFY(card("m1") && !card("m1")->face().offline);
         screen->requestLoad();
         QVERIFY(kSettle());
-        QVERIFY(!machines);
-        QVERIFY(panel("dx2_machines") && panel("dx2_machines")->isVisibleTo(screen));
+        QCOMPARE(panel("dx2_machines"), machines.data());
+        QVERIFY(card("m1")->face().offline);
+        QCOMPARE(card("m1")->opacity(), area::automation_board::DxMachineCard::kOfflineOpacity);
         QCOMPARE(panel("dx2_now"), now.data());
         QVERIFY(!tap("a"));
         QVERIFY(tap("b") && tap("b")->isVisibleTo(screen));
@@ -480,6 +490,15 @@ private Q_SLOTS:
             screen->findChildren<area::automation_board::DxTap *>(QStringLiteral("dx2_open_task:b"))
                 .size(),
             1);
+        // Another machine joins: the machines' panel is built anew and shows in the same
+        // frame, with a card and a tap for each machine.
+        screen->requestLoad();
+        QVERIFY(kSettle());
+        QVERIFY(!machines);
+        QVERIFY(panel("dx2_machines") && panel("dx2_machines")->isVisibleTo(screen));
+        QVERIFY(card("m1") && card("m2") && card("m2")->isVisibleTo(screen));
+        QVERIFY(
+            screen->findChild<area::automation_board::DxTap *>(QStringLiteral("dx2_open_mac:m2")));
         // No task left: the panel shows its empty line, built anew.
         screen->requestLoad();
         QVERIFY(kSettle());
@@ -517,8 +536,11 @@ private Q_SLOTS:
         DxV2Screen *screen = open();
         static const QRegularExpression kFoot(
             QStringLiteral("^foot · render \\d+ ms · API 38 ms$"));
-        // The render time shows from the next rebuild on.
+        // The render time shows from the next rebuild on; it is counted to the end of the
+        // snapshot's first frame.
+        QCOMPARE(screen->renderedRev(), screen->rev());
         pass(seconds(10));
+        QCOMPARE(screen->renderedRev(), screen->rev());
         QVERIFY2(kFoot.match(lineText(screen, "dx2_footer")).hasMatch(),
                  qPrintable(lineText(screen, "dx2_footer")));
         QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("dx2_status"))->property("info"),

@@ -190,6 +190,16 @@ DxMachineCard::DxMachineCard(DxMachineFace face, const QStringList &families,
     setAttribute(Qt::WA_Hover);
 }
 
+void DxMachineCard::setFace(DxMachineFace face)
+{
+    if (face == m_face)
+        return;
+    m_face = std::move(face);
+    setAccessibleName(m_face.name);
+    updateGeometry();
+    update();
+}
+
 QList<QRectF> DxMachineCard::markRects(int width) const
 {
     QList<QRectF> out;
@@ -401,6 +411,13 @@ int DxMachineGrid::place(int width, bool apply) const
     return std::max(0, y - kGap);
 }
 
+void DxMachineGrid::relayout()
+{
+    static_cast<void>(place(width(), true));
+    if (heightForWidth(width()) != height())
+        updateGeometry();
+}
+
 int DxMachineGrid::heightForWidth(int width) const
 {
     return place(width, false);
@@ -452,6 +469,41 @@ QWidget *dxMachinesPanel(DxV2Screen &screen, const DxSlotArgs &args)
     DxPanelHead head;
     head.title = screen.t()("s_machines");
     return screen.panel(new DxMachineGrid(std::move(cards)), QStringLiteral("dx2_machines"), head);
+}
+
+bool dxRefreshMachinesPanel(QWidget *panel, DxV2Screen &screen)
+{
+    auto *grid = panel->findChild<DxMachineGrid *>(QStringLiteral("dx2_machine_grid"));
+    const QList<kjson::Object> machines = dxList(kjson::at(screen.snapshot(), "machines"));
+    if (!grid || grid->cards().size() != machines.size())
+        return false;
+    const DxText t = screen.t();
+    const DxRules r = screen.r();
+    const DxFmt f = screen.f();
+    const qint64 now = DxFmt::nowS();
+    QList<DxMachineFace> faces;
+    faces.reserve(machines.size());
+    QList<DxMachineCard *> cards;
+    cards.reserve(machines.size());
+    for (qsizetype i = 0; i < machines.size(); ++i) {
+        DxMachineFace face = DxMachineFace::of(machines[i], t, r, f, now);
+        auto *card = grid->cards()[i]->findChild<DxMachineCard *>();
+        // Another machine in this place, or another name on its tap: built anew.
+        if (!card || card->face().id != face.id || card->face().name != face.name)
+            return false;
+        faces.append(std::move(face));
+        cards.append(card);
+    }
+    bool resized = false;
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        DxMachineCard *card = cards[i];
+        const int before = card->heightForWidth(card->width());
+        card->setFace(std::move(faces[i]));
+        resized = resized || card->heightForWidth(card->width()) != before;
+    }
+    if (resized)
+        grid->relayout();
+    return true;
 }
 
 } // namespace area::automation_board

@@ -34,6 +34,8 @@ struct DxMeterFace {
     [[nodiscard]] static std::optional<DxMeterFace>
     of(const QString &label, std::optional<double> value, bool warn,
        std::optional<QString> suffix = std::nullopt);
+
+    [[nodiscard]] bool operator==(const DxMeterFace &) const = default;
 };
 
 /// What a machine card shows, before layout. Value.
@@ -61,6 +63,8 @@ struct DxMachineFace {
 
     [[nodiscard]] static DxMachineFace of(const kjson::Object &machine, const DxText &t,
                                           const DxRules &r, const DxFmt &f, qint64 now);
+
+    [[nodiscard]] bool operator==(const DxMachineFace &) const = default;
 };
 
 /// A machine's card, painted: head with the dot, slot marks (their tooltip through
@@ -73,6 +77,8 @@ public:
                   QWidget *parent = nullptr);
 
     [[nodiscard]] const DxMachineFace &face() const { return m_face; }
+    /// Shows `face` from now on (the same machine's newer reading).
+    void setFace(DxMachineFace face);
     /// The opacity the card is drawn at.
     [[nodiscard]] double opacity() const { return m_face.offline ? kOfflineOpacity : 1.0; }
     /// Where the slot marks lie at the card's current width (empty without slots).
@@ -114,6 +120,8 @@ public:
     [[nodiscard]] static int columns(int width);
     [[nodiscard]] static int cardWidth(int width);
     [[nodiscard]] const QList<QWidget *> &cards() const { return m_cards; }
+    /// Places the cards again after one changed its height.
+    void relayout();
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -136,5 +144,8 @@ private:
 [[nodiscard]] QWidget *dxMachineCard(DxV2Screen &screen, const kjson::Object &machine);
 /// The machines panel ("dx2_machines").
 [[nodiscard]] QWidget *dxMachinesPanel(DxV2Screen &screen, const DxSlotArgs &args);
+/// Takes the snapshot's machines into `panel` in place when they are the same machines in the
+/// same order (each card repaints only when its face changed); false when it must be built anew.
+[[nodiscard]] bool dxRefreshMachinesPanel(QWidget *panel, DxV2Screen &screen);
 
 } // namespace area::automation_board

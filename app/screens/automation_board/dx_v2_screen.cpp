@@ -547,7 +547,7 @@ QString DxV2Screen::lang() const
 DxText DxV2Screen::t() const
 {
     const QString l = lang();
-    return DxText(l, m_textsLang == l ? m_texts : kjson::Object());
+    return DxText::sharing(l, m_textsLang == l ? m_texts : nullptr);
 }
 
 QStringList DxV2Screen::fb() const
@@ -638,9 +638,10 @@ void DxV2Screen::apply(DxV2Page page, const QString &lang)
     m_measuring = true;
     if (page.texts) {
         // The same table again keeps the panels built with it.
-        if (m_textsLang != lang || *page.texts != m_texts)
+        if (m_textsLang != lang || !m_texts || *page.texts != *m_texts) {
             ++m_textsSerial;
-        m_texts = *page.texts;
+            m_texts = std::make_shared<const kjson::Object>(*page.texts);
+        }
         m_textsLang = lang;
     }
     m_generatedAt = page.generatedAt;
@@ -873,8 +874,18 @@ void DxV2Screen::paintEvent(QPaintEvent *event)
         p.drawPixmap(r, m_backdrop,
                      QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toRect());
     if (m_measuring) {
+        // The children paint after this and the window is flushed after them: the frame
+        // ends when the event loop next turns.
         m_measuring = false;
-        m_renderMs = m_renderWatch.elapsed();
+        QMetaObject::invokeMethod(
+            this,
+            [this, rev = m_rev] {
+                if (rev != m_rev)
+                    return;
+                m_renderMs = m_renderWatch.elapsed();
+                m_renderedRev = rev;
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -885,7 +896,12 @@ void DxV2Screen::rebuild()
     if (wall && m_content && !m_places.isEmpty() && m_frameKey == frameKey()) {
         refreshPlaces();
         m_built = true;
-        update();
+        // Only what changed repaints; the footer always does, so the frame that ends the
+        // snapshot's measure comes.
+        if (m_footer)
+            m_footer->update();
+        else
+            update();
         return;
     }
     m_places.clear();

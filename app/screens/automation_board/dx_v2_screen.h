@@ -89,7 +89,10 @@ public:
     [[nodiscard]] bool forbidden() const { return m_forbidden; }
     [[nodiscard]] const QString &forbiddenCode() const { return m_forbiddenCode; }
     [[nodiscard]] qint64 generatedAt() const { return m_generatedAt; }
+    /// Milliseconds from taking in the last measured snapshot to the end of its first frame.
     [[nodiscard]] qint64 renderMs() const { return m_renderMs; }
+    /// The revision whose first frame `renderMs` measured (0 before any).
+    [[nodiscard]] int renderedRev() const { return m_renderedRev; }
     [[nodiscard]] const Layout &currentLayout() const { return m_layout; }
     [[nodiscard]] DxScrolls &scrolls() { return m_scrolls; }
     [[nodiscard]] Status status() const;
@@ -186,7 +189,8 @@ private:
 
     std::chrono::seconds m_poll;
     std::optional<DxV2Page> m_page;
-    kjson::Object m_texts;
+    /// The server's texts for `m_textsLang`, shared by every `DxText` made from them.
+    std::shared_ptr<const kjson::Object> m_texts;
     QString m_textsLang;
     qint64 m_generatedAt = 0;
     int m_fails = 0;
@@ -195,6 +199,7 @@ private:
     std::exception_ptr m_error;
     std::optional<DxFlow> m_flow;
     qint64 m_renderMs = 0;
+    int m_renderedRev = 0;
     QElapsedTimer m_renderWatch;
     bool m_measuring = false;
     Layout m_layout;

@@ -144,5 +144,7 @@ bool dxRefreshSlot(DxSlot slot, QWidget *panel, DxV2Screen &screen)
 {
     if (slot == DxSlot::Now && panel && panel->objectName() == u"dx2_now")
         return area::automation_board::dxRefreshNowPanel(panel, screen);
+    if (slot == DxSlot::Machines && panel && panel->objectName() == u"dx2_machines")
+        return area::automation_board::dxRefreshMachinesPanel(panel, screen);
     return false;
 }

@@ -339,7 +339,7 @@ namespace automation_board {
 QString DxText::operator()(std::string_view key, const DxArgs &values) const
 {
     QString text;
-    if (const kjson::Value *v = kjson::at(m_texts, key))
+    if (const kjson::Value *v = kjson::at(*m_texts, key))
         text = dxStr(*v);
     else if (const auto b = builtIn(key, m_lang))
         text = *b;
@@ -352,7 +352,7 @@ QString DxText::operator()(std::string_view key, const DxArgs &values) const
 
 QString DxText::opt(std::string_view key, const QString &fallback) const
 {
-    if (const kjson::Value *v = kjson::at(m_texts, key))
+    if (const kjson::Value *v = kjson::at(*m_texts, key))
         return dxStr(*v);
     return fallback;
 }

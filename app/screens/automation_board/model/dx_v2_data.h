@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,14 +57,22 @@ namespace automation_board {
 /// The dashboard's texts: the server's table when it holds the key, else one of the built-in
 /// frame texts of the language, else the key itself. Value; any thread. In the area's
 /// namespace: the presentations' slide widget of the same name lives in the same library.
+/// Copies share one table, which never changes.
 class DxText final {
 public:
-    DxText(QString lang, kjson::Object texts) : m_lang(std::move(lang)), m_texts(std::move(texts))
+    DxText(QString lang, kjson::Object texts)
+        : m_lang(std::move(lang)), m_texts(std::make_shared<const kjson::Object>(std::move(texts)))
     {
+    }
+    /// The texts of `lang` from a table kept elsewhere (none for a null one), without a copy.
+    [[nodiscard]] static DxText sharing(QString lang, std::shared_ptr<const kjson::Object> texts)
+    {
+        static const auto none = std::make_shared<const kjson::Object>();
+        return DxText(Shared{}, std::move(lang), texts ? std::move(texts) : none);
     }
 
     [[nodiscard]] const QString &lang() const { return m_lang; }
-    [[nodiscard]] const kjson::Object &texts() const { return m_texts; }
+    [[nodiscard]] const kjson::Object &texts() const { return *m_texts; }
     /// The text of `key` with its placeholders filled from `values`.
     [[nodiscard]] QString operator()(std::string_view key, const DxArgs &values = {}) const;
     /// The server's text of `key`, else `fallback` unchanged.
@@ -72,8 +81,14 @@ public:
     [[nodiscard]] static std::optional<QString> builtIn(std::string_view key, const QString &lang);
 
 private:
+    struct Shared {};
+    DxText(Shared, QString lang, std::shared_ptr<const kjson::Object> texts)
+        : m_lang(std::move(lang)), m_texts(std::move(texts))
+    {
+    }
+
     QString m_lang;
-    kjson::Object m_texts;
+    std::shared_ptr<const kjson::Object> m_texts;
 };
 
 } // namespace automation_board
