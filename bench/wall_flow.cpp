@@ -107,7 +107,7 @@ struct Wall {
     KScreenTestEnv env{QSize(1920, 1080)};
     QPointer<FlowTvScreen> screen;
     PaintCounter painted;
-    double repainted = 0; ///< scene area repainted since the counter was last cleared
+    std::unique_ptr<KPaintedArea> repainted; ///< the viewport's painted area
     QString error;
 
     Wall()
@@ -119,12 +119,8 @@ struct Wall {
                               exchange->respondJson(200, bodies[turn++ % 2]);
                           });
         screen = new FlowTvScreen(QStringLiteral("time_tasking"));
-        QObject::connect(screen->scene(), &QGraphicsScene::changed, screen->scene(),
-                         [this](const QList<QRectF> &rects) {
-                             for (const QRectF &rect : rects)
-                                 repainted += rect.width() * rect.height();
-                         });
         screen->view()->viewport()->installEventFilter(&painted);
+        repainted = std::make_unique<KPaintedArea>(screen->view()->viewport());
         env.place(screen);
         screen->resize(env.window->size());
         clock.advance(0ms);
@@ -203,13 +199,15 @@ void flowTicks(benchmark::State &state)
     wall.settle();
     double worst = 0;
     int builds = 0;
+    QWidget *viewport = wall.screen->view()->viewport();
+    const double frame = double(viewport->width()) * viewport->height();
     for (auto _ : state) {
-        wall.repainted = 0;
+        wall.repainted->take();
         const int before = wall.screen->buildCount();
         wall.clock.advance(1s);
         QCoreApplication::processEvents();
         wall.settle();
-        worst = std::max(worst, wall.repainted / (1920.0 * 1080.0) * 100);
+        worst = std::max(worst, wall.repainted->take() / frame * 100);
         builds += wall.screen->buildCount() - before;
     }
     state.counters["repaint_pct"] = worst;
