@@ -294,6 +294,50 @@ void V2Text::setSpans(QList<V2Span> spans)
 {
     if (spans == m_spans)
         return;
+    // A line in fixed-width figures whose spans keep their styles and whose width stays (a
+    // running clock, a live figure) repaints from the first figure that changed to its end.
+    if (m_style.tabular && spans.size() == m_spans.size() && scale() == 1 &&
+        m_natural <= m_size.width()) {
+        qreal natural = 0;
+        qreal changedAt = -1;
+        bool same = true;
+        for (int i = 0; i < spans.size() && same; ++i) {
+            const V2Span &was = m_spans[i];
+            const V2Span &now = spans[i];
+            same = was.color == now.color && was.weight == now.weight && was.size == now.size;
+            const QFont font = fontOf(i);
+            if (same && changedAt < 0 && was.text != now.text) {
+                qsizetype common = 0;
+                while (common < was.text.size() && common < now.text.size() &&
+                       was.text[common] == now.text[common])
+                    ++common;
+                // Back to just after a figure: the runs before it are drawn as measured.
+                while (common > 0 &&
+                       !(was.text[common - 1].isDigit() && was.text[common - 1].unicode() < 0x80))
+                    --common;
+                changedAt =
+                    natural +
+                    (common > 0 ? tabularAdvance(QFontMetricsF(font), was.text.left(common)) : 0);
+            }
+            natural += advanceOf(font, now, m_style);
+        }
+        if (same && changedAt >= 0 && natural == m_natural) {
+            const QRectF ink = inkRect();
+            m_spans = std::move(spans);
+            measure();
+            const qreal width = m_size.width();
+            qreal x = 0;
+            if (m_natural < width) {
+                if (m_alignment & Qt::AlignHCenter)
+                    x = (width - m_natural) / 2;
+                else if (m_alignment & Qt::AlignRight)
+                    x = width - m_natural;
+            }
+            const qreal from = x + changedAt - (2 + m_size.height() * 0.25);
+            update(QRectF(from, ink.top(), ink.right() - from, ink.height()) & ink);
+            return;
+        }
+    }
     // The old text's part of the box repaints, then the new one's.
     prepareGeometryChange();
     m_spans = std::move(spans);
