@@ -763,8 +763,8 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
                 if (!self)
                     return {new V2Item, {}};
                 const auto totals = [self, key](qint64 at) {
-                    const std::optional<kjson::Object> p = self->proc(key);
-                    return self->stLive(p.value_or(kjson::Object()), at);
+                    const kjson::Object *p = self->procAt(key);
+                    return self->stLive(p ? *p : kjson::Object(), at);
                 };
                 auto parts = std::make_shared<factory_v3::StParts>();
                 V2Item *block = self->stBlock(m, totals(now), palette, false, false, parts.get());

@@ -57,9 +57,19 @@ public:
         share = std::clamp(share, 0.0, 1.0);
         if (share == m_share && fill == m_fill)
             return;
+        if (fill != m_fill) {
+            m_fill = std::move(fill);
+            m_share = share;
+            update();
+            return;
+        }
+        // Only the stretch the fill's rounded end moved over repaints.
+        const qreal w = m_size.width();
+        const qreal r = m_size.height() / 2;
+        const qreal from = std::min(m_share, share) * w - 2 * r - 1;
+        const qreal to = std::max(m_share, share) * w + 1;
         m_share = share;
-        m_fill = std::move(fill);
-        update();
+        update(QRectF(from, 0, to - from, m_size.height()));
     }
     void resize(QSizeF size) override { setSize({size.width(), m_size.height()}); }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
@@ -594,7 +604,7 @@ V2Item *FactoryV3View::stSum(const VaduMetrics &m) const
     const auto totals = [self](qint64 now) {
         factory_v3::StTotals sum;
         for (const QString &key : self->m_sel) {
-            if (const std::optional<kjson::Object> process = self->proc(key))
+            if (const kjson::Object *process = self->procAt(key))
                 sum += self->stLive(*process, now);
         }
         return sum;

@@ -189,6 +189,8 @@ public:
     [[nodiscard]] QList<kjson::Object> procs() const;
     /// The first process map of that key (compared as text).
     [[nodiscard]] std::optional<kjson::Object> proc(const QString &key) const;
+    /// The same map where the page holds it (none without it); valid until the next page.
+    [[nodiscard]] const kjson::Object *procAt(const QString &key) const;
     /// `max_columns` when at least 1, else 4.
     [[nodiscard]] int maxColumns() const;
     /// The usable keys of a list: known processes, once each, at most `maxColumns`, in order.
