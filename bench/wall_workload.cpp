@@ -245,26 +245,23 @@ void workloadTicks(benchmark::State &state)
         state.SkipWithError(wall.error.toStdString().c_str());
         return;
     }
-    QGraphicsScene *scene = wall.screen->view()->scene();
-    double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
+    QWidget *viewport = wall.screen->view()->viewport();
+    KPaintedArea painted(viewport);
+    const double frame = double(viewport->width()) * viewport->height();
     wall.settle();
     double worst = 0;
     double turnWorst = 0;
     int turns = 0;
     int ticks = 0;
     for (auto _ : state) {
-        area = 0;
+        painted.take();
         const qint64 page = wall.screen->ordersPage();
         const QString group = wall.screen->groupKey();
         wall.clock.advance(1s);
         QCoreApplication::processEvents();
         wall.screen->flush();
         QCoreApplication::processEvents();
-        const double share = area / (1920.0 * 1080.0) * 100;
+        const double share = painted.take() / frame * 100;
         if (wall.screen->ordersPage() != page || wall.screen->groupKey() != group) {
             ++turns;
             turnWorst = std::max(turnWorst, share);

@@ -12,6 +12,8 @@
 #include "screens/tv_hosts/tv_sources.h"
 #include "screens/tv_hosts/tv_views.h"
 
+#include <QGraphicsScene>
+#include <QPainter>
 #include <QTest>
 
 #include <QCoro/QCoroSignal>
@@ -218,6 +220,49 @@ QString spansText(const QList<V2Span> &spans)
     for (const V2Span &span : spans)
         out += span.text;
     return out;
+}
+
+/// Where two element trees differ in kind, place, size, text, colour or tooltip ("" when alike).
+QString treeDiff(QGraphicsItem *a, QGraphicsItem *b, const QString &at = QStringLiteral("root"))
+{
+    auto *oa = dynamic_cast<QGraphicsObject *>(a);
+    auto *ob = dynamic_cast<QGraphicsObject *>(b);
+    const QString here = at + u'/' + (oa ? oa->objectName() : QString());
+    if (typeid(*a) != typeid(*b))
+        return here + QStringLiteral(": kind");
+    if (a->pos() != b->pos() || a->boundingRect() != b->boundingRect())
+        return here + QStringLiteral(": geometry");
+    if (a->toolTip() != b->toolTip())
+        return here + QStringLiteral(": tooltip ") + a->toolTip() + QStringLiteral(" vs ") +
+               b->toolTip();
+    auto *ta = dynamic_cast<V2Text *>(a);
+    auto *tb = dynamic_cast<V2Text *>(b);
+    if (ta && (ta->spans() != tb->spans() || ta->style().color != tb->style().color))
+        return here + QStringLiteral(": text ") + ta->text() + QStringLiteral(" vs ") + tb->text();
+    const QList<QGraphicsItem *> ca = a->childItems();
+    const QList<QGraphicsItem *> cb = b->childItems();
+    if (ca.size() != cb.size())
+        return here + QStringLiteral(": children");
+    for (int i = 0; i < ca.size(); ++i) {
+        const QString diff = treeDiff(ca[i], cb[i], here);
+        if (!diff.isEmpty())
+            return diff;
+    }
+    return {};
+}
+
+/// The picture of an element alone, over white.
+QImage pictureOf(QGraphicsItem *item, QSize size)
+{
+    QGraphicsScene scene;
+    scene.addItem(item);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(QPointF(), QSizeF(size)), QRectF(QPointF(), QSizeF(size)));
+    painter.end();
+    scene.removeItem(item);
+    return image;
 }
 
 } // namespace
@@ -720,6 +765,103 @@ private Q_SLOTS:
         if (QTest::currentDataTag() == QLatin1String("no plan"))
             QCOMPARE(figures.value(0), QString("Planejado —"));
         QCOMPARE(spread, QTest::currentDataTag() == QLatin1String("four columns"));
+    }
+
+    void progressInPlace_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QList<double>>("before");
+        QTest::addColumn<QList<double>>("after");
+        // Totals as planned, worked on the plan, worked in all, stages without a standard time.
+        using L = QList<double>;
+        QTest::newRow("percent gains a digit")
+            << R"(["cut","weld"])" << false << L{600, 594, 594, 0} << L{600, 600, 600, 0};
+        QTest::newRow("over the plan")
+            << R"(["cut"])" << false << L{600, 590, 590, 0} << L{600, 640, 640, 0};
+        QTest::newRow("chip gains its hours")
+            << R"(["cut"])" << false << L{100, 50, 55, 3} << L{100, 50, 80, 3};
+        QTest::newRow("spread figures grow") << R"(["cut","weld","bend","paint"])" << false
+                                             << L{600, 9, 9, 2} << L{600, 1290, 1350, 2};
+        QTest::newRow("dark, over, chip grows")
+            << R"(["cut","weld"])" << true << L{600, 594, 600, 2} << L{600, 700, 790, 2};
+        QTest::newRow("dark, without plan")
+            << R"(["cut"])" << true << L{0, 5, 5, 0} << L{0, 600, 600, 0};
+    }
+    void progressInPlace()
+    {
+        QFETCH(QString, saved);
+        QFETCH(bool, dark);
+        QFETCH(QList<double>, before);
+        QFETCH(QList<double>, after);
+        Rig rig(*m_env, page(), saved);
+        const auto totals = [](const QList<double> &v) {
+            factory_v3::StTotals s;
+            s.planned = v[0];
+            s.stWorked = v[1];
+            s.worked = v[2];
+            s.remaining = std::max(0.0, v[0] - v[1]);
+            s.noSt = qint64(v[3]);
+            return s;
+        };
+        const VaduMetrics m(1920, 1080);
+        const factory_v3::Pc palette = rig.view->pc(QStringLiteral("cut"));
+        factory_v3::StParts parts;
+        std::unique_ptr<V2Item> kept(
+            rig.view->stBlock(m, totals(before), palette, false, dark, &parts));
+        // The light form at the width its column gives it; the dark one at its own.
+        if (!dark)
+            kept->resize({360, kept->size().height()});
+        const qreal natural = kept->size().width();
+        V2Text *pct = parts.pct;
+        const qreal grown = rig.view->stSet(parts, totals(after));
+        QCOMPARE(parts.pct, pct);
+        std::unique_ptr<V2Item> fresh(rig.view->stBlock(m, totals(after), palette, false, dark));
+        if (!dark)
+            fresh->resize({360, fresh->size().height()});
+        else
+            QCOMPARE(natural + grown, fresh->size().width());
+        QCOMPARE(treeDiff(kept.get(), fresh.get()), QString());
+        const QSize size(qCeil(fresh->size().width()) + 8, qCeil(fresh->size().height()) + 8);
+        QCOMPARE(pictureOf(kept.get(), size), pictureOf(fresh.get(), size));
+    }
+
+    void summaryFollowsInPlace()
+    {
+        kjson::Object answer = page();
+        kjson::Object &cut = answer["payload"].as_object()["processes"].as_array()[0].as_object();
+        cut["st"] = obj(R"({"planned_minutes":600,"worked_minutes":590,"worked_st_minutes":590,
+            "remaining_minutes":10,"no_st":1})");
+        for (boost::json::value &order : cut["running"].as_array()) {
+            order.as_object()["stage"] =
+                obj(R"({"active_count":4,"planned_minutes":120,"worked_minutes":100})");
+        }
+        Rig rig(*m_env, answer, R"(["cut","weld"])");
+        auto *box = named<V2Box>(rig.view->frame()->root(), QStringLiteral("fv3-st-sum"));
+        QVERIFY(box);
+        auto *live = dynamic_cast<factory_v3::LiveItem *>(box->parentItem());
+        QVERIFY(live);
+        const int builds = rig.view->frame()->buildCount();
+        // Five minutes at twelve people: past the plan, and the figures widen.
+        rig.tick(300);
+        QCOMPARE(rig.view->frame()->buildCount(), builds);
+        QCOMPARE(live->child(), box);
+        QVERIFY(live->refreshCount() >= 300);
+        QVERIFY(textsOf(box).contains(QLatin1String("108%")));
+        const VaduMetrics m(1920, 1080);
+        std::unique_ptr<V2Item> fresh(rig.view->stSum(m));
+        fresh->resize(live->size());
+        QCOMPARE(treeDiff(box, static_cast<factory_v3::LiveItem *>(fresh.get())->child()),
+                 QString());
+        // So does the column's block.
+        QStringList blocks;
+        for (QGraphicsItem *item : allUnder(rig.view->frame()->root())) {
+            auto *column = dynamic_cast<V2Column *>(item);
+            if (column && column->objectName() == u"fv3-st")
+                blocks << textsOf(column);
+        }
+        QVERIFY2(blocks.join(u' ').contains(QLatin1String("108% feito")),
+                 qPrintable(blocks.join(u' ')));
     }
 
     // ---- the process block's lines

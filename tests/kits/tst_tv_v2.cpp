@@ -12,9 +12,12 @@
 #include "kits/tv_presentation/v2_view.h"
 #include "ui/theme/motion.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsEffect>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTest>
@@ -661,6 +664,75 @@ private Q_SLOTS:
         // Narrower than the text, it takes the whole box.
         text->resize({natural / 2, text->size().height()});
         QCOMPARE(text->boundingRect(), QRectF(QPointF(), text->size()));
+    }
+
+    void aTabularTextRepaintsFromItsFirstChangedFigure_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("tail");
+        QTest::newRow("the seconds") << "0:10:23"
+                                     << "0:10:24" << true;
+        QTest::newRow("the minutes") << "0:10:59"
+                                     << "0:11:00" << true;
+        QTest::newRow("one figure more") << "9:59:59"
+                                         << "10:00:00" << false;
+    }
+    void aTabularTextRepaintsFromItsFirstChangedFigure()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, tail);
+        QGraphicsScene scene(0, 0, 400, 60);
+        V2TextStyle style;
+        style.size = 20;
+        style.tabular = true;
+        auto *text = new V2Text(from, style);
+        scene.addItem(text);
+        text->resize({300, text->size().height()});
+        text->setPos(10, 10);
+        QGraphicsView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.resize(400, 60);
+        view.show();
+        // What the view's viewport paints, in its own pixels.
+        struct Painted final : QObject {
+            QRegion region;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } painted;
+        view.viewport()->installEventFilter(&painted);
+        // The first paints after showing take the whole text; one more repaint settles them.
+        QTRY_VERIFY(!painted.region.isEmpty());
+        kDrainEvents();
+        painted.region = QRegion();
+        text->update();
+        QTRY_VERIFY(!painted.region.isEmpty());
+        kDrainEvents();
+        painted.region = QRegion();
+        text->setSpans({V2Span{to, {}, {}, {}}});
+        QTRY_VERIFY(!painted.region.isEmpty());
+        const QRect all = painted.region.boundingRect();
+        const QRect ink =
+            view.mapFromScene(text->mapRectToScene(text->boundingRect())).boundingRect();
+        // The repaint reaches the end of the text; with the same width it starts at the first
+        // figure that changed, else it takes the old and the new text whole.
+        QVERIFY(all.right() >= ink.right() - 1);
+        const QFontMetricsF metrics(text->fontOf(0));
+        qsizetype common = 0;
+        while (from[common] == to[common])
+            ++common;
+        if (tail) {
+            QVERIFY2(all.left() > ink.left() + 0.5 * metrics.horizontalAdvance(from.left(common)),
+                     qPrintable(QStringLiteral("%1 from %2").arg(all.left()).arg(ink.left())));
+        } else {
+            QVERIFY(all.left() <= ink.left() + 1);
+        }
+        QCOMPARE(text->text(), to);
     }
 
     void cursorWalk()

@@ -637,6 +637,83 @@ private Q_SLOTS:
                     .shouldRepaint(next));
     }
 
+    void metersCutTheirSegmentsByTheTrackShape_data()
+    {
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("second");
+        QTest::newRow("a sliver in the left end") << 0.01 << 0.0;
+        QTest::newRow("the middle") << 0.45 << 0.0;
+        QTest::newRow("into the right end") << 0.995 << 0.0;
+        QTest::newRow("full") << 1.0 << 0.0;
+        QTest::newRow("two segments") << 0.3 << 0.5;
+        QTest::newRow("second into the right end") << 0.6 << 0.39;
+    }
+    void metersCutTheirSegmentsByTheTrackShape()
+    {
+        QFETCH(double, first);
+        QFETCH(double, second);
+        // Drawn four times larger, so that whole pixels show the shape.
+        const QSizeF size(400, 24);
+        const QColor track(0xE1, 0xE9, 0xF2);
+        const QColor one(0xD0, 0x20, 0x20);
+        const QColor two(0x20, 0x40, 0xD0);
+        wall_items::Meter meter(nullptr, QRectF(QPointF(), size), track, one, first, two, second);
+        QImage image(size.toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        meter.paint(&painter, nullptr, nullptr);
+        painter.end();
+        // The track's rounded shape, as the track itself is drawn.
+        QImage shape(size.toSize(), QImage::Format_ARGB32);
+        shape.fill(Qt::transparent);
+        QPainter mask(&shape);
+        mask.setRenderHint(QPainter::Antialiasing);
+        mask.setPen(Qt::NoPen);
+        mask.setBrush(Qt::black);
+        mask.drawRoundedRect(QRectF(QPointF(), size), 12, 12);
+        mask.end();
+        const qreal w1 = size.width() * first;
+        const qreal w2 = size.width() * second;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor got = image.pixelColor(x, y);
+                const int inside = shape.pixelColor(x, y).alpha();
+                if (inside == 0) {
+                    // Nothing outside the track.
+                    QVERIFY2(got == QColor(Qt::white),
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    continue;
+                }
+                if (inside < 255 || std::abs(x + 0.5 - w1) < 1.5 ||
+                    std::abs(x + 0.5 - w1 - w2) < 1.5)
+                    continue;
+                const QColor want = x + 0.5 < w1 ? one : (x + 0.5 < w1 + w2 ? two : track);
+                QVERIFY2(got == want, qPrintable(QStringLiteral("%1,%2: %3 for %4")
+                                                     .arg(x)
+                                                     .arg(y)
+                                                     .arg(got.name(), want.name())));
+            }
+        }
+    }
+
+    void tableRowsAndBarsAreOneItemEach()
+    {
+        FlowTvScreen *s = shown("time_tasking", QSize(1280, 720), page());
+        for (const char *name : {"flow-row-0", "flow-bar-0"}) {
+            QGraphicsObject *row = s->item(QString::fromLatin1(name));
+            QVERIFY(row);
+            QVERIFY(row->childItems().isEmpty());
+        }
+        // Their elements are still there by name, inside the row's box.
+        QGraphicsObject *code = s->item("flow-code-0");
+        QVERIFY(code);
+        QVERIFY(!code->scene());
+        const QRectF row = box("flow-row-0");
+        QVERIFY(row.contains(box("flow-code-0")));
+        QVERIFY(row.contains(box("flow-meter-table-0")));
+        QVERIFY(box("flow-bar-0").contains(box("flow-meter-side-0")));
+    }
+
     void aNewPageKeepsTheDrawingsAndTheTickRepaintsLittle()
     {
         FlowTvScreen *s = shown("zvr", QSize(1280, 720), page());

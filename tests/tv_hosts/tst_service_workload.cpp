@@ -515,6 +515,30 @@ private Q_SLOTS:
         QVERIFY(item("swl_period_month")->property("selected").toBool());
     }
 
+    void theSameAnswerKeepsTheDrawing()
+    {
+        const QByteArray first = page({group("all"), group("a")}, {{"rotate_ms", 60000}});
+        const QByteArray other = page({group("all"), group("b")}, {{"rotate_ms", 60000}});
+        serve({first, first, other});
+        ServiceWorkloadScreen *screen = open(false, QSize(1280, 900));
+        settle();
+        const QPointer<QGraphicsObject> card = screen->item("swl_period_week");
+        QVERIFY(card);
+        // The same answer again: every item stays.
+        screen->refresh();
+        settle();
+        QCOMPARE(screen->item("swl_period_week"), card.data());
+        QVERIFY(!screen->textOf("swl_clock").isEmpty());
+        // Another answer, or another period, draws again.
+        screen->refresh();
+        settle();
+        QVERIFY(!card);
+        const QPointer<QGraphicsObject> again = screen->item("swl_period_week");
+        tap("swl_period_month");
+        QVERIFY(!again);
+        QVERIFY(item("swl_period_month")->property("selected").toBool());
+    }
+
     void qualityPanel_data()
     {
         QTest::addColumn<int>("count");

@@ -1377,6 +1377,7 @@ private Q_SLOTS:
                  QString("since 08:00"));
         QCOMPARE(days().last(), QString("0h30 / 0h20"));
         const int builds = m_view->frame()->buildCount();
+        const QList<V2Text *> kept = under<V2Text>(blockCard("tt_now"));
         advance(29s);
         QCOMPARE(timers(), (QStringList{"", "59 min", "1h00"}));
         advance(1s);
@@ -1385,6 +1386,19 @@ private Q_SLOTS:
         QCOMPARE(timers(), (QStringList{"", "1h00", "1h01"}));
         QCOMPARE(days().last(), QString("0h31 / 0h20"));
         QCOMPARE(m_view->frame()->buildCount(), builds);
+        // The same texts took the new values; a timer that changed its width keeps its natural
+        // width and its clock stays centred in the cell.
+        QCOMPARE(under<V2Text>(blockCard("tt_now")), kept);
+        V2Text *timer = under<V2Text>(blockCard("tt_now"), "tv-pv2-tt-timer").value(1);
+        QCOMPARE(timer->size().width(), timer->naturalWidth());
+        QGraphicsItem *clock = timer->parentItem();
+        auto *centred = dynamic_cast<V2Item *>(clock->parentItem());
+        QVERIFY(centred);
+        QCOMPARE(clock->pos().x() * 2 +
+                     static_cast<V2Item *>(clock)->size().width() * clock->scale(),
+                 centred->size().width());
+        QCOMPARE(static_cast<V2Item *>(clock)->size().width(),
+                 timer->pos().x() + timer->size().width());
         QCOMPARE(pageLoads(), 1);
     }
 

@@ -4,12 +4,14 @@
 
 #include <QCursor>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,39 @@ void V2Item::setSize(QSizeF size)
 
 namespace {
 
+/// What makes a text element's font besides the kit's family: its pixel size, its weight and
+/// its letter spacing.
+struct FontKey {
+    qreal size;
+    int weight;
+    qreal spacing;
+    bool operator==(const FontKey &) const = default;
+};
+
+size_t qHash(const FontKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.size, key.weight, key.spacing);
+}
+
+/// A text in a font (with fixed-width figures or not).
+struct TextKey {
+    QString text;
+    FontKey font;
+    bool tabular;
+    bool operator==(const TextKey &) const = default;
+};
+
+size_t qHash(const TextKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.tabular);
+}
+
+FontKey fontKeyOf(const V2Span &span, const V2TextStyle &style)
+{
+    return {span.size.value_or(style.size), span.weight.value_or(style.weight),
+            style.letterSpacing};
+}
+
 /// Natural widths of texts by font: the frame lays the same texts out on every build, and
 /// shaping them is the larger part of a build's time. Bounded; UI thread only.
 /// The advance of the widest digit of a font: the cell of every digit in fixed-width figures.
@@ -77,9 +112,46 @@ qreal tabularAdvance(const QFontMetricsF &metrics, const QString &text)
     return width;
 }
 
+/// Draws one line of text from `at` on the baseline as `QPainter::drawText` does, from glyphs
+/// shaped once per text and font: a board paints the same texts after every rebuild, and
+/// shaping them again is most of what drawing them costs. Texts with line or control
+/// characters go to `drawText` as they are. Bounded; UI thread only.
+void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QString &text,
+                QPointF at)
+{
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        qreal ascent = 0;
+    };
+    static QHash<TextKey, Shaped> cache;
+    if (text.isEmpty())
+        return;
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    if (!plain) {
+        painter->drawText(at, text);
+        return;
+    }
+    const TextKey key{text, fontKey, false};
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) {
+        if (cache.size() > 8000)
+            cache.clear();
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        found = cache.insert(key, Shaped{layout.glyphRuns(), line.isValid() ? line.ascent() : 0});
+    }
+    const QPointF origin(at.x(), at.y() - found->ascent);
+    for (const QGlyphRun &run : found->runs)
+        painter->drawGlyphRun(origin, run);
+}
+
 /// Draws a text in fixed-width figures from `x` on the baseline; answers the advance.
-qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, const QString &text, qreal x,
-                  qreal baseline)
+qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, FontKey fontKey,
+                  const QString &text, qreal x, qreal baseline)
 {
     const qreal cell = digitCell(metrics);
     qsizetype runStart = 0;
@@ -88,12 +160,13 @@ qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, const QString
         if (i == text.size() || digit) {
             if (i > runStart) {
                 const QString run = text.mid(runStart, i - runStart);
-                painter->drawText(QPointF(x, baseline), run);
+                drawShaped(painter, painter->font(), fontKey, run, QPointF(x, baseline));
                 x += metrics.horizontalAdvance(run);
             }
             if (digit) {
                 const qreal own = metrics.horizontalAdvance(text[i]);
-                painter->drawText(QPointF(x + (cell - own) / 2, baseline), QString(text[i]));
+                drawShaped(painter, painter->font(), fontKey, QString(text[i]),
+                           QPointF(x + (cell - own) / 2, baseline));
                 x += cell;
             }
             runStart = i + 1;
@@ -104,13 +177,8 @@ qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, const QString
 
 qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
 {
-    static QHash<QString, qreal> cache;
-    QString key = span.text;
-    key += QChar(0x1F);
-    key += QString::number(span.size.value_or(style.size)) + QLatin1Char('/') +
-           QString::number(span.weight.value_or(style.weight)) + QLatin1Char('/') +
-           QString::number(style.letterSpacing) +
-           (style.tabular ? QLatin1String("/t") : QLatin1String(""));
+    static QHash<TextKey, qreal> cache;
+    const TextKey key{span.text, fontKeyOf(span, style), style.tabular};
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
@@ -175,16 +243,12 @@ QString V2Text::text() const
 QFont V2Text::fontOf(int i) const
 {
     // A handful of sizes and weights serve every text of a frame: made once each.
-    static QHash<QString, QFont> fonts;
-    const V2Span &span = m_spans[i];
-    const qreal size = span.size.value_or(m_style.size);
-    const int weight = span.weight.value_or(m_style.weight);
-    const QString key = QString::number(size) + QLatin1Char('/') + QString::number(weight) +
-                        QLatin1Char('/') + QString::number(m_style.letterSpacing);
+    static QHash<FontKey, QFont> fonts;
+    const FontKey key = fontKeyOf(m_spans[i], m_style);
     const auto found = fonts.constFind(key);
     if (found != fonts.constEnd())
         return *found;
-    QFont font = vaduFont(size, weight);
+    QFont font = vaduFont(key.size, key.weight);
     if (m_style.letterSpacing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, m_style.letterSpacing);
     if (fonts.size() > 512)
@@ -230,6 +294,50 @@ void V2Text::setSpans(QList<V2Span> spans)
 {
     if (spans == m_spans)
         return;
+    // A line in fixed-width figures whose spans keep their styles and whose width stays (a
+    // running clock, a live figure) repaints from the first figure that changed to its end.
+    if (m_style.tabular && spans.size() == m_spans.size() && scale() == 1 &&
+        m_natural <= m_size.width()) {
+        qreal natural = 0;
+        qreal changedAt = -1;
+        bool same = true;
+        for (int i = 0; i < spans.size() && same; ++i) {
+            const V2Span &was = m_spans[i];
+            const V2Span &now = spans[i];
+            same = was.color == now.color && was.weight == now.weight && was.size == now.size;
+            const QFont font = fontOf(i);
+            if (same && changedAt < 0 && was.text != now.text) {
+                qsizetype common = 0;
+                while (common < was.text.size() && common < now.text.size() &&
+                       was.text[common] == now.text[common])
+                    ++common;
+                // Back to just after a figure: the runs before it are drawn as measured.
+                while (common > 0 &&
+                       !(was.text[common - 1].isDigit() && was.text[common - 1].unicode() < 0x80))
+                    --common;
+                changedAt =
+                    natural +
+                    (common > 0 ? tabularAdvance(QFontMetricsF(font), was.text.left(common)) : 0);
+            }
+            natural += advanceOf(font, now, m_style);
+        }
+        if (same && changedAt >= 0 && natural == m_natural) {
+            const QRectF ink = inkRect();
+            m_spans = std::move(spans);
+            measure();
+            const qreal width = m_size.width();
+            qreal x = 0;
+            if (m_natural < width) {
+                if (m_alignment & Qt::AlignHCenter)
+                    x = (width - m_natural) / 2;
+                else if (m_alignment & Qt::AlignRight)
+                    x = width - m_natural;
+            }
+            const qreal from = x + changedAt - (2 + m_size.height() * 0.25);
+            update(QRectF(from, ink.top(), ink.right() - from, ink.height()) & ink);
+            return;
+        }
+    }
     // The old text's part of the box repaints, then the new one's.
     prepareGeometryChange();
     m_spans = std::move(spans);
@@ -312,17 +420,18 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
         const QFont font = fontOf(i);
         const QFontMetricsF metrics(font);
         QString text = m_spans[i].text;
-        const qreal advance =
-            m_style.tabular ? tabularAdvance(metrics, text) : metrics.horizontalAdvance(text);
+        // The advance measured with the span (kept across frames and rebuilds): shaping the
+        // text once more only to know whether it fits would cost as much as drawing it.
+        const qreal advance = advanceOf(font, m_spans[i], m_style);
         const bool last = x + advance > width + 0.01;
         if (last)
             text = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - x));
         painter->setFont(font);
         painter->setPen(colorOf(i));
         if (m_style.tabular && !last)
-            drawTabular(painter, metrics, text, x, baseline);
+            drawTabular(painter, metrics, fontKeyOf(m_spans[i], m_style), text, x, baseline);
         else
-            painter->drawText(QPointF(x, baseline), text);
+            drawShaped(painter, font, fontKeyOf(m_spans[i], m_style), text, QPointF(x, baseline));
         if (last)
             break;
         x += advance;

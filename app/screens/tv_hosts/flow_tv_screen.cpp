@@ -404,8 +404,9 @@ public:
         for (int i = 0; i < records.size(); ++i) {
             const kjson::Object &bar = records[i];
             const QColor colour = tone(bar);
-            V2Item *row = named(group(in, QRectF(0, i * h, size.width(), h), true),
-                                QStringLiteral("flow-bar-%1").arg(i));
+            auto *barItem = named(new PaintedGroup(in, QRectF(0, i * h, size.width(), h)),
+                                  QStringLiteral("flow-bar-%1").arg(i));
+            V2Item *row = barItem->parts();
             if (i > 0)
                 rule(row, QRectF(12, 0, size.width() - 24, 1));
             const qreal mid = h / 2;
@@ -452,8 +453,9 @@ public:
         for (int i = 0; i < records.size(); ++i) {
             const kjson::Object &row = records[i];
             const QColor colour = tone(row);
-            V2Item *line = named(group(in, QRectF(0, i * h, size.width(), h), true),
-                                 QStringLiteral("flow-row-%1").arg(i));
+            auto *rowItem = named(new PaintedGroup(in, QRectF(0, i * h, size.width(), h)),
+                                  QStringLiteral("flow-row-%1").arg(i));
+            V2Item *line = rowItem->parts();
             if (i > 0)
                 rule(line, QRectF(pad, 0, size.width() - 2 * pad, 1));
             const qreal mid = h / 2;
@@ -1383,10 +1385,26 @@ void FlowTvScreen::keyPressEvent(QKeyEvent *event)
 
 QGraphicsObject *FlowTvScreen::item(const QString &name) const
 {
+    const std::function<QGraphicsObject *(QGraphicsItem *)> within =
+        [&name, &within](QGraphicsItem *entry) -> QGraphicsObject * {
+        QGraphicsObject *object = entry->toGraphicsObject();
+        if (object && object->objectName() == name)
+            return object;
+        for (QGraphicsItem *child : entry->childItems()) {
+            if (QGraphicsObject *found = within(child))
+                return found;
+        }
+        return nullptr;
+    };
     for (QGraphicsItem *entry : m_scene->items()) {
         QGraphicsObject *object = entry->toGraphicsObject();
         if (object && object->objectName() == name)
             return object;
+        // The elements drawn by a row's one item.
+        if (auto *group = dynamic_cast<PaintedGroup *>(entry)) {
+            if (QGraphicsObject *found = within(group->parts()))
+                return found;
+        }
     }
     return nullptr;
 }
@@ -1404,5 +1422,13 @@ QRectF FlowTvScreen::sceneBox(const QString &name) const
         return {};
     const auto *v2 = dynamic_cast<V2Item *>(object);
     const QRectF local = v2 ? QRectF(QPointF(), v2->size()) : object->boundingRect();
+    if (!object->scene()) {
+        // An element of a painted row: placed through the row's holder.
+        for (QGraphicsItem *entry : m_scene->items()) {
+            auto *group = dynamic_cast<PaintedGroup *>(entry);
+            if (group && group->parts()->isAncestorOf(object))
+                return group->mapRectToScene(object->mapRectToItem(group->parts(), local));
+        }
+    }
     return object->mapRectToScene(local);
 }

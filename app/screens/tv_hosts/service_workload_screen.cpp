@@ -1204,6 +1204,20 @@ void ServiceWorkloadScreen::Build::footer(QGraphicsItem *parent, const QRectF &r
 
 void ServiceWorkloadScreen::build()
 {
+    // A poll that brings the same answer, or a state change that comes back to what is drawn,
+    // keeps every item: nothing else on the display can differ.
+    std::optional<Drawn> drawn;
+    if (hasAnswer()) {
+        drawn = Drawn{answer(), screenLang(),  size(),        m_groupKey,   m_period,
+                      m_paused, m_comparePage, m_compareRows, m_ordersPage, m_ordersRows,
+                      live(),   stale(),       m_rotateMs,    m_logoUrl,    m_logo.cacheKey()};
+    }
+    if (drawn && m_drawn == drawn && !m_scene->items().isEmpty()) {
+        m_shownLive = drawn->live;
+        updateLive();
+        return;
+    }
+    m_drawn = std::move(drawn);
     m_clock.clear();
     m_date.clear();
     m_status.clear();

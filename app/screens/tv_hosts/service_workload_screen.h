@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 class QGraphicsObject;
 class QGraphicsScene;
 class QGraphicsView;
@@ -93,6 +95,27 @@ private:
     [[nodiscard]] QString statusText() const;
     [[nodiscard]] double barShare() const;
 
+    /// Everything a build draws from: a rebuild with all of it as the last build had it keeps
+    /// the scene as it is (the live texts and the bar still take the time now).
+    struct Drawn {
+        kjson::Object answer;
+        QString lang;
+        QSizeF size;
+        QString group;
+        QString period;
+        bool paused = false;
+        qint64 comparePage = 0;
+        int compareRows = 0;
+        qint64 ordersPage = 0;
+        int ordersRows = 0;
+        bool live = false;
+        bool stale = false;
+        qint64 rotateMs = 0;
+        QString logoUrl;
+        qint64 logo = 0;
+        bool operator==(const Drawn &) const = default;
+    };
+
     bool m_production;
     QGraphicsView *m_view;
     QGraphicsScene *m_scene;
@@ -117,4 +140,5 @@ private:
     bool m_pending = false;
     QString m_logoUrl;
     QImage m_logo;
+    std::optional<Drawn> m_drawn;
 };

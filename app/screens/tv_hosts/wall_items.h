@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 /// The painted pieces the wall displays build their scenes from, over the presentation kit's
 /// V2 items: texts placed in a box, boxes, dots and bars, a text on a few lines, a picture and
@@ -187,6 +188,108 @@ inline QList<V2Span> hours(const QString &figure, bool dash, qreal size)
     return {V2Span{figure, {}, 700, size}, V2Span{QStringLiteral(" h"), {}, 400, 11}};
 }
 
+/// The part between x = `a` and x = `b` of a box of `size` with fully rounded ends (the shape
+/// `drawRoundedRect` draws with half the height as its radius): a segment of a rounded track
+/// cut by the track's ends.
+inline QPainterPath capsuleSlice(QSizeF size, qreal a, qreal b)
+{
+    const qreal w = size.width();
+    const qreal h = size.height();
+    a = std::clamp(a, 0.0, w);
+    b = std::clamp(b, 0.0, w);
+    QPainterPath path;
+    if (b <= a)
+        return path;
+    const qreal r = h / 2;
+    if (r <= 0 || w < h) {
+        // Ends narrower than round: the track's own shape, cut to the segment.
+        QPainterPath track;
+        track.addRoundedRect(QRectF(QPointF(), size), r, r);
+        QPainterPath cut;
+        cut.addRect(QRectF(a, 0, b - a, h));
+        return track.intersected(cut);
+    }
+    const QRectF left(0, 0, h, h);
+    const QRectF right(w - h, 0, h, h);
+    // The angle (degrees, counter-clockwise from 3 o'clock) of the upper point of an end's
+    // circle at `dx` from its centre; the lower point is at minus it.
+    const auto angle = [r](qreal dx) {
+        return std::acos(std::clamp(dx / r, -1.0, 1.0)) * 180.0 / 3.14159265358979323846;
+    };
+    const auto depth = [w, r](qreal x) {
+        const qreal dx = x < r ? r - x : (x > w - r ? x - (w - r) : 0);
+        return r - std::sqrt(std::max(0.0, r * r - dx * dx));
+    };
+    // The upper edge from a to b.
+    if (a < r) {
+        path.arcMoveTo(left, angle(a - r));
+        path.arcTo(left, angle(a - r), angle(std::min(b, r) - r) - angle(a - r));
+    } else if (a <= w - r) {
+        path.moveTo(a, 0);
+    } else {
+        path.arcMoveTo(right, angle(a - (w - r)));
+    }
+    if (b > r && a < w - r)
+        path.lineTo(std::min(b, w - r), 0);
+    if (b > w - r) {
+        const qreal from = std::max(a, w - r);
+        path.arcTo(right, angle(from - (w - r)), angle(b - (w - r)) - angle(from - (w - r)));
+    }
+    // Down at b, and the lower edge back to a.
+    path.lineTo(b, h - depth(b));
+    if (b > w - r) {
+        const qreal to = std::max(a, w - r);
+        path.arcTo(right, -angle(b - (w - r)), angle(b - (w - r)) - angle(to - (w - r)));
+    }
+    if (b > r && a < w - r)
+        path.lineTo(std::max(a, r), h);
+    if (a < r) {
+        const qreal from = std::min(b, r);
+        path.arcTo(left, -angle(from - r), angle(from - r) - angle(a - r));
+    }
+    path.closeSubpath();
+    return path;
+}
+
+/// Elements drawn as one item: they hang under a holder outside the scene and the item paints
+/// them in order, cut at its box. A line of many texts, chips and bars costs the scene one
+/// item; its elements stay readable by name (`parts()`).
+class PaintedGroup final : public V2Item {
+public:
+    PaintedGroup(QGraphicsItem *parent, const QRectF &rect) : V2Item(parent)
+    {
+        m_parts->resize(rect.size());
+        setSize(rect.size());
+        setPos(rect.topLeft());
+    }
+    /// The holder of the elements (their parent; never in a scene).
+    [[nodiscard]] V2Item *parts() const { return m_parts.get(); }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        painter->save();
+        painter->setClipRect(QRectF(QPointF(), m_size), Qt::IntersectClip);
+        for (QGraphicsItem *part : m_parts->childItems())
+            paintPart(painter, part, option, widget);
+        painter->restore();
+    }
+
+private:
+    static void paintPart(QPainter *painter, QGraphicsItem *part,
+                          const QStyleOptionGraphicsItem *option, QWidget *widget)
+    {
+        if (!part->isVisible())
+            return;
+        painter->save();
+        painter->translate(part->pos());
+        part->paint(painter, option, widget);
+        for (QGraphicsItem *child : part->childItems())
+            paintPart(painter, child, option, widget);
+        painter->restore();
+    }
+
+    std::unique_ptr<V2Item> m_parts = std::make_unique<V2Item>();
+};
+
 /// A thin bar with rounded ends: a track and up to two segments from the left (shares of the
 /// width); the live bars change their shares in place.
 class Meter final : public V2Item {
@@ -216,19 +319,16 @@ public:
         const QRectF all(QPointF(), m_size);
         painter->setBrush(m_track);
         painter->drawRoundedRect(all, r, r);
-        // The segments are clipped to the track's rounded shape.
-        QPainterPath clip;
-        clip.addRoundedRect(all, r, r);
-        painter->setClipPath(clip);
+        // The segments take the track's rounded ends as their own outline (no clip path).
         const qreal w1 = m_size.width() * std::clamp(m_firstShare, 0.0, 1.0);
         const qreal w2 = m_size.width() * std::clamp(m_secondShare, 0.0, 1.0);
         if (w1 > 0) {
             painter->setBrush(m_first);
-            painter->drawRect(QRectF(0, 0, w1, m_size.height()));
+            painter->drawPath(capsuleSlice(m_size, 0, w1));
         }
         if (w2 > 0) {
             painter->setBrush(m_second);
-            painter->drawRect(QRectF(w1, 0, w2, m_size.height()));
+            painter->drawPath(capsuleSlice(m_size, w1, w1 + w2));
         }
     }
 

@@ -758,12 +758,21 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
         }
         column->add(top);
         column->add(self->counters(m, counts), 7);
-        auto *st = self->tickView([self, key, m, palette](qint64 now) -> V2Item * {
-            if (!self)
-                return new V2Item;
-            const std::optional<kjson::Object> p = self->proc(key);
-            return self->stBlock(m, self->stLive(p.value_or(kjson::Object()), now), palette, false);
-        });
+        auto *st =
+            self->tickView([self, key, m, palette](qint64 now) -> factory_v3::LiveItem::Content {
+                if (!self)
+                    return {new V2Item, {}};
+                const auto totals = [self, key](qint64 at) {
+                    const kjson::Object *p = self->procAt(key);
+                    return self->stLive(p ? *p : kjson::Object(), at);
+                };
+                auto parts = std::make_shared<factory_v3::StParts>();
+                V2Item *block = self->stBlock(m, totals(now), palette, false, false, parts.get());
+                return {block, [self, totals, parts](qint64 at) {
+                            if (self)
+                                self->stSet(*parts, totals(at));
+                        }};
+            });
         column->add(st, 7);
         auto *box = new V2Box;
         box->setObjectName(QStringLiteral("fv3-col-head"));

@@ -51,6 +51,26 @@ public:
     }
     [[nodiscard]] double share() const { return m_share; }
     [[nodiscard]] QColor fill() const { return m_fill; }
+    /// Fills to another share or colour; repaints only when either changed.
+    void set(double share, QColor fill)
+    {
+        share = std::clamp(share, 0.0, 1.0);
+        if (share == m_share && fill == m_fill)
+            return;
+        if (fill != m_fill) {
+            m_fill = std::move(fill);
+            m_share = share;
+            update();
+            return;
+        }
+        // Only the stretch the fill's rounded end moved over repaints.
+        const qreal w = m_size.width();
+        const qreal r = m_size.height() / 2;
+        const qreal from = std::min(m_share, share) * w - 2 * r - 1;
+        const qreal to = std::max(m_share, share) * w + 1;
+        m_share = share;
+        update(QRectF(from, 0, to - from, m_size.height()));
+    }
     void resize(QSizeF size) override { setSize({size.width(), m_size.height()}); }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
@@ -77,14 +97,18 @@ public:
     explicit Spread(QList<V2Item *> items) : m_items(std::move(items))
     {
         qreal height = 0;
-        qreal width = 0;
         for (V2Item *item : m_items) {
             item->setParentItem(this);
             height = std::max(height, item->size().height());
-            width += item->naturalWidth();
         }
-        m_natural = width;
-        setSize({width, height});
+        m_natural = sumOfNatural();
+        setSize({m_natural, height});
+    }
+    /// Spreads the elements again over the same width after their natural widths changed.
+    void refit()
+    {
+        m_natural = sumOfNatural();
+        resize(m_size);
     }
     [[nodiscard]] qreal naturalWidth() const override { return m_natural; }
     void resize(QSizeF size) override
@@ -104,6 +128,14 @@ public:
     }
 
 private:
+    [[nodiscard]] qreal sumOfNatural() const
+    {
+        qreal width = 0;
+        for (V2Item *item : m_items)
+            width += item->naturalWidth();
+        return width;
+    }
+
     QList<V2Item *> m_items;
     qreal m_natural = 0;
 };
@@ -112,15 +144,17 @@ private:
 
 namespace factory_v3 {
 
-LiveItem::LiveItem(Live *live, std::function<qint64()> now, Builder builder, bool minute,
+LiveItem::LiveItem(Live *live, std::function<qint64()> now, const Builder &builder, bool minute,
                    QGraphicsItem *parent)
-    : V2Item(parent), m_now(std::move(now)), m_builder(std::move(builder))
+    : V2Item(parent), m_now(std::move(now))
 {
     setObjectName(QStringLiteral("fv3-live"));
     setRepaintsItself();
     if (live)
         connect(live, minute ? &Live::minuteChanged : &Live::ticked, this, &LiveItem::refresh);
-    m_child = m_builder ? m_builder(m_now()) : nullptr;
+    Content content = builder ? builder(m_now()) : Content();
+    m_child = content.item;
+    m_update = std::move(content.update);
     if (m_child) {
         m_child->setParentItem(this);
         setSize(m_child->size());
@@ -144,18 +178,11 @@ void LiveItem::resize(QSizeF size)
 
 void LiveItem::refresh()
 {
-    if (!m_builder)
+    if (!m_child || !m_update)
         return;
     ++m_refreshes;
-    const QSizeF kept = m_size;
-    delete m_child;
-    m_child = m_builder(m_now());
-    if (m_child) {
-        m_child->setParentItem(this);
-        if (kept.width() > 0)
-            m_child->resize(kept);
-    }
-    update();
+    // The content's own parts repaint where they change; the item itself draws nothing.
+    m_update(m_now());
 }
 
 LiveLine::LiveLine(Live *live, std::function<qint64()> now, Text text, V2TextStyle style,
@@ -246,11 +273,11 @@ QString FactoryV3View::span(qint64 ms) const
     return factory_common::span(ms, t(QStringLiteral("u_day")));
 }
 
-V2Item *FactoryV3View::tickView(factory_v3::LiveItem::Builder builder) const
+V2Item *FactoryV3View::tickView(const factory_v3::LiveItem::Builder &builder) const
 {
     const QPointer<const FactoryV3View> self(this);
     return new factory_v3::LiveItem(
-        m_live, [self] { return self ? self->liveNow() : 0; }, std::move(builder));
+        m_live, [self] { return self ? self->liveNow() : 0; }, builder);
 }
 
 V2Item *FactoryV3View::liveText(factory_v3::LiveLine::Text text, V2TextStyle style) const
@@ -329,15 +356,57 @@ factory_v3::StTotals FactoryV3View::stLive(const kjson::Object &process, qint64 
     return out;
 }
 
-V2Item *FactoryV3View::stBlock(const VaduMetrics &m, const factory_v3::StTotals &s,
-                               const factory_v3::Pc &palette, bool spread, bool dark) const
+namespace fv3_parts {
+
+/// What a progress block shows for its totals: every part that moves with them.
+struct StLook {
+    QList<V2Span> pct;
+    V2TextStyle pctStyle;
+    QString pctTip;
+    double share = 0;
+    QColor fill;
+    QString chip;
+    QString chipTip;
+    QList<QList<V2Span>> figures;
+};
+
+/// Sets a text's spans (and style) and gives it its natural width, as a text made for them
+/// would have; answers the change in width. Nothing repaints when nothing changed.
+qreal retext(V2Text *text, const QList<V2Span> &spans, const V2TextStyle *style = nullptr)
+{
+    const qreal before = text->size().width();
+    if (style && style->color != text->style().color)
+        text->setStyle(*style);
+    text->setSpans(spans);
+    if (text->size().width() != text->naturalWidth())
+        text->resize({text->naturalWidth(), text->size().height()});
+    return text->size().width() - before;
+}
+
+/// Sets a text's spans, keeping the width its layout gave it; answers whether its natural
+/// width changed (the layout must then place it again).
+bool respan(V2Text *text, const QList<V2Span> &spans)
+{
+    const qreal natural = text->naturalWidth();
+    text->setSpans(spans);
+    return text->naturalWidth() != natural;
+}
+
+} // namespace fv3_parts
+
+namespace {
+
+fv3_parts::StLook stLookOf(const FactoryV3View &view, const VaduMetrics &m,
+                           const factory_v3::StTotals &s, const factory_v3::Pc &palette, bool dark)
 {
     const bool compact = m.w <= 1400;
     const std::optional<double> pct =
         s.planned > 0 ? std::optional<double>(s.stWorked / s.planned * 100) : std::nullopt;
     const bool over = pct && s.stWorked > s.planned;
     const qreal xs = m.fsXs();
-    const bool fewColumns = m_sel.size() < 4;
+    const bool fewColumns = view.selection().size() < 4;
+    const auto t = [&view](const char *key) { return view.t(QString::fromLatin1(key)); };
+    fv3_parts::StLook out;
 
     // The percentage (or "st_none").
     QColor pctColor;
@@ -347,59 +416,104 @@ V2Item *FactoryV3View::stBlock(const VaduMetrics &m, const factory_v3::StTotals 
         pctColor = Qt::white;
     else
         pctColor = palette.own ? palette.base : QColor(fv3_parts::kNavy);
-    V2Text *pctText = nullptr;
     if (pct) {
-        QList<V2Span> spans{V2Span{num(std::round(*pct)) + u'%', {}, {}, {}}};
+        out.pct = {V2Span{view.num(std::round(*pct)) + u'%', {}, {}, {}}};
         const bool word = dark ? !compact : fewColumns;
         if (word)
-            spans.append(V2Span{u' ' + t(QStringLiteral("st_done_pct")), {}, 700, xs});
-        pctText = new V2Text(
-            spans, v2Style(VaduMetrics::clamp(14.4, m.vw(1.15), 22.4), 900, pctColor, true));
+            out.pct.append(V2Span{u' ' + t("st_done_pct"), {}, 700, xs});
+        out.pctStyle = v2Style(VaduMetrics::clamp(14.4, m.vw(1.15), 22.4), 900, pctColor, true);
     } else {
-        pctText = new V2Text(t(QStringLiteral("st_none")), v2Style(xs, 700, pctColor));
+        out.pct = {V2Span{t("st_none"), {}, {}, {}}};
+        out.pctStyle = v2Style(xs, 700, pctColor);
     }
-    pctText->setObjectName(QStringLiteral("fv3-st-pct"));
     if (over) {
-        pctText->setToolTip(
-            t(QStringLiteral("over_plan")) + u' ' +
-            t(QStringLiteral("over_by"))
-                .replace(QStringLiteral("{t}"), num((s.stWorked - s.planned) / 60) + u'h'));
+        out.pctTip = t("over_plan") + u' ' +
+                     t("over_by").replace(QStringLiteral("{t}"),
+                                          view.num((s.stWorked - s.planned) / 60) + u'h');
     }
 
     // The bar.
-    const qreal barH = VaduMetrics::clamp(7, m.h * 0.85 / 100, 11);
-    QColor fill;
+    out.share = pct ? std::min(*pct, 100.0) / 100 : 0;
     if (over)
-        fill = dark ? QColor(fv3_parts::kRedDarkFill) : QColor(fv3_parts::kRedLight);
+        out.fill = dark ? QColor(fv3_parts::kRedDarkFill) : QColor(fv3_parts::kRedLight);
     else if (dark)
-        fill = QColor(fv3_parts::kGreenDark);
+        out.fill = QColor(fv3_parts::kGreenDark);
     else
-        fill = palette.own ? palette.base : QColor(fv3_parts::kBlue);
-    const QColor track = dark ? QColor(255, 255, 255, 46) : QColor(100, 116, 139, 46);
-    auto *bar = new fv3_parts::StBar(pct ? std::min(*pct, 100.0) / 100 : 0, barH, track, fill);
+        out.fill = palette.own ? palette.base : QColor(fv3_parts::kBlue);
 
     // The no-standard chip.
-    V2Item *chip = nullptr;
     if (s.noSt >= 1) {
         const double extra = s.worked - s.stWorked;
-        QString text =
-            t(QStringLiteral("st_no")).replace(QStringLiteral("{n}"), QString::number(s.noSt));
+        out.chip = t("st_no").replace(QStringLiteral("{n}"), QString::number(s.noSt));
         if (extra >= 6)
-            text += QStringLiteral(" · ") + num(extra / 60) + u'h';
-        auto *box = new V2Box;
-        box->setObjectName(QStringLiteral("fv3-st-no"));
-        box->fill = dark ? QColor(251, 191, 36, 56) : QColor(fv3_parts::kAmberBg);
-        box->radius = 999;
-        box->padding = QMarginsF(7, 2, 7, 2);
-        box->setChild(new V2Text(
-            text, v2Style(xs, 800, dark ? QColor(0xFFFDE68A) : QColor(fv3_parts::kAmberInk))));
-        box->fit();
-        box->setToolTip(t(QStringLiteral("missing")) + QStringLiteral(" · ") +
-                        t(QStringLiteral("m_worked")) + u' ' + num(extra / 60) + u'h');
-        chip = box;
+            out.chip += QStringLiteral(" · ") + view.num(extra / 60) + u'h';
+        out.chipTip = t("missing") + QStringLiteral(" · ") + t("m_worked") + u' ' +
+                      view.num(extra / 60) + u'h';
+    }
+
+    // The figures of the light form.
+    if (!dark) {
+        const QColor muted(fv3_parts::kMuted);
+        const auto figure = [&](const QString &label, std::optional<double> minutes) {
+            QList<V2Span> spans{V2Span{label + u' ', muted, 600, {}}};
+            if (minutes)
+                spans.append(view.hours(*minutes, xs, 0.85));
+            else
+                spans.append(V2Span{QStringLiteral("—"), {}, {}, {}});
+            return spans;
+        };
+        out.figures = {
+            figure(t("m_planned"), s.planned > 0 ? std::optional<double>(s.planned) : std::nullopt),
+            figure(t("m_worked"), s.stWorked), figure(t("m_left"), s.remaining)};
+    }
+    return out;
+}
+
+} // namespace
+
+V2Item *FactoryV3View::stBlock(const VaduMetrics &m, const factory_v3::StTotals &s,
+                               const factory_v3::Pc &palette, bool spread, bool dark,
+                               factory_v3::StParts *parts) const
+{
+    const fv3_parts::StLook look = stLookOf(*this, m, s, palette, dark);
+    const qreal xs = m.fsXs();
+
+    auto *pctText = new V2Text(look.pct, look.pctStyle);
+    pctText->setObjectName(QStringLiteral("fv3-st-pct"));
+    if (!look.pctTip.isEmpty())
+        pctText->setToolTip(look.pctTip);
+
+    const qreal barH = VaduMetrics::clamp(7, m.h * 0.85 / 100, 11);
+    const QColor track = dark ? QColor(255, 255, 255, 46) : QColor(100, 116, 139, 46);
+    auto *bar = new fv3_parts::StBar(look.share, barH, track, look.fill);
+
+    V2Box *chip = nullptr;
+    V2Text *chipText = nullptr;
+    if (s.noSt >= 1) {
+        chip = new V2Box;
+        chip->setObjectName(QStringLiteral("fv3-st-no"));
+        chip->fill = dark ? QColor(251, 191, 36, 56) : QColor(fv3_parts::kAmberBg);
+        chip->radius = 999;
+        chip->padding = QMarginsF(7, 2, 7, 2);
+        chipText = new V2Text(
+            look.chip, v2Style(xs, 800, dark ? QColor(0xFFFDE68A) : QColor(fv3_parts::kAmberInk)));
+        chip->setChild(chipText);
+        chip->fit();
+        chip->setToolTip(look.chipTip);
     }
 
     auto *row = new V2Strip;
+    if (parts) {
+        *parts = factory_v3::StParts();
+        parts->m = m;
+        parts->palette = palette;
+        parts->dark = dark;
+        parts->row = row;
+        parts->pct = pctText;
+        parts->bar = bar;
+        parts->chip = chip;
+        parts->chipText = chipText;
+    }
     row->add(pctText);
     if (dark) {
         bar->resize({std::max(70.0, m.vw(9)), barH});
@@ -415,22 +529,14 @@ V2Item *FactoryV3View::stBlock(const VaduMetrics &m, const factory_v3::StTotals 
     if (chip)
         row->add(chip, 8);
 
-    // The figures of the light form.
-    const QColor muted(fv3_parts::kMuted);
-    const auto figure = [&](const QString &label, std::optional<double> minutes) {
-        QList<V2Span> spans{V2Span{label + u' ', muted, 600, {}}};
-        if (minutes)
-            spans.append(hours(*minutes, xs, 0.85));
-        else
-            spans.append(V2Span{QStringLiteral("—"), {}, {}, {}});
+    QList<V2Item *> figures;
+    for (const QList<V2Span> &spans : look.figures) {
         auto *item = new V2Text(spans, v2Style(xs, 800, QColor(fv3_parts::kNavy), true));
         item->setObjectName(QStringLiteral("fv3-st-fig"));
-        return item;
-    };
-    QList<V2Item *> figures{figure(t(QStringLiteral("m_planned")),
-                                   s.planned > 0 ? std::optional<double>(s.planned) : std::nullopt),
-                            figure(t(QStringLiteral("m_worked")), s.stWorked),
-                            figure(t(QStringLiteral("m_left")), s.remaining)};
+        figures << item;
+        if (parts)
+            parts->figures << item;
+    }
     V2Item *line = nullptr;
     if (spread || m_sel.size() <= 2) {
         auto *strip = new V2Strip;
@@ -447,6 +553,8 @@ V2Item *FactoryV3View::stBlock(const VaduMetrics &m, const factory_v3::StTotals 
         line = new fv3_parts::Spread(figures);
         line->setObjectName(QStringLiteral("fv3-st-spread"));
     }
+    if (parts)
+        parts->line = line;
     auto *column = new V2Column;
     column->setObjectName(QStringLiteral("fv3-st"));
     column->add(row);
@@ -454,39 +562,89 @@ V2Item *FactoryV3View::stBlock(const VaduMetrics &m, const factory_v3::StTotals 
     return column;
 }
 
+qreal FactoryV3View::stSet(factory_v3::StParts &p, const factory_v3::StTotals &s) const
+{
+    const fv3_parts::StLook look = stLookOf(*this, p.m, s, p.palette, p.dark);
+    // The percentage and the chip keep their natural widths; the bar takes what is left (light)
+    // or the row grows (dark).
+    qreal grown = fv3_parts::retext(p.pct, look.pct, &look.pctStyle);
+    if (p.pct->toolTip() != look.pctTip)
+        p.pct->setToolTip(look.pctTip);
+    static_cast<fv3_parts::StBar *>(p.bar)->set(look.share, look.fill);
+    if (p.chip) {
+        const qreal before = p.chip->size().width();
+        if (fv3_parts::retext(p.chipText, {V2Span{look.chip, {}, {}, {}}}) != 0)
+            p.chip->fit();
+        grown += p.chip->size().width() - before;
+        if (p.chip->toolTip() != look.chipTip)
+            p.chip->setToolTip(look.chipTip);
+    }
+    if (grown != 0) {
+        const QSizeF size = p.row->size();
+        p.row->resize({p.dark ? size.width() + grown : size.width(), size.height()});
+    }
+    if (p.dark)
+        return grown;
+    bool moved = false;
+    for (int i = 0; i < p.figures.size() && i < look.figures.size(); ++i)
+        moved = fv3_parts::respan(p.figures[i], look.figures[i]) || moved;
+    if (moved) {
+        if (auto *spread = dynamic_cast<fv3_parts::Spread *>(p.line))
+            spread->refit();
+        else
+            p.line->resize(p.line->size());
+    }
+    return 0;
+}
+
 V2Item *FactoryV3View::stSum(const VaduMetrics &m) const
 {
     const QPointer<const FactoryV3View> self(this);
     const VaduMetrics metrics = m;
-    auto *item = tickView([self, metrics](qint64 now) -> V2Item * {
-        if (!self)
-            return new V2Item;
+    const auto totals = [self](qint64 now) {
         factory_v3::StTotals sum;
         for (const QString &key : self->m_sel) {
-            if (const std::optional<kjson::Object> process = self->proc(key))
+            if (const kjson::Object *process = self->procAt(key))
                 sum += self->stLive(*process, now);
         }
+        return sum;
+    };
+    const auto figureSpans = [self, metrics](const char *label, std::optional<double> minutes) {
+        QList<V2Span> spans{V2Span{self->t(QString::fromLatin1(label)) + u' ', {}, 600, {}}};
+        if (minutes)
+            spans.append(self->hours(*minutes, metrics.fsXs(), 0.85));
+        else
+            spans.append(V2Span{QStringLiteral("—"), {}, {}, {}});
+        return spans;
+    };
+    const auto figuresOf = [figureSpans](const factory_v3::StTotals &sum) {
+        return QList<QList<V2Span>>{
+            figureSpans("m_planned",
+                        sum.planned > 0 ? std::optional<double>(sum.planned) : std::nullopt),
+            figureSpans("m_worked", sum.stWorked), figureSpans("m_left", sum.remaining)};
+    };
+    auto *item = tickView([self, metrics, totals,
+                           figuresOf](qint64 now) -> factory_v3::LiveItem::Content {
+        if (!self)
+            return {new V2Item, {}};
+        const factory_v3::StTotals sum = totals(now);
         auto *title = new V2Column;
         title->add(new V2Text(self->t(QStringLiteral("st_title")),
                               v2Style(metrics.fsS(), 900, Qt::white)));
         if (metrics.w > 1400)
             title->add(new V2Text(QStringLiteral("· ") + self->t(QStringLiteral("st_sum")),
                                   v2Style(metrics.fsXs(), 600, QColor(255, 255, 255, 190))));
+        auto parts = std::make_shared<factory_v3::StParts>();
         auto *right = new V2Column;
-        right->add(self->stBlock(metrics, sum, factory_v3::Pc{}, false, true));
-        const auto figure = [&](const QString &label, std::optional<double> minutes) {
-            QList<V2Span> spans{V2Span{label + u' ', {}, 600, {}}};
-            if (minutes)
-                spans.append(self->hours(*minutes, metrics.fsXs(), 0.85));
-            else
-                spans.append(V2Span{QStringLiteral("—"), {}, {}, {}});
-            return new V2Text(spans, v2Style(metrics.fsXs(), 800, Qt::white, true));
-        };
+        V2Item *block = self->stBlock(metrics, sum, factory_v3::Pc{}, false, true, parts.get());
+        right->add(block);
         auto *figures = new V2Strip;
-        figures->add(figure(self->t(QStringLiteral("m_planned")),
-                            sum.planned > 0 ? std::optional<double>(sum.planned) : std::nullopt));
-        figures->add(figure(self->t(QStringLiteral("m_worked")), sum.stWorked), 10);
-        figures->add(figure(self->t(QStringLiteral("m_left")), sum.remaining), 10);
+        QList<V2Text *> texts;
+        const QList<QList<V2Span>> spans = figuresOf(sum);
+        for (int i = 0; i < spans.size(); ++i) {
+            texts << new V2Text(spans[i], v2Style(metrics.fsXs(), 800, Qt::white, true));
+            figures->add(texts.last(), i == 0 ? 0 : 10);
+        }
         right->add(figures, 3);
         auto *strip = new V2Strip;
         strip->add(title);
@@ -501,7 +659,34 @@ V2Item *FactoryV3View::stSum(const VaduMetrics &m) const
         box->setToolTip(self->t(QStringLiteral("st_title")) + QStringLiteral(" · ") +
                         self->t(QStringLiteral("st_sum")) + QStringLiteral(" — ") +
                         self->t(QStringLiteral("st_hint")));
-        return box;
+        const auto update = [self, totals, figuresOf, parts, block, figures, texts, right, strip,
+                             title, box](qint64 at) {
+            if (!self)
+                return;
+            const factory_v3::StTotals now = totals(at);
+            // Every part keeps its natural width, as in a summary made for these totals: the
+            // figures' strip and the progress row grow, the right column takes the wider of
+            // them, and the box centres the whole again in its kept size.
+            const qreal blockGrown = self->stSet(*parts, now);
+            const QList<QList<V2Span>> spans = figuresOf(now);
+            qreal figuresGrown = 0;
+            for (int i = 0; i < texts.size() && i < spans.size(); ++i)
+                figuresGrown += fv3_parts::retext(texts[i], spans[i]);
+            if (figuresGrown != 0)
+                figures->resize({figures->size().width() + figuresGrown, figures->size().height()});
+            if (blockGrown == 0 && figuresGrown == 0)
+                return;
+            const qreal width = std::max(block->size().width(), figures->size().width());
+            if (width != right->size().width()) {
+                // At the width of its widest element, the others left as they are.
+                right->stretch = false;
+                right->resize({width, right->size().height()});
+                right->stretch = true;
+                strip->resize({title->size().width() + 14 + width, strip->size().height()});
+                box->resize(box->size());
+            }
+        };
+        return {box, update};
     });
     return item;
 }

@@ -145,14 +145,20 @@ QList<kjson::Object> FactoryV3View::procs() const
 
 std::optional<kjson::Object> FactoryV3View::proc(const QString &key) const
 {
+    const kjson::Object *found = procAt(key);
+    return found ? std::optional<kjson::Object>(*found) : std::nullopt;
+}
+
+const kjson::Object *FactoryV3View::procAt(const QString &key) const
+{
     const kjson::Value *list = kjson::at(p(), "processes");
     if (!list || !list->is_array())
-        return std::nullopt;
+        return nullptr;
     for (const kjson::Value &entry : list->as_array()) {
         if (entry.is_object() && kjson::textOrJson(kjson::at(entry.as_object(), "key")) == key)
-            return entry.as_object();
+            return &entry.as_object();
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 int FactoryV3View::maxColumns() const

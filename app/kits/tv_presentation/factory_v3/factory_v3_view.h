@@ -72,30 +72,52 @@ private:
     QString m_noticeTone;
 };
 
-/// An element made again from its builder at every change of one live value (the tick value,
-/// or the minute value with `minute`): only its own box repaints, nothing else is built again.
-/// The builder gets the time now in ms.
+/// An element built once from its builder and brought to each change of one live value (the
+/// tick value, or the minute value with `minute`) in place by the update the builder hands
+/// back: only what moved repaints, nothing is built again. Both get the time now in ms.
 class LiveItem final : public V2Item {
     Q_OBJECT
 public:
-    using Builder = std::function<V2Item *(qint64 now)>;
+    struct Content {
+        V2Item *item = nullptr;
+        /// Sets the content's texts and figures for a later time now.
+        std::function<void(qint64 now)> update;
+    };
+    using Builder = std::function<Content(qint64 now)>;
 
-    LiveItem(Live *live, std::function<qint64()> now, Builder builder, bool minute = false,
+    LiveItem(Live *live, std::function<qint64()> now, const Builder &builder, bool minute = false,
              QGraphicsItem *parent = nullptr);
 
     [[nodiscard]] V2Item *child() const { return m_child; }
     [[nodiscard]] qreal naturalWidth() const override;
     void resize(QSizeF size) override;
-    /// Makes the content again (the live value's signal calls it).
+    /// Brings the content to the time now (the live value's signal calls it).
     void refresh();
-    /// How many times the builder ran (tests, bench).
+    /// How many times the content was brought up to date (tests, bench).
     [[nodiscard]] int refreshCount() const { return m_refreshes; }
 
 private:
     std::function<qint64()> m_now;
-    Builder m_builder;
+    std::function<void(qint64 now)> m_update;
     V2Item *m_child = nullptr;
     int m_refreshes = 0;
+};
+
+/// The parts of a stage progress block that follow its totals (`FactoryV3View::stSet`).
+struct StParts {
+    VaduMetrics m{0, 0};
+    Pc palette;
+    bool dark = false;
+    /// The percentage, bar and chip (the whole block in the dark form).
+    V2Strip *row = nullptr;
+    V2Text *pct = nullptr;
+    /// The bar ("fv3-st-bar").
+    V2Item *bar = nullptr;
+    V2Box *chip = nullptr;
+    V2Text *chipText = nullptr;
+    /// The light form's figures (planned, worked, left) and the strip or spread holding them.
+    V2Item *line = nullptr;
+    QList<V2Text *> figures;
 };
 
 /// A one-line text that shows its function of the time now, redrawn at every change of one
@@ -167,6 +189,8 @@ public:
     [[nodiscard]] QList<kjson::Object> procs() const;
     /// The first process map of that key (compared as text).
     [[nodiscard]] std::optional<kjson::Object> proc(const QString &key) const;
+    /// The same map where the page holds it (none without it); valid until the next page.
+    [[nodiscard]] const kjson::Object *procAt(const QString &key) const;
     /// `max_columns` when at least 1, else 4.
     [[nodiscard]] int maxColumns() const;
     /// The usable keys of a list: known processes, once each, at most `maxColumns`, in order.
@@ -215,8 +239,8 @@ public:
                                       std::optional<QColor> unitColor = {}) const;
     [[nodiscard]] QString clock(qint64 ms) const { return factory_common::clock(ms); }
     [[nodiscard]] QString span(qint64 ms) const;
-    /// An element made again at every tick from `builder(time now)`.
-    [[nodiscard]] V2Item *tickView(factory_v3::LiveItem::Builder builder) const;
+    /// An element built from `builder(time now)` and brought up to date in place every tick.
+    [[nodiscard]] V2Item *tickView(const factory_v3::LiveItem::Builder &builder) const;
     /// A one-line text of `text(time now)`, every second.
     [[nodiscard]] V2Item *liveText(factory_v3::LiveLine::Text text, V2TextStyle style) const;
     /// The time since `start`, every minute.
@@ -229,10 +253,14 @@ public:
     // ---- stage progress
     /// The stage totals of a process brought to `now` with the minutes of its running stages.
     [[nodiscard]] factory_v3::StTotals stLive(const kjson::Object &process, qint64 now) const;
-    /// The progress block: percentage, bar, no-standard chip and (light form) figures.
+    /// The progress block: percentage, bar, no-standard chip and (light form) figures. With
+    /// `parts` the block's live parts are kept there for `stSet`.
     [[nodiscard]] V2Item *stBlock(const VaduMetrics &m, const factory_v3::StTotals &totals,
-                                  const factory_v3::Pc &palette, bool spread,
-                                  bool dark = false) const;
+                                  const factory_v3::Pc &palette, bool spread, bool dark = false,
+                                  factory_v3::StParts *parts = nullptr) const;
+    /// Sets a progress block's texts, bar and chip for new totals in place, laid out as a block
+    /// built for them would be; answers how much wider the block's natural width became.
+    qreal stSet(factory_v3::StParts &parts, const factory_v3::StTotals &totals) const;
     /// The header's summary of the selected columns, redrawn every tick.
     [[nodiscard]] V2Item *stSum(const VaduMetrics &m) const;
 

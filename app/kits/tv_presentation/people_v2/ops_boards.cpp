@@ -106,17 +106,22 @@ private:
     V2Item *m_child;
 };
 
-/// A line made again by its builder at each clock pulse of the view; only it repaints.
+/// A line made once and brought to the view's time at each clock pulse in place: only its
+/// changing parts repaint, never the card that holds it.
 class PulseLine final : public V2Item {
 public:
-    PulseLine(PeopleV2View &view, std::function<V2Item *()> make) : m_make(std::move(make))
+    PulseLine(PeopleV2View &view, const std::function<PeopleOpsBoards::Pulsed()> &make)
     {
         setObjectName(QStringLiteral("tv-pv2-pulse-line-item"));
-        remake();
+        setRepaintsItself();
+        PeopleOpsBoards::Pulsed made = make();
+        m_child = made.item;
+        m_update = std::move(made.update);
+        m_child->setParentItem(this);
         setSize(m_child->size());
         QObject::connect(&view, &PeopleV2View::pulsed, this, [this] {
-            remake();
-            update();
+            if (m_update)
+                m_update();
         });
     }
     [[nodiscard]] qreal naturalWidth() const override { return m_child->naturalWidth(); }
@@ -127,20 +132,8 @@ public:
     }
 
 private:
-    void remake()
-    {
-        const QSizeF kept = size();
-        delete m_child;
-        m_child = m_make();
-        // Sized before it joins the scene: an item still 0 × 0 that changes its geometry in a
-        // scene has a null old area, which the scene takes as "repaint everything".
-        if (kept.width() > 0)
-            m_child->resize({kept.width(), m_child->size().height()});
-        m_child->setParentItem(this);
-    }
-
-    std::function<V2Item *()> m_make;
     V2Item *m_child = nullptr;
+    std::function<void()> m_update;
 };
 
 /// A rounded track filled from the left.
@@ -156,6 +149,16 @@ public:
     }
     [[nodiscard]] double share() const { return m_share; }
     [[nodiscard]] QColor fillColor() const { return m_fill; }
+    void set(QColor fill, double share)
+    {
+        if (fill == m_fill && share == m_share)
+            return;
+        m_fill = fill;
+        m_share = share;
+        setProperty("share", share);
+        setProperty("fill", fill);
+        update();
+    }
     void resize(QSizeF size) override { setSize({std::max<qreal>(40, size.width()), 10}); }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
@@ -368,7 +371,9 @@ V2Box::Gradient PeopleOpsBoards::wash(QColor light, QColor dark, qreal stop) con
     return out;
 }
 
-V2Item *PeopleOpsBoards::toBar(const QString &tone, double value)
+namespace {
+
+QColor barFill(const QString &tone)
 {
     QRgb fill = pob::kOut;
     if (tone == QLatin1String("green"))
@@ -379,8 +384,25 @@ V2Item *PeopleOpsBoards::toBar(const QString &tone, double value)
         fill = pob::kRedEdge;
     else if (tone == QLatin1String("slate"))
         fill = pob::kSlate;
-    return new pob::Bar(m_view.c().chip, QColor::fromRgba(fill),
-                        std::clamp(std::isfinite(value) ? value / 100 : 0, 0.0, 1.0));
+    return QColor::fromRgba(fill);
+}
+
+double barShare(double value)
+{
+    return std::clamp(std::isfinite(value) ? value / 100 : 0, 0.0, 1.0);
+}
+
+} // namespace
+
+V2Item *PeopleOpsBoards::toBar(const QString &tone, double value)
+{
+    return new pob::Bar(m_view.c().chip, barFill(tone), barShare(value));
+}
+
+void PeopleOpsBoards::setBar(V2Item *bar, const QString &tone, double value)
+{
+    if (auto *made = dynamic_cast<pob::Bar *>(bar))
+        made->set(barFill(tone), barShare(value));
 }
 
 qreal PeopleOpsBoards::toRowH(const VaduMetrics &m, int lines, qreal mid, qreal top)
@@ -392,9 +414,9 @@ qreal PeopleOpsBoards::toRowH(const VaduMetrics &m, int lines, qreal mid, qreal 
     return std::ceil(std::max<qreal>(m.row(), t + d + 10 + 9));
 }
 
-V2Item *PeopleOpsBoards::pulseLine(std::function<V2Item *()> make)
+V2Item *PeopleOpsBoards::pulseLine(const std::function<Pulsed()> &make)
 {
-    return new pob::PulseLine(m_view, std::move(make));
+    return new pob::PulseLine(m_view, make);
 }
 
 // ---- texts
@@ -437,9 +459,9 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
     name->setObjectName(QStringLiteral("tv-pv2-sk-name"));
     QPointer<PeopleV2View> view(&m_view);
     const VaduMetrics metrics = m;
-    auto *second = new pob::PulseLine(m_view, [view, metrics, move]() -> V2Item * {
+    auto *second = new pob::PulseLine(m_view, [view, metrics, move]() -> Pulsed {
         if (!view)
-            return new V2Item;
+            return {new V2Item, {}};
         PeopleOpsBoards board(*view);
         const PeoplePalette &pal = view->c();
         QList<V2Item *> pieces;
@@ -456,7 +478,21 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
         if (!order.isEmpty())
             pieces << board.inlineText(metrics, QStringLiteral(" · "))
                    << board.inlineText(metrics, order, pal.timeInk, 800);
-        return board.inlineLine(metrics, pieces);
+        V2Item *line = board.inlineLine(metrics, pieces);
+        const auto update = [view, move, age, line] {
+            if (!view)
+                return;
+            // The age takes its new text; a new width lays the line out again, as a line made
+            // for it would be.
+            const qreal natural = age->naturalWidth();
+            age->setSpans({V2Span{PeopleOpsBoards(*view).skAgo(move), {}, {}, {}}});
+            if (age->naturalWidth() == natural)
+                return;
+            if (age->flex <= 0)
+                age->resize({age->naturalWidth(), age->size().height()});
+            line->resize(line->size());
+        };
+        return {line, update};
     });
 
     // Quantity: the signed number and unit over the stock after it, right-aligned.

@@ -114,7 +114,8 @@ public:
     V2Item *ttReconRow(const VaduMetrics &m, const kjson::Object &recon, bool selected);
     V2Item *ttDailyRow(const VaduMetrics &m, const kjson::Object &day, bool selected);
     V2Item *ttDoing(const VaduMetrics &m, const kjson::Object &person);
-    /// The live timer and day cells: made again, and repainted alone, at each clock pulse.
+    /// The live timer and day cells: their texts and bar set again, and repainted alone, at
+    /// each clock pulse.
     V2Item *ttTimerCell(const VaduMetrics &m, const kjson::Object &person);
     V2Item *ttDayCell(const VaduMetrics &m, const kjson::Object &person);
     /// The server's time now in epoch milliseconds.
@@ -151,8 +152,16 @@ public:
     // ---- shared pieces
     /// `child` at its natural width (at most the width given) at the left or right of its cell.
     [[nodiscard]] static V2Item *alignIn(V2Item *child, Qt::Alignment align);
-    /// A line made again by `make` at each clock pulse of the view; only it repaints.
-    V2Item *pulseLine(std::function<V2Item *()> make);
+    /// A pulse line's element and the function that brings it to the pulse's time in place.
+    struct Pulsed {
+        V2Item *item = nullptr;
+        std::function<void()> update;
+    };
+    /// A line made once by `make` and brought up to date in place at each clock pulse of the
+    /// view: only the parts that change repaint.
+    V2Item *pulseLine(const std::function<Pulsed()> &make);
+    /// Fills a bar of `toBar` for another tone and value; repaints only when either changed.
+    static void setBar(V2Item *bar, const QString &tone, double value);
     /// Columns side by side by weight (round(weight × 100)), 10 px apart, at full height.
     V2Item *cols3(QList<std::pair<double, V2Item *>> columns);
     /// A small pill in the tone's colours, an optional icon first, `right` px after it.

@@ -287,35 +287,57 @@ V2Item *PeopleOpsBoards::ttTimerCell(const VaduMetrics &m, const kjson::Object &
         return dash;
     }
     QPointer<PeopleV2View> view(&m_view);
-    V2Item *cell = pulseLine([view, m, who, act]() -> V2Item * {
+    V2Item *cell = pulseLine([view, m, who, act]() -> Pulsed {
         if (!view)
-            return new V2Item;
+            return {new V2Item, {}};
         PeopleOpsBoards board(*view);
-        const PeoplePalette &pal = view->c();
         const QColor green = QColor::fromRgba(view->dark() ? 0xFF4ADE80 : 0xFF15803D);
         auto *clock = new V2Strip;
         clock->add(new V2Glyph(ptt::kStopwatch, m.fs(), green));
         auto *text = new V2Text(board.ttTimer(who), people_v2::style(m.fs(), green, 900, true));
         text->setObjectName(QStringLiteral("tv-pv2-tt-timer"));
         clock->add(text, 6);
-        V2Text *below = nullptr;
-        const std::optional<TtSt> st = board.ttSt(ptt::sub(act, "st"));
-        if (st) {
-            below = people_v2::line(board.ttStText(*st), m.fsXs(),
-                                    st->over ? QColor::fromRgba(ptt::kRed) : pal.muted, 800,
-                                    Qt::AlignHCenter);
-        } else {
-            below = people_v2::line(ptt::replaced(view->t(QStringLiteral("tt_since")), "{t}",
-                                                  ptt::field(who, "since_hm")),
-                                    m.fsXs(), pal.muted, 800, Qt::AlignHCenter);
-        }
+        // The plan line: its text and tone, or the start time when there is no plan.
+        const auto plan = [view, act, who](PeopleOpsBoards &at) -> std::pair<QString, QColor> {
+            if (const std::optional<TtSt> st = at.ttSt(ptt::sub(act, "st"))) {
+                return {at.ttStText(*st), st->over ? QColor::fromRgba(ptt::kRed) : view->c().muted};
+            }
+            return {ptt::replaced(view->t(QStringLiteral("tt_since")), "{t}",
+                                  ptt::field(who, "since_hm")),
+                    view->c().muted};
+        };
+        const auto [planText, planColor] = plan(board);
+        V2Text *below = people_v2::line(planText, m.fsXs(), planColor, 800, Qt::AlignHCenter);
         below->setObjectName(QStringLiteral("tv-pv2-tt-plan"));
+        auto *centred = new ptt::Centred(clock);
         auto *column = new V2Column;
         column->stretch = true;
-        column->add(new ptt::Centred(clock));
+        column->add(centred);
         column->add(below);
         column->resize({clock->size().width(), clock->size().height() + below->size().height()});
-        return column;
+        const auto update = [view, who, plan, clock, text, centred, below] {
+            if (!view)
+                return;
+            PeopleOpsBoards at(*view);
+            // The timer keeps its natural width and the clock stays centred in the cell; the
+            // plan line keeps the cell's width.
+            const qreal before = text->size().width();
+            text->setSpans({V2Span{at.ttTimer(who), {}, {}, {}}});
+            if (text->naturalWidth() != before) {
+                text->resize({text->naturalWidth(), text->size().height()});
+                clock->resize({clock->size().width() + text->size().width() - before,
+                               clock->size().height()});
+                centred->resize(centred->size());
+            }
+            const auto [nextText, nextColor] = plan(at);
+            if (below->style().color != nextColor) {
+                V2TextStyle style = below->style();
+                style.color = nextColor;
+                below->setStyle(style);
+            }
+            below->setSpans({V2Span{nextText, {}, {}, {}}});
+        };
+        return {column, update};
     });
     cell->setObjectName(QStringLiteral("tv-pv2-tt-timer-cell"));
     return cell;
@@ -324,23 +346,26 @@ V2Item *PeopleOpsBoards::ttTimerCell(const VaduMetrics &m, const kjson::Object &
 V2Item *PeopleOpsBoards::ttDayCell(const VaduMetrics &m, const kjson::Object &who)
 {
     QPointer<PeopleV2View> view(&m_view);
-    V2Item *cell = pulseLine([view, m, who]() -> V2Item * {
+    V2Item *cell = pulseLine([view, m, who]() -> Pulsed {
         if (!view)
-            return new V2Item;
+            return {new V2Item, {}};
         PeopleOpsBoards board(*view);
         const PeoplePalette &pal = view->c();
-        const double worked = board.ttWorked(who);
         const double exec = double(ptt::integer(who, "exec"));
+        const auto figuresOf = [m, exec](const PeoplePalette &c, double worked) {
+            return QList<V2Span>{V2Span{people_v2::minText(worked), {}, 900, {}},
+                                 V2Span{QStringLiteral(" / ") + people_v2::minText(exec), c.muted,
+                                        800, 0.83 * m.fs()}};
+        };
+        const double worked = board.ttWorked(who);
         auto *figures =
-            new V2Text(QList<V2Span>{V2Span{people_v2::minText(worked), {}, 900, {}},
-                                     V2Span{QStringLiteral(" / ") + people_v2::minText(exec),
-                                            pal.muted, 800, 0.83 * m.fs()}},
-                       people_v2::style(m.fs(), pal.ink, 900, true));
+            new V2Text(figuresOf(pal, worked), people_v2::style(m.fs(), pal.ink, 900, true));
         figures->setObjectName(QStringLiteral("tv-pv2-tt-day"));
         auto *column = new V2Column;
         column->stretch = true;
         column->add(figures);
-        column->add(board.toBar(ttDayTone(worked, exec), people_v2::pctOf(exec, worked)));
+        V2Item *bar = board.toBar(ttDayTone(worked, exec), people_v2::pctOf(exec, worked));
+        column->add(bar);
         const qint64 zangyo = ptt::integer(who, "zangyo");
         qreal height = figures->size().height() + 10;
         if (zangyo > 0) {
@@ -352,7 +377,15 @@ V2Item *PeopleOpsBoards::ttDayCell(const VaduMetrics &m, const kjson::Object &wh
             height += over->size().height();
         }
         column->resize({figures->naturalWidth(), height});
-        return column;
+        const auto update = [view, who, exec, figuresOf, figures, bar] {
+            if (!view)
+                return;
+            // The figures keep the cell's width; the bar takes the new share and tone.
+            const double now = PeopleOpsBoards(*view).ttWorked(who);
+            figures->setSpans(figuresOf(view->c(), now));
+            setBar(bar, ttDayTone(now, exec), people_v2::pctOf(exec, now));
+        };
+        return {column, update};
     });
     cell->setObjectName(QStringLiteral("tv-pv2-tt-day-cell"));
     return cell;
