@@ -1,6 +1,7 @@
 // The sample workspace answers its pages in the language the client asks for by `ui_lang`:
 // one page of each handler, asked over HTTP in pt, jp and en, carries a known label in that
 // language, and the English answers keep none of the Portuguese or Japanese labels.
+// A GUI application: some pages draw their documents (an entry's invoice PDF) as they answer.
 #include "test_support.h"
 
 #include "handlers/auth.h"
@@ -118,6 +119,12 @@ const Page kPages[] = {
      "Manual", "手入力", "Manual"},
     {"receivables filter", "api/mobile/brisel/v1/receivables_page.php", "", "filters/kind/2/label",
      "A pagar", "買掛", "Payable"},
+    {"receivable entry", "api/mobile/brisel/v1/receivable_detail_page.php", "id=1&kind=receivable",
+     "labels/financial_tab_history", "Histórico", "履歴", "History"},
+    {"receivable entry field", "api/mobile/brisel/v1/receivable_detail_page.php",
+     "id=1&kind=receivable", "fields/0/label", "Origem", "取込元", "Source"},
+    {"receivable entry document", "api/mobile/brisel/v1/receivable_detail_page.php",
+     "id=1&kind=receivable", "attachments/0/type", "Fatura", "請求書", "Invoice"},
     {"outsourced statements", "api/mobile/brisel/v1/mfg_payment_page.php", "op=list",
      "t/mfg_pstmt_title", "Demonstrativos de pagamento", "支払明細書", "Payment statements"},
     {"outsourced statement", "api/mobile/brisel/v1/mfg_payment_page.php", "op=view&id=1",
@@ -182,6 +189,10 @@ const Foreign kForeign[] = {
     {"api/mobile/brisel/v1/receivables_page.php", "", "\"Em aberto\""},
     {"api/mobile/brisel/v1/receivables_page.php", "", "\"Liquidado\""},
     {"api/mobile/brisel/v1/receivables_page.php", "", "Ordem de serviço"},
+    {"api/mobile/brisel/v1/receivable_detail_page.php", "id=1&kind=receivable",
+     "\"Lançamento criado\""},
+    {"api/mobile/brisel/v1/receivable_detail_page.php", "id=1&kind=receivable",
+     "\"Saldo em aberto\""},
     {"api/mobile/brisel/v1/mfg_payment_page.php", "op=list", "\"Confirmado\""},
     {"api/mobile/brisel/v1/mfg_payment_page.php", "op=list", "\"Portal ativo\""},
     {"api/mobile/brisel/v1/mfg_payment_page.php", "op=view&id=1", "\"作成\"", "jp"},
@@ -293,5 +304,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleLanguages)
+QTEST_MAIN(TestSampleLanguages)
 #include "tst_sample_languages.moc"

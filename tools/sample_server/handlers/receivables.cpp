@@ -351,6 +351,11 @@ double balanceOf(const QJsonObject &row)
     return v.isString() ? v.toString().toDouble() : v.toDouble();
 }
 
+QJsonObject inLanguage(const QJsonObject &row, KSampleLang lang)
+{
+    return rebuilt(row, balanceOf(row), lang);
+}
+
 QJsonArray kpis(const QJsonArray &rows, KSampleLang lang)
 {
     const auto pick = [lang](const char *pt, const char *ja, const char *en) {
@@ -405,7 +410,7 @@ void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
     // The stored entries keep their figures; their texts are worked out in the asked language.
     QJsonArray rows;
     for (const QJsonValue &value : rowsOf(server))
-        rows.append(rebuilt(value.toObject(), balanceOf(value.toObject()), lang));
+        rows.append(inLanguage(value.toObject(), lang));
     QJsonObject out{
         {"title", pick("Contas a receber e a pagar", "売掛金・買掛金", "Receivables and payables")},
         {"kana", "うりかけきん・かいかけきん"},

@@ -14,6 +14,8 @@ namespace receivables_sample {
 
 /// The ledger's entries as they stand (changes made by actions included).
 [[nodiscard]] QJsonArray rowsOf(KSampleServer &server);
+/// The entry `row` (as `rowsOf` holds it) with its texts in `lang`.
+[[nodiscard]] QJsonObject inLanguage(const QJsonObject &row, KSampleLang lang);
 /// The ledger's texts (its action dialogs open from an entry's page too).
 [[nodiscard]] QJsonObject labels(KSampleLang lang = KSampleLang::Pt);
 /// "¥1,234" for an amount.
