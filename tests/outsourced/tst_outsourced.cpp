@@ -439,6 +439,32 @@ private Q_SLOTS:
             QColor(0xCB, 0xD5, 0xE1));
     }
 
+    /// The photo column's heading is the server's word: a long one widens the column (its
+    /// rows' pictures with it) instead of being cut.
+    void photoHeadingReadsWhole()
+    {
+        QJsonObject page = listPage({worker(5, "Ana")});
+        QJsonObject t = page.value("t").toObject();
+        t.insert("photo", "Fotografia do colaborador");
+        page.insert("t", t);
+        m_env->server->on("GET", kPath, KScript::json(200, compact(page)));
+        OutsourcedScreen *screen = open();
+        m_env->window->resize(1200, 860);
+        m_env->navigator->resize(1200, 860);
+        QVERIFY(kWaitFor([&] { return screen->width() >= 900; }));
+        QLabel *heading = nullptr;
+        QVERIFY(kWaitFor(
+            [&] { return (heading = find<QLabel>(QStringLiteral("outsourced-head-photo"))); }));
+        kDrainEvents();
+        QVERIFY(heading->width() >= heading->fontMetrics().horizontalAdvance(heading->text()));
+        // The row's first cell starts where the heading starts and is as wide.
+        QWidget *row = find<QWidget>(QStringLiteral("outsourced-row-5"));
+        QVERIFY(row);
+        QWidget *cell = row->layout()->itemAt(0)->widget();
+        QVERIFY(cell);
+        QCOMPARE(cell->width(), heading->width());
+    }
+
     void olderListAnswerIsDropped()
     {
         int lists = 0;

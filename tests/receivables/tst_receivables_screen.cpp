@@ -272,13 +272,12 @@ private Q_SLOTS:
         QVERIFY(sample);
         auto *screen = open();
         QCOMPARE(screen->rows().size(), 60);
-        QCOMPARE(text(QStringLiteral("receivables-range")), QStringLiteral("Mostrando 1–25 de 60"));
+        QCOMPARE(text(QStringLiteral("receivables-range")), QStringLiteral("Showing 1–25 of 60"));
         QCOMPARE(text(QStringLiteral("receivables-page")), QStringLiteral("1 / 3"));
         click(QStringLiteral("receivables-next"));
         click(QStringLiteral("receivables-next"));
         QCOMPARE(text(QStringLiteral("receivables-page")), QStringLiteral("3 / 3"));
-        QCOMPARE(text(QStringLiteral("receivables-range")),
-                 QStringLiteral("Mostrando 51–60 de 60"));
+        QCOMPARE(text(QStringLiteral("receivables-range")), QStringLiteral("Showing 51–60 of 60"));
         QVERIFY(!find(QStringLiteral("receivables-next"))->isEnabled());
         // A filter change returns to page 1.
         auto *kind = find<QComboBox>(QStringLiteral("receivables-filter-kind"));
@@ -291,12 +290,12 @@ private Q_SLOTS:
         // All rows on one page: both arrows off.
         auto *sizes = find<QComboBox>(QStringLiteral("receivables-page-size"));
         const int all = sizes->findData(0);
-        QCOMPARE(sizes->itemText(all), QStringLiteral("Todos"));
+        QCOMPARE(sizes->itemText(all), QStringLiteral("All"));
         sizes->setCurrentIndex(all);
         Q_EMIT sizes->activated(all);
         kDrainEvents();
         screen->setKindFilter(QStringLiteral("all"));
-        QCOMPARE(text(QStringLiteral("receivables-range")), QStringLiteral("Mostrando 1–60 de 60"));
+        QCOMPARE(text(QStringLiteral("receivables-range")), QStringLiteral("Showing 1–60 of 60"));
         QCOMPARE(text(QStringLiteral("receivables-page")), QStringLiteral("1 / 1"));
         QVERIFY(!find(QStringLiteral("receivables-prev"))->isEnabled());
         QVERIFY(!find(QStringLiteral("receivables-next"))->isEnabled());
@@ -310,7 +309,7 @@ private Q_SLOTS:
         }
         for (const QString &key : five)
             screen->toggleKey(key);
-        QCOMPARE(text(QStringLiteral("receivables-selected")), QStringLiteral("5 selecionado(s)"));
+        QCOMPARE(text(QStringLiteral("receivables-selected")), QStringLiteral("5 selected"));
         const int loads = screen->loadCycle().seq();
         click(QStringLiteral("receivables-bulk-settle"));
         QVERIFY(dialog());
@@ -318,7 +317,7 @@ private Q_SLOTS:
         // The snack bar is looked at as the dialog closes (it hides after its seconds).
         QVERIFY(kWaitFor([&] { return !dialog(); }));
         QVERIFY(!snacks.texts.isEmpty());
-        QVERIFY(snacks.texts.last().startsWith(QStringLiteral("3 de 5 lançamentos baixados")));
+        QVERIFY(snacks.texts.last().startsWith(QStringLiteral("3 of 5 entries settled")));
         QVERIFY(kWaitFor(
             [&] { return screen->loadCycle().seq() > loads && !screen->loadCycle().isLoading(); }));
         kDrainEvents();

@@ -129,7 +129,7 @@ private Q_SLOTS:
             [&] { return ok = m_env->window->findChild<QAbstractButton *>("request-ask-ok"); }));
         ok->click();
         QVERIFY(kWaitFor([&] { return m_env->navigator->top() == history; }));
-        QCOMPARE(m_env->snack(), QString("Pedido excluído."));
+        QCOMPARE(m_env->snack(), QString("Request deleted."));
         history->chooseScope("all");
         QVERIFY(kWaitFor(
             [&] { return history->scope() == "all" && !history->loadCycle().isLoading(); }));

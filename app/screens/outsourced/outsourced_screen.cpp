@@ -42,6 +42,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcOutsourced, "brisel.outsourced")
 
 namespace osrules {
@@ -749,6 +751,9 @@ QWidget *OutsourcedScreen::rowsView(const QList<kjson::Object> &rows)
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(m_wideShown ? 6 : 10);
+    // The photo column is as wide as the picture or its heading, whichever is wider: the
+    // heading is the server's word and reads whole in every language.
+    int photoWidth = 40;
     if (m_wideShown) {
         host->setObjectName(QStringLiteral("outsourced-table"));
         auto *head = new QHBoxLayout;
@@ -761,7 +766,9 @@ QWidget *OutsourcedScreen::rowsView(const QList<kjson::Object> &rows)
             return l;
         };
         QLabel *photo = heading("photo");
-        photo->setFixedWidth(40);
+        photoWidth = std::max(photoWidth, photo->sizeHint().width());
+        photo->setObjectName(QStringLiteral("outsourced-head-photo"));
+        photo->setFixedWidth(photoWidth);
         head->addWidget(photo);
         head->addWidget(heading("name"), 4);
         head->addWidget(heading("department"), 3);
@@ -783,7 +790,12 @@ QWidget *OutsourcedScreen::rowsView(const QList<kjson::Object> &rows)
             auto *line = new QHBoxLayout(frame);
             line->setContentsMargins(12, 8, 12, 8);
             line->setSpacing(12);
-            line->addWidget(avatar(kjson::str(row, "photo")));
+            auto *photoCell = new QWidget;
+            photoCell->setFixedWidth(photoWidth);
+            auto *photoLine = new QHBoxLayout(photoCell);
+            photoLine->setContentsMargins(0, 0, 0, 0);
+            photoLine->addWidget(avatar(kjson::str(row, "photo")), 0, Qt::AlignLeft);
+            line->addWidget(photoCell);
             line->addWidget(nameCell(row), 4);
             line->addWidget(text(kjson::str(row, "department"), 13.5, QFont::Normal, ospal::kInk),
                             3);

@@ -2,7 +2,8 @@
 //   GET  attendance_control_page.php?from&to&status&q&page   the records of 12 people for any
 //        period (this month by default; weekdays up to today), 20 a page, status colours, the
 //        quick periods, key figures, who has not clocked in today (one 65 minutes late), the
-//        day's absences; `privileged` in the core workspace only.
+//        day's absences; `privileged` in the core workspace only. Its texts, and the records'
+//        statuses, places and the sample's own absence notes, in pt, ja or en by ui_lang.
 //   GET  attendance_manage_page.php?op=meta   the management meta: every right, Portuguese
 //        texts, web links, the kinds entered in the program, today and yesterday, absence
 //        types and the staff of bulk entry.
@@ -24,6 +25,7 @@
 //   POST "create_overtime", "create_absence": requests entered for others, kept in order (a
 //        request without a person or a day is refused with 422).
 //   Changes live as long as the server runs, per workspace host.
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -230,9 +232,55 @@ QJsonObject range(const QDate &from, const QDate &to)
     return {{"from", iso(from)}, {"to", iso(to)}};
 }
 
+/// The sample's own texts of a record in the records control's languages (what a person typed
+/// stays as typed).
+const KSampleText kRecordTexts[] = {
+    {"normal", "Normal", "正常", "Normal"},
+    {"late", "Atraso", "遅刻", "Late"},
+    {"open", "Trabalhando", "勤務中", "Working"},
+    {"absence", "Falta", "欠勤", "Absent"},
+    {"early", "Saída antecipada", "早退", "Left early"},
+    {"", "Fábrica Hamamatsu", "浜松工場", "Hamamatsu factory"},
+    {"", "Escritório central", "本社", "Head office"},
+    {"", "Falta justificada", "届出欠勤", "Excused absence"},
+    {"", "Consulta médica", "通院", "Doctor's appointment"},
+    {"", "Atestado entregue", "診断書提出済み", "Medical note handed in"},
+    {"", "Saída para buscar o filho", "子どもの迎えのため退出", "Left to pick up a child"},
+};
+
+/// `text` in `lang` when it is one of the sample's own record texts.
+QString recordText(const QString &text, KSampleLang lang)
+{
+    for (const KSampleText &entry : kRecordTexts) {
+        if (text == QString::fromUtf8(entry.pt))
+            return kSamplePick(lang, entry.pt, entry.ja, entry.en);
+    }
+    return text;
+}
+
+/// A record as the records control shows it in `lang`.
+QJsonObject recordIn(QJsonObject r, KSampleLang lang)
+{
+    if (lang == KSampleLang::Pt)
+        return r;
+    for (const char *key : {"location", "absence_type", "absence_reason", "notes"})
+        r.insert(QLatin1String(key), recordText(r.value(QLatin1String(key)).toString(), lang));
+    QJsonObject state = r.value("status").toObject();
+    for (const KSampleText &entry : kRecordTexts) {
+        if (state.value("key").toString() == QLatin1String(entry.key) && *entry.key)
+            state.insert(QStringLiteral("label"), kSamplePick(lang, entry.pt, entry.ja, entry.en));
+    }
+    r.insert(QStringLiteral("status"), state);
+    return r;
+}
+
 void controlPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
+    const KSampleLang lang = kSampleLangOf(request);
+    const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
     const QDate today = companyToday();
     const QDate monthStart(today.year(), today.month(), 1);
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
@@ -258,7 +306,7 @@ void controlPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exch
     const int pages = std::max(1, int((all.size() + kPerPage - 1) / kPerPage));
     QJsonArray rows;
     for (qsizetype i = qsizetype(page - 1) * kPerPage; i < all.size() && i < page * kPerPage; ++i)
-        rows.append(all.at(i));
+        rows.append(recordIn(all.at(i).toObject(), lang));
     int late = 0;
     int absence = 0;
     int open = 0;
@@ -270,7 +318,7 @@ void controlPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exch
     }
     QJsonArray absences;
     for (const QJsonValue &v : records(changesOf(server, exchange), today, today, "absence", {})) {
-        const QJsonObject r = v.toObject();
+        const QJsonObject r = recordIn(v.toObject(), lang);
         absences.append(QJsonObject{{"name", r.value("name")},
                                     {"date", r.value("date")},
                                     {"type", r.value("absence_type")},
@@ -278,7 +326,7 @@ void controlPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exch
     }
     const QDate weekStart = today.addDays(1 - today.dayOfWeek());
     QJsonObject answer{
-        {"title", "Controle de registros"},
+        {"title", pick("Controle de registros", "打刻記録の管理", "Records control")},
         {"from", iso(from)},
         {"to", iso(to)},
         {"status", filter},
@@ -290,9 +338,10 @@ void controlPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exch
         {"stats",
          QJsonObject{
              {"total", int(all.size())}, {"late", late}, {"absence", absence}, {"open", open}}},
-        {"labels", QJsonObject{{"missing", "Sem registro hoje"},
-                               {"absences", "Ausências do dia"},
-                               {"records", "Registros"}}},
+        {"labels",
+         QJsonObject{{"missing", pick("Sem registro hoje", "本日未打刻", "No record today")},
+                     {"absences", pick("Ausências do dia", "本日の欠勤", "Today's absences")},
+                     {"records", pick("Registros", "打刻記録", "Records")}}},
         {"missing_today", QJsonArray{QJsonObject{{"name", QString::fromUtf8(kNames[6])},
                                                  {"work_start", "08:00"},
                                                  {"late", 65}},
@@ -300,12 +349,14 @@ void controlPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exch
                                                  {"work_start", "13:00"},
                                                  {"late", 0}}}},
         {"absences", absences},
-        {"statuses", QJsonArray{QJsonObject{{"key", "all"}, {"label", "Todos"}},
-                                QJsonObject{{"key", "present"}, {"label", "Presentes"}},
-                                QJsonObject{{"key", "late"}, {"label", "Atrasos"}},
-                                QJsonObject{{"key", "open"}, {"label", "Sem saída"}},
-                                QJsonObject{{"key", "absence"}, {"label", "Faltas"}},
-                                QJsonObject{{"key", "pending"}, {"label", "Pendentes"}}}},
+        {"statuses",
+         QJsonArray{
+             QJsonObject{{"key", "all"}, {"label", pick("Todos", "すべて", "All")}},
+             QJsonObject{{"key", "present"}, {"label", pick("Presentes", "出勤", "Present")}},
+             QJsonObject{{"key", "late"}, {"label", pick("Atrasos", "遅刻", "Late")}},
+             QJsonObject{{"key", "open"}, {"label", pick("Sem saída", "退勤なし", "No clock-out")}},
+             QJsonObject{{"key", "absence"}, {"label", pick("Faltas", "欠勤", "Absent")}},
+             QJsonObject{{"key", "pending"}, {"label", pick("Pendentes", "未処理", "Pending")}}}},
         {"rows", rows},
         {"count", int(all.size())},
         {"page", page},

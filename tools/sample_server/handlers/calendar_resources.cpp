@@ -7,7 +7,9 @@
 //       holiday. Month: one calendar per resource with its free days. A time window gives
 //       every resource and day a verdict; `only_free` keeps the free ones, and no `rows` come
 //       when nothing matches. The acme workspace has no resource booking (`ready` false).
+//       Labels, resources, bookings, weekdays and notes in pt, ja or en by ui_lang.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -20,36 +22,68 @@ namespace {
 
 struct BookableResource {
     const char *key;
-    const char *label;
+    KSampleText label;
     const char *kind;
-    const char *sub;
+    KSampleText sub;
 };
 
 const BookableResource kBookable[] = {
-    {"room:12", "Sala A", "room", "8 lugares · projetor"},
-    {"room:14", "Sala B", "room", "4 lugares"},
-    {"vehicle:3", "Van", "vehicle", "Hiace · placa BRS-2291"},
-    {"equipment:7", "Projetor", "equipment", "Epson portátil"},
+    {"room:12",
+     {"", "Sala A", "会議室 A", "Room A"},
+     "room",
+     {"", "8 lugares · projetor", "8 席・プロジェクター", "8 seats · projector"}},
+    {"room:14", {"", "Sala B", "会議室 B", "Room B"}, "room", {"", "4 lugares", "4 席", "4 seats"}},
+    {"vehicle:3",
+     {"", "Van", "バン", "Van"},
+     "vehicle",
+     {"", "Hiace · placa BRS-2291", "ハイエース・ナンバー BRS-2291", "Hiace · plate BRS-2291"}},
+    {"equipment:7",
+     {"", "Projetor", "プロジェクター", "Projector"},
+     "equipment",
+     {"", "Epson portátil", "エプソン携帯型", "Portable Epson"}},
 };
+
+QString inLang(const KSampleText &text, KSampleLang lang)
+{
+    return kSamplePick(lang, text.pt, text.ja, text.en);
+}
 
 struct BookedTime {
     int resource;
     int from;
     int to;
-    const char *title;
+    KSampleText title;
     const char *user;
     const char *origin;
 };
 
 // Bookings of every working day, in minutes after midnight.
 const BookedTime kBooked[] = {
-    {0, 10 * 60, 11 * 60 + 30, "Reunião semanal de produção", "Ana", "meeting"},
-    {0, 14 * 60, 15 * 60, "Treinamento de segurança", "Hugo", "booking"},
-    {1, 9 * 60, 12 * 60, "Entrevistas", "Larissa", "booking"},
-    {2, 13 * 60, 17 * 60, "Entrega em Campinas", "João", "booking"},
+    {0,
+     10 * 60,
+     11 * 60 + 30,
+     {"", "Reunião semanal de produção", "週次生産会議", "Weekly production meeting"},
+     "Ana",
+     "meeting"},
+    {0,
+     14 * 60,
+     15 * 60,
+     {"", "Treinamento de segurança", "安全教育", "Safety training"},
+     "Hugo",
+     "booking"},
+    {1, 9 * 60, 12 * 60, {"", "Entrevistas", "面接", "Interviews"}, "Larissa", "booking"},
+    {2,
+     13 * 60,
+     17 * 60,
+     {"", "Entrega em Campinas", "カンピーナスへの配送", "Delivery to Campinas"},
+     "João",
+     "booking"},
 };
 
-const char *const kResDow[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
+const KSampleText kResDow[] = {{"", "dom", "日", "Sun"}, {"", "seg", "月", "Mon"},
+                               {"", "ter", "火", "Tue"}, {"", "qua", "水", "Wed"},
+                               {"", "qui", "木", "Thu"}, {"", "sex", "金", "Fri"},
+                               {"", "sáb", "土", "Sat"}};
 
 int resSundayFirst(QDate day)
 {
@@ -107,6 +141,10 @@ const KSampleRoute calendarResourcesRoute(
         if (!kSampleAuthorized(server, exchange))
             return;
         const KLocalHttpRequest &request = exchange->request();
+        const KSampleLang lang = kSampleLangOf(request);
+        const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+            return kSamplePick(lang, pt, ja, en);
+        };
         const QDate today = QDate::currentDate();
         const QString mode = request.queryValue(QStringLiteral("mode")).isEmpty()
                                  ? QStringLiteral("day")
@@ -119,59 +157,78 @@ const KSampleRoute calendarResourcesRoute(
         const bool onlyFree = window && request.queryValue(QStringLiteral("only_free")) == u"1";
 
         const QJsonObject labels{
-            {QStringLiteral("window"), QStringLiteral("Janela de horário")},
-            {QStringLiteral("only_free"), QStringLiteral("Só os livres na janela")},
+            {QStringLiteral("window"), pick("Janela de horário", "時間帯", "Time window")},
+            {QStringLiteral("only_free"),
+             pick("Só os livres na janela", "時間帯に空いているものだけ",
+                  "Only free in the window")},
             {QStringLiteral("win"),
-             QJsonObject{{QStringLiteral("free"), QStringLiteral("Livre na janela")},
-                         {QStringLiteral("busy"), QStringLiteral("Ocupado na janela")}}},
-            {QStringLiteral("click_free"),
-             QStringLiteral("Toque num horário livre para criar o evento.")},
-            {QStringLiteral("no_create"), QStringLiteral("Você não pode reservar este horário.")},
-            {QStringLiteral("free_day"), QStringLiteral("Livre o dia todo")},
-            {QStringLiteral("none"), QStringLiteral("Nenhum recurso cadastrado.")},
-            {QStringLiteral("no_match"), QStringLiteral("Nenhum recurso livre nessa janela.")},
+             QJsonObject{{QStringLiteral("free"),
+                          pick("Livre na janela", "時間帯に空き", "Free in the window")},
+                         {QStringLiteral("busy"),
+                          pick("Ocupado na janela", "時間帯に予約あり", "Busy in the window")}}},
+            {QStringLiteral("click_free"), pick("Toque num horário livre para criar o evento.",
+                                                "空いている時間をタップして予定を作成します。",
+                                                "Tap a free slot to create the event.")},
+            {QStringLiteral("no_create"),
+             pick("Você não pode reservar este horário.", "この時間は予約できません。",
+                  "You cannot book this slot.")},
+            {QStringLiteral("free_day"), pick("Livre o dia todo", "終日空き", "Free all day")},
+            {QStringLiteral("none"), pick("Nenhum recurso cadastrado.",
+                                          "登録された設備はありません。", "No resources yet.")},
+            {QStringLiteral("no_match"),
+             pick("Nenhum recurso livre nessa janela.", "この時間帯に空いている設備はありません。",
+                  "No resource is free in that window.")},
             {QStringLiteral("limit_hint"),
-             QStringLiteral("Até 31 dias por consulta; períodos maiores são cortados.")},
+             pick("Até 31 dias por consulta; períodos maiores são cortados.",
+                  "1 回の検索は 31 日まで。それより長い期間は切り詰めます。",
+                  "Up to 31 days per search; longer periods are cut.")},
         };
-        const auto shortcut = [](const char *key, const char *label, QDate from, QDate to) {
+        const auto shortcut = [](const char *key, const QString &label, QDate from, QDate to) {
             return QJsonObject{{QStringLiteral("key"), QLatin1String(key)},
-                               {QStringLiteral("label"), QString::fromUtf8(label)},
+                               {QStringLiteral("label"), label},
                                {QStringLiteral("start"), from.toString(Qt::ISODate)},
                                {QStringLiteral("end"), to.toString(Qt::ISODate)}};
         };
         const QDate monday = today.addDays(1 - today.dayOfWeek());
         QJsonObject page{
-            {QStringLiteral("title"), QStringLiteral("Salas, veículos e equipamentos")},
+            {QStringLiteral("title"), pick("Salas, veículos e equipamentos", "会議室・車両・備品",
+                                           "Rooms, vehicles and equipment")},
             {QStringLiteral("ready"), !request.host().startsWith(u"acme.") &&
                                           request.queryValue(QStringLiteral("tenant")) != u"acme"},
             {QStringLiteral("labels"), labels},
             {QStringLiteral("today"), today.toString(Qt::ISODate)},
             {QStringLiteral("modes"),
              QJsonArray{QJsonObject{{QStringLiteral("value"), QStringLiteral("day")},
-                                    {QStringLiteral("label"), QStringLiteral("Dia")}},
+                                    {QStringLiteral("label"), pick("Dia", "日", "Day")}},
                         QJsonObject{{QStringLiteral("value"), QStringLiteral("period")},
-                                    {QStringLiteral("label"), QStringLiteral("Período")}},
+                                    {QStringLiteral("label"), pick("Período", "期間", "Period")}},
                         QJsonObject{{QStringLiteral("value"), QStringLiteral("month")},
-                                    {QStringLiteral("label"), QStringLiteral("Mês")}}}},
+                                    {QStringLiteral("label"), pick("Mês", "月", "Month")}}}},
             {QStringLiteral("shortcuts"),
-             QJsonArray{shortcut("week", "Esta semana", monday, monday.addDays(6)),
-                        shortcut("next7", "Próximos 7 dias", today, today.addDays(6))}},
+             QJsonArray{shortcut("week", pick("Esta semana", "今週", "This week"), monday,
+                                 monday.addDays(6)),
+                        shortcut("next7", pick("Próximos 7 dias", "今後 7 日間", "Next 7 days"),
+                                 today, today.addDays(6))}},
             {QStringLiteral("kinds"),
-             QJsonArray{QJsonObject{{QStringLiteral("value"), QStringLiteral("room")},
-                                    {QStringLiteral("label"), QStringLiteral("Salas")}},
-                        QJsonObject{{QStringLiteral("value"), QStringLiteral("vehicle")},
-                                    {QStringLiteral("label"), QStringLiteral("Veículos")}},
-                        QJsonObject{{QStringLiteral("value"), QStringLiteral("equipment")},
-                                    {QStringLiteral("label"), QStringLiteral("Equipamentos")}}}},
+             QJsonArray{
+                 QJsonObject{{QStringLiteral("value"), QStringLiteral("room")},
+                             {QStringLiteral("label"), pick("Salas", "会議室", "Rooms")}},
+                 QJsonObject{{QStringLiteral("value"), QStringLiteral("vehicle")},
+                             {QStringLiteral("label"), pick("Veículos", "車両", "Vehicles")}},
+                 QJsonObject{
+                     {QStringLiteral("value"), QStringLiteral("equipment")},
+                     {QStringLiteral("label"), pick("Equipamentos", "備品", "Equipment")}}}},
             {QStringLiteral("legend"),
-             QJsonArray{QJsonObject{{QStringLiteral("state"), QStringLiteral("free")},
-                                    {QStringLiteral("label"), QStringLiteral("Livre")}},
-                        QJsonObject{{QStringLiteral("state"), QStringLiteral("partial")},
-                                    {QStringLiteral("label"), QStringLiteral("Parcial")}},
-                        QJsonObject{{QStringLiteral("state"), QStringLiteral("full")},
-                                    {QStringLiteral("label"), QStringLiteral("Lotado")}},
-                        QJsonObject{{QStringLiteral("state"), QStringLiteral("meeting")},
-                                    {QStringLiteral("label"), QStringLiteral("Reunião")}}}},
+             QJsonArray{
+                 QJsonObject{{QStringLiteral("state"), QStringLiteral("free")},
+                             {QStringLiteral("label"), pick("Livre", "空き", "Free")}},
+                 QJsonObject{
+                     {QStringLiteral("state"), QStringLiteral("partial")},
+                     {QStringLiteral("label"), pick("Parcial", "一部予約", "Partly booked")}},
+                 QJsonObject{{QStringLiteral("state"), QStringLiteral("full")},
+                             {QStringLiteral("label"), pick("Lotado", "満室", "Fully booked")}},
+                 QJsonObject{{QStringLiteral("state"), QStringLiteral("meeting")},
+                             {QStringLiteral("label"), pick("Reunião", "会議", "Meeting")}}}},
         };
 
         // Which resources the filters keep, and the window verdict of one day.
@@ -205,7 +262,7 @@ const KSampleRoute calendarResourcesRoute(
                 days.append(QJsonObject{
                     {QStringLiteral("day"), day.day()},
                     {QStringLiteral("dow"), resSundayFirst(day)},
-                    {QStringLiteral("dow_label"), QString::fromUtf8(kResDow[resSundayFirst(day)])},
+                    {QStringLiteral("dow_label"), inLang(kResDow[resSundayFirst(day)], lang)},
                     {QStringLiteral("is_holiday"), day == holiday},
                     {QStringLiteral("today"), day == today}});
             for (int r = 0; r < 4; ++r) {
@@ -221,11 +278,10 @@ const KSampleRoute calendarResourcesRoute(
                                              {QStringLiteral("count"), count},
                                              {QStringLiteral("win"), verdict(r, day)}});
                 }
-                rows.append(
-                    QJsonObject{{QStringLiteral("key"), QLatin1String(kBookable[r].key)},
-                                {QStringLiteral("label"), QString::fromUtf8(kBookable[r].label)},
-                                {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
-                                {QStringLiteral("cells"), cells}});
+                rows.append(QJsonObject{{QStringLiteral("key"), QLatin1String(kBookable[r].key)},
+                                        {QStringLiteral("label"), inLang(kBookable[r].label, lang)},
+                                        {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
+                                        {QStringLiteral("cells"), cells}});
             }
             page.insert(QStringLiteral("days"), days);
             page.insert(QStringLiteral("range"),
@@ -275,13 +331,12 @@ const KSampleRoute calendarResourcesRoute(
                                              {QStringLiteral("state"), state},
                                              {QStringLiteral("win"), verdict(r, day)}});
                 }
-                rows.append(
-                    QJsonObject{{QStringLiteral("key"), QLatin1String(kBookable[r].key)},
-                                {QStringLiteral("label"), QString::fromUtf8(kBookable[r].label)},
-                                {QStringLiteral("sub"), QString::fromUtf8(kBookable[r].sub)},
-                                {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
-                                {QStringLiteral("free_days"), freeDays},
-                                {QStringLiteral("cells"), cells}});
+                rows.append(QJsonObject{{QStringLiteral("key"), QLatin1String(kBookable[r].key)},
+                                        {QStringLiteral("label"), inLang(kBookable[r].label, lang)},
+                                        {QStringLiteral("sub"), inLang(kBookable[r].sub, lang)},
+                                        {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
+                                        {QStringLiteral("free_days"), freeDays},
+                                        {QStringLiteral("cells"), cells}});
             }
             page.insert(QStringLiteral("month"), first.toString(QStringLiteral("yyyy-MM")));
             page.insert(QStringLiteral("month_prev"),
@@ -316,7 +371,7 @@ const KSampleRoute calendarResourcesRoute(
                                 {QStringLiteral("end_min"), booked.to},
                                 {QStringLiteral("from"), resHm(booked.from)},
                                 {QStringLiteral("to"), resHm(booked.to)},
-                                {QStringLiteral("title"), QString::fromUtf8(booked.title)},
+                                {QStringLiteral("title"), inLang(booked.title, lang)},
                                 {QStringLiteral("user_name"), QString::fromUtf8(booked.user)},
                                 {QStringLiteral("origin"), QLatin1String(booked.origin)}});
                 QJsonArray freeSlots;
@@ -343,19 +398,21 @@ const KSampleRoute calendarResourcesRoute(
                 }
                 QJsonArray notes;
                 if (r == 2)
-                    notes.append(QStringLiteral("Devolver com o tanque cheio."));
+                    notes.append(pick("Devolver com o tanque cheio.", "満タンで返却してください。",
+                                      "Return it with a full tank."));
                 if (r == 0)
-                    notes.append(QStringLiteral("Projetor da sala em manutenção até sexta."));
-                rows.append(
-                    QJsonObject{{QStringLiteral("key"), key},
-                                {QStringLiteral("label"), QString::fromUtf8(kBookable[r].label)},
-                                {QStringLiteral("sub"), QString::fromUtf8(kBookable[r].sub)},
-                                {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
-                                {QStringLiteral("win"), verdict(r, day)},
-                                {QStringLiteral("items"), items},
-                                {QStringLiteral("slots"), freeSlots},
-                                {QStringLiteral("free_all_day"), items.isEmpty()},
-                                {QStringLiteral("notes"), notes}});
+                    notes.append(pick("Projetor da sala em manutenção até sexta.",
+                                      "会議室のプロジェクターは金曜まで点検中です。",
+                                      "The room's projector is in maintenance until Friday."));
+                rows.append(QJsonObject{{QStringLiteral("key"), key},
+                                        {QStringLiteral("label"), inLang(kBookable[r].label, lang)},
+                                        {QStringLiteral("sub"), inLang(kBookable[r].sub, lang)},
+                                        {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
+                                        {QStringLiteral("win"), verdict(r, day)},
+                                        {QStringLiteral("items"), items},
+                                        {QStringLiteral("slots"), freeSlots},
+                                        {QStringLiteral("free_all_day"), items.isEmpty()},
+                                        {QStringLiteral("notes"), notes}});
             }
             page.insert(QStringLiteral("date"), day.toString(Qt::ISODate));
             page.insert(QStringLiteral("prev"), day.addDays(-1).toString(Qt::ISODate));

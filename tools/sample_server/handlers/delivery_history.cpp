@@ -1,10 +1,12 @@
 // The delivery history report: GET delivery_history_page.php with `month` ("YYYY-MM"), `year`,
 // `priority`, `photo` ("with"/"without"), `q` and `provider`. Any month or year of 2024–2026
 // (nothing: the current month); months after the current one have no deliveries (all zero,
-// `throughput_has_activity` false). Portuguese `t`, the drop-down choices, five key figures,
+// `throughput_has_activity` false). `t`, the drop-down choices and every label in pt, ja or en
+// by ui_lang, five key figures,
 // two comparison tiles, the annual series (12 points each), the throughput per day (per month
 // for a year), the four distributions, up to 60 delivered shipments with and without photos
 // (print links on the workspace, one on another host) and `web_url`.
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -15,68 +17,110 @@
 
 namespace delivery_history_sample {
 
-QJsonObject texts()
-{
-    return {
-        {"report_delivery_history", "Relatório de entregas"},
-        {"report_delivery_history_subtitle",
-         "Entregas concluídas no período, com prazos, transportadoras e comprovantes."},
-        {"report_delivery_kpi_completed", "Entregas concluídas"},
-        {"month", "Mês"},
-        {"year", "Ano"},
-        {"priority", "Prioridade"},
-        {"logistics_filter_photo", "Foto de comprovante"},
-        {"search", "Buscar"},
-        {"manufacturing_search_placeholder", "Código, título, cliente…"},
-        {"logistics_transport_provider", "Transportadora"},
-        {"logistics_filter_provider_placeholder", "Nome da transportadora"},
-        {"filter", "Filtrar"},
-        {"clear", "Limpar"},
-        {"report_compare_period_title", "Comparação do período"},
-        {"report_compare_period_hint",
-         "Frente ao período anterior e ao mesmo período do ano passado."},
-        {"report_compare_annual_title", "Comparação anual"},
-        {"report_compare_annual_hint", "Entregas concluídas por mês, este ano e o anterior."},
-        {"report_compare_current_year", "Este ano"},
-        {"report_compare_last_year", "Ano passado"},
-        {"report_delivery_chart_throughput_title", "Entregas por dia"},
-        {"report_delivery_chart_throughput_hint", "Quantas entregas foram concluídas a cada dia."},
-        {"report_delivery_zero_chart_note", "Nenhuma entrega concluída neste período."},
-        {"report_delivery_chart_priority_title", "Por prioridade"},
-        {"report_delivery_chart_priority_hint", "Entregas por nível de prioridade."},
-        {"report_delivery_chart_providers_title", "Por transportadora"},
-        {"report_delivery_chart_providers_hint", "Quem fez as entregas."},
-        {"report_delivery_chart_weekday_title", "Por dia da semana"},
-        {"report_delivery_chart_weekday_hint", "Dia da conclusão."},
-        {"report_delivery_chart_evidence_title", "Comprovantes"},
-        {"report_delivery_chart_evidence_hint", "Entregas com e sem foto."},
-        {"report_delivery_table_title", "Entregas concluídas"},
-        {"report_delivery_table_hint", "As mais recentes primeiro."},
-        {"report_no_data", "Sem dados para o período."},
-        {"code", "Código"},
-        {"ticket_title", "Título"},
-        {"ticket_client", "Cliente"},
-        {"logistics_delivery_status_delivered", "Entregue"},
-        {"report_delivery_column_provider", "Transportadora"},
-        {"report_delivery_column_route", "Rota"},
-        {"report_delivery_column_lead", "Prazo"},
-        {"report_delivery_column_proof", "Comprovante"},
-        {"report_delivery_evidence_with_photo", "Com foto"},
-        {"report_delivery_evidence_without_photo", "Sem foto"},
-        {"logistics_print_receipt", "Imprimir recibo"},
-    };
-}
+const KSampleText kTexts[] = {
+    {"report_delivery_history", "Relatório de entregas", "配送履歴レポート",
+     "Delivery history report"},
+    {"report_delivery_history_subtitle",
+     "Entregas concluídas no período, com prazos, transportadoras e comprovantes.",
+     "期間内に完了した配送と納期、運送会社、受領証。",
+     "Deliveries completed in the period, with lead times, carriers and proofs."},
+    {"report_delivery_kpi_completed", "Entregas concluídas", "完了した配送",
+     "Completed deliveries"},
+    {"month", "Mês", "月", "Month"},
+    {"year", "Ano", "年", "Year"},
+    {"priority", "Prioridade", "優先度", "Priority"},
+    {"logistics_filter_photo", "Foto de comprovante", "受領写真", "Proof photo"},
+    {"search", "Buscar", "検索", "Search"},
+    {"manufacturing_search_placeholder", "Código, título, cliente…", "コード、件名、顧客…",
+     "Code, title, client…"},
+    {"logistics_transport_provider", "Transportadora", "運送会社", "Carrier"},
+    {"logistics_filter_provider_placeholder", "Nome da transportadora", "運送会社名",
+     "Carrier name"},
+    {"filter", "Filtrar", "絞り込む", "Filter"},
+    {"clear", "Limpar", "クリア", "Clear"},
+    {"report_compare_period_title", "Comparação do período", "期間の比較", "Period comparison"},
+    {"report_compare_period_hint", "Frente ao período anterior e ao mesmo período do ano passado.",
+     "前の期間および前年同期との比較。",
+     "Against the previous period and the same period last year."},
+    {"report_compare_annual_title", "Comparação anual", "年間の比較", "Annual comparison"},
+    {"report_compare_annual_hint", "Entregas concluídas por mês, este ano e o anterior.",
+     "今年と前年の月別完了配送数。", "Completed deliveries per month, this year and last."},
+    {"report_compare_current_year", "Este ano", "今年", "This year"},
+    {"report_compare_last_year", "Ano passado", "前年", "Last year"},
+    {"report_delivery_chart_throughput_title", "Entregas por dia", "日別の配送",
+     "Deliveries per day"},
+    {"report_delivery_chart_throughput_hint", "Quantas entregas foram concluídas a cada dia.",
+     "毎日完了した配送の数。", "How many deliveries were completed each day."},
+    {"report_delivery_zero_chart_note", "Nenhuma entrega concluída neste período.",
+     "この期間に完了した配送はありません。", "No deliveries completed in this period."},
+    {"report_delivery_chart_priority_title", "Por prioridade", "優先度別", "By priority"},
+    {"report_delivery_chart_priority_hint", "Entregas por nível de prioridade.",
+     "優先度ごとの配送。", "Deliveries by priority level."},
+    {"report_delivery_chart_providers_title", "Por transportadora", "運送会社別", "By carrier"},
+    {"report_delivery_chart_providers_hint", "Quem fez as entregas.", "配送を担当した会社。",
+     "Who made the deliveries."},
+    {"report_delivery_chart_weekday_title", "Por dia da semana", "曜日別", "By weekday"},
+    {"report_delivery_chart_weekday_hint", "Dia da conclusão.", "完了した曜日。",
+     "Day of completion."},
+    {"report_delivery_chart_evidence_title", "Comprovantes", "受領証", "Proofs"},
+    {"report_delivery_chart_evidence_hint", "Entregas com e sem foto.",
+     "写真ありと写真なしの配送。", "Deliveries with and without a photo."},
+    {"report_delivery_table_title", "Entregas concluídas", "完了した配送", "Completed deliveries"},
+    {"report_delivery_table_hint", "As mais recentes primeiro.", "新しい順。", "Newest first."},
+    {"report_no_data", "Sem dados para o período.", "この期間のデータはありません。",
+     "No data for the period."},
+    {"code", "Código", "コード", "Code"},
+    {"ticket_title", "Título", "件名", "Title"},
+    {"ticket_client", "Cliente", "顧客", "Client"},
+    {"logistics_delivery_status_delivered", "Entregue", "配達済み", "Delivered"},
+    {"report_delivery_column_provider", "Transportadora", "運送会社", "Carrier"},
+    {"report_delivery_column_route", "Rota", "ルート", "Route"},
+    {"report_delivery_column_lead", "Prazo", "納期", "Lead time"},
+    {"report_delivery_column_proof", "Comprovante", "受領証", "Proof"},
+    {"report_delivery_evidence_with_photo", "Com foto", "写真あり", "With photo"},
+    {"report_delivery_evidence_without_photo", "Sem foto", "写真なし", "Without photo"},
+    {"logistics_print_receipt", "Imprimir recibo", "受領証を印刷", "Print receipt"},
+};
 
 const char *const kMonthNames[12] = {"Janeiro",  "Fevereiro", "Março",    "Abril",
                                      "Maio",     "Junho",     "Julho",    "Agosto",
                                      "Setembro", "Outubro",   "Novembro", "Dezembro"};
-const char *const kProviders[4] = {"Frota própria", "Yamato Transporte", "Sagawa Express",
-                                   "Seino Logix"};
+const KSampleText kMonthNamesOther[12] = {
+    {"", "", "1月", "January"},  {"", "", "2月", "February"},  {"", "", "3月", "March"},
+    {"", "", "4月", "April"},    {"", "", "5月", "May"},       {"", "", "6月", "June"},
+    {"", "", "7月", "July"},     {"", "", "8月", "August"},    {"", "", "9月", "September"},
+    {"", "", "10月", "October"}, {"", "", "11月", "November"}, {"", "", "12月", "December"},
+};
+
+/// Month `m` (1–12) by name in the language, or cut to its three letters (Japanese keeps "5月").
+QString monthName(KSampleLang lang, int m, bool shortForm = false)
+{
+    const KSampleText &other = kMonthNamesOther[m - 1];
+    const QString name = kSamplePick(lang, kMonthNames[m - 1], other.ja, other.en);
+    return shortForm && lang != KSampleLang::Ja ? name.left(3) : name;
+}
+
+const KSampleText kProviders[4] = {
+    {"own", "Frota própria", "自社便", "Own fleet"},
+    {"yamato", "Yamato Transporte", "ヤマト運輸", "Yamato Transport"},
+    {"sagawa", "Sagawa Express", "佐川急便", "Sagawa Express"},
+    {"seino", "Seino Logix", "セイノーロジックス", "Seino Logix"},
+};
 const char *const kClients[5] = {"Toyota Boshoku", "Denso Hamamatsu", "Suzuki Iwata",
                                  "Yamaha Motor", "Aisin Seiki"};
-const char *const kTitles[6] = {"Peças estampadas",  "Moldes de injeção",
-                                "Suportes soldados", "Chapas cortadas a laser",
-                                "Eixos usinados",    "Kits de reposição"};
+const KSampleText kTitles[6] = {
+    {"", "Peças estampadas", "プレス部品", "Stamped parts"},
+    {"", "Moldes de injeção", "射出成形金型", "Injection moulds"},
+    {"", "Suportes soldados", "溶接ブラケット", "Welded brackets"},
+    {"", "Chapas cortadas a laser", "レーザー切断板", "Laser-cut sheets"},
+    {"", "Eixos usinados", "機械加工シャフト", "Machined shafts"},
+    {"", "Kits de reposição", "交換部品キット", "Spare-part kits"},
+};
+
+QString textOf(KSampleLang lang, const KSampleText &text)
+{
+    return kSamplePick(lang, text.pt, text.ja, text.en);
+}
 
 /// Deliveries done on a day: none after today, a weekly rhythm otherwise.
 int countOn(const QDate &day)
@@ -103,6 +147,15 @@ const KSampleRoute page(
     "GET", "/api/mobile/brisel/v1/delivery_history_page.php",
     [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
         const KLocalHttpRequest &request = exchange->request();
+        const KSampleLang lang = kSampleLangOf(request);
+        const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+            return kSamplePick(lang, pt, ja, en);
+        };
+        const QString priorities[3] = {pick("Urgente", "至急", "Urgent"),
+                                       pick("Alta", "高", "High"),
+                                       pick("Normal", "通常", "Normal")};
+        const QString withPhotoText = pick("Com foto", "写真あり", "With photo");
+        const QString withoutPhotoText = pick("Sem foto", "写真なし", "Without photo");
         const QDate today = QDate::currentDate();
         QString month = request.queryValue(QStringLiteral("month"));
         QString year = request.queryValue(QStringLiteral("year"));
@@ -143,9 +196,9 @@ const KSampleRoute page(
                 const int prov = (id / 3) % 4;
                 const bool hasPhoto = (id % 4) != 1;
                 const QString code = QStringLiteral("ENT-%1").arg(id);
-                const QString title = QString::fromUtf8(kTitles[id % 6]);
+                const QString title = textOf(lang, kTitles[id % 6]);
                 const QString client = QString::fromUtf8(kClients[id % 5]);
-                const QString providerName = QString::fromUtf8(kProviders[prov]);
+                const QString providerName = textOf(lang, kProviders[prov]);
                 const QString priorityValue =
                     QStringList{QStringLiteral("urgent"), QStringLiteral("high"),
                                 QStringLiteral("normal")}[prio];
@@ -166,11 +219,10 @@ const KSampleRoute page(
                 QJsonObject row{
                     {"shipment_id", id},
                     {"code", code},
-                    {"recipient", QStringLiteral("Recebimento %1").arg(QChar(u'A' + id % 4))},
+                    {"recipient",
+                     pick("Recebimento %1", "受入口 %1", "Receiving %1").arg(QChar(u'A' + id % 4))},
                     {"title", title},
-                    {"priority_label",
-                     QStringList{QStringLiteral("Urgente"), QStringLiteral("Alta"),
-                                 QStringLiteral("Normal")}[prio]},
+                    {"priority_label", priorities[prio]},
                     {"priority_tone",
                      QStringList{QStringLiteral("danger"), QStringLiteral("warning"),
                                  QStringLiteral("primary")}[prio]},
@@ -179,8 +231,8 @@ const KSampleRoute page(
                                          QStringLiteral(" %1:%2")
                                              .arg(9 + id % 8)
                                              .arg((id * 7) % 60, 2, 10, QLatin1Char('0'))},
-                    {"mode", prov == 0 ? QStringLiteral("Entrega direta")
-                                       : QStringLiteral("Transportadora")},
+                    {"mode", prov == 0 ? pick("Entrega direta", "直接配送", "Direct delivery")
+                                       : pick("Transportadora", "運送会社", "Carrier")},
                     {"provider", providerName},
                     {"route", QStringLiteral("R%1").arg(1 + id % 6)},
                     {"distance", QStringLiteral("%1 km").arg(8 + (id * 13) % 90)},
@@ -208,7 +260,7 @@ const KSampleRoute page(
         QJsonArray current;
         QJsonArray previous;
         for (int m = 1; m <= 12; ++m) {
-            const QString name = QString::fromUtf8(kMonthNames[m - 1]).left(3);
+            const QString name = monthName(lang, m, true);
             current.append(point(name, monthTotal(y, m)));
             previous.append(point(name, monthTotal(y - 1, m)));
             if (month.isEmpty())
@@ -222,14 +274,18 @@ const KSampleRoute page(
             month.isEmpty() ? 0 : monthTotal(from.addMonths(-1).year(), from.addMonths(-1).month());
         const int lastYear = month.isEmpty() ? 0 : monthTotal(y - 1, from.month());
         const QString label = month.isEmpty() ? year
-                                              : QString::fromUtf8(kMonthNames[from.month() - 1]) +
-                                                    QStringLiteral(" de ") + year;
+                              : lang == KSampleLang::Ja
+                                  ? year + u'年' + monthName(lang, from.month())
+                              : lang == KSampleLang::En
+                                  ? monthName(lang, from.month()) + u' ' + year
+                                  : monthName(lang, from.month()) + QStringLiteral(" de ") + year;
         QJsonArray months;
         for (int yy = 2024; yy <= 2026; ++yy)
             for (int m = 1; m <= 12; ++m)
-                months.append(
-                    choice(QStringLiteral("%1-%2").arg(yy).arg(m, 2, 10, QLatin1Char('0')),
-                           QString::fromUtf8(kMonthNames[m - 1]) + QStringLiteral(" %1").arg(yy)));
+                months.append(choice(
+                    QStringLiteral("%1-%2").arg(yy).arg(m, 2, 10, QLatin1Char('0')),
+                    lang == KSampleLang::Ja ? QStringLiteral("%1年").arg(yy) + monthName(lang, m)
+                                            : monthName(lang, m) + QStringLiteral(" %1").arg(yy)));
         const QString priorityState =
             QStringList{QStringLiteral("urgent"), QStringLiteral("high"), QStringLiteral("normal")}
                     .contains(priority)
@@ -238,7 +294,7 @@ const KSampleRoute page(
         const QString photoState = photo == u"with" || photo == u"without" ? photo : QString();
         const QJsonObject answer{
             {"ok", true},
-            {"t", texts()},
+            {"t", kSampleTexts(lang, kTexts)},
             {"period", QJsonObject{{"month", month}, {"year", year}, {"label", label}}},
             {"filters", QJsonObject{{"priority", priorityState}, {"photo", photoState}}},
             {"options",
@@ -246,38 +302,41 @@ const KSampleRoute page(
                  {"months", months},
                  {"years", QJsonArray{QStringLiteral("2024"), QStringLiteral("2025"),
                                       QStringLiteral("2026")}},
-                 {"priority", QJsonArray{choice("all", "Todas"), choice("urgent", "Urgente"),
-                                         choice("high", "Alta"), choice("normal", "Normal")}},
-                 {"photo", QJsonArray{choice("all", "Todas"), choice("with", "Com foto"),
-                                      choice("without", "Sem foto")}}}},
-            {"kpis", QJsonArray{QJsonObject{{"label", "Entregas concluídas"},
+                 {"priority", QJsonArray{choice("all", pick("Todas", "すべて", "All")),
+                                         choice("urgent", priorities[0]),
+                                         choice("high", priorities[1]),
+                                         choice("normal", priorities[2])}},
+                 {"photo", QJsonArray{choice("all", pick("Todas", "すべて", "All")),
+                                      choice("with", withPhotoText),
+                                      choice("without", withoutPhotoText)}}}},
+            {"kpis", QJsonArray{QJsonObject{{"label", pick("Entregas concluídas", "完了した配送", "Completed deliveries")},
                                             {"value", QString::number(total)},
-                                            {"hint", "no período"}},
-                                QJsonObject{{"label", "Com foto"},
+                                            {"hint", pick("no período", "期間内", "in the period")}},
+                                QJsonObject{{"label", withPhotoText},
                                             {"value", total ? QStringLiteral("%1%").arg(withPhoto *
                                                                                         100 / total)
                                                             : QStringLiteral("0%")},
-                                            {"hint", QStringLiteral("%1 entregas").arg(withPhoto)}},
-                                QJsonObject{{"label", "Urgentes"},
+                                            {"hint", pick("%1 entregas", "%1 件", "%1 deliveries").arg(withPhoto)}},
+                                QJsonObject{{"label", pick("Urgentes", "至急", "Urgent")},
                                             {"value", QString::number(byPriority[0])},
-                                            {"hint", "prioridade máxima"}},
-                                QJsonObject{{"label", "Prazo médio"},
-                                            {"value", total ? "2,4 d" : "—"},
-                                            {"hint", "do pedido à entrega"}},
-                                QJsonObject{{"label", "Distância total"},
+                                            {"hint", pick("prioridade máxima", "最優先", "top priority")}},
+                                QJsonObject{{"label", pick("Prazo médio", "平均納期", "Average lead time")},
+                                            {"value", total ? pick("2,4 d", "2.4 日", "2.4 d") : QStringLiteral("—")},
+                                            {"hint", pick("do pedido à entrega", "受注から配達まで", "from order to delivery")}},
+                                QJsonObject{{"label", pick("Distância total", "総走行距離", "Total distance")},
                                             {"value", QStringLiteral("%1 km").arg(total * 47)},
-                                            {"hint", "rotas da frota e parceiros"}}}},
+                                            {"hint", pick("rotas da frota e parceiros", "自社便と協力会社のルート", "fleet and partner routes")}}}},
             {"compare",
              QJsonArray{
-                 QJsonObject{{"label", "Período anterior"},
+                 QJsonObject{{"label", pick("Período anterior", "前の期間", "Previous period")},
                              {"value", QString::number(total)},
-                             {"previous", QStringLiteral("Anterior: %1").arg(prevPeriod)},
-                             {"previous_year", QStringLiteral("Ano passado: %1").arg(lastYear)}},
+                             {"previous", pick("Anterior: %1", "前期間:%1", "Previous: %1").arg(prevPeriod)},
+                             {"previous_year", pick("Ano passado: %1", "前年:%1", "Last year: %1").arg(lastYear)}},
                  QJsonObject{
-                     {"label", "Com comprovante"},
+                     {"label", pick("Com comprovante", "受領証あり", "With proof")},
                      {"value", QString::number(withPhoto)},
-                     {"previous", QStringLiteral("Anterior: %1").arg(prevPeriod * 3 / 4)},
-                     {"previous_year", QStringLiteral("Ano passado: %1").arg(lastYear * 3 / 4)}}}},
+                     {"previous", pick("Anterior: %1", "前期間:%1", "Previous: %1").arg(prevPeriod * 3 / 4)},
+                     {"previous_year", pick("Ano passado: %1", "前年:%1", "Last year: %1").arg(lastYear * 3 / 4)}}}},
             {"annual", QJsonObject{{"current", current}, {"previous", previous}}},
             {"throughput", throughput},
             {"throughput_has_activity", activity},
@@ -286,31 +345,34 @@ const KSampleRoute page(
                  {"priority",
                   QJsonArray{
                       QJsonObject{
-                          {"label", "Urgente"}, {"count", byPriority[0]}, {"tone", "danger"}},
-                      QJsonObject{{"label", "Alta"}, {"count", byPriority[1]}, {"tone", "warning"}},
+                          {"label", priorities[0]}, {"count", byPriority[0]}, {"tone", "danger"}},
                       QJsonObject{
-                          {"label", "Normal"}, {"count", byPriority[2]}, {"tone", "primary"}}}},
+                          {"label", priorities[1]}, {"count", byPriority[1]}, {"tone", "warning"}},
+                      QJsonObject{
+                          {"label", priorities[2]}, {"count", byPriority[2]}, {"tone", "primary"}}}},
                  {"provider",
                   [&] {
                       QJsonArray a;
                       for (int i = 0; i < 4; ++i)
-                          a.append(QJsonObject{{"label", QString::fromUtf8(kProviders[i])},
+                          a.append(QJsonObject{{"label", textOf(lang, kProviders[i])},
                                                {"count", byProvider[i]}});
                       return a;
                   }()},
                  {"weekday",
                   [&] {
-                      const char *const names[6] = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"};
+                      const KSampleText names[6] = {
+                          {"", "Seg", "月", "Mon"}, {"", "Ter", "火", "Tue"}, {"", "Qua", "水", "Wed"},
+                          {"", "Qui", "木", "Thu"}, {"", "Sex", "金", "Fri"}, {"", "Sáb", "土", "Sat"}};
                       QJsonArray a;
                       for (int i = 0; i < 6; ++i)
-                          a.append(QJsonObject{{"label", QString::fromUtf8(names[i])},
+                          a.append(QJsonObject{{"label", textOf(lang, names[i])},
                                                {"count", byWeekday[i]}});
                       return a;
                   }()},
                  {"evidence",
                   QJsonArray{
-                      QJsonObject{{"label", "Com foto"}, {"count", withPhoto}, {"tone", "good"}},
-                      QJsonObject{{"label", "Sem foto"},
+                      QJsonObject{{"label", withPhotoText}, {"count", withPhoto}, {"tone", "good"}},
+                      QJsonObject{{"label", withoutPhotoText},
                                   {"count", total - withPhoto},
                                   {"tone", "warning"}}}}}},
             {"rows", rows},

@@ -1,7 +1,8 @@
 // Expense receipts of a month:
 //   GET  financial_receipts_page.php?month&from&to  the month's page: about 14 receipts of any
 //        month (cash, VISA, AMEX, a card without brand, two "bank" rows, OCR rows, three
-//        departments), Portuguese `labels`, `month_labels` and `dept_labels`, `can` all true,
+//        departments), `labels`, `month_labels` and `dept_labels` in pt, ja or en by
+//        ui_lang (the receipts themselves as the company wrote them), `can` all true,
 //        three card windows (VISA closing at the month's end first, AMEX on the 15th, the
 //        store card without closing day), the month's sums and `dept_months` for the month
 //        and the two before it, split by payment group. A month that is not "YYYY-MM" is
@@ -19,6 +20,7 @@
 //        receipt of 1100 with a tax of 100 at 10 %, dated in the month asked last.
 //   Deletions, additions and changes live as long as the server runs.
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 #include "sample_zip.h"
 
@@ -175,21 +177,30 @@ QJsonArray rowsOf(KSampleServer &server, QDate month)
     return rows;
 }
 
-QJsonObject departments()
-{
-    return {{"logistics", "Logística"},
-            {"sales", "Comercial"},
-            {"factory", "Fábrica"},
-            {"entertainment", "Representação"},
-            {"convenience_payment", "Pagamento em conveniência"}};
-}
+const KSampleText kDepartments[] = {
+    {"logistics", "Logística", "物流", "Logistics"},
+    {"sales", "Comercial", "営業", "Sales"},
+    {"factory", "Fábrica", "工場", "Factory"},
+    {"entertainment", "Representação", "交際費", "Entertainment"},
+    {"convenience_payment", "Pagamento em conveniência", "コンビニ払い",
+     "Convenience-store payment"},
+};
 
 /// The company cards of the capture section: the third is no longer in use.
-QJsonArray captureCards()
+QJsonArray captureCards(KSampleLang lang)
 {
     return {QJsonObject{{"id", 1}, {"label", "VISA ···· 4821"}, {"active", true}},
             QJsonObject{{"id", 2}, {"label", "AMEX ···· 1007"}, {"active", true}},
-            QJsonObject{{"id", 3}, {"label", "JCB ···· 3550 (encerrado)"}, {"active", false}}};
+            QJsonObject{{"id", 3},
+                        {"label", kSamplePick(lang, "JCB ···· 3550 (encerrado)",
+                                              "JCB ···· 3550(解約済み)", "JCB ···· 3550 (closed)")},
+                        {"active", false}}};
+}
+
+/// The card without a brand, as its billing window and its totals name it.
+QString storeCard(KSampleLang lang)
+{
+    return kSamplePick(lang, "Cartão da loja", "店舗カード", "Store card");
 }
 
 QString brandOfCard(const QString &id)
@@ -200,102 +211,163 @@ QString brandOfCard(const QString &id)
                         : QString();
 }
 
-QJsonObject captureLabels()
+const KSampleText kCaptureLabels[] = {
+    {"dept", "Departamento", "部門", "Department"},
+    {"pay_method", "Forma de pagamento", "支払方法", "Payment method"},
+    {"pay_cash", "Dinheiro", "現金", "Cash"},
+    {"pay_card", "Cartão da empresa", "法人カード", "Company card"},
+    {"card", "Cartão", "カード", "Card"},
+    {"cat", "Categoria de despesa", "経費区分", "Expense category"},
+    {"logi_kind", "Tipo de custo logístico", "物流費の種類", "Logistics cost type"},
+    {"logi_item", "Item", "品目", "Item"},
+    {"logi_content", "Descrição", "内容", "Description"},
+    {"photo_hint", "Anexar foto ou PDF do recibo", "領収書の写真または PDF を添付",
+     "Attach a photo or PDF of the receipt"},
+    {"logi_kind_hint", "Custos logísticos entram no relatório de frota do mês do recibo.",
+     "物流費は領収書の月の車両レポートに計上されます。",
+     "Logistics costs go into the fleet report of the receipt's month."},
+};
+
+const KSampleText kLabels[] = {
+    {"hint", "Recibos do mês por forma de pagamento, com saldo acumulado.",
+     "支払方法別の今月の領収書と累計残高。",
+     "The month's receipts by payment method, with a running balance."},
+    {"back", "Voltar", "戻る", "Back"},
+    {"ocr_action", "Ler recibos (OCR)", "領収書を読み取る(OCR)", "Read receipts (OCR)"},
+    {"add_action", "Novo recibo", "領収書を追加", "New receipt"},
+    {"empty", "Nenhum recibo neste mês.", "今月の領収書はありません。", "No receipts this month."},
+    {"count_suffix", "recibos", "件", "receipts"},
+    {"modal_title_edit", "Editar recibo", "領収書を編集", "Edit receipt"},
+    {"remove", "Excluir", "削除", "Delete"},
+    {"confirm_delete", "Excluir este recibo?", "この領収書を削除しますか？",
+     "Delete this receipt?"},
+    {"close", "Fechar", "閉じる", "Close"},
+    {"save_fail", "Não foi possível salvar", "保存できませんでした", "Could not save"},
+    {"col_date", "Data", "日付", "Date"},
+    {"col_category", "Categoria", "区分", "Category"},
+    {"col_store", "Loja", "店舗", "Store"},
+    {"col_rate", "Taxa", "税率", "Rate"},
+    {"col_amount", "Valor", "金額", "Amount"},
+    {"col_tax", "Imposto", "消費税", "Tax"},
+    {"col_balance", "Saldo", "残高", "Balance"},
+    {"col_actions", "Ações", "操作", "Actions"},
+    {"total", "Total", "合計", "Total"},
+    {"proof", "Conferência", "照合", "Check"},
+    {"proof_ok", "confere", "一致", "matches"},
+    {"modal_title_ocr", "Ler recibos por OCR", "OCR で領収書を読み取る", "Read receipts by OCR"},
+    {"modal_title_add", "Novo recibo", "領収書を追加", "New receipt"},
+    {"save", "Salvar", "保存", "Save"},
+    {"saved", "salvo", "保存済み", "saved"},
+    {"ocr_drop_title", "Escolher fotos ou PDFs dos recibos", "領収書の写真または PDF を選択",
+     "Choose photos or PDFs of the receipts"},
+    {"ocr_drop_hint", "Até 10 arquivos: JPG, PNG, WebP, GIF ou PDF",
+     "最大 10 ファイル:JPG、PNG、WebP、GIF、PDF", "Up to 10 files: JPG, PNG, WebP, GIF or PDF"},
+    {"amount_required", "Informe um valor maior que zero em cada recibo.",
+     "各領収書に 0 より大きい金額を入力してください。",
+     "Enter an amount above zero on every receipt."},
+    {"ocr_processing", "lendo…", "読み取り中…", "reading…"},
+    {"ocr_done", "lido", "読み取り済み", "read"},
+    {"ocr_error", "não foi possível ler", "読み取れませんでした", "could not be read"},
+    {"warn_invoice", "Parece uma fatura, não um recibo: confira antes de salvar.",
+     "領収書ではなく請求書のようです。保存前に確認してください。",
+     "This looks like an invoice, not a receipt: check it before saving."},
+    {"warn_unpaid", "O documento indica que ainda não foi pago.",
+     "この書類はまだ支払われていないようです。", "The document says it is not paid yet."},
+    {"col_payment", "Pagamento", "支払", "Payment"},
+    {"col_memo", "Observação", "備考", "Note"},
+};
+
+const KSampleText kMonthLabels[] = {
+    {"ref_month", "Mês de referência", "対象月", "Reference month"},
+    {"ref_month_prev", "Mês anterior", "前月", "Previous month"},
+    {"ref_month_next", "Próximo mês", "翌月", "Next month"},
+    {"ref_month_rule",
+     "Recibos em dinheiro entram pela data de emissão; os de cartão, pela janela da fatura do "
+     "cartão.",
+     "現金の領収書は発行日で、カードの領収書はカードの請求期間で計上されます。",
+     "Cash receipts count by their date; card receipts by the card's billing window."},
+    {"l_windows", "Janelas das faturas", "請求期間", "Billing windows"},
+    {"l_kpi_total", "Total do mês", "今月の合計", "Month's total"},
+    {"l_kpi_cash", "Dinheiro", "現金", "Cash"},
+    {"l_kpi_card", "Cartão", "カード", "Card"},
+    {"l_kpi_none", "Sem classificação", "未分類", "Unclassified"},
+    {"l_kpi_count", "Recibos", "領収書", "Receipts"},
+    {"l_ledger_title", "Livro de recibos", "領収書台帳", "Receipt ledger"},
+    {"l_tab_all", "Todos", "すべて", "All"},
+    {"l_cash", "Dinheiro", "現金", "Cash"},
+    {"l_unclassified", "Sem classificação", "未分類", "Unclassified"},
+    {"l_count", "%d recibos", "%d 件", "%d receipts"},
+    {"col_card_brand", "Bandeira", "ブランド", "Brand"},
+    {"l_dept_title", "Totais por departamento", "部門別合計", "Totals by department"},
+};
+
+const KSampleText kDeptLabels[] = {
+    {"card_close_unset", "fechamento não definido", "締め日未設定", "no closing day set"},
+    {"card_close_day", "fecha dia %d", "毎月 %d 日締め", "closes on day %d"},
+    {"card_close_eom", "fecha no fim do mês", "月末締め", "closes at month end"},
+    {"card_period", "fatura", "請求", "bill"},
+    {"totals_title", "Despesas por departamento e mês", "部門別・月別の経費",
+     "Expenses by department and month"},
+    {"totals_month", "Mês", "月", "Month"},
+    {"totals_total", "Total", "合計", "Total"},
+    {"grp_cash", "Dinheiro", "現金", "Cash"},
+    {"grp_card", "Cartões", "カード", "Cards"},
+    {"grp_unclassified", "Sem classificação", "未分類", "Unclassified"},
+    {"grp_card_hint", "Os cartões entram pela janela da fatura de cada mês.",
+     "カードは各月の請求期間で計上されます。", "Cards count by each month's billing window."},
+};
+
+const KSampleText kDeptNames[] = {
+    {"logistics", "Logística", "物流", "Logistics"},
+    {"sales", "Comercial", "営業", "Sales"},
+    {"factory", "Fábrica", "工場", "Factory"},
+    {"unclassified", "Sem depto.", "部門なし", "No dept."},
+};
+
+const KSampleText kCaptureCategories[] = {
+    {"fuel", "Combustível", "燃料費", "Fuel"},
+    {"tolls", "Pedágios", "高速料金", "Tolls"},
+    {"supplies", "Suprimentos", "消耗品", "Supplies"},
+    {"travel", "Viagens", "旅費", "Travel"},
+};
+
+const KSampleText kLogisticsCostKinds[] = {
+    {"fuel", "Combustível", "燃料費", "Fuel"},
+    {"toll", "Pedágio", "高速料金", "Toll"},
+    {"parking", "Estacionamento", "駐車場", "Parking"},
+    {"other", "Outro", "その他", "Other"},
+};
+
+const char *const kEnglishMonths[] = {"January",   "February", "March",    "April",
+                                      "May",       "June",     "July",     "August",
+                                      "September", "October",  "November", "December"};
+
+/// The month as a heading: "maio de 2026", "2026年5月", "May 2026".
+QString monthHeading(QDate month, KSampleLang lang)
 {
-    return {{"dept", "Departamento"},
-            {"pay_method", "Forma de pagamento"},
-            {"pay_cash", "Dinheiro"},
-            {"pay_card", "Cartão da empresa"},
-            {"card", "Cartão"},
-            {"cat", "Categoria de despesa"},
-            {"logi_kind", "Tipo de custo logístico"},
-            {"logi_item", "Item"},
-            {"logi_content", "Descrição"},
-            {"photo_hint", "Anexar foto ou PDF do recibo"},
-            {"logi_kind_hint", "Custos logísticos entram no relatório de frota do mês do recibo."}};
+    switch (lang) {
+    case KSampleLang::Ja:
+        return QStringLiteral("%1年%2月").arg(month.year()).arg(month.month());
+    case KSampleLang::En:
+        return QStringLiteral("%1 %2")
+            .arg(QString::fromLatin1(kEnglishMonths[month.month() - 1]))
+            .arg(month.year());
+    case KSampleLang::Pt:
+        break;
+    }
+    return QStringLiteral("%1 de %2")
+        .arg(QString::fromUtf8(kMonthNames[month.month() - 1]))
+        .arg(month.year());
 }
 
-QJsonObject labels()
+QJsonObject monthLabels(QDate month, KSampleLang lang)
 {
-    return {{"hint", "Recibos do mês por forma de pagamento, com saldo acumulado."},
-            {"back", "Voltar"},
-            {"ocr_action", "Ler recibos (OCR)"},
-            {"add_action", "Novo recibo"},
-            {"empty", "Nenhum recibo neste mês."},
-            {"count_suffix", "recibos"},
-            {"modal_title_edit", "Editar recibo"},
-            {"remove", "Excluir"},
-            {"confirm_delete", "Excluir este recibo?"},
-            {"close", "Fechar"},
-            {"save_fail", "Não foi possível salvar"},
-            {"col_date", "Data"},
-            {"col_category", "Categoria"},
-            {"col_store", "Loja"},
-            {"col_rate", "Taxa"},
-            {"col_amount", "Valor"},
-            {"col_tax", "Imposto"},
-            {"col_balance", "Saldo"},
-            {"col_actions", "Ações"},
-            {"total", "Total"},
-            {"proof", "Conferência"},
-            {"proof_ok", "confere"},
-            {"modal_title_ocr", "Ler recibos por OCR"},
-            {"modal_title_add", "Novo recibo"},
-            {"save", "Salvar"},
-            {"saved", "salvo"},
-            {"ocr_drop_title", "Escolher fotos ou PDFs dos recibos"},
-            {"ocr_drop_hint", "Até 10 arquivos: JPG, PNG, WebP, GIF ou PDF"},
-            {"amount_required", "Informe um valor maior que zero em cada recibo."},
-            {"ocr_processing", "lendo…"},
-            {"ocr_done", "lido"},
-            {"ocr_error", "não foi possível ler"},
-            {"warn_invoice", "Parece uma fatura, não um recibo: confira antes de salvar."},
-            {"warn_unpaid", "O documento indica que ainda não foi pago."},
-            {"col_payment", "Pagamento"},
-            {"col_memo", "Observação"}};
+    QJsonObject out = kSampleTexts(lang, kMonthLabels);
+    out.insert(QStringLiteral("month_label"), monthHeading(month, lang));
+    return out;
 }
 
-QJsonObject monthLabels(QDate month)
-{
-    return {{"ref_month", "Mês de referência"},
-            {"month_label", QStringLiteral("%1 de %2")
-                                .arg(QString::fromUtf8(kMonthNames[month.month() - 1]))
-                                .arg(month.year())},
-            {"ref_month_prev", "Mês anterior"},
-            {"ref_month_next", "Próximo mês"},
-            {"ref_month_rule", "Recibos em dinheiro entram pela data de emissão; os de cartão, "
-                               "pela janela da fatura do cartão."},
-            {"l_windows", "Janelas das faturas"},
-            {"l_kpi_total", "Total do mês"},
-            {"l_kpi_cash", "Dinheiro"},
-            {"l_kpi_card", "Cartão"},
-            {"l_kpi_none", "Sem classificação"},
-            {"l_kpi_count", "Recibos"},
-            {"l_ledger_title", "Livro de recibos"},
-            {"l_tab_all", "Todos"},
-            {"l_cash", "Dinheiro"},
-            {"l_unclassified", "Sem classificação"},
-            {"l_count", "%d recibos"},
-            {"col_card_brand", "Bandeira"},
-            {"l_dept_title", "Totais por departamento"}};
-}
-
-QJsonObject deptLabels()
-{
-    return {{"card_close_unset", "fechamento não definido"},
-            {"card_close_day", "fecha dia %d"},
-            {"card_close_eom", "fecha no fim do mês"},
-            {"card_period", "fatura"},
-            {"totals_title", "Despesas por departamento e mês"},
-            {"totals_month", "Mês"},
-            {"totals_total", "Total"},
-            {"grp_cash", "Dinheiro"},
-            {"grp_card", "Cartões"},
-            {"grp_unclassified", "Sem classificação"},
-            {"grp_card_hint", "Os cartões entram pela janela da fatura de cada mês."}};
-}
-
-QJsonObject window(const char *label, QDate start, QDate end, QJsonValue closeDay, bool unset)
+QJsonObject window(const QString &label, QDate start, QDate end, QJsonValue closeDay, bool unset)
 {
     return {{"label", label},
             {"start", start.toString(Qt::ISODate)},
@@ -304,12 +376,13 @@ QJsonObject window(const char *label, QDate start, QDate end, QJsonValue closeDa
             {"unset", unset}};
 }
 
-QJsonArray windowsOf(QDate month)
+QJsonArray windowsOf(QDate month, KSampleLang lang)
 {
     const QDate last = month.addMonths(1).addDays(-1);
-    return {window("VISA", month, last, 31, false),
-            window("AMEX", month.addMonths(-1).addDays(15), month.addDays(14), 15, false),
-            window("Cartão da loja", month, last, QJsonValue(), true)};
+    return {window(QStringLiteral("VISA"), month, last, 31, false),
+            window(QStringLiteral("AMEX"), month.addMonths(-1).addDays(15), month.addDays(14), 15,
+                   false),
+            window(storeCard(lang), month, last, QJsonValue(), true)};
 }
 
 QString groupOf(const QJsonObject &row)
@@ -321,7 +394,7 @@ QString groupOf(const QJsonObject &row)
 }
 
 /// The totals of three months up to `month`, for all payments (`group` empty) or one group.
-QJsonObject monthsTable(KSampleServer &server, QDate month, const QString &group,
+QJsonObject monthsTable(KSampleServer &server, QDate month, KSampleLang lang, const QString &group,
                         QJsonObject &totals)
 {
     QJsonArray months;
@@ -345,7 +418,7 @@ QJsonObject monthsTable(KSampleServer &server, QDate month, const QString &group
             total += amount;
             if (row.value("payment_type").toString() == u"card") {
                 const QString brand = row.value("card_brand").toString();
-                cards[brand.isEmpty() ? QStringLiteral("Cartão da loja") : brand][dept] += amount;
+                cards[brand.isEmpty() ? storeCard(lang) : brand][dept] += amount;
             }
         }
         QJsonObject byJson;
@@ -355,7 +428,7 @@ QJsonObject monthsTable(KSampleServer &server, QDate month, const QString &group
         }
         all += total;
         QJsonArray cardList;
-        const QJsonArray windows = windowsOf(m);
+        const QJsonArray windows = windowsOf(m, lang);
         for (const QJsonValue &w : windows) {
             const QJsonObject win = w.toObject();
             const QString brand = win.value("label").toString();
@@ -387,20 +460,17 @@ QJsonObject monthsTable(KSampleServer &server, QDate month, const QString &group
     return {{"months", months}, {"totals", totals}};
 }
 
-QJsonObject deptMonths(KSampleServer &server, QDate month)
+QJsonObject deptMonths(KSampleServer &server, QDate month, KSampleLang lang)
 {
     QJsonObject totals;
-    QJsonObject whole = monthsTable(server, month, {}, totals);
+    QJsonObject whole = monthsTable(server, month, lang, {}, totals);
     QJsonObject groups;
     for (const QString &group :
          {QStringLiteral("cash"), QStringLiteral("card"), QStringLiteral("unclassified")}) {
         QJsonObject groupTotals;
-        groups.insert(group, monthsTable(server, month, group, groupTotals));
+        groups.insert(group, monthsTable(server, month, lang, group, groupTotals));
     }
-    return {{"depts", QJsonObject{{"logistics", "Logística"},
-                                  {"sales", "Comercial"},
-                                  {"factory", "Fábrica"},
-                                  {"unclassified", "Sem depto."}}},
+    return {{"depts", kSampleTexts(lang, kDeptNames)},
             {"totals", whole.value("totals")},
             {"months", whole.value("months")},
             {"groups", groups}};
@@ -621,32 +691,27 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     }
     server.state().insert(kAskedKey, month.toString(QStringLiteral("yyyy-MM")));
     const QString monthText = month.toString(QStringLiteral("yyyy-MM"));
+    const KSampleLang lang = kSampleLangOf(request);
     const QJsonObject answer{
-        {"title", "Recibos de despesas"},
+        {"title", kSamplePick(lang, "Recibos de despesas", "経費の領収書", "Expense receipts")},
         {"subtitle", QStringLiteral("Tanaka Seisakusho · %1").arg(monthText)},
         {"month", monthText},
-        {"labels", labels()},
-        {"month_labels", monthLabels(month)},
+        {"labels", kSampleTexts(lang, kLabels)},
+        {"month_labels", monthLabels(month, lang)},
         {"can", QJsonObject{{"create", true}, {"edit", true}, {"delete", true}}},
         {"rows", rows},
-        {"departments", departments()},
-        {"capture_labels", captureLabels()},
-        {"capture_cards", captureCards()},
-        {"capture_categories", QJsonObject{{"fuel", "Combustível"},
-                                           {"tolls", "Pedágios"},
-                                           {"supplies", "Suprimentos"},
-                                           {"travel", "Viagens"}}},
-        {"logistics_cost_kinds", QJsonObject{{"fuel", "Combustível"},
-                                             {"toll", "Pedágio"},
-                                             {"parking", "Estacionamento"},
-                                             {"other", "Outro"}}},
+        {"departments", kSampleTexts(lang, kDepartments)},
+        {"capture_labels", kSampleTexts(lang, kCaptureLabels)},
+        {"capture_cards", captureCards(lang)},
+        {"capture_categories", kSampleTexts(lang, kCaptureCategories)},
+        {"logistics_cost_kinds", kSampleTexts(lang, kLogisticsCostKinds)},
         {"categories", QJsonArray{"Combustível", "Pedágio", "Estacionamento", "Refeição",
                                   "Material de escritório", "Hospedagem", "Passagem"}},
         {"payments", QJsonArray{"Dinheiro", "VISA", "AMEX", "Transferência"}},
         {"sums", QJsonObject{{"amount", total}, {"tax_amount", tax}, {"count", rows.size()}}},
-        {"windows", windowsOf(month)},
-        {"dept_months", deptMonths(server, month)},
-        {"dept_labels", deptLabels()},
+        {"windows", windowsOf(month, lang)},
+        {"dept_months", deptMonths(server, month, lang)},
+        {"dept_labels", kSampleTexts(lang, kDeptLabels)},
         {"back",
          QJsonObject{{"route", "monthly_report"}, {"args", QJsonObject{{"month", monthText}}}}}};
     kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));

@@ -19,6 +19,7 @@
 //        removes the worker (worker 1: 409).
 //   Changes live as long as the server runs.
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -36,8 +37,22 @@ const char *const kFirst[] = {"Ana",   "Bruno",    "Carla",  "Diego",  "Elaine",
                               "Paulo", "Quitéria", "Renan",  "Sabrina"};
 const char *const kLast[] = {"Lima",     "Tanaka", "Souza",   "Nakamura", "Ito",   "Sato",
                              "Oliveira", "Kato",   "Pereira", "Suzuki",   "Alves", "Mori"};
-const std::pair<int, const char *> kDepartments[] = {
-    {3, "Usinagem"}, {5, "Soldagem"}, {8, "Montagem"}};
+struct Department {
+    int id;
+    KSampleText name;
+};
+const Department kDepartments[] = {{3, {"3", "Usinagem", "機械加工", "Machining"}},
+                                   {5, {"5", "Soldagem", "溶接", "Welding"}},
+                                   {8, {"8", "Montagem", "組立", "Assembly"}}};
+
+QString departmentName(KSampleLang lang, int id)
+{
+    for (const Department &dept : kDepartments) {
+        if (dept.id == id)
+            return kSamplePick(lang, dept.name.pt, dept.name.ja, dept.name.en);
+    }
+    return {};
+}
 
 /// A worker's own address from the name: "Mônica Sato" → "monica.sato@mail.test".
 QString personalMail(const QString &name)
@@ -64,8 +79,8 @@ QJsonArray initialRows()
             {"name", id == 17 ? QStringLiteral("Trabalhador #17") : name},
             {"name_fallback", id == 17},
             {"operational_code", QStringLiteral("TZ-%1").arg(id, 4, 10, QLatin1Char('0'))},
-            {"department", QString::fromUtf8(dept.second)},
-            {"department_id", dept.first},
+            {"department", QString::fromUtf8(dept.name.pt)},
+            {"department_id", dept.id},
             {"status", id % 6 == 0 ? "inactive" : "active"},
             {"photo",
              id % 4 == 3 ? QString() : QStringLiteral("/uploads/people/%1.jpg").arg(id % 12 + 1)},
@@ -89,67 +104,79 @@ void store(KSampleServer &server, const QJsonArray &rows)
     server.state().insert(kStateKey, QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
-QJsonObject texts()
-{
-    return QJsonObject{
-        {"outsourced", "Terceirizados"},
-        {"results", "Resultados"},
-        {"no_outsourced_found", "Nenhum terceirizado encontrado."},
-        {"page_label", "Página"},
-        {"of", "de"},
-        {"department", "Setor"},
-        {"operational_code", "Código"},
-        {"photo", "Foto"},
-        {"name", "Nome"},
-        {"status", "Situação"},
-        {"actions", "Ações"},
-        {"active", "Ativo"},
-        {"inactive", "Inativo"},
-        {"all", "Todos"},
-        {"active_many", "Ativos"},
-        {"total", "Total"},
-        {"search", "Buscar"},
-        {"search_outsourced_placeholder", "Nome, código ou telefone"},
-        {"clear", "Limpar"},
-        {"view_list", "Ver ficha"},
-        {"contact_export_one", "Baixar contato (.vcf)"},
-        {"ai_record_button_title", "Assistente"},
-        {"edit", "Editar"},
-        {"activate", "Ativar"},
-        {"deactivate", "Desativar"},
-        {"delete", "Excluir"},
-        {"delete_confirm", "Excluir o cadastro de %s?"},
-        {"cannot_undo_action", "Esta ação não pode ser desfeita."},
-        {"cancel", "Cancelar"},
-        {"status_toggle_modal_title", "Alterar situação"},
-        {"status_toggle_deactivate_message", "Desativar %s? Ele deixa de aparecer nas escalas."},
-        {"status_toggle_activate_message", "Ativar %s novamente?"},
-        {"status_toggle_submit_deactivate", "Desativar"},
-        {"status_toggle_submit_activate", "Ativar"},
-        {"chart", "Gráfico"},
-        {"common_more_actions", "Mais ações"},
-        {"add_new", "Novo terceirizado"},
-        {"cadastros_table_list_open", "Abrir tabela"},
-        {"cadastros_table_list_print", "Imprimir lista"},
-        {"contact_export_all", "Exportar contatos"},
-        {"cards_print_open", "Imprimir crachás"},
-        {"contact_export_modal_title", "Exportar contatos (.vcf)"},
-        {"contact_export_scope_all", "Todos"},
-        {"contact_export_scope_selected", "Escolher"},
-        {"contact_export_choose", "Marque os terceirizados cujos contatos quer exportar."},
-        {"contact_export_hint", "Um arquivo com os contatos de todos os terceirizados."},
-        {"contact_export_download", "Baixar"},
-        {"contact_export_search_placeholder", "Filtrar por nome ou setor"},
-        {"contact_export_select_visible", "Marcar visíveis"},
-        {"contact_export_clear_selection", "Limpar seleção"},
-        {"contact_export_empty", "Ninguém encontrado."},
-        {"contact_export_selected_count", "%d selecionados"},
-    };
-}
+const KSampleText kListTexts[] = {
+    {"outsourced", "Terceirizados", "外注スタッフ", "Outsourced staff"},
+    {"results", "Resultados", "件", "Results"},
+    {"no_outsourced_found", "Nenhum terceirizado encontrado.", "外注スタッフが見つかりません。",
+     "No outsourced staff found."},
+    {"page_label", "Página", "ページ", "Page"},
+    {"of", "de", "/", "of"},
+    {"department", "Setor", "部署", "Department"},
+    {"operational_code", "Código", "コード", "Code"},
+    {"photo", "Foto", "写真", "Photo"},
+    {"name", "Nome", "氏名", "Name"},
+    {"status", "Situação", "状態", "Status"},
+    {"actions", "Ações", "操作", "Actions"},
+    {"active", "Ativo", "在籍", "Active"},
+    {"inactive", "Inativo", "退職", "Inactive"},
+    {"all", "Todos", "すべて", "All"},
+    {"active_many", "Ativos", "在籍", "Active"},
+    {"total", "Total", "合計", "Total"},
+    {"search", "Buscar", "検索", "Search"},
+    {"search_outsourced_placeholder", "Nome, código ou telefone", "氏名、コード、電話番号",
+     "Name, code or phone"},
+    {"clear", "Limpar", "クリア", "Clear"},
+    {"view_list", "Ver ficha", "台帳を見る", "View record"},
+    {"contact_export_one", "Baixar contato (.vcf)", "連絡先をダウンロード(.vcf)",
+     "Download contact (.vcf)"},
+    {"ai_record_button_title", "Assistente", "アシスタント", "Assistant"},
+    {"edit", "Editar", "編集", "Edit"},
+    {"activate", "Ativar", "有効にする", "Activate"},
+    {"deactivate", "Desativar", "無効にする", "Deactivate"},
+    {"delete", "Excluir", "削除", "Delete"},
+    {"delete_confirm", "Excluir o cadastro de %s?", "%s の台帳を削除しますか？",
+     "Delete the record of %s?"},
+    {"cannot_undo_action", "Esta ação não pode ser desfeita.", "この操作は元に戻せません。",
+     "This cannot be undone."},
+    {"cancel", "Cancelar", "キャンセル", "Cancel"},
+    {"status_toggle_modal_title", "Alterar situação", "状態の変更", "Change status"},
+    {"status_toggle_deactivate_message", "Desativar %s? Ele deixa de aparecer nas escalas.",
+     "%s を無効にしますか？シフトに表示されなくなります。",
+     "Deactivate %s? They no longer appear on the rosters."},
+    {"status_toggle_activate_message", "Ativar %s novamente?", "%s を再び有効にしますか？",
+     "Activate %s again?"},
+    {"status_toggle_submit_deactivate", "Desativar", "無効にする", "Deactivate"},
+    {"status_toggle_submit_activate", "Ativar", "有効にする", "Activate"},
+    {"chart", "Gráfico", "グラフ", "Chart"},
+    {"common_more_actions", "Mais ações", "その他の操作", "More actions"},
+    {"add_new", "Novo terceirizado", "外注スタッフを追加", "New outsourced worker"},
+    {"cadastros_table_list_open", "Abrir tabela", "表を開く", "Open table"},
+    {"cadastros_table_list_print", "Imprimir lista", "一覧を印刷", "Print list"},
+    {"contact_export_all", "Exportar contatos", "連絡先を書き出す", "Export contacts"},
+    {"cards_print_open", "Imprimir crachás", "社員証を印刷", "Print badges"},
+    {"contact_export_modal_title", "Exportar contatos (.vcf)", "連絡先を書き出す(.vcf)",
+     "Export contacts (.vcf)"},
+    {"contact_export_scope_all", "Todos", "すべて", "All"},
+    {"contact_export_scope_selected", "Escolher", "選択", "Choose"},
+    {"contact_export_choose", "Marque os terceirizados cujos contatos quer exportar.",
+     "連絡先を書き出す外注スタッフを選んでください。",
+     "Tick the workers whose contacts you want to export."},
+    {"contact_export_hint", "Um arquivo com os contatos de todos os terceirizados.",
+     "すべての外注スタッフの連絡先を 1 つのファイルにします。",
+     "One file with the contacts of every outsourced worker."},
+    {"contact_export_download", "Baixar", "ダウンロード", "Download"},
+    {"contact_export_search_placeholder", "Filtrar por nome ou setor", "氏名または部署で絞り込む",
+     "Filter by name or department"},
+    {"contact_export_select_visible", "Marcar visíveis", "表示中を選択", "Tick the visible ones"},
+    {"contact_export_clear_selection", "Limpar seleção", "選択を解除", "Clear selection"},
+    {"contact_export_empty", "Ninguém encontrado.", "該当者はいません。", "Nobody found."},
+    {"contact_export_selected_count", "%d selecionados", "%d 人を選択", "%d selected"},
+};
 
 void list(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
+    const KSampleLang lang = kSampleLangOf(request);
     QString status = request.queryValue(QStringLiteral("status"));
     if (status.isEmpty())
         status = QStringLiteral("active");
@@ -177,7 +204,12 @@ void list(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
                               row.value("operational_code").toString().toLower().contains(q) ||
                               row.value("phone").toString().contains(q)))
             continue;
-        matching.append(row);
+        // The department reads in the asked language, as the page's filter names it.
+        QJsonObject shown = row;
+        const QString deptName = departmentName(lang, row.value("department_id").toInt());
+        if (!deptName.isEmpty())
+            shown.insert(QStringLiteral("department"), deptName);
+        matching.append(shown);
     }
     const int pages = std::max(1, int((matching.size() + kPerPage - 1) / kPerPage));
     const int pageNo = std::clamp(request.queryValue(QStringLiteral("page")).toInt(), 1, pages);
@@ -186,11 +218,11 @@ void list(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
          i < std::min<qsizetype>(matching.size(), pageNo * kPerPage); ++i)
         rows.append(matching[i]);
     QJsonArray departments;
-    for (const auto &[id, label] : kDepartments)
-        departments.append(QJsonObject{{"id", id}, {"label", QString::fromUtf8(label)}});
+    for (const Department &dept : kDepartments)
+        departments.append(QJsonObject{{"id", dept.id}, {"label", departmentName(lang, dept.id)}});
     const QString web = QStringLiteral("https://core.brisel.test/modules/cadastros/outsourced/");
     const QJsonObject out{
-        {"t", texts()},
+        {"t", kSampleTexts(lang, kListTexts)},
         {"can", QJsonObject{{"create", true}, {"edit", 1}, {"delete", "1"}}},
         {"counts", QJsonObject{{"total", int(all.size())},
                                {"active", active},
@@ -200,7 +232,9 @@ void list(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
         {"pages", pages},
         {"rows", rows},
         {"departments", departments},
-        {"kana_missing", QJsonObject{{"label", "Sem furigana"}, {"count", kanaCount}}},
+        {"kana_missing", QJsonObject{{"label", kSamplePick(lang, "Sem furigana", "フリガナ未登録",
+                                                           "No kana reading")},
+                                     {"count", kanaCount}}},
         {"web", QJsonObject{{"table", web + "lista_table"},
                             {"print", web + "lista_print"},
                             {"index", web + "index"},
@@ -224,19 +258,15 @@ QByteArray vcard(const QJsonObject &row)
 
 const QString kFormKey = QStringLiteral("outsourced.form.");
 
-QJsonObject option(const char *value, const char *label)
+QJsonObject option(const char *value, const QString &label)
 {
-    return QJsonObject{{"value", value}, {"label", QString::fromUtf8(label)}};
+    return QJsonObject{{"value", value}, {"label", label}};
 }
 
-QJsonObject formField(const char *name, const char *kind, const char *label, QJsonValue value,
+QJsonObject formField(const char *name, const char *kind, const QString &label, QJsonValue value,
                       const char *pp = "", QJsonObject more = {})
 {
-    QJsonObject f{{"name", name},
-                  {"kind", kind},
-                  {"label", QString::fromUtf8(label)},
-                  {"value", value},
-                  {"pp", pp}};
+    QJsonObject f{{"name", name}, {"kind", kind}, {"label", label}, {"value", value}, {"pp", pp}};
     for (auto it = more.begin(); it != more.end(); ++it)
         f.insert(it.key(), it.value());
     return f;
@@ -266,8 +296,11 @@ QJsonArray cities()
 }
 
 /// The form of one worker (`id` 0: a new one), with what the server stored for it.
-QJsonObject form(KSampleServer &server, int id)
+QJsonObject form(KSampleServer &server, int id, KSampleLang lang)
 {
+    const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
     QJsonObject row;
     for (const QJsonValue &v : rowsOf(server))
         if (v.toObject().value("id").toInt() == id)
@@ -289,83 +322,104 @@ QJsonObject form(KSampleServer &server, int id)
                                        "outsourced/form?id=%1")
                             .arg(id);
     QJsonArray general{
-        formField("name", "text", "Nome completo", val("name", name), "identity",
-                  {{"placeholder", "Nome e sobrenome"}}),
-        formField("name_kana", "text", "Nome em katakana", val("name_kana", QString()), "identity",
-                  {{"help", "Como aparece no cartão de residência."}}),
-        formField("email", "email", "E-mail", val("email", personalMail(name)), "contact"),
-        formField("phone", "tel", "Celular", val("phone", row.value("phone")), "contact"),
-        formField("city", "text", "Cidade", val("city", "Hamamatsu"), "contact",
-                  {{"suggestions", cities()}}),
-        formField("address", "textarea", "Endereço", val("address", "Naka-ku, Sumiyoshi 2-14-7"),
-                  "contact"),
-        formField("birth_date", "date", "Data de nascimento", val("birth_date", "1991-07-23"),
-                  "identity"),
-        formField("gender", "radios", "Sexo", val("gender", "f"), "identity",
-                  {{"options", QJsonArray{option("f", "Feminino"), option("m", "Masculino"),
-                                          option("x", "Não informar")}}}),
-        formField("nationality", "select", "Nacionalidade", val("nationality", "BR-old"),
+        formField("name", "text", pick("Nome completo", "氏名", "Full name"), val("name", name),
                   "identity",
-                  {{"options", QJsonArray{option("BR", "Brasil"), option("PE", "Peru"),
-                                          option("PH", "Filipinas"), option("VN", "Vietnã"),
-                                          option("JP", "Japão")}}}),
+                  {{"placeholder", pick("Nome e sobrenome", "姓と名", "First and last name")}}),
+        formField("name_kana", "text",
+                  pick("Nome em katakana", "氏名(カタカナ)", "Name in katakana"),
+                  val("name_kana", QString()), "identity",
+                  {{"help", pick("Como aparece no cartão de residência.",
+                                 "在留カードの表記どおり。", "As on the residence card.")}}),
+        formField("email", "email", pick("E-mail", "メール", "E-mail"),
+                  val("email", personalMail(name)), "contact"),
+        formField("phone", "tel", pick("Celular", "携帯電話", "Mobile"),
+                  val("phone", row.value("phone")), "contact"),
+        formField("city", "text", pick("Cidade", "市区町村", "City"), val("city", "Hamamatsu"),
+                  "contact", {{"suggestions", cities()}}),
+        formField("address", "textarea", pick("Endereço", "住所", "Address"),
+                  val("address", "Naka-ku, Sumiyoshi 2-14-7"), "contact"),
+        formField("birth_date", "date", pick("Data de nascimento", "生年月日", "Date of birth"),
+                  val("birth_date", "1991-07-23"), "identity"),
+        formField("gender", "radios", pick("Sexo", "性別", "Sex"), val("gender", "f"), "identity",
+                  {{"options", QJsonArray{option("f", pick("Feminino", "女性", "Female")),
+                                          option("m", pick("Masculino", "男性", "Male")),
+                                          option("x", pick("Não informar", "回答しない",
+                                                           "Prefer not to say"))}}}),
+        formField(
+            "nationality", "select", pick("Nacionalidade", "国籍", "Nationality"),
+            val("nationality", "BR-old"), "identity",
+            {{"options", QJsonArray{option("BR", pick("Brasil", "ブラジル", "Brazil")),
+                                    option("PE", pick("Peru", "ペルー", "Peru")),
+                                    option("PH", pick("Filipinas", "フィリピン", "Philippines")),
+                                    option("VN", pick("Vietnã", "ベトナム", "Vietnam")),
+                                    option("JP", pick("Japão", "日本", "Japan"))}}}),
     };
     QJsonArray rh{
-        formField("department_id", "select", "Departamento",
+        formField("department_id", "select", pick("Departamento", "部署", "Department"),
                   val("department_id", QString::number(row.value("department_id").toInt())),
                   "employment",
-                  {{"options", QJsonArray{option("3", "Usinagem"), option("5", "Soldagem"),
-                                          option("8", "Montagem")}}}),
-        formField("contract", "radios", "Contrato", val("contract", "haken"), "employment",
-                  {{"options", QJsonArray{option("haken", "Haken"), option("ukeoi", "Ukeoi"),
-                                          option("arubaito", "Arubaito")}}}),
-        formField("admission", "date", "Admissão", val("admission", "2023-04-01"), "employment"),
-        formField("code", "text", "Código operacional", row.value("operational_code"), "employment",
-                  {{"readonly", true}}),
-        formField("hourly", "number", "Valor por hora (¥)", val("hourly", "1450"), "pay",
-                  {{"inputmode", "decimal"}}),
-        formField("pay_from", "date", "Vigência", val("pay_from", "2024-05-01"), "pay"),
-        formField("workdays", "checks", "Dias de trabalho",
+                  {{"options", QJsonArray{option("3", pick("Usinagem", "機械加工", "Machining")),
+                                          option("5", pick("Soldagem", "溶接", "Welding")),
+                                          option("8", pick("Montagem", "組立", "Assembly"))}}}),
+        formField("contract", "radios", pick("Contrato", "契約", "Contract"),
+                  val("contract", "haken"), "employment",
+                  {{"options", QJsonArray{option("haken", QStringLiteral("Haken")),
+                                          option("ukeoi", QStringLiteral("Ukeoi")),
+                                          option("arubaito", QStringLiteral("Arubaito"))}}}),
+        formField("admission", "date", pick("Admissão", "入社日", "Start date"),
+                  val("admission", "2023-04-01"), "employment"),
+        formField("code", "text", pick("Código operacional", "作業コード", "Operational code"),
+                  row.value("operational_code"), "employment", {{"readonly", true}}),
+        formField("hourly", "number", pick("Valor por hora (¥)", "時給(円)", "Hourly rate (¥)"),
+                  val("hourly", "1450"), "pay", {{"inputmode", "decimal"}}),
+        formField("pay_from", "date", pick("Vigência", "適用開始", "Valid from"),
+                  val("pay_from", "2024-05-01"), "pay"),
+        formField("workdays", "checks", pick("Dias de trabalho", "勤務日", "Working days"),
                   val("workdays", QJsonArray{"mon", "tue", "wed", "thu", "fri"}), "schedule",
-                  {{"options",
-                    QJsonArray{option("mon", "Seg"), option("tue", "Ter"), option("wed", "Qua"),
-                               option("thu", "Qui"), option("fri", "Sex"), option("sat", "Sáb")}}}),
-        formField("start", "time", "Entrada", val("start", "8:30"), "schedule"),
-        formField("end", "time", "Saída", val("end", "17:30"), "schedule"),
-        formField("night", "check", "Turno noturno", val("night", ""), "schedule",
-                  {{"on_value", "1"}}),
+                  {{"options", QJsonArray{option("mon", pick("Seg", "月", "Mon")),
+                                          option("tue", pick("Ter", "火", "Tue")),
+                                          option("wed", pick("Qua", "水", "Wed")),
+                                          option("thu", pick("Qui", "木", "Thu")),
+                                          option("fri", pick("Sex", "金", "Fri")),
+                                          option("sat", pick("Sáb", "土", "Sat"))}}}),
+        formField("start", "time", pick("Entrada", "出勤", "Start"), val("start", "8:30"),
+                  "schedule"),
+        formField("end", "time", pick("Saída", "退勤", "End"), val("end", "17:30"), "schedule"),
+        formField("night", "check", pick("Turno noturno", "夜勤", "Night shift"), val("night", ""),
+                  "schedule", {{"on_value", "1"}}),
         QJsonObject{{"name", "portal_user"},
                     {"kind", "text"},
-                    {"label", "Usuário do portal"},
-                    {"value", val("portal_user", "ana.lima")},
-                    {"section", "Acesso"},
-                    {"group", "Portal do colaborador"}},
+                    {"label", pick("Usuário do portal", "ポータルのユーザー", "Portal user")},
+                    {"value", val("portal_user", personalMail(name).section(u'@', 0, 0))},
+                    {"section", pick("Acesso", "アクセス", "Access")},
+                    {"group", pick("Portal do colaborador", "スタッフポータル", "Staff portal")}},
         QJsonObject{{"name", "portal_password"},
                     {"kind", "password"},
-                    {"label", "Senha do portal"},
+                    {"label", pick("Senha do portal", "ポータルのパスワード", "Portal password")},
                     {"value", val("portal_password", "Brisel#2024")},
-                    {"section", "Acesso"},
-                    {"group", "Portal do colaborador"}},
+                    {"section", pick("Acesso", "アクセス", "Access")},
+                    {"group", pick("Portal do colaborador", "スタッフポータル", "Staff portal")}},
     };
     QJsonArray docs{
         QJsonObject{{"name", "photo"},
                     {"kind", "file"},
-                    {"label", "Fotos e documentos"},
-                    {"section", "Documentos"},
-                    {"section_sub", "Cartão de residência e contrato"},
+                    {"label", pick("Fotos e documentos", "写真と書類", "Photos and documents")},
+                    {"section", pick("Documentos", "書類", "Documents")},
+                    {"section_sub", pick("Cartão de residência e contrato", "在留カードと契約書",
+                                         "Residence card and contract")},
                     {"files", existing ? photos + QJsonObject{{"url", "/uploads/docs/contrato.pdf"},
                                                               {"name", "contrato.pdf"}}
                                        : QJsonArray{}}},
         QJsonObject{{"name", "license"},
                     {"kind", "file"},
-                    {"label", "Carteira de motorista"},
-                    {"section", "Documentos"}},
+                    {"label", pick("Carteira de motorista", "運転免許証", "Driving licence")},
+                    {"section", pick("Documentos", "書類", "Documents")}},
         QJsonObject{{"name", "notes"},
                     {"kind", "textarea"},
-                    {"label", "Observações"},
+                    {"label", pick("Observações", "備考", "Notes")},
                     {"value", val("notes", "")},
-                    {"section", "Documentos"},
-                    {"placeholder", "Anotações internas"}},
+                    {"section", pick("Documentos", "書類", "Documents")},
+                    {"placeholder", pick("Anotações internas", "社内メモ", "Internal notes")}},
     };
     QJsonObject identity{
         {"name", existing ? saved.value("name").toString(name) : QString()},
@@ -379,45 +433,54 @@ QJsonObject form(KSampleServer &server, int id)
         {"tabs",
          QJsonArray{
              QJsonObject{{"id", "person-general"},
-                         {"label", "Dados gerais"},
+                         {"label", pick("Dados gerais", "基本情報", "General")},
                          {"web_url", web},
                          {"fields", general}},
              QJsonObject{{"id", "person-rh"},
-                         {"label", "RH e jornada"},
+                         {"label", pick("RH e jornada", "人事・勤務", "HR and hours")},
                          {"web_url", web + "#rh"},
                          {"fields", rh}},
              QJsonObject{{"id", "person-financial"},
-                         {"label", "Financeiro"},
+                         {"label", pick("Financeiro", "経理", "Finance")},
                          {"panel", true},
                          {"web_url", web + "#financial"}},
              QJsonObject{{"id", "docs"},
-                         {"label", "Documentos"},
+                         {"label", pick("Documentos", "書類", "Documents")},
                          {"web_url", web + "#docs"},
                          {"fields", docs}},
          }},
         {"can", QJsonObject{{"edit", true}, {"create", 1}, {"transfer", "1"}, {"delete", true}}},
         {"hidden",
          QJsonObject{{"status", row.value("status").toString("active")}, {"form_token", "f3a9c1"}}},
-        {"t", QJsonObject{{"add_new", "Novo terceirizado"},
-                          {"ai_record_button_title", "Assistente do cadastro"},
-                          {"person_record_edit_mode", "Modo de edição"},
-                          {"cancel", "Cancelar"},
-                          {"save", "Salvar"},
-                          {"edit", "Editar"},
-                          {"generate_card", "Gerar crachá"},
-                          {"business_card_generate", "Cartão de visita"},
-                          {"create_linked_user", "Criar usuário"},
-                          {"open_linked_user", "Abrir usuário"},
-                          {"person_record_more_actions", "Mais ações"},
-                          {"transfer_to_staff", "Transferir para funcionários"},
-                          {"transfer_to_staff_confirm_title", "Transferir para funcionários?"},
-                          {"transfer_to_staff_confirm_body",
-                           "O cadastro sai dos terceirizados e passa ao quadro de funcionários."},
-                          {"delete", "Excluir"},
-                          {"delete_confirm", "Excluir este cadastro?"},
-                          {"cannot_undo_action", "Esta ação não pode ser desfeita."},
-                          {"qr_identity", "QR de identificação"},
-                          {"qr_manual_code", "Código"}}},
+        {"t",
+         QJsonObject{
+             {"add_new", pick("Novo terceirizado", "外注スタッフを追加", "New outsourced worker")},
+             {"ai_record_button_title",
+              pick("Assistente do cadastro", "登録アシスタント", "Record assistant")},
+             {"person_record_edit_mode", pick("Modo de edição", "編集モード", "Editing")},
+             {"cancel", pick("Cancelar", "キャンセル", "Cancel")},
+             {"save", pick("Salvar", "保存", "Save")},
+             {"edit", pick("Editar", "編集", "Edit")},
+             {"generate_card", pick("Gerar crachá", "社員証を作成", "Make badge")},
+             {"business_card_generate", pick("Cartão de visita", "名刺", "Business card")},
+             {"create_linked_user", pick("Criar usuário", "ユーザーを作成", "Create user")},
+             {"open_linked_user", pick("Abrir usuário", "ユーザーを開く", "Open user")},
+             {"person_record_more_actions", pick("Mais ações", "その他の操作", "More actions")},
+             {"transfer_to_staff",
+              pick("Transferir para funcionários", "社員へ移行", "Move to employees")},
+             {"transfer_to_staff_confirm_title",
+              pick("Transferir para funcionários?", "社員へ移行しますか？", "Move to employees?")},
+             {"transfer_to_staff_confirm_body",
+              pick("O cadastro sai dos terceirizados e passa ao quadro de funcionários.",
+                   "この台帳は外注から外れ、社員名簿に移ります。",
+                   "The record leaves the outsourced staff and joins the employees.")},
+             {"delete", pick("Excluir", "削除", "Delete")},
+             {"delete_confirm",
+              pick("Excluir este cadastro?", "この台帳を削除しますか？", "Delete this record?")},
+             {"cannot_undo_action", pick("Esta ação não pode ser desfeita.",
+                                         "この操作は元に戻せません。", "This cannot be undone.")},
+             {"qr_identity", pick("QR de identificação", "本人確認 QR", "Identity QR")},
+             {"qr_manual_code", pick("Código", "コード", "Code")}}},
         {"web", QJsonObject{{"card_print", web + "&print=card"},
                             {"business_card", web + "&print=business"},
                             {"linked_user",
@@ -490,7 +553,9 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         return;
     }
     if (op == u"form") {
-        kSampleJson(exchange, 200, QJsonDocument(form(server, id)).toJson(QJsonDocument::Compact));
+        kSampleJson(exchange, 200,
+                    QJsonDocument(form(server, id, kSampleLangOf(exchange->request())))
+                        .toJson(QJsonDocument::Compact));
         return;
     }
     if (op == u"vcf_directory") {

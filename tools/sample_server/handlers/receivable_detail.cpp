@@ -13,6 +13,7 @@
 #include "receivables.h"
 
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 #include "sample_zip.h"
 
@@ -28,69 +29,85 @@ namespace receivable_detail_sample {
 
 const QString kUploadsKey = QStringLiteral("receivable_detail.uploads.");
 
-QJsonObject labels()
+const KSampleText kOwnLabels[] = {
+    {"financial_receivable_settlement_title", "Baixa do lançamento", "明細の消込",
+     "Settling the entry"},
+    {"financial_receivable_settlement_hint",
+     "Registre o recebimento ou o pagamento, total ou parcial, com o comprovante.",
+     "入金または支払を、全額または一部、証憑とともに記録します。",
+     "Record the payment received or made, in full or in part, with its proof."},
+    {"financial_receivable_settlement_action", "Registrar baixa", "入金を記録", "Record payment"},
+    {"financial_settlement_no_permission", "Você não tem permissão para dar baixa.",
+     "消込の権限がありません。", "You may not settle entries."},
+    {"financial_settlement_already_done", "Este lançamento já foi liquidado.",
+     "この明細は決済済みです。", "This entry is already settled."},
+    {"status", "Situação", "状態", "Status"},
+    {"financial_doc_stage_title", "Etapa", "段階", "Stage"},
+    {"financial_attach_section_title", "Anexar documento", "書類を添付", "Attach a document"},
+    {"financial_attach_section_hint",
+     "Notas, recibos e comprovantes ficam guardados com o lançamento.",
+     "納品書、領収書、証憑は明細とともに保管されます。",
+     "Notes, receipts and proofs are kept with the entry."},
+    {"financial_attachment_count_label", "Documentos", "書類", "Documents"},
+    {"financial_table_source", "Origem", "取込元", "Source"},
+    {"financial_tab_overview", "Resumo", "概要", "Overview"},
+    {"financial_tab_documents", "Documentos", "書類", "Documents"},
+    {"financial_tab_history", "Histórico", "履歴", "History"},
+    {"financial_history_title", "Histórico do lançamento", "明細の履歴", "Entry history"},
+    {"financial_history_empty", "Nenhum evento registrado.", "記録された出来事はありません。",
+     "Nothing recorded yet."},
+    {"financial_receivable_attachment_manual_only_via_edit",
+     "Nos lançamentos manuais, anexe documentos pela edição do lançamento.",
+     "手入力の明細では、書類は明細の編集から添付します。",
+     "On entries typed in by hand, attach documents by editing the entry."},
+    {"financial_documents_empty", "Nenhum documento anexado.", "添付された書類はありません。",
+     "No documents attached."},
+    {"financial_attachment_preview_action", "Visualizar", "プレビュー", "Preview"},
+    {"financial_attachment_download_action", "Baixar", "ダウンロード", "Download"},
+    {"financial_detail_overview_title", "Dados do lançamento", "明細の内容", "Entry details"},
+    {"financial_notes_label", "Observações", "備考", "Notes"},
+    {"financial_linked_refs_title", "Referências vinculadas", "関連する参照", "Linked references"},
+    {"financial_receipt_capture_title", "Leitura do comprovante", "証憑の読み取り",
+     "Proof reading"},
+    {"financial_receivable_items_title", "Itens", "品目", "Items"},
+    {"financial_item_name", "Item", "品目", "Item"},
+    {"quantity", "Qtd.", "数量", "Qty"},
+    {"financial_unit_price", "Preço unitário", "単価", "Unit price"},
+    {"financial_total", "Total", "合計", "Total"},
+    {"financial_attachment_doc_type_label", "Tipo de documento", "書類の種類", "Document type"},
+    {"financial_attachment_doc_type_receipt", "Recibo", "領収書", "Receipt"},
+    {"financial_attachment_doc_type_nohinsho", "Nota de entrega (nohinsho)", "納品書",
+     "Delivery note (nohinsho)"},
+    {"financial_attachment_doc_type_seikyusho", "Fatura (seikyusho)", "請求書",
+     "Invoice (seikyusho)"},
+    {"financial_attachment_doc_type_other", "Outro documento", "その他の書類", "Other document"},
+    {"qos_btn_choose_file", "Escolher arquivo", "ファイルを選択", "Choose a file"},
+    {"cancel", "Cancelar", "キャンセル", "Cancel"},
+    {"confirm", "Confirmar", "確定", "Confirm"},
+};
+
+QJsonObject labels(KSampleLang lang)
 {
     // The ledger's texts, for the settlement dialog, with the page's own over them.
-    QJsonObject out = receivables_sample::labels();
-    const QJsonObject own{
-        {"financial_receivable_settlement_title", "Baixa do lançamento"},
-        {"financial_receivable_settlement_hint",
-         "Registre o recebimento ou o pagamento, total ou parcial, com o comprovante."},
-        {"financial_receivable_settlement_action", "Registrar baixa"},
-        {"financial_settlement_no_permission", "Você não tem permissão para dar baixa."},
-        {"financial_settlement_already_done", "Este lançamento já foi liquidado."},
-        {"status", "Situação"},
-        {"financial_doc_stage_title", "Etapa"},
-        {"financial_attach_section_title", "Anexar documento"},
-        {"financial_attach_section_hint",
-         "Notas, recibos e comprovantes ficam guardados com o lançamento."},
-        {"financial_attachment_count_label", "Documentos"},
-        {"financial_table_source", "Origem"},
-        {"financial_tab_overview", "Resumo"},
-        {"financial_tab_documents", "Documentos"},
-        {"financial_tab_history", "Histórico"},
-        {"financial_history_title", "Histórico do lançamento"},
-        {"financial_history_empty", "Nenhum evento registrado."},
-        {"financial_receivable_attachment_manual_only_via_edit",
-         "Nos lançamentos manuais, anexe documentos pela edição do lançamento."},
-        {"financial_documents_empty", "Nenhum documento anexado."},
-        {"financial_attachment_preview_action", "Visualizar"},
-        {"financial_attachment_download_action", "Baixar"},
-        {"financial_detail_overview_title", "Dados do lançamento"},
-        {"financial_notes_label", "Observações"},
-        {"financial_linked_refs_title", "Referências vinculadas"},
-        {"financial_receipt_capture_title", "Leitura do comprovante"},
-        {"financial_receivable_items_title", "Itens"},
-        {"financial_item_name", "Item"},
-        {"quantity", "Qtd."},
-        {"financial_unit_price", "Preço unitário"},
-        {"financial_total", "Total"},
-        {"financial_attachment_doc_type_label", "Tipo de documento"},
-        {"financial_attachment_doc_type_receipt", "Recibo"},
-        {"financial_attachment_doc_type_nohinsho", "Nota de entrega (nohinsho)"},
-        {"financial_attachment_doc_type_seikyusho", "Fatura (seikyusho)"},
-        {"financial_attachment_doc_type_other", "Outro documento"},
-        {"qos_btn_choose_file", "Escolher arquivo"},
-        {"cancel", "Cancelar"},
-        {"confirm", "Confirmar"},
-    };
+    QJsonObject out = receivables_sample::labels(lang);
+    const QJsonObject own = kSampleTexts(lang, kOwnLabels);
     for (auto it = own.begin(); it != own.end(); ++it)
         out.insert(it.key(), it.value());
     return out;
 }
 
-const char *const kTypeLabels[][2] = {{"receipt", "Recibo"},
-                                      {"nohinsho", "Nota de entrega"},
-                                      {"seikyusho", "Fatura"},
-                                      {"other", "Outro"}};
+const KSampleText kTypeLabels[] = {{"receipt", "Recibo", "領収書", "Receipt"},
+                                   {"nohinsho", "Nota de entrega", "納品書", "Delivery note"},
+                                   {"seikyusho", "Fatura", "請求書", "Invoice"},
+                                   {"other", "Outro", "その他", "Other"}};
 
-QString typeLabel(const QString &type)
+QString typeLabel(const QString &type, KSampleLang lang)
 {
-    for (const auto &entry : kTypeLabels) {
-        if (type == QLatin1String(entry[0]))
-            return QString::fromUtf8(entry[1]);
+    for (const KSampleText &entry : kTypeLabels) {
+        if (type == QLatin1String(entry.key))
+            return kSamplePick(lang, entry.pt, entry.ja, entry.en);
     }
-    return QStringLiteral("Outro");
+    return kSamplePick(lang, "Outro", "その他", "Other");
 }
 
 QString sizeText(qint64 bytes)
@@ -205,7 +222,8 @@ struct Document {
     QByteArray bytes;
 };
 
-QList<Document> documentsOf(KSampleServer &server, const QJsonObject &row)
+QList<Document> documentsOf(KSampleServer &server, const QJsonObject &row,
+                            KSampleLang lang = KSampleLang::Pt)
 {
     const QString title = row.value("title").toString().replace(u'/', u'-');
     const QDate issued = QDate::fromString(row.value("issued_iso").toString(), Qt::ISODate);
@@ -219,11 +237,11 @@ QList<Document> documentsOf(KSampleServer &server, const QJsonObject &row)
             meta["preview"] = true;
         out.append({meta, std::move(bytes)});
     };
-    add(1, QStringLiteral("nota-%1.pdf").arg(title), QStringLiteral("Fatura"),
+    add(1, QStringLiteral("nota-%1.pdf").arg(title), typeLabel(QStringLiteral("seikyusho"), lang),
         QStringLiteral("application/pdf"), true, invoicePdf(row));
-    add(2, QStringLiteral("recibo-%1.jpg").arg(title), QStringLiteral("Recibo"),
+    add(2, QStringLiteral("recibo-%1.jpg").arg(title), typeLabel(QStringLiteral("receipt"), lang),
         QStringLiteral("image/jpeg"), true, receiptJpeg(row));
-    add(3, QStringLiteral("itens-%1.xlsx").arg(title), QStringLiteral("Outro"),
+    add(3, QStringLiteral("itens-%1.xlsx").arg(title), typeLabel(QStringLiteral("other"), lang),
         QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"), false,
         itemsXlsx(row));
     const QVariantList uploads =
@@ -237,32 +255,39 @@ QList<Document> documentsOf(KSampleServer &server, const QJsonObject &row)
     return out;
 }
 
-QJsonArray items(const QJsonObject &row)
+QJsonArray items(const QJsonObject &row, KSampleLang lang)
 {
     const double total = row.value("total_value").toDouble();
     const struct {
-        const char *name;
+        KSampleText name;
         const char *code;
         int quantity;
         double share;
     } lines[] = {
-        {"Usinagem de eixo", "USI-220", 4, 0.28},       {"Solda de suporte", "SOL-104", 6, 0.17},
-        {"Pintura eletrostática", "PIN-031", 10, 0.12}, {"Chapa de aço 3 mm", "MAT-3001", 12, 0.2},
-        {"Parafusos M8 (caixa)", "FIX-808", 5, 0.05},   {"Frete e embalagem", "LOG-002", 1, 0.18}};
+        {{"", "Usinagem de eixo", "シャフト加工", "Shaft machining"}, "USI-220", 4, 0.28},
+        {{"", "Solda de suporte", "ブラケット溶接", "Bracket welding"}, "SOL-104", 6, 0.17},
+        {{"", "Pintura eletrostática", "静電塗装", "Powder coating"}, "PIN-031", 10, 0.12},
+        {{"", "Chapa de aço 3 mm", "鋼板 3 mm", "Steel sheet 3 mm"}, "MAT-3001", 12, 0.2},
+        {{"", "Parafusos M8 (caixa)", "M8 ボルト(箱)", "M8 bolts (box)"}, "FIX-808", 5, 0.05},
+        {{"", "Frete e embalagem", "運賃・梱包", "Freight and packing"}, "LOG-002", 1, 0.18}};
     QJsonArray out;
     for (const auto &line : lines) {
         const double amount = total * line.share;
-        out.append(QJsonObject{{"name", line.name},
-                               {"code", line.code},
-                               {"quantity", line.quantity},
-                               {"unit_price", receivables_sample::yen(amount / line.quantity)},
-                               {"total", receivables_sample::yen(amount)}});
+        out.append(
+            QJsonObject{{"name", kSamplePick(lang, line.name.pt, line.name.ja, line.name.en)},
+                        {"code", line.code},
+                        {"quantity", line.quantity},
+                        {"unit_price", receivables_sample::yen(amount / line.quantity)},
+                        {"total", receivables_sample::yen(amount)}});
     }
     return out;
 }
 
-QJsonObject pageOf(KSampleServer &server, const QJsonObject &row)
+QJsonObject pageOf(KSampleServer &server, const QJsonObject &row, KSampleLang lang)
 {
+    const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
     const bool payable = row.value("kind").toString() == u"payable";
     const bool manual = row.value("source").toString() == u"manual";
     const double total = row.value("total_value").toDouble();
@@ -273,23 +298,29 @@ QJsonObject pageOf(KSampleServer &server, const QJsonObject &row)
     const QString group = row.value("status_group").toString();
 
     QJsonArray attachments;
-    for (const Document &document : documentsOf(server, row))
+    for (const Document &document : documentsOf(server, row, lang))
         attachments.append(document.meta);
 
-    QJsonArray history{
-        QJsonObject{{"label", "Lançamento criado"},
-                    {"amount", row.value("total").toString()},
-                    {"date", row.value("issue_date").toString()},
-                    {"notes", manual ? "Digitado por Mariana Sato" : "Importado automaticamente"}}};
+    QJsonArray history{QJsonObject{
+        {"label", pick("Lançamento criado", "明細を作成", "Entry created")},
+        {"amount", row.value("total").toString()},
+        {"date", row.value("issue_date").toString()},
+        {"notes",
+         manual
+             ? pick("Digitado por Mariana Sato", "Mariana Sato が入力", "Typed in by Mariana Sato")
+             : pick("Importado automaticamente", "自動取込", "Imported automatically")}}};
     if (balance < total)
-        history.append(
-            QJsonObject{{"label", balance <= 0.000001 ? "Baixa total" : "Baixa parcial"},
-                        {"amount", receivables_sample::yen(total - balance)},
-                        {"date", QDate::fromString(row.value("issued_iso").toString(), Qt::ISODate)
-                                     .addDays(20)
-                                     .toString(QStringLiteral("dd/MM/yyyy"))},
-                        {"notes", payable ? "Transferência bancária — Banco Mizuho"
-                                          : "Depósito identificado"}});
+        history.append(QJsonObject{
+            {"label", balance <= 0.000001 ? pick("Baixa total", "全額消込", "Settled in full")
+                                          : pick("Baixa parcial", "一部消込", "Part payment")},
+            {"amount", receivables_sample::yen(total - balance)},
+            {"date", QDate::fromString(row.value("issued_iso").toString(), Qt::ISODate)
+                         .addDays(20)
+                         .toString(QStringLiteral("dd/MM/yyyy"))},
+            {"notes", payable
+                          ? pick("Transferência bancária — Banco Mizuho", "銀行振込 — みずほ銀行",
+                                 "Bank transfer — Mizuho Bank")
+                          : pick("Depósito identificado", "入金確認済み", "Deposit identified")}});
 
     QJsonArray refs;
     if (ticket > 0)
@@ -302,58 +333,77 @@ QJsonObject pageOf(KSampleServer &server, const QJsonObject &row)
         {"subtitle",
          row.value("client").toString() + QStringLiteral(" — ") + row.value("category").toString()},
         {"kpis",
-         QJsonArray{QJsonObject{{"label", "Total"}, {"value", row.value("total")}, {"tone", ""}},
-                    QJsonObject{{"label", "Saldo em aberto"},
+         QJsonArray{QJsonObject{{"label", pick("Total", "合計", "Total")},
+                                {"value", row.value("total")},
+                                {"tone", ""}},
+                    QJsonObject{{"label", pick("Saldo em aberto", "未決済残高", "Open balance")},
                                 {"value", receivables_sample::yen(balance)},
                                 {"tone", group == u"overdue" ? "danger" : "warning"}},
-                    QJsonObject{{"label", payable ? "Pago" : "Recebido"},
+                    QJsonObject{{"label", payable ? pick("Pago", "支払済み", "Paid")
+                                                  : pick("Recebido", "入金済み", "Received")},
                                 {"value", receivables_sample::yen(total - balance)},
                                 {"tone", "success"}},
-                    QJsonObject{{"label", "Vencimento"},
+                    QJsonObject{{"label", pick("Vencimento", "期日", "Due date")},
                                 {"value", row.value("due_date")},
                                 {"tone", row.value("due_class")}}}},
         {"status", row.value("status")},
         {"workflow", row.value("workflow")},
         {"rows", QJsonArray{row}},
         {"permissions", QJsonObject{{"settle", true}, {"upload", manual}}},
-        {"labels", labels()},
+        {"labels", labels(lang)},
         {"fields",
          QJsonArray{
-             QJsonObject{{"label", "Origem"}, {"value", row.value("source_label")}},
-             QJsonObject{{"label", payable ? "Fornecedor" : "Cliente"},
+             QJsonObject{{"label", pick("Origem", "取込元", "Source")},
+                         {"value", row.value("source_label")}},
+             QJsonObject{{"label", payable ? pick("Fornecedor", "仕入先", "Supplier")
+                                           : pick("Cliente", "顧客", "Client")},
                          {"value", row.value("client")}},
-             QJsonObject{{"label", "Documento"}, {"value", row.value("title")}},
-             QJsonObject{{"label", "Categoria"}, {"value", row.value("category")}},
-             QJsonObject{{"label", "Emissão"}, {"value", row.value("issue_date")}},
-             QJsonObject{{"label", "Vencimento"}, {"value", row.value("due_date")}},
-             QJsonObject{{"label", "Forma de pagamento"},
-                         {"value", payable ? "Transferência bancária" : "Boleto"}},
-             QJsonObject{{"label", "Demanda"},
+             QJsonObject{{"label", pick("Documento", "伝票", "Document")},
+                         {"value", row.value("title")}},
+             QJsonObject{{"label", pick("Categoria", "区分", "Category")},
+                         {"value", row.value("category")}},
+             QJsonObject{{"label", pick("Emissão", "発行日", "Issued")},
+                         {"value", row.value("issue_date")}},
+             QJsonObject{{"label", pick("Vencimento", "期日", "Due date")},
+                         {"value", row.value("due_date")}},
+             QJsonObject{{"label", pick("Forma de pagamento", "支払方法", "Payment method")},
+                         {"value", payable
+                                       ? pick("Transferência bancária", "銀行振込", "Bank transfer")
+                                       : pick("Boleto", "振込用紙", "Payment slip")}},
+             QJsonObject{{"label", pick("Demanda", "案件", "Job")},
                          {"value", ticket > 0 ? QStringLiteral("OS #%1").arg(ticket) : QString()}},
          }},
-        {"notes", manual ? "Condição combinada: 30 dias após a entrega. Enviar a fatura por "
-                           "e-mail ao financeiro do cliente."
-                         : ""},
+        {"notes", manual ? pick("Condição combinada: 30 dias após a entrega. Enviar a fatura por "
+                                "e-mail ao financeiro do cliente.",
+                                "条件:納品後 30 日。請求書は顧客の経理へメールで送付。",
+                                "Agreed terms: 30 days after delivery. E-mail the invoice to the "
+                                "client's accounts.")
+                         : QString()},
         {"linked_refs", refs},
         {"capture",
-         QJsonArray{
-             QJsonObject{{"label", "Lido por"}, {"value", manual ? "Digitação" : "OCR do XML"}},
-             QJsonObject{{"label", "Conferido por"}, {"value", "Kenji Watanabe"}},
-             QJsonObject{{"label", "Confiança"}, {"value", manual ? "—" : "98%"}}}},
-        {"items", items(row)},
+         QJsonArray{QJsonObject{{"label", pick("Lido por", "読み取り", "Read by")},
+                                {"value", manual ? pick("Digitação", "手入力", "Typing")
+                                                 : pick("OCR do XML", "XML の OCR", "XML OCR")}},
+                    QJsonObject{{"label", pick("Conferido por", "確認者", "Checked by")},
+                                {"value", "Kenji Watanabe"}},
+                    QJsonObject{{"label", pick("Confiança", "信頼度", "Confidence")},
+                                {"value", manual ? "—" : "98%"}}}},
+        {"items", items(row, lang)},
         {"attachments", attachments},
         {"history", history},
-        {"hero_actions", QJsonArray{QJsonObject{{"label", "Ver fatura"},
-                                                {"icon", "fas fa-file-pdf"},
-                                                {"op", "pdf"},
-                                                {"download", false}},
-                                    QJsonObject{{"label", "Baixar fatura"},
-                                                {"icon", "fas fa-download"},
-                                                {"op", "pdf"},
-                                                {"download", true}},
-                                    QJsonObject{{"label", "Editar"},
-                                                {"icon", "fas fa-pen"},
-                                                {"destination", row.value("edit")}}}},
+        {"hero_actions",
+         QJsonArray{QJsonObject{{"label", pick("Ver fatura", "請求書を表示", "View invoice")},
+                                {"icon", "fas fa-file-pdf"},
+                                {"op", "pdf"},
+                                {"download", false}},
+                    QJsonObject{{"label",
+                                 pick("Baixar fatura", "請求書をダウンロード", "Download invoice")},
+                                {"icon", "fas fa-download"},
+                                {"op", "pdf"},
+                                {"download", true}},
+                    QJsonObject{{"label", pick("Editar", "編集", "Edit")},
+                                {"icon", "fas fa-pen"},
+                                {"destination", row.value("edit")}}}},
         {"today", QDate::currentDate().toString(Qt::ISODate)},
     };
 }
@@ -361,8 +411,11 @@ QJsonObject pageOf(KSampleServer &server, const QJsonObject &row)
 void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
-    const QJsonObject row = findRow(server, request.queryValue(QStringLiteral("id")),
-                                    request.queryValue(QStringLiteral("kind")));
+    const KSampleLang lang = kSampleLangOf(request);
+    const QJsonObject stored = findRow(server, request.queryValue(QStringLiteral("id")),
+                                       request.queryValue(QStringLiteral("kind")));
+    const QJsonObject row =
+        stored.isEmpty() ? stored : receivables_sample::inLanguage(stored, lang);
     if (row.isEmpty()) {
         kSampleJson(exchange, 404, R"({"message":"Lançamento não encontrado."})");
         return;
@@ -385,7 +438,8 @@ void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
         kSampleJson(exchange, 404, R"({"message":"Documento não encontrado."})");
         return;
     }
-    kSampleJson(exchange, 200, QJsonDocument(pageOf(server, row)).toJson(QJsonDocument::Compact));
+    kSampleJson(exchange, 200,
+                QJsonDocument(pageOf(server, row, lang)).toJson(QJsonDocument::Compact));
 }
 
 void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
@@ -422,13 +476,14 @@ void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &excha
                          : lower.endsWith(u".jpg") || lower.endsWith(u".jpeg")
                              ? "image/jpeg"
                              : "application/octet-stream";
-    QVariantMap meta{{"id", 100 + uploads.size()},
-                     {"name", file->fileName},
-                     {"type", typeLabel(field("document_type"))},
-                     {"date", QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
-                     {"mime", mime},
-                     {"size", sizeText(file->value.size())},
-                     {"preview", mime != u"application/octet-stream"}};
+    QVariantMap meta{
+        {"id", 100 + uploads.size()},
+        {"name", file->fileName},
+        {"type", typeLabel(field("document_type"), kSampleLangOf(exchange->request()))},
+        {"date", QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
+        {"mime", mime},
+        {"size", sizeText(file->value.size())},
+        {"preview", mime != u"application/octet-stream"}};
     uploads.append(QVariantMap{{"meta", meta}, {"bytes", file->value}});
     server.state().insert(key, uploads);
     kSampleJson(exchange, 200, R"({"ok":true,"message":"Documento anexado."})");

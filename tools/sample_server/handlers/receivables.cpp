@@ -1,5 +1,6 @@
 // The receivables ledger:
-//   GET  receivables_page.php  the ledger: Portuguese labels, four key figures (overdue,
+//   GET  receivables_page.php  the ledger: labels and texts in pt, ja or en by ui_lang, four key
+//   figures (overdue,
 //        received, due soon, open), the three filters with "all", 60 entries of both kinds
 //        (receivables "r:<id>" and payables "p:<id>"; typed in by hand or imported from NF-e and
 //        bank files; some with a service-order ticket and a document stage; settled imported
@@ -33,80 +34,106 @@ namespace receivables_sample {
 
 const QString kStateKey = QStringLiteral("receivables.rows");
 
-QJsonObject labels()
+const KSampleText kLabels[] = {
+    {"tm_chart_btn_open", "Gráfico financeiro", "財務グラフ", "Finance chart"},
+    {"financial_receivable_settlement_action", "Registrar baixa", "入金を記録", "Record payment"},
+    {"financial_receivables_reset_action", "Zerar importados", "取込分をリセット",
+     "Reset imported"},
+    {"filter", "Filtros", "絞り込み", "Filters"},
+    {"financial_receivables_recent_title", "Lançamentos recentes", "最近の明細", "Recent entries"},
+    {"status", "Situação", "状態", "Status"},
+    {"financial_table_source", "Origem", "取込元", "Source"},
+    {"type", "Tipo", "種類", "Type"},
+    {"search", "Buscar", "検索", "Search"},
+    {"financial_dashboard_search_placeholder", "Número, cliente, OS, categoria…",
+     "番号、取引先、作業指示、区分…", "Number, client, work order, category…"},
+    {"clear_filters", "Limpar filtros", "絞り込みを解除", "Clear filters"},
+    {"financial_receivables_recent_hint",
+     "Contas a receber e a pagar da empresa. Toque num lançamento para ver os detalhes.",
+     "会社の売掛金と買掛金。明細をタップすると詳細が開きます。",
+     "The company's receivables and payables. Tap an entry to see its details."},
+    {"finance_bulk_select_all", "Selecionar página", "ページを選択", "Select page"},
+    {"finance_bulk_selected", "%d selecionado(s)", "%d 件を選択", "%d selected"},
+    {"finance_bulk_deselect_all", "Limpar seleção", "選択を解除", "Clear selection"},
+    {"finance_bulk_settle", "Baixar selecionados", "選択分を消込", "Settle selected"},
+    {"finance_bulk_delete", "Excluir selecionados", "選択分を削除", "Delete selected"},
+    {"financial_invoice_number", "Documento", "伝票", "Document"},
+    {"clients", "Cliente / fornecedor", "取引先", "Client / supplier"},
+    {"demand", "Demanda", "案件", "Job"},
+    {"due_date", "Vencimento", "期日", "Due date"},
+    {"financial_total", "Valor", "金額", "Amount"},
+    {"actions", "Ações", "操作", "Actions"},
+    {"no_results", "Nenhum lançamento encontrado com esses filtros.",
+     "この条件に合う明細はありません。", "No entries match these filters."},
+    {"financial_receivables_empty", "Ainda não há lançamentos.", "明細はまだありません。",
+     "No entries yet."},
+    {"finance_pg_showing", "Mostrando", "表示中", "Showing"},
+    {"finance_pg_of", "de", "/", "of"},
+    {"finance_pg_per_page", "Por página", "1 ページの件数", "Per page"},
+    {"all", "Todos", "すべて", "All"},
+    {"financial_doc_stage_title", "Etapa", "段階", "Stage"},
+    {"details", "Detalhes", "詳細", "Details"},
+    {"ai_record_button_title", "Assistente do registro", "登録アシスタント", "Record assistant"},
+    {"financial_action_settle", "Dar baixa", "消込", "Settle"},
+    {"financial_edit_account_title", "Editar lançamento", "明細を編集", "Edit entry"},
+    {"delete", "Excluir", "削除", "Delete"},
+    {"financial_receivables_reset_title", "Zerar lançamentos importados", "取込明細のリセット",
+     "Reset imported entries"},
+    {"financial_modal_settle_title", "Registrar baixa", "入金を記録", "Record payment"},
+    {"financial_modal_delete_confirm_title", "Excluir lançamento", "明細を削除", "Delete entry"},
+    {"financial_receivables_reset_help",
+     "Todos os lançamentos importados voltam ao estado da importação. Os lançamentos manuais "
+     "não mudam. Para confirmar, digite ZERAR.",
+     "取り込んだ明細はすべて取込時の状態に戻ります。手入力の明細は変わりません。確認のため ZERAR "
+     "と入力してください。",
+     "Every imported entry goes back to how it was imported. Entries typed in by hand do not "
+     "change. To confirm, type ZERAR."},
+    {"financial_receivables_reset_confirm_label", "Digite ZERAR para confirmar",
+     "確認のため ZERAR と入力", "Type ZERAR to confirm"},
+    {"financial_modal_delete_confirm_body",
+     "Este lançamento e os seus anexos serão excluídos. Esta ação não pode ser desfeita.",
+     "この明細と添付ファイルが削除されます。この操作は元に戻せません。",
+     "This entry and its attachments will be deleted. This cannot be undone."},
+    {"finance_bulk_delete_confirm", "Excluir %d lançamento(s)? Esta ação não pode ser desfeita.",
+     "%d 件の明細を削除しますか？この操作は元に戻せません。",
+     "Delete %d entries? This cannot be undone."},
+    {"finance_bulk_settle_confirm", "Dar baixa no saldo total de %d lançamento(s) na data abaixo.",
+     "%d 件の明細の残高全額を下の日付で消し込みます。",
+     "Settle the whole balance of %d entries on the date below."},
+    {"financial_dashboard_filter_open", "Em aberto", "未決済", "Open"},
+    {"financial_payable_settlement_partial_hint",
+     "Para uma baixa parcial, informe um valor menor que o saldo.",
+     "一部入金の場合は残高より少ない金額を入力してください。",
+     "For a partial payment, enter less than the balance."},
+    {"financial_settlement_amount_label", "Valor da baixa", "消込金額", "Amount paid"},
+    {"financial_settlement_amount_required", "Informe um valor maior que zero.",
+     "0 より大きい金額を入力してください。", "Enter an amount above zero."},
+    {"financial_settlement_amount_exceeds_balance", "O valor passa do saldo em aberto.",
+     "金額が未決済残高を超えています。", "The amount is more than the open balance."},
+    {"financial_settlement_date_label", "Data da baixa (AAAA-MM-DD)", "消込日(YYYY-MM-DD)",
+     "Payment date (YYYY-MM-DD)"},
+    {"financial_settlement_notes_label", "Observações", "備考", "Notes"},
+    {"financial_settlement_notes_placeholder", "Ex.: depósito no Banco Yucho",
+     "例:ゆうちょ銀行へ入金", "E.g. deposit at Yucho Bank"},
+    {"financial_attachment_doc_type_label", "Tipo de documento", "書類の種類", "Document type"},
+    {"financial_attachment_doc_type_receipt", "Recibo", "領収書", "Receipt"},
+    {"financial_attachment_doc_type_nohinsho", "Nota de entrega (nohinsho)", "納品書",
+     "Delivery note (nohinsho)"},
+    {"financial_attachment_doc_type_seikyusho", "Fatura (seikyusho)", "請求書",
+     "Invoice (seikyusho)"},
+    {"financial_attachment_doc_type_other", "Outro", "その他", "Other"},
+    {"financial_payable_attach_receipt", "Comprovante", "証憑", "Proof"},
+    {"optional", "opcional", "任意", "optional"},
+    {"qos_btn_choose_file", "Escolher arquivo", "ファイルを選択", "Choose a file"},
+    {"financial_modal_settle_confirm_body", "A baixa fica registrada no histórico do lançamento.",
+     "消込は明細の履歴に記録されます。", "The payment is kept in the entry's history."},
+    {"cancel", "Cancelar", "キャンセル", "Cancel"},
+    {"confirm", "Confirmar", "確定", "Confirm"},
+};
+
+QJsonObject labels(KSampleLang lang)
 {
-    return QJsonObject{
-        {"tm_chart_btn_open", "Gráfico financeiro"},
-        {"financial_receivable_settlement_action", "Registrar baixa"},
-        {"financial_receivables_reset_action", "Zerar importados"},
-        {"filter", "Filtros"},
-        {"financial_receivables_recent_title", "Lançamentos recentes"},
-        {"status", "Situação"},
-        {"financial_table_source", "Origem"},
-        {"type", "Tipo"},
-        {"search", "Buscar"},
-        {"financial_dashboard_search_placeholder", "Número, cliente, OS, categoria…"},
-        {"clear_filters", "Limpar filtros"},
-        {"financial_receivables_recent_hint",
-         "Contas a receber e a pagar da empresa. Toque num lançamento para ver os detalhes."},
-        {"finance_bulk_select_all", "Selecionar página"},
-        {"finance_bulk_selected", "%d selecionado(s)"},
-        {"finance_bulk_deselect_all", "Limpar seleção"},
-        {"finance_bulk_settle", "Baixar selecionados"},
-        {"finance_bulk_delete", "Excluir selecionados"},
-        {"financial_invoice_number", "Documento"},
-        {"clients", "Cliente / fornecedor"},
-        {"demand", "Demanda"},
-        {"due_date", "Vencimento"},
-        {"financial_total", "Valor"},
-        {"actions", "Ações"},
-        {"no_results", "Nenhum lançamento encontrado com esses filtros."},
-        {"financial_receivables_empty", "Ainda não há lançamentos."},
-        {"finance_pg_showing", "Mostrando"},
-        {"finance_pg_of", "de"},
-        {"finance_pg_per_page", "Por página"},
-        {"all", "Todos"},
-        {"financial_doc_stage_title", "Etapa"},
-        {"details", "Detalhes"},
-        {"ai_record_button_title", "Assistente do registro"},
-        {"financial_action_settle", "Dar baixa"},
-        {"financial_edit_account_title", "Editar lançamento"},
-        {"delete", "Excluir"},
-        {"financial_receivables_reset_title", "Zerar lançamentos importados"},
-        {"financial_modal_settle_title", "Registrar baixa"},
-        {"financial_modal_delete_confirm_title", "Excluir lançamento"},
-        {"financial_receivables_reset_help",
-         "Todos os lançamentos importados voltam ao estado da importação. Os lançamentos manuais "
-         "não mudam. Para confirmar, digite ZERAR."},
-        {"financial_receivables_reset_confirm_label", "Digite ZERAR para confirmar"},
-        {"financial_modal_delete_confirm_body",
-         "Este lançamento e os seus anexos serão excluídos. Esta ação não pode ser desfeita."},
-        {"finance_bulk_delete_confirm",
-         "Excluir %d lançamento(s)? Esta ação não pode ser desfeita."},
-        {"finance_bulk_settle_confirm",
-         "Dar baixa no saldo total de %d lançamento(s) na data abaixo."},
-        {"financial_dashboard_filter_open", "Em aberto"},
-        {"financial_payable_settlement_partial_hint",
-         "Para uma baixa parcial, informe um valor menor que o saldo."},
-        {"financial_settlement_amount_label", "Valor da baixa"},
-        {"financial_settlement_amount_required", "Informe um valor maior que zero."},
-        {"financial_settlement_amount_exceeds_balance", "O valor passa do saldo em aberto."},
-        {"financial_settlement_date_label", "Data da baixa (AAAA-MM-DD)"},
-        {"financial_settlement_notes_label", "Observações"},
-        {"financial_settlement_notes_placeholder", "Ex.: depósito no Banco Yucho"},
-        {"financial_attachment_doc_type_label", "Tipo de documento"},
-        {"financial_attachment_doc_type_receipt", "Recibo"},
-        {"financial_attachment_doc_type_nohinsho", "Nota de entrega (nohinsho)"},
-        {"financial_attachment_doc_type_seikyusho", "Fatura (seikyusho)"},
-        {"financial_attachment_doc_type_other", "Outro"},
-        {"financial_payable_attach_receipt", "Comprovante"},
-        {"optional", "opcional"},
-        {"qos_btn_choose_file", "Escolher arquivo"},
-        {"financial_modal_settle_confirm_body",
-         "A baixa fica registrada no histórico do lançamento."},
-        {"cancel", "Cancelar"},
-        {"confirm", "Confirmar"},
-    };
+    return kSampleTexts(lang, kLabels);
 }
 
 struct Party {
@@ -146,8 +173,12 @@ QString shown(const QDate &date)
 
 // One entry as the ledger shows it, its texts worked out from its figures.
 QJsonObject rowOf(int id, bool payable, const QString &source, double total, double balance,
-                  const QDate &issued, const QDate &due, int ticket, const QString &stage)
+                  const QDate &issued, const QDate &due, int ticket, const QString &stage,
+                  KSampleLang lang = KSampleLang::Pt)
 {
+    const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
     const QDate today = QDate::currentDate();
     const Party &party =
         payable ? kSuppliers[id % std::size(kSuppliers)] : kClients[id % std::size(kClients)];
@@ -166,25 +197,29 @@ QJsonObject rowOf(int id, bool payable, const QString &source, double total, dou
     QString dueHint;
     if (settled) {
         group = QStringLiteral("settled");
-        status = {{"label", "Liquidado"}, {"class", "settled"}};
+        status = {{"label", pick("Liquidado", "決済済み", "Settled")}, {"class", "settled"}};
     } else if (days < 0) {
         group = QStringLiteral("overdue");
-        status = {{"label", "Vencido"}, {"class", "overdue"}};
+        status = {{"label", pick("Vencido", "期限超過", "Overdue")}, {"class", "overdue"}};
         dueClass = QStringLiteral("overdue");
-        dueHint = QStringLiteral("%1 dia(s) em atraso").arg(-days);
+        dueHint = pick("%1 dia(s) em atraso", "%1 日超過", "%1 day(s) overdue").arg(-days);
     } else {
         group = partial ? QStringLiteral("partial") : QStringLiteral("open");
-        status = partial ? QJsonObject{{"label", "Parcial"}, {"class", "warning"}}
-                         : QJsonObject{{"label", "Em aberto"}, {"class", "billed"}};
+        status = partial ? QJsonObject{{"label", pick("Parcial", "一部入金", "Partial")},
+                                       {"class", "warning"}}
+                         : QJsonObject{{"label", pick("Em aberto", "未決済", "Open")},
+                                       {"class", "billed"}};
         if (days <= 7) {
             dueClass = QStringLiteral("soon");
-            dueHint = days == 0 ? QStringLiteral("vence hoje")
-                                : QStringLiteral("vence em %1 dia(s)").arg(days);
+            dueHint = days == 0
+                          ? pick("vence hoje", "本日期日", "due today")
+                          : pick("vence em %1 dia(s)", "あと %1 日", "due in %1 day(s)").arg(days);
         }
     }
-    const QString sourceLabel = source == u"manual" ? QStringLiteral("Manual")
-                                : source == u"nfe"  ? QStringLiteral("Importado NF-e")
-                                                    : QStringLiteral("Importado banco");
+    const QString sourceLabel = source == u"manual" ? pick("Manual", "手入力", "Manual")
+                                : source == u"nfe"
+                                    ? pick("Importado NF-e", "NF-e 取込", "Imported NF-e")
+                                    : pick("Importado banco", "銀行取込", "Imported bank file");
     QJsonObject row{
         {"key", key},
         {"id", id},
@@ -201,7 +236,8 @@ QJsonObject rowOf(int id, bool payable, const QString &source, double total, dou
         {"status", status},
         {"status_group", group},
         {"total", yen(total)},
-        {"balance_label", partial ? QStringLiteral("Saldo: ") + yen(balance) : QString()},
+        {"balance_label",
+         partial ? pick("Saldo: ", "残高:", "Balance: ") + yen(balance) : QString()},
         // Every third entry carries its balance as text, as the server's older lists do.
         {"balance",
          id % 3 == 0 ? QJsonValue(QString::number(balance, 'f', 2)) : QJsonValue(balance)},
@@ -229,7 +265,9 @@ QJsonObject rowOf(int id, bool payable, const QString &source, double total, dou
     if (ticket > 0)
         ticketObject = {
             {"label", QStringLiteral("OS #%1").arg(ticket)},
-            {"hint", QStringLiteral("Ordem de serviço %1 — %2").arg(ticket).arg(party.category)},
+            {"hint", pick("Ordem de serviço %1 — %2", "作業指示 %1 — %2", "Work order %1 — %2")
+                         .arg(ticket)
+                         .arg(party.category)},
             {"destination",
              QJsonObject{
                  {"route", "web"},
@@ -238,10 +276,15 @@ QJsonObject rowOf(int id, bool payable, const QString &source, double total, dou
     QJsonObject workflow;
     if (!stage.isEmpty() && !settled) {
         const bool sent = stage == u"sent";
-        workflow = {{"label", sent ? "Fatura enviada" : "Nohinsho conferido"},
-                    {"class", sent ? "billed" : "success"},
-                    {"hint", sent ? "Fatura enviada ao cliente por e-mail"
-                                  : "Nota de entrega conferida pelo almoxarifado"}};
+        workflow = {
+            {"label", sent ? pick("Fatura enviada", "請求書送付済み", "Invoice sent")
+                           : pick("Nohinsho conferido", "納品書確認済み", "Nohinsho checked")},
+            {"class", sent ? "billed" : "success"},
+            {"hint",
+             sent ? pick("Fatura enviada ao cliente por e-mail", "請求書をメールで顧客に送付済み",
+                         "Invoice e-mailed to the client")
+                  : pick("Nota de entrega conferida pelo almoxarifado",
+                         "納品書を資材倉庫で確認済み", "Delivery note checked by the stores")}};
     }
     row["workflow"] = workflow;
     row["search"] = QStringList{title,
@@ -292,14 +335,14 @@ void store(KSampleServer &server, const QJsonArray &rows)
     server.state().insert(kStateKey, QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
-// The row again after its balance changed.
-QJsonObject rebuilt(const QJsonObject &row, double balance)
+// The row again after its balance changed, its texts in `lang`.
+QJsonObject rebuilt(const QJsonObject &row, double balance, KSampleLang lang = KSampleLang::Pt)
 {
     return rowOf(row.value("id").toInt(), row.value("kind").toString() == u"payable",
                  row.value("source").toString(), row.value("total_value").toDouble(), balance,
                  QDate::fromString(row.value("issued_iso").toString(), Qt::ISODate),
                  QDate::fromString(row.value("due_iso").toString(), Qt::ISODate),
-                 row.value("ticket_no").toInt(), row.value("stage").toString());
+                 row.value("ticket_no").toInt(), row.value("stage").toString(), lang);
 }
 
 double balanceOf(const QJsonObject &row)
@@ -308,8 +351,16 @@ double balanceOf(const QJsonObject &row)
     return v.isString() ? v.toString().toDouble() : v.toDouble();
 }
 
-QJsonArray kpis(const QJsonArray &rows)
+QJsonObject inLanguage(const QJsonObject &row, KSampleLang lang)
 {
+    return rebuilt(row, balanceOf(row), lang);
+}
+
+QJsonArray kpis(const QJsonArray &rows, KSampleLang lang)
+{
+    const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
     const QDate today = QDate::currentDate();
     double overdue = 0, soon = 0, open = 0, received = 0;
     for (const QJsonValue &v : rows) {
@@ -327,60 +378,80 @@ QJsonArray kpis(const QJsonArray &rows)
             soon += balance;
     }
     return QJsonArray{
-        QJsonObject{{"label", "Vencido"}, {"value", yen(overdue)}, {"tone", "danger"}},
-        QJsonObject{{"label", "Recebido"}, {"value", yen(received)}, {"tone", "success"}},
-        QJsonObject{{"label", "Vence em 7 dias"}, {"value", yen(soon)}, {"tone", "warning"}},
-        QJsonObject{{"label", "Em aberto"}, {"value", yen(open)}, {"tone", "open"}},
+        QJsonObject{{"label", pick("Vencido", "期限超過", "Overdue")},
+                    {"value", yen(overdue)},
+                    {"tone", "danger"}},
+        QJsonObject{{"label", pick("Recebido", "入金済み", "Received")},
+                    {"value", yen(received)},
+                    {"tone", "success"}},
+        QJsonObject{{"label", pick("Vence em 7 dias", "7 日以内に期日", "Due within 7 days")},
+                    {"value", yen(soon)},
+                    {"tone", "warning"}},
+        QJsonObject{
+            {"label", pick("Em aberto", "未決済", "Open")}, {"value", yen(open)}, {"tone", "open"}},
     };
 }
 
-QJsonArray options(std::initializer_list<std::pair<const char *, const char *>> list)
+QJsonArray options(KSampleLang lang, std::initializer_list<KSampleText> list)
 {
     QJsonArray out;
-    for (const auto &[value, label] : list)
-        out.append(QJsonObject{{"value", value}, {"label", label}});
+    for (const KSampleText &option : list)
+        out.append(QJsonObject{{"value", option.key},
+                               {"label", kSamplePick(lang, option.pt, option.ja, option.en)}});
     return out;
 }
 
 void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
-    const QJsonArray rows = rowsOf(server);
+    const KSampleLang lang = kSampleLangOf(exchange->request());
+    const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
+    // The stored entries keep their figures; their texts are worked out in the asked language.
+    QJsonArray rows;
+    for (const QJsonValue &value : rowsOf(server))
+        rows.append(inLanguage(value.toObject(), lang));
     QJsonObject out{
-        {"title", "Contas a receber e a pagar"},
+        {"title", pick("Contas a receber e a pagar", "売掛金・買掛金", "Receivables and payables")},
         {"kana", "うりかけきん・かいかけきん"},
-        {"subtitle", "Faturas emitidas, contas a pagar e lançamentos importados da empresa"},
-        {"kpis", kpis(rows)},
+        {"subtitle", pick("Faturas emitidas, contas a pagar e lançamentos importados da empresa",
+                          "発行した請求書、支払予定、取り込んだ明細",
+                          "Invoices issued, bills to pay and the company's imported entries")},
+        {"kpis", kpis(rows, lang)},
         {"filters",
          QJsonObject{
-             {"status", options({{"all", "Todas"},
-                                 {"open", "Em aberto"},
-                                 {"overdue", "Vencidas"},
-                                 {"partial", "Parciais"},
-                                 {"settled", "Liquidadas"}})},
-             {"source", options({{"all", "Todas"},
-                                 {"manual", "Manual"},
-                                 {"nfe", "Importado NF-e"},
-                                 {"bank", "Importado banco"}})},
-             {"kind",
-              options({{"all", "Todos"}, {"receivable", "A receber"}, {"payable", "A pagar"}})},
+             {"status", options(lang, {{"all", "Todas", "すべて", "All"},
+                                       {"open", "Em aberto", "未決済", "Open"},
+                                       {"overdue", "Vencidas", "期限超過", "Overdue"},
+                                       {"partial", "Parciais", "一部入金", "Partial"},
+                                       {"settled", "Liquidadas", "決済済み", "Settled"}})},
+             {"source",
+              options(lang, {{"all", "Todas", "すべて", "All"},
+                             {"manual", "Manual", "手入力", "Manual"},
+                             {"nfe", "Importado NF-e", "NF-e 取込", "Imported NF-e"},
+                             {"bank", "Importado banco", "銀行取込", "Imported bank file"}})},
+             {"kind", options(lang, {{"all", "Todos", "すべて", "All"},
+                                     {"receivable", "A receber", "売掛", "Receivable"},
+                                     {"payable", "A pagar", "買掛", "Payable"}})},
          }},
         {"rows", rows},
-        {"labels", labels()},
+        {"labels", labels(lang)},
         {"permissions", QJsonObject{{"settle", true}, {"edit", true}, {"reset", true}}},
         {"hero_actions",
          QJsonArray{
-             QJsonObject{{"label", "Novo lançamento"},
+             QJsonObject{{"label", pick("Novo lançamento", "明細を追加", "New entry")},
                          {"icon", "fas fa-plus"},
                          {"destination", QJsonObject{{"route", "receivable_form"}, {"id", 0}}}},
-             QJsonObject{{"label", "Leitura em lote (OCR)"},
+             QJsonObject{{"label",
+                          pick("Leitura em lote (OCR)", "一括読み取り(OCR)", "Bulk reading (OCR)")},
                          {"icon", "fas fa-wand-magic-sparkles"},
                          {"destination", QJsonObject{{"route", "bulk_ocr"}}}},
              QJsonObject{
-                 {"label", "Abrir no navegador"},
+                 {"label", pick("Abrir no navegador", "ブラウザで開く", "Open in the browser")},
                  {"icon", "fas fa-gauge"},
                  {"destination", QJsonObject{{"route", "browser"},
                                              {"url", "/modules/financeiro/contas_receber.php"}}}},
-             QJsonObject{{"label", "Relatório em PDF"},
+             QJsonObject{{"label", pick("Relatório em PDF", "PDF レポート", "PDF report")},
                          {"icon", "fas fa-file-pdf"},
                          {"op", "pdf"},
                          {"download", false}},
@@ -431,6 +502,10 @@ void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &excha
     const QJsonObject body = bodyOf(exchange->request(), &attachment);
     const QString action = body.value("action").toString();
     QJsonArray rows = rowsOf(server);
+    const KSampleLang lang = kSampleLangOf(exchange->request());
+    const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
     const auto answer = [&](int status, const QString &message, bool partial = false) {
         QJsonObject out{{"message", message}};
         if (status == 200)
@@ -443,36 +518,42 @@ void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &excha
     if (action == u"settle") {
         const qsizetype at = find(rows, keyOf(body));
         if (at < 0) {
-            answer(404, QStringLiteral("Lançamento não encontrado."));
+            answer(404, pick("Lançamento não encontrado.", "明細が見つかりません。",
+                             "Entry not found."));
             return;
         }
         const QJsonObject row = rows[at].toObject();
         const double balance = balanceOf(row);
         const double amount = body.value("amount").toString().toDouble();
         if (!row.value("can_settle").toBool()) {
-            answer(409, QStringLiteral("Este lançamento já está liquidado."));
+            answer(409, pick("Este lançamento já está liquidado.", "この明細は決済済みです。",
+                             "This entry is already settled."));
             return;
         }
         if (amount <= 0 || amount > balance + 0.00001) {
-            answer(422, QStringLiteral("Saldo insuficiente"));
+            answer(422, pick("Saldo insuficiente", "残高が足りません", "Balance too low"));
             return;
         }
         rows[at] = rebuilt(row, std::max(0.0, balance - amount));
         store(server, rows);
         answer(200, attachment.isEmpty()
-                        ? QStringLiteral("Baixa registrada.")
-                        : QStringLiteral("Baixa registrada com o comprovante %1.").arg(attachment));
+                        ? pick("Baixa registrada.", "消込を記録しました。", "Payment recorded.")
+                        : pick("Baixa registrada com o comprovante %1.",
+                               "証憑 %1 とともに消込を記録しました。",
+                               "Payment recorded with the proof %1.")
+                              .arg(attachment));
         return;
     }
     if (action == u"delete") {
         const qsizetype at = find(rows, keyOf(body));
         if (at < 0 || !rows[at].toObject().value("can_edit").toBool()) {
-            answer(409, QStringLiteral("Este lançamento não pode ser excluído."));
+            answer(409, pick("Este lançamento não pode ser excluído.", "この明細は削除できません。",
+                             "This entry cannot be deleted."));
             return;
         }
         rows.removeAt(at);
         store(server, rows);
-        answer(200, QStringLiteral("Lançamento excluído."));
+        answer(200, pick("Lançamento excluído.", "明細を削除しました。", "Entry deleted."));
         return;
     }
     if (action == u"bulk_settle" || action == u"bulk_delete") {
@@ -495,22 +576,28 @@ void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &excha
             }
         }
         store(server, rows);
-        const QString verb = settle ? QStringLiteral("baixados") : QStringLiteral("excluídos");
+        const QString verb =
+            settle ? pick("baixados", "消込", "settled") : pick("excluídos", "削除", "deleted");
         if (ids.size() == 5) {
             answer(409,
-                   QStringLiteral("%1 de 5 lançamentos %2; os outros 2 estão bloqueados pelo "
-                                  "fechamento do mês.")
+                   pick("%1 de 5 lançamentos %2; os outros 2 estão bloqueados pelo fechamento do "
+                        "mês.",
+                        "5 件中 %1 件を%2しました。残り 2 件は月次締めでロックされています。",
+                        "%1 of 5 entries %2; the other 2 are locked by the month's closing.")
                        .arg(done)
                        .arg(verb),
                    true);
             return;
         }
-        answer(200, QStringLiteral("%1 lançamento(s) %2.").arg(done).arg(verb));
+        answer(200, pick("%1 lançamento(s) %2.", "%1 件を%2しました。", "%1 entries %2.")
+                        .arg(done)
+                        .arg(verb));
         return;
     }
     if (action == u"reset_imported_receivables") {
         if (body.value("confirm_text").toString().trimmed().toUpper() != u"ZERAR") {
-            answer(422, QStringLiteral("Digite ZERAR para confirmar."));
+            answer(422, pick("Digite ZERAR para confirmar.",
+                             "確認のため ZERAR と入力してください。", "Type ZERAR to confirm."));
             return;
         }
         const QJsonArray first = initialRows();
@@ -526,10 +613,11 @@ void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &excha
                 out.append(rows[at]);
         }
         store(server, out);
-        answer(200, QStringLiteral("Lançamentos importados restaurados."));
+        answer(200, pick("Lançamentos importados restaurados.", "取り込んだ明細を元に戻しました。",
+                         "Imported entries restored."));
         return;
     }
-    answer(400, QStringLiteral("Ação desconhecida."));
+    answer(400, pick("Ação desconhecida.", "不明な操作です。", "Unknown action."));
 }
 
 } // namespace receivables_sample

@@ -1,7 +1,8 @@
 // Following one's attendance requests in the demo company.
 //   GET  attendance_history.php?scope&type&status[&q][&from][&to]&page   the history page: the
 //        requests of data/requests/history.json plus those filed through attendance_request.php,
-//        filtered, counted and cut into pages of 10; the demo user (id 7) may see everybody's
+//        filtered, counted and cut into pages of 10; the demo user (id 7) may see everybody's;
+//        its texts, statuses and request types in pt, ja or en by ui_lang (reasons as written)
 //   POST attendance_history.php {"action":"delete_request","request_type","id"}   deletes a
 //        pending request of the demo user; anything else is 409
 //   GET  attendance_request_view.php?kind&id   one request's page (facts, reason, flow, people);
@@ -9,6 +10,7 @@
 //   POST attendance_request_view.php {"kind","id","action":"withdraw"}   withdraws it
 //   GET  attendance_requests.php?scope=mine   the demo user's requests as a plain list
 // Changes are kept in memory as long as the server runs.
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QFile>
@@ -169,17 +171,56 @@ bool deletable(const QJsonObject &row)
     return mine(row) && row.value("status").toString() == u"pending";
 }
 
-QJsonArray options(std::initializer_list<std::pair<const char *, const char *>> pairs)
+QJsonArray options(KSampleLang lang, std::initializer_list<KSampleText> rows)
 {
     QJsonArray out;
-    for (const auto &[value, label] : pairs)
-        out.append(QJsonObject{{"value", value}, {"label", label}});
+    for (const KSampleText &row : rows)
+        out.append(
+            QJsonObject{{"value", row.key}, {"label", kSamplePick(lang, row.pt, row.ja, row.en)}});
     return out;
+}
+
+/// A request's type as the history lists it in `lang`.
+QString typeLabelIn(const QJsonObject &row, KSampleLang lang)
+{
+    const QString kind = row.value("kind").toString();
+    if (kind == u"overtime")
+        return kSamplePick(lang, "Hora extra", "残業", "Overtime");
+    if (kind == u"correction")
+        return kSamplePick(lang, "Correção de ponto", "打刻修正", "Clock correction");
+    static const KSampleText kTypes[] = {
+        {"paid_leave", "Férias remuneradas", "有給休暇", "Paid leave"},
+        {"remote", "Home office", "在宅勤務", "Working from home"},
+        {"substitute_day", "Folga compensatória", "振替休日", "Day off in lieu"},
+        {"business_trip", "Viagem a trabalho", "出張", "Business trip"}};
+    const QString type = row.value("attendance_type").toString();
+    for (const KSampleText &entry : kTypes) {
+        if (type == QLatin1String(entry.key))
+            return kSamplePick(lang, entry.pt, entry.ja, entry.en);
+    }
+    return kSamplePick(lang, "Falta", "欠勤", "Absence");
+}
+
+QString statusLabelIn(const QString &status, KSampleLang lang)
+{
+    static const KSampleText kStatuses[] = {{"pending", "Aguardando", "承認待ち", "Waiting"},
+                                            {"approved", "Aprovado", "承認済み", "Approved"},
+                                            {"rejected", "Rejeitado", "却下", "Rejected"},
+                                            {"cancelled", "Retirado", "取り下げ", "Withdrawn"}};
+    for (const KSampleText &entry : kStatuses) {
+        if (status == QLatin1String(entry.key))
+            return kSamplePick(lang, entry.pt, entry.ja, entry.en);
+    }
+    return status;
 }
 
 void serveHistory(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
+    const KSampleLang lang = kSampleLangOf(request);
+    const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
     if (request.method == "POST") {
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         const QString kind = body.value("request_type").toString();
@@ -187,11 +228,16 @@ void serveHistory(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         const std::optional<QJsonObject> found = findRequest(server, kind, id);
         if (body.value("action").toString() != u"delete_request" || !found || !deletable(*found)) {
             kSampleJson(exchange, 409,
-                        historyJson({{"message", "Este pedido não pode mais ser excluído."}}));
+                        historyJson({{"message", pick("Este pedido não pode mais ser excluído.",
+                                                      "この申請はもう削除できません。",
+                                                      "This request can no longer be deleted.")}}));
             return;
         }
         changeRequest(server, kind, id, [](QVariantMap &) { return false; });
-        kSampleJson(exchange, 200, historyJson({{"ok", true}, {"message", "Pedido excluído."}}));
+        kSampleJson(exchange, 200,
+                    historyJson({{"ok", true},
+                                 {"message", pick("Pedido excluído.", "申請を削除しました。",
+                                                  "Request deleted.")}}));
         return;
     }
     const QString scope = request.queryValue("scope") == u"all" ? "all" : "mine";
@@ -230,15 +276,17 @@ void serveHistory(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
             continue;
         shown.append(row);
     }
-    stats.insert("labels", QJsonObject{{"pending", "Aguardando"},
-                                       {"approved", "Aprovados"},
-                                       {"rejected", "Rejeitados"}});
+    stats.insert("labels", QJsonObject{{"pending", pick("Aguardando", "承認待ち", "Waiting")},
+                                       {"approved", pick("Aprovados", "承認済み", "Approved")},
+                                       {"rejected", pick("Rejeitados", "却下", "Rejected")}});
     const qint64 pages = std::max<qint64>(1, (shown.size() + kPageSize - 1) / kPageSize);
     QJsonArray items;
     for (qsizetype i = (page - 1) * kPageSize;
          i < std::min<qsizetype>(shown.size(), page * kPageSize); ++i) {
         QJsonObject row = shown.at(i);
-        row.insert("status_label", statusLabel(row.value("status").toString()));
+        row.insert("status_label", statusLabelIn(row.value("status").toString(), lang));
+        if (lang != KSampleLang::Pt)
+            row.insert("type_label", typeLabelIn(row, lang));
         for (const char *inner :
              {"person_id", "comment", "minutes", "attendance_type", "needs_board", "can_review",
               "requested_in_time", "requested_out_time", "reason_text", "authorized_by"})
@@ -246,34 +294,38 @@ void serveHistory(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         items.append(row);
     }
     const QJsonObject answer{
-        {"title", "Meus pedidos"},
-        {"subtitle", "Ausências, horas extras e correções de ponto"},
+        {"title", pick("Meus pedidos", "自分の申請", "My requests")},
+        {"subtitle", pick("Ausências, horas extras e correções de ponto", "休暇・残業・打刻修正",
+                          "Absences, overtime and clock corrections")},
         {"stats", stats},
-        {"new_labels", QJsonObject{{"correction", "Correção"},
-                                   {"overtime", "Hora extra"},
-                                   {"absence", "Ausência"}}},
-        {"filters", QJsonObject{{"from", from},
-                                {"to", to},
-                                {"types", options({{"all", "Todos os tipos"},
-                                                   {"overtime", "Hora extra"},
-                                                   {"absence", "Ausência"},
-                                                   {"correction", "Correção"}})},
-                                {"statuses", options({{"all", "Todos"},
-                                                      {"pending", "Aguardando"},
-                                                      {"approved", "Aprovados"},
-                                                      {"rejected", "Rejeitados"},
-                                                      {"cancelled", "Retirados"}})},
-                                {"labels", QJsonObject{{"search", "Buscar"},
-                                                       {"type", "Tipo"},
-                                                       {"status", "Situação"},
-                                                       {"from", "De"},
-                                                       {"to", "Até"},
-                                                       {"apply", "Aplicar"},
-                                                       {"clear", "Limpar"}}}}},
-        {"columns", QJsonObject{{"approver", "Aprovador"}}},
+        {"new_labels", QJsonObject{{"correction", pick("Correção", "打刻修正", "Correction")},
+                                   {"overtime", pick("Hora extra", "残業", "Overtime")},
+                                   {"absence", pick("Ausência", "休暇", "Absence")}}},
+        {"filters",
+         QJsonObject{
+             {"from", from},
+             {"to", to},
+             {"types", options(lang, {{"all", "Todos os tipos", "すべての種類", "All types"},
+                                      {"overtime", "Hora extra", "残業", "Overtime"},
+                                      {"absence", "Ausência", "休暇", "Absence"},
+                                      {"correction", "Correção", "打刻修正", "Correction"}})},
+             {"statuses", options(lang, {{"all", "Todos", "すべて", "All"},
+                                         {"pending", "Aguardando", "承認待ち", "Waiting"},
+                                         {"approved", "Aprovados", "承認済み", "Approved"},
+                                         {"rejected", "Rejeitados", "却下", "Rejected"},
+                                         {"cancelled", "Retirados", "取り下げ", "Withdrawn"}})},
+             {"labels", QJsonObject{{"search", pick("Buscar", "検索", "Search")},
+                                    {"type", pick("Tipo", "種類", "Type")},
+                                    {"status", pick("Situação", "状態", "Status")},
+                                    {"from", pick("De", "開始", "From")},
+                                    {"to", pick("Até", "終了", "To")},
+                                    {"apply", pick("Aplicar", "適用", "Apply")},
+                                    {"clear", pick("Limpar", "クリア", "Clear")}}}}},
+        {"columns", QJsonObject{{"approver", pick("Aprovador", "承認者", "Approver")}}},
         {"can_see_all", true},
         {"items", items},
-        {"empty", "Nenhum pedido neste período."},
+        {"empty", pick("Nenhum pedido neste período.", "この期間の申請はありません。",
+                       "No requests in this period.")},
         {"page", page},
         {"total_pages", pages},
     };

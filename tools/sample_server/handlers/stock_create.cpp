@@ -1,7 +1,7 @@
 // The demo company's form for new stock items.
 //   GET stock_create_page.php?field_material_form=1[&stock_type=…]: the form's page (types with
 //       their units and field profiles, units, categories, subcategories, zones, model names,
-//       the field material's settings and the Portuguese texts)
+//       the field material's settings and the texts, in pt, ja or en by ui_lang)
 //   POST stock_create_page.php (multipart): registers the item; it then shows in the stock
 //       list (state "stock_created"). A blank name or a name already registered here is
 //       refused with 422.
@@ -9,6 +9,7 @@
 // that type answers 404 {"error":"web_only"}.
 #include "handlers/auth.h"
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -17,87 +18,101 @@
 
 namespace {
 
-QJsonObject stockCreateOption(const char *value, const char *label)
+QJsonObject stockCreateOption(const char *value, const QString &label)
 {
-    return QJsonObject{{"value", QString::fromUtf8(value)}, {"label", QString::fromUtf8(label)}};
+    return QJsonObject{{"value", QString::fromUtf8(value)}, {"label", label}};
 }
 
-QJsonObject stockCreateLabels()
-{
-    const char *const rows[][2] = {
-        {"open_web", "Abrir no navegador"},
-        {"type", "Tipo de estoque"},
-        {"name", "Nome"},
-        {"model", "Modelo"},
-        {"model_placeholder", "Ex.: Bosch GSB 13"},
-        {"dimensions", "Dimensões"},
-        {"dimensions_help", "Em milímetros; deixe em branco o que não se aplica."},
-        {"thickness", "Espessura"},
-        {"width", "Largura"},
-        {"height", "Altura"},
-        {"length", "Comprimento"},
-        {"spec", "Especificação"},
-        {"spec_placeholder", "Norma, liga, acabamento…"},
-        {"photo", "Foto"},
-        {"camera", "Câmera"},
-        {"gallery", "Galeria"},
-        {"balance_section", "Saldo e armazenagem"},
-        {"category", "Categoria"},
-        {"subcategory", "Subcategoria"},
-        {"optional", "Opcional"},
-        {"quantity", "Quantidade inicial"},
-        {"unit", "Unidade"},
-        {"minimum", "Estoque mínimo"},
-        {"unit_cost", "Custo unitário (R$)"},
-        {"location", "Zona no mapa"},
-        {"location_help", "Onde o item fica no mapa do galpão."},
-        {"location_none", "Sem zona"},
-        {"status", "Situação"},
-        {"status_active", "Ativo"},
-        {"status_inactive", "Inativo"},
-        {"notes", "Observações"},
-        {"notes_placeholder", "Fornecedor, cuidados de armazenagem…"},
-        {"autofill", "Unidade, categoria e zona foram preenchidas pelo tipo escolhido. Confira "
-                     "antes de salvar."},
-        {"save", "Cadastrar item"},
-        {"web_only_hint", "Escolha o tipo de estoque. Tipos que não aparecem aqui são "
-                          "cadastrados pelo navegador."},
-        {"type_required", "Escolha o tipo de estoque."},
-        {"name_required", "Informe o nome do item."},
-        {"saved", "Item cadastrado."}};
-    QJsonObject labels;
-    for (const auto &row : rows)
-        labels[QString::fromLatin1(row[0])] = QString::fromUtf8(row[1]);
-    return labels;
-}
+const KSampleText kStockCreateLabels[] = {
+    {"open_web", "Abrir no navegador", "ブラウザで開く", "Open in the browser"},
+    {"type", "Tipo de estoque", "在庫の種類", "Stock type"},
+    {"name", "Nome", "名称", "Name"},
+    {"model", "Modelo", "型式", "Model"},
+    {"model_placeholder", "Ex.: Bosch GSB 13", "例:Bosch GSB 13", "E.g. Bosch GSB 13"},
+    {"dimensions", "Dimensões", "寸法", "Dimensions"},
+    {"dimensions_help", "Em milímetros; deixe em branco o que não se aplica.",
+     "ミリ単位。該当しない項目は空欄のままにしてください。",
+     "In millimetres; leave blank what does not apply."},
+    {"thickness", "Espessura", "厚さ", "Thickness"},
+    {"width", "Largura", "幅", "Width"},
+    {"height", "Altura", "高さ", "Height"},
+    {"length", "Comprimento", "長さ", "Length"},
+    {"spec", "Especificação", "仕様", "Specification"},
+    {"spec_placeholder", "Norma, liga, acabamento…", "規格、材質、仕上げ…",
+     "Standard, alloy, finish…"},
+    {"photo", "Foto", "写真", "Photo"},
+    {"camera", "Câmera", "カメラ", "Camera"},
+    {"gallery", "Galeria", "ギャラリー", "Gallery"},
+    {"balance_section", "Saldo e armazenagem", "在庫数と保管", "Balance and storage"},
+    {"category", "Categoria", "カテゴリ", "Category"},
+    {"subcategory", "Subcategoria", "サブカテゴリ", "Subcategory"},
+    {"optional", "Opcional", "任意", "Optional"},
+    {"quantity", "Quantidade inicial", "初期数量", "Opening quantity"},
+    {"unit", "Unidade", "単位", "Unit"},
+    {"minimum", "Estoque mínimo", "最低在庫", "Minimum stock"},
+    {"unit_cost", "Custo unitário (R$)", "単価(R$)", "Unit cost (R$)"},
+    {"location", "Zona no mapa", "マップ上のゾーン", "Zone on the map"},
+    {"location_help", "Onde o item fica no mapa do galpão.", "倉庫マップ上の保管場所。",
+     "Where the item sits on the warehouse map."},
+    {"location_none", "Sem zona", "ゾーンなし", "No zone"},
+    {"status", "Situação", "状態", "Status"},
+    {"status_active", "Ativo", "有効", "Active"},
+    {"status_inactive", "Inativo", "無効", "Inactive"},
+    {"notes", "Observações", "備考", "Notes"},
+    {"notes_placeholder", "Fornecedor, cuidados de armazenagem…", "仕入先、保管上の注意…",
+     "Supplier, storage care…"},
+    {"autofill",
+     "Unidade, categoria e zona foram preenchidas pelo tipo escolhido. Confira antes de salvar.",
+     "単位・カテゴリ・ゾーンは選んだ種類から入力されました。保存前に確認してください。",
+     "Unit, category and zone were filled in from the chosen type. Check them before saving."},
+    {"save", "Cadastrar item", "品目を登録", "Register item"},
+    {"web_only_hint",
+     "Escolha o tipo de estoque. Tipos que não aparecem aqui são cadastrados pelo navegador.",
+     "在庫の種類を選んでください。ここにない種類はブラウザで登録します。",
+     "Choose the stock type. Types not shown here are registered in the browser."},
+    {"type_required", "Escolha o tipo de estoque.", "在庫の種類を選んでください。",
+     "Choose the stock type."},
+    {"name_required", "Informe o nome do item.", "品目名を入力してください。",
+     "Enter the item's name."},
+    {"saved", "Item cadastrado.", "品目を登録しました。", "Item registered."},
+};
 
-QJsonObject stockCreatePage(const QString &base)
+QJsonObject stockCreatePage(const QString &base, KSampleLang lang)
 {
+    const auto pick = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
     QJsonObject page;
     page["ok"] = true;
-    page["title"] = QStringLiteral("Novo item de estoque");
-    page["subtitle"] = QStringLiteral("Cadastre ferramentas, matéria-prima e reaproveitamento");
-    page["labels"] = stockCreateLabels();
-    page["types"] = QJsonArray{QJsonObject{{"value", "utensils"},
-                                           {"label", "Utensílios"},
-                                           {"unit_type", "un"},
-                                           {"profile", "tool"}},
-                               QJsonObject{{"value", "raw_material"},
-                                           {"label", "Matéria-prima"},
-                                           {"unit_type", "kg"},
-                                           {"profile", "raw"}},
-                               QJsonObject{{"value", "material_reuse"},
-                                           {"label", "Reaproveitamento"},
-                                           {"unit_type", "pc"},
-                                           {"profile", "reuse"}},
-                               QJsonObject{{"value", "rudazo_boxes"},
-                                           {"label", "Caixas Rudazo"},
-                                           {"unit_type", "cx"},
-                                           {"profile", "box"}}};
+    page["title"] = pick("Novo item de estoque", "在庫品目の追加", "New stock item");
+    page["subtitle"] =
+        pick("Cadastre ferramentas, matéria-prima e reaproveitamento",
+             "工具・原材料・再利用材を登録", "Register tools, raw material and reuse stock");
+    page["labels"] = kSampleTexts(lang, kStockCreateLabels);
+    page["types"] =
+        QJsonArray{QJsonObject{{"value", "utensils"},
+                               {"label", pick("Utensílios", "工具・備品", "Tools")},
+                               {"unit_type", "un"},
+                               {"profile", "tool"}},
+                   QJsonObject{{"value", "raw_material"},
+                               {"label", pick("Matéria-prima", "原材料", "Raw material")},
+                               {"unit_type", "kg"},
+                               {"profile", "raw"}},
+                   QJsonObject{{"value", "material_reuse"},
+                               {"label", pick("Reaproveitamento", "再利用材", "Reuse")},
+                               {"unit_type", "pc"},
+                               {"profile", "reuse"}},
+                   QJsonObject{{"value", "rudazo_boxes"},
+                               {"label", pick("Caixas Rudazo", "Rudazo ボックス", "Rudazo boxes")},
+                               {"unit_type", "cx"},
+                               {"profile", "box"}}};
     page["units"] =
-        QJsonArray{stockCreateOption("un", "Unidade"), stockCreateOption("kg", "Quilo"),
-                   stockCreateOption("m", "Metro"),    stockCreateOption("m2", "Metro²"),
-                   stockCreateOption("pc", "Peça"),    stockCreateOption("l", "Litro")};
+        QJsonArray{stockCreateOption("un", pick("Unidade", "個", "Unit")),
+                   stockCreateOption("kg", pick("Quilo", "キログラム", "Kilogram")),
+                   stockCreateOption("m", pick("Metro", "メートル", "Metre")),
+                   stockCreateOption("m2", pick("Metro²", "平方メートル", "Square metre")),
+                   stockCreateOption("pc", pick("Peça", "ピース", "Piece")),
+                   stockCreateOption("l", pick("Litro", "リットル", "Litre"))};
     page["profiles"] = QJsonObject{
         {"unselected", QJsonObject{}},
         {"tool", QJsonObject{{"model", true}, {"spec", "text"}, {"category", true}}},
@@ -113,50 +128,64 @@ QJsonObject stockCreatePage(const QString &base)
           "AISI 304", "Cantoneira ASTM A572"})
         models.append(QString::fromUtf8(model));
     page["models"] = models;
-    page["categories"] = QJsonArray{
-        stockCreateOption("ferramentas", "Ferramentas"), stockCreateOption("aco", "Aço"),
-        stockCreateOption("aluminio", "Alumínio"), stockCreateOption("consumiveis", "Consumíveis")};
-    page["subcategories"] = QJsonArray{
-        QJsonObject{{"value", "eletricas"},
-                    {"label", "Elétricas"},
-                    {"group", "Ferramentas"},
-                    {"category", "ferramentas"}},
-        QJsonObject{{"value", "manuais"},
-                    {"label", "Manuais"},
-                    {"group", "Ferramentas"},
-                    {"category", "ferramentas"}},
-        QJsonObject{
-            {"value", "carbono"}, {"label", "Carbono"}, {"group", "Aço"}, {"category", "aco"}},
-        QJsonObject{{"value", "inox"}, {"label", "Inox"}, {"group", "Aço"}, {"category", "aco"}},
-        QJsonObject{{"value", "perfis"},
-                    {"label", "Perfis"},
-                    {"group", "Alumínio"},
-                    {"category", "aluminio"}}};
-    page["zones"] = QJsonArray{stockCreateOption("z-a3", "Galpão A · Prateleira 3"),
-                               stockCreateOption("z-b", "Galpão B · Piso"),
-                               stockCreateOption("z-almox", "Almoxarifado")};
+    page["categories"] =
+        QJsonArray{stockCreateOption("ferramentas", pick("Ferramentas", "工具", "Tools")),
+                   stockCreateOption("aco", pick("Aço", "鋼材", "Steel")),
+                   stockCreateOption("aluminio", pick("Alumínio", "アルミ", "Aluminium")),
+                   stockCreateOption("consumiveis", pick("Consumíveis", "消耗品", "Consumables"))};
+    page["subcategories"] =
+        QJsonArray{QJsonObject{{"value", "eletricas"},
+                               {"label", pick("Elétricas", "電動", "Power")},
+                               {"group", pick("Ferramentas", "工具", "Tools")},
+                               {"category", "ferramentas"}},
+                   QJsonObject{{"value", "manuais"},
+                               {"label", pick("Manuais", "手動", "Hand")},
+                               {"group", pick("Ferramentas", "工具", "Tools")},
+                               {"category", "ferramentas"}},
+                   QJsonObject{{"value", "carbono"},
+                               {"label", pick("Carbono", "炭素鋼", "Carbon")},
+                               {"group", pick("Aço", "鋼材", "Steel")},
+                               {"category", "aco"}},
+                   QJsonObject{{"value", "inox"},
+                               {"label", pick("Inox", "ステンレス", "Stainless")},
+                               {"group", pick("Aço", "鋼材", "Steel")},
+                               {"category", "aco"}},
+                   QJsonObject{{"value", "perfis"},
+                               {"label", pick("Perfis", "形材", "Profiles")},
+                               {"group", pick("Alumínio", "アルミ", "Aluminium")},
+                               {"category", "aluminio"}}};
+    page["zones"] = QJsonArray{
+        stockCreateOption("z-a3",
+                          pick("Galpão A · Prateleira 3", "倉庫 A・棚 3", "Warehouse A · Shelf 3")),
+        stockCreateOption("z-b", pick("Galpão B · Piso", "倉庫 B・床置き", "Warehouse B · Floor")),
+        stockCreateOption("z-almox", pick("Almoxarifado", "資材倉庫", "Stores"))};
     // "aluminio" names a zone the map no longer has.
     page["category_zone_defaults"] =
         QJsonObject{{"ferramentas", "z-almox"}, {"aco", "z-a3"}, {"aluminio", "z-old"}};
     page["can_manage_status"] = true;
     page["web_url"] = base + QStringLiteral("/modules/cadastros/material_stock/create.php");
     page["field_material"] = QJsonObject{
-        {"title", "Nova caixa Rudazo"},
-        {"subtitle", "Caixas retornáveis de campo"},
+        {"title", pick("Nova caixa Rudazo", "Rudazo ボックスの追加", "New Rudazo box")},
+        {"subtitle", pick("Caixas retornáveis de campo", "現場の通い箱", "Returnable field boxes")},
         {"web_url", base + QStringLiteral("/modules/cadastros/material_stock/create.php?"
                                           "stock_type=rudazo_boxes")},
-        {"units", QJsonArray{stockCreateOption("cx", "Caixa"), stockCreateOption("un", "Unidade")}},
+        {"units", QJsonArray{stockCreateOption("cx", pick("Caixa", "箱", "Box")),
+                             stockCreateOption("un", pick("Unidade", "個", "Unit"))}},
         {"default_unit", "cx"},
         {"default_location", "patio"},
         {"locations",
-         QJsonArray{stockCreateOption("patio", "Pátio externo"),
-                    stockCreateOption("obra", "Em obra"), stockCreateOption("galpao", "Galpão B")}},
-        {"location_label", "Onde está a caixa"},
-        {"name_placeholder", "Ex.: Caixa Rudazo M · lote 12"},
-        {"spec_label", "Tamanho"},
-        {"spec_placeholder", "P, M ou G"},
-        {"photo_help", "Uma foto da caixa com a etiqueta visível."},
-        {"notes_placeholder", "Cliente, obra ou estado da caixa"}};
+         QJsonArray{stockCreateOption("patio", pick("Pátio externo", "屋外ヤード", "Outdoor yard")),
+                    stockCreateOption("obra", pick("Em obra", "現場", "On site")),
+                    stockCreateOption("galpao", pick("Galpão B", "倉庫 B", "Warehouse B"))}},
+        {"location_label", pick("Onde está a caixa", "箱の場所", "Where the box is")},
+        {"name_placeholder", pick("Ex.: Caixa Rudazo M · lote 12",
+                                  "例:Rudazo ボックス M・ロット 12", "E.g. Rudazo box M · lot 12")},
+        {"spec_label", pick("Tamanho", "サイズ", "Size")},
+        {"spec_placeholder", pick("P, M ou G", "S、M、L", "S, M or L")},
+        {"photo_help", pick("Uma foto da caixa com a etiqueta visível.", "ラベルが見える箱の写真。",
+                            "A photo of the box with its label showing.")},
+        {"notes_placeholder", pick("Cliente, obra ou estado da caixa", "顧客、現場、箱の状態",
+                                   "Client, site or the box's condition")}};
     return page;
 }
 
@@ -173,7 +202,8 @@ const KSampleRoute stockCreatePageRoute(
             kSampleJson(exchange, 404, R"({"error":"web_only"})");
             return;
         }
-        const QJsonObject page = stockCreatePage(QStringLiteral("https://") + host);
+        const QJsonObject page =
+            stockCreatePage(QStringLiteral("https://") + host, kSampleLangOf(request));
         kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
     });
 

@@ -1,15 +1,17 @@
 // The workspace's system users:
 //   GET  users_page.php?tab=list|generic|agent|velchat&scope=active|archived&status=active|
 //        inactive|all[&role=<key>][&link=staff|outsourced|unlinked][&q=<text>]
-//        Portuguese labels (`t`), the tabs and roles with their counts, the counters and the
-//        users of the query: 14 accounts (the signed-in one `self`, a `protected` owner, people
-//        linked to staff or outsourced records and unlinked ones, one with the first access
-//        pending, an agent, a generic account and a chat bot), detail pages through
-//        "native_page", web edit pages on the core host (one elsewhere), two archived users;
+//        labels (`t`) and texts in pt, ja or en by ui_lang, the tabs and roles with their counts,
+//        the counters and the users of the query: 14 accounts (the signed-in one `self`, a
+//        `protected` owner, people linked to staff or outsourced records and unlinked ones, one
+//        with the first access pending, an agent, a generic account and a chat bot), detail pages
+//        through "native_page", web edit pages on the core host (one elsewhere), two archived
+//        users;
 //   POST {"action":"toggle_active","user_id":…,"target_active":1|0}, {"action":"archive_user",…}
 //        and {"action":"restore_user",…} change the list while the server runs; toggle and
 //        archive answer a `message`, restore none. A locked user is answered 422.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -20,41 +22,100 @@ namespace system_users_sample {
 
 const QString kStateKey = QStringLiteral("system_users.rows");
 
-QJsonObject labels()
+const KSampleText kLabels[] = {
+    {"settings_users_title", "Usuários do sistema", "システムユーザー", "System users"},
+    {"settings_user_create_button", "Novo usuário", "ユーザーを追加", "New user"},
+    {"settings_users_kpi_total", "Total", "合計", "Total"},
+    {"settings_users_kpi_active", "Ativos", "有効", "Active"},
+    {"inactive", "Inativo", "無効", "Inactive"},
+    {"settings_users_kpi_onboarding", "Primeiro acesso", "初回ログイン待ち", "First sign-in"},
+    {"settings_user_filter_link_unlinked", "Sem vínculo", "紐付けなし", "Unlinked"},
+    {"settings_users_scope_archived", "Arquivados", "アーカイブ", "Archived"},
+    {"settings_user_filter_search_placeholder", "Nome, e-mail ou romaji…",
+     "氏名、メール、ローマ字…", "Name, e-mail or romaji…"},
+    {"status", "Situação", "状態", "Status"},
+    {"active", "Ativo", "有効", "Active"},
+    {"all", "Todos", "すべて", "All"},
+    {"role", "Função", "役割", "Role"},
+    {"settings_users_nav_link_filter", "Vínculo", "紐付け", "Link"},
+    {"settings_users_link_all", "Todos os vínculos", "すべての紐付け", "All links"},
+    {"employees", "Colaboradores", "社員", "Employees"},
+    {"outsourced", "Terceirizados", "外注スタッフ", "Outsourced staff"},
+    {"settings_user_filter_results_count", ":count usuários encontrados", ":count 人のユーザー",
+     ":count users found"},
+    {"settings_users_empty", "Nenhum usuário com estes filtros.", "この条件のユーザーはいません。",
+     "No users match these filters."},
+    {"settings_users_archived_empty", "Nenhum usuário arquivado.",
+     "アーカイブされたユーザーはいません。", "No archived users."},
+    {"name", "Nome", "氏名", "Name"},
+    {"email", "E-mail", "メール", "E-mail"},
+    {"actions", "Ações", "操作", "Actions"},
+    {"edit", "Editar no navegador", "ブラウザで編集", "Edit in the browser"},
+    {"settings_users_action_toggle", "Ativar ou desativar", "有効/無効を切り替え",
+     "Activate or deactivate"},
+    {"settings_users_action_archive", "Arquivar usuário", "ユーザーをアーカイブ", "Archive user"},
+    {"settings_users_action_restore", "Restaurar usuário", "ユーザーを復元", "Restore user"},
+    {"settings_user_toggle_modal_title", "Alterar acesso", "アクセスの変更", "Change access"},
+    {"settings_user_toggle_activate_message", "Ativar o acesso de %s?",
+     "%s のアクセスを有効にしますか？", "Turn on access for %s?"},
+    {"settings_user_toggle_deactivate_message", "Desativar o acesso de %s?",
+     "%s のアクセスを無効にしますか？", "Turn off access for %s?"},
+    {"settings_user_first_access_pending", "Primeiro acesso pendente", "初回ログイン待ち",
+     "First sign-in pending"},
+};
+
+const KSampleText kRoles[] = {{"ceo", "Presidente", "社長", "President"},
+                              {"director", "Diretoria", "取締役", "Board"},
+                              {"developer", "Desenvolvimento", "開発", "Development"},
+                              {"manager", "Gerente", "マネージャー", "Manager"},
+                              {"operator", "Operador", "オペレーター", "Operator"}};
+const KSampleText kLinks[] = {{"staff", "Colaborador", "社員", "Employee"},
+                              {"outsourced", "Terceirizado", "外注", "Outsourced"},
+                              {"", "Sem vínculo", "紐付けなし", "Unlinked"}};
+const KSampleText kKinds[] = {{"person", "Pessoa", "個人", "Person"},
+                              {"generic", "Conta genérica", "共用アカウント", "Shared account"},
+                              {"agent", "Agente de IA", "AI エージェント", "AI agent"},
+                              {"velchat", "Bot do chat", "チャットボット", "Chat bot"}};
+
+/// The text of `key` in one of the tables above, in `lang`.
+template <std::size_t N>
+QString textOf(const KSampleText (&table)[N], const QString &key, KSampleLang lang)
 {
-    return QJsonObject{
-        {"settings_users_title", "Usuários do sistema"},
-        {"settings_user_create_button", "Novo usuário"},
-        {"settings_users_kpi_total", "Total"},
-        {"settings_users_kpi_active", "Ativos"},
-        {"inactive", "Inativo"},
-        {"settings_users_kpi_onboarding", "Primeiro acesso"},
-        {"settings_user_filter_link_unlinked", "Sem vínculo"},
-        {"settings_users_scope_archived", "Arquivados"},
-        {"settings_user_filter_search_placeholder", "Nome, e-mail ou romaji…"},
-        {"status", "Situação"},
-        {"active", "Ativo"},
-        {"all", "Todos"},
-        {"role", "Função"},
-        {"settings_users_nav_link_filter", "Vínculo"},
-        {"settings_users_link_all", "Todos os vínculos"},
-        {"employees", "Colaboradores"},
-        {"outsourced", "Terceirizados"},
-        {"settings_user_filter_results_count", ":count usuários encontrados"},
-        {"settings_users_empty", "Nenhum usuário com estes filtros."},
-        {"settings_users_archived_empty", "Nenhum usuário arquivado."},
-        {"name", "Nome"},
-        {"email", "E-mail"},
-        {"actions", "Ações"},
-        {"edit", "Editar no navegador"},
-        {"settings_users_action_toggle", "Ativar ou desativar"},
-        {"settings_users_action_archive", "Arquivar usuário"},
-        {"settings_users_action_restore", "Restaurar usuário"},
-        {"settings_user_toggle_modal_title", "Alterar acesso"},
-        {"settings_user_toggle_activate_message", "Ativar o acesso de %s?"},
-        {"settings_user_toggle_deactivate_message", "Desativar o acesso de %s?"},
-        {"settings_user_first_access_pending", "Primeiro acesso pendente"},
-    };
+    for (const KSampleText &entry : table) {
+        if (key == QLatin1String(entry.key))
+            return kSamplePick(lang, entry.pt, entry.ja, entry.en);
+    }
+    return {};
+}
+
+/// A user as the list shows it in `lang` (the stored users keep the Portuguese texts).
+QJsonObject userIn(QJsonObject user, KSampleLang lang)
+{
+    QJsonObject roleOf = user.value(QStringLiteral("role")).toObject();
+    roleOf.insert(QStringLiteral("label"),
+                  textOf(kRoles, roleOf.value(QStringLiteral("variant")).toString(), lang));
+    user.insert(QStringLiteral("role"), roleOf);
+    QJsonObject kind = user.value(QStringLiteral("kind")).toObject();
+    kind.insert(QStringLiteral("label"),
+                textOf(kKinds, kind.value(QStringLiteral("key")).toString(), lang));
+    user.insert(QStringLiteral("kind"), kind);
+    if (user.contains(QStringLiteral("link"))) {
+        QJsonObject link = user.value(QStringLiteral("link")).toObject();
+        link.insert(QStringLiteral("label"),
+                    textOf(kLinks, link.value(QStringLiteral("type")).toString(), lang));
+        user.insert(QStringLiteral("link"), link);
+    }
+    QJsonObject detail = user.value(QStringLiteral("detail")).toObject();
+    if (detail.value(QStringLiteral("route")).toString() == u"native_page") {
+        detail.insert(QStringLiteral("label"),
+                      kSamplePick(lang, "Abrir ficha", "台帳を開く", "Open record"));
+        user.insert(QStringLiteral("detail"), detail);
+    }
+    if (user.value(QStringLiteral("employment")).toString() == u"Terceirizado PJ")
+        user.insert(QStringLiteral("employment"),
+                    kSamplePick(lang, "Terceirizado PJ", "外注(法人契約)",
+                                "Outsourced (company contract)"));
+    return user;
 }
 
 QJsonObject role(const char *variant)
@@ -180,6 +241,7 @@ QString linkTypeOf(const QJsonObject &user)
 
 QJsonObject page(KSampleServer &server, const KLocalHttpRequest &request)
 {
+    const KSampleLang lang = kSampleLangOf(request);
     const QString tab = request.queryValue(QStringLiteral("tab"));
     const bool archivedScope = request.queryValue(QStringLiteral("scope")) == u"archived";
     const QString status = request.queryValue(QStringLiteral("status"));
@@ -236,25 +298,30 @@ QJsonObject page(KSampleServer &server, const KLocalHttpRequest &request)
             continue;
         user.remove(QStringLiteral("tab"));
         user.remove(QStringLiteral("archived"));
-        rows.append(user);
+        rows.append(userIn(user, lang));
     }
     QJsonArray tabs;
-    for (const auto &[key, name] :
-         std::initializer_list<std::pair<const char *, const char *>>{{"list", "Pessoas"},
-                                                                      {"generic", "Genéricas"},
-                                                                      {"agent", "Agentes"},
-                                                                      {"velchat", "Chat"}})
-        tabs.append(QJsonObject{{"key", key}, {"label", name}, {"count", tabCounts.value(key)}});
+    for (const KSampleText &entry : {KSampleText{"list", "Pessoas", "個人", "People"},
+                                     KSampleText{"generic", "Genéricas", "共用", "Shared"},
+                                     KSampleText{"agent", "Agentes", "エージェント", "Agents"},
+                                     KSampleText{"velchat", "Chat", "チャット", "Chat"}})
+        tabs.append(QJsonObject{{"key", entry.key},
+                                {"label", kSamplePick(lang, entry.pt, entry.ja, entry.en)},
+                                {"count", tabCounts.value(QLatin1String(entry.key))}});
     QJsonArray roles;
     for (const char *variant : {"ceo", "director", "developer", "manager", "operator"}) {
         QJsonObject r = role(variant);
         roles.append(QJsonObject{{"key", variant},
-                                 {"label", r.value(QStringLiteral("label"))},
+                                 {"label", textOf(kRoles, QLatin1String(variant), lang)},
                                  {"count", roleCounts.value(variant)}});
     }
     return QJsonObject{
-        {"t", labels()},
-        {"subtitle", "Contas de acesso ao BRISEL, vínculos com colaboradores e terceirizados."},
+        {"t", kSampleTexts(lang, kLabels)},
+        {"subtitle",
+         kSamplePick(lang,
+                     "Contas de acesso ao BRISEL, vínculos com colaboradores e terceirizados.",
+                     "BRISEL のアクセスアカウントと、社員・外注スタッフとの紐付け。",
+                     "BRISEL sign-in accounts and their links to employees and outsourced staff.")},
         {"tabs", tabs},
         {"roles", roles},
         {"rows", rows},
@@ -280,6 +347,7 @@ const KSampleRoute usersRoute(
         }
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         const QString action = body.value(QStringLiteral("action")).toString();
+        const KSampleLang lang = kSampleLangOf(request);
         const qint64 id = body.value(QStringLiteral("user_id")).toInteger();
         QJsonArray users = usersOf(server);
         for (qsizetype i = 0; i < users.size(); ++i) {
@@ -295,12 +363,15 @@ const KSampleRoute usersRoute(
             if (action == u"toggle_active") {
                 const bool on = body.value(QStringLiteral("target_active")).toInt() == 1;
                 user.insert(QStringLiteral("is_active"), on);
-                message =
-                    on ? QStringLiteral("Acesso ativado.") : QStringLiteral("Acesso desativado.");
+                message = on ? kSamplePick(lang, "Acesso ativado.", "アクセスを有効にしました。",
+                                           "Access turned on.")
+                             : kSamplePick(lang, "Acesso desativado.", "アクセスを無効にしました。",
+                                           "Access turned off.");
             } else if (action == u"archive_user") {
                 user.insert(QStringLiteral("archived"), true);
                 user.insert(QStringLiteral("is_active"), false);
-                message = QStringLiteral("Usuário arquivado.");
+                message = kSamplePick(lang, "Usuário arquivado.", "ユーザーをアーカイブしました。",
+                                      "User archived.");
             } else if (action == u"restore_user") {
                 user.insert(QStringLiteral("archived"), false);
             } else {
