@@ -159,8 +159,7 @@ const QList<Row> &rows()
         {"PeopleV2View", peopleV2},         {"OpsV2View", opsV2},
         {"TeamMapView", teamMap},           {"ZvrFenloView", zvrFenlo},
         {"AiOfficeV2View", aiOffice},       {"FactoryV3View", factoryV3},
-        {"VuridudGraphView", graph},
-        {"VuridudGalaxyView", galaxy},
+        {"VuridudGraphView", graph},        {"VuridudGalaxyView", galaxy},
         {"AiOpsMapView", aiOpsMap},
     };
     return table;

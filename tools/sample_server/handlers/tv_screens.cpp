@@ -9,8 +9,8 @@
 //       (handlers/ai_graph.cpp)
 //   GET ai_screens_page.php?screen=S&call=C&…   {"ok":true,"screen":S,"call":C,"query":{…}}:
 //       the query echoed for the other screens (their data is not served yet)
-#include "handlers/ai_graph.h"
 #include "handlers/ai_galaxy.h"
+#include "handlers/ai_graph.h"
 #include "handlers/ai_opsmap.h"
 #include "handlers/auth.h"
 #include "handlers/office.h"
