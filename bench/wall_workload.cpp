@@ -3,7 +3,7 @@
 // fortnight of days and 30 work orders, served by the loopback server, beside the
 // sales-and-design board in the same run:
 // - a new answer taken in (the poll on the loopback server, the answer read and checked, the
-//   display rebuilt with the scene's queued work) should take at most what the
+//   display rebuilt with the scene's queued work; every poll's answer differs from the last) should take at most what the
 //   sales-and-design board's rebuild takes (`salesRebuild`, bench/sales_board.h);
 //   `workloadRebuild` is the rebuild alone, after a tap on a period card;
 // - one second of the ticker that only moves the clock, the rotation status and its bar
@@ -11,6 +11,8 @@
 //   turn the orders page rebuild, and are counted apart (`page_turns`).
 // Run with `make bench BENCH=wall_workload`.
 #include "bench_support.h"
+
+#include <array>
 
 #include "manual_clock.h"
 #include "sales_board.h"
@@ -43,7 +45,7 @@ kjson::Object metric(int seed, double scale)
                          {"missing", seed % 3}};
 }
 
-kjson::Object workloadGroup(const char *key, const char *label, int g)
+kjson::Object workloadGroup(const char *key, const char *label, int g, int variant)
 {
     kjson::Object metrics;
     const char *const periods[] = {"today", "tomorrow", "week", "next_week", "month", "year"};
@@ -69,7 +71,8 @@ kjson::Object workloadGroup(const char *key, const char *label, int g)
     for (int i = 0; i < kOrders; ++i) {
         const int id = 2400 + g * 100 + i;
         const int planned = 120 + i % 9 * 60;
-        const int done = planned * (i % 4) / 5;
+        // Each answer moves the first order of every group on by ten minutes.
+        const int done = planned * (i % 4) / 5 + (i == 0 ? variant * 10 % planned : 0);
         orders.push_back(
             kjson::Object{{"id", id},
                           {"code", kjson::jstr(QStringLiteral("OP-%1").arg(id))},
@@ -86,7 +89,7 @@ kjson::Object workloadGroup(const char *key, const char *label, int g)
         {"orders", orders}};
 }
 
-QByteArray answerBody()
+QByteArray answerBody(int variant)
 {
     const char *const keys[][2] = {{"all", "Whole company"}, {"cut", "Cutting"},
                                    {"weld", "Welding"},      {"paint", "Painting"},
@@ -94,7 +97,7 @@ QByteArray answerBody()
                                    {"shipping", "Shipping"}, {"none", "No department"}};
     kjson::Array groups;
     for (int g = 0; g < 8; ++g)
-        groups.push_back(workloadGroup(keys[g][0], keys[g][1], g));
+        groups.push_back(workloadGroup(keys[g][0], keys[g][1], g, variant));
     const auto span = [](const char *from, const char *to) { return kjson::Array{from, to}; };
     kjson::Object copy{{"title", "Production workload"},
                        {"auto", "Automatic rotation"},
@@ -145,11 +148,17 @@ struct Wall {
     KScreenTestEnv env{QSize(1920, 1080)};
     ServiceWorkloadScreen *screen = nullptr;
     int loads = 0;
+    int polls = 0;
     QString error;
 
     Wall()
     {
-        env.server->on("GET", kPath, KScript::json(200, answerBody()));
+        // Every poll brings an answer that differs from the last, as a working floor's would
+        // (two made beforehand, served in turn).
+        const std::array<QByteArray, 2> bodies{answerBody(0), answerBody(1)};
+        env.server->on("GET", kPath, [this, bodies](const KLocalHttpRequest &) {
+            return KScript::json(200, bodies[std::size_t(polls++ % 2)]);
+        });
         screen = new ServiceWorkloadScreen(true);
         QObject::connect(screen->cycle(), &KLoadCycle::finished, screen, [this] { ++loads; });
         env.place(screen);
