@@ -4,6 +4,7 @@
 
 #include "core/detach.h"
 #include "core/timers.h"
+#include "kits/tv_presentation/ai_office/office_palette.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -603,47 +604,25 @@ void AiOfficeV2View::v3Fireworks(ORoom *room)
     }
 }
 
-// --- Stand-in scene -----------------------------------------------------------------------
+// --- The scene ----------------------------------------------------------------------------
 
 void AiOfficeV2View::paintScene(AiCanvas &canvas, QSizeF size)
 {
     // The night-blue ground of the office page around the building.
     QPainter &painter = canvas.painter();
-    painter.fillRect(QRectF(QPointF(0, 0), size), QColor(0x14, 0x11, 0x1F));
     const QRectF area(QPointF(0, 0), size);
-    if (ready()) {
-        // The baked building under the camera (the scene painter draws the scene proper).
-        const QImage &bg = m_images.background;
-        const QPointF origin = m_cam.toScreen(QPointF(0, 0));
-        const QRectF target(origin, QSizeF(bg.width() * m_cam.zoom, bg.height() * m_cam.zoom));
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, m_cam.zoom < 1);
-        if (!m_images.skyDay.isNull())
-            painter.drawImage(QRectF(target.left(), target.top(), target.width(),
-                                     office_art::kSkylineH * m_cam.zoom),
-                              m_images.skyDay);
-        painter.drawImage(target, bg);
+    painter.fillRect(area, QColor::fromRgba(ai_office::palette::kGround));
+    if (ready() && m_bootError.isEmpty()) {
+        m_painter->paint(canvas, size);
+        return;
     }
     QFont font = painter.font();
     font.setPixelSize(14);
     painter.setFont(font);
     painter.setPen(QColor(0xe6, 0xed, 0xf7));
-    QString status;
-    if (!m_bootError.isEmpty())
-        status = m_bootError;
-    else if (!ready())
-        status = text(m_input.v3 ? QStringLiteral("ov3_app_loading") : QStringLiteral("loading"));
-    if (!status.isEmpty()) {
-        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, status);
-        return;
-    }
-    // The ticker: the newest feed lines under the top edge.
-    double y = 8;
-    for (const ai_office::AiOfficeFeedLine &line : m_feed) {
-        painter.setPen(aiHex(line.color));
-        painter.drawText(QRectF(12, y, area.width() - 24, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         line.text);
-        y += 18;
-        if (y > 52)
-            break;
-    }
+    const QString status =
+        !m_bootError.isEmpty()
+            ? m_bootError
+            : text(m_input.v3 ? QStringLiteral("ov3_app_loading") : QStringLiteral("loading"));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, status);
 }

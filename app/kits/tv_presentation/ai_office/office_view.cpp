@@ -80,6 +80,7 @@ AiOfficeV2View::AiOfficeV2View(const AiOfficeViewInput &input, QWidget *parent)
     connect(m_clock, &AiFrameClock::frame, this, &AiOfficeV2View::frame);
     // The scene is painted on the surface, which also hands over the gestures. No frames for
     // an office nobody sees (hidden, covered by another page); the polls go on.
+    m_painter = std::make_unique<ai_office::AiOfficePainter>(*this);
     m_surface = new AiViewSurface(this);
     m_surface->setObjectName(QStringLiteral("AiOfficeSurface"));
     m_surface->setClock(m_clock);
@@ -579,6 +580,7 @@ QCoro::Task<void> AiOfficeV2View::rebake(kjson::Object live)
     m_baked = std::move(result.baked);
     m_images = std::move(result.images);
     m_bakedKeys = std::move(result.keys);
+    m_painter->installBake();
     update();
     Q_EMIT bakeInstalled();
 }

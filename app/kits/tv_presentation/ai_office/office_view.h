@@ -2,6 +2,7 @@
 
 #include "kits/tv_presentation/ai/ai_kit.h"
 #include "kits/tv_presentation/ai_office/office_camera.h"
+#include "kits/tv_presentation/ai_office/office_painter.h"
 #include "kits/tv_presentation/model/office_art/bake.h"
 #include "kits/tv_presentation/model/office_world/office_sim.h"
 #include "kits/tv_presentation/model/office_world/office_v3.h"
@@ -19,6 +20,7 @@
 #include <QCoro/QCoroTask>
 
 #include <deque>
+#include <list>
 #include <memory>
 #include <optional>
 
@@ -75,6 +77,33 @@ struct AiOfficeV3State {
     bool rebuilding = false;
     /// The frame-rate read-out is shown (its interface refreshes twice a second).
     bool showFps = false;
+
+    // The painter's caches: the light map and the night veil, each rebuilt at most once a
+    // second of frame-clock time, and the label sprites (least recently used, 320 at most).
+    QImage lightImg;
+    double lightAt = 0;
+    QImage veilImg;
+    double veilAt = 0;
+    double veilAlpha = 0;
+    static constexpr std::size_t kMaxSprites = 320;
+    /// The image of a picture `draw` paints at `scale` (w × h before scaling, at least one
+    /// pixel each way), kept under `key` and the scale.
+    const QImage &sprite(const QString &key, const std::function<void(QPainter &)> &draw, double w,
+                         double h, double scale);
+    [[nodiscard]] std::size_t spriteCount() const { return spriteOrder.size(); }
+    [[nodiscard]] bool hasSprite(const QString &key, double scale) const;
+    /// The light map ((W × 4) × 288): `draw` paints the lights on a quarter-size canvas when
+    /// it is rebuilt.
+    const QImage &lightmap(const office_world::OWorld &world,
+                           const std::function<void(AiCanvas &)> &draw, double t);
+    /// The night veil (W × 72, one pixel per tile) for a darkness `alpha`.
+    const QImage &veil(const office_world::OWorld &world, double alpha, double t);
+    /// Whether the last `lightmap` or `veil` call rebuilt its image.
+    bool lightRebuilt = false;
+    bool veilRebuilt = false;
+    std::list<std::pair<QString, QImage>> spriteOrder;
+    QHash<QString, std::list<std::pair<QString, QImage>>::iterator> spriteIndex;
+    std::unique_ptr<AiCanvas> lightCanvas;
     /// Per game key: frame-clock time of its last fireworks.
     QHash<QString, double> fireworksAt;
 
@@ -161,6 +190,9 @@ public:
     [[nodiscard]] ai_office::AiOfficeCamera &camera() { return m_cam; }
     /// The time of day of the last frame (the painter of that frame reads the same).
     [[nodiscard]] const ai_office::AiOfficeEnv &env() const { return m_env; }
+    /// Sets the time of day the next paint uses (the next frame takes it anew; for tests and
+    /// the benchmark).
+    void setEnv(const ai_office::AiOfficeEnv &env) { m_env = env; }
     /// The time of day now, by the wall clock.
     [[nodiscard]] ai_office::AiOfficeEnv currentEnv() const;
     /// Where the present instant comes from (tests set a fixed one); the system's UTC clock
@@ -204,6 +236,8 @@ public:
     [[nodiscard]] QString statsLine() const;
     /// The painted surface: input arrives through it.
     [[nodiscard]] AiViewSurface *surface() const { return m_surface; }
+    /// The scene painter.
+    [[nodiscard]] ai_office::AiOfficePainter &painter() { return *m_painter; }
 
     // --- Names ---
     [[nodiscard]] QString roomName(const office_world::ORoom &room) const;
@@ -312,6 +346,7 @@ private:
     std::optional<kjson::Object> m_artDoc;
     QRandomGenerator m_random;
     AiViewSurface *m_surface = nullptr;
+    std::unique_ptr<ai_office::AiOfficePainter> m_painter;
     ai_office::AiOfficeCamera m_cam;
     ai_office::AiOfficeEnv m_env;
     std::function<QDateTime()> m_wallClock;

@@ -1,0 +1,915 @@
+// The office scene painter: the frame's composition, the sprite batch and its primitives, the
+// night veil, the glows, the dusk tint, the V3 caches and overlays.
+#include "kits/tv_presentation/ai_office/office_painter.h"
+
+#include "kits/tv_presentation/ai_office/office_palette.h"
+#include "kits/tv_presentation/ai_office/office_view.h"
+#include "kits/tv_presentation/model/office_art/office_art.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using namespace office_world;
+
+namespace ai_office {
+
+namespace {
+
+constexpr int kBlock = 64;
+constexpr int kSkyH = 48;
+
+struct Glyph {
+    char16_t c;
+    const char *bits;
+};
+
+// The 3 × 5 pixel font: rows from the top, each left to right.
+constexpr Glyph kGlyphs[] = {
+    {u'0', "111101101101111"}, {u'1', "010110010010111"}, {u'2', "111001111100111"},
+    {u'3', "111001111001111"}, {u'4', "101101111001001"}, {u'5', "111100111001111"},
+    {u'6', "111100111101111"}, {u'7', "111001010010010"}, {u'8', "111101111101111"},
+    {u'9', "111101111001111"}, {u'A', "010101111101101"}, {u'B', "110101110101110"},
+    {u'C', "011100100100011"}, {u'D', "110101101101110"}, {u'E', "111100110100111"},
+    {u'F', "111100110100100"}, {u'G', "011100101101011"}, {u'H', "101101111101101"},
+    {u'I', "111010010010111"}, {u'J', "001001001101010"}, {u'K', "101101110101101"},
+    {u'L', "100100100100111"}, {u'M', "101111111101101"}, {u'N', "110101101101101"},
+    {u'O', "010101101101010"}, {u'P', "110101110100100"}, {u'Q', "010101101110011"},
+    {u'R', "110101110101101"}, {u'S', "011100010001110"}, {u'T', "111010010010010"},
+    {u'U', "101101101101111"}, {u'V', "101101101101010"}, {u'W', "101101111111101"},
+    {u'X', "101101010101101"}, {u'Y', "101101010010010"}, {u'Z', "111001010100111"},
+    {u':', "000010000010000"}, {u'.', "000000000000010"}, {u'-', "000000111000000"},
+    {u'%', "101001010100101"}, {u'/', "001001010100100"}, {u'#', "101111101111101"},
+    {u'+', "000010111010000"}, {u'>', "100010001010100"}, {u'!', "010010010000010"},
+    {u'?', "110001010000010"}, {u' ', "000000000000000"}, {u'\u00B7', "000000010000000"},
+};
+
+/// Rounds halves away from zero.
+double roundAway(double v)
+{
+    return std::round(v);
+}
+
+bool finite(double a, double b = 0, double c = 0, double d = 0)
+{
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+QColor withAlpha(QRgb rgb, double alpha)
+{
+    QColor colour = QColor::fromRgb(rgb);
+    colour.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+    return colour;
+}
+
+QString keyOfActor(const OActor &actor)
+{
+    if (actor.sprite && !actor.sprite->isEmpty())
+        return *actor.sprite;
+    return (actor.kind == u"agent" ? QStringLiteral("a") : QStringLiteral("p")) +
+           QString::number(actor.id);
+}
+
+} // namespace
+
+AiOfficePainter::AiOfficePainter(AiOfficeV2View &view) : m_view(view) {}
+
+// --- Frame table --------------------------------------------------------------------------
+
+void AiOfficePainter::installBake()
+{
+    m_frames.clear();
+    m_rects.clear();
+    m_keys.clear();
+    m_tinted.clear();
+    m_white = m_glow = -1;
+    const std::optional<office_art::OBaked> &baked = m_view.baked();
+    if (!baked)
+        return;
+    m_rects.reserve(std::size_t(baked->rects.size()));
+    for (auto it = baked->rects.cbegin(); it != baked->rects.cend(); ++it) {
+        const office_art::OAtlasRect &r = it.value();
+        m_frames.insert(it.key(), int(m_rects.size()));
+        m_rects.emplace_back(r.x, r.y, r.w, r.h);
+        m_keys.append(it.key());
+    }
+    m_white = frameOf(QStringLiteral("white"));
+    m_glow = frameOf(QStringLiteral("glow"));
+}
+
+QString AiOfficePainter::keyOf(int frame) const
+{
+    return frame >= 0 && frame < m_keys.size() ? m_keys.at(frame) : QString();
+}
+
+// --- Primitives ---------------------------------------------------------------------------
+
+QRgb AiOfficePainter::cc(const QString &colour)
+{
+    // One table for the whole program's office painters (the interface thread's).
+    static QHash<QString, QRgb> cache;
+    const auto found = cache.constFind(colour);
+    if (found != cache.constEnd())
+        return found.value();
+    const QRgb argb = office_art::pxColor(colour);
+    cache.insert(colour, argb);
+    return argb;
+}
+
+void AiOfficePainter::rect(double x, double y, double w, double h, QRgb colour)
+{
+    if (!(w > 0) || !(h > 0) || !finite(x, y, w, h))
+        return;
+    for (double dy = 0; dy < h; dy += kBlock) {
+        for (double dx = 0; dx < w; dx += kBlock)
+            m_batch.push_back({x + dx, y + dy, m_white, colour, std::min(w - dx, double(kBlock)),
+                               std::min(h - dy, double(kBlock))});
+    }
+}
+
+void AiOfficePainter::line(QPointF from, QPointF to, QRgb colour)
+{
+    const double dx = to.x() - from.x();
+    const double dy = to.y() - from.y();
+    if (!finite(from.x(), from.y(), dx, dy))
+        return;
+    const int n = int(std::ceil(std::max(std::abs(dx), std::abs(dy))));
+    for (int i = 0; i <= n; ++i) {
+        const double f = n == 0 ? 0 : double(i) / n;
+        rect(roundAway(from.x() + dx * f), roundAway(from.y() + dy * f), 1, 1, colour);
+    }
+}
+
+const char *AiOfficePainter::glyph(QChar c)
+{
+    for (const Glyph &g : kGlyphs) {
+        if (g.c == c.unicode())
+            return g.bits;
+    }
+    return "110001010000010";
+}
+
+void AiOfficePainter::text(const QString &t, double x, double y, QRgb colour)
+{
+    const QString upper = t.toUpper();
+    for (const QChar c : upper) {
+        const char *bits = glyph(c);
+        for (int j = 0; j < 15; ++j) {
+            if (bits[j] == '1')
+                rect(x + j % 3, y + j / 3, 1, 1, colour);
+        }
+        x += 4;
+    }
+}
+
+void AiOfficePainter::spr(const QString &key, double x, double y, QRgb tint)
+{
+    const int frame = frameOf(key);
+    if (frame < 0 || !finite(x, y))
+        return;
+    m_batch.push_back({x, y, frame, tint, 0, 0});
+}
+
+bool AiOfficePainter::passes(const QRectF &v, double x, double y, double w, double h)
+{
+    return x < v.right() + 8 && x + w > v.left() - 8 && y < v.bottom() + 8 && y + h > v.top() - 40;
+}
+
+// --- Lights -------------------------------------------------------------------------------
+
+double AiOfficePainter::lightLevel(const OLight &light, double dark)
+{
+    if (light.kind == u"monitor") {
+        if (light.refObj && light.refObj->state != u"off")
+            return 0.22 + 0.25 * dark;
+        return 0;
+    }
+    if (light.kind == u"street")
+        return dark > 0.2 ? 0.35 * dark : 0;
+    if (light.kind == u"ceiling") {
+        if (light.room && light.room->lit > 0 && dark > 0.2)
+            return 0.1 * dark * light.room->lit;
+        return 0;
+    }
+    if (light.kind == u"dyn")
+        return 0.35 * light.glow;
+    return 0;
+}
+
+double AiOfficePainter::roomVeil(const ORoom &room, double dark)
+{
+    const double l = room.outdoor ? 0 : room.dark ? std::max(room.lit, 0.45) : room.lit;
+    return (1 - 0.78 * l) * dark;
+}
+
+void AiOfficePainter::addGlow(std::vector<AiCanvas::Sprite> &out, const OLight &light, double k,
+                              double scale, QPointF shift) const
+{
+    if (m_glow < 0 || !finite(light.x, light.y, light.r))
+        return;
+    const double r = light.r * (light.kind == u"monitor" ? 0.8 : 1);
+    if (!(r > 0))
+        return;
+    const QRgb rgb = cc(light.color);
+    const int alpha = int(std::lround(std::clamp(k, 0.0, 1.0) * 255));
+    const QRect &glow = m_rects[std::size_t(m_glow)];
+    // The 64 × 64 disc scaled to 2r, its centre on the light.
+    out.push_back({QPointF((light.x + shift.x()) * scale, (light.y + shift.y()) * scale),
+                   2 * r / 64 * scale, 0, QRect(glow.x(), glow.y(), 64, 64),
+                   qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha)});
+}
+
+// --- V3 caches ----------------------------------------------------------------------------
+
+} // namespace ai_office
+
+const QImage &ai_office::AiOfficeV3State::sprite(const QString &key,
+                                                 const std::function<void(QPainter &)> &draw,
+                                                 double w, double h, double scale)
+{
+    const QString cacheKey = key + QLatin1Char('|') + QString::number(scale, 'f', 2);
+    const auto found = spriteIndex.find(cacheKey);
+    if (found != spriteIndex.end()) {
+        spriteOrder.splice(spriteOrder.end(), spriteOrder, found.value());
+        return spriteOrder.back().second;
+    }
+    const int iw = std::max(1, int(std::ceil(w * scale)));
+    const int ih = std::max(1, int(std::ceil(h * scale)));
+    QImage image(iw, ih, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        if (draw)
+            draw(painter);
+    }
+    while (spriteOrder.size() >= kMaxSprites) {
+        spriteIndex.remove(spriteOrder.front().first);
+        spriteOrder.pop_front();
+    }
+    spriteOrder.emplace_back(cacheKey, std::move(image));
+    spriteIndex.insert(cacheKey, std::prev(spriteOrder.end()));
+    return spriteOrder.back().second;
+}
+
+bool ai_office::AiOfficeV3State::hasSprite(const QString &key, double scale) const
+{
+    return spriteIndex.contains(key + QLatin1Char('|') + QString::number(scale, 'f', 2));
+}
+
+const QImage &ai_office::AiOfficeV3State::lightmap(const OWorld &world,
+                                                   const std::function<void(AiCanvas &)> &draw,
+                                                   double t)
+{
+    lightRebuilt = false;
+    if (!lightImg.isNull() && t - lightAt < 1)
+        return lightImg;
+    const int w = world.W.isSet() ? world.W() : 1;
+    if (!lightCanvas)
+        lightCanvas = std::make_unique<AiCanvas>();
+    lightCanvas->begin(QSizeF(w * 4, kWorldRows * 4), 1, 0);
+    if (draw)
+        draw(*lightCanvas);
+    lightCanvas->end();
+    // A copy of its own: the canvas is drawn again at the next rebuild.
+    lightImg = lightCanvas->image().copy();
+    lightAt = t;
+    lightRebuilt = true;
+    return lightImg;
+}
+
+const QImage &ai_office::AiOfficeV3State::veil(const OWorld &world, double alpha, double t)
+{
+    veilRebuilt = false;
+    if (!veilImg.isNull() && t - veilAt < 1)
+        return veilImg;
+    const int w = world.W.isSet() ? world.W() : 1;
+    if (veilImg.size() != QSize(w, kWorldRows))
+        veilImg = QImage(w, kWorldRows, QImage::Format_ARGB32_Premultiplied);
+    veilImg.fill(Qt::transparent);
+    {
+        QPainter painter(&veilImg);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(0, 0, w, kWorldRows), withAlpha(palette::kVeil, alpha));
+        for (const ORoom &room : world.rooms)
+            painter.fillRect(QRect(room.x, room.y, room.w, room.h),
+                             withAlpha(palette::kVeil, AiOfficePainter::roomVeil(room, alpha)));
+    }
+    veilAt = t;
+    veilAlpha = alpha;
+    veilRebuilt = true;
+    return veilImg;
+}
+
+namespace ai_office {
+
+// --- The frame ----------------------------------------------------------------------------
+
+QRectF AiOfficePainter::visibleBox(QSizeF size) const
+{
+    const AiOfficeCamera &cam = m_view.camera();
+    const double z = cam.zoom;
+    const double vw = size.width() / z;
+    const double vh = size.height() / z;
+    return {cam.x - vw / 2, cam.y - vh / 2, vw, vh};
+}
+
+void AiOfficePainter::paint(AiCanvas &canvas, QSizeF size)
+{
+    m_stats = {};
+    OWorld *world = m_view.world();
+    const AiOfficeImages &images = m_view.images();
+    if (!world || !m_view.sim() || !m_view.baked() || images.atlas.isNull() ||
+        images.background.isNull())
+        return;
+    if (m_frames.isEmpty())
+        installBake();
+    const AiOfficeCamera &cam = m_view.camera();
+    const double z = cam.zoom;
+    if (!(z > 0) || !std::isfinite(z))
+        return;
+    const QRectF box = visibleBox(size);
+    m_box = box;
+    const AiOfficeEnv &env = m_view.env();
+    compose(box, env);
+
+    // The world image at the zoom, at its sub-pixel place; crisp from zoom 1 up.
+    const QImage &image = m_world.image();
+    QPainter &painter = canvas.painter();
+    if (!image.isNull()) {
+        const QRectF target((m_origin.x() - box.left()) * z, (m_origin.y() - box.top()) * z,
+                            image.width() * z, image.height() * z);
+        painter.save();
+        m_stats.smooth = z < 1;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, m_stats.smooth);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.drawImage(target, image);
+        painter.restore();
+    }
+    if (m_view.isV3())
+        drawBubbles(painter, size, box, z);
+}
+
+void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
+{
+    OWorld &world = *m_view.world();
+    const double worldW = double(world.W()) * kTilePx;
+    const double worldH = double(kWorldRows) * kTilePx;
+    // The part of the world in view, 2 px around it; beyond the world is the ground.
+    const int left = std::max(0, int(std::floor(box.left())) - 2);
+    const int top = std::max(0, int(std::floor(box.top())) - 2);
+    const int right = int(std::min(worldW, std::ceil(box.right()) + 2));
+    const int bottom = int(std::min(worldH, std::ceil(box.bottom()) + 2));
+    m_origin = QPoint(left, top);
+    m_world.begin(QSizeF(std::max(0, right - left), std::max(0, bottom - top)), 1,
+                  AiCanvas::premultiplied(palette::kGround));
+    if (right <= left || bottom <= top) {
+        m_world.end();
+        return;
+    }
+    QPainter &painter = m_world.painter();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.translate(-left, -top);
+
+    drawSky(painter, box, env);
+    const AiOfficeImages &images = m_view.images();
+    const QImage &bg = images.background;
+    const QRect bgPart = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & bg.rect();
+    if (!bgPart.isEmpty())
+        painter.drawImage(bgPart.topLeft(), bg, bgPart);
+
+    fillBatch(box, env);
+    drawBatch(painter);
+    drawNight(painter, box, env);
+    drawGlows(box, env);
+    // The glows may have ended the painter: the one from here on is placed anew.
+    QPainter &after = m_world.painter();
+    after.resetTransform();
+    after.translate(-left, -top);
+    if (env.dusk > 0.05) {
+        after.save();
+        after.setCompositionMode(QPainter::CompositionMode_SoftLight);
+        after.fillRect(box, withAlpha(palette::kDusk, env.dusk * 0.35));
+        after.restore();
+    }
+    if (m_view.isV3())
+        drawWorldOverlay(after);
+    m_world.end();
+}
+
+void AiOfficePainter::drawSky(QPainter &painter, const QRectF &box, const AiOfficeEnv &env)
+{
+    if (!(box.top() < kSkyH))
+        return;
+    m_stats.sky = true;
+    const OWorld &world = *m_view.world();
+    const double worldW = double(world.W()) * kTilePx;
+    const QString upper =
+        office_art::mix(office_art::mix(palette::kSkyTopNight, palette::kSkyTopDay, env.sun),
+                        palette::kSkyTopDusk, env.dusk * 0.7);
+    const QString lower =
+        office_art::mix(office_art::mix(palette::kSkyLowNight, palette::kSkyLowDay, env.sun),
+                        palette::kSkyLowDusk, env.dusk);
+    const double x = std::max(box.left(), 0.0);
+    const double width = std::min(box.width(), worldW);
+    for (int l = 0; l < 8; ++l)
+        painter.fillRect(QRectF(x, 6 * l, width, 6),
+                         QColor::fromRgba(cc(office_art::mix(upper, lower, l / 7.0))));
+    const AiOfficeImages &images = m_view.images();
+    const double sx = std::max(box.left(), 0.0);
+    const double sw = std::min(box.width(), images.skyNight.width() - sx);
+    if (sw > 0) {
+        const QRectF part(sx, 0, sw, kSkyH);
+        painter.save();
+        if (!images.skyNight.isNull()) {
+            painter.setOpacity(1 - env.sun);
+            painter.drawImage(part, images.skyNight, part);
+        }
+        if (!images.skyDay.isNull()) {
+            painter.setOpacity(env.sun);
+            painter.drawImage(part, images.skyDay, part);
+        }
+        painter.restore();
+    }
+}
+
+void AiOfficePainter::fillBatch(const QRectF &box, const AiOfficeEnv &env)
+{
+    m_batch.clear();
+    OSim &sim = *m_view.sim();
+    OWorld &world = *m_view.world();
+    const double t = m_view.clockTime();
+    m_box = box;
+
+    windows(box, env);
+    elevators(box);
+
+    // Shadows under every visible figure.
+    for (const std::shared_ptr<OActor> &actor : sim.actors) {
+        if (actor->visible && finite(actor->x, actor->y) &&
+            passes(box, actor->x - 10, actor->y - 30, 20, 34))
+            spr(QStringLiteral("shadow"), actor->x - 5, actor->y - 3, palette::kShadowTint);
+    }
+
+    // Movers by depth (equal depths keep the simulation's order).
+    m_movers.clear();
+    for (const std::shared_ptr<OActor> &actor : sim.actors) {
+        if (actor->visible && finite(actor->x, actor->y) &&
+            passes(box, actor->x - 10, actor->y - 30, 20, 34))
+            m_movers.push_back({actor->y, 0, actor.get()});
+    }
+    for (const ORobot &robot : sim.robots) {
+        if (finite(robot.x, robot.y) && passes(box, robot.x - 13, robot.y - 19, 26, 22))
+            m_movers.push_back({robot.y, 1, &robot});
+    }
+    for (const OCar &car : sim.cars) {
+        if (finite(car.x, car.y) && passes(box, car.x - 20, car.y - 20, 40, 24))
+            m_movers.push_back({car.y, 2, &car});
+    }
+    std::stable_sort(m_movers.begin(), m_movers.end(),
+                     [](const Mover &a, const Mover &b) { return a.depth < b.depth; });
+    std::size_t cursor = 0;
+    auto drawMover = [&](const Mover &mover) {
+        if (mover.kind == 0) {
+            actor(*static_cast<const OActor *>(mover.thing));
+        } else if (mover.kind == 1) {
+            const auto &robot = *static_cast<const ORobot *>(mover.thing);
+            if (robot.forklift)
+                spr(office_art::forkliftKey(robot.dir < 0 ? -1 : 1), roundAway(robot.x - 13),
+                    roundAway(robot.y - 19));
+            else
+                spr(office_art::robotKey(int(std::floor(t * 4)) % 2), roundAway(robot.x - 7),
+                    roundAway(robot.y - 8));
+        } else {
+            const auto &car = *static_cast<const OCar *>(mover.thing);
+            spr(office_art::carKey(car.look, car.dir < 1 ? -1 : 1), roundAway(car.x - 18),
+                roundAway(car.y - 16));
+        }
+    };
+    auto upTo = [&](double depth) {
+        while (cursor < m_movers.size() && m_movers[cursor].depth <= depth)
+            drawMover(m_movers[cursor++]);
+    };
+    for (const AiOfficeStatic &thing : m_view.staticOrder()) {
+        if (OObj *const *obj = std::get_if<OObj *>(&thing)) {
+            OObj &o = **obj;
+            if (o.floorDecor || (o.kind == u"chair" && o.held))
+                continue;
+            if (!finite(o.x, o.y) || !passes(box, o.x, o.y, o.w.value_or(40), 60))
+                continue;
+            upTo(o.base);
+            object(o, env, t);
+        } else if (ODoor *const *d = std::get_if<ODoor *>(&thing)) {
+            const ODoor &dr = **d;
+            if (!finite(dr.x, dr.y, dr.w, dr.h) || !passes(box, dr.x, dr.y, dr.w, dr.h))
+                continue;
+            upTo(dr.base);
+            door(dr);
+        }
+    }
+    upTo(std::numeric_limits<double>::infinity());
+    Q_UNUSED(world);
+    particles();
+}
+
+void AiOfficePainter::actor(const OActor &a)
+{
+    const int index = office_art::charPoseIndex(a.facing, a.pose, a.walkFrame, a.altFrame);
+    spr(QStringLiteral("ch:") + keyOfActor(a) + QLatin1Char(':') + QString::number(index),
+        roundAway(a.x - 8), roundAway(a.y - 25));
+    // The back of a taken chair covers the seated figure.
+    if (a.chair && a.chair->held)
+        spr(office_art::chairKey(a.chair->color.value_or(palette::kChairDefault), 4), a.chair->x,
+            a.chair->y);
+}
+
+void AiOfficePainter::object(OObj &o, const AiOfficeEnv &env, double t)
+{
+    const QString &k = o.kind;
+    auto sway = [](double v) {
+        const int n = int(std::floor(v)) & 3;
+        return n == 3 ? 1 : n;
+    };
+    using office_art::KeyValue;
+    if (k == u"desk") {
+        spr(o.deskImg == u"deskDark" ? QStringLiteral("deskDark") : QStringLiteral("desk"), o.x,
+            o.y);
+    } else if (k == u"chair") {
+        spr(office_art::chairKey(o.color.value_or(palette::kChairDefault),
+                                 int(std::floor(o.frame)) & 7),
+            o.x, o.y);
+    } else if (k == u"plant") {
+        spr(office_art::plantKey(KeyValue(o.species), sway(1.2 * t + o.phase)), o.x, o.y);
+    } else if (k == u"bookshelf" || k == u"cabinet" || k == u"roundTable" || k == u"coffee" ||
+               k == u"fridge" || k == u"workbench" || k == u"shelfRack" || k == u"ashtray" ||
+               k == u"planter" || k == u"clientDesk" || k == u"locker") {
+        spr(k, o.x, o.y);
+    } else if (k == u"toolcart") {
+        spr(QStringLiteral("toolCart"), o.x, o.y);
+    } else if (k == u"printer") {
+        spr(QStringLiteral("printer"), o.x - 4, o.y - 4);
+    } else if (k == u"rack") {
+        spr(QStringLiteral("rack"), o.x, o.y);
+        benchPlate(o);
+    } else if (k == u"sofa") {
+        spr(office_art::sofaKey(KeyValue(o.color), KeyValue(o.w)), o.x, o.y);
+    } else if (k == u"counter") {
+        spr(office_art::counterKey(KeyValue(o.w)), o.x, o.y);
+    } else if (k == u"meetingTable") {
+        spr(office_art::meetingTableKey(KeyValue(o.w), KeyValue(o.h)), o.x, o.y);
+    } else if (k == u"longTable") {
+        spr(office_art::longTableKey(KeyValue(o.w)), o.x, o.y);
+    } else if (k == u"bench") {
+        spr(office_art::benchKey(KeyValue(o.w)), o.x, o.y);
+    } else if (k == u"vending") {
+        spr(k, o.x - 1, o.y);
+    } else if (k == u"cooler") {
+        spr(k, o.x + 2, o.y);
+    } else if (k == u"pallet") {
+        spr(k, o.x - 2, o.y);
+    } else if (k == u"machine") {
+        spr(o.flip ? QStringLiteral("machineF") : QStringLiteral("machine"), o.x, o.y);
+    } else if (k == u"gpu") {
+        spr(k, o.x - 4, o.y);
+    } else if (k == u"conveyor") {
+        spr(office_art::conveyorKey(KeyValue(o.w)), o.x, o.y);
+    } else if (k == u"tree") {
+        spr(office_art::treeKey(sway(0.6 * t + o.phase)), o.x, o.y);
+    } else if (k == u"lamp") {
+        spr(k, o.x, o.y);
+        if (env.dark > 0.25)
+            rect(o.x + 3, o.y + 5, 6, 2, QStringLiteral("#fff7d0"));
+    } else if (k == u"booth") {
+        spr(k, o.x, o.y);
+        text(QStringLiteral("TENKO"), o.x + 13, o.y + 1, 0xFFFFFFFF);
+    } else if (k == u"flag") {
+        spr(office_art::flagKey(int(std::floor(1.6 * t)) & 3), o.x, o.y);
+    } else if (k == u"fabmachine") {
+        spr(office_art::fabKey(o.fam.value_or(QStringLiteral("generic"))), o.x, o.y);
+    } else if (k == u"andon") {
+        spr(k, o.x, o.y);
+    } else if (k == u"wip") {
+        spr(office_art::wipKey(KeyValue(o.color)), o.x, o.y);
+    } else if (k == u"arcade") {
+        spr(office_art::arcadeKey(KeyValue(o.color), true), o.x, o.y);
+    }
+}
+
+void AiOfficePainter::door(const ODoor &d)
+{
+    const double a = d.open;
+    if (d.orient == u"v") {
+        const double h = roundAway((1 - 0.85 * a) * 18);
+        rect(d.x + 5, d.y - 1, 6, h, palette::kDoorGlassSide);
+        rect(d.x + 5, d.y - 1, 6, 1, palette::kDoorEdge);
+        return;
+    }
+    const double half = d.w / 2;
+    const double slide = roundAway(half * a * 0.92);
+    const double top = d.y - 10;
+    auto pane = [&](double left, double width) {
+        if (width <= 0)
+            return;
+        const double l = std::max(left, d.x - 1);
+        const double r = std::min(left + width, d.x + d.w + 1);
+        if (r <= l)
+            return;
+        rect(l, top, r - l, 24, palette::kDoorGlass);
+        rect(l, top, r - l, 1, palette::kDoorEdge);
+    };
+    pane(d.x - slide, half);
+    pane(d.x + half + slide, half);
+    rect(d.x - 3, top - 2, d.w + 6, 2, palette::kDoorHead);
+    p1(d.x + d.w / 2, top - 4, cc(a > 0.05 ? palette::kDoorOpen : palette::kDoorShut));
+}
+
+void AiOfficePainter::windows(const QRectF &box, const AiOfficeEnv &env)
+{
+    for (const OWindow &w : m_view.world()->windows) {
+        if (!w.south || !passes(box, w.x, w.y, w.w, w.h))
+            continue;
+        const double light = w.room ? w.room->lit : 0;
+        const double f = std::min(light * env.dark * 1.4, 1.0);
+        rect(w.x, w.y, w.w, w.h, office_art::mix(palette::kGlassDark, palette::kGlassLit, f));
+        rect(w.x + 2, w.y + 1, 3, w.h - 2, palette::kGlassShine);
+    }
+}
+
+void AiOfficePainter::elevators(const QRectF &box)
+{
+    for (const OElevator &e : m_view.world()->elevators) {
+        if (!(e.x < box.right() + 8 && e.x + 36 > box.left() - 8 && box.bottom() + 8 > 14 &&
+              box.top() - 40 < 48))
+            continue;
+        spr(QStringLiteral("elevator"), e.x, 16);
+        const double gap = roundAway(15 * std::clamp(e.door, 0.0, 1.0));
+        rect(e.x + 3, 23, 30, 25, palette::kCabin);
+        rect(e.x + 3, 23, 15 - gap, 25, palette::kLeaf);
+        rect(e.x + 18 + gap, 23, 15 - gap, 25, palette::kLeaf);
+        rect(e.x + 17 - gap, 23, 1, 25, palette::kLeafEdge);
+        rect(e.x + 18 + gap, 23, 1, 25, palette::kLeafEdge);
+        const int floor = std::max(1, int(roundAway(e.pos)));
+        text(QString::number(floor), e.x + 15, 16,
+             e.dwell > 0 ? palette::kFloorHold : palette::kFloorGo);
+    }
+}
+
+void AiOfficePainter::particles()
+{
+    for (const OParticle &p : m_view.sim()->particles) {
+        const double fade = p.fade > 0 ? std::min(p.life / p.fade, 1.0) : 1.0;
+        const double a = std::clamp(fade * p.alpha, 0.0, 1.0);
+        if (a <= 0 || !finite(p.x, p.y))
+            continue;
+        const QRgb base = p.color ? cc(*p.color) : 0xFFFFFFFF;
+        const QRgb colour = qRgba(qRed(base), qGreen(base), qBlue(base), int(std::lround(a * 255)));
+        const double x = roundAway(p.x);
+        const double y = roundAway(p.y);
+        if (p.text)
+            text(*p.text, x, y, colour);
+        else if (p.kind == u"z")
+            text(QStringLiteral("Z"), x, y, colour);
+        else if (p.kind == u"bit")
+            rect(x, y, 2, 2, colour);
+        else
+            p1(x, y, colour);
+    }
+}
+
+void AiOfficePainter::benchPlate(const OObj &rack)
+{
+    const OV3Layer *layer = m_view.v3Layer();
+    if (!layer)
+        return;
+    for (const OV3Bench &bench : layer->benches) {
+        if (!bench.machine || bench.racks.empty() || bench.racks.front() != &rack)
+            continue;
+        const kjson::Object &data = *bench.machine;
+        const QString label = kjson::str(kjson::at(data, "label")).toUpper();
+        rect(rack.x, rack.y - 8, label.size() * 4 + 4, 7, palette::kPlateGround);
+        auto used = [&](const char *key) {
+            const kjson::Object *part = kjson::obj(kjson::at(data, key));
+            return part ? kjson::num(kjson::at(*part, "used")).value_or(0) : 0.0;
+        };
+        const bool online = kjson::isTrue(kjson::at(data, "online"));
+        const QString &colour = !online                           ? palette::kPlateOffline
+                                : used("build") + used("emu") > 0 ? palette::kPlateBusy
+                                                                  : palette::kPlateIdle;
+        text(label, rack.x + 2, rack.y - 7, colour);
+    }
+}
+
+const QImage &AiOfficePainter::tinted(int frame, QRgb tint)
+{
+    const quint64 key = (quint64(frame) << 32) | tint;
+    auto found = m_tinted.find(key);
+    if (found != m_tinted.end())
+        return found.value();
+    const QRect &r = m_rects[std::size_t(frame)];
+    QImage image = m_view.images().atlas.copy(r).convertToFormat(QImage::Format_ARGB32);
+    const int ta = qAlpha(tint);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            line[x] = qRgba(qRed(p) * qRed(tint) / 255, qGreen(p) * qGreen(tint) / 255,
+                            qBlue(p) * qBlue(tint) / 255, qAlpha(p) * ta / 255);
+        }
+    }
+    return m_tinted.insert(key, image.convertToFormat(QImage::Format_ARGB32_Premultiplied)).value();
+}
+
+void AiOfficePainter::drawBatch(QPainter &painter)
+{
+    m_stats.batchEntries = 0;
+    const QImage &atlas = m_view.images().atlas;
+    bool any = false;
+    for (const AiOfficeItem &item : m_batch) {
+        if (item.frame < 0 || item.frame >= int(m_rects.size()))
+            continue;
+        any = true;
+        ++m_stats.batchEntries;
+        if (item.frame == m_white) {
+            // The white block times the tint is the tint.
+            painter.fillRect(QRectF(item.x, item.y, item.w, item.h), QColor::fromRgba(item.tint));
+        } else if (item.tint == 0xFFFFFFFF) {
+            painter.drawImage(QPointF(item.x, item.y), atlas, m_rects[std::size_t(item.frame)]);
+        } else {
+            painter.drawImage(QPointF(item.x, item.y), tinted(item.frame, item.tint));
+        }
+    }
+    if (any)
+        ++m_stats.batchCalls;
+}
+
+void AiOfficePainter::drawNight(QPainter &painter, const QRectF &box, const AiOfficeEnv &env)
+{
+    OWorld &world = *m_view.world();
+    const double dark = env.dark;
+    if (dark < 0.02) {
+        for (const ORoom &room : world.rooms) {
+            if (room.dark)
+                painter.fillRect(
+                    QRectF(room.x * kTilePx, room.y * kTilePx, room.w * kTilePx, room.h * kTilePx),
+                    withAlpha(palette::kDayVeil, palette::kDayVeilAlpha));
+        }
+        return;
+    }
+    if (m_view.isV3()) {
+        AiOfficeV3State &state = m_view.v3State();
+        const QImage &veil = state.veil(world, dark, m_view.clockTime());
+        m_stats.veilRebuilt = state.veilRebuilt;
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRectF(0, 0, world.W() * kTilePx, kWorldRows * kTilePx), veil);
+        painter.restore();
+        return;
+    }
+    QPainterPath outside;
+    outside.setFillRule(Qt::OddEvenFill);
+    outside.addRect(box);
+    for (const ORoom &room : world.rooms) {
+        const QRectF r(room.x * kTilePx, room.y * kTilePx, room.w * kTilePx, room.h * kTilePx);
+        outside.addRect(r);
+        if (r.intersects(box))
+            painter.fillRect(r, withAlpha(palette::kVeil, roomVeil(room, dark)));
+    }
+    painter.fillPath(outside, withAlpha(palette::kVeil, dark));
+}
+
+void AiOfficePainter::drawGlows(const QRectF &box, const AiOfficeEnv &env)
+{
+    OWorld &world = *m_view.world();
+    const QImage &atlas = m_view.images().atlas;
+    m_glows.clear();
+    const QPointF shift(-m_origin.x(), -m_origin.y());
+    if (m_view.isV3()) {
+        AiOfficeV3State &state = m_view.v3State();
+        const QImage &lights = state.lightmap(
+            world,
+            [&](AiCanvas &canvas) {
+                std::vector<AiCanvas::Sprite> still;
+                for (const OLight &light : world.lights) {
+                    if (light.kind == u"dyn")
+                        continue;
+                    const double k = lightLevel(light, env.dark);
+                    if (k > 0)
+                        addGlow(still, light, k, 0.25, QPointF());
+                }
+                if (!still.empty()) {
+                    canvas.drawSprites(atlas, still, AiCanvas::Blend::plus);
+                    ++m_stats.glowCalls;
+                }
+            },
+            m_view.clockTime());
+        m_stats.lightsRebuilt = state.lightRebuilt;
+        QPainter &painter = m_world.painter();
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(QRectF(0, 0, world.W() * kTilePx, kWorldRows * kTilePx), lights);
+        painter.restore();
+        for (const OLight &light : world.lights) {
+            if (light.kind != u"dyn")
+                continue;
+            const double k = lightLevel(light, env.dark);
+            if (k > 0)
+                addGlow(m_glows, light, k, 1, shift);
+        }
+    } else {
+        for (const OLight &light : world.lights) {
+            const double k = lightLevel(light, env.dark);
+            if (!(k > 0))
+                continue;
+            const double r = light.r * (light.kind == u"monitor" ? 0.8 : 1);
+            if (light.x + r >= box.left() && light.x - r <= box.right() &&
+                light.y + r >= box.top() && light.y - r <= box.bottom())
+                addGlow(m_glows, light, k, 1, shift);
+        }
+    }
+    m_stats.glows += int(m_glows.size());
+    if (!m_glows.empty()) {
+        m_world.drawSprites(atlas, m_glows, AiCanvas::Blend::plus);
+        ++m_stats.glowCalls;
+    }
+}
+
+void AiOfficePainter::drawWorldOverlay(QPainter &painter)
+{
+    const std::shared_ptr<OActor> actor = m_view.v3State().selActor.lock();
+    if (!actor || !actor->visible || !finite(actor->x, actor->y))
+        return;
+    const double t = m_view.clockTime();
+    const QColor colour = aiHex(actor->color);
+    const double s = 0.6 + 0.4 * std::sin(5 * t);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QColor ring = colour;
+    ring.setAlphaF(0.9f);
+    painter.setPen(QPen(ring, 1.2));
+    painter.setBrush(Qt::NoBrush);
+    const double rw = 18 + 2 * s;
+    const double rh = 7 + s;
+    painter.drawEllipse(QPointF(actor->x, actor->y + 1), rw / 2, rh / 2);
+    const double y0 = actor->y - 34 + 1.5 * std::sin(4 * t);
+    QPainterPath marker;
+    marker.moveTo(actor->x - 3, y0);
+    marker.lineTo(actor->x + 3, y0);
+    marker.lineTo(actor->x, y0 + 4);
+    marker.closeSubpath();
+    painter.fillPath(marker, colour);
+    painter.restore();
+}
+
+void AiOfficePainter::drawBubbles(QPainter &painter, QSizeF size, const QRectF &box, double zoom)
+{
+    if (zoom < 0.9)
+        return;
+    const double k = std::clamp(size.height() / 1080, 0.75, 1.4);
+    for (const std::shared_ptr<OActor> &a : m_view.sim()->actors) {
+        if (a->kind != u"task" || !a->visible || !a->bubble || a->bubble->isEmpty())
+            continue;
+        const double x = (a->x - box.left()) * zoom;
+        if (!(x >= -80 && x <= size.width() + 80))
+            continue;
+        const double y = (a->y - 30 - box.top()) * zoom;
+        if (!(y >= 40 && y <= size.height()))
+            continue;
+        const bool alert = a->bubbleTone == u"alert";
+        const bool ok = a->bubbleTone == u"ok";
+        AiTextStyle style;
+        style.size = 12 * k;
+        style.weight = 700;
+        style.color = QColor::fromRgba(alert ? palette::kBubbleAlertText
+                                       : ok  ? palette::kBubbleOkText
+                                             : palette::kBubbleText);
+        const AiLabel &label = m_view.labels().get(*a->bubble, style, 220 * k);
+        const QColor boxColour = QColor::fromRgba(alert ? palette::kBubbleAlertBox
+                                                  : ok  ? palette::kBubbleOkBox
+                                                        : palette::kBubbleBox);
+        const double m = 6 * k;
+        const double left = x - label.size.width() / 2 - m;
+        const double top = y - label.size.height() - 8 * k;
+        const QRectF bubble(left, top, label.size.width() + 12 * k, label.size.height() + 6 * k);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(boxColour);
+        painter.drawRoundedRect(bubble, m, m);
+        QPainterPath tail;
+        tail.moveTo(x - 4 * k, bubble.bottom());
+        tail.lineTo(x + 4 * k, bubble.bottom());
+        tail.lineTo(x, bubble.bottom() + 4 * k);
+        tail.closeSubpath();
+        painter.fillPath(tail, boxColour);
+        painter.restore();
+        label.draw(painter, QPointF(left + m, top + 3 * k));
+        ++m_stats.bubbles;
+    }
+}
+
+} // namespace ai_office
