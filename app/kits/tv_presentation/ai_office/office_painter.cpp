@@ -84,7 +84,7 @@ void AiOfficePainter::installBake()
     m_frames.clear();
     m_rects.clear();
     m_keys.clear();
-    m_tinted.clear();
+    m_thingFrames.clear();
     m_white = m_glow = -1;
     const std::optional<office_art::OBaked> &baked = m_view.baked();
     if (!baked)
@@ -96,7 +96,14 @@ void AiOfficePainter::installBake()
         m_rects.emplace_back(r.x, r.y, r.w, r.h);
         m_keys.append(it.key());
     }
+    m_atlas = m_view.images().atlas.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_white = frameOf(QStringLiteral("white"));
+    m_shadow = frameOf(QStringLiteral("shadow"));
+    m_elevator = frameOf(QStringLiteral("elevator"));
+    m_forklift[0] = frameOf(office_art::forkliftKey(-1));
+    m_forklift[1] = frameOf(office_art::forkliftKey(1));
+    m_robot[0] = frameOf(office_art::robotKey(0));
+    m_robot[1] = frameOf(office_art::robotKey(1));
     m_glow = frameOf(QStringLiteral("glow"));
 }
 
@@ -163,6 +170,26 @@ void AiOfficePainter::text(const QString &t, double x, double y, QRgb colour)
         }
         x += 4;
     }
+}
+
+void AiOfficePainter::sprFrame(int frame, double x, double y, QRgb tint)
+{
+    if (frame < 0 || !finite(x, y))
+        return;
+    m_batch.push_back({x, y, frame, tint, 0, 0});
+}
+
+QRgb AiOfficePainter::mixed(int pair, const QString &a, const QString &b, double t)
+{
+    const quint64 key = (quint64(pair) << 32) | quint32(std::lround(std::clamp(t, 0.0, 1.0) * 1e6));
+    const auto found = m_mixed.constFind(key);
+    if (found != m_mixed.constEnd())
+        return found.value();
+    const QRgb colour = cc(office_art::mix(a, b, t));
+    if (m_mixed.size() > 4096)
+        m_mixed.clear();
+    m_mixed.insert(key, colour);
+    return colour;
 }
 
 void AiOfficePainter::spr(const QString &key, double x, double y, QRgb tint)
@@ -408,17 +435,23 @@ void AiOfficePainter::drawSky(QPainter &painter, const QRectF &box, const AiOffi
     m_stats.sky = true;
     const OWorld &world = *m_view.world();
     const double worldW = double(world.W()) * kTilePx;
-    const QString upper =
-        office_art::mix(office_art::mix(palette::kSkyTopNight, palette::kSkyTopDay, env.sun),
-                        palette::kSkyTopDusk, env.dusk * 0.7);
-    const QString lower =
-        office_art::mix(office_art::mix(palette::kSkyLowNight, palette::kSkyLowDay, env.sun),
-                        palette::kSkyLowDusk, env.dusk);
+    // The bands' colours change with the daylight and the dusk only.
+    if (m_skyKey != QPointF(env.sun, env.dusk) || m_skyBands.empty()) {
+        m_skyKey = QPointF(env.sun, env.dusk);
+        const QString upper =
+            office_art::mix(office_art::mix(palette::kSkyTopNight, palette::kSkyTopDay, env.sun),
+                            palette::kSkyTopDusk, env.dusk * 0.7);
+        const QString lower =
+            office_art::mix(office_art::mix(palette::kSkyLowNight, palette::kSkyLowDay, env.sun),
+                            palette::kSkyLowDusk, env.dusk);
+        m_skyBands.clear();
+        for (int l = 0; l < 8; ++l)
+            m_skyBands.push_back(cc(office_art::mix(upper, lower, l / 7.0)));
+    }
     const double x = std::max(box.left(), 0.0);
     const double width = std::min(box.width(), worldW);
     for (int l = 0; l < 8; ++l)
-        painter.fillRect(QRectF(x, 6 * l, width, 6),
-                         QColor::fromRgba(cc(office_art::mix(upper, lower, l / 7.0))));
+        painter.fillRect(QRectF(x, 6 * l, width, 6), QColor::fromRgba(m_skyBands[std::size_t(l)]));
     const AiOfficeImages &images = m_view.images();
     const double sx = std::max(box.left(), 0.0);
     const double sw = std::min(box.width(), images.skyNight.width() - sx);
@@ -442,6 +475,10 @@ void AiOfficePainter::fillBatch(const QRectF &box, const AiOfficeEnv &env)
     m_batch.clear();
     OSim &sim = *m_view.sim();
     OWorld &world = *m_view.world();
+    if (m_cachedWorld != &world) {
+        m_thingFrames.clear();
+        m_cachedWorld = &world;
+    }
     const double t = m_view.clockTime();
     m_box = box;
 
@@ -452,7 +489,7 @@ void AiOfficePainter::fillBatch(const QRectF &box, const AiOfficeEnv &env)
     for (const std::shared_ptr<OActor> &actor : sim.actors) {
         if (actor->visible && finite(actor->x, actor->y) &&
             passes(box, actor->x - 10, actor->y - 30, 20, 34))
-            spr(QStringLiteral("shadow"), actor->x - 5, actor->y - 3, palette::kShadowTint);
+            sprFrame(m_shadow, actor->x - 5, actor->y - 3, palette::kShadowTint);
     }
 
     // Movers by depth (equal depths keep the simulation's order).
@@ -479,15 +516,17 @@ void AiOfficePainter::fillBatch(const QRectF &box, const AiOfficeEnv &env)
         } else if (mover.kind == 1) {
             const auto &robot = *static_cast<const ORobot *>(mover.thing);
             if (robot.forklift)
-                spr(office_art::forkliftKey(robot.dir < 0 ? -1 : 1), roundAway(robot.x - 13),
-                    roundAway(robot.y - 19));
+                sprFrame(robot.dir < 0 ? m_forklift[0] : m_forklift[1], roundAway(robot.x - 13),
+                         roundAway(robot.y - 19));
             else
-                spr(office_art::robotKey(int(std::floor(t * 4)) % 2), roundAway(robot.x - 7),
-                    roundAway(robot.y - 8));
+                sprFrame(m_robot[int(std::floor(t * 4)) & 1], roundAway(robot.x - 7),
+                         roundAway(robot.y - 8));
         } else {
             const auto &car = *static_cast<const OCar *>(mover.thing);
-            spr(office_art::carKey(car.look, car.dir < 1 ? -1 : 1), roundAway(car.x - 18),
-                roundAway(car.y - 16));
+            const int side = car.dir < 1 ? -1 : 1;
+            sprFrame(frameFor(quint64(0xCA7) << 32, car.look * 2 + (side > 0 ? 1 : 0),
+                              [&] { return office_art::carKey(car.look, side); }),
+                     roundAway(car.x - 18), roundAway(car.y - 16));
         }
     };
     auto upTo = [&](double depth) {
@@ -519,12 +558,23 @@ void AiOfficePainter::fillBatch(const QRectF &box, const AiOfficeEnv &env)
 void AiOfficePainter::actor(const OActor &a)
 {
     const int index = office_art::charPoseIndex(a.facing, a.pose, a.walkFrame, a.altFrame);
-    spr(QStringLiteral("ch:") + keyOfActor(a) + QLatin1Char(':') + QString::number(index),
-        roundAway(a.x - 8), roundAway(a.y - 25));
+    // Figures are told apart by kind and id (a departed figure's place may go to another).
+    const quint64 kind = a.kind == u"agent" ? 1 : a.kind == u"person" ? 2 : 3;
+    const quint64 who = (kind << 40) | (quint64(quint32(a.id)) << 4);
+    sprFrame(frameFor(who, index,
+                      [&] {
+                          return QStringLiteral("ch:") + keyOfActor(a) + QLatin1Char(':') +
+                                 QString::number(index);
+                      }),
+             roundAway(a.x - 8), roundAway(a.y - 25));
     // The back of a taken chair covers the seated figure.
     if (a.chair && a.chair->held)
-        spr(office_art::chairKey(a.chair->color.value_or(palette::kChairDefault), 4), a.chair->x,
-            a.chair->y);
+        sprFrame(frameFor(quint64(quintptr(a.chair)), 8,
+                          [&] {
+                              return office_art::chairKey(
+                                  a.chair->color.value_or(palette::kChairDefault), 4);
+                          }),
+                 a.chair->x, a.chair->y);
 }
 
 void AiOfficePainter::object(OObj &o, const AiOfficeEnv &env, double t)
@@ -534,68 +584,107 @@ void AiOfficePainter::object(OObj &o, const AiOfficeEnv &env, double t)
         const int n = int(std::floor(v)) & 3;
         return n == 3 ? 1 : n;
     };
+    // Each object's keys are made once per bake and animation frame.
+    auto put = [&](int variant, auto make, double x, double y) {
+        sprFrame(frameFor(quint64(quintptr(&o)), variant, make), x, y);
+    };
     using office_art::KeyValue;
     if (k == u"desk") {
-        spr(o.deskImg == u"deskDark" ? QStringLiteral("deskDark") : QStringLiteral("desk"), o.x,
-            o.y);
+        put(
+            0,
+            [&] {
+                return o.deskImg == u"deskDark" ? QStringLiteral("deskDark")
+                                                : QStringLiteral("desk");
+            },
+            o.x, o.y);
     } else if (k == u"chair") {
-        spr(office_art::chairKey(o.color.value_or(palette::kChairDefault),
-                                 int(std::floor(o.frame)) & 7),
+        const int n = int(std::floor(o.frame)) & 7;
+        put(
+            n, [&] { return office_art::chairKey(o.color.value_or(palette::kChairDefault), n); },
             o.x, o.y);
     } else if (k == u"plant") {
-        spr(office_art::plantKey(KeyValue(o.species), sway(1.2 * t + o.phase)), o.x, o.y);
+        const int n = sway(1.2 * t + o.phase);
+        put(
+            n, [&] { return office_art::plantKey(KeyValue(o.species), n); }, o.x, o.y);
     } else if (k == u"bookshelf" || k == u"cabinet" || k == u"roundTable" || k == u"coffee" ||
                k == u"fridge" || k == u"workbench" || k == u"shelfRack" || k == u"ashtray" ||
                k == u"planter" || k == u"clientDesk" || k == u"locker") {
-        spr(k, o.x, o.y);
+        put(
+            0, [&] { return k; }, o.x, o.y);
     } else if (k == u"toolcart") {
-        spr(QStringLiteral("toolCart"), o.x, o.y);
+        put(
+            0, [] { return QStringLiteral("toolCart"); }, o.x, o.y);
     } else if (k == u"printer") {
-        spr(QStringLiteral("printer"), o.x - 4, o.y - 4);
+        put(
+            0, [] { return QStringLiteral("printer"); }, o.x - 4, o.y - 4);
     } else if (k == u"rack") {
-        spr(QStringLiteral("rack"), o.x, o.y);
+        put(
+            0, [] { return QStringLiteral("rack"); }, o.x, o.y);
         benchPlate(o);
     } else if (k == u"sofa") {
-        spr(office_art::sofaKey(KeyValue(o.color), KeyValue(o.w)), o.x, o.y);
+        put(
+            0, [&] { return office_art::sofaKey(KeyValue(o.color), KeyValue(o.w)); }, o.x, o.y);
     } else if (k == u"counter") {
-        spr(office_art::counterKey(KeyValue(o.w)), o.x, o.y);
+        put(
+            0, [&] { return office_art::counterKey(KeyValue(o.w)); }, o.x, o.y);
     } else if (k == u"meetingTable") {
-        spr(office_art::meetingTableKey(KeyValue(o.w), KeyValue(o.h)), o.x, o.y);
+        put(
+            0, [&] { return office_art::meetingTableKey(KeyValue(o.w), KeyValue(o.h)); }, o.x, o.y);
     } else if (k == u"longTable") {
-        spr(office_art::longTableKey(KeyValue(o.w)), o.x, o.y);
+        put(
+            0, [&] { return office_art::longTableKey(KeyValue(o.w)); }, o.x, o.y);
     } else if (k == u"bench") {
-        spr(office_art::benchKey(KeyValue(o.w)), o.x, o.y);
+        put(
+            0, [&] { return office_art::benchKey(KeyValue(o.w)); }, o.x, o.y);
     } else if (k == u"vending") {
-        spr(k, o.x - 1, o.y);
+        put(
+            0, [&] { return k; }, o.x - 1, o.y);
     } else if (k == u"cooler") {
-        spr(k, o.x + 2, o.y);
+        put(
+            0, [&] { return k; }, o.x + 2, o.y);
     } else if (k == u"pallet") {
-        spr(k, o.x - 2, o.y);
+        put(
+            0, [&] { return k; }, o.x - 2, o.y);
     } else if (k == u"machine") {
-        spr(o.flip ? QStringLiteral("machineF") : QStringLiteral("machine"), o.x, o.y);
+        put(
+            0, [&] { return o.flip ? QStringLiteral("machineF") : QStringLiteral("machine"); }, o.x,
+            o.y);
     } else if (k == u"gpu") {
-        spr(k, o.x - 4, o.y);
+        put(
+            0, [&] { return k; }, o.x - 4, o.y);
     } else if (k == u"conveyor") {
-        spr(office_art::conveyorKey(KeyValue(o.w)), o.x, o.y);
+        put(
+            0, [&] { return office_art::conveyorKey(KeyValue(o.w)); }, o.x, o.y);
     } else if (k == u"tree") {
-        spr(office_art::treeKey(sway(0.6 * t + o.phase)), o.x, o.y);
+        const int n = sway(0.6 * t + o.phase);
+        put(
+            n, [&] { return office_art::treeKey(n); }, o.x, o.y);
     } else if (k == u"lamp") {
-        spr(k, o.x, o.y);
+        put(
+            0, [&] { return k; }, o.x, o.y);
         if (env.dark > 0.25)
             rect(o.x + 3, o.y + 5, 6, 2, QStringLiteral("#fff7d0"));
     } else if (k == u"booth") {
-        spr(k, o.x, o.y);
+        put(
+            0, [&] { return k; }, o.x, o.y);
         text(QStringLiteral("TENKO"), o.x + 13, o.y + 1, 0xFFFFFFFF);
     } else if (k == u"flag") {
-        spr(office_art::flagKey(int(std::floor(1.6 * t)) & 3), o.x, o.y);
+        const int n = int(std::floor(1.6 * t)) & 3;
+        put(
+            n, [&] { return office_art::flagKey(n); }, o.x, o.y);
     } else if (k == u"fabmachine") {
-        spr(office_art::fabKey(o.fam.value_or(QStringLiteral("generic"))), o.x, o.y);
+        put(
+            0, [&] { return office_art::fabKey(o.fam.value_or(QStringLiteral("generic"))); }, o.x,
+            o.y);
     } else if (k == u"andon") {
-        spr(k, o.x, o.y);
+        put(
+            0, [&] { return k; }, o.x, o.y);
     } else if (k == u"wip") {
-        spr(office_art::wipKey(KeyValue(o.color)), o.x, o.y);
+        put(
+            0, [&] { return office_art::wipKey(KeyValue(o.color)); }, o.x, o.y);
     } else if (k == u"arcade") {
-        spr(office_art::arcadeKey(KeyValue(o.color), true), o.x, o.y);
+        put(
+            1, [&] { return office_art::arcadeKey(KeyValue(o.color), true); }, o.x, o.y);
     }
 }
 
@@ -634,7 +723,7 @@ void AiOfficePainter::windows(const QRectF &box, const AiOfficeEnv &env)
             continue;
         const double light = w.room ? w.room->lit : 0;
         const double f = std::min(light * env.dark * 1.4, 1.0);
-        rect(w.x, w.y, w.w, w.h, office_art::mix(palette::kGlassDark, palette::kGlassLit, f));
+        rect(w.x, w.y, w.w, w.h, mixed(1, palette::kGlassDark, palette::kGlassLit, f));
         rect(w.x + 2, w.y + 1, 3, w.h - 2, palette::kGlassShine);
     }
 }
@@ -645,15 +734,21 @@ void AiOfficePainter::elevators(const QRectF &box)
         if (!(e.x < box.right() + 8 && e.x + 36 > box.left() - 8 && box.bottom() + 8 > 14 &&
               box.top() - 40 < 48))
             continue;
-        spr(QStringLiteral("elevator"), e.x, 16);
+        sprFrame(m_elevator, e.x, 16);
         const double gap = roundAway(15 * std::clamp(e.door, 0.0, 1.0));
         rect(e.x + 3, 23, 30, 25, palette::kCabin);
         rect(e.x + 3, 23, 15 - gap, 25, palette::kLeaf);
         rect(e.x + 18 + gap, 23, 15 - gap, 25, palette::kLeaf);
         rect(e.x + 17 - gap, 23, 1, 25, palette::kLeafEdge);
         rect(e.x + 18 + gap, 23, 1, 25, palette::kLeafEdge);
+        static const QStringList kFloors = [] {
+            QStringList floors;
+            for (int n = 0; n <= 20; ++n)
+                floors.append(QString::number(n));
+            return floors;
+        }();
         const int floor = std::max(1, int(roundAway(e.pos)));
-        text(QString::number(floor), e.x + 15, 16,
+        text(floor <= 20 ? kFloors.at(floor) : QString::number(floor), e.x + 15, 16,
              e.dwell > 0 ? palette::kFloorHold : palette::kFloorGo);
     }
 }
@@ -703,43 +798,84 @@ void AiOfficePainter::benchPlate(const OObj &rack)
     }
 }
 
-const QImage &AiOfficePainter::tinted(int frame, QRgb tint)
+namespace {
+
+/// Premultiplied source over of one pixel.
+inline quint32 over(quint32 dst, quint32 src)
 {
-    const quint64 key = (quint64(frame) << 32) | tint;
-    auto found = m_tinted.find(key);
-    if (found != m_tinted.end())
-        return found.value();
-    const QRect &r = m_rects[std::size_t(frame)];
-    QImage image = m_view.images().atlas.copy(r).convertToFormat(QImage::Format_ARGB32);
-    const int ta = qAlpha(tint);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = line[x];
-            line[x] = qRgba(qRed(p) * qRed(tint) / 255, qGreen(p) * qGreen(tint) / 255,
-                            qBlue(p) * qBlue(tint) / 255, qAlpha(p) * ta / 255);
-        }
-    }
-    return m_tinted.insert(key, image.convertToFormat(QImage::Format_ARGB32_Premultiplied)).value();
+    const quint32 a = 255 - (src >> 24);
+    if (a == 0)
+        return src;
+    const quint32 rb = ((dst & 0x00FF00FF) * a + 0x00800080) >> 8 & 0x00FF00FF;
+    const quint32 ag = ((dst >> 8 & 0x00FF00FF) * a + 0x00800080) & 0xFF00FF00;
+    return src + (rb | ag);
 }
+
+} // namespace
 
 void AiOfficePainter::drawBatch(QPainter &painter)
 {
+    Q_UNUSED(painter);
     m_stats.batchEntries = 0;
-    const QImage &atlas = m_view.images().atlas;
+    QImage &image = m_world.image();
+    if (m_atlas.isNull() || image.isNull())
+        return;
+    // The batch is blended straight into the world image's pixels: whole-pixel places, no
+    // scaling, premultiplied source over.
+    auto *dst = reinterpret_cast<quint32 *>(image.bits());
+    const int stride = int(image.bytesPerLine() / 4);
+    const int iw = image.width();
+    const int ih = image.height();
+    const auto *atlas = reinterpret_cast<const quint32 *>(m_atlas.constBits());
+    const int astride = int(m_atlas.bytesPerLine() / 4);
     bool any = false;
     for (const AiOfficeItem &item : m_batch) {
         if (item.frame < 0 || item.frame >= int(m_rects.size()))
             continue;
         any = true;
         ++m_stats.batchEntries;
+        const int ox = int(std::lround(item.x)) - m_origin.x();
+        const int oy = int(std::lround(item.y)) - m_origin.y();
         if (item.frame == m_white) {
             // The white block times the tint is the tint.
-            painter.fillRect(QRectF(item.x, item.y, item.w, item.h), QColor::fromRgba(item.tint));
-        } else if (item.tint == 0xFFFFFFFF) {
-            painter.drawImage(QPointF(item.x, item.y), atlas, m_rects[std::size_t(item.frame)]);
-        } else {
-            painter.drawImage(QPointF(item.x, item.y), tinted(item.frame, item.tint));
+            const int x1 = std::min(iw, int(std::lround(item.x + item.w)) - m_origin.x());
+            const int y1 = std::min(ih, int(std::lround(item.y + item.h)) - m_origin.y());
+            const quint32 src = qPremultiply(item.tint);
+            if (qAlpha(item.tint) == 0)
+                continue;
+            for (int y = std::max(0, oy); y < y1; ++y) {
+                quint32 *row = dst + std::ptrdiff_t(y) * stride;
+                for (int x = std::max(0, ox); x < x1; ++x)
+                    row[x] = over(row[x], src);
+            }
+            continue;
+        }
+        const QRect &r = m_rects[std::size_t(item.frame)];
+        const bool plain = item.tint == 0xFFFFFFFF;
+        const quint32 ta = qAlpha(item.tint);
+        const quint32 tr = qRed(item.tint);
+        const quint32 tg = qGreen(item.tint);
+        const quint32 tb = qBlue(item.tint);
+        const int x0 = std::max(0, ox);
+        const int y0 = std::max(0, oy);
+        const int x1 = std::min(iw, ox + r.width());
+        const int y1 = std::min(ih, oy + r.height());
+        for (int y = y0; y < y1; ++y) {
+            quint32 *row = dst + std::ptrdiff_t(y) * stride;
+            const quint32 *src = atlas + std::ptrdiff_t(r.y() + y - oy) * astride + r.x() - ox;
+            for (int x = x0; x < x1; ++x) {
+                quint32 p = src[x];
+                if (p == 0)
+                    continue;
+                if (!plain) {
+                    const quint32 a = (p >> 24) * ta / 255;
+                    const quint32 cr = (p >> 16 & 0xFF) * tr / 255 * ta / 255;
+                    const quint32 cg = (p >> 8 & 0xFF) * tg / 255 * ta / 255;
+                    const quint32 cb = (p & 0xFF) * tb / 255 * ta / 255;
+                    p = a << 24 | cr << 16 | cg << 8 | cb;
+                }
+                row[x] = over(row[x], p);
+            }
         }
     }
     if (any)
@@ -769,7 +905,8 @@ void AiOfficePainter::drawNight(QPainter &painter, const QRectF &box, const AiOf
         painter.restore();
         return;
     }
-    QPainterPath outside;
+    QPainterPath &outside = m_outside;
+    outside.clear();
     outside.setFillRule(Qt::OddEvenFill);
     outside.addRect(box);
     for (const ORoom &room : world.rooms) {

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPainterPath>
 #include <QRectF>
 #include <QRgb>
 #include <QString>
@@ -125,7 +126,22 @@ private:
     void benchPlate(const office_world::OObj &rack);
     void addGlow(std::vector<AiCanvas::Sprite> &out, const office_world::OLight &light, double k,
                  double scale, QPointF shift) const;
-    [[nodiscard]] const QImage &tinted(int frame, QRgb tint);
+    /// The frame of a key made by `make`, looked up once per bake for `thing` and `variant`
+    /// (so the frame's keys are not built again every frame).
+    template <typename Make>
+    int frameFor(quint64 thing, int variant, Make make)
+    {
+        const quint64 key = (thing << 8) | quint64(variant & 0xFF);
+        const auto found = m_thingFrames.constFind(key);
+        if (found != m_thingFrames.constEnd())
+            return found.value();
+        const int frame = frameOf(make());
+        m_thingFrames.insert(key, frame);
+        return frame;
+    }
+    void sprFrame(int frame, double x, double y, QRgb tint = 0xFFFFFFFF);
+    /// `mix` of two colour texts as ARGB, remembered by the pair and the factor.
+    [[nodiscard]] QRgb mixed(int pair, const QString &a, const QString &b, double t);
 
     AiOfficeV2View &m_view;
     QHash<QString, int> m_frames;
@@ -133,7 +149,18 @@ private:
     QStringList m_keys;
     int m_white = -1;
     int m_glow = -1;
-    QHash<quint64, QImage> m_tinted;
+    int m_shadow = -1;
+    int m_elevator = -1;
+    int m_forklift[2] = {-1, -1};
+    int m_robot[2] = {-1, -1};
+    QPointF m_skyKey{-1, -1};
+    std::vector<QRgb> m_skyBands;
+    /// The atlas in the world image's pixel format.
+    QImage m_atlas;
+    QHash<quint64, int> m_thingFrames;
+    QHash<quint64, QRgb> m_mixed;
+    const void *m_cachedWorld = nullptr;
+    QPainterPath m_outside;
     std::vector<AiOfficeItem> m_batch;
     struct Mover {
         double depth;
