@@ -552,6 +552,46 @@ private Q_SLOTS:
         }
     }
 
+    void v3RingOnlyForAVisibleSelection()
+    {
+        AiOfficeV2View *view = bootedView(true);
+        AiOfficeCamera &cam = view->camera();
+        OSim &sim = *view->sim();
+        for (const std::shared_ptr<OActor> &a : sim.actors)
+            a->visible = false;
+        auto chosen = std::make_shared<OActor>(QStringLiteral("agent"), 901, kjson::Object());
+        chosen->x = 640;
+        chosen->y = 420;
+        chosen->color = QStringLiteral("#ff0000");
+        sim._addActor(chosen);
+        view->setEnv(envOf(0));
+        cam.zoom = 2;
+        cam.x = chosen->x;
+        cam.y = chosen->y;
+        AiCanvas canvas;
+        const QSizeF size(200, 200);
+        auto picture = [&] {
+            paintFrame(view, canvas, size);
+            return canvas.image().copy();
+        };
+        const QImage none = picture();
+        view->v3State().selActor = chosen;
+        // Not visible (another floor): nothing.
+        QCOMPARE(picture(), none);
+        chosen->visible = true;
+        const QImage shown = picture();
+        view->v3State().selActor.reset();
+        const QImage unselected = picture();
+        QVERIFY(shown != unselected);
+        // The difference lies around the figure's feet and above its head only.
+        int redder = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (qRed(shown.pixel(x, y)) > qRed(unselected.pixel(x, y)) + 40)
+                    ++redder;
+        QVERIFY(redder > 10);
+    }
+
     void v3OfflineBenchPlateIsGrey()
     {
         AiOfficeV2View *view = bootedView(true);
