@@ -97,6 +97,7 @@ void AiOfficePainter::installBake()
         m_keys.append(it.key());
     }
     m_atlas = m_view.images().atlas.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_background = m_view.images().background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_white = frameOf(QStringLiteral("white"));
     m_shadow = frameOf(QStringLiteral("shadow"));
     m_elevator = frameOf(QStringLiteral("elevator"));
@@ -403,8 +404,7 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
     painter.translate(-left, -top);
 
     drawSky(painter, box, env);
-    const AiOfficeImages &images = m_view.images();
-    const QImage &bg = images.background;
+    const QImage &bg = m_background;
     const QRect bgPart = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & bg.rect();
     if (!bgPart.isEmpty())
         painter.drawImage(bgPart.topLeft(), bg, bgPart);
@@ -905,17 +905,31 @@ void AiOfficePainter::drawNight(QPainter &painter, const QRectF &box, const AiOf
         painter.restore();
         return;
     }
-    QPainterPath &outside = m_outside;
-    outside.clear();
-    outside.setFillRule(Qt::OddEvenFill);
-    outside.addRect(box);
-    for (const ORoom &room : world.rooms) {
-        const QRectF r(room.x * kTilePx, room.y * kTilePx, room.w * kTilePx, room.h * kTilePx);
-        outside.addRect(r);
-        if (r.intersects(box))
-            painter.fillRect(r, withAlpha(palette::kVeil, roomVeil(room, dark)));
+    // The rooms and the ground between them are whole tiles: the veil is made at one pixel
+    // per tile (each room at its own strength, the rest at the full darkness) and stretched
+    // over the world unfiltered, one pass over the picture.
+    const int w = world.W();
+    if (m_nightVeil.size() != QSize(w, kWorldRows))
+        m_nightVeil = QImage(w, kWorldRows, QImage::Format_ARGB32_Premultiplied);
+    m_nightVeil.fill(qPremultiply(withAlpha(palette::kVeil, dark).rgba()));
+    {
+        auto *bits = reinterpret_cast<quint32 *>(m_nightVeil.bits());
+        const int stride = int(m_nightVeil.bytesPerLine() / 4);
+        for (const ORoom &room : world.rooms) {
+            const QRectF r(room.x * kTilePx, room.y * kTilePx, room.w * kTilePx, room.h * kTilePx);
+            if (!r.intersects(box))
+                continue;
+            const quint32 shade =
+                qPremultiply(withAlpha(palette::kVeil, roomVeil(room, dark)).rgba());
+            for (int y = std::max(0, room.y); y < std::min(kWorldRows, room.y + room.h); ++y)
+                for (int x = std::max(0, room.x); x < std::min(w, room.x + room.w); ++x)
+                    bits[std::ptrdiff_t(y) * stride + x] = shade;
+        }
     }
-    painter.fillPath(outside, withAlpha(palette::kVeil, dark));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRectF(0, 0, w * kTilePx, kWorldRows * kTilePx), m_nightVeil);
+    painter.restore();
 }
 
 void AiOfficePainter::drawGlows(const QRectF &box, const AiOfficeEnv &env)

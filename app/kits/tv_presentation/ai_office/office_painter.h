@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QImage>
-#include <QPainterPath>
 #include <QRectF>
 #include <QRgb>
 #include <QString>
@@ -160,7 +159,10 @@ private:
     QHash<quint64, int> m_thingFrames;
     QHash<quint64, QRgb> m_mixed;
     const void *m_cachedWorld = nullptr;
-    QPainterPath m_outside;
+    /// The background in the world image's pixel format, and the V2 night veil (a pixel per
+    /// tile, made each night frame).
+    QImage m_background;
+    QImage m_nightVeil;
     std::vector<AiOfficeItem> m_batch;
     struct Mover {
         double depth;
