@@ -403,11 +403,16 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.translate(-left, -top);
 
-    drawSky(painter, box, env);
+    // The background is copied in, and the sky goes under it (the same as the sky first and
+    // the background over it, without blending every pixel of the background).
     const QImage &bg = m_background;
     const QRect bgPart = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & bg.rect();
-    if (!bgPart.isEmpty())
+    if (!bgPart.isEmpty()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(bgPart.topLeft(), bg, bgPart);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    drawSky(painter, box, env);
 
     fillBatch(box, env);
     drawBatch(painter);
@@ -450,24 +455,27 @@ void AiOfficePainter::drawSky(QPainter &painter, const QRectF &box, const AiOffi
     }
     const double x = std::max(box.left(), 0.0);
     const double width = std::min(box.width(), worldW);
-    for (int l = 0; l < 8; ++l)
-        painter.fillRect(QRectF(x, 6 * l, width, 6), QColor::fromRgba(m_skyBands[std::size_t(l)]));
+    // Under what is there (the background): the day skyline, the night skyline, the bands.
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
     const AiOfficeImages &images = m_view.images();
     const double sx = std::max(box.left(), 0.0);
     const double sw = std::min(box.width(), images.skyNight.width() - sx);
     if (sw > 0) {
         const QRectF part(sx, 0, sw, kSkyH);
-        painter.save();
-        if (!images.skyNight.isNull()) {
-            painter.setOpacity(1 - env.sun);
-            painter.drawImage(part, images.skyNight, part);
-        }
         if (!images.skyDay.isNull()) {
             painter.setOpacity(env.sun);
             painter.drawImage(part, images.skyDay, part);
         }
-        painter.restore();
+        if (!images.skyNight.isNull()) {
+            painter.setOpacity(1 - env.sun);
+            painter.drawImage(part, images.skyNight, part);
+        }
+        painter.setOpacity(1);
     }
+    for (int l = 7; l >= 0; --l)
+        painter.fillRect(QRectF(x, 6 * l, width, 6), QColor::fromRgba(m_skyBands[std::size_t(l)]));
+    painter.restore();
 }
 
 void AiOfficePainter::fillBatch(const QRectF &box, const AiOfficeEnv &env)
@@ -905,31 +913,38 @@ void AiOfficePainter::drawNight(QPainter &painter, const QRectF &box, const AiOf
         painter.restore();
         return;
     }
-    // The rooms and the ground between them are whole tiles: the veil is made at one pixel
-    // per tile (each room at its own strength, the rest at the full darkness) and stretched
-    // over the world unfiltered, one pass over the picture.
+    // The rooms and the ground between them are whole tiles: each tile gets one shade (a room
+    // its own, later rooms over earlier ones, the rest the full darkness), filled in runs of
+    // equal shade over the tiles in view.
     const int w = world.W();
-    if (m_nightVeil.size() != QSize(w, kWorldRows))
-        m_nightVeil = QImage(w, kWorldRows, QImage::Format_ARGB32_Premultiplied);
-    m_nightVeil.fill(qPremultiply(withAlpha(palette::kVeil, dark).rgba()));
-    {
-        auto *bits = reinterpret_cast<quint32 *>(m_nightVeil.bits());
-        const int stride = int(m_nightVeil.bytesPerLine() / 4);
-        for (const ORoom &room : world.rooms) {
-            const QRectF r(room.x * kTilePx, room.y * kTilePx, room.w * kTilePx, room.h * kTilePx);
-            if (!r.intersects(box))
+    const std::size_t tiles = std::size_t(w) * kWorldRows;
+    if (m_veilTiles.size() != tiles)
+        m_veilTiles.assign(tiles, 0);
+    const QRgb outside = withAlpha(palette::kVeil, dark).rgba();
+    std::fill(m_veilTiles.begin(), m_veilTiles.end(), outside);
+    for (const ORoom &room : world.rooms) {
+        const QRgb shade = withAlpha(palette::kVeil, roomVeil(room, dark)).rgba();
+        for (int y = std::max(0, room.y); y < std::min(kWorldRows, room.y + room.h); ++y)
+            for (int x = std::max(0, room.x); x < std::min(w, room.x + room.w); ++x)
+                m_veilTiles[std::size_t(y) * std::size_t(w) + std::size_t(x)] = shade;
+    }
+    const int tx0 = std::clamp(int(std::floor(box.left() / kTilePx)), 0, w);
+    const int tx1 = std::clamp(int(std::ceil(box.right() / kTilePx)), 0, w);
+    const int ty0 = std::clamp(int(std::floor(box.top() / kTilePx)), 0, kWorldRows);
+    const int ty1 = std::clamp(int(std::ceil(box.bottom() / kTilePx)), 0, kWorldRows);
+    for (int ty = ty0; ty < ty1; ++ty) {
+        const QRgb *row = m_veilTiles.data() + std::size_t(ty) * std::size_t(w);
+        int start = tx0;
+        for (int tx = tx0 + 1; tx <= tx1; ++tx) {
+            if (tx < tx1 && row[tx] == row[start])
                 continue;
-            const quint32 shade =
-                qPremultiply(withAlpha(palette::kVeil, roomVeil(room, dark)).rgba());
-            for (int y = std::max(0, room.y); y < std::min(kWorldRows, room.y + room.h); ++y)
-                for (int x = std::max(0, room.x); x < std::min(w, room.x + room.w); ++x)
-                    bits[std::ptrdiff_t(y) * stride + x] = shade;
+            if (qAlpha(row[start]) > 0)
+                painter.fillRect(
+                    QRect(start * kTilePx, ty * kTilePx, (tx - start) * kTilePx, kTilePx),
+                    QColor::fromRgba(row[start]));
+            start = tx;
         }
     }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRectF(0, 0, w * kTilePx, kWorldRows * kTilePx), m_nightVeil);
-    painter.restore();
 }
 
 void AiOfficePainter::drawGlows(const QRectF &box, const AiOfficeEnv &env)

@@ -159,10 +159,10 @@ private:
     QHash<quint64, int> m_thingFrames;
     QHash<quint64, QRgb> m_mixed;
     const void *m_cachedWorld = nullptr;
-    /// The background in the world image's pixel format, and the V2 night veil (a pixel per
-    /// tile, made each night frame).
+    /// The background in the world image's pixel format, and the V2 night veil's shade of
+    /// every tile (made each night frame).
     QImage m_background;
-    QImage m_nightVeil;
+    std::vector<QRgb> m_veilTiles;
     std::vector<AiOfficeItem> m_batch;
     struct Mover {
         double depth;
