@@ -842,12 +842,14 @@ void AiOfficePainter::drawBatch(QPainter &painter)
             continue;
         any = true;
         ++m_stats.batchEntries;
-        const int ox = int(std::lround(item.x)) - m_origin.x();
-        const int oy = int(std::lround(item.y)) - m_origin.y();
+        // Places far outside any world are held where they still fit an int.
+        auto whole = [](double v) { return int(std::lround(std::clamp(v, -1e8, 1e8))); };
+        const int ox = whole(item.x) - m_origin.x();
+        const int oy = whole(item.y) - m_origin.y();
         if (item.frame == m_white) {
             // The white block times the tint is the tint.
-            const int x1 = std::min(iw, int(std::lround(item.x + item.w)) - m_origin.x());
-            const int y1 = std::min(ih, int(std::lround(item.y + item.h)) - m_origin.y());
+            const int x1 = std::min(iw, whole(item.x + item.w) - m_origin.x());
+            const int y1 = std::min(ih, whole(item.y + item.h) - m_origin.y());
             const quint32 src = qPremultiply(item.tint);
             if (qAlpha(item.tint) == 0)
                 continue;
