@@ -374,11 +374,47 @@ void AiOfficePainter::paint(AiCanvas &canvas, QSizeF size)
         m_stats.smooth = z < 1;
         painter.setRenderHint(QPainter::SmoothPixmapTransform, m_stats.smooth);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.drawImage(target, image);
+        // Far out, the image is first halved (2 × 2 averages) until the rest of the way is at
+        // most a halving: bilinear sampling alone would skip pixels there.
+        const QImage *source = &image;
+        double scale = z;
+        for (std::size_t level = 0; scale < 0.5 && level < std::size(m_halves); ++level) {
+            halve(*source, m_halves[level]);
+            source = &m_halves[level];
+            scale *= 2;
+        }
+        painter.drawImage(target, *source);
         painter.restore();
     }
     if (m_view.isV3())
         drawBubbles(painter, size, box, z);
+}
+
+void AiOfficePainter::halve(const QImage &from, QImage &to)
+{
+    const int w = std::max(1, from.width() / 2);
+    const int h = std::max(1, from.height() / 2);
+    if (to.size() != QSize(w, h) || to.format() != QImage::Format_ARGB32_Premultiplied)
+        to = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (from.width() < 2 || from.height() < 2) {
+        to.fill(from.isNull() ? 0u : from.pixel(0, 0));
+        return;
+    }
+    const int fstride = int(from.bytesPerLine() / 4);
+    const auto *src = reinterpret_cast<const quint32 *>(from.constBits());
+    for (int y = 0; y < h; ++y) {
+        const quint32 *a = src + std::ptrdiff_t(2 * y) * fstride;
+        const quint32 *b = a + fstride;
+        auto *out = reinterpret_cast<quint32 *>(to.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const quint32 p = a[2 * x], q = a[2 * x + 1], r = b[2 * x], t = b[2 * x + 1];
+            const quint32 rb = (p & 0x00FF00FF) + (q & 0x00FF00FF) + (r & 0x00FF00FF) +
+                               (t & 0x00FF00FF) + 0x00020002;
+            const quint32 ag = (p >> 8 & 0x00FF00FF) + (q >> 8 & 0x00FF00FF) +
+                               (r >> 8 & 0x00FF00FF) + (t >> 8 & 0x00FF00FF) + 0x00020002;
+            out[x] = (rb >> 2 & 0x00FF00FF) | (ag >> 2 & 0x00FF00FF) << 8;
+        }
+    }
 }
 
 void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)

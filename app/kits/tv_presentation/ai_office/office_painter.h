@@ -110,6 +110,8 @@ public:
 
 private:
     void compose(const QRectF &box, const AiOfficeEnv &env);
+    /// `to` = `from` at half its size, each pixel the mean of four (premultiplied).
+    static void halve(const QImage &from, QImage &to);
     void drawSky(QPainter &painter, const QRectF &box, const AiOfficeEnv &env);
     void drawBatch(QPainter &painter);
     void drawNight(QPainter &painter, const QRectF &box, const AiOfficeEnv &env);
@@ -163,6 +165,8 @@ private:
     /// every tile (made each night frame).
     QImage m_background;
     std::vector<QRgb> m_veilTiles;
+    /// The world image halved once and twice, for zooms below a half.
+    QImage m_halves[2];
     std::vector<AiOfficeItem> m_batch;
     struct Mover {
         double depth;
