@@ -198,12 +198,13 @@ private Q_SLOTS:
         QCOMPARE(calls(), QStringList{"access"});
         QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kOffice).first()),
                  QString("call=access&screen_lang=jp"));
-        QVERIFY(kWaitFor([&] { return calls().size() == 4; }));
-        // All three are out before any answer arrived.
+        QVERIFY(kWaitFor([&] { return calls().size() == 6; }));
+        // All five are out before any answer arrived: the three and, for the map and art
+        // documents, "v3" and "ctl".
         QVERIFY(!view->layout());
         const QStringList together = calls().mid(1);
         QCOMPARE(QSet<QString>(together.begin(), together.end()),
-                 (QSet<QString>{"layout", "live", "world"}));
+                 (QSet<QString>{"layout", "live", "world", "v3", "ctl"}));
         QVERIFY(kWaitFor([&] { return view->clock()->running(); }, 60000));
         QCOMPARE(view->v3State().steps, (QStringList{"access", "world", "art", "agents", "queue"}));
         QVERIFY(view->ready());
@@ -277,7 +278,8 @@ private Q_SLOTS:
         kDrainEvents();
         advance(60s);
         QCOMPARE(callsOf("layout"), 1);
-        QCOMPARE(callsOf("v3"), 0);
+        // Only the boot's own "v3" went out: no poll followed.
+        QCOMPARE(callsOf("v3"), 1);
 
         m_env->server->clearRequests();
         AiOfficeV2View *view = makeView();
@@ -288,7 +290,7 @@ private Q_SLOTS:
         advance(60s);
         QVERIFY(!view->layout());
         QVERIFY(!view->sim());
-        QCOMPARE(callsOf("v3"), 0);
+        QCOMPARE(callsOf("v3"), 1);
     }
 
     // ---- Polls and bakes
@@ -455,8 +457,9 @@ private Q_SLOTS:
     void artOnlyRebuildWaitsForTheSelection()
     {
         AiOfficeV2View *view = bootedView();
-        auto actor = std::make_shared<OActor>(QStringLiteral("agent"), 1, kjson::Object());
-        view->v3State().selActor = actor;
+        // A selected room holds the swap (a selected actor the office does not hold ends its
+        // selection at the next frame).
+        view->v3State().selRoom = QStringLiteral("hub");
         answer("v3", KScript::json(200, v3Answer("", "a2")));
         answer("arte", KScript::json(200, R"({"rev":"a2","agents":{}})"));
         advance(5s);
@@ -465,7 +468,7 @@ private Q_SLOTS:
         advance(2s);
         advance(2s);
         QCOMPARE(view->v3State().artRev, QString());
-        actor.reset();
+        view->v3State().selRoom.clear();
         advance(2s);
         QVERIFY(kWaitFor([&] { return view->v3State().artRev == u"a2"; }, 60000));
         QVERIFY(kWaitFor([&] { return !view->v3State().rebuilding; }, 60000));
@@ -639,7 +642,8 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->waitForDone();
         kDrainEvents();
         advance(30s);
-        QCOMPARE(callsOf("v3"), 0);
+        // The boot's "v3" went out beside its other loads; no poll followed.
+        QCOMPARE(callsOf("v3"), 1);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/detach.h"
 #include "core/timers.h"
+#include "kits/tv_presentation/ai_office/office_palette.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -23,6 +24,9 @@ const QStringList kCamModes{QStringLiteral("free"), QStringLiteral("floor"),
 const QStringList kFloors{QStringLiteral("1"),  QStringLiteral("2"),   QStringLiteral("3"),
                           QStringLiteral("4"),  QStringLiteral("fab"), QStringLiteral("yard"),
                           QStringLiteral("all")};
+
+const QString kMapKind = QStringLiteral("mapa");
+const QString kArtKind = QStringLiteral("arte");
 
 const QStringList kPaletteA{"#ff9f43", "#57b8ff", "#5af27a", "#c47dff",
                             "#ff6b9a", "#ffd166", "#4ecdc4", "#f78c6b"};
@@ -100,6 +104,47 @@ QCoro::Task<void> AiOfficeV2View::v3Access(QPointer<AiOfficeV2View> self, Ticket
 }
 
 // --- Documents by revision ----------------------------------------------------------------
+
+QCoro::Task<void> AiOfficeV2View::v3MapArt(QPointer<AiOfficeV2View> self, Ticket started)
+{
+    auto orEmpty = [](QCoro::Task<kjson::Object> task) -> QCoro::Task<kjson::Object> {
+        try {
+            kjson::Object answer = co_await std::move(task);
+            co_return answer;
+        } catch (const std::exception &) {
+            co_return kjson::Object();
+        }
+    };
+    QCoro::Task<kjson::Object> v3Call = orEmpty(call(QStringLiteral("v3")));
+    QCoro::Task<kjson::Object> ctlCall = orEmpty(call(QStringLiteral("ctl")));
+    const kjson::Object v3 = co_await std::move(v3Call);
+    kjson::Object ctl = co_await std::move(ctlCall);
+    if (!fresh(self, started) || !m_input.v3)
+        co_return;
+    m_v3.ctl = std::move(ctl);
+    const kjson::Object *manifest = kjson::obj(kjson::at(v3, "manifest"));
+    if (!manifest)
+        co_return;
+    QCoro::Task<std::optional<kjson::Object>> mapRead =
+        v3Doc(kMapKind, asText(kjson::at(*manifest, "map_rev")));
+    QCoro::Task<std::optional<kjson::Object>> artRead =
+        v3Doc(kArtKind, asText(kjson::at(*manifest, "art_rev")));
+    const std::optional<kjson::Object> mapDoc = co_await std::move(mapRead);
+    const std::optional<kjson::Object> artDoc = co_await std::move(artRead);
+    if (!fresh(self, started))
+        co_return;
+    if (mapDoc) {
+        if (const kjson::Array *floors = kjson::arr(kjson::at(*mapDoc, "floors")))
+            m_v3.upper = *floors;
+        if (const kjson::Array *list = kjson::arr(kjson::at(*mapDoc, "products")))
+            m_v3.products = *list;
+        m_v3.mapRev = asText(kjson::at(*mapDoc, "rev"));
+    }
+    if (artDoc) {
+        m_artDoc = artDoc;
+        m_v3.artRev = asText(kjson::at(*artDoc, "rev"));
+    }
+}
 
 QCoro::Task<std::optional<kjson::Object>> AiOfficeV2View::v3Doc(QString kind, QString rev)
 {
@@ -320,6 +365,9 @@ QCoro::Task<void> AiOfficeV2View::v3Rebuild(kjson::Object manifest)
                 }
             }
         }
+        // A floor in view is framed again at once on the new world.
+        if (m_v3.cam == u"floor")
+            v3Floor(m_v3.floor, 0, false);
         QCoro::Task<void> polling = pollV3();
         co_await std::move(polling);
         if (!fresh(self, started))
@@ -556,53 +604,25 @@ void AiOfficeV2View::v3Fireworks(ORoom *room)
     }
 }
 
-// --- Stand-in scene -----------------------------------------------------------------------
+// --- The scene ----------------------------------------------------------------------------
 
-void AiOfficeV2View::paintEvent(QPaintEvent *event)
+void AiOfficeV2View::paintScene(AiCanvas &canvas, QSizeF size)
 {
-    Q_UNUSED(event);
-    AiFrameTimings::Paint timing;
     // The night-blue ground of the office page around the building.
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x14, 0x11, 0x1F));
-    const QRectF area = rect();
-    if (ready()) {
-        // The whole building, fitted (the camera and the painters draw the scene proper).
-        const QImage &bg = m_images.background;
-        const double zoom =
-            std::min(area.width() / bg.width(), (area.height() - 60) / bg.height()) * 0.98;
-        const QSizeF size(bg.width() * zoom, bg.height() * zoom);
-        const QRectF target(QPointF((area.width() - size.width()) / 2,
-                                    60 + (area.height() - 60 - size.height()) / 2),
-                            size);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1);
-        if (!m_images.skyDay.isNull())
-            painter.drawImage(
-                QRectF(target.left(), target.top(), target.width(), office_art::kSkylineH * zoom),
-                m_images.skyDay);
-        painter.drawImage(target, bg);
+    QPainter &painter = canvas.painter();
+    const QRectF area(QPointF(0, 0), size);
+    painter.fillRect(area, QColor::fromRgba(ai_office::palette::kGround));
+    if (ready() && m_bootError.isEmpty()) {
+        m_painter->paint(canvas, size);
+        return;
     }
     QFont font = painter.font();
     font.setPixelSize(14);
     painter.setFont(font);
     painter.setPen(QColor(0xe6, 0xed, 0xf7));
-    QString status;
-    if (!m_bootError.isEmpty())
-        status = m_bootError;
-    else if (!ready())
-        status = text(m_input.v3 ? QStringLiteral("ov3_app_loading") : QStringLiteral("loading"));
-    if (!status.isEmpty()) {
-        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, status);
-        return;
-    }
-    // The ticker: the newest feed lines under the top edge.
-    double y = 8;
-    for (const ai_office::AiOfficeFeedLine &line : m_feed) {
-        painter.setPen(aiHex(line.color));
-        painter.drawText(QRectF(12, y, area.width() - 24, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         line.text);
-        y += 18;
-        if (y > 52)
-            break;
-    }
+    const QString status =
+        !m_bootError.isEmpty()
+            ? m_bootError
+            : text(m_input.v3 ? QStringLiteral("ov3_app_loading") : QStringLiteral("loading"));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, status);
 }

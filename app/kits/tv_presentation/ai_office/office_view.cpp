@@ -78,8 +78,33 @@ AiOfficeV2View::AiOfficeV2View(const AiOfficeViewInput &input, QWidget *parent)
     setObjectName(QStringLiteral("AiOfficeV2View"));
     m_clock = new AiFrameClock({}, this);
     connect(m_clock, &AiFrameClock::frame, this, &AiOfficeV2View::frame);
-    // No frames for an office nobody sees (hidden, covered by another page); the polls go on.
-    m_clock->followVisibility(this);
+    // The scene is painted on the surface, which also hands over the gestures. No frames for
+    // an office nobody sees (hidden, covered by another page); the polls go on.
+    m_painter = std::make_unique<ai_office::AiOfficePainter>(*this);
+    m_surface = new AiViewSurface(this);
+    m_surface->setObjectName(QStringLiteral("AiOfficeSurface"));
+    m_surface->setClock(m_clock);
+    m_surface->setPainter([this](AiCanvas &canvas, QSizeF size) { paintScene(canvas, size); });
+    // In V3 a gesture on the scene makes the camera free and ends the follow (the selection
+    // and its card stay).
+    auto freeCamera = [this] {
+        if (m_input.v3) {
+            m_v3.cam = QStringLiteral("free");
+            m_v3.follow = false;
+        }
+    };
+    m_surface->onWheel = [this, freeCamera](double dy, QPointF pos) {
+        freeCamera();
+        wheelZoom(dy, pos);
+    };
+    m_surface->onScaleStart = [this, freeCamera](QPointF focal, int) {
+        freeCamera();
+        scaleStart(focal);
+    };
+    m_surface->onScaleUpdate = [this](const AiScaleUpdate &gesture) {
+        scaleUpdate(gesture.focal, gesture.scale);
+    };
+    layoutCamera();
     m_lifecycle = new KAppLifecycle(this);
     connect(m_lifecycle, &KAppLifecycle::activeChanged, this, &AiOfficeV2View::setAppActive);
     startBoot();
@@ -226,6 +251,15 @@ QCoro::Task<void> AiOfficeV2View::bootSteps(QPointer<AiOfficeV2View> self, Ticke
     uiTick();
 
     // Layout, live and world go out together; a failed world answer is no answer.
+    // In V3 the map and art documents come beside them (their failures are empty answers).
+    auto mapArtOrNothing = [](QCoro::Task<void> task) -> QCoro::Task<void> {
+        try {
+            co_await std::move(task);
+        } catch (const std::exception &) {
+        }
+    };
+    QCoro::Task<void> mapArt = mapArtOrNothing(
+        m_input.v3 ? v3MapArt(self, started) : []() -> QCoro::Task<void> { co_return; }());
     QCoro::Task<kjson::Object> layoutCall = call(QStringLiteral("layout"));
     QCoro::Task<kjson::Object> liveCall = call(QStringLiteral("live"));
     auto worldOrNone =
@@ -254,6 +288,7 @@ QCoro::Task<void> AiOfficeV2View::bootSteps(QPointer<AiOfficeV2View> self, Ticke
             failure = std::current_exception();
     }
     std::optional<kjson::Object> worldAnswer = co_await std::move(worldCall);
+    co_await std::move(mapArt);
     if (!self)
         co_return;
     if (failure)
@@ -295,12 +330,21 @@ QCoro::Task<void> AiOfficeV2View::bootSteps(QPointer<AiOfficeV2View> self, Ticke
         }
     }
 
+    // The camera starts on the whole building.
+    m_cam.x = m_world->W() * kTilePx / 2.0;
+    m_cam.y = 576;
+    m_cam.zoom = fitZ();
+    m_env = currentEnv();
     if (m_input.v3) {
+        m_cam.autoTour = false;
         QCoro::Task<void> first = pollV3();
         co_await std::move(first);
         if (!fresh(self, started))
             co_return;
         m_v3.step(QStringLiteral("queue"));
+        v3CamBoot();
+    } else {
+        goTarget({QStringLiteral("overview"), nullptr, {}, QString()}, 0);
     }
     startTimers();
     m_clock->pause(m_paused);
@@ -323,9 +367,14 @@ void AiOfficeV2View::buildScene(kjson::Object layout)
             self->onFeed(item);
     };
     m_v3Layer.reset();
+    // A room or actor of the old world is no aim in the new one.
+    m_cam.target.reset();
     m_sim = std::move(sim);
     m_world = std::move(world);
     m_layout = std::move(layout);
+    m_staticOrder = ai_office::officeStaticOrder(*m_world);
+    if (m_input.v3)
+        v3ElevSetup();
     if (m_input.v3) {
         auto trFn = [self](const QString &key, const OTextValues &values) {
             return self ? self->text(key, values) : key;
@@ -391,14 +440,6 @@ void AiOfficeV2View::setAppActive(bool active)
     kDetach(poll(), QStringLiteral("office live poll"));
     if (m_input.v3)
         kDetach(pollV3(), QStringLiteral("office V3 poll"));
-}
-
-void AiOfficeV2View::frame()
-{
-    if (!m_sim)
-        return;
-    m_sim->update(m_clock->dt(), m_clock->t(), 0);
-    update();
 }
 
 // --- Polls --------------------------------------------------------------------------------
@@ -539,6 +580,7 @@ QCoro::Task<void> AiOfficeV2View::rebake(kjson::Object live)
     m_baked = std::move(result.baked);
     m_images = std::move(result.images);
     m_bakedKeys = std::move(result.keys);
+    m_painter->installBake();
     update();
     Q_EMIT bakeInstalled();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "kits/tv_presentation/ai/ai_kit.h"
+#include "kits/tv_presentation/ai_office/office_camera.h"
+#include "kits/tv_presentation/ai_office/office_painter.h"
 #include "kits/tv_presentation/model/office_art/bake.h"
 #include "kits/tv_presentation/model/office_world/office_sim.h"
 #include "kits/tv_presentation/model/office_world/office_v3.h"
@@ -18,6 +20,7 @@
 #include <QCoro/QCoroTask>
 
 #include <deque>
+#include <list>
 #include <memory>
 #include <optional>
 
@@ -72,6 +75,35 @@ struct AiOfficeV3State {
     QHash<QString, QString> docFrom;
     kjson::Object ctl;
     bool rebuilding = false;
+    /// The frame-rate read-out is shown (its interface refreshes twice a second).
+    bool showFps = false;
+
+    // The painter's caches: the light map and the night veil, each rebuilt at most once a
+    // second of frame-clock time, and the label sprites (least recently used, 320 at most).
+    QImage lightImg;
+    double lightAt = 0;
+    QImage veilImg;
+    double veilAt = 0;
+    double veilAlpha = 0;
+    static constexpr std::size_t kMaxSprites = 320;
+    /// The image of a picture `draw` paints at `scale` (w × h before scaling, at least one
+    /// pixel each way), kept under `key` and the scale.
+    const QImage &sprite(const QString &key, const std::function<void(QPainter &)> &draw, double w,
+                         double h, double scale);
+    [[nodiscard]] std::size_t spriteCount() const { return spriteOrder.size(); }
+    [[nodiscard]] bool hasSprite(const QString &key, double scale) const;
+    /// The light map ((W × 4) × 288): `draw` paints the lights on a quarter-size canvas when
+    /// it is rebuilt.
+    const QImage &lightmap(const office_world::OWorld &world,
+                           const std::function<void(AiCanvas &)> &draw, double t);
+    /// The night veil (W × 72, one pixel per tile) for a darkness `alpha`.
+    const QImage &veil(const office_world::OWorld &world, double alpha, double t);
+    /// Whether the last `lightmap` or `veil` call rebuilt its image.
+    bool lightRebuilt = false;
+    bool veilRebuilt = false;
+    std::list<std::pair<QString, QImage>> spriteOrder;
+    QHash<QString, std::list<std::pair<QString, QImage>>::iterator> spriteIndex;
+    std::unique_ptr<AiCanvas> lightCanvas;
     /// Per game key: frame-clock time of its last fireworks.
     QHash<QString, double> fireworksAt;
 
@@ -153,6 +185,60 @@ public:
     /// The scene can be drawn: pictures and simulation exist.
     [[nodiscard]] bool ready() const { return !m_images.atlas.isNull() && m_sim; }
 
+    // --- Camera (office_camera.cpp) ---
+    [[nodiscard]] const ai_office::AiOfficeCamera &camera() const { return m_cam; }
+    [[nodiscard]] ai_office::AiOfficeCamera &camera() { return m_cam; }
+    /// The time of day of the last frame (the painter of that frame reads the same).
+    [[nodiscard]] const ai_office::AiOfficeEnv &env() const { return m_env; }
+    /// Sets the time of day the next paint uses (the next frame takes it anew; for tests and
+    /// the benchmark).
+    void setEnv(const ai_office::AiOfficeEnv &env) { m_env = env; }
+    /// The time of day now, by the wall clock.
+    [[nodiscard]] ai_office::AiOfficeEnv currentEnv() const;
+    /// Where the present instant comes from (tests set a fixed one); the system's UTC clock
+    /// when empty.
+    void setWallClock(std::function<QDateTime()> clock) { m_wallClock = std::move(clock); }
+    [[nodiscard]] QDateTime wallNow() const;
+    /// The zoom that shows the whole world.
+    [[nodiscard]] double fitZ() const;
+    /// The close-up zoom.
+    [[nodiscard]] double roomZ() const;
+    /// The frame clock's time.
+    [[nodiscard]] double clockTime() const;
+    /// Aims the camera: 0 seconds jumps, more flies.
+    void goTarget(ai_office::AiOfficeTarget target, double seconds);
+    /// The tour's next target, flown to in 1.8 s.
+    void nextTarget();
+    /// User input: the tour stops, a flight stops where it is, the target goes.
+    void markInput();
+    /// Wheel zoom about `pos` (view pixels); `dy` positive zooms out.
+    void wheelZoom(double dy, QPointF pos);
+    void scaleStart(QPointF focal);
+    void scaleUpdate(QPointF focal, double scale);
+    /// The part of the view the V3 interface leaves open, in view pixels.
+    [[nodiscard]] QRectF v3Free() const;
+    /// Frames a tile rectangle with `pad` tiles around it, zoom at most `maxZ`.
+    void v3Frame0(const ai_office::AiOfficeBox &tiles, double duration, double pad,
+                  double maxZ = 6);
+    /// Shows a floor ("1", "2", an upper level, "fab", "yard", "all"); `remember` stores the
+    /// choice when it changes.
+    void v3Floor(const QString &key, double duration, bool remember = true);
+    /// Frames a room (the caller selects it).
+    void v3Room(const office_world::ORoom &room, double duration);
+    /// The first camera placement of a V3 boot: the stored room, floor or the free camera.
+    void v3CamBoot();
+    /// Objects and doors of the world in drawing order.
+    [[nodiscard]] const std::vector<ai_office::AiOfficeStatic> &staticOrder() const
+    {
+        return m_staticOrder;
+    }
+    /// The frame statistics line ("[ai-tv] office fps=…").
+    [[nodiscard]] QString statsLine() const;
+    /// The painted surface: input arrives through it.
+    [[nodiscard]] AiViewSurface *surface() const { return m_surface; }
+    /// The scene painter.
+    [[nodiscard]] ai_office::AiOfficePainter &painter() { return *m_painter; }
+
     // --- Names ---
     [[nodiscard]] QString roomName(const office_world::ORoom &room) const;
     [[nodiscard]] QString procName(const QString &key) const;
@@ -182,7 +268,7 @@ Q_SIGNALS:
     void stateChanged();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Ticket {
@@ -219,6 +305,11 @@ private:
     void startTimers();
     void stopTimers();
     void frame();
+    void v3Frame();
+    void v3ElevSetup();
+    QCoro::Task<void> v3MapArt(QPointer<AiOfficeV2View> self, Ticket ticket);
+    void layoutCamera();
+    void paintScene(AiCanvas &canvas, QSizeF size);
     void addParticle(office_world::OParticle particle);
     [[nodiscard]] AiScreenExtras *extras() const;
     void savePref(const QString &key, const QString &value);
@@ -254,4 +345,10 @@ private:
     qint64 m_liveApplied = 0;
     std::optional<kjson::Object> m_artDoc;
     QRandomGenerator m_random;
+    AiViewSurface *m_surface = nullptr;
+    std::unique_ptr<ai_office::AiOfficePainter> m_painter;
+    ai_office::AiOfficeCamera m_cam;
+    ai_office::AiOfficeEnv m_env;
+    std::function<QDateTime()> m_wallClock;
+    std::vector<ai_office::AiOfficeStatic> m_staticOrder;
 };
