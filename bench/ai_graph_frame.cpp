@@ -1,6 +1,7 @@
 // The knowledge graph's frames on one core (the process is pinned to one processor), 1920 × 1080:
 // the 10,000-note graph (15,000 links) laid out by the view's own worker, a hub with 200
-// neighbours highlighted, the camera on it at the zoom where the painter places its 220 labels:
+// neighbours highlighted, the camera on it at the zoom where the painter places the most labels
+// (220 at most; the `labels` counter says how many):
 // - a live frame (links, highlight lines, nodes, ring, labels, top bar) within 10 ms of a
 //   16 ms tick;
 // - a frame of the prepared picture while the camera flies within 3 ms;
