@@ -121,6 +121,7 @@ private:
     VuridudGraphViewState *m_state;
     std::vector<AiCanvas::Line> m_lines;
     std::vector<AiCanvas::Sprite> m_sprites;
+    std::vector<QRgb> m_tints;
     Stats m_stats;
 };
 

@@ -247,33 +247,78 @@ void AiGraphSim::insert(int p)
     }
 }
 
+void AiGraphSim::pack()
+{
+    m_packed.resize(std::size_t(m_cells));
+    for (std::size_t c = 0; c < std::size_t(m_cells); ++c) {
+        Packed &cell = m_packed[c];
+        const double mass = m_cmass[c];
+        cell.mass = mass;
+        cell.cx = mass != 0 ? m_csx[c] / mass : 0;
+        cell.cy = mass != 0 ? m_csy[c] / mass : 0;
+        cell.open2 = m_side[c] * m_side[c] / kTheta2;
+        cell.head = m_head[c];
+        for (std::size_t q = 0; q < 4; ++q)
+            cell.child[q] = m_child[c * 4 + q];
+    }
+    m_order.clear();
+    m_order.reserve(std::size_t(m_n));
+    std::vector<std::int32_t> &todo = m_stack;
+    std::size_t top = 0;
+    todo[top++] = 0;
+    while (top > 0) {
+        const Packed &cell = m_packed[std::size_t(todo[--top])];
+        if (cell.head >= 0) {
+            for (int p = cell.head; p >= 0; p = m_next[std::size_t(p)])
+                m_order.push_back(p);
+            continue;
+        }
+        for (int q = 3; q >= 0; --q) {
+            if (cell.child[q] >= 0 && top < todo.size())
+                todo[top++] = cell.child[q];
+        }
+    }
+    // A walk cut short by a full stack leaves points out: then the plain order.
+    if (m_order.size() != std::size_t(m_n)) {
+        m_order.resize(std::size_t(m_n));
+        for (int i = 0; i < m_n; ++i)
+            m_order[std::size_t(i)] = i;
+    }
+}
+
 void AiGraphSim::charge()
 {
     if (m_cells == 0)
         return;
-    for (int i = 0; i < m_n; ++i) {
+    pack();
+    const Packed *cells = m_packed.data();
+    const double *xs = m_x.data();
+    const double *ys = m_y.data();
+    const double *masses = m_mass.data();
+    const std::int32_t *next = m_next.data();
+    std::int32_t *stack = m_stack.data();
+    for (const int i : m_order) {
         const auto ii = std::size_t(i);
-        const double xi = m_x[ii];
-        const double yi = m_y[ii];
+        const double xi = xs[ii];
+        const double yi = ys[ii];
         double fx = 0, fy = 0;
         int top = 0;
-        m_stack[std::size_t(top++)] = 0;
+        stack[top++] = 0;
         while (top > 0) {
-            const auto c = std::size_t(m_stack[std::size_t(--top)]);
-            const double mass = m_cmass[c];
+            const Packed &cell = cells[stack[--top]];
+            const double mass = cell.mass;
             if (mass == 0)
                 continue;
-            const double dx = m_csx[c] / mass - xi;
-            const double dy = m_csy[c] / mass - yi;
+            const double dx = cell.cx - xi;
+            const double dy = cell.cy - yi;
             double d2 = dx * dx + dy * dy;
-            const int head = m_head[c];
+            const int head = cell.head;
             if (head == -2) {
-                if (d2 <= m_side[c] * m_side[c] / kTheta2) {
-                    for (std::size_t q = 0; q < 4; ++q) {
-                        const int child = m_child[c * 4 + q];
+                if (d2 <= cell.open2) {
+                    for (const std::int32_t child : cell.child) {
                         // A full stack leaves the cell out of this node's repulsion.
                         if (child >= 0 && top < kStackSize)
-                            m_stack[std::size_t(top++)] = child;
+                            stack[top++] = child;
                     }
                     continue;
                 }
@@ -288,12 +333,12 @@ void AiGraphSim::charge()
             }
             if (!(d2 < kFar2 || head == i))
                 continue;
-            for (int p = head; p >= 0; p = m_next[std::size_t(p)]) {
+            for (int p = head; p >= 0; p = next[std::size_t(p)]) {
                 if (p == i)
                     continue;
                 const auto pp = std::size_t(p);
-                double rx = m_x[pp] - xi;
-                double ry = m_y[pp] - yi;
+                double rx = xs[pp] - xi;
+                double ry = ys[pp] - yi;
                 if (rx * rx + ry * ry == 0) {
                     rx = (draw() - 0.5) * 0.01;
                     ry = (draw() - 0.5) * 0.01;
@@ -304,7 +349,7 @@ void AiGraphSim::charge()
                     continue;
                 if (r2 < 1)
                     r2 = std::sqrt(r2);
-                const double f = m_mass[pp] * kCharge * m_alpha / r2;
+                const double f = masses[pp] * kCharge * m_alpha / r2;
                 fx += rx * f;
                 fy += ry * f;
             }

@@ -88,6 +88,7 @@ public:
 private:
     void links();
     void charge();
+    void pack();
     void insert(int p);
     [[nodiscard]] int quad(int cell, double px, double py) const;
     int qchild(int cell, int q);
@@ -112,6 +113,20 @@ private:
     std::vector<std::int32_t> m_head;
     std::vector<std::int32_t> m_next;
     std::vector<std::int32_t> m_stack;
+    // What the repulsion walk reads of a cell, in one place: the centre of mass, the mass,
+    // the squared distance within which the cell is opened, the point list and the children.
+    struct Packed {
+        double cx = 0;
+        double cy = 0;
+        double mass = 0;
+        double open2 = 0;
+        std::int32_t head = -1;
+        std::int32_t child[4] = {-1, -1, -1, -1};
+    };
+    std::vector<Packed> m_packed;
+    // The points in the tree's depth-first order: neighbours in space walk alike one after
+    // the other.
+    std::vector<std::int32_t> m_order;
 };
 
 /// Starts one layout of `init` on the kit's layout pool (two threads that expire when idle):

@@ -181,6 +181,12 @@ void AiGraphPainter::paint(AiCanvas &canvas, QSizeF size)
         m_sprites.reserve(std::size_t(4 * n + 64));
     m_sprites.clear();
     const double side = st._sprite.isNull() ? 64 : st._sprite.width();
+    // Each brain's tint once per frame, not once per node.
+    const auto vaults = int(st._vaults.size());
+    m_tints.resize(std::size_t(vaults) + 1);
+    for (int v = 0; v < vaults; ++v)
+        m_tints[std::size_t(v)] = st._nodeColor(v);
+    m_tints[std::size_t(vaults)] = st._nodeColor(-1);
     for (qsizetype i = 0; i < n; ++i) {
         const AiGraphNode &node = st._nodes[std::size_t(i)];
         const double sx = pos[2 * i] * zoom + ox;
@@ -196,8 +202,11 @@ void AiGraphPainter::paint(AiCanvas &canvas, QSizeF size)
         const double radius = std::max(node.radius * zoom, 1.5) * grow;
         if (hl && std::size_t(i) < st._mark.size() && st._mark[std::size_t(i)] == 0)
             opacity *= 1 - 0.86 * f;
-        m_sprites.push_back({QPointF(sx, sy), 2 * radius / side, 0, QRect(),
-                             ai_graph_paint::withAlpha(st._nodeColor(node.vault), opacity)});
+        m_sprites.push_back(
+            {QPointF(sx, sy), 2 * radius / side, 0, QRect(),
+             ai_graph_paint::withAlpha(
+                 m_tints[std::size_t(node.vault >= 0 && node.vault < vaults ? node.vault : vaults)],
+                 opacity)});
     }
     m_stats.nodes = int(m_sprites.size());
     if (record)
