@@ -102,15 +102,42 @@ qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, const QString
     return x;
 }
 
+/// What sets a span's font: size, weight and letter spacing.
+struct FontKey {
+    qreal size;
+    int weight;
+    qreal spacing;
+    bool operator==(const FontKey &) const = default;
+};
+
+size_t qHash(const FontKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.size, key.weight, key.spacing);
+}
+
+FontKey fontKey(const V2Span &span, const V2TextStyle &style)
+{
+    return {span.size.value_or(style.size), span.weight.value_or(style.weight),
+            style.letterSpacing};
+}
+
+/// A text in a font, plain or in fixed-width figures.
+struct AdvanceKey {
+    QString text;
+    FontKey font;
+    bool tabular;
+    bool operator==(const AdvanceKey &) const = default;
+};
+
+size_t qHash(const AdvanceKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.tabular);
+}
+
 qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
 {
-    static QHash<QString, qreal> cache;
-    QString key = span.text;
-    key += QChar(0x1F);
-    key += QString::number(span.size.value_or(style.size)) + QLatin1Char('/') +
-           QString::number(span.weight.value_or(style.weight)) + QLatin1Char('/') +
-           QString::number(style.letterSpacing) +
-           (style.tabular ? QLatin1String("/t") : QLatin1String(""));
+    static QHash<AdvanceKey, qreal> cache;
+    AdvanceKey key{span.text, fontKey(span, style), style.tabular};
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
@@ -119,7 +146,7 @@ qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
     const QFontMetricsF metrics(font);
     const qreal width =
         style.tabular ? tabularAdvance(metrics, span.text) : metrics.horizontalAdvance(span.text);
-    cache.insert(key, width);
+    cache.insert(std::move(key), width);
     return width;
 }
 
@@ -175,16 +202,12 @@ QString V2Text::text() const
 QFont V2Text::fontOf(int i) const
 {
     // A handful of sizes and weights serve every text of a frame: made once each.
-    static QHash<QString, QFont> fonts;
-    const V2Span &span = m_spans[i];
-    const qreal size = span.size.value_or(m_style.size);
-    const int weight = span.weight.value_or(m_style.weight);
-    const QString key = QString::number(size) + QLatin1Char('/') + QString::number(weight) +
-                        QLatin1Char('/') + QString::number(m_style.letterSpacing);
+    static QHash<FontKey, QFont> fonts;
+    const FontKey key = fontKey(m_spans[i], m_style);
     const auto found = fonts.constFind(key);
     if (found != fonts.constEnd())
         return *found;
-    QFont font = vaduFont(size, weight);
+    QFont font = vaduFont(key.size, key.weight);
     if (m_style.letterSpacing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, m_style.letterSpacing);
     if (fonts.size() > 512)
@@ -312,8 +335,8 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
         const QFont font = fontOf(i);
         const QFontMetricsF metrics(font);
         QString text = m_spans[i].text;
-        const qreal advance =
-            m_style.tabular ? tabularAdvance(metrics, text) : metrics.horizontalAdvance(text);
+        // The width `measure` took, from the same cache.
+        const qreal advance = advanceOf(font, m_spans[i], m_style);
         const bool last = x + advance > width + 0.01;
         if (last)
             text = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - x));
