@@ -29,16 +29,16 @@ const char kSamplePage[] =
 
 const char *const kFirst[] = {"Ana",   "Rui",   "Kenji", "Maria", "Yuki",   "Bruno", "Joseph",
                               "Diego", "Erika", "Paulo", "Lucas", "Haruka", "Sofia", "Carla"};
-const char *const kLast[] = {"Lima",  "Costa",    "Sato",  "Santos",   "Tanaka", "Reyes", "Ito",
-                             "Nakamura", "Nunes", "Oliveira", "Mori", "Pereira", "Mendes"};
+const char *const kLast[] = {"Lima",     "Costa", "Sato",     "Santos", "Tanaka",  "Reyes", "Ito",
+                             "Nakamura", "Nunes", "Oliveira", "Mori",   "Pereira", "Mendes"};
 
 /// A name of the sample company's staff, a different one for each of the first rows.
 boost::json::string personName(int i)
 {
     const int firsts = int(std::size(kFirst));
     const int lasts = int(std::size(kLast));
-    return kjson::jstr(QStringLiteral("%1 %2").arg(QLatin1String(kFirst[i % firsts]),
-                                                   QLatin1String(kLast[(i * 5 + i / firsts) % lasts])));
+    return kjson::jstr(QStringLiteral("%1 %2").arg(
+        QLatin1String(kFirst[i % firsts]), QLatin1String(kLast[(i * 5 + i / firsts) % lasts])));
 }
 
 /// `count` rows made from the sample's rows in turn, each with its own number and code where the

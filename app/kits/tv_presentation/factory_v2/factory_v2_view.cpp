@@ -229,8 +229,7 @@ QList<qsizetype> FactoryV2View::shownIndexes(const QString &needle) const
     }
     QList<qsizetype> out;
     for (qsizetype i = 0; i < all->size(); ++i) {
-        if (passesFilters(all->at(i)) &&
-            (needle.isEmpty() || m_searchTexts[i].contains(needle)))
+        if (passesFilters(all->at(i)) && (needle.isEmpty() || m_searchTexts[i].contains(needle)))
             out.append(i);
     }
     return out;
