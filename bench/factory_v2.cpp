@@ -7,7 +7,9 @@
 //   should build nothing (counter `builds`) and repaint at most 3 % of the frame's pixels
 //   (counter `repaint_pct`).
 // - with 1,000 orders, one key typed into the search box (filtering every order and rebuilding
-//   the view) should take at most the sales-and-design board's rebuild (`factorySearchKey`).
+//   the view) should take at most the sales-and-design board's rebuild (`factorySearchKey`),
+//   and one second of the ticker with nothing turning should build nothing and repaint at most
+//   3 % of the frame's pixels (`factoryIdleTicks`).
 // Run with `make bench BENCH=factory_v2` (or build/dev/bench/factory_v2).
 #include "bench_support.h"
 
@@ -176,15 +178,14 @@ void factorySearchKey(benchmark::State &state)
 }
 BENCHMARK(factorySearchKey)->Unit(benchmark::kMillisecond);
 
-void factoryTicks(benchmark::State &state)
+/// One second of the ticker after another on a view of `orders` orders: the builds they made
+/// and the largest share of the frame's pixels one of them painted.
+void measureTicks(benchmark::State &state, int orders)
 {
-    Factory factory;
+    Factory factory(orders);
     QGraphicsScene *scene = factory.view->frame()->scene();
-    double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
+    QWidget *viewport = factory.view->frame()->viewport();
+    KPaintedArea painted(viewport);
     QCoreApplication::processEvents();
     int lives = 0;
     for (QGraphicsItem *item : scene->items()) {
@@ -194,18 +195,30 @@ void factoryTicks(benchmark::State &state)
     double worst = 0;
     int builds = 0;
     for (auto _ : state) {
-        area = 0;
+        painted.take();
         const int before = factory.view->frame()->buildCount();
         factory.clock.advance(1s);
         QCoreApplication::processEvents();
-        worst = std::max(worst, area / (1920.0 * 1080.0) * 100);
+        worst = std::max(worst,
+                         painted.take() / (double(viewport->width()) * viewport->height()) * 100);
         builds += factory.view->frame()->buildCount() - before;
     }
     state.counters["repaint_pct"] = worst;
     state.counters["builds"] = builds;
     state.counters["live_texts"] = lives;
 }
+
+void factoryTicks(benchmark::State &state)
+{
+    measureTicks(state, kOrders);
+}
 BENCHMARK(factoryTicks)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void factoryIdleTicks(benchmark::State &state)
+{
+    measureTicks(state, kSearchOrders);
+}
+BENCHMARK(factoryIdleTicks)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -966,6 +966,22 @@ private Q_SLOTS:
                  (QStringList{"OP-1 Guarda-corpo", "OP-2 Guarda-corpo", "OP-3 Guarda-corpo"}));
     }
 
+    void searchFollowsANewPage()
+    {
+        Rig rig(page(5000, 12, 0));
+        rig.view->searchBox()->setText(QStringLiteral("op-1"));
+        rig.view->flush();
+        // OP-1, OP-10, OP-11 and OP-12.
+        QCOMPARE(rig.view->countText(), QStringLiteral("4 / 12"));
+        // The same search looks through the new page's orders, not the old page's.
+        rig.source.answer = page(5000, 3, 0);
+        kAwait(rig.view->load());
+        rig.view->flush();
+        QCOMPARE(rig.view->countText(), QStringLiteral("1 / 3"));
+        QCOMPARE(rig.view->shownCards().size(), 1);
+        QCOMPARE(kjson::str(rig.view->shownCards().constFirst(), "code"), QStringLiteral("OP-1"));
+    }
+
     void processFilterOutlivesItsProcess()
     {
         kjson::Object answer = pageWith(

@@ -364,11 +364,8 @@ V2Item *FactoryV2View::orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item 
     // The filters run once a build; the lines point into the page's orders.
     const std::shared_ptr<const QList<kjson::Object>> all = orderList();
     QList<std::shared_ptr<const kjson::Object>> shown;
-    const QString needle = searchText().toLower();
-    for (const kjson::Object &order : *all) {
-        if (passes(order, needle))
-            shown.append(std::shared_ptr<const kjson::Object>(all, &order));
-    }
+    for (const qsizetype i : shownIndexes(searchText().toLower()))
+        shown.append(std::shared_ptr<const kjson::Object>(all, &all->at(i)));
     const QString count = countOf(shown.size(), all->size());
     QList<V2Item *> tail;
     const QString summary = filterSummary();

@@ -166,23 +166,8 @@ bool FactoryV2View::passes(const kjson::Object &order) const
 
 bool FactoryV2View::passes(const kjson::Object &order, const QString &needle) const
 {
-    if (m_status != kAll) {
-        if (m_status == QLatin1String("in_progress") || m_status == QLatin1String("paused")) {
-            if (kjson::textOrJson(kjson::at(order, "status")) != m_status)
-                return false;
-        } else if (!kjson::isTrue(kjson::at(order, m_status.toStdString()))) {
-            return false;
-        }
-    }
-    const kjson::Value *stages = kjson::at(order, "stages");
-    if (m_process != kAll) {
-        const bool open = anyMap(stages, [this](const kjson::Object &stage) {
-            return kjson::textOrJson(kjson::at(stage, "key")) == m_process &&
-                   kjson::textOrJson(kjson::at(stage, "status")) != QLatin1String("done");
-        });
-        if (!open)
-            return false;
-    }
+    if (!passesFilters(order))
+        return false;
     if (needle.isEmpty())
         return true;
     // The searched text is the parts below joined with spaces: a needle with a space may span
@@ -193,7 +178,7 @@ bool FactoryV2View::passes(const kjson::Object &order, const QString &needle) co
         if (contains(kjson::textOrJson(kjson::at(order, key)), needle))
             return true;
     }
-    return anyMap(stages, [&needle](const kjson::Object &stage) {
+    return anyMap(kjson::at(order, "stages"), [&needle](const kjson::Object &stage) {
         if (contains(kjson::textOrJson(kjson::at(stage, "label")), needle) ||
             peopleMatch(stage, "active_people", needle) ||
             peopleMatch(stage, "assigned_people", needle))
@@ -210,6 +195,46 @@ bool FactoryV2View::passes(const kjson::Object &order, const QString &needle) co
     });
 }
 
+bool FactoryV2View::passesFilters(const kjson::Object &order) const
+{
+    if (m_status != kAll) {
+        if (m_status == QLatin1String("in_progress") || m_status == QLatin1String("paused")) {
+            if (kjson::textOrJson(kjson::at(order, "status")) != m_status)
+                return false;
+        } else if (!kjson::isTrue(kjson::at(order, m_status.toStdString()))) {
+            return false;
+        }
+    }
+    if (m_process != kAll) {
+        const bool open = anyMap(kjson::at(order, "stages"), [this](const kjson::Object &stage) {
+            return kjson::textOrJson(kjson::at(stage, "key")) == m_process &&
+                   kjson::textOrJson(kjson::at(stage, "status")) != QLatin1String("done");
+        });
+        if (!open)
+            return false;
+    }
+    return true;
+}
+
+QList<qsizetype> FactoryV2View::shownIndexes(const QString &needle) const
+{
+    const std::shared_ptr<const QList<kjson::Object>> all = orderList();
+    if (m_searchTexts.size() != all->size()) {
+        // The parts joined with spaces hold a needle without a space exactly when one of the
+        // parts does, so one text per order answers both kinds of needle.
+        m_searchTexts.clear();
+        m_searchTexts.reserve(all->size());
+        for (const kjson::Object &order : *all)
+            m_searchTexts.append(searchedText(order).toLower());
+    }
+    QList<qsizetype> out;
+    for (qsizetype i = 0; i < all->size(); ++i) {
+        if (passesFilters(all->at(i)) && (needle.isEmpty() || m_searchTexts[i].contains(needle)))
+            out.append(i);
+    }
+    return out;
+}
+
 QList<kjson::Object> FactoryV2View::cards() const
 {
     return kjson::objects(p(), "cards");
@@ -224,6 +249,7 @@ std::shared_ptr<const QList<kjson::Object>> FactoryV2View::orderList() const
             return false;
         });
         m_orderList = std::make_shared<const QList<kjson::Object>>(std::move(all));
+        m_searchTexts.clear();
     }
     return m_orderList;
 }
@@ -237,13 +263,10 @@ void FactoryV2View::onData()
 QList<kjson::Object> FactoryV2View::shownCards() const
 {
     // Only the orders that pass are copied.
+    const std::shared_ptr<const QList<kjson::Object>> all = orderList();
     QList<kjson::Object> out;
-    const QString needle = searchText().toLower();
-    anyMap(kjson::at(p(), "cards"), [this, &out, &needle](const kjson::Object &order) {
-        if (passes(order, needle))
-            out.append(order);
-        return false;
-    });
+    for (const qsizetype i : shownIndexes(searchText().toLower()))
+        out.append(all->at(i));
     return out;
 }
 

@@ -117,6 +117,11 @@ protected:
 private:
     /// `passes` with the search text already trimmed and lower-cased.
     [[nodiscard]] bool passes(const kjson::Object &order, const QString &needle) const;
+    /// Whether an order passes the status and process filters.
+    [[nodiscard]] bool passesFilters(const kjson::Object &order) const;
+    /// The orders of `orderList` that pass the filters and the search `needle` (trimmed and
+    /// lower-cased), by their index there.
+    [[nodiscard]] QList<qsizetype> shownIndexes(const QString &needle) const;
     void filtersChanged();
     void placeProxy(QGraphicsProxyWidget *proxy, QGraphicsItem *parent, const V2Item *slot);
     void fillPicker();
@@ -148,6 +153,9 @@ private:
     QPointer<QComboBox> m_picker;
     QPointer<QGraphicsProxyWidget> m_pickerProxy;
     mutable std::shared_ptr<const QList<kjson::Object>> m_orderList;
+    // The searched text of each order of `m_orderList`, lower-cased: a key typed into the
+    // search box looks through these rather than through every order's stages again.
+    mutable QStringList m_searchTexts;
 };
 
 /// The cells of an order line and the order modal's parts, shared by the board and the side
