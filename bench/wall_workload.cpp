@@ -3,9 +3,9 @@
 // fortnight of days and 30 work orders, served by the loopback server, beside the
 // sales-and-design board in the same run:
 // - a new answer taken in (the poll on the loopback server, the answer read and checked, the
-//   display rebuilt with the scene's queued work; every poll's answer differs from the last) should take at most what the
-//   sales-and-design board's rebuild takes (`salesRebuild`, bench/sales_board.h);
-//   `workloadRebuild` is the rebuild alone, after a tap on a period card;
+//   display rebuilt with the scene's queued work; every poll's answer differs from the last) should
+//   take at most what the sales-and-design board's rebuild takes (`salesRebuild`,
+//   bench/sales_board.h); `workloadRebuild` is the rebuild alone, after a tap on a period card;
 // - one second of the ticker that only moves the clock, the rotation status and its bar
 //   should repaint at most 5 % of the frame's pixels (counter `repaint_pct`); the seconds that
 //   turn the orders page rebuild, and are counted apart (`page_turns`).
