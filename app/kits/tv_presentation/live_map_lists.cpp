@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,24 +113,36 @@ QList<LmGroup> groupItems(const QList<LmItem> &items, const LmActiveTest &active
                           const QHash<QString, int> &alertCounts, const CompanyIndex &index,
                           const QString &coreName)
 {
+    // Each item's group found once; each group's list made at its full size.
     QStringList keys;
-    QHash<QString, QList<LmItem>> members;
+    QHash<QString, int> slotByKey;
+    QList<int> slotOf;
+    slotOf.reserve(items.size());
+    QList<qsizetype> sizes;
     for (const LmItem &item : items) {
         const QString &key = item.company.isEmpty() ? kLmCore : item.company;
-        auto found = members.find(key);
-        if (found == members.end()) {
+        auto found = slotByKey.constFind(key);
+        if (found == slotByKey.constEnd()) {
+            found = slotByKey.insert(key, int(keys.size()));
             keys.append(key);
-            found = members.insert(key, {});
+            sizes.append(0);
         }
-        found->append(item);
+        slotOf.append(*found);
+        ++sizes[*found];
     }
+    QList<QList<LmItem>> members(keys.size());
+    for (qsizetype g = 0; g < keys.size(); ++g)
+        members[g].reserve(sizes[g]);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        members[slotOf[i]].append(items[i]);
 
     QList<LmGroup> groups;
     groups.reserve(keys.size());
-    for (const QString &key : std::as_const(keys)) {
+    for (qsizetype g = 0; g < keys.size(); ++g) {
+        const QString &key = keys[g];
         LmGroup group;
         group.key = key;
-        group.items = members.value(key);
+        group.items = std::move(members[g]);
         if (key == kLmCore) {
             group.name = coreName;
             group.color = kNoColor;
@@ -262,13 +278,15 @@ int lmDriverRank(const kjson::Object &driver, const QHash<QString, int> &alertsB
     if (const std::optional<double> lat = kjson::number(driver, "lat"); lat && std::abs(*lat) <= 90)
         return 3;
     const kjson::Value *duty = kjson::at(driver, "duty");
-    const QString state =
-        duty && duty->is_object() ? textOf(duty->get_object(), "state") : QString();
-    static const QStringList duties{QStringLiteral("on_duty"), QStringLiteral("preparing"),
-                                    QStringLiteral("finished"), QStringLiteral("not_started"),
-                                    QStringLiteral("cancelled")};
-    const qsizetype at = duties.indexOf(state);
-    return at < 0 ? 9 : 4 + int(at);
+    if (!duty || !duty->is_object())
+        return 9;
+    static constexpr std::string_view kDuties[] = {"on_duty", "preparing", "finished",
+                                                   "not_started", "cancelled"};
+    for (int at = 0; at < int(std::size(kDuties)); ++at) {
+        if (textIs(duty->get_object(), "state", kDuties[at]))
+            return 4 + at;
+    }
+    return 9;
 }
 
 std::optional<std::pair<double, double>> lmPosition(const kjson::Object &record)
@@ -629,11 +647,28 @@ void LmRecords::buildSpecs(const QString &coreName)
         spec.multi = spec.groups.size() > 1;
     };
 
+    // A record's company key, made once per company: the page's thousands of records name a
+    // few hundred companies. The views point into the page, which outlives this call.
+    std::unordered_map<std::string_view, QString> companyTexts;
+    const auto companyOf = [&companyTexts](const kjson::Object &record) {
+        const kjson::Value *value = kjson::at(record, "company");
+        if (!value || !value->is_string())
+            return textOf(record, "company");
+        const std::string_view raw(value->get_string());
+        auto found = companyTexts.find(raw);
+        if (found == companyTexts.end())
+            found = companyTexts.emplace(raw, textOf(record, "company")).first;
+        return found->second;
+    };
+
     LmSpec driverSpec;
     driverSpec.key = QStringLiteral("drivers");
     {
         const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "drivers");
-        driverSpec.items.reserve(list.size());
+        QList<LmItem> items;
+        items.reserve(list.size());
+        std::vector<std::pair<int, int>> order;
+        order.reserve(std::size_t(list.size()));
         for (qsizetype i = 0; i < list.size(); ++i) {
             const kjson::Object &d = *list[i];
             LmItem item;
@@ -641,14 +676,16 @@ void LmRecords::buildSpecs(const QString &coreName)
             item.index = int(i);
             item.text =
                 lmNorm(kjson::at(d, "name")) + QLatin1Char('|') + lmNorm(kjson::at(d, "code"));
-            item.company = textOf(d, "company");
+            item.company = companyOf(d);
             item.record = list[i];
-            driverSpec.items.append(std::move(item));
+            order.emplace_back(item.rank, item.index);
+            items.append(std::move(item));
         }
-        std::stable_sort(driverSpec.items.begin(), driverSpec.items.end(),
-                         [](const LmItem &a, const LmItem &b) {
-                             return a.rank != b.rank ? a.rank < b.rank : a.index < b.index;
-                         });
+        // By rank, then payload order; the items are moved once, into their places.
+        std::sort(order.begin(), order.end());
+        driverSpec.items.reserve(items.size());
+        for (const auto &[rank, index] : order)
+            driverSpec.items.append(std::move(items[index]));
         finish(driverSpec, working);
     }
 
@@ -661,7 +698,7 @@ void LmRecords::buildSpecs(const QString &coreName)
             LmItem item;
             item.index = int(i);
             item.text = lmNorm(kjson::at(*list[i], "name"));
-            item.company = textOf(*list[i], "company");
+            item.company = companyOf(*list[i]);
             item.record = list[i];
             onlineSpec.items.append(std::move(item));
         }
