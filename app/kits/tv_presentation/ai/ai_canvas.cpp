@@ -383,17 +383,19 @@ void smoothLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l,
         const int y1 = std::min({band1, l.rowEnd, int(std::ceil(l.bx))});
         for (int y = y0; y < y1; ++y) {
             const double lo = l.ay + (y + 0.5 - l.ax) * l.k - l.e;
-            int x = int(std::max(-1.0, std::floor(lo)));
-            const int xe = int(std::min(double(w), std::floor(lo + twoE) + 1));
-            x = std::max(0, x);
+            // Held near the frame first: far off it, a run is empty.
+            const double reach = w + 4.0;
+            const int x = std::max(0, floorInt(std::clamp(lo, -4.0, reach)));
+            const int xe = std::min(w, floorInt(std::clamp(lo + twoE, -4.0, reach)) + 1);
             int n = xe - x;
             if (n <= 0)
                 continue;
+            int start = x;
             auto l0 = float(lo - x);
             auto x0 = float(y - l.ax);
-            widen(x, n, l0, -1, x0, 0, w);
-            span<blend>(dst + std::ptrdiff_t(y) * dstStride + x, n, l0, -1, x0, 0, float(twoE), len,
-                        color16);
+            widen(start, n, l0, -1, x0, 0, w);
+            span<blend>(dst + std::ptrdiff_t(y) * dstStride + start, n, l0, -1, x0, 0, float(twoE),
+                        len, color16);
         }
     } else {
         // Rows are across the line: each row's run is where the line's band meets it.
@@ -411,8 +413,8 @@ void smoothLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l,
             if (!flat) {
                 const double p = l.ax - 0.5 + (1 + y + l.e - l.ay) * inv;
                 const double q = l.ax - 0.5 + (y - l.e - l.ay) * inv;
-                xa = std::max(xa, std::floor(std::min(p, q)));
-                xb = std::min(xb, std::ceil(std::max(p, q)));
+                xa = std::max(xa, double(floorInt(std::clamp(std::min(p, q), first, last + 1))));
+                xb = std::min(xb, double(-floorInt(-std::clamp(std::max(p, q), first - 1, last))));
             }
             if (xa > xb)
                 continue;
