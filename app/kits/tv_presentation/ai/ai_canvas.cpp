@@ -17,6 +17,13 @@ constexpr int kStampSteps = 4;
 constexpr double kMaxStampSide = 48;
 constexpr std::size_t kMaxStamps = 4096;
 
+/// The floor of `v`, held within a frame's reach (no call into the maths library).
+inline int floorInt(double v)
+{
+    const int i = int(v);
+    return i - int(v < i);
+}
+
 /// `p` (premultiplied) times `a` / 256 in each channel, `a` in 0..256.
 inline std::uint32_t mul(std::uint32_t p, std::uint32_t a)
 {
@@ -278,6 +285,151 @@ void line(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int b
     }
 }
 
+/// Four pixels from `out` given coverages `a` (0..256, 32-bit lanes) of the premultiplied
+/// colour `color16` (two pixels' channels in 16-bit lanes), added or composed.
+template <AiCanvas::Blend blend>
+inline void blend4(std::uint32_t *out, __m128i a, __m128i color16)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a16 = _mm_packs_epi32(a, a);
+    const __m128i aa = _mm_unpacklo_epi16(a16, a16);
+    const __m128i slo = _mm_srli_epi16(_mm_mullo_epi16(color16, _mm_unpacklo_epi32(aa, aa)), 8);
+    const __m128i shi = _mm_srli_epi16(_mm_mullo_epi16(color16, _mm_unpackhi_epi32(aa, aa)), 8);
+    auto *target = reinterpret_cast<__m128i *>(out);
+    const __m128i d = _mm_loadu_si128(target);
+    if constexpr (blend == AiCanvas::Blend::plus) {
+        _mm_storeu_si128(target, _mm_adds_epu8(d, _mm_packus_epi16(slo, shi)));
+    } else {
+        const __m128i k256 = _mm_set1_epi16(256);
+        const __m128i ilo =
+            _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF));
+        const __m128i ihi =
+            _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF));
+        const __m128i lo =
+            _mm_add_epi16(slo, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ilo), 8));
+        const __m128i hi =
+            _mm_add_epi16(shi, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ihi), 8));
+        _mm_storeu_si128(target, _mm_packus_epi16(lo, hi));
+    }
+}
+
+/// A run of `n` pixels of one row of an anti-aliased line. Pixel i is covered by
+/// max(0, min(1, L + 2e) − max(0, L)) across the line times max(0, min(X + 1, len) − max(X, 0))
+/// along it, with L = `l0` + i·`dl` and X = `x0` + i·`dx` (the pixel's distances, in pixels,
+/// from the line's lower edge and from its start).
+template <AiCanvas::Blend blend>
+void span(std::uint32_t *out, int n, float l0, float dl, float x0, float dx, float twoE, float len,
+          __m128i color16)
+{
+    const __m128 idx = _mm_set_ps(3, 2, 1, 0);
+    __m128 L = _mm_add_ps(_mm_set1_ps(l0), _mm_mul_ps(_mm_set1_ps(dl), idx));
+    __m128 X = _mm_add_ps(_mm_set1_ps(x0), _mm_mul_ps(_mm_set1_ps(dx), idx));
+    const __m128 stepL = _mm_set1_ps(4 * dl);
+    const __m128 stepX = _mm_set1_ps(4 * dx);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1);
+    const __m128 te = _mm_set1_ps(twoE);
+    const __m128 ln = _mm_set1_ps(len);
+    const __m128 k256 = _mm_set1_ps(256);
+    const __m128 half = _mm_set1_ps(0.5f);
+    auto cover = [&] {
+        const __m128 across =
+            _mm_max_ps(zero, _mm_sub_ps(_mm_min_ps(one, _mm_add_ps(L, te)), _mm_max_ps(zero, L)));
+        const __m128 along =
+            _mm_max_ps(zero, _mm_sub_ps(_mm_min_ps(_mm_add_ps(X, one), ln), _mm_max_ps(X, zero)));
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(across, along), k256), half));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        blend4<blend>(out + i, cover(), color16);
+        L = _mm_add_ps(L, stepL);
+        X = _mm_add_ps(X, stepX);
+    }
+    if (i < n) {
+        // The last pixels through a small buffer (the run ends at the frame's edge).
+        std::uint32_t tmp[4] = {0, 0, 0, 0};
+        std::copy(out + i, out + n, tmp);
+        blend4<blend>(tmp, cover(), color16);
+        std::copy(tmp, tmp + (n - i), out + i);
+    }
+}
+
+/// Widens the run of `n` pixels from `x` within a row of `w` to whole groups of four where the
+/// row allows, moving its start left when the right edge is near; `l0` and `x0` follow.
+inline void widen(int &x, int &n, float &l0, float dl, float &x0, float dx, int w)
+{
+    const int n4 = (n + 3) & ~3;
+    int start = x;
+    if (start + n4 > w)
+        start = std::max(0, w - n4);
+    const int shift = x - start;
+    l0 -= float(shift) * dl;
+    x0 -= float(shift) * dx;
+    x = start;
+    n = std::min(n4, w - start);
+}
+
+/// The part of one anti-aliased line within frame rows `band0` up to `band1`, row by row.
+template <AiCanvas::Blend blend, bool transpose>
+void smoothLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0,
+                int band1)
+{
+    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(l.color)), _mm_setzero_si128());
+    const double twoE = 2 * l.e;
+    const auto len = float(l.bx - l.ax);
+    if constexpr (transpose) {
+        // Rows are the major axis: each row's run is a few pixels across the line.
+        const int y0 = std::max({band0, l.rowBegin, int(std::floor(std::max(l.ax, -1.0)))});
+        const int y1 = std::min({band1, l.rowEnd, int(std::ceil(l.bx))});
+        for (int y = y0; y < y1; ++y) {
+            const double lo = l.ay + (y + 0.5 - l.ax) * l.k - l.e;
+            // Held near the frame first: far off it, a run is empty.
+            const double reach = w + 4.0;
+            const int x = std::max(0, floorInt(std::clamp(lo, -4.0, reach)));
+            const int xe = std::min(w, floorInt(std::clamp(lo + twoE, -4.0, reach)) + 1);
+            int n = xe - x;
+            if (n <= 0)
+                continue;
+            int start = x;
+            auto l0 = float(lo - x);
+            auto x0 = float(y - l.ax);
+            widen(start, n, l0, -1, x0, 0, w);
+            span<blend>(dst + std::ptrdiff_t(y) * dstStride + start, n, l0, -1, x0, 0, float(twoE),
+                        len, color16);
+        }
+    } else {
+        // Rows are across the line: each row's run is where the line's band meets it.
+        const int y0 = std::max(band0, l.rowBegin);
+        const int y1 = std::min(band1, l.rowEnd);
+        const double first = std::max(0.0, std::floor(l.ax));
+        const double last = std::min(double(w - 1), std::ceil(l.bx) - 1);
+        if (first > last)
+            return;
+        const bool flat = std::fabs(l.k) <= 1e-9;
+        const double inv = flat ? 0 : 1 / l.k;
+        for (int y = y0; y < y1; ++y) {
+            double xa = first;
+            double xb = last;
+            if (!flat) {
+                const double p = l.ax - 0.5 + (1 + y + l.e - l.ay) * inv;
+                const double q = l.ax - 0.5 + (y - l.e - l.ay) * inv;
+                xa = std::max(xa, double(floorInt(std::clamp(std::min(p, q), first, last + 1))));
+                xb = std::min(xb, double(-floorInt(-std::clamp(std::max(p, q), first - 1, last))));
+            }
+            if (xa > xb)
+                continue;
+            int x = int(xa);
+            int n = int(xb) - x + 1;
+            auto l0 = float(l.ay + (x + 0.5 - l.ax) * l.k - l.e - y);
+            auto x0 = float(x - l.ax);
+            const auto dl = float(l.k);
+            widen(x, n, l0, dl, x0, 1, w);
+            span<blend>(dst + std::ptrdiff_t(y) * dstStride + x, n, l0, dl, x0, 1, float(twoE), len,
+                        color16);
+        }
+    }
+}
+
 /// Items by band of `kBandRows` frame rows, each band's in their batch order: a band's pixels
 /// stay in the cache while every item touching it is drawn, and every pixel still sees the
 /// items in order. `rows(i)` gives an item's first and end row.
@@ -454,6 +606,16 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
     };
     std::vector<Prepared> prepared;
     prepared.reserve(sprites.size());
+    // Most batches draw one source rectangle at a few sizes and phases: the last source's levels
+    // and a small direct-mapped table of stamps save the cache look-ups per sprite.
+    QRect lastRect;
+    const Mips *lastMips = nullptr;
+    struct Memo {
+        std::uint64_t key = ~std::uint64_t(0);
+        const Stamp *stamp = nullptr;
+    };
+    constexpr int kMemoBits = 10;
+    std::vector<Memo> memo(std::size_t(1) << kMemoBits);
     for (const Sprite &s : sprites) {
         const QRect rect = s.source.isEmpty() ? source.rect() : (s.source & source.rect());
         const double scale = s.scale * m_dpr;
@@ -469,7 +631,11 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
             rect.width() * scale > ai_canvas::kMaxReach ||
             rect.height() * scale > ai_canvas::kMaxReach)
             continue;
-        const Mips &m = mips(source, rect);
+        if (!lastMips || rect != lastRect) {
+            lastMips = &mips(source, rect);
+            lastRect = rect;
+        }
+        const Mips &m = *lastMips;
         const double dw = rect.width() * scale;
         const double dh = rect.height() * scale;
         std::size_t li = 0;
@@ -490,14 +656,14 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
         if (s.rotation == 0 && dw <= ai_canvas::kMaxStampSide && dh <= ai_canvas::kMaxStampSide &&
             m_stamps.size() < ai_canvas::kMaxStamps) {
             constexpr int steps = ai_canvas::kStampSteps;
-            const int sizeX = std::max(1, int(std::lround(dw * steps)));
-            const int sizeY = std::max(1, int(std::lround(dh * steps)));
+            const int sizeX = std::max(1, ai_canvas::floorInt(dw * steps + 0.5));
+            const int sizeY = std::max(1, ai_canvas::floorInt(dh * steps + 0.5));
             const double left = cx - sizeX / (2.0 * steps);
             const double top = cy - sizeY / (2.0 * steps);
-            int ox = int(std::floor(left));
-            int oy = int(std::floor(top));
-            int phaseX = int(std::lround((left - ox) * steps));
-            int phaseY = int(std::lround((top - oy) * steps));
+            int ox = ai_canvas::floorInt(left);
+            int oy = ai_canvas::floorInt(top);
+            int phaseX = ai_canvas::floorInt((left - ox) * steps + 0.5);
+            int phaseY = ai_canvas::floorInt((top - oy) * steps + 0.5);
             if (phaseX == steps) {
                 ++ox;
                 phaseX = 0;
@@ -506,7 +672,15 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
                 ++oy;
                 phaseY = 0;
             }
-            const Stamp &st = stamp(m, li, sizeX, sizeY, phaseX, phaseY);
+            const std::uint64_t key = (std::uint64_t(m.id) << 32) | (std::uint64_t(li) << 20) |
+                                      (std::uint64_t(sizeX) << 12) | (std::uint64_t(sizeY) << 4) |
+                                      (std::uint64_t(phaseX) << 2) | std::uint64_t(phaseY);
+            Memo &slot = memo[std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits))];
+            if (slot.key != key) {
+                slot.key = key;
+                slot.stamp = &stamp(m, li, sizeX, sizeY, phaseX, phaseY);
+            }
+            const Stamp &st = *slot.stamp;
             const int row0 = std::max(0, oy - 1);
             const int row1 = std::min(h, oy - 1 + st.height);
             if (row0 >= row1 || ox - 1 >= w || ox - 1 + st.width <= 0)
@@ -653,16 +827,16 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
                 ai_canvas::line<false, Blend::plus, true>(dst, stride, w, q, band0, band1);
                 break;
             case 4:
-                ai_canvas::line<true, Blend::sourceOver, false>(dst, stride, w, q, band0, band1);
+                ai_canvas::smoothLine<Blend::sourceOver, false>(dst, stride, w, q, band0, band1);
                 break;
             case 5:
-                ai_canvas::line<true, Blend::sourceOver, true>(dst, stride, w, q, band0, band1);
+                ai_canvas::smoothLine<Blend::sourceOver, true>(dst, stride, w, q, band0, band1);
                 break;
             case 6:
-                ai_canvas::line<true, Blend::plus, false>(dst, stride, w, q, band0, band1);
+                ai_canvas::smoothLine<Blend::plus, false>(dst, stride, w, q, band0, band1);
                 break;
             default:
-                ai_canvas::line<true, Blend::plus, true>(dst, stride, w, q, band0, band1);
+                ai_canvas::smoothLine<Blend::plus, true>(dst, stride, w, q, band0, band1);
                 break;
             }
         }
