@@ -285,6 +285,8 @@ void line(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int b
     }
 }
 
+#if defined(__SSE2__)
+
 /// Four pixels from `out` given coverages `a` (0..256, 32-bit lanes) of the premultiplied
 /// colour `color16` (two pixels' channels in 16-bit lanes), added or composed.
 template <AiCanvas::Blend blend>
@@ -429,6 +431,18 @@ void smoothLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l,
         }
     }
 }
+
+#else
+
+/// Without SSE2: the per-pixel anti-aliased walk.
+template <AiCanvas::Blend blend, bool transpose>
+void smoothLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0,
+                int band1)
+{
+    line<true, blend, transpose>(dst, dstStride, w, l, band0, band1);
+}
+
+#endif
 
 /// Items by band of `kBandRows` frame rows, each band's in their batch order: a band's pixels
 /// stay in the cache while every item touching it is drawn, and every pixel still sees the
