@@ -3,6 +3,7 @@
 // form ("guided", "assist") and live in in-window dialogs that a click outside dismisses, also
 // while a request runs; a late answer still reaches the form, never the closed dialog.
 #include "screens/office_workflows/guided_form_fields.h"
+#include "screens/office_workflows/guided_form_labels.h"
 #include "screens/office_workflows/guided_form_screen.h"
 #include "screens/office_workflows/office_workflows_style.h"
 
@@ -25,27 +26,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace guided_frame {
-QString inputSheet(); // guided_form_frame.cpp
-} // namespace guided_frame
-
 namespace guided_assist {
 
-QLabel *text(const QString &value, int px = 14, QFont::Weight weight = QFont::Normal,
-             QColor colour = KRole::kTextBody)
-{
-    auto *label = new QLabel(value);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(px);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
+using guided_frame::text;
 
 QString common(const char *key)
 {

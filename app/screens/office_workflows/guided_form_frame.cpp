@@ -2,6 +2,7 @@
 // the discovery tools, progress and step chips, the red failure line, the section or review
 // panels, the buttons, and the success dialog.
 #include "screens/office_workflows/guided_form_fields.h"
+#include "screens/office_workflows/guided_form_labels.h"
 #include "screens/office_workflows/guided_form_model.h"
 #include "screens/office_workflows/guided_form_screen.h"
 #include "screens/office_workflows/guided_form_tools.h"
@@ -35,8 +36,7 @@
 
 namespace guided_frame {
 
-QLabel *text(const QString &value, int px = 14, QFont::Weight weight = QFont::Normal,
-             QColor colour = KRole::kTextBody)
+QLabel *text(const QString &value, int px, QFont::Weight weight, QColor colour)
 {
     auto *label = new QLabel(value);
     label->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 // The section tools of the guided form and their dialogs: the address choice, the supplier
 // search and the review of a receipt reading.
 #include "screens/office_workflows/guided_form_tools.h"
+#include "screens/office_workflows/guided_form_labels.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -35,10 +36,6 @@
 #include <QVBoxLayout>
 
 #include <chrono>
-
-namespace guided_frame {
-QString inputSheet(); // guided_form_frame.cpp
-} // namespace guided_frame
 
 namespace guided_tools {
 

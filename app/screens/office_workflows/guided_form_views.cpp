@@ -2,6 +2,7 @@
 // the invoice view of a "public_invoice" form and the completed view of a created discovery
 // form; and the section tools the screen keeps for them.
 #include "screens/office_workflows/guided_form_fields.h"
+#include "screens/office_workflows/guided_form_labels.h"
 #include "screens/office_workflows/guided_form_model.h"
 #include "screens/office_workflows/guided_form_screen.h"
 #include "screens/office_workflows/guided_form_tools.h"
@@ -26,27 +27,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace guided_frame {
-QString inputSheet(); // guided_form_frame.cpp
-} // namespace guided_frame
-
 namespace guided_views {
 
-QLabel *text(const QString &value, int px = 14, QFont::Weight weight = QFont::Normal,
-             QColor colour = KRole::kTextBody)
-{
-    auto *label = new QLabel(value);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(px);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
+using guided_frame::text;
 
 QWidget *column(QVBoxLayout **layout, int spacing = 10)
 {

@@ -161,7 +161,7 @@ double VuridudGalaxyViewState::_t() const
 
 QString VuridudGalaxyViewState::_lang() const
 {
-    return m_lang == u"ja" ? QStringLiteral("jp") : m_lang;
+    return aiLangCode(m_lang);
 }
 
 QString VuridudGalaxyViewState::_tr(const QString &key, const AiTrValues &values) const

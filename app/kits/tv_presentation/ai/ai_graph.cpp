@@ -190,7 +190,7 @@ double VuridudGraphViewState::_t() const
 
 QString VuridudGraphViewState::_lang() const
 {
-    return m_lang == u"ja" ? QStringLiteral("jp") : m_lang;
+    return aiLangCode(m_lang);
 }
 
 QString VuridudGraphViewState::tr(const QString &key, const AiTrValues &values) const

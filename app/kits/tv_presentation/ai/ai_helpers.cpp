@@ -135,7 +135,7 @@ const AiTexts &aiKitTexts()
 QString aiTr(const AiTexts &table, const QString &lang, const QString &key,
              const AiTrValues &values)
 {
-    const QString code = lang == u"ja" ? QStringLiteral("jp") : lang;
+    const QString code = aiLangCode(lang);
     QString text = key;
     for (const QString &candidate : {code, QStringLiteral("en"), QStringLiteral("jp")}) {
         const auto language = table.constFind(candidate);

@@ -278,6 +278,12 @@ using AiTrValues = QList<std::pair<QString, QString>>;
 /// The kit's own texts (ai_texts.json: live, offline, loading …).
 [[nodiscard]] const AiTexts &aiKitTexts();
 
+/// The AI views' code of a language: "jp" for "ja", the others as they are.
+[[nodiscard]] inline QString aiLangCode(const QString &lang)
+{
+    return lang == u"ja" ? QStringLiteral("jp") : lang;
+}
+
 /// The text of `key` in `lang` ("ja" read as "jp"), else in "en", else in "jp", else the key
 /// itself; then every "{name}" of `values` is replaced, in order. Placeholders without a value
 /// stay.

@@ -221,7 +221,7 @@ double AiOpsMapViewState::_now() const
 
 QString AiOpsMapViewState::_lang() const
 {
-    return m_lang == u"ja" ? QStringLiteral("jp") : m_lang;
+    return aiLangCode(m_lang);
 }
 
 void AiOpsMapViewState::writeLog(const QString &line)

@@ -123,7 +123,7 @@ AiOfficeV2View::~AiOfficeV2View()
 
 QString AiOfficeV2View::lang() const
 {
-    return m_input.lang == u"ja" ? QStringLiteral("jp") : m_input.lang;
+    return aiLangCode(m_input.lang);
 }
 
 QString AiOfficeV2View::text(const QString &key, const OTextValues &vars) const
