@@ -2,8 +2,9 @@
 // (about 20 MB, stored uncompressed so the file is that large) read in its worker. "read_ms" is
 // the time until the sheets arrive (goal 3 s) and "max_stall_ms" the longest the UI thread went
 // without handling a 5 ms timer meanwhile (goal 50 ms). Then the whole grid scrolls a page at a
-// time, down and across; "frame_ms" is one scrolled page painted (goal 16 ms). Run with
-// `make bench`.
+// time, down and across; "frame_ms" is one scrolled page painted (goal 16 ms). A ledger of
+// twelve columns is read at 5,000 and at 50,000 rows: the reader keeps 5,000, so the longer file
+// should cost about what the shorter one does. Run with `make bench`.
 #include "bench_support.h"
 
 #include "sample_zip.h"
@@ -30,19 +31,19 @@ QByteArray sheetsPart(const QString &text)
     return text.toUtf8();
 }
 
-/// A workbook of one sheet: every fifth column a shared text, the others numbers, dates and
-/// percentages as a stock ledger would hold them.
-QByteArray largeWorkbook()
+/// A workbook of one sheet of `rows` × `cols`: every fifth column a shared text, the others
+/// numbers, dates and percentages as a stock ledger would hold them.
+QByteArray ledgerWorkbook(int rows, int cols)
 {
     QByteArray sheet;
     sheet.reserve(24'000'000);
     sheet += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
              "<worksheet "
              "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= rows; ++row) {
         const QByteArray r = QByteArray::number(row);
         sheet += "<row r=\"" + r + "\">";
-        for (int col = 0; col < kCols; ++col) {
+        for (int col = 0; col < cols; ++col) {
             // Only a row's first cell names its place; the others follow on, as writers do.
             sheet += col == 0 ? "<c r=\"A" + r + '"' : QByteArray("<c");
             switch (col % 5) {
@@ -122,7 +123,7 @@ QByteArray largeWorkbook()
 
 const QByteArray &workbook()
 {
-    static const QByteArray bytes = largeWorkbook();
+    static const QByteArray bytes = ledgerWorkbook(kRows, kCols);
     return bytes;
 }
 
@@ -161,6 +162,24 @@ void BM_ReadLargeWorkbook(benchmark::State &state)
     state.counters["max_stall_ms"] = stallMs;
 }
 BENCHMARK(BM_ReadLargeWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A twelve-column ledger of state.range(0) rows read whole (the first 5,000 kept).
+void BM_ReadLedger(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QByteArray bytes = ledgerWorkbook(rows, 12);
+    for (auto _ : state) {
+        const SheetRead read = readXlsx(bytes);
+        if (!read.ok() || read.tabs.isEmpty() ||
+            read.tabs.first().rows.size() != std::min(rows, kRows)) {
+            state.SkipWithError("the ledger did not read");
+            return;
+        }
+        benchmark::DoNotOptimize(read.tabs.first().rows.size());
+    }
+    state.counters["file_mb"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_ReadLedger)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ScrollLargeGrid(benchmark::State &state)
 {

@@ -485,7 +485,6 @@ SheetTab readWorksheet(kpkg::XmlWalk &walk, const QString &name, const KSheetCon
     int maxCol = -1;
     bool dataSeen = false;
     int dataDepth = 0; // depth of the first sheetData while inside it
-    bool rowsStopped = false;
     int rowIndex = -1;
     bool inRow = false;
     int colIndex = -1;
@@ -544,18 +543,19 @@ SheetTab readWorksheet(kpkg::XmlWalk &walk, const QString &name, const KSheetCon
                 cellValue.resize(0); // keeps its buffer for the next cell
                 valueSeen = inlineSeen = false;
                 valueDepth = inlineDepth = 0;
-            } else if (dataDepth > 0 && depth == dataDepth + 1 && local == u"row" && !rowsStopped) {
+            } else if (dataDepth > 0 && depth == dataDepth + 1 && local == u"row") {
                 bool ok = false;
                 const qint64 r = walk.attr(u"r").trimmed().toLongLong(&ok);
                 // Row numbers that do not parse, overflow or are below 1 count as absent.
                 rowIndex = ok && r >= 1 && r <= INT_MAX ? int(r - 1) : rowIndex + 1;
                 if (rowIndex >= ksheet::kMaxRows) {
+                    // Rows past the cap are not looked at: the walk (and the inflating under
+                    // it) ends here, so a long ledger costs what its first rows cost.
                     tab.truncatedRows = true;
-                    rowsStopped = true;
-                } else {
-                    inRow = true;
-                    colIndex = -1;
+                    break;
                 }
+                inRow = true;
+                colIndex = -1;
             } else if (!dataSeen && local == u"sheetData") {
                 dataSeen = true;
                 dataDepth = depth;

@@ -130,6 +130,16 @@ private Q_SLOTS:
         QVERIFY(far.tabs.at(0).isEmpty());
         QVERIFY(far.tabs.at(0).truncatedRows);
 
+        // The first row past the cap ends the walk: a later row is not looked at whatever its
+        // index, and what follows is not even parsed (the mismatched end tag would fail it).
+        const SheetRead stop = readXlsx(oneSheet("<row r=\"1\"><c><v>1</v></c></row>"
+                                                 "<row r=\"5001\"><c><v>2</v></c></row>"
+                                                 "<row r=\"2\"><c><v>3</v></c></row>"
+                                                 "<row r=\"3\"><c><v>4</v></c></rowx>"));
+        QVERIFY(stop.ok());
+        QCOMPARE(stop.tabs.value(0).rows.size(), 1);
+        QVERIFY(stop.tabs.value(0).truncatedRows);
+
         const SheetRead mac = readXlsx(
             oneSheet("<row><c s=\"4\"><v>0</v></c></row>", "<workbookPr date1904=\"true\"/>"));
         QCOMPARE(cellText(mac.tabs.value(0), 0, 0), QStringLiteral("1904-01-01"));
