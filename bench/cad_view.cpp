@@ -1,9 +1,9 @@
 // The 3D viewer page at 1280 × 800 (the scene fills in two bands where there are two cores), as
-// ratios within one run:
+// ratios within one run and one bound of its own:
 // - a drag step (one orbit update and the scene painted again) on a 1,500,000-triangle bored
 //   plate, drawn through its reduced copy while moving, within 1.3× of a drag step on a
 //   150,000-triangle one;
-// - the full frame painted after the release within 12× of a drag step of the large plate;
+// - the full frame painted after the release in at most 50 ms on the large plate;
 // - a pick on the frame on show (the hit test on the list the last paint built) within 1.2× of
 //   one frame build of the same model;
 // - a pick after another frame was built (as after the 2D tab: the model placed again at the

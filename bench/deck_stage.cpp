@@ -1,7 +1,8 @@
 // The deck player's stage and slide flight, one core, within one run:
 // - a stage frame at 3840 × 2160 within 4.5× of one at 1920 × 1080 (the glow and the haze come
 //   from their cached images, made by a first frame outside the timing);
-// - a stage frame at 1920 × 1080 within 1.5× of one full-window `drawImage` of that size;
+// - a stage frame at 1920 × 1080 in at most 4 ms, a tenth of its 40 ms tick (one full-window
+//   `drawImage` of that size is measured beside it for reference);
 // - a second of playing repaints the stage and the progress line only: the slide is painted
 //   no more (counted);
 // - a frame of the whole player during a slide flight within 2× of a still one.

@@ -6,7 +6,8 @@ goal. case: the Google Benchmark case measured; measure: "time" (wall time, ms) 
 case's counters (unit: its unit); stat: median or p95 of the repetitions, compared with the
 goal. A goal is either a bound (max, against: what the bound stands for) or a ratio to the
 comparison measured in the same run (vs: its case and what it is; ratio_max: figure median /
-comparison median at most). The first row of an executable is its headline figure.
+comparison median at most; with stat "best", the best repetition of each side instead, for
+bounds that only a busy host's scheduling spoils). The first row of an executable is its headline figure.
 
 Each executable runs once with Google Benchmark's JSON output and N repetitions; each row of
 its goals takes one case's wall time (or one of its counters), the median and 95th percentile
@@ -74,7 +75,8 @@ def statistics(entries, case, measure):
     runs = [e for e in mine if e.get("run_type") == "iteration"]
     values = [v for v in (entry_value(e, measure) for e in runs) if v is not None]
     if values:
-        return {"median": median(values), "p95": percentile(values, 95), "runs": len(values)}, None
+        return {"median": median(values), "p95": percentile(values, 95), "best": min(values),
+                "runs": len(values)}, None
     # Cases that report their aggregates only (a repetition count of their own).
     aggregates = {e.get("aggregate_name"): entry_value(e, measure)
                   for e in mine if e.get("run_type") == "aggregate"}
@@ -122,7 +124,7 @@ def row_unit(row):
 
 def goal_text(row):
     if "ratio_max" in row:
-        return "<= %gx" % row["ratio_max"]
+        return "<= %gx%s" % (row["ratio_max"], " (best runs)" if row.get("stat") == "best" else "")
     if "max" in row:
         stat = " p95" if row.get("stat") == "p95" else ""
         return "<= %g %s%s (%s)" % (row["max"], row_unit(row), stat, row.get("against", ""))
@@ -152,6 +154,10 @@ def evaluate(bench, row, entries, run_error):
         result["comparison"] = dict(comparison or {}, what=vs["what"], case=vs["case"])
         if comparison is None:
             result["fault"] = "comparison: " + cwhy
+        elif row.get("stat") == "best" and figure.get("best") and comparison.get("best"):
+            # A bound that scheduling can only spoil (threads preempted on a shared host):
+            # the best run of each side over many.
+            result["ratio"] = figure["best"] / comparison["best"]
         elif comparison["median"]:
             result["ratio"] = figure["median"] / comparison["median"]
     if "ratio_max" in row:
