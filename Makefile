@@ -1,5 +1,5 @@
 # The everyday commands. Each installs what is missing first.
-.PHONY: run test qa build setup bench clean build-asan test-asan fuzz color-check format-check
+.PHONY: run test qa build setup bench-setup bench clean build-asan test-asan fuzz color-check format-check
 
 JOBS ?= $(shell nproc)
 
@@ -46,7 +46,10 @@ comma := ,
 build/bench/build.ninja: CMakeLists.txt CMakePresets.json | setup
 	cmake --preset bench
 
-bench: setup build/bench/build.ninja
+bench-setup:
+	@bash scripts/setup.sh bench
+
+bench: bench-setup build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS) --target $(if $(BENCH),$(subst $(comma), ,$(BENCH)),brisel_benchmarks)
 	python3 scripts/bench.py --build build/bench --repeat $(BENCH_REPEAT) $(if $(BENCH),--bench $(BENCH))
 
