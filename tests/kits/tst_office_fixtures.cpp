@@ -14,6 +14,7 @@
 #include "screen_test_env.h"
 #include "screens/hosts/office_screen.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <cmath>
@@ -91,6 +92,8 @@ private:
     std::unique_ptr<KManualClock> m_clock;
     std::unique_ptr<OfficeV3Source> m_source;
     QPointer<AiOfficeV2View> m_view;
+    /// The server answers with the sample office (layout, live and world in English).
+    bool m_sample = false;
 
     AiOfficePainter &painter() { return m_view->painter(); }
     OSim &sim() { return *m_view->sim(); }
@@ -102,8 +105,20 @@ private Q_SLOTS:
         m_env = std::make_unique<KScreenTestEnv>(QSize(1280, 720));
         m_clock = std::make_unique<KManualClock>();
         m_source = std::make_unique<OfficeV3Source>();
-        m_env->server->on("GET", kOffice, [](const KLocalHttpRequest &request) {
+        m_env->server->on("GET", kOffice, [this](const KLocalHttpRequest &request) {
             const QString call = request.queryValue(QStringLiteral("call"));
+            if (m_sample && (call == u"layout" || call == u"live" || call == u"world")) {
+                QFile file(kSampleDataDir() + QStringLiteral("/office/") + call +
+                           QStringLiteral(".json"));
+                file.open(QIODevice::ReadOnly);
+                kjson::Object doc = kjson::parse(file.readAll())->as_object();
+                kjson::Object answer;
+                if (call == u"layout")
+                    answer["layout"] = doc;
+                else
+                    answer = kjson::object(kjson::at(doc, "en"));
+                return KScript::json(200, kjson::serialize(answer));
+            }
             if (call == u"access")
                 return KScript::json(200, R"({"allowed":true})");
             if (call == u"layout")
@@ -152,10 +167,9 @@ private Q_SLOTS:
             std::initializer_list<std::string_view> path;
             double want;
         };
-        for (const Case &c :
-             {Case{{"a", "b"}, 5}, Case{{"a", "t"}, 0}, Case{{"a", "n"}, 0}, Case{{"a", "l"}, 0},
-              Case{{"a", "big"}, 0}, Case{{"a", "neg"}, -2.5}, Case{{"a", "b", "c"}, 0},
-              Case{{"x", "b"}, 0}}) {
+        for (const Case &c : {Case{{"a", "b"}, 5}, Case{{"a", "t"}, 0}, Case{{"a", "n"}, 0},
+                              Case{{"a", "l"}, 0}, Case{{"a", "big"}, 0}, Case{{"a", "neg"}, -2.5},
+                              Case{{"a", "b", "c"}, 0}, Case{{"x", "b"}, 0}}) {
             QCOMPARE(officeNumAt(data, c.path), c.want);
         }
         QCOMPARE(officeNumText(12), QString("12"));
@@ -337,7 +351,8 @@ private Q_SLOTS:
         auto onLeft = [&](int persons) {
             sim().actors.clear();
             for (int i = 0; i < persons; ++i)
-                sim().actors.push_back(std::make_shared<OActor>("person", 500 + i, kjson::Object{}));
+                sim().actors.push_back(
+                    std::make_shared<OActor>("person", 500 + i, kjson::Object{}));
             p.clearBatch();
             fx.screen(d, sim(), 0);
             int left = 1 << 20;
@@ -532,10 +547,8 @@ private Q_SLOTS:
                 fx.object(pole, {}, t);
                 const QRgb red = t == 0 ? cc("#a83232") : cc("#ff4d4d");
                 QCOMPARE(rects(p, c.red ? red : cc("#4a2a2a")).size(), std::size_t(1));
-                QCOMPARE(rects(p, c.amber ? cc("#ffc23d") : cc("#4a3f22")).size(),
-                         std::size_t(1));
-                QCOMPARE(rects(p, c.green ? cc("#5af27a") : cc("#24402c")).size(),
-                         std::size_t(1));
+                QCOMPARE(rects(p, c.amber ? cc("#ffc23d") : cc("#4a3f22")).size(), std::size_t(1));
+                QCOMPARE(rects(p, c.green ? cc("#5af27a") : cc("#24402c")).size(), std::size_t(1));
             }
         }
     }
@@ -650,7 +663,8 @@ private Q_SLOTS:
             shown += attract(t) ? 1 : 0;
         QCOMPARE(shown * 7, samples);
         QVERIFY(attract(1.9) && !attract(2.1));
-        const int dark = p.frameOf(office_art::arcadeKey(office_art::KeyValue(cabinet.color), false));
+        const int dark =
+            p.frameOf(office_art::arcadeKey(office_art::KeyValue(cabinet.color), false));
         const int lit = p.frameOf(office_art::arcadeKey(office_art::KeyValue(cabinet.color), true));
         QCOMPARE(countFrame(p, dark), dark >= 0 ? 1 : 0);
         // Players light it, with the running dot; fireworks flash it on even half seconds.
@@ -660,8 +674,8 @@ private Q_SLOTS:
         QCOMPARE(rects(p, 0xFFFFFFFF).size(), std::size_t(1));
         QCOMPARE(countFrame(p, lit), lit >= 0 ? 1 : 0);
         sim().games["game:arcade"] = json(R"({"players":0,"fireworks":true})");
-        for (const auto &[t, on] : {std::pair{0.25, true}, std::pair{0.75, false},
-                                    std::pair{1.25, true}}) {
+        for (const auto &[t, on] :
+             {std::pair{0.25, true}, std::pair{0.75, false}, std::pair{1.25, true}}) {
             p.clearBatch();
             fx.object(cabinet, {}, t);
             QCOMPARE(rects(p, 0xFFFFFFFF).size(), std::size_t(on ? 1 : 0));
@@ -672,8 +686,8 @@ private Q_SLOTS:
         printer.kind = QStringLiteral("printer");
         printer.x = 50;
         printer.y = 60;
-        for (const auto &[progress, height] :
-             {std::pair{1.0, 2.0}, std::pair{0.5, 5.0}, std::pair{0.01, 7.94}, std::pair{0.0, 0.0}}) {
+        for (const auto &[progress, height] : {std::pair{1.0, 2.0}, std::pair{0.5, 5.0},
+                                               std::pair{0.01, 7.94}, std::pair{0.0, 0.0}}) {
             printer.busy = progress;
             p.clearBatch();
             fx.object(printer, {}, 0);
@@ -723,9 +737,9 @@ private Q_SLOTS:
             QList<std::pair<double, double>> panes; // left, width
             const char *status;
         };
-        for (const Case &c : {Case{1, {{-1, 2}, {31, 2}}, "#5af27a"},
-                              Case{0, {{0, 16}, {16, 16}}, "#ff9f43"},
-                              Case{0.05, {{-1, 16}, {17, 16}}, "#ff9f43"}}) {
+        for (const Case &c :
+             {Case{1, {{-1, 2}, {31, 2}}, "#5af27a"}, Case{0, {{0, 16}, {16, 16}}, "#ff9f43"},
+              Case{0.05, {{-1, 16}, {17, 16}}, "#ff9f43"}}) {
             h->open = c.open;
             p.fillBatch(QRectF(h->x - 40, h->y - 40, 120, 100), {});
             QList<std::pair<double, double>> panes;
@@ -822,10 +836,9 @@ private Q_SLOTS:
             p.clearBatch();
             fx.sign(d);
             QCOMPARE(pixelsOf(p, cc("#3a7bd5")),
-                     version.isEmpty() ? Pixels{}
-                                       : textPixels(p, version,
-                                                    d.x + c.width - 3 - 4 * version.size(),
-                                                    d.y + 4));
+                     version.isEmpty()
+                         ? Pixels{}
+                         : textPixels(p, version, d.x + c.width - 3 - 4 * version.size(), d.y + 4));
         }
         // Fireworks turn the version red; without a live record the game's own version shows.
         sim().games["game:race"] = json(R"({"version":"3.1","fireworks":true})");
@@ -1017,9 +1030,9 @@ private Q_SLOTS:
             double alpha;
             double want;
         };
-        for (const Alpha &c : {Alpha{1.4, 0.5, 1, 1}, Alpha{0.25, 0.5, 1, 0.5},
-                               Alpha{0.25, 0, 1, 1}, Alpha{0.25, -1, 0.5, 0.5},
-                               Alpha{-0.1, 0.5, 1, 0}, Alpha{1, 0.5, std::nan(""), 0}}) {
+        for (const Alpha &c :
+             {Alpha{1.4, 0.5, 1, 1}, Alpha{0.25, 0.5, 1, 0.5}, Alpha{0.25, 0, 1, 1},
+              Alpha{0.25, -1, 0.5, 0.5}, Alpha{-0.1, 0.5, 1, 0}, Alpha{1, 0.5, std::nan(""), 0}}) {
             OParticle particle;
             particle.life = c.life;
             particle.fade = c.fade;
@@ -1091,6 +1104,72 @@ private Q_SLOTS:
         fx.markers(QRectF(1000, 1000, 100, 100), 0);
         QVERIFY(p.batch().empty());
         sim().actors = before;
+    }
+
+    // Pictures to look at (BRISEL_OFFICE_SHOTS names a folder): the sample factory's stations
+    // close up at a fixed time (machines at work, andon poles, shelves of waiting work), the
+    // wall screens over the sample's live data, and a V3 elevator with two riders, its doors
+    // open and shut.
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("BRISEL_OFFICE_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("BRISEL_OFFICE_SHOTS is not set");
+        m_sample = true;
+        AiOfficeViewInput input;
+        input.source = m_source.get();
+        input.lang = QStringLiteral("en");
+        input.v3 = true;
+        auto *view = new AiOfficeV2View(input, m_env->window.get());
+        view->resize(m_env->window->size());
+        view->show();
+        QVERIFY(kWaitFor([&] { return view->clock()->running(); }, 60000));
+        QVERIFY(kWaitFor([&] { return !view->baking(); }, 60000));
+        kDrainEvents();
+        m_sample = false;
+        view->setWallClock(
+            [] { return QDateTime(QDate(2026, 6, 1), QTime(10, 20), Qt::UTC).addSecs(-9 * 3600); });
+        view->setEnv(view->currentEnv());
+        OWorld &w = *view->world();
+        QVERIFY(!w.fab().stations.empty());
+        for (OFabStation &station : w.fab().stations) {
+            if (station.room)
+                station.room->workers = station.index % 2 == 0 ? 1 : 0;
+        }
+        auto shoot = [&](const QString &name, QPointF centre, double zoom, QSizeF size) {
+            AiOfficeCamera &cam = view->camera();
+            cam.viewSize = size;
+            cam.zoom = zoom;
+            cam.x = centre.x();
+            cam.y = centre.y();
+            AiCanvas canvas;
+            canvas.begin(size, 1, 0xFF000000);
+            view->painter().paint(canvas, size);
+            canvas.end();
+            QVERIFY(canvas.image().save(folder + QLatin1Char('/') + name));
+        };
+        const ORoom &first = *w.fab().stations.front().room;
+        shoot(QStringLiteral("fixtures-factory.png"),
+              QPointF((first.x + 12) * kTilePx, (first.y + 4) * kTilePx), 3, QSizeF(1200, 600));
+        // The server room's screens and big clock, the hub's and the service desk's screens.
+        shoot(QStringLiteral("fixtures-screens-server.png"), QPointF(250, 612), 4,
+              QSizeF(1600, 200));
+        shoot(QStringLiteral("fixtures-screens-hub.png"), QPointF(300, 306), 4, QSizeF(1600, 200));
+        OElevator &e = w.elevators.front();
+        int riders = 0;
+        for (const std::shared_ptr<OActor> &a : view->sim()->actors) {
+            if (riders < 2 && a->kind == u"agent") {
+                a->inElevator = &e;
+                ++riders;
+            }
+        }
+        for (const double door : {1.0, 0.0}) {
+            e.door = door;
+            e.dir = 1;
+            shoot(QStringLiteral("fixtures-elevator-%1.png").arg(door > 0 ? "open" : "shut"),
+                  QPointF(e.x + 18, 34), 6, QSizeF(480, 360));
+        }
+        delete view;
     }
 };
 

@@ -89,8 +89,8 @@ private Q_SLOTS:
         // one idle), the assistant's calls, two rooms' counters, and stations with a problem
         // and a pause.
         const QJsonObject live = doc("live", "en");
-        for (const char *key : {"load_percent", "memory_percent", "disk_percent", "cron_recent",
-                                "cron_running"})
+        for (const char *key :
+             {"load_percent", "memory_percent", "disk_percent", "cron_recent", "cron_running"})
             QVERIFY2(live.value("metrics").toObject().value(key).isDouble(), key);
         const QJsonObject usage = live.value("ai_usage").toObject();
         const QJsonArray engines = usage.value("engines").toArray();
@@ -102,7 +102,12 @@ private Q_SLOTS:
         }
         QCOMPARE(velia, 1);
         QCOMPARE(idle, 1);
-        QVERIFY(usage.value("groups").toObject().value("velia").toObject().value("calls_1h").toDouble() > 0);
+        QVERIFY(usage.value("groups")
+                    .toObject()
+                    .value("velia")
+                    .toObject()
+                    .value("calls_1h")
+                    .toDouble() > 0);
         const QJsonObject rooms =
             live.value("room_operations").toObject().value("rooms").toObject();
         QVERIFY(rooms.value("15").toObject().contains("tasks"));

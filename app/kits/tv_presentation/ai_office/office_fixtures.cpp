@@ -136,9 +136,7 @@ void AiOfficeFixtures::monitor(const OObj &o, double t)
     const double b = o.y + 1;
     const double c = b + 1;
     const QString &state = o.state;
-    auto screen = [&](const char *colour) {
-        m_p.rect(a, b, 14, 9, QString::fromLatin1(colour));
-    };
+    auto screen = [&](const char *colour) { m_p.rect(a, b, 14, 9, QString::fromLatin1(colour)); };
     if (state == u"off") {
         screen("#141821");
         m_p.rect(a + 2, c, 3, 1, QStringLiteral("#262c3a"));
@@ -230,8 +228,8 @@ void AiOfficeFixtures::screen(const OWallDecor &d, const OSim &sim, double t)
         for (const kjson::Object &job : kjson::objects(live, "working"))
             uids.insert(kjson::textOrJson(kjson::at(job, "agent_uid")));
         const kjson::Array *agents = kjson::arr(kjson::at(live, "agents"));
-        const QString ai = QStringLiteral("AI ") + QString::number(uids.size()) +
-                           QLatin1Char('/') + QString::number(agents ? agents->size() : 0);
+        const QString ai = QStringLiteral("AI ") + QString::number(uids.size()) + QLatin1Char('/') +
+                           QString::number(agents ? agents->size() : 0);
         m_p.text(ai, X + 5, Y + 5, QStringLiteral("#5af2d6"));
         m_p.text(QStringLiteral("Q ") +
                      officeNumText(officeNumAt(live, {"processing", "resolver", "total"})),
@@ -282,7 +280,8 @@ void AiOfficeFixtures::screen(const OWallDecor &d, const OSim &sim, double t)
         const bool dx = show == u"dx";
         const QString key = dx ? QStringLiteral("15") : show;
         const kjson::Object *rooms = objAt(live, {"room_operations", "rooms"});
-        const kjson::Object *found = rooms ? kjson::obj(kjson::at(*rooms, key.toStdString())) : nullptr;
+        const kjson::Object *found =
+            rooms ? kjson::obj(kjson::at(*rooms, key.toStdString())) : nullptr;
         const kjson::Object &rec = found ? *found : emptyObject();
         auto row = [&](const char *letter, const char *part, double y, const QString &colour) {
             m_p.text(QString::fromLatin1(letter), X + 4, y, colour);
@@ -302,7 +301,8 @@ void AiOfficeFixtures::clock(QPointF centre, double r, int h, int m, int s)
 {
     constexpr double kTurn = 2 * std::numbers::pi;
     auto hand = [&](double angle, double length, const QString &colour) {
-        m_p.line(centre, QPointF(officeHandTip(centre, angle, length)), AiOfficePainter::cc(colour));
+        m_p.line(centre, QPointF(officeHandTip(centre, angle, length)),
+                 AiOfficePainter::cc(colour));
     };
     const QString dark = QStringLiteral("#2b2f3b");
     hand((wrap(h, 12) + m / 60.0) / 12 * kTurn, 0.5 * r, dark);

@@ -109,9 +109,7 @@ void AiOfficeFixtures::rack(OObj &o, double t)
             const long a = rx + 3 * i + j;
             const double s = std::sin(speed * (0.3 * double(((a % 5) + 5) % 5) + 1) + 2.1 * i + j);
             const bool on = s > 0.2 - 0.5 * load;
-            const QRgb colour = !on                                   ? off
-                                : j == 2 && load > 0.85 && i % 3 == 0 ? hot
-                                                                      : lit;
+            const QRgb colour = !on ? off : j == 2 && load > 0.85 && i % 3 == 0 ? hot : lit;
             m_p.p1(o.x + 3 + 2 * j, o.y + 4 + 4 * i, colour);
         }
     }
@@ -173,9 +171,9 @@ void AiOfficeFixtures::fabMachine(const OObj &o, double t)
                      QStringLiteral("rgba(120,220,255,.6)"));
         }
     }
-    const QString lamp = !active     ? QStringLiteral("#3a4a3e")
-                         : (f & 1)   ? QStringLiteral("#5af27a")
-                                     : QStringLiteral("#2fbf55");
+    const QString lamp = !active   ? QStringLiteral("#3a4a3e")
+                         : (f & 1) ? QStringLiteral("#5af27a")
+                                   : QStringLiteral("#2fbf55");
     m_p.rect(o.x + 44, o.y + 30, 2, 2, lamp);
 }
 
@@ -233,8 +231,8 @@ void AiOfficeFixtures::arcade(const OObj &o, double t)
     const bool lit = record && (officeNum0(kjson::at(*record, "players")) > 0 ||
                                 (kjson::isTrue(kjson::at(*record, "fireworks")) && flash));
     put(
-        &o, lit ? 1 : 0,
-        [&] { return office_art::arcadeKey(office_art::KeyValue(o.color), lit); }, o.x, o.y);
+        &o, lit ? 1 : 0, [&] { return office_art::arcadeKey(office_art::KeyValue(o.color), lit); },
+        o.x, o.y);
     if (lit) {
         m_p.rect(o.x + 7 + wrap(std::floor(6 * t), 6), o.y + 14, 2, 2, 0xFFFFFFFF);
     } else if (wrap(std::floor(0.5 * t + o.x), 7) == 0) {
