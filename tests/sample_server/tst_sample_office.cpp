@@ -83,6 +83,44 @@ private Q_SLOTS:
         QCOMPARE(v3.value("manifest").toObject().value("map_rev").toString(), QString("m1"));
         QCOMPARE(v3.value("manifest").toObject().value("art_rev").toString(), QString("a1"));
         QCOMPARE(v3.value("games").toObject().value("games").toArray().size(), 2);
+        for (const QJsonValue &game : v3.value("games").toObject().value("games").toArray())
+            QVERIFY(game.toObject().contains("version") && game.toObject().contains("players"));
+        // What the furniture shows: the server's gauges, three engines (one of the assistant's,
+        // one idle), the assistant's calls, two rooms' counters, and stations with a problem
+        // and a pause.
+        const QJsonObject live = doc("live", "en");
+        for (const char *key :
+             {"load_percent", "memory_percent", "disk_percent", "cron_recent", "cron_running"})
+            QVERIFY2(live.value("metrics").toObject().value(key).isDouble(), key);
+        const QJsonObject usage = live.value("ai_usage").toObject();
+        const QJsonArray engines = usage.value("engines").toArray();
+        QCOMPARE(engines.size(), 3);
+        int velia = 0, idle = 0;
+        for (const QJsonValue &engine : engines) {
+            velia += engine.toObject().value("group").toString() == u"velia" ? 1 : 0;
+            idle += engine.toObject().value("active").toBool() ? 0 : 1;
+        }
+        QCOMPARE(velia, 1);
+        QCOMPARE(idle, 1);
+        QVERIFY(usage.value("groups")
+                    .toObject()
+                    .value("velia")
+                    .toObject()
+                    .value("calls_1h")
+                    .toDouble() > 0);
+        const QJsonObject rooms =
+            live.value("room_operations").toObject().value("rooms").toObject();
+        QVERIFY(rooms.value("15").toObject().contains("tasks"));
+        QVERIFY(rooms.size() >= 2);
+        int problems = 0, paused = 0;
+        for (const QJsonValue &process :
+             doc("world", "en").value("factory").toObject().value("processes").toArray()) {
+            const QJsonObject counts = process.toObject().value("counts").toObject();
+            problems += counts.value("problem").toInt() > 0 ? 1 : 0;
+            paused += counts.value("paused").toInt() > 0 ? 1 : 0;
+        }
+        QCOMPARE(problems, 1);
+        QCOMPARE(paused, 1);
         QVERIFY(v3.value("fronts").toObject().value("flash").toArray().size() >= 3);
         QCOMPARE(doc("mapa", "en", "m1").value("rev").toString(), QString("m1"));
         QVERIFY(!doc("mapa", "en", "m1").value("floors").toArray().isEmpty());

@@ -104,8 +104,8 @@ QJsonObject liveOffice(const KSampleServer &server, const QString &host, const Q
     return answer;
 }
 
-/// The game rooms of the upper floor: the arcade asks for fireworks in the first ten seconds
-/// of every minute.
+/// The game rooms of the upper floor with their players and versions: the arcade asks for
+/// fireworks in the first ten seconds of every minute.
 QJsonObject games(const QString &lang)
 {
     const bool jp = lang == u"jp" || lang == u"ja";
@@ -114,6 +114,7 @@ QJsonObject games(const QString &lang)
     return {{"games", QJsonArray{QJsonObject{{"key", "game:arcade"},
                                              {"name", "Arcade"},
                                              {"players", 3},
+                                             {"version", "1.4.2"},
                                              {"status", jp   ? "対戦中"
                                                         : pt ? "Partida em andamento"
                                                              : "Match in progress"},
@@ -121,6 +122,7 @@ QJsonObject games(const QString &lang)
                                  QJsonObject{{"key", "game:karaoke"},
                                              {"name", "Karaoke"},
                                              {"players", 1},
+                                             {"version", "2.10.3-beta"},
                                              {"status", jp   ? "休憩中"
                                                         : pt ? "Intervalo"
                                                              : "On a break"},

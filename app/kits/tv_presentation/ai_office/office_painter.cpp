@@ -2,6 +2,7 @@
 // night veil, the glows, the dusk tint, the V3 caches and overlays.
 #include "kits/tv_presentation/ai_office/office_painter.h"
 
+#include "kits/tv_presentation/ai_office/office_fixtures.h"
 #include "kits/tv_presentation/ai_office/office_palette.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
 #include "kits/tv_presentation/model/office_art/office_art.h"
@@ -63,14 +64,6 @@ QColor withAlpha(QRgb rgb, double alpha)
     QColor colour = QColor::fromRgb(rgb);
     colour.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
     return colour;
-}
-
-QString keyOfActor(const OActor &actor)
-{
-    if (actor.sprite && !actor.sprite->isEmpty())
-        return *actor.sprite;
-    return (actor.kind == u"agent" ? QStringLiteral("a") : QStringLiteral("p")) +
-           QString::number(actor.id);
 }
 
 } // namespace
@@ -527,6 +520,7 @@ void AiOfficePainter::fillBatch(const QRectF &box, const AiOfficeEnv &env)
     m_box = box;
 
     windows(box, env);
+    AiOfficeFixtures(*this).wallFixtures(box, env, t);
     elevators(box);
 
     // Shadows under every visible figure.
@@ -597,6 +591,7 @@ void AiOfficePainter::fillBatch(const QRectF &box, const AiOfficeEnv &env)
     upTo(std::numeric_limits<double>::infinity());
     Q_UNUSED(world);
     particles();
+    AiOfficeFixtures(*this).markers(box, t);
 }
 
 void AiOfficePainter::actor(const OActor &a)
@@ -607,7 +602,7 @@ void AiOfficePainter::actor(const OActor &a)
     const quint64 who = (kind << 40) | (quint64(quint32(a.id)) << 4);
     sprFrame(frameFor(who, index,
                       [&] {
-                          return QStringLiteral("ch:") + keyOfActor(a) + QLatin1Char(':') +
+                          return QStringLiteral("ch:") + officeActorKey(a) + QLatin1Char(':') +
                                  QString::number(index);
                       }),
              roundAway(a.x - 8), roundAway(a.y - 25));
@@ -623,6 +618,9 @@ void AiOfficePainter::actor(const OActor &a)
 
 void AiOfficePainter::object(OObj &o, const AiOfficeEnv &env, double t)
 {
+    // Monitors and the animated kinds.
+    if (AiOfficeFixtures(*this).object(o, env, t))
+        return;
     const QString &k = o.kind;
     auto sway = [](double v) {
         const int n = int(std::floor(v)) & 3;
@@ -658,13 +656,6 @@ void AiOfficePainter::object(OObj &o, const AiOfficeEnv &env, double t)
     } else if (k == u"toolcart") {
         put(
             0, [] { return QStringLiteral("toolCart"); }, o.x, o.y);
-    } else if (k == u"printer") {
-        put(
-            0, [] { return QStringLiteral("printer"); }, o.x - 4, o.y - 4);
-    } else if (k == u"rack") {
-        put(
-            0, [] { return QStringLiteral("rack"); }, o.x, o.y);
-        benchPlate(o);
     } else if (k == u"sofa") {
         put(
             0, [&] { return office_art::sofaKey(KeyValue(o.color), KeyValue(o.w)); }, o.x, o.y);
@@ -693,12 +684,6 @@ void AiOfficePainter::object(OObj &o, const AiOfficeEnv &env, double t)
         put(
             0, [&] { return o.flip ? QStringLiteral("machineF") : QStringLiteral("machine"); }, o.x,
             o.y);
-    } else if (k == u"gpu") {
-        put(
-            0, [&] { return k; }, o.x - 4, o.y);
-    } else if (k == u"conveyor") {
-        put(
-            0, [&] { return office_art::conveyorKey(KeyValue(o.w)); }, o.x, o.y);
     } else if (k == u"tree") {
         const int n = sway(0.6 * t + o.phase);
         put(
@@ -716,19 +701,6 @@ void AiOfficePainter::object(OObj &o, const AiOfficeEnv &env, double t)
         const int n = int(std::floor(1.6 * t)) & 3;
         put(
             n, [&] { return office_art::flagKey(n); }, o.x, o.y);
-    } else if (k == u"fabmachine") {
-        put(
-            0, [&] { return office_art::fabKey(o.fam.value_or(QStringLiteral("generic"))); }, o.x,
-            o.y);
-    } else if (k == u"andon") {
-        put(
-            0, [&] { return k; }, o.x, o.y);
-    } else if (k == u"wip") {
-        put(
-            0, [&] { return office_art::wipKey(KeyValue(o.color)); }, o.x, o.y);
-    } else if (k == u"arcade") {
-        put(
-            1, [&] { return office_art::arcadeKey(KeyValue(o.color), true); }, o.x, o.y);
     }
 }
 
@@ -774,49 +746,12 @@ void AiOfficePainter::windows(const QRectF &box, const AiOfficeEnv &env)
 
 void AiOfficePainter::elevators(const QRectF &box)
 {
-    for (const OElevator &e : m_view.world()->elevators) {
-        if (!(e.x < box.right() + 8 && e.x + 36 > box.left() - 8 && box.bottom() + 8 > 14 &&
-              box.top() - 40 < 48))
-            continue;
-        sprFrame(m_elevator, e.x, 16);
-        const double gap = roundAway(15 * std::clamp(e.door, 0.0, 1.0));
-        rect(e.x + 3, 23, 30, 25, palette::kCabin);
-        rect(e.x + 3, 23, 15 - gap, 25, palette::kLeaf);
-        rect(e.x + 18 + gap, 23, 15 - gap, 25, palette::kLeaf);
-        rect(e.x + 17 - gap, 23, 1, 25, palette::kLeafEdge);
-        rect(e.x + 18 + gap, 23, 1, 25, palette::kLeafEdge);
-        static const QStringList kFloors = [] {
-            QStringList floors;
-            for (int n = 0; n <= 20; ++n)
-                floors.append(QString::number(n));
-            return floors;
-        }();
-        const int floor = std::max(1, int(roundAway(e.pos)));
-        text(floor <= 20 ? kFloors.at(floor) : QString::number(floor), e.x + 15, 16,
-             e.dwell > 0 ? palette::kFloorHold : palette::kFloorGo);
-    }
+    AiOfficeFixtures(*this).elevators(box);
 }
 
 void AiOfficePainter::particles()
 {
-    for (const OParticle &p : m_view.sim()->particles) {
-        const double fade = p.fade > 0 ? std::min(p.life / p.fade, 1.0) : 1.0;
-        const double a = std::clamp(fade * p.alpha, 0.0, 1.0);
-        if (a <= 0 || !finite(p.x, p.y))
-            continue;
-        const QRgb base = p.color ? cc(*p.color) : 0xFFFFFFFF;
-        const QRgb colour = qRgba(qRed(base), qGreen(base), qBlue(base), int(std::lround(a * 255)));
-        const double x = roundAway(p.x);
-        const double y = roundAway(p.y);
-        if (p.text)
-            text(*p.text, x, y, colour);
-        else if (p.kind == u"z")
-            text(QStringLiteral("Z"), x, y, colour);
-        else if (p.kind == u"bit")
-            rect(x, y, 2, 2, colour);
-        else
-            p1(x, y, colour);
-    }
+    AiOfficeFixtures(*this).particles();
 }
 
 void AiOfficePainter::benchPlate(const OObj &rack)

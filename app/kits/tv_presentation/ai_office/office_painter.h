@@ -51,6 +51,9 @@ struct AiOfficeFrameStats {
 };
 
 class AiOfficePainter final {
+    /// The furniture, fixtures and effects draw through the batch's own frame table.
+    friend class AiOfficeFixtures;
+
 public:
     explicit AiOfficePainter(AiOfficeV2View &view);
 
