@@ -207,6 +207,7 @@ private Q_SLOTS:
             QVERIFY(label.at.y() >= 40 && label.at.y() <= size.height());
             QVERIFY(label.key.startsWith("R|"));
         }
+        QCOMPARE(seen, 1);
     }
 
     void aLabelNearTheTopIsLeftOut()
@@ -269,6 +270,50 @@ private Q_SLOTS:
         const AiOfficeLabelPlan plan = officeLabelPlan(
             *view, QSizeF(1920, 1080), kTilePx * room->x - 100, kTilePx * room->y - 200, 1);
         QCOMPARE(labelled(plan, room->key), shown);
+    }
+
+    void presenceRoomsGetTwoLinesInV3()
+    {
+        AiOfficeV2View *view = bootedView(true);
+        ORoom *room = plainRoom(view);
+        QVERIFY(room);
+        QVERIFY(view->v3Layer() && view->v3Layer()->presence);
+        // An occupancy entry without "available" signs the room as unavailable.
+        view->v3Layer()->presence->rooms.insert(room->key, kjson::Object{});
+        const QString suffix = view->v3Layer()->roomSuffix(*room);
+        QVERIFY(!suffix.isEmpty());
+        const double zoom = 0.75;
+        const QSizeF size(1920, 540); // s = 0.6
+        const AiOfficeLabelPlan plan =
+            officeLabelPlan(*view, size, kTilePx * room->x - 100, kTilePx * room->y - 100, zoom);
+        const auto found =
+            std::find_if(plan.labels.begin(), plan.labels.end(),
+                         [&](const AiOfficeRoomLabel &l) { return l.room == room->key; });
+        QVERIFY(found != plan.labels.end());
+        QVERIFY(found->twoLine);
+        QCOMPARE(found->suffix, suffix);
+        const double maxW = std::max(kTilePx * room->w * zoom - 16 * 0.6, 24.0);
+        QCOMPARE(found->maxWidth, maxW);
+        QCOMPARE(found->nameSize, 13 * 0.6);
+        QCOMPARE(found->suffixSize, officeSuffixSize(suffix, 0.6, maxW));
+        QVERIFY(found->key.startsWith("RP|" + found->name + "|" + suffix + "|0.60|"));
+
+        // Without the entry the sign goes on one line, given at least 260 s.
+        view->v3Layer()->presence->rooms.clear();
+        view->v3Layer()->presence->overflow.insert(room->key, 3);
+        const AiOfficeLabelPlan one =
+            officeLabelPlan(*view, size, kTilePx * room->x - 100, kTilePx * room->y - 100, zoom);
+        int seen = 0;
+        for (const AiOfficeRoomLabel &label : one.labels) {
+            if (label.room != room->key)
+                continue;
+            ++seen;
+            QVERIFY(!label.twoLine);
+            QCOMPARE(label.text, label.name + " · +3");
+            QCOMPARE(label.maxWidth, std::max(kTilePx * room->w * zoom, 260 * 0.6));
+            QVERIFY(label.key.startsWith("R|"));
+        }
+        QCOMPARE(seen, 1);
     }
 
     // ---- Tags

@@ -564,6 +564,43 @@ private Q_SLOTS:
         QCOMPARE(view->screen()->model().content.s, 700.0 / 1080);
     }
 
+    // Pictures to look at (BRISEL_OFFICE_SHOTS names a folder): a close-up with its card and
+    // ticker, wide and narrow.
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("BRISEL_OFFICE_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("BRISEL_OFFICE_SHOTS is not set");
+        VaduHost host;
+        host.close = [] {};
+        host.onLang = [](const QString &) {};
+        AiOfficeV2View *view = bootedView(host, QStringLiteral("ja"));
+        view->clock()->pause(true);
+        std::shared_ptr<OActor> ada;
+        for (const std::shared_ptr<OActor> &actor : view->sim()->actors) {
+            if (actor->kind == u"agent" && actor->id == 901)
+                ada = actor;
+        }
+        QVERIFY(ada);
+        for (int i = 0; i < 5; ++i) {
+            OFeedItem item;
+            item.at = QDateTime(QDate(2026, 3, 2), QTime(0, 10 + i), Qt::UTC);
+            item.kind = QStringLiteral("arrive");
+            item.actor = ada;
+            view->onFeed(item);
+        }
+        for (const QSize size : {QSize(1920, 1080), QSize(420, 900)}) {
+            view->resize(size);
+            kDrainEvents();
+            view->goTarget({QStringLiteral("actor"), nullptr, ada, ada->name}, 0);
+            view->camera().x = ada->x;
+            view->camera().y = ada->y - 20;
+            view->camera().zoom = view->roomZ();
+            view->surface()->grab().save(
+                folder + QStringLiteral("/tv-%1x%2.png").arg(size.width()).arg(size.height()));
+        }
+    }
+
     void aNarrowViewPutsTheCountersOnASecondLine()
     {
         VaduHost host;
