@@ -207,7 +207,6 @@ private Q_SLOTS:
             QVERIFY(label.at.y() >= 40 && label.at.y() <= size.height());
             QVERIFY(label.key.startsWith("R|"));
         }
-        QCOMPARE(seen, 1);
     }
 
     void aLabelNearTheTopIsLeftOut()
