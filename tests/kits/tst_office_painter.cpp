@@ -187,10 +187,20 @@ private Q_SLOTS:
             for (int y = 0; y < world.height(); ++y)
                 for (int x = 0; x < world.width(); ++x)
                     worldColours.insert(world.pixel(x, y));
+            // The names over rooms and figures are not world pixels.
+            QList<QRectF> names;
+            for (const AiOfficeRoomLabel &label : p.labelPlan().labels)
+                names.append(QRectF(label.at, label.box).adjusted(-1, -1, 1, 1));
+            for (const AiOfficeTag &tag : p.labelPlan().tags)
+                names.append(tag.box.adjusted(-1, -1, 1, 1));
+            auto named = [&](int x, int y) {
+                return std::any_of(names.begin(), names.end(),
+                                   [&](const QRectF &r) { return r.contains(x, y); });
+            };
             int foreign = 0;
             for (int y = 10; y < 290; y += 3) {
                 for (int x = 10; x < 390; x += 3) {
-                    if (!worldColours.contains(canvas.image().pixel(x, y)))
+                    if (!named(x, y) && !worldColours.contains(canvas.image().pixel(x, y)))
                         ++foreign;
                 }
             }
@@ -202,7 +212,8 @@ private Q_SLOTS:
                     world.pixel(int(wp.x()) - origin.x(), int(wp.y()) - origin.y());
                 const QPointF sp((wp.x() - box.left()) * zoom + 0.5 * zoom,
                                  (wp.y() - box.top()) * zoom + 0.5 * zoom);
-                QCOMPARE(canvas.image().pixel(sp.toPoint()), expected);
+                if (!named(sp.toPoint().x(), sp.toPoint().y()))
+                    QCOMPARE(canvas.image().pixel(sp.toPoint()), expected);
             } else {
                 QVERIFY(foreign > 0);
             }

@@ -5,6 +5,7 @@
 #include "core/detach.h"
 #include "core/timers.h"
 #include "kits/tv_presentation/ai_office/office_palette.h"
+#include "kits/tv_presentation/ai_office/office_screen.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -608,6 +609,10 @@ void AiOfficeV2View::v3Fireworks(ORoom *room)
 
 void AiOfficeV2View::paintScene(AiCanvas &canvas, QSizeF size)
 {
+    if (m_screen) {
+        m_screen->paint(canvas, size);
+        return;
+    }
     // The night-blue ground of the office page around the building.
     QPainter &painter = canvas.painter();
     const QRectF area(QPointF(0, 0), size);

@@ -379,6 +379,9 @@ void AiOfficePainter::paint(AiCanvas &canvas, QSizeF size)
         painter.drawImage(target, *source);
         painter.restore();
     }
+    // Names over rooms and figures, at view resolution.
+    m_labelPlan = officeLabelPlan(m_view, size, box.left(), box.top(), z);
+    paintOfficeLabels(m_view, painter, m_labelPlan, canvas.dpr() > 0 ? canvas.dpr() : 1);
     if (m_view.isV3())
         drawBubbles(painter, size, box, z);
 }

@@ -7,6 +7,7 @@
 
 #include "kits/tv_presentation/ai/ai_kit.h"
 #include "kits/tv_presentation/ai_office/office_camera.h"
+#include "kits/tv_presentation/ai_office/office_labels.h"
 
 #include <QHash>
 #include <QImage>
@@ -107,6 +108,8 @@ public:
     [[nodiscard]] const QImage &worldImage() const { return m_world.image(); }
     [[nodiscard]] QPoint worldOrigin() const { return m_origin; }
     [[nodiscard]] const AiOfficeFrameStats &stats() const { return m_stats; }
+    /// The room labels and tags of the last frame.
+    [[nodiscard]] const AiOfficeLabelPlan &labelPlan() const { return m_labelPlan; }
     /// The culling rule: the box meets the visible box grown by 8 px left, right and below and
     /// by 40 px above.
     [[nodiscard]] static bool passes(const QRectF &visible, double x, double y, double w, double h);
@@ -182,6 +185,7 @@ private:
     AiCanvas m_lights;
     QPoint m_origin;
     AiOfficeFrameStats m_stats;
+    AiOfficeLabelPlan m_labelPlan;
     QRectF m_box;
 };
 

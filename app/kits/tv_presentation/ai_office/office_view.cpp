@@ -1,5 +1,7 @@
 #include "kits/tv_presentation/ai_office/office_view.h"
 
+#include "kits/tv_presentation/ai_office/office_screen.h"
+
 #include "core/detach.h"
 #include "core/timers.h"
 #include "ui/runtime/load_cycle.h"
@@ -85,6 +87,8 @@ AiOfficeV2View::AiOfficeV2View(const AiOfficeViewInput &input, QWidget *parent)
     m_surface->setObjectName(QStringLiteral("AiOfficeSurface"));
     m_surface->setClock(m_clock);
     m_surface->setPainter([this](AiCanvas &canvas, QSizeF size) { paintScene(canvas, size); });
+    if (!m_input.v3)
+        m_screen = std::make_unique<ai_office::AiOfficeScreen>(*this);
     // In V3 a gesture on the scene makes the camera free and ends the follow (the selection
     // and its card stay).
     auto freeCamera = [this] {
@@ -115,6 +119,7 @@ AiOfficeV2View::~AiOfficeV2View()
     ++m_gen;
     stopTimers();
     m_clock->dispose();
+    m_screen.reset();
     m_labels.dispose();
     // The layer unhooks itself from the simulation: it goes first.
     m_v3Layer.reset();

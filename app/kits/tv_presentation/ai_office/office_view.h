@@ -29,6 +29,8 @@ class KTimer;
 
 namespace ai_office {
 
+class AiOfficeScreen;
+
 /// One line of the office's ticker: when, what, in which colour text.
 struct AiOfficeFeedLine {
     QDateTime at;
@@ -238,6 +240,8 @@ public:
     [[nodiscard]] AiViewSurface *surface() const { return m_surface; }
     /// The scene painter.
     [[nodiscard]] ai_office::AiOfficePainter &painter() { return *m_painter; }
+    /// The television screen over the scene (V2 mode; none in V3 mode).
+    [[nodiscard]] ai_office::AiOfficeScreen *screen() const { return m_screen.get(); }
 
     // --- Names ---
     [[nodiscard]] QString roomName(const office_world::ORoom &room) const;
@@ -347,6 +351,7 @@ private:
     QRandomGenerator m_random;
     AiViewSurface *m_surface = nullptr;
     std::unique_ptr<ai_office::AiOfficePainter> m_painter;
+    std::unique_ptr<ai_office::AiOfficeScreen> m_screen;
     ai_office::AiOfficeCamera m_cam;
     ai_office::AiOfficeEnv m_env;
     std::function<QDateTime()> m_wallClock;
