@@ -361,7 +361,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !state->_live; }));
         QCOMPARE(state->_feed.size(), rows);
         QCOMPARE(state->_statusColor(), graph_style::kOffline);
-        QCOMPARE(state->tr(QStringLiteral("offline")), QString("Offline — showing the last state"));
+        QCOMPARE(state->_tr(QStringLiteral("offline")),
+                 QString("Offline — showing the last state"));
     }
 
     void anOlderFeedAnswerKeepsTheNewerStatus()
