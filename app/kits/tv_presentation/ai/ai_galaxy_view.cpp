@@ -139,6 +139,8 @@ struct BarBlock {
     double width = 0;
     double height = 0;
     std::function<void(QPainter &painter, QPointF topLeft)> paint;
+    /// Stands centred on its row (the discs and the title) rather than at its top.
+    bool centred = false;
 };
 
 void drawIcon(QPainter &p, const QString &name, const QRectF &disc, double share, QRgb color,
@@ -248,31 +250,32 @@ void VuridudGalaxyView::paintTop(AiCanvas &canvas, QSizeF size, double s)
     if (m_host.close) {
         const double d = 52 * s;
         const QString backTip = aiTr(aiKitTexts(), st._lang(), QStringLiteral("back"));
-        lead.push_back({d, d, [=, this, &hits](QPainter &painter, QPointF at) {
+        lead.push_back({d, d,
+                        [=, this, &hits](QPainter &painter, QPointF at) {
                             const QRectF r(at, QSizeF(d, d));
                             painter.setPen(QPen(withOpacity(kWhite, 0.28), 1.2 * s));
                             painter.setBrush(withOpacity(kButtonGround, 0.7));
                             painter.drawEllipse(r);
                             drawIcon(painter, QStringLiteral("arrow_back"), r, 0.5, kWhite, dpr);
                             hits.append({r, m_host.close, backTip});
-                        }});
+                        },
+                        true});
     }
     {
         const double d = 56 * s;
-        lead.push_back({d, d, [=](QPainter &painter, QPointF at) {
+        lead.push_back({d, d,
+                        [=](QPainter &painter, QPointF at) {
                             const QRectF r(at, QSizeF(d, d));
                             painter.setPen(Qt::NoPen);
                             painter.setBrush(QColor::fromRgba(kViolet));
                             painter.drawEllipse(r);
                             drawIcon(painter, QStringLiteral("psychology"), r, 0.58, kWhite, dpr);
-                        }});
+                        },
+                        true});
     }
     double leadW = 0;
-    double leadH = 0;
-    for (const BarBlock &b : lead) {
+    for (const BarBlock &b : lead)
         leadW += b.width + gap;
-        leadH = std::max(leadH, b.height);
-    }
 
     // The title and tagline: they take what the row leaves, cut with "…".
     const QFont titleFont = fontOf(30 * s, 800);
@@ -284,7 +287,8 @@ void VuridudGalaxyView::paintTop(AiCanvas &canvas, QSizeF size, double s)
         std::max(tm.horizontalAdvance(top.title), gm.horizontalAdvance(tagline)) + 2;
     const double titleH = tm.height() + 2 * s + gm.height();
     const auto titleBlock = [=](double width) {
-        return BarBlock{width, titleH, [=](QPainter &painter, QPointF at) {
+        return BarBlock{width, titleH,
+                        [=](QPainter &painter, QPointF at) {
                             painter.setFont(titleFont);
                             painter.setPen(QColor::fromRgba(kWhite));
                             painter.drawText(QPointF(at.x(), at.y() + tm.ascent()),
@@ -294,7 +298,8 @@ void VuridudGalaxyView::paintTop(AiCanvas &canvas, QSizeF size, double s)
                             painter.drawText(
                                 QPointF(at.x(), at.y() + tm.height() + 2 * s + gm.ascent()),
                                 gm.elidedText(tagline, Qt::ElideRight, width));
-                        }};
+                        },
+                        true};
     };
 
     // Today's pill and, with a model, the counters below it.
@@ -468,9 +473,8 @@ void VuridudGalaxyView::paintTop(AiCanvas &canvas, QSizeF size, double s)
     for (const Placed &at : placed) {
         const std::size_t r = std::size_t(at.row);
         // The lead's discs and the title stand centred on the first row; the columns at its top.
-        const bool centred = at.row == 0 && at.block.height < rowH[r] &&
-                             (at.block.height == leadH || at.block.height == titleH);
-        const double y = rowTop[r] + (centred ? (rowH[r] - at.block.height) / 2 : 0);
+        const double lift = at.block.centred ? (rowH[r] - at.block.height) / 2 : 0;
+        const double y = rowTop[r] + std::max(0.0, lift);
         at.block.paint(p, QPointF(pad + at.x, y));
     }
     p.restore();

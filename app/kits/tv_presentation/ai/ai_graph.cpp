@@ -167,6 +167,8 @@ VuridudGraphViewState::~VuridudGraphViewState()
     m_closed = true;
     cancelTimer(_feedTimer);
     cancelTimer(_rebootTimer);
+    delete m_clockText; // with its minute timer
+    m_clockText = nullptr;
     stopSim();
     closeShared();
     _repaint = 0;

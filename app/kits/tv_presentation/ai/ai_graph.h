@@ -340,6 +340,9 @@ private:
     int m_appliedPollSeq = 0;
     double m_barHeight = 0;
     AiGraphOverlays m_overlays;
+    /// The bar's Japan clock, made again when the bar's scale changes; a new minute repaints.
+    AiClockText *m_clockText = nullptr;
+    double m_clockScale = 0;
 };
 
 /// The knowledge graph view: a surface showing the graph state with its painter and top bar.

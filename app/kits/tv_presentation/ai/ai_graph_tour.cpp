@@ -639,6 +639,22 @@ double VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                       },
                       true});
     }
+    {
+        if (!m_clockText || m_clockScale != s) {
+            delete m_clockText;
+            m_clockText = new AiClockText(
+                AiTextStyle{22 * s, QColor::fromRgba(graph_style::kText), 700}, true, this);
+            m_clockScale = s;
+            connect(m_clockText, &AiClockText::changed, this, &VuridudGraphViewState::_dirty);
+        }
+        AiClockText *clock = m_clockText;
+        const QSizeF size = clock->size();
+        items.append({size.width() + 2,
+                      [clock, size](QPainter &painter, QPointF at, double) {
+                          clock->paint(painter, QPointF(at.x(), at.y() - size.height() / 2));
+                      },
+                      true});
+    }
     if (m_host.onLang) {
         const QFont font = ai_graph_tour::barFont(14 * s, 700);
         const double cw = 40 * s;
