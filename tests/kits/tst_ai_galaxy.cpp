@@ -7,9 +7,11 @@
 
 #include "kits/tv_presentation/ai/ai_galaxy.h"
 #include "kits/tv_presentation/ai/ai_galaxy_paint.h"
+#include "kits/tv_presentation/ai/ai_view_state.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "manual_clock.h"
 #include "screen_test_env.h"
+#include "screens/tv_hosts/tv_screens.h"
 #include "screens/tv_hosts/tv_sources.h"
 
 #include <QSignalSpy>
@@ -120,6 +122,7 @@ private:
     QByteArray m_feed;
     int m_bootStatus = 200;
     int m_noteStatus = 200;
+    int m_bootDelayMs = 0;
     QStringList m_lines;
 
     VuridudGalaxyViewState *makeState(const QString &lang = QStringLiteral("en"))
@@ -168,11 +171,15 @@ private Q_SLOTS:
         m_feed = feedOf(updates(0, 7));
         m_bootStatus = 200;
         m_noteStatus = 200;
+        m_bootDelayMs = 0;
         m_lines.clear();
         m_env->server->on("GET", kAi, [this](const KLocalHttpRequest &request) {
             const QString call = request.queryValue("call");
-            if (call == u"boot")
-                return KScript::json(m_bootStatus, m_boot);
+            if (call == u"boot") {
+                KScript answer = KScript::json(m_bootStatus, m_boot);
+                answer.withDelay(m_bootDelayMs);
+                return answer;
+            }
             if (call == u"note") {
                 kjson::Object note;
                 note["learned_by"] = "owner_chat";
@@ -688,6 +695,338 @@ private Q_SLOTS:
         QVERIFY(state->_tour);
     }
 
+    // ---- Input
+
+    void wheelScalesTheGoalDistance_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<double>("expected"); // a negative value: that many overview distances
+        QTest::newRow("one notch down") << 1000.0 << 120.0 << 1000 * std::exp(0.144);
+        QTest::newRow("one notch up") << 1000.0 << -120.0 << 1000 / std::exp(0.144);
+        QTest::newRow("a delta of 100") << 1000.0 << 100.0 << 1000 * std::exp(0.12);
+        QTest::newRow("a delta of -100") << 1000.0 << -100.0 << 1000 / std::exp(0.12);
+        QTest::newRow("never nearer than 40") << 41.0 << -120.0 << 40.0;
+        QTest::newRow("never beyond 2.5 overviews") << -2.4 << 120.0 << -2.5;
+    }
+    void wheelScalesTheGoalDistance()
+    {
+        QFETCH(double, start);
+        QFETCH(double, dy);
+        QFETCH(double, expected);
+        VuridudGalaxyViewState *state = booted();
+        ticks(state, 0.5);
+        state->_userInput();
+        const double overview = state->_overviewDist();
+        state->_goalDistance = start < 0 ? -start * overview : start;
+        state->_onWheel(dy);
+        const double goal = expected < 0 ? -expected * overview : expected;
+        QVERIFY2(std::abs(state->_goalDistance - goal) <= 1e-9 * goal,
+                 qPrintable(QString::number(state->_goalDistance, 'g', 17)));
+    }
+
+    void theFirstInputStopsTheTourAndClosesItsCard()
+    {
+        auto *view =
+            new VuridudGalaxyView(m_source.get(), QStringLiteral("en"), {}, m_env->window.get());
+        m_env->place(view);
+        VuridudGalaxyViewState *state = view->state();
+        state->log = [](const QString &) {};
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        ticks(state, 0.5);
+        Shot galaxy;
+        galaxy.kind = QStringLiteral("galaxy");
+        galaxy.galaxy = 1;
+        state->_startShot(galaxy);
+        QCOMPARE(state->card(), VuridudGalaxyViewState::Card::galaxy);
+        const double distance = state->_distance;
+        // One notch toward the user: the wheel's angle delta is −120, the view's dy +120.
+        QWheelEvent wheel(QPointF(40, 40), view->surface()->mapToGlobal(QPointF(40, 40)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->surface(), &wheel);
+        QVERIFY(!state->_tour);
+        QCOMPARE(state->card(), VuridudGalaxyViewState::Card::none);
+        QCOMPARE(state->_lastInput, state->_t());
+        // The opening flight starts beyond the wheel's farthest goal.
+        const double goal = std::min(distance * std::exp(0.144), 2.5 * state->_overviewDist());
+        QVERIFY(std::abs(state->_goalDistance - goal) <= 1e-9 * goal);
+        QVERIFY(goal < distance * std::exp(0.144));
+        delete view;
+    }
+
+    void dragOrbitsAndPinchZooms()
+    {
+        VuridudGalaxyViewState *state = booted();
+        ticks(state, 0.5);
+        state->_userInput();
+        state->_goalDistance = 100;
+        state->_onScaleStart();
+        QVERIFY(state->_dragging);
+        const double yaw = state->_goalAzimuth;
+        AiScaleUpdate drag;
+        drag.focalDelta = QPointF(100, 0);
+        state->_onScaleUpdate(drag);
+        QVERIFY(std::abs(state->_goalAzimuth - (yaw - 0.5)) < 1e-12);
+        QCOMPARE(state->_goalDistance, 100.0);
+        drag.focalDelta = QPointF(0, 1e5);
+        state->_onScaleUpdate(drag);
+        QCOMPARE(state->_goalPolar, 0.15);
+        drag.focalDelta = QPointF(0, -1e5);
+        state->_onScaleUpdate(drag);
+        QCOMPARE(state->_goalPolar, 2.9);
+        // A pinch scales the distance the gesture began with, no further out than at 0.2.
+        AiScaleUpdate pinch;
+        pinch.pointers = 2;
+        for (const auto &[scale, goal] : {std::pair{2.0, 50.0}, std::pair{0.2, 500.0},
+                                          std::pair{0.1, 500.0}, std::pair{1.0, 100.0}}) {
+            pinch.scale = scale;
+            state->_onScaleUpdate(pinch);
+            QCOMPARE(state->_goalDistance, goal);
+        }
+        // Held: the tour waits however long; 22 s after the end it takes over again.
+        ticks(state, 30);
+        QVERIFY(!state->_tour);
+        state->_onScaleEnd();
+        QVERIFY(!state->_dragging);
+        ticks(state, 21.9);
+        QVERIFY(!state->_tour);
+        ticks(state, 0.2);
+        QVERIFY(state->_tour);
+    }
+
+    void aTapPicksTheNearestVisibleStar_data()
+    {
+        // Stars as (slot, x, y); the tap at (100, 100). A negative slot counts from the end of
+        // the notes (−1: the first spare slot, −301: the first other point).
+        QTest::addColumn<QList<QPointF>>("stars");
+        QTest::addColumn<QList<int>>("indices");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("25.9 px") << QList<QPointF>{{125.9, 100}} << QList<int>{3} << 3;
+        QTest::newRow("26 px") << QList<QPointF>{{126, 100}} << QList<int>{3} << -1;
+        QTest::newRow("the nearer of two")
+            << QList<QPointF>{{110, 100}, {104, 103}} << QList<int>{2, 9} << 9;
+        QTest::newRow("equal distance: the lower slot")
+            << QList<QPointF>{{90, 100}, {110, 100}} << QList<int>{5, 2} << 2;
+        QTest::newRow("a star born live") << QList<QPointF>{{101, 100}} << QList<int>{-1} << -1000;
+        QTest::newRow("no other point") << QList<QPointF>{{101, 100}} << QList<int>{-301} << -1;
+    }
+    void aTapPicksTheNearestVisibleStar()
+    {
+        QFETCH(QList<QPointF>, stars);
+        QFETCH(QList<int>, indices);
+        QFETCH(int, expected);
+        VuridudGalaxyViewState *state = booted();
+        PaintData &data = *state->_paintData;
+        const int n = state->_model->noteCount;
+        std::fill(data.vis.begin(), data.vis.end(), std::uint8_t(0));
+        const auto slotOf = [n](int slot) { return slot >= 0 ? slot : n - 1 - slot; };
+        for (qsizetype i = 0; i < stars.size(); ++i) {
+            const auto slot = std::size_t(slotOf(indices.at(i)));
+            QVERIFY(slot < data.vis.size());
+            data.vis[slot] = 1;
+            data.sx[slot] = float(stars.at(i).x());
+            data.sy[slot] = float(stars.at(i).y());
+        }
+        // An invisible star under the tap is never picked.
+        data.sx[0] = 100;
+        data.sy[0] = 100;
+        QCOMPARE(data.pick(QPointF(100, 100)), expected == -1000 ? n : expected);
+    }
+
+    void aTapClosesInToHalfTheGalaxy_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("goal");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("radius 300") << 300.0 << 5000.0 << 150.0;
+        QTest::newRow("radius 60: no nearer than 45") << 60.0 << 5000.0 << 45.0;
+        QTest::newRow("already nearer") << 300.0 << 30.0 << 30.0;
+    }
+    void aTapClosesInToHalfTheGalaxy()
+    {
+        QFETCH(double, radius);
+        QFETCH(double, goal);
+        QFETCH(double, expected);
+        VuridudGalaxyViewState *state = booted();
+        ticks(state, 0.5);
+        const int star = 14;
+        state->_model->galaxies[state->_model->galaxyOf[star]].radius = radius;
+        state->_userInput();
+        state->_goalDistance = goal;
+        state->_pick(star);
+        QCOMPARE(state->_goalDistance, expected);
+        QCOMPARE(state->_followStar, star);
+        QCOMPARE(state->_pickStar, star);
+    }
+
+    void aTapShowsTheStarThenItsNoteOnce()
+    {
+        VuridudGalaxyViewState *state = booted();
+        ticks(state, 0.5);
+        int star = 0;
+        while (state->_noteCache.contains(state->_model->ids[std::size_t(star)]))
+            ++star;
+        const QString id = state->_model->ids[std::size_t(star)];
+        QVERIFY(kSettle());
+        const int before = callsOf("note");
+        state->_pick(star);
+        // The card shows the star at once; its note follows.
+        QCOMPARE(state->card(), VuridudGalaxyViewState::Card::note);
+        QCOMPARE(state->cardStar(), star);
+        QVERIFY(!state->_note);
+        QVERIFY(kWaitFor([&] { return state->_note.has_value(); }));
+        QCOMPARE(callsOf("note"), before + 1);
+        const QList<KLocalHttpRequest> requests = m_env->server->requestsTo(kAi);
+        QCOMPARE(requests.last().queryValue("call"), QString("note"));
+        QCOMPARE(requests.last().queryValue("id"), id);
+        QCOMPARE(kjson::str(*state->_note, "id"), id);
+        // A second tap on it asks nothing.
+        state->_pick(star);
+        QVERIFY(state->_note.has_value());
+        QVERIFY(kSettle());
+        QCOMPARE(callsOf("note"), before + 1);
+        // Empty space closes the card; the tour stays off.
+        state->_pick(-1);
+        QCOMPARE(state->card(), VuridudGalaxyViewState::Card::none);
+        QVERIFY(!state->_note);
+        QVERIFY(!state->_tour);
+    }
+
+    void aTapBeforeTheFirstPaintOpensNothing()
+    {
+        auto *view =
+            new VuridudGalaxyView(m_source.get(), QStringLiteral("en"), {}, m_env->window.get());
+        view->resize(1280, 720);
+        VuridudGalaxyViewState *state = view->state();
+        state->log = [](const QString &) {};
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        QCOMPARE(view->surface()->paintCount(), 0);
+        QVERIFY(view->surface()->onTap);
+        view->surface()->onTap(QPointF(640, 400));
+        QVERIFY(!state->_tour);
+        QCOMPARE(state->_pickStar, -1);
+        QCOMPARE(state->card(), VuridudGalaxyViewState::Card::none);
+        QVERIFY(kSettle());
+        QCOMPARE(callsOf("note"), 0);
+        delete view;
+    }
+
+    // ---- The top bar
+
+    void theTopBarShowsWhatTheHostOffers_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<bool>("languages");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("pills");
+        QTest::addColumn<QString>("selected");
+        const QStringList four{"JP", "PT", "EN", "TL"};
+        QTest::newRow("ja lights JP") << true << true << "ja" << four << "JP";
+        QTest::newRow("no close action") << false << true << "pt" << four << "PT";
+        QTest::newRow("no language action") << true << false << "en" << QStringList() << "";
+        QTest::newRow("neither") << false << false << "tl" << QStringList() << "";
+    }
+    void theTopBarShowsWhatTheHostOffers()
+    {
+        QFETCH(bool, close);
+        QFETCH(bool, languages);
+        QFETCH(QString, lang);
+        QFETCH(QStringList, pills);
+        QFETCH(QString, selected);
+        VaduHost host;
+        int closes = 0;
+        QStringList asked;
+        if (close)
+            host.close = [&closes] { ++closes; };
+        if (languages)
+            host.onLang = [&asked](const QString &code) { asked.append(code); };
+        auto *view = new VuridudGalaxyView(m_source.get(), lang, host, m_env->window.get());
+        view->resize(1920, 1080);
+        view->state()->log = [](const QString &) {};
+        (void)view->grab();
+        const VuridudGalaxyView::TopBar &top = view->topBar();
+        QCOMPARE(top.back, close);
+        QCOMPARE(top.pills, pills);
+        QCOMPARE(top.selected, selected);
+        QVERIFY(top.rect.height() > 60 && top.rect.height() < 260);
+        // Back and pills are the bar's hit areas, named by their tooltips; each acts queued.
+        const QList<AiHitArea> &areas = view->surface()->hitAreas();
+        QCOMPARE(areas.size(), (close ? 1 : 0) + pills.size());
+        for (qsizetype i = 0; i < areas.size(); ++i) {
+            QVERIFY(top.rect.contains(areas.at(i).rect));
+            view->surface()->press(int(i));
+        }
+        kDrainEvents();
+        QCOMPARE(closes, close ? 1 : 0);
+        QStringList codes;
+        for (const QString &pill : pills)
+            codes.append(pill.toLower());
+        QCOMPARE(asked, codes);
+        delete view;
+    }
+
+    void theTopBarTexts()
+    {
+        VuridudGalaxyViewState *state = booted();
+        const auto total = [state](kjson::Value value) {
+            state->_today = kjson::Object{{"total", value}};
+            return state->_todayText();
+        };
+        QCOMPARE(total(1234567.4), QString("1,234,567"));
+        QCOMPARE(total(999.99), QString("999"));
+        QCOMPARE(total(-3.7), QString("-3"));
+        QCOMPARE(total("12"), QString("0"));
+        QCOMPARE(total(nullptr), QString("0"));
+        state->_today = {};
+        QCOMPARE(state->_todayText(), QString("0"));
+        // Three vaults of twelve notes, ten links each.
+        QCOMPARE(state->_countsText(), QString("36 stars   30 links   3 brains"));
+        (void)state->_birthStar(0, "born", "t");
+        QCOMPARE(state->_countsText(), QString("37 stars   30 links   3 brains"));
+        state->_live = true;
+        QCOMPARE(state->_liveColor(), QRgb(0xFF22C55E));
+        QCOMPARE(state->_liveText(), QString("Live"));
+        state->_live = false;
+        QCOMPARE(state->_liveColor(), QRgb(0xFFF59E0B));
+        QCOMPARE(state->_liveText(), QString("Offline — showing the last state"));
+        const qint64 lateUtc =
+            QDateTime(QDate(2026, 12, 30), QTime(23, 59, 30), Qt::UTC).toMSecsSinceEpoch();
+        QCOMPARE(AiClockText::timeText(lateUtc), QString("08:59"));
+        QCOMPARE(AiClockText::timeText(lateUtc + 30'000), QString("09:00"));
+        VuridudGalaxyViewState *japanese = makeState(QStringLiteral("ja"));
+        QCOMPARE(japanese->_countsText(), QString());
+        QCOMPARE(japanese->_liveText(), QString("オフライン — 最後の状態を表示中"));
+    }
+
+    void aLanguagePillRebuildsTheScreenWithAFreshView()
+    {
+        auto *screen = new AiScreenTvScreen(QStringLiteral("galaxy"), m_env->window.get());
+        screen->resize(1440, 900);
+        QPointer<VuridudGalaxyView> first = qobject_cast<VuridudGalaxyView *>(screen->view());
+        QVERIFY(first);
+        first->state()->log = [](const QString &) {};
+        (void)first->grab();
+        const QString other = first->state()->_lang() == u"pt" ? "EN" : "PT";
+        int pill = -1;
+        const QList<AiHitArea> &areas = first->surface()->hitAreas();
+        for (qsizetype i = 0; i < areas.size(); ++i) {
+            if (areas.at(i).tooltip == other)
+                pill = int(i);
+        }
+        QVERIFY(pill >= 0);
+        QVERIFY(kSettle());
+        const int boots = callsOf("boot");
+        first->surface()->press(pill);
+        QVERIFY(kWaitFor([&] { return first.isNull(); }));
+        auto *second = qobject_cast<VuridudGalaxyView *>(screen->view());
+        QVERIFY(second);
+        QCOMPARE(second->state()->_lang(), other.toLower());
+        QVERIFY(kWaitFor([&] { return callsOf("boot") == boots + 1; }));
+        QCOMPARE(m_env->server->requestsTo(kAi).last().queryValue("screen_lang"), other.toLower());
+        delete screen;
+        QVERIFY(kSettle());
+    }
+
     // ---- The picture
 
     void smallStarsFlaresAndQuality()
@@ -974,6 +1313,55 @@ private Q_SLOTS:
         state->_boot();
         QVERIFY(kWaitFor([&] { return installed.count() == 2; }));
         QCOMPARE(state->_pickStar, 7);
+    }
+
+    void closingWhileTheBootIsHeldLeavesNothingBehind()
+    {
+        m_bootDelayMs = 2000;
+        auto *view =
+            new VuridudGalaxyView(m_source.get(), QStringLiteral("en"), {}, m_env->window.get());
+        view->resize(1280, 720);
+        view->show();
+        QVERIFY(kWaitFor([&] { return callsOf("boot") == 1; }));
+        const int receivers = aiFrameTimingsReceivers();
+        QPointer<AiViewSurface> surface = view->surface();
+        QPointer<AiFrameClock> clock = &view->state()->clock();
+        delete view;
+        QVERIFY(surface.isNull());
+        QVERIFY(clock.isNull());
+        QCOMPARE(aiFrameTimingsReceivers(), receivers);
+        QVERIFY(kSettle());
+        const int requests = int(m_env->server->requestsTo(kAi).size());
+        // Seven hours: past the retry, the feed period and the reboot.
+        for (int i = 0; i < 7 * 60; ++i)
+            m_clock->advance(60s);
+        kDrainEvents();
+        QVERIFY(kSettle());
+        QCOMPARE(int(m_env->server->requestsTo(kAi).size()), requests);
+    }
+
+    void aRebuildWithTheSamePaintDataStillPaintsOnTheNextTick()
+    {
+        auto *view =
+            new VuridudGalaxyView(m_source.get(), QStringLiteral("en"), {}, m_env->window.get());
+        m_env->place(view);
+        VuridudGalaxyViewState *state = view->state();
+        state->log = [](const QString &) {};
+        QVERIFY(kWaitFor([&] { return state->clock().running(); }));
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        ticks(state, 0.1);
+        kDrainEvents();
+        const std::shared_ptr<PaintData> data = state->_paintData;
+        const int painted = view->surface()->paintCount();
+        Q_EMIT state->changed();
+        kDrainEvents();
+        const int afterRebuild = view->surface()->paintCount();
+        m_clock->advance(16ms);
+        kDrainEvents();
+        QCOMPARE(state->_paintData, data);
+        QVERIFY(view->surface()->paintCount() > afterRebuild);
+        QVERIFY(afterRebuild >= painted);
+        delete view;
     }
 
     void closingDuringBootOrPollChangesNothing()

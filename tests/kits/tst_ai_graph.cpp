@@ -121,6 +121,7 @@ private:
     QByteArray m_graph;
     QByteArray m_feed;
     int m_bootStatus = 200;
+    int m_feedDelayMs = 0;
     QStringList m_log;
 
     VuridudGraphViewState *makeState(const QString &lang = QStringLiteral("en"), VaduHost host = {})
@@ -149,6 +150,61 @@ private:
         while (state->_t() < until - 1e-9)
             m_clock->advance(16ms);
     }
+    int callsOf(const QString &call) const
+    {
+        int n = 0;
+        for (const KLocalHttpRequest &request : m_env->server->requestsTo(kAi))
+            n += request.queryValue("call") == call ? 1 : 0;
+        return n;
+    }
+    // Where node `i` is on screen.
+    static QPointF screenOf(const VuridudGraphViewState *state, int i)
+    {
+        return {(state->_pos[2 * i] - state->_cam.x) * state->_cam.zoom + state->_view.width() / 2,
+                (state->_pos[2 * i + 1] - state->_cam.y) * state->_cam.zoom +
+                    state->_view.height() / 2};
+    }
+    // The overlays `state` paints on a frame of `size`.
+    static const AiGraphOverlays &overlaysOf(VuridudGraphViewState *state, QSizeF size)
+    {
+        AiCanvas canvas;
+        canvas.begin(size);
+        state->resized(size);
+        state->paintOverlays(canvas, size, AiViewSurface::scaleFactorFor(size), 72);
+        canvas.end();
+        return state->overlays();
+    }
+    static kjson::Object brain(const QString &key, const QString &name, const QString &icon,
+                               const QString &color)
+    {
+        kjson::Object out;
+        out["key"] = kjson::jstr(key);
+        out["name"] = kjson::jstr(name);
+        if (!icon.isEmpty())
+            out["icon"] = kjson::jstr(icon);
+        out["color"] = kjson::jstr(color);
+        out["what"] = "Sales notes";
+        out["how"] = "From the mail";
+        out["use"] = "Answers quotes";
+        return out;
+    }
+    // A hub of "Alpha" with twelve notes, a lone note of "Beta", a note of an unknown brain.
+    VuridudGraphViewState *cardGraph()
+    {
+        kjson::Array nodes;
+        std::vector<std::pair<int, int>> links;
+        nodes.push_back(entry("hub", 0, "Quotes and the way they are priced for the big customers",
+                              40, 1746090453, 1));
+        for (int i = 1; i <= 12; ++i) {
+            nodes.push_back(
+                entry(QStringLiteral("n%1").arg(i), 0, QStringLiteral("Note %1").arg(i)));
+            links.emplace_back(0, i);
+        }
+        nodes.push_back(entry("lone", 1, "Lone"));
+        nodes.push_back(entry("stray", 7, "Stray"));
+        return settled(graphOf(nodes, links), {brain("a", "Alpha", QStringLiteral("🧠"), "#22C55E"),
+                                               brain("b", "Beta", {}, "#F472B6")});
+    }
     static double dist(const VuridudGraphViewState *state, int i, double x, double y)
     {
         return std::hypot(state->_pos[2 * i] - x, state->_pos[2 * i + 1] - y);
@@ -167,6 +223,7 @@ private Q_SLOTS:
         m_graph = kjson::serialize(starOf(2, 6));
         m_feed = feedOf(0, 7);
         m_bootStatus = 200;
+        m_feedDelayMs = 0;
         m_log.clear();
         m_env->server->on("GET", kAi, [this](const KLocalHttpRequest &request) {
             const QString call = request.queryValue("call");
@@ -174,7 +231,9 @@ private Q_SLOTS:
                 return KScript::json(m_bootStatus, m_bootstrap);
             if (call == u"graph")
                 return KScript::json(200, m_graph);
-            return KScript::json(200, m_feed);
+            KScript answer = KScript::json(200, m_feed);
+            answer.withDelay(m_feedDelayMs);
+            return answer;
         });
     }
     void cleanup()
@@ -361,7 +420,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !state->_live; }));
         QCOMPARE(state->_feed.size(), rows);
         QCOMPARE(state->_statusColor(), graph_style::kOffline);
-        QCOMPARE(state->tr(QStringLiteral("offline")), QString("Offline — showing the last state"));
+        QCOMPARE(state->_tr(QStringLiteral("offline")),
+                 QString("Offline — showing the last state"));
     }
 
     void anOlderFeedAnswerKeepsTheNewerStatus()
@@ -939,6 +999,306 @@ private Q_SLOTS:
         painter.paint(canvas, QSizeF(800, 600));
         QVERIFY(painter.stats().ripples.isEmpty());
         canvas.end();
+    }
+
+    // ---- Input
+
+    void wheelZoomsAboutThePointer_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("dy 1000 as far as 240") << 1.0 << 1000.0 << std::exp(-0.528);
+        QTest::newRow("dy 240") << 1.0 << 240.0 << std::exp(-0.528);
+        QTest::newRow("one notch in") << 2.0 << -120.0 << 2 * std::exp(0.264);
+        QTest::newRow("at 0.02 further out") << 0.02 << 120.0 << 0.02;
+        QTest::newRow("at 12 further in") << 12.0 << -120.0 << 12.0;
+    }
+    void wheelZoomsAboutThePointer()
+    {
+        QFETCH(double, zoom);
+        QFETCH(double, dy);
+        QFETCH(double, expected);
+        VuridudGraphViewState *state = settled(starOf(2, 6));
+        ticks(state, 1.5);
+        state->_cam = {10, -20, zoom};
+        const QPointF at(1500, 300);
+        const QPointF world = state->_toWorld(at);
+        state->_onWheel(dy, at);
+        QVERIFY(std::abs(state->_cam.zoom - expected) <= 1e-12 * expected);
+        const QPointF shown((world.x() - state->_cam.x) * state->_cam.zoom + 960,
+                            (world.y() - state->_cam.y) * state->_cam.zoom + 540);
+        QVERIFY(std::abs(shown.x() - at.x()) <= 0.5 && std::abs(shown.y() - at.y()) <= 0.5);
+        if (expected == zoom) {
+            QCOMPARE(state->_cam.x, 10.0);
+            QCOMPARE(state->_cam.y, -20.0);
+        }
+        // Any input stops the tour, a flight and the fit.
+        QVERIFY(!state->_tour);
+        QVERIFY(!state->_camTo);
+        QVERIFY(!state->_autoFit);
+        QCOMPARE(state->_lastInput, state->_t());
+    }
+
+    void pinchAndDragMoveTheCamera()
+    {
+        VuridudGraphViewState *state = settled(starOf(2, 6));
+        ticks(state, 1.5);
+        state->_cam = {0, 0, 8};
+        state->_onScaleStart(QPointF(960, 540));
+        state->_onScaleUpdate(QPointF(960, 540), 2);
+        QCOMPARE(state->_cam.zoom, 12.0);
+        // A drag of 100 px to the right at zoom 2.
+        state->_cam = {5, 5, 2};
+        state->_onScaleStart(QPointF(300, 300));
+        state->_onScaleUpdate(QPointF(400, 300), 1);
+        QCOMPARE(state->_cam.x, 5 - 100 / 2.0);
+        QCOMPARE(state->_cam.y, 5.0);
+        // Two fingers: the world point under the first focal point follows the focal point.
+        state->_cam = {0, 0, 1};
+        const QPointF world = state->_toWorld(QPointF(1000, 600));
+        state->_onScaleStart(QPointF(1000, 600));
+        state->_onScaleUpdate(QPointF(1200, 500), 1.5);
+        QCOMPARE(state->_cam.zoom, 1.5);
+        const QPointF now = state->_toWorld(QPointF(1200, 500));
+        QVERIFY(std::abs(now.x() - world.x()) < 1e-9 && std::abs(now.y() - world.y()) < 1e-9);
+        QVERIFY(!state->_tour);
+    }
+
+    void thePickReachFollowsTheZoom_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("pixels");
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("zoom 1, 8.9 px") << 1.0 << 8.9 << true;
+        QTest::newRow("zoom 1, 9 px") << 1.0 << 9.0 << false;
+        QTest::newRow("zoom 2, 11.9 px") << 2.0 << 11.9 << true;
+        QTest::newRow("zoom 2, 12 px") << 2.0 << 12.0 << false;
+        QTest::newRow("zoom 0.1, 7.59 px") << 0.1 << 7.59 << true;
+        QTest::newRow("zoom 0.1, 7.61 px") << 0.1 << 7.61 << false;
+    }
+    void thePickReachFollowsTheZoom()
+    {
+        QFETCH(double, zoom);
+        QFETCH(double, pixels);
+        QFETCH(bool, picked);
+        VuridudGraphViewState *state = settled(starOf(1, 3));
+        for (qsizetype i = 0; i < state->_pos.size(); ++i)
+            state->_pos[i] = float(1e6 + double(i) * 1e4);
+        state->_pos[2] = 0;
+        state->_pos[3] = 0;
+        state->_nodes[1].radius = 3;
+        state->_cam = {0, 0, zoom};
+        QCOMPARE(state->_pick(QPointF(960 + pixels, 540)), picked ? 1 : -1);
+        // Of two nodes as near, the lower index.
+        state->_pos[4] = 0;
+        state->_pos[5] = 0;
+        state->_nodes[2].radius = 3;
+        QCOMPARE(state->_pick(QPointF(960 + pixels / 2, 540)), 1);
+    }
+
+    void aTapHighlightsTheNoteAndItsNeighbours()
+    {
+        VuridudGraphViewState *state = settled(starOf(2, 4), {vault("a"), vault("b")});
+        ticks(state, 1.5);
+        state->_tourVault = 0;
+        state->_onTap(screenOf(state, 7));
+        QCOMPARE(state->_hl, 7);
+        QCOMPARE(state->_shot, QString("node"));
+        QCOMPARE(state->_tourVault, 1);
+        QVERIFY(!state->_tour);
+        for (int i = 0; i < int(state->_nodes.size()); ++i)
+            QCOMPARE(int(state->_mark[std::size_t(i)]), i == 7 ? 2 : i == 5 ? 1 : 0);
+        // Empty space clears the highlight and keeps the brain.
+        state->_onTap(QPointF(-5000, -5000));
+        QCOMPARE(state->_hl, -1);
+        QCOMPARE(state->_shot, QString("free"));
+        QCOMPARE(state->_tourVault, 1);
+        QVERIFY(std::all_of(state->_mark.begin(), state->_mark.end(),
+                            [](std::uint8_t m) { return m == 0; }));
+    }
+
+    void beforeTheDataNoInputAndTheLoadingText()
+    {
+        VuridudGraphViewState *state = makeState(QStringLiteral("ja"));
+        QCOMPARE(state->_tr(QStringLiteral("loading")), QString("グラフを作成中…"));
+        QCOMPARE(makeState()->_tr(QStringLiteral("loading")), QString("Building the graph…"));
+        state = makeState();
+        state->_onTap(QPointF(500, 500));
+        state->_onWheel(120, QPointF(500, 500));
+        state->_onScaleStart(QPointF(500, 500));
+        QVERIFY(state->_tour);
+        QCOMPARE(state->_lastInput, -1e9);
+        QCOMPARE(state->_hl, -1);
+        // The view shows the status and the top bar, no overlays.
+        m_bootStatus = 500;
+        VaduHost host;
+        host.close = [] {};
+        auto *view =
+            new VuridudGraphView(m_source.get(), QStringLiteral("en"), host, m_env->window.get());
+        view->resize(1280, 720);
+        view->state()->log = [](const QString &) {};
+        QVERIFY(kWaitFor([&] { return !view->state()->_error.isEmpty(); }));
+        (void)view->grab();
+        QVERIFY(view->state()->barHeight() > 0);
+        QVERIFY(view->state()->overlays().feedTitle.isEmpty());
+        QCOMPARE(view->surface()->hitAreas().size(), 1);
+        delete view;
+    }
+
+    // ---- Overlays
+
+    void cardTexts()
+    {
+        VuridudGraphViewState *state = cardGraph();
+        QCOMPARE(state->_nodeHead(0), QString("🧠 Alpha · group"));
+        QCOMPARE(state->_nodeMeta(0), QString("12 links · 2025-05-01"));
+        QCOMPARE(state->_nodeHead(13), QString(" Beta"));
+        QCOMPARE(state->_nodeMeta(13), QString("0 links"));
+        QCOMPARE(state->_nodeHead(14), QString(" "));
+        QCOMPARE(state->_vaultColor(7), QRgb(0xFF94A3B8));
+        QCOMPARE(state->_vaultText(7, "name"), QString());
+        state->_today = kjson::Object{{"by_vault", kjson::Object{{"a", 0}, {"b", 3.9}}}};
+        QCOMPARE(state->_vaultCount(0), QString("13 notes"));
+        QCOMPARE(state->_vaultCount(1), QString("1 notes · +3 learned today"));
+        QCOMPARE(state->_vaultCount(2), QString());
+        for (const auto &[seconds, date] :
+             {std::pair{1746090453.0, "2025-05-01"}, std::pair{1746111599.9994, "2025-05-01"},
+              std::pair{1746111599.9996, "2025-05-02"}, std::pair{0.0, ""}, std::pair{-5.0, ""}}) {
+            QCOMPARE(VuridudGraphViewState::_cardDate(seconds), QString(date));
+        }
+    }
+
+    void whichCardShows_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("hl");
+        QTest::addColumn<int>("vault");
+        QTest::addColumn<int>("card");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("a highlight in a brain shot")
+            << "vault" << 0 << 1 << 1 << "🧠 Alpha · group";
+        QTest::newRow("a tapped note") << "node" << 13 << 1 << 1 << " Beta";
+        QTest::newRow("a brain shot") << "vault" << -1 << 0 << 2 << "🧠 Alpha  13 notes";
+        QTest::newRow("the overview") << "overview" << -1 << 0 << 0 << "";
+        QTest::newRow("free") << "free" << -1 << 0 << 0 << "";
+        QTest::newRow("a brain past the list") << "vault" << -1 << 5 << 0 << "";
+    }
+    void whichCardShows()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, hl);
+        QFETCH(int, vault);
+        QFETCH(int, card);
+        QFETCH(QString, first);
+        VuridudGraphViewState *state = cardGraph();
+        state->_shot = mode;
+        state->_setHl(hl);
+        state->_tourVault = vault;
+        const AiGraphOverlays &out = overlaysOf(state, QSizeF(1920, 1080));
+        QCOMPARE(int(out.card), card);
+        QCOMPARE(out.cardLines.value(0), first);
+        if (card == 1) {
+            QCOMPARE(out.cardLines.size(), 3);
+            QCOMPARE(out.cardColor, state->_vaultColor(state->_nodes[std::size_t(hl)].vault));
+        }
+        if (card == 2) {
+            QCOMPARE(out.cardLines, QStringList({"🧠 Alpha  13 notes", "What it is  Sales notes",
+                                                 "How it learns  From the mail",
+                                                 "What it does with it  Answers quotes"}));
+            QCOMPARE(out.cardColor, QRgb(0xFF22C55E));
+        }
+        if (card != 0) {
+            QCOMPARE(out.cardRect.left(), 24.0);
+            QCOMPARE(out.cardRect.bottom(), 1080.0 - 24);
+        }
+    }
+
+    void theCardWidthFollowsTheScreen_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("width");
+        QTest::newRow("1920 x 1080") << QSizeF(1920, 1080) << 760.0;
+        QTest::newRow("1280 x 720") << QSizeF(1280, 720) << 760 * 720 / 1080.0;
+        QTest::newRow("1100 x 1080: less the feed") << QSizeF(1100, 1080) << 540.0;
+        QTest::newRow("420 x 900: the frame less its margins")
+            << QSizeF(420, 900) << 420 - 48 * (900 / 1080.0);
+    }
+    void theCardWidthFollowsTheScreen()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(double, width);
+        VuridudGraphViewState *state = cardGraph();
+        state->_setHl(0);
+        const AiGraphOverlays &out = overlaysOf(state, size);
+        QVERIFY2(std::abs(out.cardRect.width() - width) < 1e-6,
+                 qPrintable(QString::number(out.cardRect.width())));
+        QVERIFY(QRectF(QPointF(0, 0), size).contains(out.feedRect));
+        QVERIFY(!out.feedRect.intersects(out.cardRect));
+        const double s = AiViewSurface::scaleFactorFor(size);
+        QVERIFY(std::abs(out.feedRect.width() - std::min(470 * s, size.width() - 48 * s)) < 1e-6);
+    }
+
+    void feedAndLegend()
+    {
+        QCOMPARE(VuridudGraphViewState::_feedTime("2025-05-01 09:07:33"), QString("09:07"));
+        QCOMPARE(VuridudGraphViewState::_feedTime("2025-05-01 09:07"), QString("09:07"));
+        QCOMPARE(VuridudGraphViewState::_feedTime("2025-05-01 09:0"), QString());
+        QCOMPARE(VuridudGraphViewState::_feedTime("2025-05-01"), QString());
+        VuridudGraphViewState *state = cardGraph();
+        state->_feed.clear();
+        const AiGraphOverlays &empty = overlaysOf(state, QSizeF(1920, 1080));
+        QCOMPARE(empty.feedTitle, QString("⚡ Live"));
+        QCOMPARE(empty.feedRows, QStringList{"Nothing learned in the last hours."});
+        state->_feed.push_back(feedEvent("2025-05-01 09:07:33", "n1", "edit_save", "b", "Priced"));
+        state->_feed.push_back(feedEvent("2025-05-01", "n2", "zz", "x", "Odd"));
+        QCOMPARE(overlaysOf(state, QSizeF(1920, 1080)).feedRows,
+                 QStringList({"09:07|edited|Priced", "|ev_zz|Odd"}));
+        // One legend line per brain in the server's order; the chosen one only off the overview.
+        state->_tourVault = 1;
+        state->_shot = QStringLiteral("overview");
+        const AiGraphOverlays overview = overlaysOf(state, QSizeF(1920, 1080));
+        QCOMPARE(overview.legend, QStringList({"Alpha", "Beta"}));
+        QCOMPARE(overview.legendBold, QList<bool>({false, false}));
+        QCOMPARE(overview.legendColors, QList<QRgb>({0xFF9CA3AF, 0xFF9CA3AF}));
+        QCOMPARE(overview.legendRect.top(), 96.0);
+        state->_shot = QStringLiteral("vault");
+        const AiGraphOverlays shot = overlaysOf(state, QSizeF(1920, 1080));
+        QCOMPARE(shot.legendBold, QList<bool>({false, true}));
+        QCOMPARE(shot.legendColors, QList<QRgb>({0xFF9CA3AF, 0xFFFFFFFF}));
+        // Japanese: the same rows in its words.
+        VuridudGraphViewState *japanese = makeState(QStringLiteral("ja"));
+        QCOMPARE(japanese->_tr(QStringLiteral("ev_edit_save")), QString("編集"));
+        QCOMPARE(japanese->_tr(QStringLiteral("feed_empty")),
+                 QString("ここ数時間の学習はありません。"));
+    }
+
+    // ---- Closing
+
+    void closingMidLayoutWithTheFeedHeldLeavesNothingBehind()
+    {
+        m_feedDelayMs = 2000;
+        m_graph = kjson::serialize(starOf(4, 2500));
+        auto *view =
+            new VuridudGraphView(m_source.get(), QStringLiteral("en"), {}, m_env->window.get());
+        view->resize(1280, 720);
+        view->show();
+        view->state()->log = [](const QString &) {};
+        QVERIFY(kWaitFor([&] { return callsOf("feed") == 1; }));
+        QVERIFY(view->state()->simRunning());
+        QFuture<QList<float>> running = view->state()->simFuture();
+        QPointer<AiViewSurface> surface = view->surface();
+        delete view;
+        QVERIFY(surface.isNull());
+        QVERIFY(running.isCanceled());
+        QVERIFY(kSettle());
+        QVERIFY(aiGraphPool()->waitForDone(20'000));
+        const int requests = int(m_env->server->requestsTo(kAi).size());
+        for (int i = 0; i < 7 * 60; ++i)
+            m_clock->advance(60s);
+        kDrainEvents();
+        QVERIFY(kSettle());
+        QCOMPARE(int(m_env->server->requestsTo(kAi).size()), requests);
     }
 
     // ---- Host

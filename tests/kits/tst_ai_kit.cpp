@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include "core/timers.h"
+#include "kits/tv_presentation/ai/ai_view_state.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "manual_clock.h"
 
@@ -271,7 +272,67 @@ private Q_SLOTS:
         QCOMPARE(running.timingCount(), 1);
     }
 
+    void aClockNeverStartedLeavesTheFrameTimingsAlone()
+    {
+        KManualClock manual;
+        const int before = aiFrameTimingsReceivers();
+        AiFrameClock running;
+        running.start();
+        QCOMPARE(aiFrameTimingsReceivers(), before + 1);
+        {
+            AiFrameClock idle;
+            idle.dispose();
+            QVERIFY(idle.disposed());
+            QVERIFY(!idle.running());
+            QCOMPARE(aiFrameTimingsReceivers(), before + 1);
+            // Disposed, it never starts.
+            idle.start();
+            QVERIFY(!idle.running());
+        }
+        {
+            AiFrameClock never;
+        }
+        QCOMPARE(aiFrameTimingsReceivers(), before + 1);
+        {
+            const AiFrameTimings::Paint paint;
+        }
+        QCOMPARE(running.timingCount(), 1);
+        running.dispose();
+        QCOMPARE(aiFrameTimingsReceivers(), before);
+        QCOMPARE(manual.activeTimers(), 0);
+    }
+
+    void qualityTextForms_data()
+    {
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("low") << int(AiQuality::low) << "AiQuality.low";
+        QTest::newRow("mid") << int(AiQuality::mid) << "AiQuality.mid";
+        QTest::newRow("high") << int(AiQuality::high) << "AiQuality.high";
+    }
+    void qualityTextForms()
+    {
+        QFETCH(int, quality);
+        QFETCH(QString, text);
+        QCOMPARE(aiQualityText(AiQuality(quality)), text);
+    }
+
     // ---- label cache
+
+    void aDisposedCacheIsEmptyAndStillLaysOut()
+    {
+        AiLabelCache cache;
+        const AiTextStyle style{14.0, QColor(Qt::white), 700};
+        (void)cache.get(QStringLiteral("one"), style);
+        (void)cache.get(QStringLiteral("two"), style, 80);
+        QCOMPARE(cache.size(), std::size_t(2));
+        cache.dispose();
+        QCOMPARE(cache.size(), std::size_t(0));
+        const AiLabel &again = cache.get(QStringLiteral("one"), style);
+        QCOMPARE(again.text, QString("one"));
+        QVERIFY(again.size.width() > 0);
+        QCOMPARE(cache.size(), std::size_t(1));
+    }
 
     void cacheEmptiesAbove400()
     {

@@ -6,6 +6,8 @@
 #include "test_support.h"
 
 #include "kits/tv_presentation/ai/ai_opsmap.h"
+#include "kits/tv_presentation/ai/ai_opsmap_screen.h"
+#include "kits/tv_presentation/ai/ai_view_state.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "manual_clock.h"
 #include "screen_test_env.h"
@@ -89,6 +91,7 @@ private:
     QByteArray m_map;
     QByteArray m_live;
     int m_mapStatus = 200;
+    int m_mapDelayMs = 0;
 
     AiOpsMapViewState *makeState(const QString &lang = QStringLiteral("en"))
     {
@@ -120,9 +123,13 @@ private Q_SLOTS:
         m_map = kjson::serialize(mapWith(3));
         m_live = live(0, 20, 57);
         m_mapStatus = 200;
+        m_mapDelayMs = 0;
         m_env->server->on("GET", kAi, [this](const KLocalHttpRequest &request) {
-            if (request.queryValue("call") == u"map")
-                return KScript::json(m_mapStatus, m_map);
+            if (request.queryValue("call") == u"map") {
+                KScript answer = KScript::json(m_mapStatus, m_map);
+                answer.withDelay(m_mapDelayMs);
+                return answer;
+            }
             return KScript::json(200, m_live);
         });
     }
@@ -308,6 +315,56 @@ private Q_SLOTS:
         m_clock->advance(20'000ms);
         QVERIFY(kSettle());
         QCOMPARE(m_env->server->requestsTo(kAi).size(), 1);
+    }
+
+    void aViewClosedWhileItsMapIsHeldLeavesNothingBehind()
+    {
+        m_mapDelayMs = 2000;
+        auto *view =
+            new AiOpsMapView(m_source.get(), QStringLiteral("en"), {}, m_env->window.get());
+        view->resize(1280, 720);
+        view->show();
+        view->state()->log = [](const QString &) {};
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kAi).size() == 1; }));
+        QPointer<AiViewSurface> surface = view->surface();
+        QPointer<AiFrameClock> clock = &view->state()->clock();
+        QVERIFY(!clock->running());
+        const int receivers = aiFrameTimingsReceivers();
+        delete view;
+        QVERIFY(surface.isNull());
+        QVERIFY(clock.isNull());
+        QCOMPARE(aiFrameTimingsReceivers(), receivers);
+        QVERIFY(kSettle());
+        for (int i = 0; i < 7 * 60; ++i)
+            m_clock->advance(60s);
+        kDrainEvents();
+        QVERIFY(kSettle());
+        QCOMPARE(m_env->server->requestsTo(kAi).size(), 1);
+    }
+
+    void twoMapsStartedAlikePlaceEveryNodeAlike()
+    {
+        const auto started = [this] {
+            AiOpsMapViewState *state = makeState();
+            state->log = [](const QString &) {};
+            state->start();
+            [&] { QVERIFY(kWaitFor([&] { return state->loaded; })); }();
+            return state;
+        };
+        AiOpsMapViewState *first = started();
+        AiOpsMapViewState *second = started();
+        QCOMPARE(first->rng.state(), second->rng.state());
+        QCOMPARE(first->nodes.size(), second->nodes.size());
+        QVERIFY(!first->nodes.empty());
+        for (std::size_t i = 0; i < first->nodes.size(); ++i) {
+            QCOMPARE(first->nodes[i]->id(), second->nodes[i]->id());
+            QCOMPARE(first->nodes[i]->x, second->nodes[i]->x);
+            QCOMPARE(first->nodes[i]->y, second->nodes[i]->y);
+            QCOMPARE(first->nodes[i]->phase, second->nodes[i]->phase);
+        }
+        // And the same as a generator seeded with 3 draws.
+        AiRng three(3);
+        QCOMPARE(first->nodes[0]->phase, 2 * M_PI * three());
     }
 
     void theMapReloadsEveryMinuteKeepingTheCamera()

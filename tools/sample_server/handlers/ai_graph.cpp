@@ -361,9 +361,11 @@ bool learning(const QString &kind)
     return kind == u"new" || kind == u"edit_create" || kind == u"remembered" || kind == u"proposed";
 }
 
+// The server's times are Japan time, as the galaxy's (whatever zone the machine keeps).
 QString localText(qint64 seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone(9 * 3'600))
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 // Event n happens at n × 40 s.
@@ -450,8 +452,8 @@ QJsonObject kSampleAiGraph(const QString &call, const QString &lang, const QStri
     if (call == u"feed") {
         const qint64 newest = nowSec / g::kEventEverySec;
         qint64 oldest = newest - g::kLastEvents + 1;
-        const QDateTime cursor =
-            QDateTime::fromString(since, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime cursor = QDateTime::fromString(since, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        cursor.setTimeZone(QTimeZone(9 * 3'600));
         if (cursor.isValid())
             oldest =
                 std::max(newest - g::kMaxEvents + 1,

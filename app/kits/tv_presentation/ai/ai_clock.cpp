@@ -1,6 +1,7 @@
 #include "kits/tv_presentation/ai/ai_kit.h"
 
 #include "core/timers.h"
+#include "kits/tv_presentation/ai/ai_view_state.h"
 #include "ui/timers/app_lifecycle.h"
 #include "ui/timers/screen_visibility.h"
 
@@ -140,6 +141,13 @@ void AiFrameTimings::removeReceiver(AiFrameClock *clock)
         [clock](const QPointer<AiFrameClock> &c) { return c.isNull() || c.data() == clock; });
 }
 
+int aiFrameTimingsReceivers()
+{
+    const QList<QPointer<AiFrameClock>> &receivers = ai_clock::timings().receivers;
+    return int(std::count_if(receivers.begin(), receivers.end(),
+                             [](const QPointer<AiFrameClock> &c) { return !c.isNull(); }));
+}
+
 AiFrameTimings::Paint::Paint() : m_startUs(nowUs()) {}
 
 AiFrameTimings::Paint::~Paint()
@@ -251,13 +259,16 @@ void AiFrameClock::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    // Only a started clock receives the frame timings; one never started leaves them alone.
+    const bool started = m_timer != nullptr;
     if (m_timer) {
         m_timer->stop();
         delete m_timer;
         m_timer = nullptr;
     }
     delete m_watcher.data();
-    AiFrameTimings::removeReceiver(this);
+    if (started)
+        AiFrameTimings::removeReceiver(this);
     disconnect(this, &AiFrameClock::frame, nullptr, nullptr);
 }
 

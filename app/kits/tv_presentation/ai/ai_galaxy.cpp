@@ -107,8 +107,9 @@ using namespace aigalaxy;
 
 VuridudGalaxyViewState::VuridudGalaxyViewState(AiScreenSource *source, QString lang,
                                                AiViewSurface *surface)
-    : QObject(surface), _rng(QRandomGenerator::global()->generate()), m_source(source),
-      m_lang(std::move(lang)), m_surface(surface)
+    : AiViewState(std::move(lang), &ai_galaxy_state::galaxyTexts(), surface,
+                  [this](AiQuality) { _rebuildForQuality(); }),
+      _rng(QRandomGenerator::global()->generate()), m_source(source)
 {
 }
 
@@ -125,48 +126,11 @@ void VuridudGalaxyViewState::start()
 
 void VuridudGalaxyViewState::close()
 {
-    if (m_closed)
+    if (closed())
         return;
-    m_closed = true;
-    delete _feedTimer;
-    _feedTimer = nullptr;
-    delete _rebootTimer;
-    _rebootTimer = nullptr;
-    if (m_clock) {
-        disconnect(m_clock, nullptr, this, nullptr);
-        m_clock->dispose();
-    }
-    _labelCache.dispose();
-}
-
-AiFrameClock &VuridudGalaxyViewState::clock()
-{
-    if (!m_clock) {
-        const QPointer<VuridudGalaxyViewState> self(this);
-        m_clock = new AiFrameClock(
-            [self](AiQuality) {
-                if (self)
-                    self->_rebuildForQuality();
-            },
-            this);
-        connect(m_clock, &AiFrameClock::frame, this, &VuridudGalaxyViewState::_frame);
-    }
-    return *m_clock;
-}
-
-double VuridudGalaxyViewState::_t() const
-{
-    return m_clock ? m_clock->t() : 0;
-}
-
-QString VuridudGalaxyViewState::_lang() const
-{
-    return aiLangCode(m_lang);
-}
-
-QString VuridudGalaxyViewState::_tr(const QString &key, const AiTrValues &values) const
-{
-    return aiTr(ai_galaxy_state::galaxyTexts(), _lang(), key, values);
+    cancelTimer(_feedTimer);
+    cancelTimer(_rebootTimer);
+    closeShared();
 }
 
 void VuridudGalaxyViewState::writeLog(const QString &line)
@@ -175,6 +139,34 @@ void VuridudGalaxyViewState::writeLog(const QString &line)
         log(line);
     else
         qCInfo(lcAiTv).noquote() << line;
+}
+
+// ---- The top bar's texts
+
+QString VuridudGalaxyViewState::_todayText() const
+{
+    const std::optional<double> total = kjson::number(kjson::at(_today, "total"));
+    return aiFmt(total && std::isfinite(*total) ? std::trunc(*total) : 0);
+}
+
+QString VuridudGalaxyViewState::_countsText() const
+{
+    if (!_model)
+        return {};
+    const QString gap = QStringLiteral("   ");
+    return aiFmt(double(_model->noteCount) + _bornCount) + u' ' + _tr(QStringLiteral("stars")) +
+           gap + aiFmt(_linkCount) + u' ' + _tr(QStringLiteral("links")) + gap +
+           aiFmt(double(_model->galaxies.size())) + u' ' + _tr(QStringLiteral("galaxies"));
+}
+
+QRgb VuridudGalaxyViewState::_liveColor() const
+{
+    return _live ? ai_style::kLive : ai_style::kOffline;
+}
+
+QString VuridudGalaxyViewState::_liveText() const
+{
+    return _tr(_live ? QStringLiteral("live") : QStringLiteral("offline"));
 }
 
 // ---- Boot and model

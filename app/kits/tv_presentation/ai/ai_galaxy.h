@@ -9,6 +9,8 @@
 #include "core/json.h"
 #include "kits/tv_presentation/ai/ai_galaxy_model.h"
 #include "kits/tv_presentation/ai/ai_kit.h"
+#include "kits/tv_presentation/ai/ai_view_state.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QHash>
 #include <QObject>
@@ -102,7 +104,7 @@ struct EventLabel {
 /// camera, effects, particles, labels, the queue and the banner. Polls and note loads share
 /// the surface's poll ticket, so nothing changes once the surface is gone. Made by the view
 /// that shows the galaxy, as a child of its surface; UI thread.
-class VuridudGalaxyViewState final : public QObject {
+class VuridudGalaxyViewState final : public AiViewState {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kFeedPeriod{20'000};
@@ -127,9 +129,9 @@ public:
 
     /// Listens to the clock and boots (the view's creation).
     void start();
-    /// Stops for good: timers, clock, label cache (the view's closing).
+    /// Stops for good, in this order: the feed and reboot timers, the clock's listener, the
+    /// clock, the label cache (the view's closing; also the destructor's).
     void close();
-    [[nodiscard]] bool closed() const { return m_closed; }
 
     // ---- Loading and the feed
     void _boot();
@@ -143,12 +145,7 @@ public:
     int _birthStar(int galaxy, const QString &id, const QString &title);
     void _pulseStar(int star);
     void _spawnFx(int star, QRgb color, bool birth);
-    void _frame();
-    [[nodiscard]] double _t() const;
-    /// The view's language, "ja" read as "jp".
-    [[nodiscard]] QString _lang() const;
-    /// The view's text of `key` (galaxy_texts.json).
-    [[nodiscard]] QString _tr(const QString &key, const AiTrValues &values = {}) const;
+    void _frame() override;
     /// Particles of a birth: 40 at low, 80 at mid, 140 at high.
     [[nodiscard]] static int particleCount(AiQuality quality);
 
@@ -175,6 +172,17 @@ public:
     /// The eye's world position.
     [[nodiscard]] std::array<double, 3> eye() const;
 
+    // ---- The top bar's texts
+    /// Today's learnings: the entry "total" of `_today` truncated to an integer, through
+    /// `aiFmt` (0 when absent or not a number).
+    [[nodiscard]] QString _todayText() const;
+    /// The counters line "N stars   L links   G brains" (the stars with those born live);
+    /// empty without a model.
+    [[nodiscard]] QString _countsText() const;
+    /// The live state's dot colour and text.
+    [[nodiscard]] QRgb _liveColor() const;
+    [[nodiscard]] QString _liveText() const;
+
     // ---- Input (the surface's handlers)
     void _userInput();
     void _onWheel(double dy);
@@ -186,8 +194,6 @@ public:
     /// The layout size (the camera's distances follow its aspect).
     void setViewSize(QSizeF size) { _view = size; }
 
-    [[nodiscard]] AiFrameClock &clock();
-    [[nodiscard]] AiLabelCache &labelCache() { return _labelCache; }
     /// Installs a finished model with `boot` (the answer it was built from) in one step: the
     /// arrays sized for it, the painter's buffers, the indices that follow their notes and
     /// vaults, the opening flight at the first model. Public for the benchmark.
@@ -244,7 +250,6 @@ public:
     QSizeF _view{1920, 1080};
     /// The painter's buffers of the current model.
     std::shared_ptr<aigalaxy::PaintData> _paintData;
-    AiLabelCache _labelCache;
     bool _dragging = false;
     double _pinchDist = 0;
     /// Where the debug lines go (the "brisel.ai_tv" category unless replaced).
@@ -277,10 +282,6 @@ private:
     [[nodiscard]] QRgb galaxyColor(int galaxy) const;
 
     AiScreenSource *m_source;
-    QString m_lang;
-    QPointer<AiViewSurface> m_surface;
-    AiFrameClock *m_clock = nullptr;
-    bool m_closed = false;
     int m_seenLimit = kMinSeenKeys;
     std::deque<QString> m_seenOrder;
     int m_buildSeq = 0;
@@ -296,18 +297,41 @@ private:
 class VuridudGalaxyView final : public QWidget {
     Q_OBJECT
 public:
-    VuridudGalaxyView(AiScreenSource *source, QString lang, std::function<void()> close,
+    VuridudGalaxyView(AiScreenSource *source, QString lang, VaduHost host,
                       QWidget *parent = nullptr);
     ~VuridudGalaxyView() override;
 
     [[nodiscard]] VuridudGalaxyViewState *state() const { return m_state; }
     [[nodiscard]] AiViewSurface *surface() const { return m_surface; }
 
+    /// What the top bar of the last frame showed.
+    struct TopBar {
+        QRectF rect; ///< the band across the top
+        bool back = false;
+        QStringList pills; ///< the language pills' labels, in order
+        QString selected;  ///< the selected pill's label
+        QString title;
+        QString today;
+        QString counts;
+        QString clock;
+        QString live;
+        QRgb liveColor = 0;
+    };
+    [[nodiscard]] const TopBar &topBar() const { return m_top; }
+    /// The pill label of each language code ("jp" → "JP"), in the bar's order.
+    static constexpr std::array<const char *, 4> kPillCodes{"jp", "pt", "en", "tl"};
+
 private:
     void paint(AiCanvas &canvas, QSizeF size);
+    /// Paints the top bar at scale `s` and adds its hit areas (back, pills).
+    void paintTop(AiCanvas &canvas, QSizeF size, double s);
     void overlays(QPainter &painter, QSizeF size);
 
     AiViewSurface *m_surface;
     VuridudGalaxyViewState *m_state;
-    std::function<void()> m_close;
+    VaduHost m_host;
+    /// The Japan-time clock of the bar, made again when the bar's scale changes.
+    AiClockText *m_clock = nullptr;
+    double m_clockScale = 0;
+    TopBar m_top;
 };

@@ -6,6 +6,7 @@
 #include "kits/tv_presentation/ai/ai_galaxy_paint.h"
 #include "kits/tv_presentation/ai/ai_style.h"
 #include "kits/tv_presentation/tv_presentation.h"
+#include "ui/theme/icons.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -32,6 +33,13 @@ constexpr QRgb kLegendStar = 0xFFC4B5FD;
 constexpr QRgb kLegendLink = 0xFF93C5FD;
 constexpr QRgb kLegendNebula = 0xFFF0ABFC;
 constexpr QRgb kWhite = 0xFFFFFFFF;
+// The top bar.
+constexpr QRgb kViolet = 0xFF7C3AED;
+constexpr QRgb kPillOff = 0xFF14102E; // at 80 %
+constexpr QRgb kAmber = 0xFFFBBF24;
+constexpr QRgb kAmberLine = 0xFFF59E0B;
+constexpr QRgb kBarShade = 0xFF02020A;
+constexpr QRgb kButtonGround = 0xFF0E0A26;
 
 QColor withOpacity(QRgb color, double opacity)
 {
@@ -126,13 +134,30 @@ double drawKv(QPainter &p, const Kv &kv, QRgb color, double x, double y, double 
     return lw + vw;
 }
 
+// One part of the top bar: its size and how it paints at a top left.
+struct BarBlock {
+    double width = 0;
+    double height = 0;
+    std::function<void(QPainter &painter, QPointF topLeft)> paint;
+    /// Stands centred on its row (the discs and the title) rather than at its top.
+    bool centred = false;
+};
+
+void drawIcon(QPainter &p, const QString &name, const QRectF &disc, double share, QRgb color,
+              qreal dpr)
+{
+    const int side = std::max(1, int(std::lround(disc.width() * share)));
+    p.drawPixmap(QRectF(disc.center().x() - side / 2.0, disc.center().y() - side / 2.0, side, side),
+                 KIcons::pixmap(name, side, QColor::fromRgba(color), dpr), QRectF());
+}
+
 } // namespace ai_galaxy_view
 
 using namespace aigalaxy;
 
-VuridudGalaxyView::VuridudGalaxyView(AiScreenSource *source, QString lang,
-                                     std::function<void()> close, QWidget *parent)
-    : QWidget(parent), m_surface(new AiViewSurface(this)), m_close(std::move(close))
+VuridudGalaxyView::VuridudGalaxyView(AiScreenSource *source, QString lang, VaduHost host,
+                                     QWidget *parent)
+    : QWidget(parent), m_surface(new AiViewSurface(this)), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("vuridud-galaxy-view"));
     auto *layout = new QVBoxLayout(this);
@@ -145,6 +170,9 @@ VuridudGalaxyView::VuridudGalaxyView(AiScreenSource *source, QString lang,
             [surface = m_surface] { surface->update(); });
     m_surface->onWheel = [this](double dy, QPointF) { m_state->_onWheel(dy); };
     m_surface->onTap = [this](QPointF pos) {
+        // The top bar takes its own taps (its buttons are hit areas); the rest of it is no sky.
+        if (m_top.rect.contains(pos))
+            return;
         const int star = m_state->_paintData ? m_state->_paintData->pick(pos) : -1;
         m_state->_pick(star);
     };
@@ -154,9 +182,9 @@ VuridudGalaxyView::VuridudGalaxyView(AiScreenSource *source, QString lang,
     };
     m_surface->onScaleEnd = [this] { m_state->_onScaleEnd(); };
     m_surface->onKey = [this](QKeyEvent *event) {
-        if (event->key() != Qt::Key_Escape || !m_close)
+        if (event->key() != Qt::Key_Escape || !m_host.close)
             return false;
-        m_close();
+        m_host.close();
         return true;
     };
     m_state->start();
@@ -171,20 +199,288 @@ void VuridudGalaxyView::paint(AiCanvas &canvas, QSizeF size)
 {
     using namespace ai_galaxy_view;
     m_state->setViewSize(size);
+    m_surface->clearHitAreas();
     // The galaxy's own ground, over the surface's.
     canvas.begin(size, canvas.dpr(), AiCanvas::premultiplied(kGround));
-    const double s = aiClamp(size.height() / 1080, 0.5, 1.6);
+    const double s = AiViewSurface::scaleFactorFor(size);
     if (!m_state->_model || !m_state->_paintData) {
         QPainter &p = canvas.painter();
         const QString text =
             m_state->_error.isEmpty() ? m_state->_tr(QStringLiteral("loading")) : m_state->_error;
         p.setFont(fontOf(22 * s, 400));
         p.setPen(QColor::fromRgba(kStatus));
-        p.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, text);
-        return;
+        p.drawText(QRectF(QPointF(24 * s, 0), QSizeF(size.width() - 48 * s, size.height())),
+                   Qt::AlignCenter | Qt::TextWordWrap, text);
+    } else {
+        paintGalaxy(canvas, size, *m_state, *m_state->_paintData, m_state->clock().quality());
+        overlays(canvas.painter(), size);
     }
-    paintGalaxy(canvas, size, *m_state, *m_state->_paintData, m_state->clock().quality());
-    overlays(canvas.painter(), size);
+    paintTop(canvas, size, s);
+}
+
+void VuridudGalaxyView::paintTop(AiCanvas &canvas, QSizeF size, double s)
+{
+    using namespace ai_galaxy_view;
+    VuridudGalaxyViewState &st = *m_state;
+    QPainter &p = canvas.painter();
+    const qreal dpr = canvas.dpr();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (!m_clock || m_clockScale != s) {
+        delete m_clock;
+        m_clock = new AiClockText(AiTextStyle{34 * s, QColor::fromRgba(kWhite), 700}, true, this);
+        m_clockScale = s;
+    }
+    TopBar top;
+    top.back = bool(m_host.close);
+    top.title = st._tr(QStringLiteral("title"));
+    top.today = st._todayText();
+    top.counts = st._countsText();
+    top.clock = m_clock->text();
+    top.live = st._liveText();
+    top.liveColor = st._liveColor();
+    QList<AiHitArea> hits;
+
+    const double pad = 24 * s;
+    const double gap = 14 * s;
+    const double innerW = std::max(0.0, size.width() - 2 * pad);
+
+    // The back button and the emblem.
+    std::vector<BarBlock> lead;
+    if (m_host.close) {
+        const double d = 52 * s;
+        const QString backTip = aiTr(aiKitTexts(), st._lang(), QStringLiteral("back"));
+        lead.push_back({d, d,
+                        [=, this, &hits](QPainter &painter, QPointF at) {
+                            const QRectF r(at, QSizeF(d, d));
+                            painter.setPen(QPen(withOpacity(kWhite, 0.28), 1.2 * s));
+                            painter.setBrush(withOpacity(kButtonGround, 0.7));
+                            painter.drawEllipse(r);
+                            drawIcon(painter, QStringLiteral("arrow_back"), r, 0.5, kWhite, dpr);
+                            hits.append({r, m_host.close, backTip});
+                        },
+                        true});
+    }
+    {
+        const double d = 56 * s;
+        lead.push_back({d, d,
+                        [=](QPainter &painter, QPointF at) {
+                            const QRectF r(at, QSizeF(d, d));
+                            painter.setPen(Qt::NoPen);
+                            painter.setBrush(QColor::fromRgba(kViolet));
+                            painter.drawEllipse(r);
+                            drawIcon(painter, QStringLiteral("psychology"), r, 0.58, kWhite, dpr);
+                        },
+                        true});
+    }
+    double leadW = 0;
+    for (const BarBlock &b : lead)
+        leadW += b.width + gap;
+
+    // The title and tagline: they take what the row leaves, cut with "…".
+    const QFont titleFont = fontOf(30 * s, 800);
+    const QFont tagFont = fontOf(16 * s, 400);
+    const QString tagline = st._tr(QStringLiteral("tagline"));
+    const QFontMetricsF tm(titleFont);
+    const QFontMetricsF gm(tagFont);
+    const double titleNatural =
+        std::max(tm.horizontalAdvance(top.title), gm.horizontalAdvance(tagline)) + 2;
+    const double titleH = tm.height() + 2 * s + gm.height();
+    const auto titleBlock = [=](double width) {
+        return BarBlock{width, titleH,
+                        [=](QPainter &painter, QPointF at) {
+                            painter.setFont(titleFont);
+                            painter.setPen(QColor::fromRgba(kWhite));
+                            painter.drawText(QPointF(at.x(), at.y() + tm.ascent()),
+                                             tm.elidedText(top.title, Qt::ElideRight, width));
+                            painter.setFont(tagFont);
+                            painter.setPen(QColor::fromRgba(kStatus));
+                            painter.drawText(
+                                QPointF(at.x(), at.y() + tm.height() + 2 * s + gm.ascent()),
+                                gm.elidedText(tagline, Qt::ElideRight, width));
+                        },
+                        true};
+    };
+
+    // Today's pill and, with a model, the counters below it.
+    BarBlock today;
+    {
+        const QFont number = fontOf(30 * s, 800);
+        const QFont label = fontOf(15 * s, 500);
+        const QFont countsFont = fontOf(14 * s, 500);
+        const QFontMetricsF nm(number);
+        const QFontMetricsF lm(label);
+        const QFontMetricsF cm(countsFont);
+        const QString todayLabel = st._tr(QStringLiteral("today"));
+        const double icon = 22 * s;
+        const double pillH = nm.height() + 8 * s;
+        const double pillW = 16 * s + icon + 8 * s + nm.horizontalAdvance(top.today) + 8 * s +
+                             lm.horizontalAdvance(todayLabel) + 18 * s;
+        const double countsW = top.counts.isEmpty() ? 0 : cm.horizontalAdvance(top.counts) + 2;
+        const double width = std::min(std::max(pillW, countsW), innerW);
+        const double height = pillH + (top.counts.isEmpty() ? 0 : 6 * s + cm.height());
+        today = {
+            width, height, [=](QPainter &painter, QPointF at) {
+                const QRectF pill(at, QSizeF(std::min(pillW, width), pillH));
+                painter.setPen(QPen(withOpacity(kAmberLine, 0.75), 1.5 * s));
+                painter.setBrush(withOpacity(kButtonGround, 0.85));
+                painter.drawRoundedRect(pill, pillH / 2, pillH / 2);
+                const QRectF star(pill.left() + 16 * s, pill.center().y() - icon / 2, icon, icon);
+                drawIcon(painter, QStringLiteral("star"), star, 1, kAmber, dpr);
+                double x = star.right() + 8 * s;
+                painter.setFont(number);
+                painter.setPen(QColor::fromRgba(kAmber));
+                const double baseline = pill.center().y() + nm.ascent() / 2 - nm.descent() / 2;
+                painter.drawText(QPointF(x, baseline), top.today);
+                x += nm.horizontalAdvance(top.today) + 8 * s;
+                painter.setFont(label);
+                painter.setPen(QColor::fromRgba(kText));
+                const double rest = pill.right() - 12 * s - x;
+                if (rest > 0)
+                    painter.drawText(QPointF(x, baseline),
+                                     lm.elidedText(todayLabel, Qt::ElideRight, rest));
+                if (!top.counts.isEmpty()) {
+                    painter.setFont(countsFont);
+                    painter.setPen(withOpacity(kText, 0.8));
+                    painter.drawText(QPointF(at.x() + 4 * s, pill.bottom() + 6 * s + cm.ascent()),
+                                     cm.elidedText(top.counts, Qt::ElideRight, width - 4 * s));
+                }
+            }};
+    }
+
+    // The right column: clock, live state and the language pills.
+    BarBlock right;
+    {
+        const QSizeF clockSize = m_clock->size();
+        const QFont liveFont = fontOf(15 * s, 600);
+        const QFontMetricsF lm(liveFont);
+        const double dot = 10 * s;
+        const double liveW = dot + 8 * s + lm.horizontalAdvance(top.live) + 2;
+        const double pillW = 50 * s;
+        const double pillH = 32 * s;
+        const double pillGap = 8 * s;
+        const bool pills = bool(m_host.onLang);
+        const double pillsW = pills ? 4 * pillW + 3 * pillGap : 0;
+        const double width =
+            std::min(std::max({clockSize.width(), std::min(liveW, innerW), pillsW}), innerW);
+        const double height =
+            clockSize.height() + 4 * s + lm.height() + (pills ? 10 * s + pillH : 0);
+        const QString mine = st._lang();
+        if (pills) {
+            for (const char *code : kPillCodes) {
+                const QString label = QString::fromLatin1(code).toUpper();
+                top.pills.append(label);
+                if (QLatin1String(code) == mine)
+                    top.selected = label;
+            }
+        }
+        right = {width, height, [=, this, &hits](QPainter &painter, QPointF at) {
+                     const double rx = at.x() + width;
+                     m_clock->paint(painter, QPointF(rx - clockSize.width(), at.y()));
+                     double y = at.y() + clockSize.height() + 4 * s;
+                     const double shownLive = std::min(liveW, width);
+                     const double lx = rx - shownLive;
+                     painter.setPen(Qt::NoPen);
+                     painter.setBrush(QColor::fromRgba(top.liveColor));
+                     painter.drawEllipse(QRectF(lx, y + lm.height() / 2 - dot / 2, dot, dot));
+                     painter.setFont(liveFont);
+                     painter.setPen(QColor::fromRgba(kText));
+                     painter.drawText(
+                         QPointF(lx + dot + 8 * s, y + lm.ascent()),
+                         lm.elidedText(top.live, Qt::ElideRight, shownLive - dot - 8 * s));
+                     y += lm.height();
+                     if (!pills)
+                         return;
+                     y += 10 * s;
+                     const QFont pillFont = fontOf(15 * s, 700);
+                     double x = rx - pillsW;
+                     for (const char *code : kPillCodes) {
+                         const QString value = QString::fromLatin1(code);
+                         const QString label = value.toUpper();
+                         const QRectF r(x, y, pillW, pillH);
+                         painter.setPen(Qt::NoPen);
+                         painter.setBrush(value == mine ? QColor::fromRgba(kViolet)
+                                                        : withOpacity(kPillOff, 0.8));
+                         painter.drawRoundedRect(r, pillH / 2, pillH / 2);
+                         painter.setFont(pillFont);
+                         painter.setPen(QColor::fromRgba(kWhite));
+                         painter.drawText(r, Qt::AlignCenter, label);
+                         const auto onLang = m_host.onLang;
+                         hits.append({r, [onLang, value] { onLang(value); }, label});
+                         x += pillW + pillGap;
+                     }
+                 }};
+    }
+
+    // Rows: everything on one when it fits; else the clock column beside the title and today's
+    // pill below; on a narrow screen the title alone, then today's pill and the clock column.
+    const double minTitle = std::min(titleNatural, 220 * s);
+    struct Placed {
+        BarBlock block;
+        double x;
+        int row;
+    };
+    std::vector<Placed> placed;
+    const auto placeLead = [&] {
+        double x = 0;
+        for (const BarBlock &b : lead) {
+            placed.push_back({b, x, 0});
+            x += b.width + gap;
+        }
+        return x;
+    };
+    const double oneRowRest = innerW - leadW - today.width - gap - right.width - gap;
+    const double twoRowRest = innerW - leadW - right.width - gap;
+    if (oneRowRest >= minTitle) {
+        const double x = placeLead();
+        const double titleW = std::min(titleNatural, oneRowRest);
+        placed.push_back({titleBlock(titleW), x, 0});
+        placed.push_back({today, x + titleW + gap, 0});
+        placed.push_back({right, innerW - right.width, 0});
+    } else if (twoRowRest >= minTitle) {
+        const double x = placeLead();
+        placed.push_back({titleBlock(std::min(titleNatural, twoRowRest)), x, 0});
+        placed.push_back({right, innerW - right.width, 0});
+        placed.push_back({today, 0, 1});
+    } else {
+        const double x = placeLead();
+        placed.push_back({titleBlock(std::max(0.0, innerW - x)), x, 0});
+        placed.push_back({today, 0, 1});
+        if (today.width + gap + right.width <= innerW)
+            placed.push_back({right, innerW - right.width, 1});
+        else
+            placed.push_back({right, innerW - right.width, 2});
+    }
+    std::array<double, 3> rowH{0, 0, 0};
+    for (const Placed &at : placed)
+        rowH[std::size_t(at.row)] = std::max(rowH[std::size_t(at.row)], at.block.height);
+    const double rowGap = 12 * s;
+    std::array<double, 3> rowTop{20 * s, 0, 0};
+    for (std::size_t r = 1; r < rowTop.size(); ++r)
+        rowTop[r] = rowTop[r - 1] + rowH[r - 1] + (rowH[r] > 0 ? rowGap : 0);
+    const int rows = rowH[2] > 0 ? 3 : rowH[1] > 0 ? 2 : 1;
+    const double bottom = rowTop[std::size_t(rows - 1)] + rowH[std::size_t(rows - 1)] + 16 * s;
+    top.rect = QRectF(0, 0, size.width(), bottom);
+
+    // A shade behind the bar, fading out below it.
+    QLinearGradient shade(QPointF(0, 0), QPointF(0, bottom + 40 * s));
+    shade.setColorAt(0, withOpacity(kBarShade, 0.85));
+    shade.setColorAt(bottom / (bottom + 40 * s), withOpacity(kBarShade, 0.55));
+    shade.setColorAt(1, withOpacity(kBarShade, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(shade);
+    p.drawRect(QRectF(0, 0, size.width(), bottom + 40 * s));
+    for (const Placed &at : placed) {
+        const std::size_t r = std::size_t(at.row);
+        // The lead's discs and the title stand centred on the first row; the columns at its top.
+        const double lift = at.block.centred ? (rowH[r] - at.block.height) / 2 : 0;
+        const double y = rowTop[r] + std::max(0.0, lift);
+        at.block.paint(p, QPointF(pad + at.x, y));
+    }
+    p.restore();
+    m_top = std::move(top);
+    for (AiHitArea &hit : hits)
+        m_surface->addHitArea(std::move(hit));
 }
 
 void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
@@ -456,7 +752,8 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
         const QString shown = metrics.elidedText(text, Qt::ElideRight, maxW);
         const double w = metrics.horizontalAdvance(shown) + 40 * s;
         const double h = metrics.height() + 18 * s;
-        const QRectF pill((W - w) / 2, 150 * s, w, h);
+        // Below the top bar, however many rows it took.
+        const QRectF pill((W - w) / 2, std::max(150 * s, m_top.rect.bottom() + 12 * s), w, h);
         p.setBrush(withOpacity(kBannerGround, 0.9));
         p.setPen(QPen(QColor::fromRgba(colorOf(g, kBannerFallback)), 1.5 * s));
         p.drawRoundedRect(pill, h / 2, h / 2);
@@ -469,5 +766,5 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
 QWidget *vaduGalaxyView(AiScreenSource *source, const QString &lang, const VaduHost &host,
                         QWidget *parent)
 {
-    return new VuridudGalaxyView(source, lang, host.close, parent);
+    return new VuridudGalaxyView(source, lang, host, parent);
 }

@@ -152,8 +152,8 @@ QImage drawPicture(const PictureInput &in)
 
 VuridudGraphViewState::VuridudGraphViewState(AiScreenSource *source, QString lang, VaduHost host,
                                              AiViewSurface *surface)
-    : QObject(surface), m_source(source), m_lang(std::move(lang)), m_host(std::move(host)),
-      m_surface(surface)
+    : AiViewState(std::move(lang), &ai_graph_data::texts(), surface), m_source(source),
+      m_host(std::move(host))
 {
     _sprite = aiSprite(kSpriteSize, ai_graph_data::discFalloff);
     wallSeconds = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000; };
@@ -161,41 +161,24 @@ VuridudGraphViewState::VuridudGraphViewState(AiScreenSource *source, QString lan
 
 VuridudGraphViewState::~VuridudGraphViewState()
 {
+    // In this order: the timers, the layout worker (cancelled, never waited for; its later
+    // replies find the state closed), the clock's listener, the clock, the label cache, the
+    // repaint counter, the picture.
     m_closed = true;
+    cancelTimer(_feedTimer);
+    cancelTimer(_rebootTimer);
+    delete m_clockText; // with its minute timer
+    m_clockText = nullptr;
     stopSim();
-    if (m_clock)
-        m_clock->dispose();
-    _labelCache.dispose();
+    closeShared();
+    _repaint = 0;
+    _cache = QImage();
 }
 
 void VuridudGraphViewState::start()
 {
     (void)clock();
     _boot();
-}
-
-AiFrameClock &VuridudGraphViewState::clock()
-{
-    if (!m_clock) {
-        m_clock = new AiFrameClock({}, this);
-        connect(m_clock, &AiFrameClock::frame, this, &VuridudGraphViewState::_frame);
-    }
-    return *m_clock;
-}
-
-double VuridudGraphViewState::_t() const
-{
-    return m_clock ? m_clock->t() : 0;
-}
-
-QString VuridudGraphViewState::_lang() const
-{
-    return aiLangCode(m_lang);
-}
-
-QString VuridudGraphViewState::tr(const QString &key, const AiTrValues &values) const
-{
-    return aiTr(ai_graph_data::texts(), _lang(), key, values);
 }
 
 void VuridudGraphViewState::writeLog(const QString &line)
@@ -267,7 +250,7 @@ void VuridudGraphViewState::failBoot(const QString &failure)
         _rebootTimer->start();
         return;
     }
-    _error = tr(QStringLiteral("load_error"));
+    _error = _tr(QStringLiteral("load_error"));
     rebuild();
     KTimers::singleShot(kRetryDelay, this, [this] {
         if (!_loaded && !m_closed)

@@ -9,6 +9,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/ai/ai_kit.h"
+#include "kits/tv_presentation/ai/ai_view_state.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QFutureWatcher>
@@ -55,6 +56,10 @@ inline constexpr QRgb kTodayPill = 0xFF065F46;
 inline constexpr QRgb kTodayText = 0xFFA7F3D0;
 inline constexpr QRgb kCounts = 0xFFB8BCC2;
 inline constexpr QRgb kText = 0xFFF3F4F6;
+inline constexpr QRgb kStatus = 0xFFA0A0A8;
+inline constexpr QRgb kCard = 0xFF262626; // the card at 94 %, feed rows at 90 %
+inline constexpr QRgb kGrey = 0xFF9CA3AF;
+inline constexpr QRgb kWhite = 0xFFFFFFFF;
 } // namespace graph_style
 
 /// One note of the graph.
@@ -79,6 +84,23 @@ struct AiGraphCam {
 };
 
 class VuridudGraphViewState;
+
+/// What the graph's overlays showed in the last frame (read by tests): the info card, the live
+/// feed and the brain legend, with their texts.
+struct AiGraphOverlays {
+    enum class Card { none, node, vault };
+    Card card = Card::none;
+    QRectF cardRect;
+    QRgb cardColor = 0;
+    QStringList cardLines; ///< each line's texts joined, in order
+    QRectF feedRect;
+    QString feedTitle;
+    QStringList feedRows; ///< "time|kind|title" per row; the empty text alone when none
+    QRectF legendRect;
+    QStringList legend;       ///< the brains' names, in server order
+    QList<QRgb> legendColors; ///< each line's text colour
+    QList<bool> legendBold;   ///< whether a line is the chosen brain's
+};
 
 /// Draws one frame of the graph from its state: links as one line batch, nodes as one sprite
 /// batch, the highlight, the flashes and the labels; while the camera flies after settling,
@@ -132,7 +154,7 @@ private:
 /// clock tick (camera, highlight, tour, feed playback) and asks for a repaint (`repaint`) only
 /// while something moves. Requests carry the surface's tickets, so nothing changes after the
 /// surface is gone. Made by the view as a child of its surface; UI thread.
-class VuridudGraphViewState final : public QObject {
+class VuridudGraphViewState final : public AiViewState {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kFeedPeriod{20'000};
@@ -173,12 +195,9 @@ public:
     [[nodiscard]] QRgb _vaultColor(int vault) const;
     [[nodiscard]] QRgb _nodeColor(int vault) const;
     [[nodiscard]] bool _moving() const { return _camTo.has_value(); }
-    [[nodiscard]] QString tr(const QString &key, const AiTrValues &values = {}) const;
-    /// The view's language, "ja" read as "jp".
-    [[nodiscard]] QString _lang() const;
 
     // ---- Frame, playback and tour
-    void _frame();
+    void _frame() override;
     void _playQueue();
     void _nextShot();
     [[nodiscard]] int _pickNode(int vault);
@@ -197,19 +216,38 @@ public:
     /// The surface's size (the build's `_view`); a change repaints.
     void resized(QSizeF size);
 
-    /// Paints the top bar at scale `s` and adds its hit areas (back, language chips).
-    void paintTop(AiCanvas &canvas, QSizeF size, double s);
+    /// Paints the top bar at scale `s` and adds its hit areas (back, language chips); its height.
+    double paintTop(AiCanvas &canvas, QSizeF size, double s);
     /// The top bar's texts: today's pill, the counts, the settling note; the status dot's colour.
     [[nodiscard]] QString _todayText() const;
     [[nodiscard]] QString _countsText() const;
     [[nodiscard]] QString _settlingText() const;
     [[nodiscard]] QRgb _statusColor() const;
+    /// The height of the top bar painted last (0 before).
+    [[nodiscard]] double barHeight() const { return m_barHeight; }
     /// The status text while nothing is loaded.
     void paintStatus(AiCanvas &canvas, QSizeF size, double s);
+    /// Paints the info card, the live feed and the brain legend at scale `s` below a top bar
+    /// `barHeight` tall, and notes what they showed in `overlays`.
+    void paintOverlays(AiCanvas &canvas, QSizeF size, double s, double barHeight);
+    /// What the last `paintOverlays` showed.
+    [[nodiscard]] const AiGraphOverlays &overlays() const { return m_overlays; }
 
-    [[nodiscard]] AiFrameClock &clock();
-    [[nodiscard]] double _t() const;
-    [[nodiscard]] AiLabelCache &labelCache() { return _labelCache; }
+    // ---- The overlays' texts
+    /// The node card's first line: the brain's icon and name, " · " and the hub word for a hub.
+    [[nodiscard]] QString _nodeHead(int node) const;
+    /// The node card's last line: the links and, with a time, " · " and the Japan date.
+    [[nodiscard]] QString _nodeMeta(int node) const;
+    /// The vault card's count: the notes and, with learnings today, " · +N learned today".
+    [[nodiscard]] QString _vaultCount(int vault) const;
+    /// The card date of `seconds` since 1970: rounded to milliseconds, 9 hours on, "YYYY-MM-DD"
+    /// in UTC; empty for 0 or less.
+    [[nodiscard]] static QString _cardDate(double seconds);
+    /// The time of a feed row: characters 11 to 15 of `at`; empty when shorter than 16.
+    [[nodiscard]] static QString _feedTime(const QString &at);
+    /// The brain text of `key` ("name", "icon", "what" …) of vault `vault`; empty when missing.
+    [[nodiscard]] QString _vaultText(int vault, std::string_view key) const;
+
     [[nodiscard]] AiViewSurface *surface() const { return m_surface; }
     [[nodiscard]] const VaduHost &host() const { return m_host; }
     /// The running layout's future (none before the first layout and once one has settled).
@@ -219,7 +257,6 @@ public:
 
     // ---- The state (read by the painter, the overlays and tests)
     int _repaint = 0;
-    AiLabelCache _labelCache;
     QList<kjson::Object> _vaults;
     std::vector<AiGraphNode> _nodes;
     QHash<QString, int> _noteIndex;
@@ -294,17 +331,18 @@ private:
     void simDone(int generation);
 
     AiScreenSource *m_source;
-    QString m_lang;
     VaduHost m_host;
-    QPointer<AiViewSurface> m_surface;
-    AiFrameClock *m_clock = nullptr;
     QFuture<QList<float>> m_simFuture;
     QFutureWatcher<QList<float>> *m_simWatcher = nullptr;
     int m_simGeneration = 0;
     int m_seenLimit = kMinSeen;
     int m_pollSeq = 0;
     int m_appliedPollSeq = 0;
-    bool m_closed = false;
+    double m_barHeight = 0;
+    AiGraphOverlays m_overlays;
+    /// The bar's Japan clock, made again when the bar's scale changes; a new minute repaints.
+    AiClockText *m_clockText = nullptr;
+    double m_clockScale = 0;
 };
 
 /// The knowledge graph view: a surface showing the graph state with its painter and top bar.

@@ -457,20 +457,20 @@ QString VuridudGraphViewState::_todayText() const
 {
     const kjson::Value *total = kjson::at(_today, "total");
     const std::optional<double> count = total ? kjson::number(total) : std::nullopt;
-    return aiFmt(count.value_or(0)) + u' ' + tr(QStringLiteral("today"));
+    return aiFmt(count.value_or(0)) + u' ' + _tr(QStringLiteral("today"));
 }
 
 QString VuridudGraphViewState::_countsText() const
 {
-    return aiFmt(double(_nodes.size())) + u' ' + tr(QStringLiteral("notes")) +
+    return aiFmt(double(_nodes.size())) + u' ' + _tr(QStringLiteral("notes")) +
            QStringLiteral(" · ") + aiFmt(double(_links.size() / 2)) + u' ' +
-           tr(QStringLiteral("links")) + QStringLiteral(" · ") + aiFmt(double(_vaults.size())) +
-           u' ' + tr(QStringLiteral("brains"));
+           _tr(QStringLiteral("links")) + QStringLiteral(" · ") + aiFmt(double(_vaults.size())) +
+           u' ' + _tr(QStringLiteral("brains"));
 }
 
 QString VuridudGraphViewState::_settlingText() const
 {
-    return tr(QStringLiteral("settling"), {{QStringLiteral("n"), aiFmt(double(_nodes.size()))}});
+    return _tr(QStringLiteral("settling"), {{QStringLiteral("n"), aiFmt(double(_nodes.size()))}});
 }
 
 QRgb VuridudGraphViewState::_statusColor() const
@@ -478,7 +478,7 @@ QRgb VuridudGraphViewState::_statusColor() const
     return _live ? graph_style::kLive : graph_style::kOffline;
 }
 
-void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
+double VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
 {
     QPainter &p = canvas.painter();
     p.save();
@@ -527,8 +527,8 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
     }
     const QFont titleFont = ai_graph_tour::barFont(24 * s, 700);
     const QFont tagFont = ai_graph_tour::barFont(14 * s, 400);
-    const QString title = tr(QStringLiteral("title"));
-    const QString tagline = tr(QStringLiteral("tagline"));
+    const QString title = _tr(QStringLiteral("title"));
+    const QString tagline = _tr(QStringLiteral("tagline"));
     const double used = std::accumulate(
         items.begin(), items.end(), 0.0,
         [gap](double sum, const ai_graph_tour::BarItem &item) { return sum + item.width + gap; });
@@ -620,7 +620,7 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                       true});
     }
     {
-        const QString text = tr(_live ? QStringLiteral("live") : QStringLiteral("offline"));
+        const QString text = _tr(_live ? QStringLiteral("live") : QStringLiteral("offline"));
         const QFont font = ai_graph_tour::barFont(15 * s, 600);
         const double dot = 10 * s;
         const double w = std::min(dot + 8 * s + ai_graph_tour::textWidth(font, text) + 2, innerW);
@@ -636,6 +636,22 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                           painter.drawText(QPointF(at.x() + dot + 8 * s,
                                                    at.y() + fm.ascent() / 2 - fm.descent() / 2),
                                            fm.elidedText(text, Qt::ElideRight, w - dot - 8 * s));
+                      },
+                      true});
+    }
+    {
+        if (!m_clockText || m_clockScale != s) {
+            delete m_clockText;
+            m_clockText = new AiClockText(
+                AiTextStyle{22 * s, QColor::fromRgba(graph_style::kText), 700}, true, this);
+            m_clockScale = s;
+            connect(m_clockText, &AiClockText::changed, this, &VuridudGraphViewState::_dirty);
+        }
+        AiClockText *clock = m_clockText;
+        const QSizeF size = clock->size();
+        items.append({size.width() + 2,
+                      [clock, size](QPainter &painter, QPointF at, double) {
+                          clock->paint(painter, QPointF(at.x(), at.y() - size.height() / 2));
                       },
                       true});
     }
@@ -724,15 +740,17 @@ void VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
     p.restore();
     for (AiHitArea &hit : hits)
         m_surface->addHitArea(std::move(hit));
+    m_barHeight = barH;
+    return barH;
 }
 
 void VuridudGraphViewState::paintStatus(AiCanvas &canvas, QSizeF size, double s)
 {
     QPainter &p = canvas.painter();
     p.save();
-    p.setPen(QColor::fromRgba(graph_style::kLabel));
-    p.setFont(vaduFont(22 * s, 500));
-    const QString text = _error.isEmpty() ? tr(QStringLiteral("loading")) : _error;
+    p.setPen(QColor::fromRgba(graph_style::kStatus));
+    p.setFont(vaduFont(22 * s, 400));
+    const QString text = _error.isEmpty() ? _tr(QStringLiteral("loading")) : _error;
     p.drawText(QRectF(24 * s, 0, size.width() - 48 * s, size.height()),
                Qt::AlignCenter | Qt::TextWordWrap, text);
     p.restore();
@@ -761,7 +779,9 @@ VuridudGraphView::VuridudGraphView(AiScreenSource *source, QString lang, VaduHos
             m_painter.paint(canvas, size);
         else
             m_state->paintStatus(canvas, size, s);
-        m_state->paintTop(canvas, size, s);
+        const double bar = m_state->paintTop(canvas, size, s);
+        if (m_state->_loaded)
+            m_state->paintOverlays(canvas, size, s, bar);
     });
     // The surface paints when the state asks (something moves), not on every tick.
     connect(m_state, &VuridudGraphViewState::repaint, m_surface, qOverload<>(&QWidget::update));

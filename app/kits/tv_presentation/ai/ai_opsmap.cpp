@@ -179,7 +179,7 @@ QString hhmm(double seconds)
 // ---- Life cycle
 
 AiOpsMapViewState::AiOpsMapViewState(AiScreenSource *source, QString lang, AiViewSurface *surface)
-    : QObject(surface), m_source(source), m_lang(std::move(lang)), m_surface(surface)
+    : AiViewState(std::move(lang), nullptr, surface), m_source(source)
 {
     glowSprite = aiSprite(kSpriteSize, glowFalloff);
     ringSprite = aiSprite(kSpriteSize, ringFalloff);
@@ -187,9 +187,10 @@ AiOpsMapViewState::AiOpsMapViewState(AiScreenSource *source, QString lang, AiVie
 
 AiOpsMapViewState::~AiOpsMapViewState()
 {
-    if (m_clock)
-        m_clock->dispose();
-    m_labelCache.dispose();
+    // The timers first, then the clock's listener, the clock and the label cache.
+    cancelTimer(liveTimer);
+    cancelTimer(mapTimer);
+    closeShared();
 }
 
 void AiOpsMapViewState::start()
@@ -198,30 +199,11 @@ void AiOpsMapViewState::start()
     _load();
 }
 
-AiFrameClock &AiOpsMapViewState::clock()
-{
-    if (!m_clock) {
-        m_clock = new AiFrameClock({}, this);
-        connect(m_clock, &AiFrameClock::frame, this, &AiOpsMapViewState::_frame);
-    }
-    return *m_clock;
-}
-
-double AiOpsMapViewState::_t() const
-{
-    return m_clock ? m_clock->t() : 0;
-}
-
 double AiOpsMapViewState::_now() const
 {
     if (wallNow)
         return wallNow();
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
-
-QString AiOpsMapViewState::_lang() const
-{
-    return aiLangCode(m_lang);
 }
 
 void AiOpsMapViewState::writeLog(const QString &line)

@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/ai/ai_kit.h"
+#include "kits/tv_presentation/ai/ai_view_state.h"
 
 #include <QColor>
 #include <QHash>
@@ -132,7 +133,7 @@ struct AiOpsCamera {
 /// a load ticket, polls the poll ticket, reloads the "map" side lane), so nothing changes
 /// after the surface is gone. Input arrives through the surface's handlers (`attach`). Made
 /// by the view that shows the map, as a child of its surface; UI thread.
-class AiOpsMapViewState final : public QObject {
+class AiOpsMapViewState final : public AiViewState {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kLivePeriod{4'000};
@@ -179,14 +180,10 @@ public:
     /// Builds the model from a map answer; false (nothing changed) when an item of "nodes" or
     /// "links" is not an object, or either is not a list.
     bool _build(const kjson::Object &answer, bool keepCamera = false);
-    void _frame();
+    void _frame() override;
     void _startPulse(const kjson::Object &event);
     void _burst(const AiOpsNodePtr &node, QRgb color, const kjson::Object &event);
     static void _flash(AiOpsNode &node, QRgb color, double amount);
-    /// The clock's time; 0 before the clock exists.
-    [[nodiscard]] double _t() const;
-    /// The view's language, "ja" read as "jp".
-    [[nodiscard]] QString _lang() const;
     /// Sparks of a burst at a quality: 50 at low, 110 otherwise.
     [[nodiscard]] static int sparkCount(AiQuality quality);
     /// How long a pulse takes over a segment of `length` world units.
@@ -216,9 +213,6 @@ public:
     [[nodiscard]] QString _tok(const QString &word) const;
     [[nodiscard]] QString _text(const kjson::Value *value) const;
     [[nodiscard]] static QString _hhmm(double seconds) { return aiopsmap::hhmm(seconds); }
-
-    [[nodiscard]] AiFrameClock &clock();
-    [[nodiscard]] AiLabelCache &labelCache() { return m_labelCache; }
 
     // ---- The state (read by the painter, the overlays and tests)
     std::optional<kjson::Object> mapData;
@@ -288,10 +282,6 @@ private:
     void writeLog(const QString &line);
 
     AiScreenSource *m_source;
-    QString m_lang;
-    QPointer<AiViewSurface> m_surface;
-    AiFrameClock *m_clock = nullptr;
-    AiLabelCache m_labelCache;
     int m_seenLimit = kMinSeenKeys;
     /// The surface's size after a resize, applied at the next tick.
     std::optional<QSizeF> m_pendingSize;
