@@ -188,8 +188,8 @@ V2Item *FactoryV3View::chip(const VaduMetrics &m, const kjson::Object &process, 
             bar->minSize = {4, height - 2};
             bar->fit();
             row->add(bar);
+            row->space(a);
         }
-        row->space(a);
         if (selected) {
             const qreal d = 1.45 * 0.95 * s;
             auto *badge = new V2Box;
@@ -225,7 +225,6 @@ V2Item *FactoryV3View::chip(const VaduMetrics &m, const kjson::Object &process, 
                 new V2Text(QString::number(running), fv3_picker::style(s, 800, figures, true)), 3);
             row->add(live, b + 4);
         }
-        row->space(a);
         row->flex = 1;
         return row;
     };
@@ -236,6 +235,8 @@ V2Item *FactoryV3View::chip(const VaduMetrics &m, const kjson::Object &process, 
     });
     box->setObjectName(QStringLiteral("fv3-chip-") + key);
     box->centre = false;
+    // The margins: none on the left when the stripe stands at the edge.
+    box->padding = QMarginsF(stripe ? 0 : a, 0, a, 0);
     box->radius = height / 2;
     box->minSize = {0, height};
     box->fill = selected ? palette.base : QColor(fv3_picker::kLightFill);
