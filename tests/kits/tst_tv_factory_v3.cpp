@@ -108,6 +108,7 @@ public:
     bool failLoad = false;
     bool failSave = false;
     bool holdLoad = false;
+    bool holdSave = false;
     QStringList saved;
 
     void release() { Q_EMIT released(); }
@@ -124,6 +125,8 @@ public:
             co_return self->text;
         };
         out.save = [self](QString text) -> QCoro::Task<void> {
+            if (self && self->holdSave)
+                co_await qCoro(self.data(), &Store::released);
             if (!self || self->failSave)
                 throw std::runtime_error("not written");
             self->saved << text;
@@ -1269,11 +1272,17 @@ private Q_SLOTS:
         const auto notice = [root] {
             return named<V2LiveText>(root, QStringLiteral("fv3-notice"))->text();
         };
-        // The middle of three goes: the third moves up to column 2.
+        // The middle of three goes: the third moves up to column 2; the word of the save
+        // waits for the store.
+        rig.store.holdSave = true;
         chipOf("weld")->tap();
         QCOMPARE(sel(rig), QStringList({"cut", "bend"}));
         kDrainEvents();
         rig.view->flush();
+        QCOMPARE(notice()->text(), QString());
+        rig.store.holdSave = false;
+        rig.store.release();
+        kDrainEvents();
         QCOMPARE(textsOf(named<V2Box>(chipOf("bend"), QStringLiteral("fv3-chip-badge"))),
                  QString("2"));
         QCOMPARE(rig.store.saved, QStringList{R"({"src":"cut,weld","keys":["cut","bend"]})"});

@@ -177,8 +177,9 @@ V2Item *FactoryV3View::notice(const VaduMetrics &m, const kjson::Object &entry) 
 
 V2Item *FactoryV3View::column(const VaduMetrics &m, int index, const QString &key, QSizeF size)
 {
+    static const kjson::Object kNone;
     const kjson::Object *found = procAt(key);
-    const kjson::Object process = found ? *found : kjson::Object();
+    const kjson::Object &process = found ? *found : kNone;
     const factory_v3::Pc colours = pc(key);
     V2Item *procBlock = ordersBlock(m, index, process, colours);
     V2Item *matItem = matBlock(m, index, process, colours);
@@ -200,9 +201,9 @@ V2Item *FactoryV3View::column(const VaduMetrics &m, int index, const QString &ke
     const qreal procH = (size.height() - gap) * 26 / 36;
     procBlock->resize({size.width(), procH});
     matItem->resize({size.width(), size.height() - gap - procH});
+    // Laid out once: the column takes the size of its two blocks.
     stack->add(procBlock);
     stack->add(matItem, gap);
-    stack->resize(size);
     return stack;
 }
 

@@ -68,7 +68,7 @@ V2TextStyle style(qreal size, int weight, QColor color, bool tabular = false)
 /// The pill: a rounded box P wide holding its text centred, up to three lines.
 class Pill final : public V2Item {
 public:
-    Pill(const QString &text, QStringList lines, QFont font, qreal width, Tone tone)
+    Pill(const QString &text, QStringList lines, QFont font, qreal size, qreal width, Tone tone)
         : m_text(text), m_lines(std::move(lines)), m_font(std::move(font)), m_tone(tone)
     {
         setObjectName(QStringLiteral("fv3-mat-pill"));
@@ -77,7 +77,7 @@ public:
         setProperty("pillLines", int(m_lines.size()));
         setProperty("pillBackground", m_tone.bg);
         setProperty("pillInk", m_tone.ink);
-        m_lineHeight = m_font.pixelSize() * kPillLineHeight;
+        m_lineHeight = size * kPillLineHeight;
         setSize({width, qreal(std::max<qsizetype>(1, m_lines.size())) * m_lineHeight + 4});
     }
     void resize(QSizeF) override {}
@@ -160,18 +160,31 @@ factory_v3::MatPill FactoryV3View::matPill(const kjson::Object &summary) const
     return {fv3_mat::str(next, "eta_text"), fv3_mat::str(next, "eta_tone")};
 }
 
-qreal FactoryV3View::matH(const VaduMetrics &m, const QString &pill) const
+namespace fv3_mat {
+
+/// The pill's lines as `matH` lays them out.
+QStringList pillLinesOf(const VaduMetrics &m, const QString &pill)
 {
-    const qreal lines = qreal(factory_v3::pillLines(pill, fv3_mat::pillFont(m),
-                                                    fv3_mat::pillWidth(m) - 8, fv3_mat::kPillLines)
-                                  .size());
-    const qreal text = lines * m.fsXs() * fv3_mat::kPillLineHeight;
-    const qreal floor = m_sel.size() == 1 ? m.row() : 0.8 * m.row();
+    return factory_v3::pillLines(pill, pillFont(m), pillWidth(m) - 8, kPillLines);
+}
+
+/// A line's height for a pill of `lines` lines.
+qreal lineHeight(const VaduMetrics &m, qsizetype lines, bool oneColumn)
+{
+    const qreal text = qreal(lines) * m.fsXs() * kPillLineHeight;
+    const qreal floor = oneColumn ? m.row() : 0.8 * m.row();
     return std::max({floor, m.fsS() * 1.2 + m.fsXs() * 1.2 + 8, text + 4 + 8});
 }
 
+} // namespace fv3_mat
+
+qreal FactoryV3View::matH(const VaduMetrics &m, const QString &pill) const
+{
+    return fv3_mat::lineHeight(m, fv3_mat::pillLinesOf(m, pill).size(), m_sel.size() == 1);
+}
+
 V2Line FactoryV3View::matLine(const VaduMetrics &m, const kjson::Object &material,
-                              const kjson::Object &summary)
+                              const kjson::Object &summary, QHash<QString, QStringList> *pills)
 {
     const QList<kjson::Object> items = kjson::objects(summary, "items");
     const kjson::Object first = items.value(0);
@@ -227,16 +240,23 @@ V2Line FactoryV3View::matLine(const VaduMetrics &m, const kjson::Object &materia
             self->openOrder(id, true);
     };
 
+    // The pill laid out once per text in a block; its lines serve the height and the view.
+    QStringList lines;
+    if (pills) {
+        auto found = pills->constFind(pill.text);
+        if (found == pills->constEnd())
+            found = pills->insert(pill.text, fv3_mat::pillLinesOf(m, pill.text));
+        lines = *found;
+    } else {
+        lines = fv3_mat::pillLinesOf(m, pill.text);
+    }
     V2Line line;
-    line.height = matH(m, pill.text);
+    line.height = fv3_mat::lineHeight(m, lines.size(), m_sel.size() == 1);
     line.cells = {open};
-    line.builder = [m, pill, tone, glyph, detail, tooltip, code, name, total,
+    line.builder = [m, pill, lines, tone, glyph, detail, tooltip, code, name, total,
                     open](std::optional<int> cell, QSizeF size, QGraphicsItem *owner) {
-        const QFont font = fv3_mat::pillFont(m);
-        const qreal pw = fv3_mat::pillWidth(m);
-        auto *pillItem = new fv3_mat::Pill(
-            pill.text, factory_v3::pillLines(pill.text, font, pw - 8, fv3_mat::kPillLines), font,
-            pw, tone);
+        auto *pillItem = new fv3_mat::Pill(pill.text, lines, fv3_mat::pillFont(m), m.fsXs(),
+                                           fv3_mat::pillWidth(m), tone);
 
         const qreal s = m.fsS();
         auto *title = new V2Strip;
@@ -349,8 +369,9 @@ V2Item *FactoryV3View::matBlock(const VaduMetrics &m, int index, const kjson::Ob
         [this, m, entries](qreal) {
             QList<V2Line> lines;
             lines.reserve(entries.size());
+            QHash<QString, QStringList> pills;
             for (const auto &[material, summary] : entries)
-                lines << matLine(m, material, summary);
+                lines << matLine(m, material, summary, &pills);
             return lines;
         },
         title, palette.base, std::move(options));

@@ -7,6 +7,7 @@
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -361,9 +362,12 @@ public:
     [[nodiscard]] factory_v3::MatPill matPill(const kjson::Object &summary) const;
     /// The height of a material line showing `pill`.
     [[nodiscard]] qreal matH(const VaduMetrics &m, const QString &pill) const;
-    /// The line of one material entry of a process and its ticket summary.
+    /// The line of one material entry of a process and its ticket summary. With `pills` the
+    /// lines of a pill text already laid out in the same block are taken from there (and a
+    /// new one is added).
     [[nodiscard]] V2Line matLine(const VaduMetrics &m, const kjson::Object &material,
-                                 const kjson::Object &summary);
+                                 const kjson::Object &summary,
+                                 QHash<QString, QStringList> *pills = nullptr);
     /// The material block of column `index`.
     [[nodiscard]] V2Item *matBlock(const VaduMetrics &m, int index, const kjson::Object &process,
                                    const factory_v3::Pc &palette);
