@@ -8,7 +8,11 @@
 // - the process block of a single column of 120 orders (40 running, 40 paused, 40 waiting)
 //   laid out into pages with its current page built (`factoryV3Column`) should take at most half
 //   of the sales-and-design board's rebuild in the same run (`salesRebuild`); lines outside the
-//   page are never built (counter `built_lines`).
+//   page are never built (counter `built_lines`);
+// - four columns of 60 orders each (20 running, 20 paused, 20 waiting) with 60 material lines
+//   each, every pill case among them (the pill laid out for each line's height), rebuilt with
+//   every line made again (`factoryV3Board`) should take at most the sales-and-design board's
+//   rebuild in the same run (`salesRebuild`).
 // Run with `make bench BENCH=factory_v3` (or build/dev/bench/factory_v3).
 #include "bench_support.h"
 
@@ -72,23 +76,78 @@ kjson::Object order(int i, const char *kind)
     return out;
 }
 
-/// Four processes of `running` running orders each, or (`column`) one process of 120 orders.
-kjson::Object factoryPage(bool column)
+/// The material summary of ticket `i`: each pill case in turn, some pills of three lines.
+kjson::Object summary(int i)
 {
+    kjson::Object out{{"total", 1 + i % 4},
+                      {"items", kjson::Array{kjson::Object{{"name", "Chapa inox 3 mm"},
+                                                           {"qty", "4 un"},
+                                                           {"eta_text", "Seg 05/01"},
+                                                           {"eta_days", -(i % 5)}},
+                                             kjson::Object{{"name", "Tubo 40×40"},
+                                                           {"qty", "12 m"},
+                                                           {"eta_text", "Ter 06/01"}}}},
+                      {"next_eta", "2027-01-05 10:00"}};
+    switch (i % 6) {
+    case 0:
+        out["late"] = 2;
+        break;
+    case 1:
+        out["not_released"] = 1;
+        out["to_order"] = 2;
+        break;
+    case 2:
+        out["to_order"] = 1;
+        break;
+    case 3:
+        out["next"] = kjson::Object{{"eta_text", "Seg 05/01"}, {"eta_tone", "ok"}};
+        break;
+    case 4:
+        out["next"] = kjson::Object{{"eta_text", "Aguardando a nota do fornecedor de chapas"},
+                                    {"eta_tone", "soon"}};
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+/// What the view is given: four processes of 40 running orders each (`ticks`), one process of
+/// 120 orders (`column`), or four processes of 60 orders (20 running, 20 paused, 20 waiting)
+/// with 60 material lines each (`board`).
+enum class Kind { ticks, column, board };
+
+kjson::Object factoryPage(Kind kind)
+{
+    const bool column = kind == Kind::column;
     kjson::Array processes;
     kjson::Object byTicket;
     const int columns = column ? 1 : 4;
     for (int c = 0; c < columns; ++c) {
-        kjson::Array running, paused, waiting;
-        const int n = 40;
-        for (int i = 0; i < n; ++i) {
-            running.push_back(order(c * 1000 + i, "run"));
+        kjson::Array running, paused, waiting, materials;
+        const int n = kind == Kind::board ? 20 : 40;
+        for (int i = 0; i < (kind == Kind::board ? 3 * n : n); ++i) {
+            const int id = c * 1000 + i;
+            const char *bucket = "in_progress";
+            if (kind == Kind::board && i >= 2 * n) {
+                waiting.push_back(order(id, "wait"));
+                bucket = "waiting";
+            } else if (kind == Kind::board && i >= n) {
+                paused.push_back(order(id, "pause"));
+                bucket = "paused";
+            } else {
+                running.push_back(order(id, "run"));
+            }
             if (column) {
                 paused.push_back(order(c * 1000 + n + i, "pause"));
                 waiting.push_back(order(c * 1000 + 2 * n + i, "wait"));
             }
-            byTicket[std::to_string(c * 1000 + i + 1)] =
-                kjson::Array{kjson::Object{{"item", "Chapa 3 mm"}, {"state_label", "Recebido"}}};
+            materials.push_back(
+                kjson::Object{{"ticket_id", id + 1},
+                              {"code", kjson::jstr(QStringLiteral("OP-%1").arg(2400 + i))},
+                              {"bucket", bucket},
+                              {"ready", i % 3 == 0}});
+            byTicket[std::to_string(id + 1)] = summary(i);
         }
         processes.push_back(
             kjson::Object{{"key", kKeys[c]},
@@ -100,7 +159,9 @@ kjson::Object factoryPage(bool column)
                                                    {"waiting", column ? n : 0},
                                                    {"late", 6},
                                                    {"problem", column ? 8 : 0},
-                                                   {"total", column ? 3 * n : n}}},
+                                                   {"total", column ? 3 * n : n},
+                                                   {"material_items", 150},
+                                                   {"materials_late", 20}}},
                           {"st", kjson::Object{{"planned_minutes", 4800},
                                                {"remaining_minutes", 2400},
                                                {"worked_minutes", 2400},
@@ -108,7 +169,8 @@ kjson::Object factoryPage(bool column)
                                                {"no_st", 2}}},
                           {"running", running},
                           {"paused", paused},
-                          {"waiting", waiting}});
+                          {"waiting", waiting},
+                          {"materials", materials}});
     }
     kjson::Array keys;
     for (int c = 0; c < columns; ++c)
@@ -124,18 +186,31 @@ kjson::Object factoryPage(bool column)
                                     {"default", keys},
                                     {"processes", processes},
                                     {"materials_by_ticket", byTicket}};
-    page["copy"] = kjson::Object{
-        {"auto", "Auto"},       {"updating", "Updating"},      {"over_by", "+{t}"},
-        {"left_short", "left"}, {"before_left", "{n} before"}, {"ready", "Ready"},
-        {"at_stage", "at"},     {"lg_late", "Late"},           {"problem_short", "Problem"},
-        {"problem", "Problem"}};
+    page["copy"] = kjson::Object{{"auto", "Auto"},
+                                 {"updating", "Updating"},
+                                 {"over_by", "+{t}"},
+                                 {"left_short", "left"},
+                                 {"before_left", "{n} before"},
+                                 {"ready", "Ready"},
+                                 {"at_stage", "at"},
+                                 {"lg_late", "Late"},
+                                 {"problem_short", "Problem"},
+                                 {"problem", "Problem"},
+                                 {"eta_late", "{n} days late"},
+                                 {"b_not_released", "Not released"},
+                                 {"b_to_order", "To order"},
+                                 {"eta_none", "Nothing pending"},
+                                 {"mat_items", "{n} items"},
+                                 {"b_late", "Late"},
+                                 {"c_eta", "Arrives"},
+                                 {"h_material", "Materials"}};
     return page;
 }
 
 class FactorySource final : public TvV2Source {
 public:
-    explicit FactorySource(bool column) : m_column(column) {}
-    QCoro::Task<kjson::Object> page(QString) override { co_return factoryPage(m_column); }
+    explicit FactorySource(Kind kind) : m_kind(kind) {}
+    QCoro::Task<kjson::Object> page(QString) override { co_return factoryPage(m_kind); }
     QCoro::Task<QString> sig() override { co_return QStringLiteral("b"); }
     QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override
     {
@@ -147,7 +222,7 @@ public:
     QCoro::Task<QByteArray> fileModel(qint64, qint64) override { co_return {}; }
 
 private:
-    bool m_column;
+    Kind m_kind;
 };
 
 FactoryV3Store noStore()
@@ -159,7 +234,7 @@ FactoryV3Store noStore()
 }
 
 struct Factory {
-    explicit Factory(bool column = false) : source(column)
+    explicit Factory(Kind kind = Kind::ticks) : source(kind)
     {
         KMotion::setFactor(0);
         view =
@@ -210,6 +285,31 @@ void factoryV3Rebuild(benchmark::State &state)
 }
 BENCHMARK(factoryV3Rebuild)->Unit(benchmark::kMillisecond);
 
+void factoryV3Board(benchmark::State &state)
+{
+    Factory factory(Kind::board);
+    for (auto _ : state) {
+        factory.view->refreshLines();
+        factory.view->flush();
+        settleScene();
+    }
+    int lines = 0;
+    int shown = 0;
+    for (int c = 0; c < 4; ++c) {
+        if (const V2Block *b = factory.view->findBlock(QStringLiteral("mat%1").arg(c)))
+            lines += int(b->lines.size());
+    }
+    for (QGraphicsItem *item : factory.view->frame()->scene()->items()) {
+        if (auto *object = dynamic_cast<QObject *>(item);
+            object && object->objectName() == QLatin1String("fv3-mat-line"))
+            ++shown;
+    }
+    state.counters["material_lines"] = lines;
+    state.counters["material_shown"] = shown;
+    state.counters["columns"] = double(factory.view->selection().size());
+}
+BENCHMARK(factoryV3Board)->Unit(benchmark::kMillisecond);
+
 void factoryV3Ticks(benchmark::State &state)
 {
     Factory factory;
@@ -255,7 +355,7 @@ BENCHMARK(factoryV3Ticks)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void factoryV3Column(benchmark::State &state)
 {
-    Factory factory(true);
+    Factory factory(Kind::column);
     QGraphicsScene *scene = factory.view->frame()->scene();
     // The size the frame gives the process block.
     QSizeF size;

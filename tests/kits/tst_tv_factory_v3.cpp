@@ -6,6 +6,7 @@
 #include "manual_clock.h"
 
 #include "core/config.h"
+#include "core/error_hook.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/factory_v3/factory_v3_view.h"
 #include "screens/tv_hosts/model/endpoints.h"
@@ -13,8 +14,11 @@
 #include "screens/tv_hosts/tv_views.h"
 
 #include <QGraphicsScene>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <QCoro/QCoroSignal>
 
@@ -38,7 +42,16 @@ const char *const kCopy = R"({"auto":"Auto","updating":"Atualizando","pause":"Pa
   "left_short":"faltam","lg_late":"Atrasada","problem_short":"Problema","problem":"Problema",
   "stage_paused":"Pausada","before_left":"{n} antes","ready":"Pronta","at_stage":"em",
   "st_short":"Sem padrão","col_empty":"Vazio","n_running":"Rodando","n_paused":"Pausadas",
-  "n_waiting":"Fila","n_late":"Atrasadas"})";
+  "n_waiting":"Fila","n_late":"Atrasadas","pick":"Colunas","pick_max":"Limite de colunas",
+  "pick_min":"Fica uma","pick_saved":"Salvo","pick_default":"Padrão",
+  "pick_default_hint":"Colunas padrão","pick_orders":"{n} ordens","h_material":"Materiais",
+  "mat_none":"Sem materiais","eta_late":"{n}d atraso","b_not_released":"Não liberado",
+  "b_to_order":"Comprar","eta_none":"Sem pendência","mat_items":"{n} itens",
+  "b_late":"Atrasados","c_eta":"Chega","kicker":"FÁBRICA","subtitle3":"Processos",
+  "title":"Produção","in_progress":"Em produção","k_people":"Pessoas","overdue":"Atrasadas",
+  "refresh":"Atualizar","resume":"Retomar","legend":"Legenda","lg_clock":"Rodando",
+  "lg_stopped":"Parada","lg_problem":"Com problema","v2":"Versão web","method3":"Método",
+  "urgent":"Urgente","click_hint":"Clique"})";
 
 /// Six processes; `orders` orders running at "cut" and at "weld", each with materials.
 kjson::Object page(int maxColumns = 4, const QStringList &keys = {}, int orders = 3)
@@ -52,19 +65,26 @@ kjson::Object page(int maxColumns = 4, const QStringList &keys = {}, int orders 
     payload["now_ms"] = kNow;
     payload["max_columns"] = maxColumns;
     boost::json::array running;
+    boost::json::array materials;
     kjson::Object byTicket;
     for (int i = 1; i <= orders; ++i) {
         kjson::Object order = obj(R"({"title":"Guarda-corpo","client":"Obra Norte"})");
         order["id"] = i;
         order["code"] = kjson::jstr(QStringLiteral("OP-%1").arg(i));
         running.push_back(order);
-        byTicket[std::to_string(i)] =
-            kjson::parse(R"([{"item":"Chapa","state_label":"ok"}])").value();
+        kjson::Object material = obj(R"({"bucket":"in_progress"})");
+        material["ticket_id"] = i;
+        material["code"] = order["code"];
+        materials.push_back(material);
+        byTicket[std::to_string(i)] = obj(R"({"items":[{"name":"Chapa","qty":"2 un",
+          "eta_text":"12/12"}],"next":{},"total":1})");
     }
     payload["materials_by_ticket"] = byTicket;
     boost::json::array &procs = payload["processes"].as_array();
     procs[0].as_object()["running"] = running;
     procs[1].as_object()["running"] = running;
+    procs[0].as_object()["materials"] = materials;
+    procs[1].as_object()["materials"] = materials;
     if (!keys.isEmpty()) {
         boost::json::array kept;
         for (const boost::json::value &p : procs) {
@@ -88,6 +108,7 @@ public:
     bool failLoad = false;
     bool failSave = false;
     bool holdLoad = false;
+    bool holdSave = false;
     QStringList saved;
 
     void release() { Q_EMIT released(); }
@@ -104,6 +125,8 @@ public:
             co_return self->text;
         };
         out.save = [self](QString text) -> QCoro::Task<void> {
+            if (self && self->holdSave)
+                co_await qCoro(self.data(), &Store::released);
             if (!self || self->failSave)
                 throw std::runtime_error("not written");
             self->saved << text;
@@ -118,7 +141,8 @@ Q_SIGNALS:
 
 struct Rig {
     Rig(KScreenTestEnv &env, kjson::Object answer, std::optional<QString> saved = {},
-        QString src = {}, QSize size = {1920, 1080}, bool holdLoad = false, bool failLoad = false)
+        QString src = {}, QSize size = {1920, 1080}, bool holdLoad = false, bool failLoad = false,
+        QString lang = QStringLiteral("pt"), VaduHost host = {})
         : env(env), answer(std::move(answer)),
           source(area::tv_hosts::endpoints::kFactoryV3Page.url(), src)
     {
@@ -131,7 +155,7 @@ struct Rig {
             return KScript::json(200, kjson::serialize(kjson::Value(this->answer)));
         });
         view = std::make_unique<FactoryV3View>(
-            &source, QStringLiteral("pt"), VaduHost{}, src, store.store(),
+            &source, lang, std::move(host), src, store.store(),
             [this](const std::optional<QStringList> &columns) { reports << columns; });
         view->resize(size);
         view->show();
@@ -1193,6 +1217,573 @@ private Q_SLOTS:
         QCOMPARE(after->pageCount(), 1);
         QCOMPARE(after->page, 0);
         QVERIFY(!named<V2Text>(root, QStringLiteral("fv3-page-no")));
+    }
+
+    // ---- the picker
+
+    void picker()
+    {
+        // Four processes, at most two columns, two chosen.
+        Rig rig(*m_env, page(2, {"cut", "weld", "bend", "paint"}), R"(["cut","weld"])");
+        QGraphicsItem *root = rig.view->frame()->root();
+        const auto chipOf = [root](const char *key) {
+            return named<V2Box>(root, QStringLiteral("fv3-chip-") + QLatin1String(key));
+        };
+        const auto badge = [&chipOf](const char *key) {
+            auto *box = named<V2Box>(chipOf(key), QStringLiteral("fv3-chip-badge"));
+            return box ? textsOf(box) : QString();
+        };
+        const auto notice = [root] {
+            return named<V2LiveText>(root, QStringLiteral("fv3-notice"))->text();
+        };
+        QCOMPARE(badge("cut"), QString("1"));
+        QCOMPARE(badge("weld"), QString("2"));
+        QCOMPARE(badge("bend"), QString());
+        QCOMPARE(chipOf("cut")->flex, 19.0);
+        QCOMPARE(chipOf("paint")->flex, 10.0);
+        QVERIFY(std::abs(chipOf("weld")->size().width() / chipOf("bend")->size().width() - 1.9) <
+                0.01);
+        // A third column is one too many: the red word for four ticks, nothing else.
+        chipOf("bend")->tap();
+        kDrainEvents();
+        rig.view->flush();
+        QCOMPARE(sel(rig), QStringList({"cut", "weld"}));
+        QVERIFY(rig.store.saved.isEmpty());
+        QCOMPARE(notice()->text(), QString("Limite de colunas"));
+        QCOMPARE(notice()->style().color, QColor(0xFFDC2626));
+        rig.tick(3);
+        QCOMPARE(notice()->text(), QString("Limite de colunas"));
+        rig.tick();
+        QCOMPARE(notice()->text(), QString());
+    }
+
+    void pickerRemovesAndSaves()
+    {
+        int reported = 0;
+        const int listener = KErrorHook::addListener(
+            [&reported](const QString &, std::exception_ptr) { ++reported; });
+        const auto done = qScopeGuard([listener] { KErrorHook::remove(listener); });
+        Rig rig(*m_env, page(4, {"cut", "weld", "bend", "paint"}), R"(["cut","weld","bend"])",
+                QStringLiteral("cut,weld"));
+        QGraphicsItem *root = rig.view->frame()->root();
+        const auto chipOf = [root](const char *key) {
+            return named<V2Box>(root, QStringLiteral("fv3-chip-") + QLatin1String(key));
+        };
+        const auto notice = [root] {
+            return named<V2LiveText>(root, QStringLiteral("fv3-notice"))->text();
+        };
+        // The middle of three goes: the third moves up to column 2; the word of the save
+        // waits for the store.
+        rig.store.holdSave = true;
+        chipOf("weld")->tap();
+        QCOMPARE(sel(rig), QStringList({"cut", "bend"}));
+        kDrainEvents();
+        rig.view->flush();
+        QCOMPARE(notice()->text(), QString());
+        rig.store.holdSave = false;
+        rig.store.release();
+        kDrainEvents();
+        QCOMPARE(textsOf(named<V2Box>(chipOf("bend"), QStringLiteral("fv3-chip-badge"))),
+                 QString("2"));
+        QCOMPARE(rig.store.saved, QStringList{R"({"src":"cut,weld","keys":["cut","bend"]})"});
+        QCOMPARE(notice()->text(), QString("Salvo"));
+        QCOMPARE(notice()->style().color, QColor(0xFF047857));
+        QCOMPARE(reported, 0);
+
+        // A save that fails says nothing of a save, and the error goes to the hook; the
+        // columns stay as chosen.
+        rig.tick(4);
+        rig.store.failSave = true;
+        chipOf("paint")->tap();
+        kDrainEvents();
+        rig.view->flush();
+        QCOMPARE(sel(rig), QStringList({"cut", "bend", "paint"}));
+        QCOMPARE(notice()->text(), QString());
+        QCOMPARE(reported, 1);
+        rig.store.failSave = false;
+
+        // With one column its chip cannot take it away.
+        rig.view->pick({QStringLiteral("cut")});
+        kDrainEvents();
+        rig.view->flush();
+        const int saves = int(rig.store.saved.size());
+        chipOf("cut")->tap();
+        kDrainEvents();
+        QCOMPARE(sel(rig), QStringList{"cut"});
+        QCOMPARE(rig.view->live()->notice(), QString("Fica uma"));
+        QCOMPARE(rig.view->live()->noticeTone(), QString("warn"));
+        QCOMPARE(int(rig.store.saved.size()), saves);
+    }
+
+    void defaultWithUnknownKeys()
+    {
+        kjson::Object answer = page(4, {"cut", "weld", "bend", "paint"});
+        answer["payload"].as_object()["default"] = kjson::parse(R"(["nope","gone"])").value();
+        Rig rig(*m_env, answer, R"(["cut"])");
+        QGraphicsItem *root = rig.view->frame()->root();
+        named<V2Box>(root, QStringLiteral("fv3-default"))->tap();
+        QVERIFY(sel(rig).isEmpty());
+        kDrainEvents();
+        rig.view->flush();
+        QCOMPARE(rig.store.saved.constLast(), QString(R"({"src":"","keys":[]})"));
+        QCOMPARE(rig.view->live()->notice(), QString("Colunas padrão"));
+        V2Item *empty = named<V2Item>(root, QStringLiteral("fv3-board-empty"));
+        QVERIFY(empty);
+        QVERIFY(textsOf(empty).contains(QLatin1String("Vazio")));
+        bool glyph = false;
+        for (QGraphicsItem *item : allUnder(empty)) {
+            if (auto *g = dynamic_cast<V2Glyph *>(item))
+                glyph = glyph || g->icon().codepoint == 0xF7B6;
+        }
+        QVERIFY(glyph);
+        QVERIFY(!rig.view->findBlock(QStringLiteral("col0")));
+        QVERIFY(!rig.view->findBlock(QStringLiteral("mat0")));
+        // The next load starts the columns again.
+        rig.reload(answer);
+        QCOMPARE(sel(rig), QStringList{"cut"});
+    }
+
+    void chipFit_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("running");
+        QTest::addColumn<bool>("wantRunning");
+        QTest::addColumn<bool>("wantGlyph");
+        // s = 12, total 12: F = 16 + 5 + 15.6 + 14.88 = 51.48 on wide frames.
+        QTest::newRow("wide: all") << 121.0 << false << false << 3 << true << true;
+        QTest::newRow("wide: running goes first") << 120.0 << false << false << 3 << false << true;
+        QTest::newRow("wide: then the glyph") << 85.0 << false << false << 3 << false << false;
+        QTest::newRow("wide: glyph just fits") << 85.1 << false << false << 3 << false << true;
+        QTest::newRow("none running") << 400.0 << false << false << 0 << false << true;
+        // Compact: margin 5, gap 4 leave more room (F = 44.48).
+        QTest::newRow("compact: all") << 114.0 << true << false << 3 << true << true;
+        // The badge takes 1.38 s + b.
+        QTest::newRow("selected: badge costs") << 121.0 << false << true << 3 << false << true;
+        QTest::newRow("selected: wide enough") << 143.0 << false << true << 3 << true << true;
+    }
+    void chipFit()
+    {
+        QFETCH(qreal, width);
+        QFETCH(bool, compact);
+        QFETCH(bool, selected);
+        QFETCH(int, running);
+        QFETCH(bool, wantRunning);
+        QFETCH(bool, wantGlyph);
+        const factory_v3::ChipFit fit =
+            factory_v3::chipFit(width, 12, compact, false, selected, 12, running);
+        QCOMPARE(fit.running, wantRunning);
+        QCOMPARE(fit.glyph, wantGlyph);
+    }
+
+    void chipsNarrowAndCompact()
+    {
+        kjson::Object answer = page(4, {"cut", "weld", "bend", "paint", "assy", "ship"});
+        for (boost::json::value &p : answer["payload"].as_object()["processes"].as_array())
+            p.as_object()["counts"] = obj(R"({"total":12,"running":3})");
+        // Wide: the "pick" label, and the chips show everything.
+        {
+            Rig rig(*m_env, answer, R"(["cut"])");
+            QGraphicsItem *root = rig.view->frame()->root();
+            QVERIFY(named<V2Item>(root, QStringLiteral("fv3-pick-label")));
+            auto *cut = named<V2Box>(root, QStringLiteral("fv3-chip-weld"));
+            QVERIFY(named<V2Item>(cut, QStringLiteral("fv3-chip-running")));
+            QVERIFY(named<V2Item>(cut, QStringLiteral("fv3-chip-glyph")));
+            QVERIFY(cut->toolTip().contains(QLatin1String("12 ordens")));
+            // Narrowed: first the running figure goes, then the glyph; label and total stay.
+            for (const qreal width : {100.0, 60.0}) {
+                cut->resize({width, cut->size().height()});
+                QVERIFY(!named<V2Item>(cut, QStringLiteral("fv3-chip-running")));
+                QCOMPARE(bool(named<V2Item>(cut, QStringLiteral("fv3-chip-glyph"))),
+                         width > 100 - 1);
+                QVERIFY(named<V2Text>(cut, QStringLiteral("fv3-chip-label")));
+                QCOMPARE(named<V2Text>(cut, QStringLiteral("fv3-chip-total"))->text(),
+                         QString("12"));
+            }
+        }
+        cleanup();
+        init();
+        // Compact: no label.
+        Rig rig(*m_env, answer, R"(["cut"])", {}, {1280, 720});
+        QVERIFY(!named<V2Item>(rig.view->frame()->root(), QStringLiteral("fv3-pick-label")));
+    }
+
+    void chipsUnderTheCursor()
+    {
+        Rig rig(*m_env, page(4, {"cut", "weld", "bend", "paint"}), R"(["cut"])");
+        QGraphicsItem *root = rig.view->frame()->root();
+        const auto dashes = [root] {
+            return named<V2Item>(named<V2Box>(root, QStringLiteral("fv3-default")),
+                                 QStringLiteral("fv3-default-dashes"));
+        };
+        QVERIFY(dashes());
+        rig.view->setCursor(V2Cursor{FactoryV3View::kChips, 0, 0});
+        rig.view->rebuild();
+        rig.view->flush();
+        auto *cut = named<V2Box>(root, QStringLiteral("fv3-chip-cut"));
+        QCOMPARE(cut->border, QColor(Qt::white));
+        QCOMPARE(cut->borderWidth, 2.0);
+        QCOMPARE(cut->ring, std::optional(QColor(0xFF1468E8)));
+        QVERIFY(!named<V2Box>(root, QStringLiteral("fv3-chip-weld"))->ring);
+        // Right onto the second chip; OK adds its column.
+        rig.view->remoteKey(VaduKey::right);
+        rig.view->flush();
+        QCOMPARE(rig.view->cursor()->cell, 1);
+        rig.view->remoteKey(VaduKey::ok);
+        kDrainEvents();
+        rig.view->flush();
+        QCOMPARE(sel(rig), QStringList({"cut", "weld"}));
+        // On past the chips to the default button: a solid ring, no dashes; OK restores.
+        for (int i = 0; i < 5; ++i)
+            rig.view->remoteKey(VaduKey::right);
+        rig.view->flush();
+        QCOMPARE(rig.view->cursor()->cell, 4);
+        auto *button = named<V2Box>(root, QStringLiteral("fv3-default"));
+        QCOMPARE(button->border, QColor(0xFF1468E8));
+        QCOMPARE(button->borderWidth, 3.0);
+        QVERIFY(!dashes());
+        rig.view->remoteKey(VaduKey::ok);
+        kDrainEvents();
+        QCOMPARE(sel(rig), QStringList({"cut", "weld", "bend"}));
+    }
+
+    // ---- the board's columns
+
+    void columnLayouts()
+    {
+        // The top strip of a block card: its first box, at the top, across the card.
+        const auto strip = [](QGraphicsItem *card) {
+            for (QGraphicsItem *child : card->childItems()) {
+                auto *box = dynamic_cast<V2Box *>(child);
+                if (box && box->pos() == QPointF() &&
+                    box->size().width() == card->boundingRect().width())
+                    return box->size().height();
+            }
+            return -1.0;
+        };
+        {
+            Rig rig(*m_env, page(), R"(["cut"])");
+            QGraphicsItem *root = rig.view->frame()->root();
+            auto *col = named<V2Item>(root, QStringLiteral("tv-v2-block-col0"));
+            auto *mat = named<V2Item>(root, QStringLiteral("tv-v2-block-mat0"));
+            QVERIFY(std::abs(col->size().width() / mat->size().width() - 2.4) < 0.01);
+            QCOMPARE(col->size().height(), mat->size().height());
+            QCOMPARE(mat->scenePos().y(), col->scenePos().y());
+            QCOMPARE(mat->scenePos().x() - col->scenePos().x() - col->size().width(), 6.0);
+            QCOMPARE(strip(mat), 5.0);
+            QCOMPARE(strip(col), 6.0);
+        }
+        cleanup();
+        init();
+        Rig rig(*m_env, page(), R"(["cut","weld","bend","paint"])");
+        QGraphicsItem *root = rig.view->frame()->root();
+        QList<qreal> widths;
+        for (int i = 0; i < 4; ++i) {
+            auto *col = named<V2Item>(root, QStringLiteral("tv-v2-block-col%1").arg(i));
+            auto *mat = named<V2Item>(root, QStringLiteral("tv-v2-block-mat%1").arg(i));
+            QVERIFY(col && mat);
+            widths << col->size().width();
+            QCOMPARE(mat->size().width(), col->size().width());
+            QCOMPARE(mat->scenePos().x(), col->scenePos().x());
+            QVERIFY(std::abs(col->size().height() / mat->size().height() - 2.6) < 0.01);
+            QCOMPARE(mat->scenePos().y() - col->scenePos().y() - col->size().height(), 6.0);
+            QCOMPARE(strip(col), 6.0);
+            QCOMPARE(strip(mat), 4.0);
+        }
+        QCOMPARE(widths, QList<qreal>(4, widths.constFirst()));
+        int separators = 0;
+        for (QGraphicsItem *item : allUnder(root)) {
+            auto *object = dynamic_cast<V2Item *>(item);
+            if (object && object->objectName() == u"fv3-separator") {
+                ++separators;
+                QCOMPARE(object->size().width(), 11.0);
+            }
+        }
+        QCOMPARE(separators, 3);
+    }
+
+    // ---- the material block
+
+    void materialLines_data()
+    {
+        QTest::addColumn<QByteArray>("summary");
+        QTest::addColumn<QString>("pill");
+        QTest::addColumn<QColor>("pillBg");
+        QTest::addColumn<QColor>("accent");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QStringList>("coloured");
+        const QColor red(0xFFDC2626);
+        QTest::newRow("late") << QByteArray(R"({"late":2,"total":2,"items":[
+              {"name":"Chapa","qty":2,"eta_text":"ontem","eta_days":-3},
+              {"name":"Tubo","eta_days":-1}]})")
+                              << "3d atraso" << red << red << "Chapa +1"
+                              << "2 itens · Atrasados 2" << QStringList{"Atrasados 2=#dc2626"};
+        QTest::newRow("not released, to order")
+            << QByteArray(R"({"not_released":1,"to_order":2,"total":3,"items":[{"name":"Viga"}]})")
+            << "Não liberado" << red << red << "Viga +2"
+            << "3 itens · Não liberado 1 · Comprar 2"
+            << QStringList{"Não liberado 1=#dc2626", "Comprar 2=#b45309"};
+        QTest::newRow("to order only")
+            << QByteArray(R"({"to_order":1,"total":1,"items":[{"name":"Viga"}]})") << "Comprar"
+            << QColor(0xFFFEF3C7) << QColor(0xFFF59E0B) << "Viga"
+            << "1 itens · Comprar 1" << QStringList{"Comprar 1=#b45309"};
+        QTest::newRow("nothing pending")
+            << QByteArray(R"({"total":1,"next":{},"items":[{"name":"Viga"}]})") << "Sem pendência"
+            << QColor(0xFFE2E8F0) << QColor(Qt::transparent) << "Viga"
+            << "1 itens" << QStringList{};
+        QTest::newRow("next ok, with its date")
+            << QByteArray(R"({"total":4,"next":{"eta_text":"Qui 12/12","eta_tone":"ok"},
+                  "next_eta":"2026-12-15 10:00","items":[{"name":"Tinta"}]})")
+            << "Qui 12/12" << QColor(0xFFDCFCE7) << QColor(0xFF0E7490) << "Tinta +3"
+            << "4 itens · Chega 12-15 10:00" << QStringList{};
+        QTest::newRow("next soon, empty date")
+            << QByteArray(R"({"total":1,"next":{"eta_text":"Amanhã","eta_tone":"soon"},
+                  "next_eta":"","items":[{"name":"Tinta"}]})")
+            << "Amanhã" << QColor(0xFFFEF3C7) << QColor(0xFFF59E0B) << "Tinta"
+            << "1 itens" << QStringList{};
+        QTest::newRow("another tone, no items")
+            << QByteArray(R"({"next":{"eta_text":"?","eta_tone":"odd"}})") << "?"
+            << QColor(0xFFCFFAFE) << QColor(Qt::transparent) << ""
+            << "0 itens" << QStringList{};
+    }
+    void materialLines()
+    {
+        QFETCH(QByteArray, summary);
+        QFETCH(QString, pill);
+        QFETCH(QColor, pillBg);
+        QFETCH(QColor, accent);
+        QFETCH(QString, name);
+        QFETCH(QString, detail);
+        QFETCH(QStringList, coloured);
+        Rig rig(*m_env, page(), R"(["cut","weld"])");
+        const VaduMetrics m(1920, 1080);
+        const V2Line line = rig.view->matLine(
+            m, obj(R"({"ticket_id":5,"code":"OP-5","bucket":"paused"})"), obj(summary));
+        const std::unique_ptr<QGraphicsItem> item = built(line);
+        auto *pillItem = named<V2Item>(item.get(), QStringLiteral("fv3-mat-pill"));
+        QCOMPARE(pillItem->property("pillText").toString(), pill);
+        QCOMPARE(pillItem->property("pillBackground").value<QColor>(), pillBg);
+        QCOMPARE(dynamic_cast<V2Row *>(item.get())->config().accent, accent);
+        QCOMPARE(named<V2Text>(item.get(), QStringLiteral("fv3-mat-name"))->text(), name);
+        auto *detailText = named<V2Text>(item.get(), QStringLiteral("fv3-mat-detail"));
+        QCOMPARE(detailText->text(), detail);
+        QStringList colouredSpans;
+        for (const V2Span &span : detailText->spans()) {
+            if (span.color)
+                colouredSpans << span.text + u'=' + span.color->name();
+        }
+        QCOMPARE(colouredSpans, coloured);
+        QCOMPARE(named<V2Text>(item.get(), QStringLiteral("fv3-mat-code"))->text(),
+                 QString("OP-5 "));
+        // Paused here: the pause glyph before the code.
+        bool pauseGlyph = false;
+        for (QGraphicsItem *child : allUnder(item.get())) {
+            if (auto *g = dynamic_cast<V2Glyph *>(child))
+                pauseGlyph = pauseGlyph || g->icon().codepoint == 0xF04C;
+        }
+        QVERIFY(pauseGlyph);
+        if (QTest::currentDataTag() == QLatin1String("late"))
+            QVERIFY2(item->toolTip().contains(QStringLiteral("Chapa ×2 · ontem")),
+                     qPrintable(item->toolTip()));
+    }
+
+    void materialHeights()
+    {
+        const VaduMetrics m(1920, 1080);
+        const QString longPill =
+            QStringLiteral("Aguardando a liberação do fornecedor principal de chapas e tubos");
+        {
+            Rig rig(*m_env, page(), R"(["cut","weld"])");
+            const qreal two = m.fsS() * 1.2 + m.fsXs() * 1.2 + 8;
+            QCOMPARE(rig.view->matH(m, QStringLiteral("ok")), std::max(0.8 * m.row(), two));
+            // Three lines of pill outgrow the floor.
+            const qreal tall = rig.view->matH(m, longPill);
+            QVERIFY(tall > 0.8 * m.row());
+            QVERIFY(std::abs(tall - (3 * m.fsXs() * 1.12 + 12)) < 1e-6);
+        }
+        cleanup();
+        init();
+        // One column: the kit's row is the floor.
+        Rig rig(*m_env, page(), R"(["cut"])");
+        QCOMPARE(rig.view->matH(m, QStringLiteral("ok")), m.row());
+        // The pill's lines: at most three, the last cut.
+        const QStringList lines = factory_v3::pillLines(longPill, vaduFont(m.fsXs(), 900), 80);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.constLast().endsWith(QChar(0x2026)));
+        QVERIFY(factory_v3::pillLines({}, vaduFont(12), 80).isEmpty());
+    }
+
+    void materialBlock()
+    {
+        kjson::Object answer = page(4, {}, 0);
+        kjson::Object &payload = answer["payload"].as_object();
+        payload["materials_by_ticket"] = obj(R"({"123":{"total":1,"next":{},
+            "items":[{"name":"Chapa"}]},"7":"not a summary"})");
+        boost::json::array &procs = payload["processes"].as_array();
+        procs[0].as_object()["materials"] = kjson::parse(R"([{"ticket_id":"123","code":"OP-123"},
+            {"ticket_id":99,"code":"OP-99"},{"ticket_id":7,"code":"OP-7"}])")
+                                                .value();
+        procs[0].as_object()["counts"] = obj(R"({"material_items":7,"materials_late":1})");
+        procs[1].as_object()["counts"] = obj(R"({"material_items":2})");
+        Rig rig(*m_env, answer, R"(["cut","weld"])");
+        rig.detail = R"({"card":{"id":123,"stages":[]},"detail":{"materials":[],"history":[]}})";
+        // Only the entry whose ticket has a summary makes a line.
+        const V2Block *mat0 = rig.view->findBlock(QStringLiteral("mat0"));
+        QCOMPARE(mat0->lines.size(), 1);
+        QGraphicsItem *root = rig.view->frame()->root();
+        auto *card0 = named<V2Item>(root, QStringLiteral("tv-v2-block-mat0"));
+        auto *card1 = named<V2Item>(root, QStringLiteral("tv-v2-block-mat1"));
+        auto *count0 = named<V2Box>(card0, QStringLiteral("fv3-mat-count"));
+        auto *count1 = named<V2Box>(card1, QStringLiteral("fv3-mat-count"));
+        QCOMPARE(textsOf(count0), QString("7"));
+        QCOMPARE(count0->fill, QColor(0xFFDC2626));
+        QCOMPARE(count1->fill, QColor(0xFF10264C));
+        QVERIFY(textsOf(card1).contains(QLatin1String("Sem materiais")));
+        QVERIFY(textsOf(card0).contains(QLatin1String("Materiais")));
+        // The line opens order 123 with its materials first.
+        auto *line = named<V2Row>(card0, QStringLiteral("fv3-mat-line"));
+        line->tap();
+        const VaduModalRequest::Ptr request = rig.view->modalRequest();
+        QVERIFY(request);
+        const kjson::Value value = kAwait(request->v2Ticket->load());
+        QCOMPARE(rig.env.server->requestsTo(kPath).constLast().queryValue("detail"),
+                 QString("123"));
+        const kjson::Object *detail = kjson::obj(kjson::at(value, "detail"));
+        QCOMPARE(request->v2Ticket->tabs(detail, value).value(0).label, QString("Materiais"));
+    }
+
+    // ---- header, notices, footer
+
+    void headerByFrame_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<qreal>("share");
+        QTest::newRow("1280 × 720") << QSize(1280, 720) << false << 0.40;
+        QTest::newRow("1920 × 1080") << QSize(1920, 1080) << true << 0.34;
+    }
+    void headerByFrame()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, wide);
+        QFETCH(qreal, share);
+        kjson::Object answer = page();
+        kjson::Object &payload = answer["payload"].as_object();
+        payload["kpi"] = obj(R"({"in_progress":1234,"people":5,"overdue":2})");
+        // Enough summary texts to need scaling down.
+        answer["copy"].as_object()["st_title"] = kjson::jstr(QString(60, u'T'));
+        Rig rig(*m_env, answer, R"(["cut","weld"])", {}, size);
+        QGraphicsItem *root = rig.view->frame()->root();
+        QCOMPARE(bool(named<V2Text>(root, QStringLiteral("fv3-kpi-label"))), wide);
+        QVERIFY(textsOf(named<V2Item>(root, QStringLiteral("fv3-kpi-in_progress")))
+                    .contains(QLatin1String("1.234")));
+        auto *sum = named<V2Item>(root, QStringLiteral("fv3-sum-box"));
+        QVERIFY(sum->size().width() <= size.width() * share + 0.5);
+        QVERIFY(sum->size().width() >= size.width() * share - 0.5);
+        QCOMPARE(bool(named<V2Text>(root, QStringLiteral("fv3-method"))), wide);
+        QCOMPARE(bool(named<V2Text>(root, QStringLiteral("tv-v2-hint"))), wide);
+        QCOMPARE(bool(named<V2Text>(root, QStringLiteral("fv3-legend-word"))), wide);
+        QVERIFY(named<V2Item>(root, QStringLiteral("fv3-footer"))->size().height() == 28);
+    }
+
+    void figuresInEnglish()
+    {
+        kjson::Object answer = page();
+        answer["payload"].as_object()["kpi"] = obj(R"({"in_progress":1234,"overdue":"12345"})");
+        Rig rig(*m_env, answer, {}, {}, {1920, 1080}, false, false, QStringLiteral("en"));
+        QGraphicsItem *root = rig.view->frame()->root();
+        QVERIFY(textsOf(named<V2Item>(root, QStringLiteral("fv3-kpi-in_progress")))
+                    .contains(QLatin1String("1,234")));
+        QVERIFY(textsOf(named<V2Item>(root, QStringLiteral("fv3-kpi-overdue")))
+                    .contains(QLatin1String("12,345")));
+        QVERIFY(textsOf(named<V2Item>(root, QStringLiteral("fv3-kpi-people"))).startsWith(u'0'));
+    }
+
+    void notices()
+    {
+        kjson::Object answer = page();
+        answer["payload"].as_object()["notices"] =
+            kjson::parse(
+                R"([{"type":"urgent","message":"Chapa com defeito"},{"type":"stock","message":"Tinta"},
+                "not a notice",{"message":"Sem tipo"}])")
+                .value();
+        Rig rig(*m_env, answer);
+        QList<V2Box *> banners;
+        for (QGraphicsItem *item : allUnder(rig.view->frame()->root())) {
+            auto *box = dynamic_cast<V2Box *>(item);
+            if (box && box->objectName() == u"fv3-banner")
+                banners << box;
+        }
+        QCOMPARE(banners.size(), 3);
+        const auto glyphOf = [](V2Box *banner) {
+            return named<V2Glyph>(banner, QStringLiteral("fv3-banner-glyph"));
+        };
+        QCOMPARE(banners[0]->fill, QColor(0xFFDC2626));
+        QCOMPARE(glyphOf(banners[0])->icon().codepoint, char32_t(0xF071));
+        QCOMPARE(glyphOf(banners[0])->color(), QColor(Qt::white));
+        QCOMPARE(named<V2Text>(banners[0], QStringLiteral("fv3-banner-label"))->text(),
+                 QString("Urgente"));
+        // A type without copy names itself, amber, the tools glyph; nothing blinks.
+        QCOMPARE(banners[1]->fill, QColor(0xFFFEF3C7));
+        QCOMPARE(glyphOf(banners[1])->icon().codepoint, char32_t(0xF7D9));
+        QCOMPARE(glyphOf(banners[1])->color(), QColor(0xFF92400E));
+        QCOMPARE(named<V2Text>(banners[1], QStringLiteral("fv3-banner-label"))->text(),
+                 QString("stock"));
+        QCOMPARE(named<V2Text>(banners[1], QStringLiteral("fv3-banner-message"))->text(),
+                 QString("Tinta"));
+        QCOMPARE(named<V2Text>(banners[2], QStringLiteral("fv3-banner-label"))->text(), QString());
+        for (V2Box *banner : banners)
+            QVERIFY(!V2Item::holdsSelfRepainting(banner));
+    }
+
+    void footerAndActivity()
+    {
+        Rig rig(*m_env, page());
+        QGraphicsItem *root = rig.view->frame()->root();
+        // No open-URL callback: no web link.
+        QVERIFY(!named<V2Box>(root, QStringLiteral("fv3-v2")));
+        named<V2Box>(root, QStringLiteral("fv3-pause"))->tap();
+        rig.view->flush();
+        auto *pause = named<V2Box>(root, QStringLiteral("fv3-pause"));
+        QCOMPARE(dynamic_cast<V2Glyph *>(pause->child())->icon().codepoint, char32_t(0xF04B));
+        QCOMPARE(pause->toolTip(), QString("Retomar"));
+        rig.tick();
+        QCOMPARE(named<V2LiveText>(root, QStringLiteral("fv3-status"))->text()->text(),
+                 QString("Pausado"));
+        rig.view->togglePause();
+        rig.tick(5);
+        QCOMPARE(rig.view->resumeMs(), std::optional<qint64>(25000));
+        // A press on empty space, then a wheel turn, start the countdown again.
+        QWidget *viewport = rig.view->frame()->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3),
+                          viewport->mapToGlobal(QPointF(3, 3)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        QCOMPARE(rig.view->resumeMs(), std::optional<qint64>(30000));
+        rig.tick(2);
+        QWheelEvent wheel(QPointF(3, 3), viewport->mapToGlobal(QPointF(3, 3)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        QCOMPARE(rig.view->resumeMs(), std::optional<qint64>(30000));
+        // Refresh loads at once.
+        const qsizetype asked = rig.env.server->requestsTo(kPath).size();
+        named<V2Box>(root, QStringLiteral("fv3-refresh"))->tap();
+        QVERIFY(kWaitFor([&] { return rig.env.server->requestsTo(kPath).size() > asked; }));
+    }
+
+    void webLink()
+    {
+        QStringList opened;
+        VaduHost host;
+        host.openUrl = [&opened](const QString &url) { opened << url; };
+        Rig rig(*m_env, page(), {}, {}, {1920, 1080}, false, false, QStringLiteral("jp"), host);
+        auto *link = named<V2Box>(rig.view->frame()->root(), QStringLiteral("fv3-v2"));
+        QVERIFY(link);
+        QCOMPARE(textsOf(link), QString("Versão web"));
+        link->tap();
+        QCOMPARE(opened, QStringList{"/factory_v2_tv.php?tv=1&screen_lang=jp"});
     }
 
     // ---- the real entry

@@ -9,7 +9,9 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/media_cache.h"
+#include "core/prefs.h"
 #include "kits/tv_boards/tv_boards.h"
+#include "kits/tv_overlays/tv_overlays.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
 #include "kits/tv_presentation/factory_v3/factory_v3_view.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_view.h"
@@ -37,12 +39,15 @@ namespace {
 /// operations and team location pages with their page's name.
 QStringList factoryQueries;
 QStringList boardQueries;
+QStringList factoryV3Queries;
 
 const KSampleGate pageRecorder([](KSampleServer &,
                                   const std::shared_ptr<KLocalHttpExchange> &exchange) {
     const QString &path = exchange->request().path;
     if (path.endsWith(QLatin1String("/factory_v2_page.php")))
         factoryQueries << KScreenTestEnv::ownQuery(exchange->request());
+    if (path.endsWith(QLatin1String("/factory_v3_page.php")))
+        factoryV3Queries << KScreenTestEnv::ownQuery(exchange->request());
     for (const char *page : {"operations_v2_page.php", "team_location_page.php"}) {
         if (path.endsWith(QLatin1Char('/') + QLatin1String(page)))
             boardQueries << QLatin1String(page) + u'?' +
@@ -448,8 +453,78 @@ private Q_SLOTS:
             QVERIFY(noteless && queued && atPaused && atProblem);
             QCOMPARE(coloured, 4);
             QVERIFY(orders >= 10);
-            QVERIFY(!kjson::object(payload, "materials_by_ticket").empty());
+            // The material lines' cases: late (by 3 and 1 days), not released, to order, the
+            // next delivery soon and on time, nothing pending, an order without a summary and
+            // a ticket id sent as text.
+            const kjson::Object byTicket = kjson::object(payload, "materials_by_ticket");
+            QSet<QString> cases;
+            for (const kjson::Object &process : processes) {
+                const kjson::Object counts = kjson::object(process, "counts");
+                qint64 items = 0;
+                qint64 lateItems = 0;
+                for (const kjson::Object &material : kjson::objects(process, "materials")) {
+                    const kjson::Value *id = kjson::at(material, "ticket_id");
+                    if (id && id->is_string())
+                        cases << QStringLiteral("text id");
+                    const kjson::Object *summary =
+                        kjson::obj(kjson::at(byTicket, std::to_string(kjson::integer(id))));
+                    if (!summary) {
+                        cases << QStringLiteral("no summary");
+                        continue;
+                    }
+                    items += kjson::integer(*summary, "total");
+                    lateItems += kjson::integer(*summary, "late");
+                    QList<qint64> days;
+                    for (const kjson::Object &item : kjson::objects(*summary, "items")) {
+                        QVERIFY(!kjson::str(item, "eta_text").isEmpty());
+                        days << kjson::integer(item, "eta_days");
+                    }
+                    const kjson::Object next = kjson::object(*summary, "next");
+                    if (kjson::integer(*summary, "late") >= 1)
+                        cases << (days.contains(-3) && days.contains(-1) ? QStringLiteral("late 3")
+                                                                         : QStringLiteral("late"));
+                    else if (kjson::integer(*summary, "not_released") >= 1)
+                        cases << (kjson::integer(*summary, "to_order") >= 1
+                                      ? QStringLiteral("not released, to order")
+                                      : QStringLiteral("not released"));
+                    else if (kjson::integer(*summary, "to_order") >= 1)
+                        cases << QStringLiteral("to order");
+                    else if (next.empty())
+                        cases << QStringLiteral("none");
+                    else
+                        cases << kjson::str(next, "eta_tone");
+                }
+                QCOMPARE(kjson::integer(counts, "material_items"), items);
+                QCOMPARE(kjson::integer(counts, "materials_late"), lateItems);
+                QCOMPARE(kjson::integer(counts, "total"), kjson::integer(counts, "running") +
+                                                              kjson::integer(counts, "paused") +
+                                                              kjson::integer(counts, "waiting"));
+            }
+            for (const char *want : {"late 3", "not released, to order", "to order", "ok", "soon",
+                                     "none", "no summary", "text id"})
+                QVERIFY2(cases.contains(QLatin1String(want)), want);
+            const kjson::Object kpi = kjson::object(payload, "kpi");
+            QVERIFY(kjson::integer(kpi, "in_progress") >= 1);
+            QVERIFY(kjson::integer(kpi, "people") >= 1);
+            QVERIFY(kjson::integer(kpi, "overdue") >= 1);
+            const kjson::Object copy = kjson::object(page, "copy");
+            for (const char *key :
+                 {"kicker",         "subtitle3",  "title",        "in_progress",
+                  "k_people",       "overdue",    "refresh",      "pause",
+                  "resume",         "legend",     "lg_clock",     "lg_stopped",
+                  "n_waiting",      "lg_late",    "lg_problem",   "v2",
+                  "method3",        "urgent",     "pick",         "pick_max",
+                  "pick_min",       "pick_saved", "pick_default", "pick_default_hint",
+                  "pick_orders",    "h_material", "mat_none",     "eta_late",
+                  "b_not_released", "b_to_order", "eta_none",     "mat_items",
+                  "b_late",         "c_eta",      "col_empty"})
+                QVERIFY2(!kjson::str(copy, key).isEmpty(), key);
             QCOMPARE(kjson::objects(payload, "notices").size(), 2);
+            QCOMPARE(kjson::str(kjson::objects(payload, "notices").value(0), "type"),
+                     QString("urgent"));
+            QVERIFY(kjson::str(copy, kjson::str(kjson::objects(payload, "notices").value(1), "type")
+                                         .toStdString())
+                        .isEmpty());
             labels << kjson::str(processes.constFirst(), "label") + u'/' +
                           kjson::str(kjson::object(page, "copy"), "st_title");
         }
@@ -487,6 +562,65 @@ private Q_SLOTS:
         view->flush();
         QVERIFY(view->findBlock(QStringLiteral("col1")));
         QVERIFY(kUnnamedControls(screen).isEmpty());
+    }
+
+    void factoryV3ThroughTheHost()
+    {
+        // The web menu's route in Portuguese, over the sample page.
+        m_sample.reset();
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1920, 1080), QStringList{}, "pt");
+        m_sample = kSampleWorkspace();
+        factoryV3Queries.clear();
+        KOpenParams params;
+        params.args["procs"] = "cut,weld";
+        QCoro::Task<QVariant> opened =
+            KNav::instance().open(QStringLiteral("factory_v3_tv"), params);
+        auto *screen = (m_env->top() ? m_env->top()->findChild<FactoryV3TvScreen *>(
+                                           QString(), Qt::FindDirectChildrenOnly)
+                                     : nullptr);
+        QVERIFY(screen);
+        auto *view = qobject_cast<FactoryV3View *>(screen->view());
+        QVERIFY(view);
+        QVERIFY(kWaitFor([view] { return view->response().has_value(); }));
+        QVERIFY(factoryV3Queries.contains(QStringLiteral("screen_lang=pt&procs=cut,weld")));
+        QCOMPARE(view->selection(), (QStringList{"cut", "weld"}));
+        view->flush();
+        kDrainEvents();
+        QCOMPARE(VudProcessColumns::instance().value(), std::optional(QStringList{"cut", "weld"}));
+        QVERIFY(view->findBlock(QStringLiteral("mat1")));
+        QVERIFY(!view->findBlock(QStringLiteral("mat1"))->lines.isEmpty());
+
+        // The remote's keys reach the board with no click first.
+        QCOMPARE(screen->focusWidget(), view->frame());
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->frame(), &down);
+        QVERIFY(view->cursor());
+
+        // A chip adds its column: kept in the preferences, told to the overlays.
+        V2Box *bend = nullptr;
+        for (QGraphicsItem *item : view->frame()->scene()->items()) {
+            auto *box = dynamic_cast<V2Box *>(item);
+            if (box && box->isVisible() && box->objectName() == u"fv3-chip-bend")
+                bend = box;
+        }
+        QVERIFY(bend);
+        bend->tap();
+        QVERIFY(kWaitFor([] {
+            return KPrefs::instance().getString("dadi.factory_v3_tv.procs") ==
+                   QLatin1String(R"({"src":"cut,weld","keys":["cut","weld","bend"]})");
+        }));
+        // The notice once the text is on disk.
+        QVERIFY(kWaitFor([view] { return view->live()->notice() == u"Colunas salvas"; }));
+        view->flush();
+        kDrainEvents();
+        QCOMPARE(VudProcessColumns::instance().value(),
+                 std::optional(QStringList{"cut", "weld", "bend"}));
+
+        // Closing leaves no columns told.
+        m_env->navigator->pop();
+        QVERIFY(kSettle());
+        QVERIFY(!VudProcessColumns::instance().value());
     }
 
     void factoryRouteShowsTheViewAndKeepsItsFilter()

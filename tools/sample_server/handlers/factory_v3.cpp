@@ -4,9 +4,11 @@
 //       processes (labels in L: pt, jp, en, tl; any other code reads en) filled from the orders
 //       of data/tv_pages/factory_v2.json (their "grind" stages are this page's "assy", "qc"
 //       "ship"; an order waits at every process it has not started): each with `counts`, `st`
-//       (stage totals), `running`, `paused`, `waiting` and `materials`; `max_columns`, `default`,
-//       `materials_by_ticket`, `kpi`, `notices`, `now_ms` = now; top level `selected` (the known
-//       keys of `procs`), `idle_resume_ms` and `copy`.
+//       (stage totals), `running`, `paused`, `waiting` and `materials` (one entry per order with
+//       materials: `ticket_id`, a text for the orders of `text_ticket_ids`, `code`, `bucket`,
+//       `ready`); `max_columns`, `default`, `materials_by_ticket` (`material_summaries` in L),
+//       `kpi` (with the factory page's in_progress, people and overdue), `notices`, `now_ms` =
+//       now; top level `selected` (the known keys of `procs`), `idle_resume_ms` and `copy`.
 //   GET factory_v3_page.php?sig=1          {"sig": …} of the current five minutes.
 //   GET factory_v3_page.php?detail=<id>&screen_lang=L   {"detail", "card"} of an order; order
 //       13 answers its card without `detail` (its drawings are restricted); unknown ids 404.
@@ -146,10 +148,35 @@ QJsonObject entryOf(const QJsonObject &card, QJsonObject stage, const QJsonObjec
     return entry;
 }
 
+/// A value with every text given per language ({"pt": …, "jp": …, "en": …, "tl": …}) put in
+/// `lang`.
+QJsonValue inLang(const QJsonValue &value, const QString &lang)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &entry : value.toArray())
+            out.append(inLang(entry, lang));
+        return out;
+    }
+    if (!value.isObject())
+        return value;
+    const QJsonObject object = value.toObject();
+    if (object.contains(QStringLiteral("pt")) && object.value(QStringLiteral("pt")).isString())
+        return object.value(lang);
+    QJsonObject out;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out.insert(it.key(), inLang(it.value(), lang));
+    return out;
+}
+
 QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QString &lang,
-                   const QJsonObject &copy, qint64 now)
+                   const QJsonObject &v2Kpi, qint64 now)
 {
     const QJsonObject extras = v3.value(QStringLiteral("order_extras")).toObject();
+    const QJsonObject summaries = v3.value(QStringLiteral("material_summaries")).toObject();
+    QList<qint64> textIds;
+    for (const QJsonValue &id : v3.value(QStringLiteral("text_ticket_ids")).toArray())
+        textIds << id.toInteger();
     QJsonArray processes;
     QJsonObject kpi{{"running", 0}, {"paused", 0}, {"waiting", 0}};
     const QJsonObject materials = v3.value(QStringLiteral("materials")).toObject();
@@ -172,6 +199,8 @@ QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QStrin
         int noSt = 0;
         int late = 0;
         int problems = 0;
+        int materialItems = 0;
+        int materialsLate = 0;
         for (const QJsonValue &orderValue : orders) {
             const QJsonObject card = orderValue.toObject();
             const QJsonArray stages = card.value(QStringLiteral("stages")).toArray();
@@ -206,22 +235,40 @@ QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QStrin
                                     .toBool()
                                 ? 1
                                 : 0;
-                const QString id = QString::number(card.value(QStringLiteral("id")).toInteger());
-                if (materials.contains(id))
-                    mats.append(QJsonObject{{"ticket", card.value(QStringLiteral("id"))},
+                const qint64 ticket = card.value(QStringLiteral("id")).toInteger();
+                const QString id = QString::number(ticket);
+                if (materials.contains(id)) {
+                    // Every order with materials; its summary (when it has one) adds to the
+                    // column's counts.
+                    const QJsonValue ticketId =
+                        textIds.contains(ticket) ? QJsonValue(id) : QJsonValue(ticket);
+                    mats.append(QJsonObject{{"ticket_id", ticketId},
                                             {"code", card.value(QStringLiteral("code"))},
-                                            {"items", materials.value(id)}});
+                                            {"bucket", status == QLatin1String("in_progress")
+                                                           ? QStringLiteral("in_progress")
+                                                       : status == QLatin1String("paused")
+                                                           ? QStringLiteral("paused")
+                                                           : QStringLiteral("waiting")},
+                                            {"ready", entry.value(QStringLiteral("ready"))}});
+                    const QJsonObject summary = summaries.value(id).toObject();
+                    materialItems += summary.value(QStringLiteral("total")).toInt();
+                    materialsLate += summary.value(QStringLiteral("late")).toInt();
+                }
             }
         }
         process.insert(QStringLiteral("running"), running);
         process.insert(QStringLiteral("paused"), paused);
         process.insert(QStringLiteral("waiting"), waiting);
         process.insert(QStringLiteral("materials"), mats);
-        process.insert(QStringLiteral("counts"), QJsonObject{{"running", running.size()},
-                                                             {"paused", paused.size()},
-                                                             {"waiting", waiting.size()},
-                                                             {"late", late},
-                                                             {"problem", problems}});
+        process.insert(QStringLiteral("counts"),
+                       QJsonObject{{"running", running.size()},
+                                   {"paused", paused.size()},
+                                   {"waiting", waiting.size()},
+                                   {"total", running.size() + paused.size() + waiting.size()},
+                                   {"late", late},
+                                   {"problem", problems},
+                                   {"material_items", materialItems},
+                                   {"materials_late", materialsLate}});
         process.insert(QStringLiteral("st"), QJsonObject{{"planned_minutes", planned},
                                                          {"worked_minutes", worked},
                                                          {"worked_st_minutes", workedSt},
@@ -235,20 +282,14 @@ QJsonObject pageOf(const QJsonObject &v3, const QJsonArray &orders, const QStrin
                    kpi.value(QStringLiteral("waiting")).toInt() + int(waiting.size()));
         processes.append(process);
     }
-    // Each ticket's materials with their state in the asked language.
+    // Each ticket's material summary, its texts in the asked language.
     QJsonObject byTicket;
-    for (auto it = materials.begin(); it != materials.end(); ++it) {
-        QJsonArray items;
-        for (const QJsonValue &itemValue : it.value().toArray()) {
-            QJsonObject item = itemValue.toObject();
-            item.insert(QStringLiteral("state_label"),
-                        copy.value(QStringLiteral("mat_") +
-                                   item.value(QStringLiteral("state")).toString()));
-            items.append(item);
-        }
-        byTicket.insert(it.key(), items);
-    }
+    for (auto it = summaries.begin(); it != summaries.end(); ++it)
+        byTicket.insert(it.key(), inLang(it.value(), lang));
     kpi.insert(QStringLiteral("all"), orders.size());
+    // The factory page's key figures of the same orders.
+    for (const char *key : {"in_progress", "people", "overdue"})
+        kpi.insert(QLatin1String(key), v2Kpi.value(QLatin1String(key)));
     QJsonObject payload{{"processes", processes},
                         {"max_columns", v3.value(QStringLiteral("max_columns"))},
                         {"default", v3.value(QStringLiteral("default"))},
@@ -317,7 +358,10 @@ const KSampleRoute factoryV3Page(
         }
         const QJsonObject copy =
             v3.value(QStringLiteral("copy_by_lang")).toObject().value(lang).toObject();
-        QJsonObject payload = pageOf(v3, orders, lang, copy, now);
+        QJsonObject payload = pageOf(
+            v3, orders, lang,
+            v2.value(QStringLiteral("payload")).toObject().value(QStringLiteral("kpi")).toObject(),
+            now);
         payload.insert(QStringLiteral("ok"), true);
         payload.insert(QStringLiteral("now_ms"), now);
         payload.insert(QStringLiteral("sig"), v3Sig());

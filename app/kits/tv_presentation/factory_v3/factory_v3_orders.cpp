@@ -42,28 +42,6 @@ V2TextStyle style(qreal size, int weight, QColor color, qreal lineHeight = 1.2,
     return out;
 }
 
-/// A column clipped to its line's box, its content centred vertically at the left.
-class Fit final : public V2Item {
-public:
-    explicit Fit(V2Item *child) : m_child(child)
-    {
-        setObjectName(QStringLiteral("fv3-fit"));
-        setFlag(ItemClipsChildrenToShape, true);
-        m_child->setParentItem(this);
-        setSize(m_child->size());
-    }
-    [[nodiscard]] qreal naturalWidth() const override { return m_child->naturalWidth(); }
-    void resize(QSizeF size) override
-    {
-        setSize(size);
-        m_child->resize({size.width(), m_child->size().height()});
-        m_child->setPos(0, (size.height() - m_child->size().height()) / 2);
-    }
-
-private:
-    V2Item *m_child;
-};
-
 /// Up to two overlapping faces and a "+n" disc.
 class Faces final : public V2Item {
 public:
@@ -391,7 +369,7 @@ V2Item *FactoryV3View::row(const VaduMetrics &m, const kjson::Object &order,
         content->add(lead);
         content->space(g);
     }
-    auto *fit = new fv3_orders::Fit(main);
+    auto *fit = new factory_v3::Fit(main);
     fit->flex = 1;
     content->add(fit);
     content->add(sideItem, g);

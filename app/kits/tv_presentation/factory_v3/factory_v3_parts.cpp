@@ -144,6 +144,21 @@ private:
 
 namespace factory_v3 {
 
+Fit::Fit(V2Item *child, QGraphicsItem *parent) : V2Item(parent), m_child(child)
+{
+    setObjectName(QStringLiteral("fv3-fit"));
+    setFlag(ItemClipsChildrenToShape, true);
+    m_child->setParentItem(this);
+    setSize(m_child->size());
+}
+
+void Fit::resize(QSizeF size)
+{
+    setSize(size);
+    m_child->resize({size.width(), m_child->size().height()});
+    m_child->setPos(0, (size.height() - m_child->size().height()) / 2);
+}
+
 LiveItem::LiveItem(Live *live, std::function<qint64()> now, const Builder &builder, bool minute,
                    QGraphicsItem *parent)
     : V2Item(parent), m_now(std::move(now))

@@ -278,7 +278,7 @@ void FactoryV3View::pick(const QStringList &keys)
     persist();
 }
 
-void FactoryV3View::persist()
+void FactoryV3View::persist(const QString &saved)
 {
     if (!m_store.save)
         return;
@@ -289,16 +289,27 @@ void FactoryV3View::persist()
     const QString text = QStringLiteral("{\"src\":") + json(QJsonArray{src()}).mid(1).chopped(1) +
                          QStringLiteral(",\"keys\":") + json(QJsonArray::fromStringList(m_sel)) +
                          u'}';
-    auto save = m_store.save;
+    const quint64 age = ++m_saveAge;
     kDetach(
-        [](std::function<QCoro::Task<void>(QString)> save, QString text) -> QCoro::Task<void> {
+        [](QPointer<FactoryV3View> self, std::function<QCoro::Task<void>(QString)> save,
+           QString text, QString saved, quint64 age) -> QCoro::Task<void> {
             try {
                 QCoro::Task<void> saving = save(std::move(text));
                 co_await std::move(saving);
             } catch (...) {
-                // Not saved: the columns stay on the screen all the same.
+                // Not saved: the columns stay on the screen, no word of a save; the error
+                // goes on to the error hook.
+                if (self && self->m_saveAge == age && !saved.isEmpty() &&
+                    self->m_live->noticeTone() == QLatin1String("ok")) {
+                    self->m_live->setNotice({}, {});
+                    self->m_noticeMs = 0;
+                }
+                throw;
             }
-        }(std::move(save), text),
+            // Only the latest save speaks.
+            if (self && self->m_saveAge == age && !saved.isEmpty())
+                self->notify(saved, QStringLiteral("ok"));
+        }(QPointer<FactoryV3View>(this), m_store.save, text, saved, age),
         QStringLiteral("saving the factory board's columns"));
 }
 

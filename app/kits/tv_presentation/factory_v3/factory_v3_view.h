@@ -7,6 +7,7 @@
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -147,6 +148,42 @@ private:
     int m_refreshes = 0;
 };
 
+/// A column clipped to its line's box, its content centred vertically at the left.
+class Fit final : public V2Item {
+    Q_OBJECT
+public:
+    explicit Fit(V2Item *child, QGraphicsItem *parent = nullptr);
+    [[nodiscard]] qreal naturalWidth() const override { return m_child->naturalWidth(); }
+    void resize(QSizeF size) override;
+
+private:
+    V2Item *m_child;
+};
+
+/// What a process chip of `width` shows besides its label and total: the running figure and
+/// the glyph, decided from sizes alone (`s` the chip's text size, `compact` a frame at most
+/// 1400 wide, `stripe` an unselected chip of a process with own colours).
+struct ChipFit {
+    bool running = false;
+    bool glyph = false;
+    bool operator==(const ChipFit &) const = default;
+};
+[[nodiscard]] ChipFit chipFit(qreal width, qreal s, bool compact, bool stripe, bool selected,
+                              qint64 total, qint64 running);
+
+/// A material line's pill: its text and tone ("late", "soon", "day", "ok", "none" or the
+/// server's word).
+struct MatPill {
+    QString text;
+    QString tone;
+    bool operator==(const MatPill &) const = default;
+};
+
+/// The lines a pill text takes in `font` and `width` (at most `maxLines`, the last cut with an
+/// ellipsis); the layout is dropped at once.
+[[nodiscard]] QStringList pillLines(const QString &text, const QFont &font, qreal width,
+                                    int maxLines = 3);
+
 } // namespace factory_v3
 
 /// The factory V3 television view: one column per production process that the viewer picks on
@@ -206,8 +243,15 @@ public:
     void setSel(const QStringList &keys);
     /// A change by the viewer (the picker): sets the picked flag, applies and saves.
     void pick(const QStringList &keys);
-    /// Saves {"src", "keys"} through the store; a failure is ignored.
-    void persist();
+    /// Saves {"src", "keys"} through the store; once it is written, `saved` (when not empty)
+    /// shows as the picker's notice ("ok"). A failed save clears the notice and goes to the error
+    /// hook; the selection stays applied.
+    void persist(const QString &saved = {});
+    /// A chip's action: adds the process as the last column or removes its column, within
+    /// one and `maxColumns` columns ("pick_max" or "pick_min" otherwise), then saves.
+    void toggle(const QString &key);
+    /// The default button's action: the payload's usable `default` keys, saved.
+    void restoreDefault();
 
     // ---- activity and rotation
     [[nodiscard]] bool paused() const { return m_paused; }
@@ -313,6 +357,32 @@ public:
     [[nodiscard]] V2Item *ordersBlock(const VaduMetrics &m, int index, const kjson::Object &process,
                                       const factory_v3::Pc &palette);
 
+    // ---- the material block
+    /// The pill of a ticket summary.
+    [[nodiscard]] factory_v3::MatPill matPill(const kjson::Object &summary) const;
+    /// The height of a material line showing `pill`.
+    [[nodiscard]] qreal matH(const VaduMetrics &m, const QString &pill) const;
+    /// The line of one material entry of a process and its ticket summary. With `pills` the
+    /// lines of a pill text already laid out in the same block are taken from there (and a
+    /// new one is added).
+    [[nodiscard]] V2Line matLine(const VaduMetrics &m, const kjson::Object &material,
+                                 const kjson::Object &summary,
+                                 QHash<QString, QStringList> *pills = nullptr);
+    /// The material block of column `index`.
+    [[nodiscard]] V2Item *matBlock(const VaduMetrics &m, int index, const kjson::Object &process,
+                                   const factory_v3::Pc &palette);
+
+    // ---- the frame
+    /// The picker bar: a chip per process, the default button and the notice.
+    [[nodiscard]] V2Item *picker(const VaduMetrics &m);
+    [[nodiscard]] V2Item *chip(const VaduMetrics &m, const kjson::Object &process, bool focused,
+                               qreal height);
+    [[nodiscard]] V2Item *defaultBtn(const VaduMetrics &m, bool focused, qreal height);
+    /// One notice banner.
+    [[nodiscard]] V2Item *notice(const VaduMetrics &m, const kjson::Object &entry) const;
+    /// The board: one column per selected process, or the empty state.
+    [[nodiscard]] V2Item *columns(const VaduMetrics &m, QSizeF size);
+
     bool remoteKey(VaduKey key) override;
     /// The neighbours of the blocks: the chips over the columns, each column's process block
     /// over its materials (side by side with one column).
@@ -334,9 +404,8 @@ private:
 
     // The frame's parts (factory_v3_frame.cpp).
     [[nodiscard]] V2Item *header(const VaduMetrics &m);
-    [[nodiscard]] V2Item *chips(const VaduMetrics &m);
-    [[nodiscard]] V2Item *column(const VaduMetrics &m, int index, qreal height);
-    [[nodiscard]] V2Item *footer(const VaduMetrics &m);
+    [[nodiscard]] V2Item *column(const VaduMetrics &m, int index, const QString &key, QSizeF size);
+    [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
 
     QString m_src;
     FactoryV3Store m_store;
@@ -347,6 +416,8 @@ private:
     bool m_paused = false;
     std::optional<qint64> m_resumeMs;
     qint64 m_noticeMs = 0;
+    // Counts the saves; only the last one's answer shows.
+    quint64 m_saveAge = 0;
     factory_v3::Live *m_live;
     quint64 m_selAge = 0;
 };
