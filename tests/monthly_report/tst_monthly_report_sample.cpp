@@ -136,8 +136,7 @@ private Q_SLOTS:
         QVERIFY(card > 0);
         view->lineModel()->toggle(card);
         // JCB's forecast was entered by hand.
-        QCOMPARE(view->lineModel()->item(card + 2).line->partner,
-                 QStringLiteral("JCB corporate"));
+        QCOMPARE(view->lineModel()->item(card + 2).line->partner, QStringLiteral("JCB corporate"));
         QVERIFY(view->lineModel()->item(card + 2).line->manual);
         QVERIFY(!view->lineModel()->item(card + 1).line->manual);
 
