@@ -171,7 +171,7 @@ private Q_SLOTS:
             return finder && finder->page().has_value() && !finder->loadCycle().isLoading();
         }));
         QCOMPARE(finder->findChild<QAbstractButton *>("av-user-7")->text(), QString("Ana (me)"));
-        QCOMPARE(finder->findChild<QAbstractButton *>("av-res-room:12")->text(), QString("Sala A"));
+        QCOMPARE(finder->findChild<QAbstractButton *>("av-res-room:12")->text(), QString("Room A"));
         const kjson::Object picker = kcalav::map(kjson::at(*finder->page(), "picker"));
         QCOMPARE(kjson::objects(kjson::at(picker, "people")).size(), 40);
         QCOMPARE(kjson::objects(kjson::at(picker, "departments")).size(), 6);
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(event->startText(), monday.toString(Qt::ISODate) + "T09:00");
         QCOMPARE(event->endText(), monday.toString(Qt::ISODate) + "T10:30");
         QCOMPARE(event->findChild<QLabel *>("cal-rb-note")->text(),
-                 QString("Resource to book: Sala A"));
+                 QString("Resource to book: Room A"));
         QCOMPARE(kjson::str(event->body(), "rb_room"), QString("12"));
     }
 

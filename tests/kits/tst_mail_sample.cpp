@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 using namespace mail_test;
 
@@ -35,28 +36,44 @@ class TestMailSample : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     /// A conversation in the list is the thread it opens: the reader asks for the thread by
-    /// its subject, and every inbox message that answer holds is of the row's conversation.
+    /// its subject, every inbox message that answer holds is of the row's conversation, and the
+    /// row's count is the number of those messages (a conversation at a page's edge may go on
+    /// on the next page).
     void aListedConversationIsTheThreadItOpens()
     {
         SampleEnv env;
-        for (int page = 1; page <= 2; ++page) {
-            const velmail::MessagesPage listed =
-                kAwait(env.mail.messages("INBOX", page, "principal"));
-            for (const velmail::MailThread &conversation :
-                 velmail::MailThread::group(listed.rows)) {
-                const QString key = conversation.head().groupKey();
-                const QList<velmail::MailRow> thread =
-                    kAwait(env.mail.thread("INBOX", conversation.head().subject));
-                int inInbox = 0;
-                for (const velmail::MailRow &row : thread) {
-                    if (row.folder != u"INBOX")
-                        continue;
-                    ++inInbox;
-                    QVERIFY2(row.groupKey() == key, qPrintable(conversation.head().subject));
+        for (const char *tab : {"principal", "promocoes", "social", "atualizacoes"})
+            for (int page = 1; page <= 2; ++page) {
+                const velmail::MessagesPage listed = kAwait(env.mail.messages("INBOX", page, tab));
+                if (listed.rows.isEmpty())
+                    continue;
+                for (const velmail::MailThread &conversation :
+                     velmail::MailThread::group(listed.rows)) {
+                    const bool atEdge =
+                        std::any_of(conversation.rows.begin(), conversation.rows.end(),
+                                    [&listed](const velmail::MailRow &row) {
+                                        return row.uid == listed.rows.first().uid ||
+                                               row.uid == listed.rows.last().uid;
+                                    });
+                    const QString key = conversation.head().groupKey();
+                    const QList<velmail::MailRow> thread =
+                        kAwait(env.mail.thread("INBOX", conversation.head().subject));
+                    int inInbox = 0;
+                    for (const velmail::MailRow &row : thread) {
+                        if (row.folder != u"INBOX")
+                            continue;
+                        ++inInbox;
+                        QVERIFY2(row.groupKey() == key, qPrintable(conversation.head().subject));
+                    }
+                    QVERIFY2(inInbox >= conversation.count(),
+                             qPrintable(conversation.head().subject));
+                    QVERIFY2(atEdge || inInbox == conversation.count(),
+                             qPrintable(QStringLiteral("%1: %2 listed, %3 in the thread")
+                                            .arg(conversation.head().subject)
+                                            .arg(conversation.count())
+                                            .arg(inInbox)));
                 }
-                QVERIFY2(inInbox >= conversation.count(), qPrintable(conversation.head().subject));
             }
-        }
     }
 
     void theDemoMailboxPagesByTab()

@@ -106,7 +106,7 @@ private Q_SLOTS:
         auto *notes = screen->findChild<QPlainTextEdit *>(QStringLiteral("mr-f-notes"));
         notes->setPlainText(QStringLiteral("Fechamento ok"));
         screen->findChild<KMrButton *>(QStringLiteral("mr-notes"))->click();
-        QVERIFY(kWaitFor([&] { return m_env->snack() == u"Salvo"; }));
+        QVERIFY(kWaitFor([&] { return m_env->snack() == u"Saved"; }));
         QVERIFY(kWaitFor([&] {
             auto *shown = screen->findChild<QPlainTextEdit *>(QStringLiteral("mr-f-notes"));
             return shown && shown != notes && !screen->state().busy();
@@ -115,7 +115,7 @@ private Q_SLOTS:
                  QStringLiteral("Fechamento ok"));
         // The override of a confirmed month is refused.
         kAwait(screen->state().saveOverride());
-        QVERIFY(kWaitFor([&] { return m_env->snack() == u"Mês fechado"; }));
+        QVERIFY(kWaitFor([&] { return m_env->snack() == u"Month closed"; }));
     }
 
     void theLinesOfMarchFoldOutAndTakeAForecast()
@@ -136,8 +136,7 @@ private Q_SLOTS:
         QVERIFY(card > 0);
         view->lineModel()->toggle(card);
         // JCB's forecast was entered by hand.
-        QCOMPARE(view->lineModel()->item(card + 2).line->partner,
-                 QStringLiteral("JCB corporativo"));
+        QCOMPARE(view->lineModel()->item(card + 2).line->partner, QStringLiteral("JCB corporate"));
         QVERIFY(view->lineModel()->item(card + 2).line->manual);
         QVERIFY(!view->lineModel()->item(card + 1).line->manual);
 
@@ -155,7 +154,7 @@ private Q_SLOTS:
         const KMlLineModel::Item &visa = screen->table()->view()->lineModel()->item(card + 1);
         QVERIFY(visa.line->manual);
         QCOMPARE(visa.line->amount, QStringLiteral("¥90,000"));
-        QVERIFY(kWaitFor([&] { return m_env->snack() == QStringLiteral("Previsão salva"); }));
+        QVERIFY(kWaitFor([&] { return m_env->snack() == QStringLiteral("Forecast saved"); }));
     }
 };
 

@@ -9,8 +9,10 @@
 #include "screens/charts/finance_chart.h"
 #include "screens/common/record_assistant_panel.h"
 #include "screens/receivables/receivables_screen.h"
+#include "screens/receivables/rv_ledger_view.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/error_pane.h"
+#include "ui/kit/kit_style.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -262,6 +265,59 @@ private Q_SLOTS:
         waitLoads(screen, 2);
         QCOMPARE(find<QLineEdit>(QStringLiteral("invoice-search"))->text(), QStringLiteral("zzz"));
         QCOMPARE(text(QStringLiteral("receivables-empty")), QStringLiteral("Sem lançamentos"));
+    }
+
+    void theTableFitsAnOrdinaryWindow_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("list");
+        // The desktop's sidebar takes about 280 pixels of the window.
+        QTest::newRow("1600 with the sidebar") << 1600 << 1320;
+        QTest::newRow("1440 with the sidebar") << 1440 << 1160;
+    }
+
+    /// At an ordinary window's width the sample ledger's table holds its columns in its room:
+    /// it does not scroll sideways, every row's action icons lie inside it, and the source and
+    /// status pills and the amounts are as wide as their texts in the view's own fonts.
+    void theTableFitsAnOrdinaryWindow()
+    {
+        QFETCH(int, window);
+        QFETCH(int, list);
+        start(QSize(window, 1000));
+        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
+        QVERIFY(sample);
+        auto *screen = new ReceivablesScreen;
+        screen->setParent(m_env->window.get());
+        screen->setGeometry(0, 0, list, 1000);
+        screen->show();
+        QVERIFY(kWaitFor(
+            [screen] { return screen->page().has_value() && !screen->loadCycle().isLoading(); }));
+        kDrainEvents();
+        auto *view = find<RvLedgerView>(QStringLiteral("receivables-table"));
+        auto *scroll = find<QScrollArea>(QStringLiteral("receivables-table-scroll"));
+        QVERIFY(view && scroll);
+        QVERIFY(view->ledgerModel()->rowCount() > 0);
+        QVERIFY2(view->width() <= scroll->viewport()->width(),
+                 qPrintable(QStringLiteral("table %1, room %2")
+                                .arg(view->width())
+                                .arg(scroll->viewport()->width())));
+        const QFontMetrics pill(KKitStyle::font(12, QFont::DemiBold));
+        const QFontMetrics bold(KKitStyle::font(13.5, QFont::Bold));
+        const RvLedgerView::Columns &columns = view->columns();
+        for (int row = 0; row < view->ledgerModel()->rowCount(); ++row) {
+            const RvRowView &shown = view->ledgerModel()->row(row);
+            for (const RvRowAction action : shown.actions()) {
+                const QRect icon = view->actionRect(row, action);
+                QVERIFY2(!icon.isNull() && icon.right() < view->viewport()->width(),
+                         qPrintable(shown.title));
+            }
+            // A pill is its text and 18 pixels of padding.
+            QVERIFY2(columns[4] >= pill.horizontalAdvance(shown.sourceLabel) + 18,
+                     qPrintable(shown.sourceLabel));
+            QVERIFY2(columns[6] >= pill.horizontalAdvance(shown.statusLabel) + 18,
+                     qPrintable(shown.statusLabel));
+            QVERIFY2(columns[7] >= bold.horizontalAdvance(shown.total), qPrintable(shown.total));
+        }
     }
 
     void pagingOverTheSampleLedger()

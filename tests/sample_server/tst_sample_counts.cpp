@@ -79,6 +79,97 @@ private Q_SLOTS:
                      qPrintable(kjson::str(tab, "key")));
         }
     }
+
+    /// Pages whose tabs carry their counts: each tab's count is the number of entries the
+    /// page lists under that tab, over all its pages.
+    void aTabsCountIsItsList_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fixed");     // a query member of the page and its value, if any
+        QTest::addColumn<QString>("tabParam");  // the member that asks for a tab
+        QTest::addColumn<QString>("list");      // the member that lists the tab's entries
+        QTest::addColumn<QString>("pages");     // the member that names the page count, if any
+        QTest::addColumn<QString>("pageParam"); // the member that asks for a page
+        QTest::newRow("system users") << "/api/mobile/brisel/v1/users_page.php"
+                                      << "scope=active"
+                                      << "tab"
+                                      << "rows"
+                                      << ""
+                                      << "page";
+        QTest::newRow("clients") << "/api/mobile/brisel/v1/page_view.php"
+                                 << "page=developer/clients"
+                                 << "tab"
+                                 << "blocks/0/rows"
+                                 << "pagination/pages"
+                                 << "p";
+        QTest::newRow("purchases") << "/api/mobile/brisel/v1/purchases_page.php"
+                                   << ""
+                                   << "tab"
+                                   << "groups"
+                                   << "total_pages"
+                                   << "page";
+    }
+
+    void aTabsCountIsItsList()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, fixed);
+        QFETCH(QString, tabParam);
+        QFETCH(QString, list);
+        QFETCH(QString, pages);
+        QFETCH(QString, pageParam);
+        // The value at a "/"-separated path of member names and list indexes (null when the
+        // path leads nowhere).
+        const auto at = [](const kjson::Object &page, const QString &path) {
+            kjson::Value value(page);
+            for (const QString &step : path.split(u'/')) {
+                bool isIndex = false;
+                const int index = step.toInt(&isIndex);
+                if (isIndex && value.is_array() && index >= 0 &&
+                    size_t(index) < value.as_array().size()) {
+                    value = kjson::Value(value.as_array().at(size_t(index)));
+                    continue;
+                }
+                const QByteArray key = step.toUtf8();
+                const kjson::Value *next =
+                    value.is_object()
+                        ? value.as_object().if_contains(std::string_view(key.constData()))
+                        : nullptr;
+                if (!next)
+                    return kjson::Value();
+                value = kjson::Value(*next);
+            }
+            return value;
+        };
+        const QByteArray ownPath = path.toUtf8();
+        const QString url = KConfig::Endpoint{"page", ownPath.constData(), false}.url();
+        kjson::Object query;
+        if (!fixed.isEmpty())
+            query[fixed.section(u'=', 0, 0).toStdString()] = kjson::jstr(fixed.section(u'=', 1));
+        const kjson::Object first = ask(url, query, "en");
+        const QList<kjson::Object> tabs = kjson::objects(kjson::at(first, "tabs"));
+        QVERIFY(tabs.size() >= 2);
+        for (const kjson::Object &tab : tabs) {
+            const QString key = kjson::str(tab, "key");
+            query[tabParam.toStdString()] = kjson::jstr(key);
+            qint64 listed = 0;
+            for (int page = 1;; ++page) {
+                query[pageParam.toStdString()] = page;
+                const kjson::Object answer = ask(url, query, "en");
+                const kjson::Value entries = at(answer, list);
+                QVERIFY2(entries.is_array(), qPrintable(key));
+                listed += qint64(entries.as_array().size());
+                const kjson::Value count = pages.isEmpty() ? kjson::Value() : at(answer, pages);
+                if (page >= kjson::integer(&count, 1))
+                    break;
+            }
+            QVERIFY2(listed == kjson::integer(tab, "count"),
+                     qPrintable(QStringLiteral("%1: %2 listed, %3 counted")
+                                    .arg(key)
+                                    .arg(listed)
+                                    .arg(kjson::integer(tab, "count"))));
+        }
+    }
 };
 
 QTEST_MAIN(TestSampleCounts)

@@ -2,7 +2,12 @@
 
 #include "local_http_server.h"
 
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QRegularExpression>
 #include <QString>
 
 #include <cstddef>
@@ -56,4 +61,103 @@ template <std::size_t N>
     for (const KSampleText &text : table)
         out.insert(QString::fromLatin1(text.key), kSamplePick(lang, text.pt, text.ja, text.en));
     return out;
+}
+
+/// A sample text as written in Portuguese, with its Japanese and English. A text made at run
+/// time is written with numbered holes, "{1} pessoas": a text of that shape is put in the other
+/// language with what stood in each hole put in that language too.
+struct KSamplePhrase {
+    const char *pt;
+    const char *ja;
+    const char *en;
+};
+
+/// `text` in `lang` when it is one of `phrases`' Portuguese texts, or of the shape of one with
+/// holes; otherwise `text` as it stands.
+template <std::size_t N>
+[[nodiscard]] QString kSamplePhraseIn(const QString &text, KSampleLang lang,
+                                      const KSamplePhrase (&phrases)[N])
+{
+    if (lang == KSampleLang::Pt || text.isEmpty())
+        return text;
+    for (const KSamplePhrase &phrase : phrases) {
+        if (text == QString::fromUtf8(phrase.pt))
+            return kSamplePick(lang, phrase.pt, phrase.ja, phrase.en);
+    }
+    // The shapes with holes, each made a pattern once per table.
+    struct Shape {
+        QRegularExpression pattern;
+        QList<int> holes; // the hole each capture stands in, in order
+        const KSamplePhrase *phrase;
+    };
+    thread_local QHash<const void *, QList<Shape>> shapesOf;
+    auto found = shapesOf.find(&phrases);
+    if (found == shapesOf.end()) {
+        QList<Shape> shapes;
+        static const QRegularExpression hole(QStringLiteral("\\{(\\d)\\}"));
+        for (const KSamplePhrase &phrase : phrases) {
+            const QString pt = QString::fromUtf8(phrase.pt);
+            Shape shape{{}, {}, &phrase};
+            QString pattern = QStringLiteral("^");
+            qsizetype at = 0;
+            for (const QRegularExpressionMatch &m : hole.globalMatch(pt)) {
+                pattern += QRegularExpression::escape(pt.mid(at, m.capturedStart() - at)) +
+                           QStringLiteral("(.+?)");
+                shape.holes.append(m.captured(1).toInt());
+                at = m.capturedEnd();
+            }
+            if (shape.holes.isEmpty())
+                continue;
+            shape.pattern = QRegularExpression(pattern + QRegularExpression::escape(pt.mid(at)) +
+                                                   QStringLiteral("$"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+            shapes.append(shape);
+        }
+        found = shapesOf.insert(&phrases, shapes);
+    }
+    for (const Shape &shape : std::as_const(*found)) {
+        const QRegularExpressionMatch m = shape.pattern.match(text);
+        if (!m.hasMatch())
+            continue;
+        QString out = kSamplePick(lang, shape.phrase->pt, shape.phrase->ja, shape.phrase->en);
+        for (qsizetype i = 0; i < shape.holes.size(); ++i)
+            out.replace(QStringLiteral("{%1}").arg(shape.holes.at(i)),
+                        kSamplePhraseIn(m.captured(int(i) + 1), lang, phrases));
+        return out;
+    }
+    return text;
+}
+
+/// `value` with its texts put in `lang` (see kSamplePhraseIn), through objects and lists
+/// (member names stay). Texts the table does not hold, names and numbers among them, stay as
+/// written.
+template <std::size_t N>
+[[nodiscard]] QJsonValue kSampleInLanguage(const QJsonValue &value, KSampleLang lang,
+                                           const KSamplePhrase (&phrases)[N])
+{
+    if (lang == KSampleLang::Pt)
+        return value;
+    if (value.isString())
+        return kSamplePhraseIn(value.toString(), lang, phrases);
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(kSampleInLanguage(item, lang, phrases));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = kSampleInLanguage(it.value(), lang, phrases);
+        return out;
+    }
+    return value;
+}
+
+/// An answer object with its texts put in `lang` (see above).
+template <std::size_t N>
+[[nodiscard]] QJsonObject kSampleInLanguage(const QJsonObject &object, KSampleLang lang,
+                                            const KSamplePhrase (&phrases)[N])
+{
+    return kSampleInLanguage(QJsonValue(object), lang, phrases).toObject();
 }

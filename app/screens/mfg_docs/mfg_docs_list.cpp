@@ -592,7 +592,8 @@ QWidget *MfgDocsScreen::buildTable()
         QString label;
         int share;
         Qt::Alignment align;
-        /// At least this wide (the status column: its widest badge, so that none is cut).
+        /// At least this wide (the number column: its widest number; the status column: its
+        /// widest badge; so that none is cut).
         int least = 0;
     };
     QList<Column> columns;
@@ -620,6 +621,13 @@ QWidget *MfgDocsScreen::buildTable()
         columns.append({QStringLiteral("PDF"), 4, Qt::AlignHCenter});
     }
     const QList<kjson::Object> rows = mdkit::list(page, "rows");
+    // A note's or an invoice's number has no place to wrap: its column is as wide as the
+    // widest number of the page.
+    for (const kjson::Object &row : rows) {
+        const KKitLabel number(mdkit::text(row, isDn() ? "code" : "number"), 13, QFont::Bold,
+                               mdpal::kInk);
+        columns[0].least = std::max(columns[0].least, number.sizeHint().width());
+    }
     for (Column &c : columns) {
         if (c.label != key("md_c_status"))
             continue;

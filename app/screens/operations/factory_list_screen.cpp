@@ -80,6 +80,9 @@ QList<kjson::Object> maps(const kjson::Object &object, std::string_view key)
     return kjson::objects(kjson::at(object, key));
 }
 
+/// The side of a responsible's picture in the list.
+constexpr int kAvatarSide = 28;
+
 constexpr std::array<const char *, 6> kSorts = {"code_desc",   "code_asc", "updated_desc",
                                                 "updated_asc", "due_desc", "due_asc"};
 constexpr std::array<const char *, 4> kPriorities = {"low", "normal", "high", "urgent"};
@@ -710,7 +713,7 @@ QWidget *FactoryListScreen::tag(const kjson::Object &tagMap) const
 
 QWidget *FactoryListScreen::avatar(const kjson::Object &row) const
 {
-    constexpr int kSide = 28;
+    constexpr int kSide = fl::kAvatarSide;
     const QString photo = fl::text(row, "responsible_photo");
     auto *person = new KIconView(KIcons::named(QStringLiteral("person"), ops::kFactoryMuted), 18,
                                  ops::kFactoryMuted);
@@ -812,14 +815,26 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
                                                          {"actions", 160, 0}}};
     // The status and priority tags are never cut: their columns are at least as wide as the
     // widest tag of the page, in the header as in every row, so that the columns stay aligned.
+    // Nor are the headings, nor a word of a responsible's name (the name wraps onto a second
+    // line beside the picture).
     QList<QWidget *> statusTags;
     QList<QWidget *> priorityTags;
     std::array<int, kColumns.size()> least{};
+    QList<KKitLabel *> headings;
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        headings.append(
+            fl::label(t(kColumns[i].header), 12, QFont::Bold, ops::kFactoryMuted, false));
+        least[i] = headings.last()->sizeHint().width();
+    }
+    const QFontMetrics nameMetrics(KKitStyle::font(13, QFont::Normal));
     for (const kjson::Object &row : rows) {
         statusTags.append(tag(fl::map(row, "status")));
         priorityTags.append(tag(fl::map(row, "priority")));
         least[3] = std::max(least[3], statusTags.last()->sizeHint().width());
         least[4] = std::max(least[4], priorityTags.last()->sizeHint().width());
+        for (const QString &word : fl::text(row, "responsible").split(u' ', Qt::SkipEmptyParts))
+            least[5] =
+                std::max(least[5], fl::kAvatarSide + 6 + nameMetrics.horizontalAdvance(word) + 2);
     }
     const auto place = [&least](QHBoxLayout *line, const Column &c, QWidget *cell,
                                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -844,10 +859,10 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
     auto *headerLine = new QHBoxLayout(header);
     headerLine->setContentsMargins(10, 8, 10, 8);
     headerLine->setSpacing(KTheme::kSpaceS);
-    for (const Column &c : kColumns)
-        place(headerLine, c, fl::label(t(c.header), 12, QFont::Bold, ops::kFactoryMuted, false),
-              c.width == 160 ? Qt::AlignRight | Qt::AlignVCenter
-                             : Qt::AlignLeft | Qt::AlignVCenter);
+    for (std::size_t i = 0; i < kColumns.size(); ++i)
+        place(headerLine, kColumns[i], headings[qsizetype(i)],
+              kColumns[i].width == 160 ? Qt::AlignRight | Qt::AlignVCenter
+                                       : Qt::AlignLeft | Qt::AlignVCenter);
     table->addWidget(header);
 
     for (qsizetype index = 0; index < rows.size(); ++index) {
@@ -875,7 +890,7 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
         personLine->setSpacing(6);
         personLine->addWidget(avatar(row));
         personLine->addWidget(
-            new OpsClampLabel(fl::text(row, "responsible"), 13, QFont::Normal, ops::kFactoryInk, 1),
+            new OpsClampLabel(fl::text(row, "responsible"), 13, QFont::Normal, ops::kFactoryInk, 2),
             1);
         place(line, kColumns[5], person);
         place(line, kColumns[6], count(QStringLiteral("package"), kjson::at(row, "parts")),

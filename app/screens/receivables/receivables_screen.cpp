@@ -614,9 +614,9 @@ void ReceivablesScreen::updateWidth()
     if (m_hero)
         m_hero->setWidth(w - 28);
     if (m_view && m_tableHost) {
-        // The table is at least as wide as its columns and scrolls sideways; the cards follow
-        // the list's width.
-        m_tableHost->setMinimumWidth(m_wide ? std::max(w - 58, RvLedgerView::tableWidth()) : 0);
+        // The table takes the scroll area's width and is never narrower than its columns at
+        // their least (then it scrolls sideways); the cards follow the list's width.
+        m_tableHost->setMinimumWidth(m_wide ? m_view->minimumTableWidth() : 0);
         m_tableHost->setFixedHeight(m_view->contentHeight());
         const int bar = m_wide ? m_tableScroll->horizontalScrollBar()->sizeHint().height() : 0;
         m_tableScroll->setFixedHeight(m_view->contentHeight() + bar);

@@ -16,10 +16,15 @@
 
 namespace rvledgerview {
 
-// Column content widths of the table: checkbox, title, client, ticket, source, due, status,
-// money, actions. The ticket and due columns take the room beyond the others.
-constexpr std::array<int, 9> kColumns{28, 150, 170, 140, 105, 110, 190, 135, 175};
-constexpr int kCellPad = 8;
+using Columns = RvLedgerView::Columns;
+
+// The least content widths of the table's columns: checkbox, title, client, ticket, source,
+// due, status, money, actions; a column is wider when what it shows needs it.
+constexpr Columns kLeast{28, 100, 90, 60, 70, 90, 100, 100, 0};
+// The widest the title and the client are laid out when there is room.
+constexpr int kTitleMost = 240;
+constexpr int kClientMost = 200;
+constexpr int kCellPad = 6;
 constexpr int kRowPad = 12;
 constexpr int kLine = 20;
 constexpr int kSubLine = 18;
@@ -96,21 +101,93 @@ void placeActions(Geometry &g, const RvRowView &r, int x, int y)
     }
 }
 
-Geometry geometry(const RvRowView &r, const QRect &rect, bool wide, const Fonts &fonts)
+// The width of a pill of `text`.
+int pillWidth(const Fonts &fonts, const QString &text)
+{
+    return text.isEmpty() ? 0 : QFontMetrics(fonts.pill).horizontalAdvance(text) + 18 + 1;
+}
+
+// What each column of `rows` needs to show whole, under `headers` (the title's first); the
+// title and the client as laid out at most.
+Columns needed(const QList<RvRowView> &rows, const QStringList &headers, const QString &stage,
+               const Fonts &fonts)
+{
+    Columns need = kLeast;
+    for (qsizetype i = 0; i < headers.size() && i + 1 < qsizetype(need.size()); ++i)
+        need[size_t(i + 1)] = std::max(need[size_t(i + 1)], textWidth(fonts.head, headers.at(i)));
+    const auto atLeast = [&need](size_t column, int width) {
+        need[column] = std::max(need[column], width);
+    };
+    for (const RvRowView &r : rows) {
+        atLeast(1, std::min(kTitleMost, std::max(textWidth(fonts.bold, r.title),
+                                                 textWidth(fonts.small, r.dateLine))));
+        atLeast(2, std::min(kClientMost, pillWidth(fonts, r.client)));
+        atLeast(3, r.hasTicket ? textWidth(fonts.bold, r.ticketLabel) + 4
+                               : textWidth(fonts.body, QStringLiteral("—")));
+        atLeast(4, pillWidth(fonts, r.sourceLabel));
+        atLeast(5, std::max(textWidth(fonts.body, r.due), textWidth(fonts.small, r.dueHint)));
+        atLeast(6, pillWidth(fonts, r.statusLabel));
+        if (!r.workflowLabel.isEmpty())
+            atLeast(6, textWidth(fonts.small, stage + QStringLiteral(": ")) +
+                           pillWidth(fonts, r.workflowLabel));
+        atLeast(7,
+                std::max(textWidth(fonts.bold, r.total), textWidth(fonts.small, r.balanceLabel)));
+        const int icons = int(r.actions().size());
+        atLeast(8, icons * (kIcon + kIconGap) - kIconGap);
+    }
+    return need;
+}
+
+// The least width of the title column: the widest document title whole (its date line may be
+// cut).
+int leastTitle(const QList<RvRowView> &rows, const Fonts &fonts)
+{
+    int widest = kLeast[1];
+    for (const RvRowView &r : rows)
+        widest = std::max(widest, std::min(kTitleMost, textWidth(fonts.bold, r.title)));
+    return widest;
+}
+
+int tableWidthOf(const Columns &columns)
+{
+    int sum = 0;
+    for (const int w : columns)
+        sum += w + 2 * kCellPad;
+    return sum;
+}
+
+// The columns laid out in `room`: every column as `need` asks; when that is more than the room,
+// the title and the client give up to their least width (the table scrolls sideways beyond
+// that); the room beyond goes to the ticket and due columns.
+Columns laidOut(Columns need, int room, int titleLeast)
+{
+    const int lacking = tableWidthOf(need) - room;
+    if (lacking <= 0) {
+        const int extra = -lacking;
+        need[3] += extra / 2;
+        need[5] += extra - extra / 2;
+        return need;
+    }
+    const int give1 = need[1] - std::min(need[1], titleLeast);
+    const int give2 = need[2] - kLeast[2];
+    const int give = give1 + give2;
+    if (give <= 0)
+        return need;
+    const int taken = std::min(lacking, give);
+    const int from1 = int(qint64(taken) * give1 / give);
+    need[1] -= from1;
+    need[2] -= taken - from1;
+    return need;
+}
+
+Geometry geometry(const RvRowView &r, const QRect &rect, bool wide, const Fonts &fonts,
+                  const Columns &columns)
 {
     Geometry g;
     if (wide) {
-        int sum = 0;
-        for (const int w : kColumns)
-            sum += w + 2 * kCellPad;
-        const int extra = std::max(0, rect.width() - sum);
         int x = rect.left();
-        for (size_t i = 0; i < kColumns.size(); ++i) {
-            int w = kColumns[i];
-            if (i == 3)
-                w += extra / 2;
-            if (i == 5)
-                w += extra - extra / 2;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int w = columns[i];
             g.x[i] = x + kCellPad;
             g.w[i] = w;
             x += w + 2 * kCellPad;
@@ -318,10 +395,10 @@ void paintTicket(QPainter &p, const Fonts &fonts, const RvRowView &r, const Geom
 }
 
 void paintRow(QPainter &p, const QRect &rect, const RvRowView &r, const RvRowTexts &texts,
-              bool wide, bool selected, bool busy)
+              bool wide, const Columns &columns, bool selected, bool busy)
 {
     const Fonts fonts;
-    const Geometry g = geometry(r, rect, wide, fonts);
+    const Geometry g = geometry(r, rect, wide, fonts, columns);
     if (wide) {
         if (selected)
             p.fillRect(rect, rvpal::kSelectedFill);
@@ -458,7 +535,7 @@ void RvLedgerDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const RvRowView &row = view->ledgerModel()->row(index.row());
     painter->save();
     rvledgerview::paintRow(*painter, option.rect, row, view->texts(), view->isWide(),
-                           view->isSelected(row.key), view->isBusy());
+                           view->columns(), view->isSelected(row.key), view->isBusy());
     painter->restore();
 }
 
@@ -490,20 +567,44 @@ RvLedgerView::RvLedgerView(QWidget *parent) : QListView(parent), m_model(new RvL
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    KKitStyle::followTextScale(this, [this] { scheduleDelayedItemsLayout(); });
+    KKitStyle::followTextScale(this, [this] {
+        layOutColumns();
+        scheduleDelayedItemsLayout();
+    });
 }
 
 void RvLedgerView::setRows(QList<RvRowView> rows)
 {
     m_model->setRows(std::move(rows));
     setFixedHeight(contentHeight());
+    layOutColumns();
 }
 
 void RvLedgerView::setTexts(RvRowTexts texts)
 {
     m_texts = std::move(texts);
+    layOutColumns();
     update();
     viewport()->update();
+}
+
+void RvLedgerView::layOutColumns()
+{
+    const rvledgerview::Fonts fonts;
+    const Columns need =
+        rvledgerview::needed(m_model->rows(), m_texts.headers, m_texts.stageTitle, fonts);
+    Columns least = need;
+    least[1] = std::min(need[1], rvledgerview::leastTitle(m_model->rows(), fonts));
+    least[2] = std::min(need[2], rvledgerview::kLeast[2]);
+    m_minimumWidth = rvledgerview::tableWidthOf(least);
+    m_columns = rvledgerview::laidOut(need, width(), least[1]);
+    viewport()->update();
+}
+
+void RvLedgerView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    layOutColumns();
 }
 
 void RvLedgerView::setWide(bool wide)
@@ -529,12 +630,9 @@ void RvLedgerView::setBusy(bool busy)
     viewport()->update();
 }
 
-int RvLedgerView::tableWidth()
+int RvLedgerView::minimumTableWidth() const
 {
-    int sum = 0;
-    for (const int w : rvledgerview::kColumns)
-        sum += w + 2 * rvledgerview::kCellPad;
-    return sum;
+    return m_minimumWidth;
 }
 
 int RvLedgerView::contentHeight() const
@@ -564,7 +662,8 @@ QRect RvLedgerView::checkRect(int row) const
     const QRect r = rowRect(row);
     if (r.isNull())
         return {};
-    return rvledgerview::geometry(m_model->row(row), r, m_wide, rvledgerview::Fonts()).check;
+    return rvledgerview::geometry(m_model->row(row), r, m_wide, rvledgerview::Fonts(), m_columns)
+        .check;
 }
 
 QRect RvLedgerView::ticketRect(int row) const
@@ -572,7 +671,8 @@ QRect RvLedgerView::ticketRect(int row) const
     const QRect r = rowRect(row);
     if (r.isNull())
         return {};
-    return rvledgerview::geometry(m_model->row(row), r, m_wide, rvledgerview::Fonts()).ticket;
+    return rvledgerview::geometry(m_model->row(row), r, m_wide, rvledgerview::Fonts(), m_columns)
+        .ticket;
 }
 
 QRect RvLedgerView::actionRect(int row, RvRowAction action) const
@@ -581,7 +681,7 @@ QRect RvLedgerView::actionRect(int row, RvRowAction action) const
     if (r.isNull())
         return {};
     const rvledgerview::Geometry g =
-        rvledgerview::geometry(m_model->row(row), r, m_wide, rvledgerview::Fonts());
+        rvledgerview::geometry(m_model->row(row), r, m_wide, rvledgerview::Fonts(), m_columns);
     for (const auto &[a, rect] : g.actions) {
         if (a == action)
             return rect;
@@ -598,7 +698,8 @@ RvLedgerView::Hit RvLedgerView::hitAt(const QPoint &pos) const
     hit.row = index.row();
     const RvRowView &row = m_model->row(hit.row);
     const QRect r = visualRect(index);
-    const rvledgerview::Geometry g = rvledgerview::geometry(row, r, m_wide, rvledgerview::Fonts());
+    const rvledgerview::Geometry g =
+        rvledgerview::geometry(row, r, m_wide, rvledgerview::Fonts(), m_columns);
     if (!m_wide && !g.card.contains(pos)) {
         hit.row = -1;
         return hit;
@@ -692,8 +793,8 @@ bool RvLedgerView::event(QEvent *event)
         p.fillRect(head, rvpal::kHeadFill);
         p.fillRect(QRect(0, kHeaderHeight - 1, width(), 1), rvpal::kLine);
         const rvledgerview::Fonts fonts;
-        const rvledgerview::Geometry g =
-            rvledgerview::geometry(RvRowView(), QRect(0, 0, width(), kHeaderHeight), true, fonts);
+        const rvledgerview::Geometry g = rvledgerview::geometry(
+            RvRowView(), QRect(0, 0, width(), kHeaderHeight), true, fonts, m_columns);
         for (int i = 0; i < m_texts.headers.size() && i + 1 < int(g.x.size()); ++i) {
             const bool numeric = i == 6; // the total
             rvledgerview::paintText(

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 
+#include <array>
+
 /// The buttons at the end of a ledger row.
 enum class RvRowAction { Details, Assistant, Settle, Edit, Delete };
 
@@ -118,8 +120,16 @@ public:
     [[nodiscard]] QStringList headerTexts() const;
     [[nodiscard]] RvLedgerModel *ledgerModel() const { return m_model; }
 
-    /// The width the table's columns need.
-    [[nodiscard]] static int tableWidth();
+    /// The content widths of the table's columns: checkbox, title, client, ticket, source,
+    /// due, status, money, actions.
+    using Columns = std::array<int, 9>;
+
+    /// The narrowest the table may be for the shown rows: below it the table scrolls sideways.
+    [[nodiscard]] int minimumTableWidth() const;
+    /// The columns as the table lays them out at its width: the source, due, status, money
+    /// and actions columns as wide as what they show, the title and the client narrowed towards
+    /// their least when the room is short, the room beyond given to the ticket and due columns.
+    [[nodiscard]] const Columns &columns() const { return m_columns; }
     /// The height of the header (wide) and every row.
     [[nodiscard]] int contentHeight() const;
     /// What lies under `pos` (viewport coordinates).
@@ -143,9 +153,11 @@ protected:
     bool viewportEvent(QEvent *event) override;
     /// Paints the table's header above the viewport.
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     [[nodiscard]] QRect rowRect(int row) const;
+    void layOutColumns();
 
     RvLedgerModel *m_model;
     RvRowTexts m_texts;
@@ -153,4 +165,6 @@ private:
     bool m_wide = false;
     bool m_busy = false;
     Hit m_press;
+    Columns m_columns{};
+    int m_minimumWidth = 0;
 };

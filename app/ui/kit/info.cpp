@@ -8,10 +8,17 @@
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 // ---- KInfoRow
+
+namespace {
+/// The label column of an info row, and the least gap between a label and its value.
+constexpr int kLabelWidth = 118;
+constexpr int kLabelGap = 8;
+} // namespace
 
 KInfoRow::KInfoRow(const QString &label, const QString &value, bool tappable, QIcon icon, int gap,
                    QWidget *parent)
@@ -28,11 +35,15 @@ KInfoRow::KInfoRow(const QString &label, const QString &value, bool tappable, QI
     row->setContentsMargins(0, 7, 0, 7);
     row->setSpacing(0);
     auto *labelView = new KKitLabel(label, 13, QFont::Normal, KTheme::kMuted, this);
-    labelView->setFixedWidth(118);
+    // The label wraps between its words in its column, never inside a word, and keeps a gap
+    // before the value.
+    int widestWord = 0;
+    for (const QString &word : label.split(u' ', Qt::SkipEmptyParts))
+        widestWord = std::max(widestWord, labelView->fontMetrics().horizontalAdvance(word) + 1);
+    labelView->setFixedWidth(std::max(kLabelWidth, widestWord));
     labelView->setWordWrap(true);
     row->addWidget(labelView, 0, Qt::AlignTop);
-    if (gap > 0)
-        row->addSpacing(gap);
+    row->addSpacing(std::max(gap, kLabelGap));
     auto *valueView =
         new KKitLabel(value, 14, QFont::Medium, tappable ? KTheme::kPrimary : KTheme::kText, this);
     valueView->setObjectName(QStringLiteral("info_value"));

@@ -4,9 +4,9 @@
 //        quick periods, key figures, who has not clocked in today (one 65 minutes late), the
 //        day's absences; `privileged` in the core workspace only. Its texts, and the records'
 //        statuses, places and the sample's own absence notes, in pt, ja or en by ui_lang.
-//   GET  attendance_manage_page.php?op=meta   the management meta: every right, Portuguese
-//        texts, web links, the kinds entered in the program, today and yesterday, absence
-//        types and the staff of bulk entry.
+//   GET  attendance_manage_page.php?op=meta   the management meta: every right, texts in pt,
+//        ja or en by ui_lang (as are the other management answers), web links, the kinds entered in
+//        the program, today and yesterday, absence types and the staff of bulk entry.
 //   POST attendance_manage_page.php {"action",…}: "preview_worked_total" (ok false above 24
 //        hours), "modal_clock_out", "update_worked_total" (422 above 24 hours),
 //        "delete_record" (needs a reason), "toggle_daily_zangyo" (its answer flags
@@ -365,6 +365,185 @@ void controlPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exch
     kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 
+/// The management pages' own texts in the languages the workspace answers in (names of people
+/// stay as written).
+const KSamplePhrase kManagePhrases[] = {
+    {"Lançar", "登録", "Enter"},
+    {"Lançamento manual", "手入力で登録", "Manual entry"},
+    {"Lançamento em lote", "一括登録", "Bulk entry"},
+    {"Trabalho em feriado", "休日出勤", "Holiday work"},
+    {"Hora extra", "残業", "Overtime"},
+    {"Ausência", "欠勤・休暇", "Absence"},
+    {"Viagem a serviço", "出張", "Business trip"},
+    {"Viagem a trabalho", "出張", "Business trip"},
+    {"Fechar", "閉じる", "Close"},
+    {"Trabalhado", "実働", "Worked"},
+    {"Intervalo", "休憩", "Break"},
+    {"Atraso", "遅刻", "Late"},
+    {"Saída antecipada", "早退", "Early leave"},
+    {"Local", "場所", "Place"},
+    {"Data", "日付", "Date"},
+    {"Ajustes do registro", "打刻の修正", "Record adjustments"},
+    {"As correções ficam no histórico do registro com o seu nome.",
+     "修正はあなたの名前で打刻の履歴に残ります。",
+     "Corrections stay in the record's history under your name."},
+    {"Registrar saída", "退勤を登録", "Clock out"},
+    {"Corrigir o total trabalhado", "実働時間を修正", "Correct the worked total"},
+    {"Informe o total do dia; a saída é recalculada a partir da entrada e do intervalo.",
+     "1 日の合計を入力してください。退勤は出勤と休憩から計算し直されます。",
+     "Enter the day's total; the clock-out is worked out again from the clock-in and the break."},
+    {"Horas", "時間", "Hours"},
+    {"Minutos", "分", "Minutes"},
+    {"Saída às %1$s · presença %2$s · trabalhado %3$s", "退勤 %1$s · 在社 %2$s · 実働 %3$s",
+     "Out at %1$s · present %2$s · worked %3$s"},
+    {"(hora extra %1$s)", "（残業 %1$s）", "(overtime %1$s)"},
+    {"Total inválido", "合計が正しくありません", "Invalid total"},
+    {"Salvar", "保存", "Save"},
+    {"Cancelar", "キャンセル", "Cancel"},
+    {"Excluir", "削除", "Delete"},
+    {"Editar", "編集", "Edit"},
+    {"Excluir o registro de", "次の打刻を削除:", "Delete the record of"},
+    {"Motivo da exclusão", "削除の理由", "Reason for deleting"},
+    {"Ex.: registro duplicado", "例: 重複した打刻", "E.g. duplicate record"},
+    {"Dia de trabalho em feriado", "休日出勤日", "Holiday work day"},
+    {"Marcar como trabalho em feriado o dia de",
+     "次の日を休日出勤にする:", "Mark as holiday work the day of"},
+    {"Desmarcar o trabalho em feriado de", "次の休日出勤を外す:", "Unmark the holiday work of"},
+    {"Horário", "時間帯", "Hours"},
+    {"Marcar", "設定", "Mark"},
+    {"Desmarcar", "解除", "Unmark"},
+    {"Pessoa", "対象者", "Person"},
+    {"Digite o nome (2 letras ou mais)", "名前を入力（2 文字以上）",
+     "Type the name (2 letters or more)"},
+    {"Ninguém encontrado.", "該当者がいません。", "Nobody found."},
+    {"Funcionário", "社員", "Employee"},
+    {"Terceirizado", "外注スタッフ", "Outsourced"},
+    {"Funcionários e terceirizados da empresa.", "会社の社員と外注スタッフ。",
+     "The company's employees and outsourced staff."},
+    {"Entrada", "出勤", "Clock-in"},
+    {"Saída", "退勤", "Clock-out"},
+    {"Tipo de ausência", "休暇の種類", "Absence type"},
+    {"Sem ausência", "休暇なし", "No absence"},
+    {"Período", "期間", "Period"},
+    {"Motivo", "理由", "Reason"},
+    {"Autorizado por", "承認者", "Authorised by"},
+    {"Nome de quem autorizou", "承認した人の名前", "Name of who authorised it"},
+    {"Comentário", "コメント", "Comment"},
+    {"Observações", "備考", "Notes"},
+    {"Opcional", "任意", "Optional"},
+    {"Calcular hora extra automaticamente", "残業を自動で計算", "Work out overtime automatically"},
+    {"A hora extra sai da escala da pessoa.", "残業は本人の勤務ルールから計算されます。",
+     "Overtime comes from the person's schedule."},
+    {"Lançar registro", "打刻を登録", "Enter record"},
+    {"Lança entrada 08:00 e saída 17:00 para cada pessoa escolhida; quem já tem registro no dia "
+     "é pulado.",
+     "選んだ各人に出勤 08:00・退勤 17:00 を登録します。その日に打刻がある人は飛ばします。",
+     "Enters clock-in 08:00 and clock-out 17:00 for each chosen person; anyone with a record on "
+     "the day is skipped."},
+    {"Hoje", "今日", "Today"},
+    {"Ontem", "昨日", "Yesterday"},
+    {"De", "開始", "From"},
+    {"Até", "終了", "To"},
+    {"Funcionários", "社員", "Employees"},
+    {"Buscar", "検索", "Search"},
+    {"Marcar todos", "すべて選択", "Select all"},
+    {"Nenhum funcionário.", "社員がいません。", "No employee."},
+    {"Escolha ao menos uma pessoa e um período válido.", "1 人以上と正しい期間を選んでください。",
+     "Choose at least one person and a valid period."},
+    {"Concluído", "完了", "Done"},
+    {"Escolha uma pessoa da lista.", "一覧から対象者を選んでください。",
+     "Choose a person from the list."},
+    {"Início", "開始日", "Start"},
+    {"Fim", "終了日", "End"},
+    {"Dia inteiro", "終日", "Full day"},
+    {"Manhã", "午前", "Morning"},
+    {"Tarde", "午後", "Afternoon"},
+    {"Minutos de hora extra", "残業時間（分）", "Overtime minutes"},
+    {"minutos", "分", "minutes"},
+    {"Preencha este campo corretamente.", "この欄を正しく入力してください。",
+     "Fill in this field correctly."},
+    {"Sugestão pelo registro", "打刻からの提案", "Suggested by the record"},
+    {"Sugerido pelo ponto do dia; ajuste se a hora extra combinada for outra.",
+     "その日の打刻からの提案です。取り決めた残業と違えば調整してください。",
+     "Suggested by the day's clock; adjust it if the agreed overtime differs."},
+    {"Situação", "状態", "Status"},
+    {"Pendente", "未処理", "Pending"},
+    {"Aprovado", "承認済み", "Approved"},
+    {"Recusado", "却下", "Rejected"},
+    {"Pedidos lançados pela administração já podem sair aprovados.",
+     "管理者が登録する申請は承認済みにできます。",
+     "Requests entered by the administration can go out approved."},
+    {"Duração das férias", "有給休暇の長さ", "Leave duration"},
+    {"Escolha horas para meio período; sem escolha conta o dia inteiro.",
+     "半日なら時間を選んでください。選ばなければ終日になります。",
+     "Choose hours for part of a day; without a choice the whole day counts."},
+    {"Dia de compensação", "振替日", "Substitute day"},
+    {"Limpar", "クリア", "Clear"},
+    {"O dia trabalhado que esta folga compensa.", "この休みが振り替える出勤日。",
+     "The worked day this day off makes up for."},
+    {"Destino", "行き先", "Destination"},
+    {"Distância", "距離", "Distance"},
+    {"Usa rodovia com pedágio", "有料道路を使う", "Uses a toll road"},
+    {"Volta reembolsável", "帰路も精算", "Return reimbursable"},
+    {"A volta entra no reembolso de quilometragem.", "帰路も距離精算に含めます。",
+     "The return counts towards the mileage refund."},
+    {"Viagens acima de 50 km pedem o relatório de viagem.",
+     "50 km を超える出張には出張報告が必要です。", "Trips over 50 km need a trip report."},
+    {"Texto livre", "自由入力", "Free text"},
+    {"Demanda", "案件", "Demand"},
+    {"Tarefa", "タスク", "Task"},
+    {"Chamado", "チケット", "Ticket"},
+    {"Código de referência (ex.: T-9)", "参照番号（例: T-9）", "Reference code (e.g. T-9)"},
+    {"Por que a hora extra foi necessária", "残業が必要だった理由", "Why the overtime was needed"},
+    {"O motivo aparece para a pessoa e para o gestor.", "理由は本人と上長に表示されます。",
+     "The reason shows to the person and to the manager."},
+    {"Gestor que autorizou", "承認した上長", "Manager who authorised it"},
+    {"Enviar", "送信", "Submit"},
+    {"Férias remuneradas", "有給休暇", "Paid leave"},
+    {"Folga pela manhã", "午前休", "Morning off"},
+    {"Folga à tarde", "午後休", "Afternoon off"},
+    {"Folga compensatória", "振替休日", "Substitute day off"},
+    {"Licença médica", "病気休暇", "Sick leave"},
+    {"Registro não encontrado.", "打刻が見つかりません。", "Record not found."},
+    {"Normal", "通常", "Normal"},
+    {"Escala", "シフト", "Shift"},
+    {"A escala antiga x9 não existe mais; escolha a atual.",
+     "旧シフト x9 はもうありません。現在のシフトを選んでください。",
+     "The old shift x9 no longer exists; choose the current one."},
+    {"Turno A", "A 勤", "Shift A"},
+    {"Turno B", "B 勤", "Shift B"},
+    {"Dia", "日", "Day"},
+    {"Intervalo (min)", "休憩（分）", "Break (min)"},
+    {"Histórico", "履歴", "History"},
+    {"Criado pelo relógio de ponto.\nSem correções anteriores.",
+     "タイムレコーダーで作成。\nこれまでの修正はありません。",
+     "Created by the time clock.\nNo earlier corrections."},
+    {"Anexo", "添付", "Attachment"},
+    {"Sem nome", "名前なし", "No name"},
+    {"Origem", "登録元", "Source"},
+    {"Editar registro", "打刻を編集", "Edit record"},
+    {"Produção", "製造", "Production"},
+    {"Terceirizada Sol", "ソル派遣", "Sol Staffing"},
+    {"Informe a pessoa e o dia.", "対象者と日付を入力してください。",
+     "Give the person and the day."},
+    {"Pedido com mais de 7 dias de atraso: fica marcado como lançamento tardio.",
+     "7 日を超えて遅れた申請です。遅延登録として記録されます。",
+     "A request more than 7 days late: it is marked as a late entry."},
+    {"Bruno Tanaka já tem um pedido de hora extra neste mês.",
+     "Bruno Tanaka さんは今月すでに残業申請があります。",
+     "Bruno Tanaka already has an overtime request this month."},
+    {"Dia fechado.", "締め済みの日です。", "Day closed."},
+    {"Horário inválido", "時刻が正しくありません", "Invalid time"},
+    {"O total precisa ficar entre 0:01 e 24:00.", "合計は 0:01 から 24:00 の間にしてください。",
+     "The total must lie between 0:01 and 24:00."},
+    {"A saída precisa ser depois da entrada.", "退勤は出勤より後にしてください。",
+     "The clock-out must come after the clock-in."},
+    {"Informe o motivo da exclusão.", "削除の理由を入力してください。",
+     "Give the reason for deleting."},
+    {"Registro excluído.", "打刻を削除しました。", "Record deleted."},
+    {"Ação desconhecida.", "不明な操作です。", "Unknown action."},
+};
+
 QJsonObject texts()
 {
     return {
@@ -493,6 +672,8 @@ QJsonObject texts()
     };
 }
 
+void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &o);
+
 void metaPage(std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const QString web = QStringLiteral("https://") + exchange->request().host();
@@ -528,11 +709,10 @@ void metaPage(std::shared_ptr<KLocalHttpExchange> exchange)
              QJsonObject{{"value", "sick"}, {"label", "Licença médica"}}}},
         {"bulk_staff", staff},
     };
-    kSampleJson(exchange, 200, QJsonDocument(meta).toJson(QJsonDocument::Compact));
+    reply(exchange, 200, meta);
 }
 
 std::optional<QJsonObject> recordOf(const QJsonObject &changes, int id, const QJsonArray &added);
-void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &o);
 
 void recordForm(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
@@ -633,7 +813,9 @@ void search(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &ex
         if (v.toObject().value("display_name").toString().contains(q, Qt::CaseInsensitive))
             items.append(v);
     const QByteArray answer =
-        QJsonDocument(QJsonObject{{"items", items}}).toJson(QJsonDocument::Compact);
+        QJsonDocument(kSampleInLanguage(QJsonObject{{"items", items}},
+                                        kSampleLangOf(exchange->request()), kManagePhrases))
+            .toJson(QJsonDocument::Compact);
     QTimer::singleShot(200, &server, [exchange, answer] {
         if (exchange->connected())
             kSampleJson(exchange, 200, answer);
@@ -644,7 +826,9 @@ void search(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &ex
 void later(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange, int ms,
            const QJsonObject &answer)
 {
-    const QByteArray text = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+    const QByteArray text =
+        QJsonDocument(kSampleInLanguage(answer, kSampleLangOf(exchange->request()), kManagePhrases))
+            .toJson(QJsonDocument::Compact);
     QTimer::singleShot(ms, &server, [exchange, text] {
         if (exchange->connected())
             kSampleJson(exchange, 200, text);
@@ -863,7 +1047,9 @@ std::optional<QJsonObject> recordOf(const QJsonObject &changes, int id,
 
 void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &o)
 {
-    kSampleJson(exchange, status, QJsonDocument(o).toJson(QJsonDocument::Compact));
+    const QJsonObject asked =
+        kSampleInLanguage(o, kSampleLangOf(exchange->request()), kManagePhrases);
+    kSampleJson(exchange, status, QJsonDocument(asked).toJson(QJsonDocument::Compact));
 }
 
 void manageAction(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)

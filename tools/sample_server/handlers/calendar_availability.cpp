@@ -8,8 +8,9 @@
 //       and 14:00–15:00 inside the asked hours), Tuesdays are blocked by the chosen people,
 //       Thursdays are the company's day off, weekends and past days are never candidates.
 //       `picker` (people, departments, rooms and a vehicle) comes unless `picker=0`; `q` narrows
-//       its people.
+//       its people. Its texts in pt, ja or en by ui_lang.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -117,6 +118,47 @@ QJsonObject availabilityRange(const char *from, const char *to, const char *kind
 }
 
 // Minutes of "HH:MM".
+/// The page's own texts in the languages the workspace answers in.
+const KSamplePhrase kAvailabilityPhrases[] = {
+    {"Escritório", "事務所", "Office"},
+    {"Produção", "製造", "Production"},
+    {"Logística", "物流", "Logistics"},
+    {"Qualidade", "品質", "Quality"},
+    {"Manutenção", "保全", "Maintenance"},
+    {"Vendas", "営業", "Sales"},
+    {"Sala A", "会議室 A", "Room A"},
+    {"Sala B", "会議室 B", "Room B"},
+    {"8 lugares · projetor", "8 席 · プロジェクター", "8 seats · projector"},
+    {"4 lugares", "4 席", "4 seats"},
+    {"Van Hiace", "ハイエース", "Hiace van"},
+    {"Placa BRS-2291", "ナンバー BRS-2291", "Plate BRS-2291"},
+    {"dom", "日", "Sun"},
+    {"seg", "月", "Mon"},
+    {"ter", "火", "Tue"},
+    {"qua", "水", "Wed"},
+    {"qui", "木", "Thu"},
+    {"sex", "金", "Fri"},
+    {"sáb", "土", "Sat"},
+    {"Folga da empresa", "会社休日", "Company day off"},
+    {"Dias com horário livre para todos", "全員が空いている日", "Days with free time for everyone"},
+    {"Nenhum dia com todos livres neste período.", "この期間に全員が空いている日はありません。",
+     "No day in this period has everyone free."},
+    {"Todos livres nestes horários:", "全員が空いている時間:", "Everyone free at these times:"},
+    {"Outros dias", "その他の日", "Other days"},
+    {"Mostramos só livre ou ocupado, nunca o assunto dos compromissos.",
+     "空き・予定ありだけを表示し、予定の件名は表示しません。",
+     "Only free or busy is shown, never what the appointments are about."},
+    {"Até 31 dias por consulta; períodos maiores são cortados.",
+     "1 回の検索は 31 日まで。長い期間は切り詰められます。",
+     "Up to 31 days per search; longer periods are cut."},
+    {"Disponibilidade de membros", "メンバーの空き状況", "Member availability"},
+    {"Hoje", "今日", "Today"},
+    {"Esta semana", "今週", "This week"},
+    {"Próxima semana", "来週", "Next week"},
+    {"Criar enquete de datas", "日程調整を作成", "Create a date poll"},
+    {"Ver enquetes de datas", "日程調整を見る", "See date polls"},
+};
+
 int availabilityMinutes(const char *time)
 {
     const QString text = QLatin1String(time);
@@ -319,7 +361,10 @@ const KSampleRoute calendarAvailabilityRoute(
         if (request.queryValue(QStringLiteral("picker")) != u"0")
             page.insert(QStringLiteral("picker"),
                         availabilityPicker(request.queryValue(QStringLiteral("q"))));
-        kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+        kSampleJson(
+            exchange, 200,
+            QJsonDocument(kSampleInLanguage(page, kSampleLangOf(request), kAvailabilityPhrases))
+                .toJson(QJsonDocument::Compact));
     });
 
 } // namespace

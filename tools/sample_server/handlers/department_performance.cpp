@@ -1,4 +1,4 @@
-// The demo company's department performance dashboard, in Portuguese.
+// The demo company's department performance dashboard, its texts in pt, ja or en by ui_lang.
 //   GET department_performance_page.php?department&period&date&month&year&from&to[&snapshot]
 //       the dashboard of one of four departments (1 Produção, 2 Comercial, 3 Logística,
 //       4 Administrativo; 1 by default) for a day, month (the default), year or custom
@@ -13,6 +13,7 @@
 #include "handlers/department_performance.h"
 
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -49,6 +50,212 @@ const Department kDepartments[] = {
 const char *const kMonths[] = {"janeiro",  "fevereiro", "março",    "abril",
                                "maio",     "junho",     "julho",    "agosto",
                                "setembro", "outubro",   "novembro", "dezembro"};
+
+/// The dashboard's own texts in the languages the workspace answers in (names of people and
+/// companies stay as written).
+const KSamplePhrase kPhrases[] = {
+    {"Produção", "製造", "Production"},
+    {"Divisão de Produção", "製造部", "Production division"},
+    {"Comercial", "営業", "Sales"},
+    {"Divisão Comercial", "営業部", "Sales division"},
+    {"Logística", "物流", "Logistics"},
+    {"Divisão de Logística", "物流部", "Logistics division"},
+    {"Administrativo", "管理", "Administration"},
+    {"Administração e TI", "管理・IT", "Administration and IT"},
+    {"janeiro", "1月", "January"},
+    {"fevereiro", "2月", "February"},
+    {"março", "3月", "March"},
+    {"abril", "4月", "April"},
+    {"maio", "5月", "May"},
+    {"junho", "6月", "June"},
+    {"julho", "7月", "July"},
+    {"agosto", "8月", "August"},
+    {"setembro", "9月", "September"},
+    {"outubro", "10月", "October"},
+    {"novembro", "11月", "November"},
+    {"dezembro", "12月", "December"},
+    {"Período em andamento", "進行中の期間", "Period in progress"},
+    {"Período futuro", "今後の期間", "Future period"},
+    {"Faturamento mensal", "月別売上", "Monthly revenue"},
+    {"Horas trabalhadas por mês", "月別労働時間", "Hours worked per month"},
+    {"horas", "時間", "hours"},
+    {"Série", "系列", "Series"},
+    {"Ano anterior", "前年", "Previous year"},
+    {"Este ano", "今年", "This year"},
+    {"Variação", "増減", "Change"},
+    {"Dados do gráfico", "グラフのデータ", "Chart data"},
+    {"Mês", "月", "Month"},
+    {"{1} mi", "{1} 百万", "{1} M"},
+    {"no ano", "年間", "in the year"},
+    {"+8,2%", "+8.2%", "+8.2%"},
+    {"+8,4%", "+8.4%", "+8.4%"},
+    {"−2,1%", "−2.1%", "−2.1%"},
+    {"Peças sob encomenda", "受注生産部品", "Made-to-order parts"},
+    {"Manutenção", "保守", "Maintenance"},
+    {"Revenda", "転売", "Resale"},
+    {"{1} pessoas", "{1} 人", "{1} people"},
+    {"Montagem", "組立", "Assembly"},
+    {"Usinagem", "機械加工", "Machining"},
+    {"Pintura", "塗装", "Painting"},
+    {"Controle de qualidade", "品質管理", "Quality control"},
+    {"Faturamento", "売上", "Revenue"},
+    {"+6,2% sobre o período anterior", "前期間比 +6.2%", "+6.2% on the previous period"},
+    {"Margem bruta", "粗利", "Gross margin"},
+    {"32,1% do faturamento", "売上の 32.1%", "32.1% of revenue"},
+    {"Pedidos recebidos", "受注件数", "Orders received"},
+    {"12 em aberto", "未完了 12 件", "12 open"},
+    {"Horas trabalhadas", "労働時間", "Hours worked"},
+    {"Horas extras: 7,4%", "残業: 7.4%", "Overtime: 7.4%"},
+    {"Compras do período", "期間の購買", "Purchases of the period"},
+    {"38 pedidos de compra", "発注 38 件", "38 purchase orders"},
+    {"Reclamações de clientes", "顧客クレーム", "Customer complaints"},
+    {"1 sem resposta", "未回答 1 件", "1 unanswered"},
+    {"Indicadores de {1}", "{1}の指標", "{1} indicators"},
+    {"Dados a conferir antes do fechamento", "締め前に確認するデータ",
+     "Data to check before closing"},
+    {"Apontamentos de horas sem ordem", "指示のない工数入力", "Time entries without an order"},
+    {"Compras sem departamento", "部門のない購買", "Purchases without a department"},
+    {"Notas fiscais sem pedido", "注文のない請求書", "Invoices without an order"},
+    {"Resultados por área", "部門別の実績", "Results by area"},
+    {"Valores calculados a partir das ordens encerradas no período.",
+     "期間内に完了した指示から計算した値です。",
+     "Figures worked out from the orders closed in the period."},
+    {"Custo", "原価", "Cost"},
+    {"Meta", "目標", "Target"},
+    {"Meta atingida", "目標達成率", "Target reached"},
+    {"Carteira de pedidos", "受注残", "Order book"},
+    {"Atualizado às 08:00", "08:00 更新", "Updated at 08:00"},
+    {"Jan", "1月", "Jan"},
+    {"Fev", "2月", "Feb"},
+    {"Mar", "3月", "Mar"},
+    {"Abr", "4月", "Apr"},
+    {"Abril é uma estimativa até o fechamento.", "4月は締めまでは見込みです。",
+     "April is an estimate until closing."},
+    {"Orçamentos", "見積", "Quotes"},
+    {"ORÇAMENTOS DO PERÍODO", "期間の見積", "QUOTES OF THE PERIOD"},
+    {"Cliente", "顧客", "Client"},
+    {"Valor", "金額", "Amount"},
+    {"Situação", "状態", "Status"},
+    {"Enviado", "送付済み", "Sent"},
+    {"Novo", "新規", "New"},
+    {"Aceito", "受注", "Accepted"},
+    {"Perdido", "失注", "Lost"},
+    {"Atrasado", "遅延", "Late"},
+    {"Em análise", "検討中", "Under review"},
+    {"Cliente balcão", "店頭のお客様", "Walk-in client"},
+    {"Custos", "原価", "Costs"},
+    {"Horas", "時間", "Hours"},
+    {"{1}: período anterior × atual", "{1}: 前期間 × 今期間", "{1}: previous period × current"},
+    {"Anterior", "前期間", "Previous"},
+    {"Período anterior", "前の期間", "Previous period"},
+    {"Atual", "今期間", "Current"},
+    {"Período mostrado", "表示中の期間", "Period shown"},
+    {"Média da empresa", "全社平均", "Company average"},
+    {"Pedido de compra PC-{1}", "発注書 PC-{1}", "Purchase order PC-{1}"},
+    {"Entrega {1}/04", "納品 4/{1}", "Delivery {1} Apr"},
+    {"Emitido em 02/04 · Entrega prevista 08/04 · Comprador: Ana Lima",
+     "発行 4/2 · 納品予定 4/8 · 購買担当: Ana Lima",
+     "Issued 2 Apr · Delivery due 8 Apr · Buyer: Ana Lima"},
+    {"Material", "資材", "Material"},
+    {"Quantidade", "数量", "Quantity"},
+    {"Recebido", "入荷", "Received"},
+    {"Preço unitário", "単価", "Unit price"},
+    {"Fornecedor", "仕入先", "Supplier"},
+    {"Uso", "用途", "Use"},
+    {"Chapa de aço SAE 1020 · 3 mm", "鋼板 SAE 1020 · 3 mm", "Steel sheet SAE 1020 · 3 mm"},
+    {"{1} un", "{1} 個", "{1} pcs"},
+    {"Estruturas da linha 2", "2 号ラインの構造材", "Line 2 structures"},
+    {"Barra redonda 1045 · 25 mm", "丸棒 1045 · 25 mm", "Round bar 1045 · 25 mm"},
+    {"Eixos de reposição", "交換用シャフト", "Spare shafts"},
+    {"Valores sem impostos, pelo preço do pedido.", "税抜、発注価格での金額です。",
+     "Amounts before tax, at the order price."},
+    {"Materiais", "材料", "Materials"},
+    {"Frete", "運賃", "Freight"},
+    {"Total do pedido", "発注合計", "Order total"},
+    {"Recebido até agora", "これまでの入荷", "Received so far"},
+    {"Atribuído ao departamento", "部門への配賦", "Assigned to the department"},
+    {"Abrir o pedido", "発注を開く", "Open the order"},
+    {"Emitido em 05/04 · Entrega parcial", "発行 4/5 · 分納", "Issued 5 Apr · Partial delivery"},
+    {"Tinta epóxi cinza · galão 3,6 L", "エポキシ塗料 グレー · 3.6 L 缶",
+     "Grey epoxy paint · 3.6 L can"},
+    {"{1} gl", "{1} 缶", "{1} cans"},
+    {"Pintura final", "仕上げ塗装", "Final painting"},
+    {"Diluente", "シンナー", "Thinner"},
+    {"Valores sem impostos.", "税抜の金額です。", "Amounts before tax."},
+    {"1 item ainda sem preço: o total pode mudar.",
+     "価格未定の品目が 1 件あります。合計は変わる場合があります。",
+     "1 item has no price yet: the total may change."},
+    {"6 pedidos", "6 件", "6 orders"},
+    {"Detalhes", "詳細", "Details"},
+    {"Ver todos", "すべて表示", "See all"},
+    {"Ordens", "指示", "Orders"},
+    {"Retrabalho", "手直し", "Rework"},
+    {"Pontualidade", "納期遵守", "Punctuality"},
+    {"Equipe", "チーム", "Team"},
+    {"Ver toda a equipe", "チーム全員を見る", "See the whole team"},
+    {"Ninguém neste período.", "この期間は該当者がいません。", "Nobody in this period."},
+    {"Links úteis", "便利なリンク", "Useful links"},
+    {"Abrir:", "開く:", "Open:"},
+    {"Demonstrativo mensal", "月次レポート", "Monthly report"},
+    {"Linhas do mês", "月の明細", "Lines of the month"},
+    {"Desempenho por departamento", "部門別実績", "Department performance"},
+    {"Indicadores calculados pelo servidor a partir dos lançamentos do período.",
+     "期間内の記帳からサーバーが計算した指標です。",
+     "Indicators worked out by the server from the period's entries."},
+    {"Dia", "日", "Day"},
+    {"Ano", "年", "Year"},
+    {"Período", "期間", "Period"},
+    {"Calculado em {1}", "{1} に計算", "Calculated at {1}"},
+    {"Hoje", "今日", "Today"},
+    {"Imprimir", "印刷", "Print"},
+    {"Fechar", "閉じる", "Close"},
+    {"Cancelar", "キャンセル", "Cancel"},
+    {"Buscar por pessoa, item ou data", "人・品目・日付で検索", "Search by person, item or date"},
+    {"Nenhum registro encontrado.", "記録が見つかりません。", "No record found."},
+    {"registro", "件", "record"},
+    {"registros", "件", "records"},
+    {"Data", "日付", "Date"},
+    {"Pessoa", "担当者", "Person"},
+    {"Descrição", "内容", "Description"},
+    {"Imprimir o desempenho", "実績を印刷", "Print the performance"},
+    {"O PDF é montado pelo servidor com os números deste período.",
+     "PDF はこの期間の数値でサーバーが作成します。",
+     "The server builds the PDF with this period's figures."},
+    {"Formato", "形式", "Format"},
+    {"Completo", "詳細版", "Full"},
+    {"Resumo", "要約版", "Summary"},
+    {"Idioma", "言語", "Language"},
+    {"Todos", "すべて", "All"},
+    {"Nenhum", "なし", "None"},
+    {"Incluir valores sem departamento", "部門のない金額を含める",
+     "Include figures without a department"},
+    {"Escolha ao menos um departamento.", "部門を 1 つ以上選んでください。",
+     "Choose at least one department."},
+    {"Visualizar", "プレビュー", "Preview"},
+    {"Valores sem departamento", "部門のない金額", "Figures without a department"},
+    {"Lançamentos que ainda não foram atribuídos a um departamento.",
+     "まだ部門に割り当てられていない記帳です。", "Entries not yet assigned to a department."},
+    {"Compras", "購買", "Purchases"},
+    {"Como ler este painel", "このパネルの見方", "How to read this panel"},
+    {"Cada bloco resume os lançamentos do departamento no período escolhido.",
+     "各ブロックは選んだ期間の部門の記帳をまとめたものです。",
+     "Each block sums up the department's entries in the chosen period."},
+    {"Custos indiretos são rateados pelas horas trabalhadas de cada área.",
+     "間接費は各部門の労働時間で配賦されます。",
+     "Indirect costs are shared out by each area's hours worked."},
+    {"Chapa de aço 3 mm", "鋼板 3 mm", "Steel sheet 3 mm"},
+    {"Parafuso M8", "ボルト M8", "M8 bolt"},
+    {"Tinta epóxi", "エポキシ塗料", "Epoxy paint"},
+    {"Rolamento 6204", "ベアリング 6204", "Bearing 6204"},
+    {"Barra 1045", "棒鋼 1045", "Bar 1045"},
+    {"Junta de vedação", "シールガスケット", "Sealing gasket"},
+    {"{1} · lote {2}", "{1} · ロット {2}", "{1} · lot {2}"},
+    {"Ordem de produção OP-{1}", "製造指示 OP-{1}", "Production order OP-{1}"},
+    {"Horas de ordens ainda abertas entram ao fechar a ordem.",
+     "未完了の指示の時間は、指示を完了したときに計上されます。",
+     "Hours of orders still open count when the order closes."},
+    {"Soma: {1}", "合計: {1}", "Sum: {1}"},
+};
 
 QString yen(double amount)
 {
@@ -111,7 +318,7 @@ QJsonObject target(const QString &mode, QDate date, QDate from = {}, QDate to = 
     return {{"period", mode}, {"date", day}, {"month", day.left(7)}, {"year", day.left(4)}};
 }
 
-QJsonObject periodJson(const Period &p)
+QJsonObject periodJson(const Period &p, KSampleLang lang = KSampleLang::Pt)
 {
     const QDate today = QDate::currentDate();
     QString value;
@@ -122,8 +329,10 @@ QJsonObject periodJson(const Period &p)
     else if (p.mode == u"custom")
         value = dayText(p.from) + QStringLiteral(" – ") + dayText(p.last);
     else
-        value = QStringLiteral("%1 de %2")
-                    .arg(QString::fromUtf8(kMonths[p.from.month() - 1]))
+        value = kSamplePick(lang, QStringLiteral("%1 de %2"), QStringLiteral("%2年%1"),
+                            QStringLiteral("%1 %2"))
+                    .arg(kSamplePhraseIn(QString::fromUtf8(kMonths[p.from.month() - 1]), lang,
+                                         kPhrases))
                     .arg(p.from.year());
     const bool isToday = p.from <= today && today <= p.last;
     QString status;
@@ -184,13 +393,20 @@ QJsonObject link(const char *route, int id, const QString &url = {})
 
 /// A twelve-month trend chart: sales (with two months not yet closed as gaps) or hours, its
 /// summary, the data table and a donut of the shares as an extra element.
-QJsonObject trendChart(const Department &dept, double s, bool sales)
+QJsonObject trendChart(const Department &dept, double s, bool sales, KSampleLang lang)
 {
-    static const char *const kShort[] = {"jan", "fev", "mar", "abr", "mai", "jun",
-                                         "jul", "ago", "set", "out", "nov", "dez"};
+    static const char *const kShortPt[] = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                           "jul", "ago", "set", "out", "nov", "dez"};
+    static const char *const kShortEn[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *const kShortJa[] = {"1月", "2月", "3月", "4月",  "5月",  "6月",
+                                           "7月", "8月", "9月", "10月", "11月", "12月"};
+    QStringList kShort;
+    for (int i = 0; i < 12; ++i)
+        kShort.append(kSamplePick(lang, kShortPt[i], kShortJa[i], kShortEn[i]));
     QJsonArray x;
-    for (const char *m : kShort)
-        x.append(QString::fromLatin1(m));
+    for (const QString &m : std::as_const(kShort))
+        x.append(m);
     // A round top of the axis: whole millions of yen, whole thousands of hours.
     const double unit = sales ? 1'000'000 : 1'000;
     const double top = std::max(1.0, std::ceil((sales ? 24'000'000 : 8'000) * s / unit)) * unit;
@@ -212,7 +428,7 @@ QJsonObject trendChart(const Department &dept, double s, bool sales)
             return sales ? yen(v) : QStringLiteral("%1 h").arg(qint64(v));
         };
         table.append(QJsonObject{
-            {"cells", QJsonArray{QString::fromLatin1(kShort[i]), shown(prev),
+            {"cells", QJsonArray{kShort.at(i), shown(prev),
                                  current.last().isNull() ? QStringLiteral("—") : shown(cur)}}});
     }
     QJsonArray ticks;
@@ -274,7 +490,7 @@ QJsonObject trendChart(const Department &dept, double s, bool sales)
     return out;
 }
 
-QJsonArray blocks(const Department &dept, double factor)
+QJsonArray blocks(const Department &dept, double factor, KSampleLang lang)
 {
     const double s = dept.scale * factor;
     QJsonArray out;
@@ -581,8 +797,8 @@ QJsonArray blocks(const Department &dept, double factor)
                                                         {"items", people},
                                                         {"more_label", "Ver toda a equipe"},
                                                         {"empty", "Ninguém neste período."}}}}});
-    out.append(trendChart(dept, s, true));
-    out.append(trendChart(dept, s, false));
+    out.append(trendChart(dept, s, true, lang));
+    out.append(trendChart(dept, s, false, lang));
     out.append(QJsonObject{
         {"type", "accordion"},
         {"title", "Links úteis"},
@@ -600,7 +816,7 @@ QJsonArray blocks(const Department &dept, double factor)
     return out;
 }
 
-QJsonObject page(const Department &dept, const Period &p)
+QJsonObject page(const Department &dept, const Period &p, KSampleLang lang = KSampleLang::Pt)
 {
     const double factor = p.mode == u"day"    ? 1.0 / 22
                           : p.mode == u"year" ? 12.0
@@ -612,12 +828,12 @@ QJsonObject page(const Department &dept, const Period &p)
                                        {"name", d.name},
                                        {"icon", d.icon},
                                        {"tone", d.tone}});
-    return {
+    const QJsonObject out{
         {"title", "Desempenho por departamento"},
         {"subtitle", "Indicadores calculados pelo servidor a partir dos lançamentos do período."},
         {"department", dept.id},
         {"departments", departments},
-        {"period", periodJson(p)},
+        {"period", periodJson(p, lang)},
         {"nav", navJson(p)},
         {"modes", QJsonArray{QJsonObject{{"id", "day"}, {"label", "Dia"}},
                              QJsonObject{{"id", "month"}, {"label", "Mês"}},
@@ -654,7 +870,7 @@ QJsonObject page(const Department &dept, const Period &p)
                      {"select_department", "Escolha ao menos um departamento."},
                      {"cancel", "Cancelar"},
                      {"preview", "Visualizar"}}},
-        {"blocks", blocks(dept, factor)},
+        {"blocks", blocks(dept, factor, lang)},
         {"unallocated",
          QJsonObject{{"title", "Valores sem departamento"},
                      {"note", "Lançamentos que ainda não foram atribuídos a um departamento."},
@@ -668,9 +884,10 @@ QJsonObject page(const Department &dept, const Period &p)
              {"title", "Como ler este painel"},
              {"text", "Cada bloco resume os lançamentos do departamento no período escolhido."},
              {"method", "Custos indiretos são rateados pelas horas trabalhadas de cada área."}}},
-        {"lang", "pt"},
+        {"lang", kSamplePick(lang, "pt", "jp", "en")},
         {"snapshot", QStringLiteral("snap-%1").arg(QDateTime::currentSecsSinceEpoch())},
     };
+    return kSampleInLanguage(out, lang, kPhrases);
 }
 
 const char *const kPeople[] = {"Ana Lima",    "Bruno Lima",   "Carla Dias",    "Diego Rocha",
@@ -702,6 +919,7 @@ QJsonObject detailRow(int i, const QDate &from, bool linked)
 /// the client; every other key is searched, sorted and paged here (120 records, 50 a page).
 QJsonObject detail(const KLocalHttpRequest &request, const Period &p)
 {
+    const KSampleLang lang = kSampleLangOf(request);
     const QString key = request.queryValue(QStringLiteral("key"));
     if (key == u"hours") {
         QJsonArray rows;
@@ -715,14 +933,17 @@ QJsonObject detail(const KLocalHttpRequest &request, const Period &p)
                 row.remove("dept");
             rows.append(row);
         }
-        return {{"source", "local"},
+        return kSampleInLanguage(
+            QJsonObject{
+                {"source", "local"},
                 {"rows", rows},
-                {"total", "6.480 h"},
-                {"partial_note", "Horas de ordens ainda abertas entram ao fechar a ordem."}};
+                {"total", kSamplePick(lang, "6.480 h", "6,480 h", "6,480 h")},
+                {"partial_note", "Horas de ordens ainda abertas entram ao fechar a ordem."}},
+            lang, kPhrases);
     }
     QList<QJsonObject> all;
     for (int i = 0; i < 120; ++i)
-        all.append(detailRow(i, p.from, true));
+        all.append(kSampleInLanguage(detailRow(i, p.from, true), lang, kPhrases));
     const QString q = request.queryValue(QStringLiteral("q")).trimmed().toLower();
     if (!q.isEmpty()) {
         QList<QJsonObject> kept;
@@ -767,7 +988,8 @@ QJsonObject detail(const KLocalHttpRequest &request, const Period &p)
             {"rows", rows},
             {"pages", pages},
             {"count", int(all.size())},
-            {"sum_text", QStringLiteral("Soma: %1").arg(yen(7'130'000))}};
+            {"sum_text",
+             kSamplePhraseIn(QStringLiteral("Soma: %1").arg(yen(7'130'000)), lang, kPhrases)}};
 }
 
 /// A small PDF naming the period, the departments and the choices.
@@ -842,9 +1064,9 @@ const KSampleRoute
                                     printPdf(request, askedPeriod(request)));
                   return;
               }
-              kSampleJson(
-                  exchange, 200,
-                  QJsonDocument(page(*dept, askedPeriod(request))).toJson(QJsonDocument::Compact));
+              kSampleJson(exchange, 200,
+                          QJsonDocument(page(*dept, askedPeriod(request), kSampleLangOf(request)))
+                              .toJson(QJsonDocument::Compact));
           });
 
 } // namespace sample_department_performance

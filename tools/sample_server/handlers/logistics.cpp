@@ -1,5 +1,6 @@
 // Logistics:
-//   GET logi_live_map_page.php                     the drivers' live map page: Portuguese `t`,
+//   GET logi_live_map_page.php                     the drivers' live map page: `t` in pt, ja or en
+//   by ui_lang,
 //       `today`, `poll_seconds` 15;
 //   GET logi_live_map_page.php?action=positions&date=<day>   six drivers near Toyohashi (34.77,
 //       137.39): GPS and clock positions, one without a position, one without a name; on the
@@ -12,6 +13,7 @@
 //   GET /api/maps/parcels.php?z=&x=&y=&r=2          transparent land-parcel tiles (outlines);
 //   GET /api/maps/velmap.php?l=all&z=&x=&y=&r=2     the maker's transparent map tiles (depots
 //       and loading bays as filled blocks).
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -33,31 +35,32 @@ const QString kPage = QStringLiteral("/api/mobile/brisel/v1/logi_live_map_page.p
 const QString kPollKey = QStringLiteral("logistics.polls");
 const QString kTileHost = QStringLiteral("tiles.brisel.test");
 
-QJsonObject texts()
-{
-    return {
-        {"logi_live_map_page_title", "Mapa GPS de rotas"},
-        {"logi_live_map_page_subtitle",
-         "Última posição de cada motorista no dia: GPS do aplicativo ou registro de ponto."},
-        {"logi_live_map_date", "Data"},
-        {"logi_live_map_auto_refresh", "Atualizar automaticamente"},
-        {"logi_live_map_refresh", "Atualizar"},
-        {"logi_live_map_center", "Centralizar"},
-        {"logi_live_map_clear_routes", "Limpar rotas"},
-        {"logi_live_map_active_drivers", "Motoristas ativos"},
-        {"logi_live_map_no_drivers", "Nenhum motorista com posição neste dia."},
-        {"logi_live_map_source_gps", "GPS"},
-        {"logi_live_map_source_clock", "Ponto"},
-        {"logi_live_map_show_route", "Mostrar rota"},
-        {"logi_live_map_hide_route", "Ocultar rota"},
-        {"logi_live_map_route_points", "pontos"},
-        {"logi_live_map_vehicle", "Veículo"},
-        {"logi_live_map_accuracy", "Precisão"},
-        {"logi_live_map_last_update", "Última atualização"},
-        {"logi_live_map_just_now", "agora mesmo"},
-        {"logi_live_map_updated_ago", "há %s"},
-    };
-}
+const KSampleText kTexts[] = {
+    {"logi_live_map_page_title", "Mapa GPS de rotas", "GPS ルートマップ", "GPS route map"},
+    {"logi_live_map_page_subtitle",
+     "Última posição de cada motorista no dia: GPS do aplicativo ou registro de ponto.",
+     "各ドライバーのその日の最新位置（アプリの GPS または打刻）。",
+     "Each driver's last position of the day: the app's GPS or the time clock."},
+    {"logi_live_map_date", "Data", "日付", "Date"},
+    {"logi_live_map_auto_refresh", "Atualizar automaticamente", "自動更新",
+     "Refresh automatically"},
+    {"logi_live_map_refresh", "Atualizar", "更新", "Refresh"},
+    {"logi_live_map_center", "Centralizar", "中心に戻す", "Centre"},
+    {"logi_live_map_clear_routes", "Limpar rotas", "ルートを消す", "Clear routes"},
+    {"logi_live_map_active_drivers", "Motoristas ativos", "稼働中のドライバー", "Active drivers"},
+    {"logi_live_map_no_drivers", "Nenhum motorista com posição neste dia.",
+     "この日の位置情報があるドライバーはいません。", "No driver has a position on this day."},
+    {"logi_live_map_source_gps", "GPS", "GPS", "GPS"},
+    {"logi_live_map_source_clock", "Ponto", "打刻", "Time clock"},
+    {"logi_live_map_show_route", "Mostrar rota", "ルートを表示", "Show route"},
+    {"logi_live_map_hide_route", "Ocultar rota", "ルートを隠す", "Hide route"},
+    {"logi_live_map_route_points", "pontos", "地点", "points"},
+    {"logi_live_map_vehicle", "Veículo", "車両", "Vehicle"},
+    {"logi_live_map_accuracy", "Precisão", "精度", "Accuracy"},
+    {"logi_live_map_last_update", "Última atualização", "最終更新", "Last update"},
+    {"logi_live_map_just_now", "agora mesmo", "たった今", "just now"},
+    {"logi_live_map_updated_ago", "há %s", "%s前", "%s ago"},
+};
 
 struct Driver {
     int uid;
@@ -86,7 +89,7 @@ QString stamp(const QDateTime &at)
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QJsonObject positions(KSampleServer &server, const QString &day)
+QJsonObject positions(KSampleServer &server, const QString &day, KSampleLang lang)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = QDate::fromString(day, Qt::ISODate);
@@ -99,7 +102,9 @@ QJsonObject positions(KSampleServer &server, const QString &day)
     for (const Driver &d : kDrivers) {
         QJsonObject driver{{"uid", d.uid},
                            {"name", QString::fromUtf8(d.name)},
-                           {"vehicle", QString::fromUtf8(d.vehicle)},
+                           {"vehicle", QString::fromUtf8(d.vehicle).replace(
+                                           QStringLiteral("Caminhão"),
+                                           kSamplePick(lang, "Caminhão", "トラック", "Truck"))},
                            {"source", d.source},
                            {"recorded_at", stamp(base.addSecs(-60LL * d.minutesAgo))}};
         if (d.accuracy > 0)
@@ -144,12 +149,13 @@ const KSampleRoute
              const QString action = request.queryValue(QStringLiteral("action"));
              QJsonObject answer;
              if (action == u"positions") {
-                 answer = positions(server, request.queryValue(QStringLiteral("date")));
+                 answer = positions(server, request.queryValue(QStringLiteral("date")),
+                                    kSampleLangOf(request));
              } else if (action == u"route") {
                  answer = route(request.queryValue(QStringLiteral("uid")).toInt());
              } else {
                  answer = {{"ok", true},
-                           {"t", texts()},
+                           {"t", kSampleTexts(kSampleLangOf(request), kTexts)},
                            {"today", QDate::currentDate().toString(Qt::ISODate)},
                            {"poll_seconds", 15}};
              }

@@ -503,6 +503,49 @@ void seedCalendar(Box &box, const QDate &today)
 
 QString baseSubject(QString subject);
 
+/// Every generated conversation of `box` opens with its topic and its answers follow it
+/// ("Re: …"), and no two conversations share a subject: the reader opens a thread by its
+/// subject, so a topic that comes up again is a mail of its own day ("Relatório mensal de
+/// produção — 14/11"). The list's count of a conversation is then the thread the reader opens.
+/// Conversations the seeding named keep their subjects as written.
+void giveConversationsTheirSubjects(Box &box)
+{
+    static const QRegularExpression generated(QStringLiteral("^t\\d+$"));
+    QHash<QString, QList<Msg *>> byKey;
+    QSet<QString> taken;
+    for (Msg &m : box.msgs) {
+        if (m.folder == u"INBOX.spam")
+            continue;
+        if (generated.match(m.threadKey).hasMatch())
+            byKey[m.threadKey].append(&m);
+        else
+            taken.insert(baseSubject(m.subject).toLower());
+    }
+    QList<QList<Msg *>> conversations = byKey.values();
+    for (QList<Msg *> &conversation : conversations)
+        std::sort(conversation.begin(), conversation.end(),
+                  [](const Msg *a, const Msg *b) { return a->date < b->date; });
+    // The oldest conversation keeps the plain topic.
+    std::sort(conversations.begin(), conversations.end(),
+              [](const QList<Msg *> &a, const QList<Msg *> &b) {
+                  return a.first()->date < b.first()->date;
+              });
+    for (const QList<Msg *> &conversation : std::as_const(conversations)) {
+        const QString base = baseSubject(conversation.first()->subject);
+        if (base.isEmpty())
+            continue;
+        QString topic = base;
+        if (taken.contains(topic.toLower()))
+            topic = base + QStringLiteral(" — ") +
+                    conversation.first()->date.toString(QStringLiteral("dd/MM"));
+        for (int n = 2; taken.contains(topic.toLower()); ++n)
+            topic = base + QStringLiteral(" (%1)").arg(n);
+        taken.insert(topic.toLower());
+        for (qsizetype i = 0; i < conversation.size(); ++i)
+            conversation.at(i)->subject = i == 0 ? topic : QStringLiteral("Re: ") + topic;
+    }
+}
+
 /// One conversation per subject: the reader opens a thread by its subject, so every message of
 /// one base subject (spam aside) takes one conversation key, a named one where the seeding gave
 /// it, else the oldest message's.
@@ -881,6 +924,7 @@ void fillAna(Box &box)
                                     {"name", "Carla Dias"},
                                     {"saved", true},
                                     {"sourceGroup", "pessoal"}});
+    giveConversationsTheirSubjects(box);
     joinConversationsBySubject(box);
 }
 

@@ -1,6 +1,6 @@
-// The demo company's monthly management report, in Portuguese, for a quarter: March 2025
-// (open, the month the server picks), February 2025 (confirmed) and January 2025 (open, no
-// labour cost export).
+// The demo company's monthly management report, its texts in pt, ja or en by ui_lang, for a
+// quarter: March 2025 (open, the month the server picks), February 2025 (confirmed) and
+// January 2025 (open, no labour cost export).
 //   GET  monthly_report_page.php[?month=YYYY-MM]   the month's report: labels, months, PDF
 //        languages, stamp, five key-figure cards (changes up, down, flat and missing, the sales
 //        card split while an override is in force), the sales and outgoings override, the
@@ -35,6 +35,7 @@
 //        month answers 422 "Mês fechado"
 #include "handlers/auth.h"
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -53,6 +54,237 @@
 #include <cmath>
 
 namespace sample_monthly_report {
+
+/// The report's own texts in the languages the workspace answers in (names of people and
+/// companies stay as written; a decimal comma becomes a point).
+const KSamplePhrase kPhrases[] = {
+    {"Março de 2025", "2025年3月", "March 2025"},
+    {"Fevereiro de 2025", "2025年2月", "February 2025"},
+    {"Janeiro de 2025", "2025年1月", "January 2025"},
+    {"Demonstrativo mensal", "月次レポート", "Monthly report"},
+    {"Mês confirmado", "確定済みの月", "Month confirmed"},
+    {"Em aberto", "未確定", "Open"},
+    {"Um mês confirmado não aceita mais ajustes.", "確定した月はこれ以上修正できません。",
+     "A confirmed month takes no more adjustments."},
+    {"Última atualização", "最終更新", "Last update"},
+    {"Por", "更新者", "By"},
+    {"vs. mês anterior", "前月比", "vs. previous month"},
+    {"Idioma do PDF", "PDF の言語", "PDF language"},
+    {"Baixar PDF", "PDF をダウンロード", "Download PDF"},
+    {"Custo de mão de obra (PDF)", "人件費（PDF）", "Labour cost (PDF)"},
+    {"Ajuste manual de vendas e saídas", "売上と支出の手動調整",
+     "Manual adjustment of sales and outgoings"},
+    {"Ajuste em vigor", "調整を適用中", "Adjustment in force"},
+    {"Ajuste do mês anterior em vigor", "前月の調整を適用中",
+     "Previous month's adjustment in force"},
+    {"Os valores informados substituem as vendas e as saídas calculadas deste mês. Deixe os dois "
+     "em branco para voltar ao cálculo.",
+     "入力した金額が今月の計算上の売上と支出に代わります。両方を空欄にすると計算値に戻ります。",
+     "The figures entered replace this month's calculated sales and outgoings. Leave both blank to "
+     "go back to the calculation."},
+    {"Fonte", "出典", "Source"},
+    {"Ex.: planilha do contador", "例: 税理士の表", "E.g. the accountant's spreadsheet"},
+    {"Planilha do contador", "税理士の表", "Accountant's spreadsheet"},
+    {"Vendas", "売上", "Sales"},
+    {"Saídas", "支出", "Outgoings"},
+    {"Resultado", "損益", "Result"},
+    {"Margem", "利益率", "Margin"},
+    {"Saldo de caixa", "現金残高", "Cash balance"},
+    {"Ajuste manual em vigor", "手動調整を適用中", "Manual adjustment in force"},
+    {"Salvar", "保存", "Save"},
+    {"Ver tudo", "すべて表示", "See all"},
+    {"Total", "合計", "Total"},
+    {"Sem lançamentos", "明細なし", "No entries"},
+    {"Entradas do mês", "今月の入金", "Money in this month"},
+    {"Saídas do mês", "今月の支出", "Money out this month"},
+    {"Entradas por área", "分野別の入金", "Money in by area"},
+    {"Saídas por tipo", "種類別の支出", "Money out by type"},
+    {"Maiores clientes", "主要顧客", "Largest clients"},
+    {"Maiores fornecedores", "主要仕入先", "Largest suppliers"},
+    {"Parceiro", "取引先", "Partner"},
+    {"Departamento", "部門", "Department"},
+    {"Recebimento", "入金日", "Received"},
+    {"Pagamento", "支払日", "Paid"},
+    {"Valor", "金額", "Amount"},
+    {"Situação", "状態", "Status"},
+    {"Alertas", "アラート", "Alerts"},
+    {"Vencidos", "期日超過", "Overdue"},
+    {"Vencem em breve", "まもなく期日", "Due soon"},
+    {"Margem baixa", "低利益率", "Low margin"},
+    {"Vencimento", "期日", "Due date"},
+    {"Detalhes", "詳細", "Details"},
+    {"Nenhum alerta neste mês.", "今月のアラートはありません。", "No alerts this month."},
+    {"Observações do mês", "今月のメモ", "Notes of the month"},
+    {"Anote aqui o que o fechamento deste mês precisa lembrar.",
+     "今月の締めで覚えておくことをここに書きます。",
+     "Note here what this month's closing needs to remember."},
+    {"Resultado por departamento", "部門別損益", "Result by department"},
+    {"Meta", "目標", "Target"},
+    {"Entradas", "入金", "Money in"},
+    {"Atingido", "達成率", "Reached"},
+    {"Saldo", "差額", "Balance"},
+    {"Metas dos departamentos", "部門の目標", "Department targets"},
+    {"Meta de entradas do mês por departamento, em ienes.", "部門ごとの今月の入金目標（円）。",
+     "Each department's money-in target for the month, in yen."},
+    {"Rateio da mão de obra", "人件費の配賦", "Labour allocation"},
+    {"Custo fixo", "固定費", "Fixed cost"},
+    {"O custo fixo de mão de obra é rateado pelos pesos de cada pessoa.",
+     "固定人件費は各人の比重で配賦されます。",
+     "The fixed labour cost is shared out by each person's weights."},
+    {"Peso", "比重", "Weight"},
+    {"Parcela", "割合", "Share"},
+    {"Valor rateado", "配賦額", "Allocated amount"},
+    {"Pessoas e pesos", "担当者と比重", "People and weights"},
+    {"Informe o peso de cada pessoa em cada departamento.",
+     "各人の部門ごとの比重を入力してください。", "Enter each person's weight in each department."},
+    {"Nome", "氏名", "Name"},
+    {"Desde", "開始", "Since"},
+    {"Nova pessoa", "担当者を追加", "New person"},
+    {"Fluxo de caixa", "資金繰り", "Cash flow"},
+    {"O saldo inicial deste mês ainda não foi informado.",
+     "今月の期首残高はまだ入力されていません。",
+     "This month's opening balance has not been entered yet."},
+    {"Saldo inicial", "期首残高", "Opening balance"},
+    {"Saldo final", "期末残高", "Closing balance"},
+    {"Usar saldo anterior", "前月の残高を使う", "Use the previous balance"},
+    {"O saldo inicial vale para o primeiro dia do mês.", "期首残高は月の初日の残高です。",
+     "The opening balance is for the first day of the month."},
+    {"Classes de custo", "費用区分", "Cost classes"},
+    {"Despesas", "経費", "Expenses"},
+    {"Item", "項目", "Item"},
+    {"rateio por departamento", "部門別の配賦", "split by department"},
+    {"Faturas de terceiros lançadas neste mês.", "今月計上した外注先の請求書。",
+     "Outsourcing invoices entered this month."},
+    {"Anexar PDF", "PDF を添付", "Attach PDF"},
+    {"Nenhum documento.", "書類はありません。", "No document."},
+    {"Informe o custo total de pessoal do mês.", "今月の人件費の合計を入力してください。",
+     "Enter the month's total personnel cost."},
+    {"Custo de pessoal", "人件費", "Personnel cost"},
+    {"Salário bruto e encargos por pessoa.", "各人の総支給額と社会保険料。",
+     "Gross salary and charges per person."},
+    {"Os valores ficam visíveis só para quem edita o demonstrativo.",
+     "金額はレポートを編集する人にだけ表示されます。",
+     "The figures show only to those who edit the report."},
+    {"Regra", "ルール", "Rule"},
+    {"Bruto", "総支給", "Gross"},
+    {"Encargos", "社会保険料", "Charges"},
+    {"Rateio do custo de pessoal", "人件費の配賦", "Personnel cost allocation"},
+    {"Engenharia", "技術", "Engineering"},
+    {"Fabricação", "製造", "Manufacturing"},
+    {"Comercial", "営業", "Sales"},
+    {"Administrativo", "管理", "Administration"},
+    {"Produção", "生産", "Production"},
+    {"Todos", "すべて", "All"},
+    {"desde abr. 2024", "2024年4月から", "since Apr 2024"},
+    {"desde set. 2024", "2024年9月から", "since Sep 2024"},
+    {"desde mar. 2025", "2025年3月から", "since Mar 2025"},
+    {"Informado por Ana Lima", "入力者: Ana Lima", "Entered by Ana Lima"},
+    {"Saldo final do mês anterior", "前月の期末残高", "Previous month's closing balance"},
+    {"Saldo final de fevereiro na conta da empresa", "会社口座の2月末残高",
+     "February's closing balance in the company account"},
+    {"Mão de obra fixa", "固定人件費", "Fixed labour"},
+    {"Custo variável", "変動費", "Variable cost"},
+    {"Despesas gerais", "一般経費", "Overheads"},
+    {"Pessoal", "人件費", "Personnel"},
+    {"Materiais", "材料費", "Materials"},
+    {"Terceirização", "外注費", "Outsourcing"},
+    {"Aluguel e energia", "家賃・光熱費", "Rent and energy"},
+    {"Cartão corporativo", "法人カード", "Corporate card"},
+    {"Viagens", "出張費", "Travel"},
+    {"Energia e água", "光熱費", "Energy and water"},
+    {"Aluguel", "家賃", "Rent"},
+    {"Pessoal inclui o rateio do custo fixo de mão de obra", "人件費には固定人件費の配賦を含みます",
+     "Personnel includes the fixed labour cost's allocation"},
+    {"Mensalista · encargos 14,6%", "月給 · 社会保険料 14.6%", "Monthly paid · charges 14.6%"},
+    {"Horista · encargos 15,1%", "時給 · 社会保険料 15.1%", "Hourly paid · charges 15.1%"},
+    {"Peças automotivas", "自動車部品", "Automotive parts"},
+    {"Náutica", "マリン", "Marine"},
+    {"Instrumentos musicais", "楽器", "Musical instruments"},
+    {"Outros", "その他", "Others"},
+    {"Recebido", "入金済み", "Received"},
+    {"A receber", "入金待ち", "To receive"},
+    {"Atrasado", "遅延", "Late"},
+    {"Pago", "支払済み", "Paid"},
+    {"A pagar", "支払待ち", "To pay"},
+    {"Previsto", "見込み", "Forecast"},
+    {"Folha de pagamento", "給与", "Payroll"},
+    {"Pedido 2025-0312 · Suporte de motor", "受注 2025-0312 · モーターブラケット",
+     "Order 2025-0312 · Motor bracket"},
+    {"Pedido 2025-0298 · Eixo usinado", "受注 2025-0298 · 機械加工シャフト",
+     "Order 2025-0298 · Machined shaft"},
+    {"Pedido 2025-0241 · Carcaça", "受注 2025-0241 · ハウジング", "Order 2025-0241 · Housing"},
+    {"Fechamento conferido com o contador.\nParafusos Iwata renegociado para abril.",
+     "税理士と締めを確認済み。\nParafusos Iwata は4月に再交渉。",
+     "Closing checked with the accountant.\nParafusos Iwata renegotiated for April."},
+    {"Transferência", "振込", "Bank transfer"},
+    {"Débito automático", "口座振替", "Direct debit"},
+    {"Cartão", "カード", "Card"},
+    {"Banco Shizuoka · c/c 1023", "静岡銀行 · 当座 1023", "Shizuoka Bank · current 1023"},
+    {"Banco Hamamatsu · c/c 2207", "浜松銀行 · 当座 2207", "Hamamatsu Bank · current 2207"},
+    {"Viagem a Nagoya", "名古屋出張", "Trip to Nagoya"},
+    {"Mês", "月", "Month"},
+    {"Recebimentos em atraso entram no fluxo de caixa só quando confirmados.",
+     "遅れている入金は確認されてから資金繰りに入ります。",
+     "Late receipts enter the cash flow only once confirmed."},
+    {"Lançamentos com 🔒 são fixos e se repetem todo mês.",
+     "🔒 の付いた明細は固定で毎月繰り返されます。",
+     "Entries marked 🔒 are fixed and repeat every month."},
+    {"Os valores do cartão corporativo são previstos até o fechamento da fatura.",
+     "法人カードの金額は請求が締まるまで見込みです。",
+     "Corporate card figures are forecasts until the statement closes."},
+    {"Previsão do cartão corporativo", "法人カードの見込み", "Corporate card forecast"},
+    {"A previsão manual vale até a fatura ser fechada.", "手動の見込みは請求が締まるまで有効です。",
+     "The manual forecast holds until the statement is closed."},
+    {"Previsão de frete", "運賃の見込み", "Freight forecast"},
+    {"Automático", "自動", "Automatic"},
+    {"Manual", "手入力", "Manual"},
+    {"Lançamentos do cartão", "カードの明細", "Card entries"},
+    {"Fatura fechada: não pode ser alterada.", "請求確定済み: 変更できません。",
+     "Statement closed: it cannot be changed."},
+    {"A nota fiscal substitui a previsão.", "請求書が見込みに代わります。",
+     "The invoice replaces the forecast."},
+    {"Editar", "編集", "Edit"},
+    {"Limpar previsão manual", "手動の見込みを消す", "Clear manual forecast"},
+    {"Limpar", "クリア", "Clear"},
+    {"Histórico", "履歴", "History"},
+    {"Definir a previsão de %s?", "%s の見込みを設定しますか？", "Set the forecast of %s?"},
+    {"Salvar a previsão de frete?", "運賃の見込みを保存しますか？", "Save the freight forecast?"},
+    {"Observação", "メモ", "Note"},
+    {"Cancelar", "キャンセル", "Cancel"},
+    {"Informe um valor inteiro.", "整数で入力してください。", "Enter a whole amount."},
+    {"Voltar", "戻る", "Back"},
+    {"Lançamentos", "明細", "Entries"},
+    {"Cliente", "顧客", "Client"},
+    {"Fornecedor", "仕入先", "Supplier"},
+    {"Nº da nota", "伝票番号", "Invoice no."},
+    {"Tipo de despesa", "経費の種類", "Expense type"},
+    {"Banco", "銀行", "Bank"},
+    {"Forma", "方法", "Method"},
+    {"Limpar filtros", "絞り込みを解除", "Clear filters"},
+    {"Aplicar", "適用", "Apply"},
+    {"Nenhum lançamento com estes filtros", "この条件の明細はありません",
+     "No entries with these filters"},
+    {"Aprovações pendentes", "未承認", "Pending approvals"},
+    {"Mês não encontrado", "月が見つかりません", "Month not found"},
+    {"Mês fechado", "締め済みの月です", "Month closed"},
+    {"Valor inválido", "金額が正しくありません", "Invalid amount"},
+    {"Ação desconhecida", "不明な操作です", "Unknown action"},
+    {"Envie um arquivo PDF", "PDF ファイルを送ってください", "Send a PDF file"},
+    {"Salvo", "保存しました", "Saved"},
+    {"Previsão salva", "見込みを保存しました", "Forecast saved"},
+    {"{1} lançamentos · {2}", "{1} 件 · {2}", "{1} entries · {2}"},
+    {"{1} corporativo", "{1} 法人カード", "{1} corporate"},
+    {"{1},{2}%", "{1}.{2}%", "{1}.{2}%"},
+    {"{1} · {2}", "{1} · {2}", "{1} · {2}"},
+};
+
+/// Answers `json` with its texts in the asked language.
+void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QByteArray &json)
+{
+    const QJsonObject asked = kSampleInLanguage(QJsonDocument::fromJson(json).object(),
+                                                kSampleLangOf(exchange->request()), kPhrases);
+    kSampleJson(exchange, status, QJsonDocument(asked).toJson(QJsonDocument::Compact));
+}
 
 const QString kCurrent = QStringLiteral("2025-03");
 const QString kStateKey = QStringLiteral("monthly_report.");
@@ -818,13 +1050,13 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
     }
     const Month *m = findMonth(month);
     if (!m) {
-        kSampleJson(exchange, 404, R"({"message":"Mês não encontrado"})");
+        reply(exchange, 404, R"({"message":"Mês não encontrado"})");
         return;
     }
     const bool openAction =
         action == u"save_notes" || action == u"save_opening" || action == u"upload_expense_doc";
     if (m->confirmed && !openAction) {
-        kSampleJson(
+        reply(
             exchange, 422,
             QJsonDocument(QJsonObject{{"message", "Mês fechado"}}).toJson(QJsonDocument::Compact));
         return;
@@ -835,9 +1067,9 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         const QString sales = body.value("override_sales").toString();
         const QString out = body.value("override_out").toString();
         if (!isAmount(sales) || !isAmount(out)) {
-            kSampleJson(exchange, 422,
-                        QJsonDocument(QJsonObject{{"message", "Valor inválido"}})
-                            .toJson(QJsonDocument::Compact));
+            reply(exchange, 422,
+                  QJsonDocument(QJsonObject{{"message", "Valor inválido"}})
+                      .toJson(QJsonDocument::Compact));
             return;
         }
         const auto plain = [](QString text) {
@@ -859,9 +1091,9 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
     } else if (action == u"upload_expense_doc") {
         const KSamplePart *file = parts ? kSamplePart(*parts, QStringLiteral("doc_file")) : nullptr;
         if (!file || !file->value.startsWith("%PDF")) {
-            kSampleJson(exchange, 422,
-                        QJsonDocument(QJsonObject{{"message", "Envie um arquivo PDF"}})
-                            .toJson(QJsonDocument::Compact));
+            reply(exchange, 422,
+                  QJsonDocument(QJsonObject{{"message", "Envie um arquivo PDF"}})
+                      .toJson(QJsonDocument::Compact));
             return;
         }
         QJsonArray docs = saved(server, month).value("expense_docs").toArray();
@@ -876,11 +1108,11 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         body.remove("month");
         changes.insert(action, body);
     } else {
-        kSampleJson(exchange, 400, R"({"message":"Ação desconhecida"})");
+        reply(exchange, 400, R"({"message":"Ação desconhecida"})");
         return;
     }
     save(server, month, changes);
-    kSampleJson(exchange, 200, R"({"message":"Salvo"})");
+    reply(exchange, 200, R"({"message":"Salvo"})");
 }
 
 const KSampleRoute reportRoute(
@@ -897,7 +1129,7 @@ const KSampleRoute reportRoute(
         const QString op = request.queryValue(QStringLiteral("op"));
         if (op == u"pdf" || op == u"labor_pdf") {
             if (!m) {
-                kSampleJson(exchange, 404, R"({"message":"Mês não encontrado"})");
+                reply(exchange, 404, R"({"message":"Mês não encontrado"})");
                 return;
             }
             exchange->respond(
@@ -906,7 +1138,7 @@ const KSampleRoute reportRoute(
             return;
         }
         const QJsonObject page = reportPage(server, m ? *m : *findMonth(kCurrent));
-        kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+        reply(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
     });
 
 // ---- line list
@@ -1241,11 +1473,11 @@ void answerForecast(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     const QString action = body.value("action").toString();
     const Month *m = findMonth(body.value("month").toString());
     if (!m) {
-        kSampleJson(exchange, 404, R"({"message":"Mês não encontrado"})");
+        reply(exchange, 404, R"({"message":"Mês não encontrado"})");
         return;
     }
     if (m->confirmed) {
-        kSampleJson(exchange, 422, R"({"message":"Mês fechado"})");
+        reply(exchange, 422, R"({"message":"Mês fechado"})");
         return;
     }
     QString key;
@@ -1254,7 +1486,7 @@ void answerForecast(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     else if (action == u"card_forecast_save")
         key = body.value("brand").toString();
     if (key.isEmpty()) {
-        kSampleJson(exchange, 400, R"({"message":"Ação desconhecida"})");
+        reply(exchange, 400, R"({"message":"Ação desconhecida"})");
         return;
     }
     QJsonValue amount;
@@ -1267,7 +1499,7 @@ void answerForecast(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         bool ok = false;
         const qint64 value = digits.toLongLong(&ok);
         if (!ok || value < 0) {
-            kSampleJson(exchange, 422, R"({"message":"Valor inválido"})");
+            reply(exchange, 422, R"({"message":"Valor inválido"})");
             return;
         }
         amount = double(value);
@@ -1286,7 +1518,7 @@ void answerForecast(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     entry["history"] = history;
     all[key] = entry;
     server.state().insert(kForecastKey + month, all);
-    kSampleJson(exchange, 200, R"({"message":"Previsão salva"})");
+    reply(exchange, 200, R"({"message":"Previsão salva"})");
 }
 
 const KSampleRoute listRoute(
@@ -1298,9 +1530,8 @@ const KSampleRoute listRoute(
             answerForecast(server, exchange);
             return;
         }
-        kSampleJson(
-            exchange, 200,
-            QJsonDocument(listPage(server, exchange->request())).toJson(QJsonDocument::Compact));
+        reply(exchange, 200,
+              QJsonDocument(listPage(server, exchange->request())).toJson(QJsonDocument::Compact));
     });
 
 } // namespace sample_monthly_report

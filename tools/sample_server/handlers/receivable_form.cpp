@@ -7,7 +7,8 @@
 //        categories with children, payment methods and their notes, one company bank account,
 //        invoice receipt methods, statuses with tones, 20 clients and suppliers, billing
 //        places), the entry types, the hero actions, the receipt capture (a "web"
-//        destination), the guide, five recent entries and a draft token.
+//        destination), the guide, five recent entries and a draft token; its texts in pt, ja
+//        or en by ui_lang (as are the lookups and the answers to actions).
 //   GET  receivable_form_page.php?…&op=lookup&scope=&query=  after 300 ms the records of the
 //        scope whose label, tag, reference or e-mail hold the query: demands (with and without
 //        a "tag"), purchase orders (with and without a "purchase_order_ref"), clients and
@@ -29,6 +30,191 @@
 #include <QUuid>
 
 namespace receivable_form_sample {
+
+/// The form's own texts in the languages the workspace answers in (names of companies and
+/// places stay as written).
+const KSamplePhrase kPhrases[] = {
+    {"Voltar", "戻る", "Back"},
+    {"Cancelar", "キャンセル", "Cancel"},
+    {"obrigatório", "必須", "required"},
+    {"Observações", "備考", "Notes"},
+    {"Vencimento", "期日", "Due date"},
+    {"Limpar", "クリア", "Clear"},
+    {"Contas a receber", "売掛・買掛", "Receivables"},
+    {"Tipo de lançamento", "登録の種類", "Entry type"},
+    {"Identificação", "識別", "Identification"},
+    {"Título do documento", "書類の表題", "Document title"},
+    {"Escolha o título", "表題を選択", "Choose the title"},
+    {"O título aparece na fatura e no relatório.", "表題は請求書とレポートに表示されます。",
+     "The title shows on the invoice and in the report."},
+    {"Cliente / fornecedor", "取引先", "Client / supplier"},
+    {"Digite para buscar", "入力して検索", "Type to search"},
+    {"Moeda", "通貨", "Currency"},
+    {"Classificação", "分類", "Classification"},
+    {"Departamento", "部門", "Department"},
+    {"Sem departamento", "部門なし", "No department"},
+    {"Pedido / OC", "注文 / 発注書", "Order / PO"},
+    {"Categoria", "カテゴリ", "Category"},
+    {"Escolha a categoria", "カテゴリを選択", "Choose the category"},
+    {"Subcategoria", "サブカテゴリ", "Subcategory"},
+    {"Sem subcategoria", "サブカテゴリなし", "No subcategory"},
+    {"Classificação de custo", "原価区分", "Cost classification"},
+    {"Datas", "日付", "Dates"},
+    {"Emissão", "発行日", "Issued"},
+    {"Competência", "計上月", "Accrual month"},
+    {"Cobrança", "請求", "Billing"},
+    {"Data de faturamento", "請求日", "Billing date"},
+    {"Prazo (dias)", "支払期間（日）", "Terms (days)"},
+    {"E-mail de cobrança", "請求先メール", "Billing e-mail"},
+    {"Local de cobrança", "請求先", "Billing place"},
+    {"Número do documento", "書類番号", "Document number"},
+    {"Forma de pagamento", "支払方法", "Payment method"},
+    {"Conta da empresa", "会社の口座", "Company account"},
+    {"Escolha a conta", "口座を選択", "Choose the account"},
+    {"Nenhuma conta cadastrada.", "登録された口座はありません。", "No account registered."},
+    {"Cadastrar conta", "口座を登録", "Register account"},
+    {"Recebimento da fatura", "請求書の受け取り", "Invoice receipt"},
+    {"Valores", "金額", "Amounts"},
+    {"Valor total", "合計金額", "Total amount"},
+    {"Imposto", "税額", "Tax"},
+    {"Valor já baixado", "消込済み金額", "Amount already settled"},
+    {"Situação", "状態", "Status"},
+    {"Condições, combinados, observações internas…", "条件、取り決め、社内メモ…",
+     "Terms, agreements, internal notes…"},
+    {"Anexos", "添付ファイル", "Attachments"},
+    {"PDF ou fotos da nota, do recibo ou do comprovante", "請求書・領収書・控えの PDF または写真",
+     "PDF or photos of the invoice, receipt or proof"},
+    {"Aguarde o envio dos anexos.", "添付ファイルの送信が終わるまでお待ちください。",
+     "Wait for the attachments to upload."},
+    {"Toque para escolher PDFs ou fotos", "タップして PDF や写真を選択",
+     "Tap to choose PDFs or photos"},
+    {"PDF, JPG, PNG ou WEBP, até 10 MB cada", "PDF・JPG・PNG・WEBP、各 10 MB まで",
+     "PDF, JPG, PNG or WEBP, up to 10 MB each"},
+    {"O arquivo passa de 10 MB:", "ファイルが 10 MB を超えています:", "The file is over 10 MB:"},
+    {"Tipo de arquivo não aceito:", "受け付けないファイル形式です:", "File type not accepted:"},
+    {"Falha no envio do anexo.", "添付ファイルを送信できませんでした。",
+     "The attachment failed to upload."},
+    {"Remover anexo", "添付を削除", "Remove attachment"},
+    {"OS, chamado ou pedido — vírgula adiciona", "作業指示・チケット・注文（カンマで追加）",
+     "Work order, ticket or order — a comma adds"},
+    {"Nenhuma demanda vinculada.", "紐づいた案件はありません。", "No linked demand."},
+    {"Buscar referência", "参照を検索", "Find reference"},
+    {"Nome, número ou e-mail", "名前・番号・メール", "Name, number or e-mail"},
+    {"Escolha um registro para preencher o lançamento.", "記録を選ぶと登録に入力されます。",
+     "Choose a record to fill in the entry."},
+    {"Fechar", "閉じる", "Close"},
+    {"Demandas vinculadas", "紐づいた案件", "Linked demands"},
+    {"Ordens de serviço e pedidos deste lançamento", "この登録の作業指示と注文",
+     "Work orders and orders of this entry"},
+    {"Guia do lançamento no Japão", "日本での登録ガイド", "Entry guide for Japan"},
+    {"Ocultar", "隠す", "Hide"},
+    {"Mostrar", "表示", "Show"},
+    {"Lançamentos manuais recentes", "最近の手入力", "Recent manual entries"},
+    {"Os cinco últimos digitados", "直近に入力した 5 件", "The last five typed in"},
+    {"Nenhum lançamento manual ainda.", "手入力の登録はまだありません。", "No manual entry yet."},
+    {"Fatura (請求書)", "請求書", "Invoice (請求書)"},
+    {"Nota de entrega (納品書)", "納品書", "Delivery note (納品書)"},
+    {"Recibo (領収書)", "領収書", "Receipt (領収書)"},
+    {"Iene (JPY)", "日本円 (JPY)", "Yen (JPY)"},
+    {"Real (BRL)", "レアル (BRL)", "Real (BRL)"},
+    {"Dólar (USD)", "米ドル (USD)", "Dollar (USD)"},
+    {"Produção", "製造", "Production"},
+    {"Comercial", "営業", "Sales"},
+    {"Administrativo", "管理", "Administration"},
+    {"Serviços", "サービス", "Services"},
+    {"Usinagem", "機械加工", "Machining"},
+    {"Solda", "溶接", "Welding"},
+    {"Materiais", "材料", "Materials"},
+    {"Aço", "鋼材", "Steel"},
+    {"Fixadores", "締結部品", "Fasteners"},
+    {"Frete", "運賃", "Freight"},
+    {"Custo direto", "直接費", "Direct cost"},
+    {"Custo indireto", "間接費", "Indirect cost"},
+    {"Despesa administrativa", "一般管理費", "Administrative expense"},
+    {"Transferência", "振込", "Bank transfer"},
+    {"Transferência automática", "自動振込", "Automatic transfer"},
+    {"Débito automático", "口座振替", "Direct debit"},
+    {"Dinheiro", "現金", "Cash"},
+    {"A transferência sai da conta da empresa no vencimento.",
+     "期日に会社の口座から振り込まれます。",
+     "The transfer leaves the company account on the due date."},
+    {"Guarde o recibo assinado.", "署名入りの領収書を保管してください。",
+     "Keep the signed receipt."},
+    {"Banco Mizuho — conta corrente 1234567", "みずほ銀行 — 当座 1234567",
+     "Mizuho Bank — current account 1234567"},
+    {"1 conta cadastrada", "登録口座 1 件", "1 account registered"},
+    {"E-mail", "メール", "E-mail"},
+    {"Correio", "郵送", "Post"},
+    {"Portal do cliente", "取引先ポータル", "Client portal"},
+    {"Em aberto", "未入金", "Open"},
+    {"Parcial", "一部入金", "Partial"},
+    {"Pago", "入金済み", "Paid"},
+    {"Cancelado", "取消", "Cancelled"},
+    {"Vencido", "期日超過", "Overdue"},
+    {"Matriz Hamamatsu", "浜松本社", "Hamamatsu head office"},
+    {"Filial Toyohashi", "豊橋支店", "Toyohashi branch"},
+    {"Depósito Iwata", "磐田倉庫", "Iwata warehouse"},
+    {"Condição combinada: 30 dias após a entrega.", "取り決め: 納品後 30 日。",
+     "Agreed terms: 30 days after delivery."},
+    {"Novo lançamento", "新規登録", "New entry"},
+    {"Escreva à mão uma conta a receber ou a pagar.", "売掛・買掛を手入力します。",
+     "Write in a receivable or payable by hand."},
+    {"As mudanças valem para o lançamento e para os relatórios.",
+     "変更は登録とレポートに反映されます。", "Changes apply to the entry and to the reports."},
+    {"Salvar lançamento", "登録を保存", "Save entry"},
+    {"Salvar alterações", "変更を保存", "Save changes"},
+    {"Conta a receber / pagar", "売掛 / 買掛", "Receivable / payable"},
+    {"Despesa com recibo", "領収書のある経費", "Expense with receipt"},
+    {"Folha de pagamento", "給与", "Payroll"},
+    {"Voltar à lista", "一覧に戻る", "Back to the list"},
+    {"Abrir no navegador", "ブラウザで開く", "Open in the browser"},
+    {"Tem o recibo em mãos?", "領収書がお手元にありますか？", "Have the receipt at hand?"},
+    {"Fotografe o recibo e a leitura preenche o lançamento.",
+     "領収書を撮影すると読み取り結果が入力されます。",
+     "Photograph the receipt and the reading fills in the entry."},
+    {"Ler recibo", "領収書を読み取る", "Read receipt"},
+    {"Abre a leitura de recibos na web", "Web の領収書読み取りを開きます",
+     "Opens receipt reading on the web"},
+    {"Imposto de consumo (消費税)", "消費税", "Consumption tax (消費税)"},
+    {"Informe o imposto separado do total: 10% na maioria dos serviços, 8% em alimentos.",
+     "税額は合計と分けて入力してください。多くのサービスは 10%、食品は 8% です。",
+     "Enter the tax apart from the total: 10% on most services, 8% on food."},
+    {"Fatura qualificada (インボイス)", "適格請求書（インボイス）",
+     "Qualified invoice (インボイス)"},
+    {"Confira o número de registro T + 13 dígitos do emissor.",
+     "発行者の登録番号（T + 13 桁）を確認してください。",
+     "Check the issuer's registration number: T + 13 digits."},
+    {"Prazo de pagamento", "支払期日", "Payment terms"},
+    {"O costume é o fim do mês seguinte (月末締め翌月末払い).", "慣例は月末締め翌月末払いです。",
+     "The custom is the end of the following month (月末締め翌月末払い)."},
+    {"Este lançamento veio de um documento importado. Corrija só o que a leitura errou: o "
+     "documento original continua anexado.",
+     "この登録は取り込んだ書類から作られました。読み取りの誤りだけを直してください。元の書類は添付"
+     "されたままです。",
+     "This entry came from an imported document. Correct only what the reading got wrong: the "
+     "original document stays attached."},
+    {"Emitente", "発行者", "Issuer"},
+    {"Número da nota", "伝票番号", "Note number"},
+    {"Total", "合計", "Total"},
+    {"OS #1201 — Usinagem de eixos", "OS #1201 — シャフトの機械加工", "OS #1201 — Shaft machining"},
+    {"Ordem de serviço", "作業指示", "Work order"},
+    {"OS #1207 — Solda do suporte", "OS #1207 — ブラケットの溶接", "OS #1207 — Bracket welding"},
+    {"Chamado 884 — Troca de rolamento", "チケット 884 — ベアリング交換",
+     "Ticket 884 — Bearing replacement"},
+    {"Chamado", "チケット", "Ticket"},
+    {"OS #1212 — Pintura de chapas", "OS #1212 — 鋼板の塗装", "OS #1212 — Sheet painting"},
+    {"Pedido de aço SS400", "SS400 鋼材の注文", "SS400 steel order"},
+    {"Pedido de compra", "発注", "Purchase order"},
+    {"Pedido de fixadores M8", "M8 締結部品の注文", "M8 fastener order"},
+    {"Rascunho sem número", "番号なしの下書き", "Draft without a number"},
+    {"Rascunho", "下書き", "Draft"},
+    {"Nenhum arquivo recebido.", "ファイルを受け取っていません。", "No file received."},
+    {"Arquivo ilegível", "ファイルを読めません", "Unreadable file"},
+    {"Ação desconhecida.", "不明な操作です。", "Unknown action."},
+    {"Informe o valor total.", "合計金額を入力してください。", "Enter the total amount."},
+    {"Lançamento atualizado.", "登録を更新しました。", "Entry updated."},
+    {"Lançamento criado.", "登録を作成しました。", "Entry created."},
+};
 
 QJsonObject labels()
 {
@@ -128,8 +314,11 @@ QJsonObject optionLists()
     for (int i = 0; i < 20; ++i) {
         const bool supplier = i >= 16;
         const QString name = QString::fromUtf8(clients[i]);
-        QString mail = name.toLower();
-        mail.remove(u' ');
+        // The mail box is the name in plain letters: "Chiba Química" mails chibaquimica.
+        QString mail;
+        for (const QChar c : name.toLower().normalized(QString::NormalizationForm_D))
+            if (c.isLetterOrNumber() && c.unicode() < 0x80)
+                mail += c;
         records.append(QJsonObject{{"id", 10 + i},
                                    {"label", name},
                                    {"email", QStringLiteral("financeiro@%1.jp").arg(mail.left(12))},
@@ -182,7 +371,7 @@ QJsonObject optionLists()
     };
 }
 
-QJsonObject pageOf(KSampleServer &server, const QString &kind, int id)
+QJsonObject pageOf(KSampleServer &server, const QString &kind, int id, KSampleLang lang)
 {
     QJsonObject row;
     if (!kind.isEmpty() && id > 0) {
@@ -190,7 +379,7 @@ QJsonObject pageOf(KSampleServer &server, const QString &kind, int id)
                             QString::number(id);
         for (const QJsonValue &value : receivables_sample::rowsOf(server)) {
             if (value.toObject().value("key").toString() == key)
-                row = value.toObject();
+                row = receivables_sample::inLanguage(value.toObject(), lang);
         }
     }
     const bool create = row.isEmpty();
@@ -238,8 +427,9 @@ QJsonObject pageOf(KSampleServer &server, const QString &kind, int id)
         };
     }
     QJsonObject out{
-        {"title", create ? QStringLiteral("Novo lançamento")
-                         : QStringLiteral("Editar ") + row.value("title").toString()},
+        {"title",
+         create ? QStringLiteral("Novo lançamento")
+                : kSamplePick(lang, "Editar ", "編集: ", "Edit ") + row.value("title").toString()},
         {"hint", create ? "Escreva à mão uma conta a receber ou a pagar."
                         : "As mudanças valem para o lançamento e para os relatórios."},
         {"kana", create ? "しんきとうろく" : "へんしゅう"},
@@ -411,9 +601,17 @@ void lookup(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &ex
         if (hit)
             items.append(record);
     }
-    const QByteArray answer =
-        QJsonDocument(QJsonObject{{"items", items}}).toJson(QJsonDocument::Compact);
+    const QByteArray answer = QJsonDocument(kSampleInLanguage(QJsonObject{{"items", items}},
+                                                              kSampleLangOf(request), kPhrases))
+                                  .toJson(QJsonDocument::Compact);
     QTimer::singleShot(300, &server, [exchange, answer] { kSampleJson(exchange, 200, answer); });
+}
+
+/// Answers `out` with its texts in the asked language.
+void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &out)
+{
+    const QJsonObject asked = kSampleInLanguage(out, kSampleLangOf(exchange->request()), kPhrases);
+    kSampleJson(exchange, status, QJsonDocument(asked).toJson(QJsonDocument::Compact));
 }
 
 void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
@@ -423,9 +621,10 @@ void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
         lookup(server, exchange);
         return;
     }
+    const KSampleLang lang = kSampleLangOf(request);
     const QJsonObject out = pageOf(server, request.queryValue(QStringLiteral("kind")),
-                                   request.queryValue(QStringLiteral("id")).toInt());
-    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+                                   request.queryValue(QStringLiteral("id")).toInt(), lang);
+    reply(exchange, 200, out);
 }
 
 void uploadDraft(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
@@ -433,11 +632,11 @@ void uploadDraft(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
 {
     const KSamplePart *file = kSamplePart(parts, QStringLiteral("file"));
     if (!file || !file->file) {
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Nenhum arquivo recebido."})");
+        reply(exchange, 200, {{"ok", false}, {"error", "Nenhum arquivo recebido."}});
         return;
     }
     if (file->fileName.startsWith(u"refuse", Qt::CaseInsensitive)) {
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Arquivo ilegível"})");
+        reply(exchange, 200, {{"ok", false}, {"error", "Arquivo ilegível"}});
         return;
     }
     const QString lower = file->fileName.toLower();
@@ -470,11 +669,11 @@ void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &excha
         return;
     }
     if (body.value("action").toString() != u"save") {
-        kSampleJson(exchange, 400, R"({"message":"Ação desconhecida."})");
+        reply(exchange, 400, {{"message", "Ação desconhecida."}});
         return;
     }
     if (body.value("total_amount").toString().trimmed().isEmpty()) {
-        kSampleJson(exchange, 422, R"({"message":"Informe o valor total."})");
+        reply(exchange, 422, {{"message", "Informe o valor total."}});
         return;
     }
     const QJsonValue rawId = body.value("id");
@@ -482,7 +681,7 @@ void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &excha
     const QJsonObject out =
         id >= 1 ? QJsonObject{{"mode", "updated"}, {"message", "Lançamento atualizado."}}
                 : QJsonObject{{"mode", "created"}, {"message", "Lançamento criado."}};
-    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+    reply(exchange, 200, out);
 }
 
 } // namespace receivable_form_sample
