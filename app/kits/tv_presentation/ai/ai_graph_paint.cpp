@@ -10,8 +10,6 @@
 #include <numbers>
 #include <unordered_map>
 
-#include <emmintrin.h>
-
 namespace ai_graph_paint {
 
 constexpr double kCullNode = 30;
@@ -23,7 +21,7 @@ constexpr double kFlashLife = 2.6;
 constexpr int kMaxLabels = 220;
 constexpr int kCell = 32;
 constexpr std::int64_t kCellKey = 7919;
-constexpr int kMaxPictureSide = 16384;
+constexpr double kPictureBand = 64;
 
 QRgb withAlpha(QRgb color, double opacity)
 {
@@ -42,77 +40,6 @@ bool overlaps(const QRectF &a, const QRectF &b)
 {
     return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
            b.top() < a.bottom();
-}
-
-// `picture` scaled bilinearly onto `target` (device pixels) of `frame` and composed over it,
-// both premultiplied ARGB. The raster engine would hand so large a blend to a thread pool and
-// wait for it; here each pixel whose four texels are all transparent (most of a graph's
-// picture) is passed by. The picture's outermost texels lie in its transparent margin: only
-// samples between texel centres are taken.
-void drawPicture(QImage &frame, const QImage &picture, const QRectF &target)
-{
-    const int pw = picture.width();
-    const int ph = picture.height();
-    if (pw < 2 || ph < 2 || pw > kMaxPictureSide || ph > kMaxPictureSide || !(target.width() > 0) ||
-        !(target.height() > 0))
-        return;
-    const double kx = pw / target.width(); // texels a pixel
-    const double ky = ph / target.height();
-    const double left = target.left();
-    const double top = target.top();
-    if (!std::isfinite(kx) || !std::isfinite(ky) || !std::isfinite(left) || !std::isfinite(top))
-        return;
-    // The pixels whose centre samples within [0, pw − 1) × [0, ph − 1) texels.
-    const auto from = [](double v, int limit) {
-        return int(std::clamp(std::ceil(v), 0.0, double(limit)));
-    };
-    const int x0 = from(left + 0.5 / kx - 0.5, frame.width());
-    const int x1 = from(left + (pw - 0.5) / kx - 0.5, frame.width());
-    const int y0 = from(top + 0.5 / ky - 0.5, frame.height());
-    const int y1 = from(top + (ph - 0.5) / ky - 0.5, frame.height());
-    if (x0 >= x1 || y0 >= y1)
-        return;
-    constexpr double kOne = 65536;
-    const auto u0 = std::int64_t(std::llround(((x0 + 0.5 - left) * kx - 0.5) * kOne));
-    const auto dU = std::int64_t(std::llround(kx * kOne));
-    const std::int64_t limU = std::int64_t(pw - 1) << 16;
-    const auto *texels = reinterpret_cast<const std::uint32_t *>(picture.constBits());
-    const auto stride = std::ptrdiff_t(picture.bytesPerLine() / 4);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(0xFF);
-    const __m128i half = _mm_set1_epi16(0x80);
-    for (int y = y0; y < y1; ++y) {
-        const double v = (y + 0.5 - top) * ky - 0.5;
-        const int vi = std::clamp(int(v), 0, ph - 2);
-        const auto fy = short(std::clamp(int((v - vi) * 256), 0, 256));
-        const __m128i wy0 = _mm_set1_epi16(short(256 - fy));
-        const __m128i wy1 = _mm_set1_epi16(fy);
-        const std::uint32_t *row = texels + std::ptrdiff_t(vi) * stride;
-        auto *out = reinterpret_cast<std::uint32_t *>(frame.scanLine(y));
-        std::int64_t U = u0;
-        for (int x = x0; x < x1; ++x, U += dU) {
-            const std::int64_t u = std::clamp<std::int64_t>(U, 0, limU - 1);
-            const std::uint32_t *p = row + (u >> 16);
-            if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0)
-                continue;
-            const auto fx = short((u >> 8) & 0xFF);
-            const __m128i r0 =
-                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)), zero);
-            const __m128i r1 = _mm_unpacklo_epi8(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + stride)), zero);
-            const __m128i col = _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(r0, wy0), _mm_mullo_epi16(r1, wy1)), 8);
-            const auto wl = short(256 - fx);
-            const __m128i m = _mm_mullo_epi16(col, _mm_set_epi16(fx, fx, fx, fx, wl, wl, wl, wl));
-            const __m128i s = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
-            // d × (255 − a) / 255, rounded, plus the sample.
-            const __m128i inv = _mm_sub_epi16(full, _mm_shufflelo_epi16(s, 0xFF));
-            const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(out[x])), zero);
-            __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, inv), half);
-            t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-            out[x] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, t), zero)));
-        }
-    }
 }
 
 // The label's text with its four hard one-pixel shadows, rendered once into its image.
@@ -186,18 +113,21 @@ void AiGraphPainter::paint(AiCanvas &canvas, QSizeF size)
         const QRectF r = st._cacheRect;
         const QRectF target(QPointF(r.left() * zoom + ox, r.top() * zoom + oy),
                             QPointF(r.right() * zoom + ox, r.bottom() * zoom + oy));
-        if (st._cache.format() == QImage::Format_ARGB32_Premultiplied) {
-            const qreal dpr = canvas.dpr();
-            canvas.end(); // the frame's pixels are written directly; the painter begins again
-            ai_graph_paint::drawPicture(canvas.image(), st._cache,
-                                        QRectF(target.topLeft() * dpr, target.size() * dpr));
-        } else {
-            QPainter &p = canvas.painter();
-            p.save();
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF shown = target & QRectF(0, 0, W, H);
+        QPainter &p = canvas.painter();
+        p.save();
+        // The picture's rim is transparent: its edge needs no coverage, and without it each
+        // band below is one span a row.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // In bands of rows: the raster engine hands a blend of more than about a hundred rows
+        // to a thread pool and waits for it, which on a busy core costs more than the blend.
+        const double band = ai_graph_paint::kPictureBand / canvas.dpr();
+        for (double y = std::floor(shown.top()); y < shown.bottom(); y += band) {
+            p.setClipRect(QRectF(shown.left(), y, shown.width(), band));
             p.drawImage(target, st._cache);
-            p.restore();
         }
+        p.restore();
         m_stats.drewPicture = true;
         return;
     }
