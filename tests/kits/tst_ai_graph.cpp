@@ -14,6 +14,7 @@
 #include "screens/tv_hosts/tv_sources.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTest>
 #include <QThreadPool>
 
@@ -879,6 +880,67 @@ private Q_SLOTS:
         QVERIFY(painter.stats().drewLive);
         QVERIFY(!painter.stats().labelled.isEmpty()); // the root hub at least
         canvas.end();
+    }
+
+    void thePictureIsScaledAndComposedAsThePainterWould()
+    {
+        // A picture with a transparent rim, an opaque block and a soft translucent one, drawn at
+        // several zooms and pixel ratios, half off the frame in one case: every pixel as
+        // QPainter's bilinear drawing gives it, within rounding.
+        VuridudGraphViewState *state = settled(starOf(1, 5));
+        QVERIFY(kWaitFor([&] { return !state->_cache.isNull() && !state->_cacheBusy; }));
+        QImage picture(64, 48, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.fillRect(QRect(8, 8, 20, 12), QColor(0x38, 0xBD, 0xF8));
+            p.fillRect(QRect(30, 20, 24, 20), QColor(244, 114, 182, 90));
+        }
+        state->_cache = picture;
+        state->_cacheRect = QRectF(-32, -24, 64, 48);
+        struct Case {
+            double zoom;
+            qreal dpr;
+            QPointF cam;
+        };
+        const QList<Case> cases = {{1, 1, {0, 0}},   {3.7, 1, {0, 0}},   {0.6, 1, {5, -3}},
+                                   {2.2, 2, {0, 0}}, {5.3, 1, {30, 10}}, {1.5, 1.5, {-7, 4}}};
+        const QSizeF size(320, 200);
+        for (const Case &c : cases) {
+            state->_cam = {c.cam.x(), c.cam.y(), c.zoom};
+            state->_animCam({0, 0, 1}, 2000);
+            AiGraphPainter painter(state);
+            AiCanvas canvas;
+            canvas.begin(size, c.dpr, graph_style::kGround);
+            painter.paint(canvas, size);
+            canvas.end();
+            QVERIFY(painter.stats().drewPicture);
+            QImage expected(canvas.image().size(), QImage::Format_ARGB32_Premultiplied);
+            expected.setDevicePixelRatio(c.dpr);
+            expected.fill(QColor::fromRgba(graph_style::kGround));
+            {
+                QPainter p(&expected);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                const double ox = size.width() / 2 - c.cam.x() * c.zoom;
+                const double oy = size.height() / 2 - c.cam.y() * c.zoom;
+                p.drawImage(QRectF(-32 * c.zoom + ox, -24 * c.zoom + oy, 64 * c.zoom, 48 * c.zoom),
+                            picture);
+            }
+            int worst = 0;
+            for (int y = 0; y < expected.height(); ++y) {
+                for (int x = 0; x < expected.width(); ++x) {
+                    const QRgb a = canvas.image().pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    worst =
+                        std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                }
+            }
+            QVERIFY2(
+                worst <= 4,
+                qPrintable(
+                    QStringLiteral("zoom %1, ratio %2: %3 off").arg(c.zoom).arg(c.dpr).arg(worst)));
+        }
     }
 
     void birthsGrowAndTheirLinksWait()

@@ -131,9 +131,23 @@ void Panel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF box(QPointF(), m_size);
     vaduPaintShadow(*painter, box, m_radius, m_shadow, false);
-    painter->setPen(QPen(m_border, 1));
-    painter->setBrush(m_fill);
-    painter->drawPath(outline());
+    // Fill and border from the kit's cached box pieces: an antialiased outline the size of the
+    // panel, filled and stroked, costs more than the rest of the dock. A square side is the box
+    // drawn past that side and cut there, its border line added.
+    const qreal r = std::min({m_radius, box.width() / 2, box.height() / 2});
+    const QRectF drawn = box.adjusted(0, m_squareTop ? -r - 1 : 0, 0, m_squareBottom ? r + 1 : 0);
+    if (m_squareTop || m_squareBottom)
+        painter->setClipRect(box, Qt::IntersectClip);
+    if (vaduPaintBox(*painter, drawn, r, m_fill, m_border, 1)) {
+        if (m_squareTop)
+            painter->fillRect(QRectF(box.left(), box.top(), box.width(), 1), m_border);
+        if (m_squareBottom)
+            painter->fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), m_border);
+    } else {
+        painter->setPen(QPen(m_border, 1));
+        painter->setBrush(m_fill);
+        painter->drawPath(outline());
+    }
     painter->restore();
 }
 

@@ -1009,7 +1009,10 @@ QGraphicsItem *LmMapState::build(const LmMapInput &input, QSizeF size)
         core.replaceLayers(live_map::tileLayers(input.settings, input.dark));
         m_tilesDark = input.dark;
     }
-    core.setBackground(LmPalette::of(input.dark).mapBg);
+    // A new background drops the map's kept picture: set only when it changes, or every
+    // rebuild of the view would draw the map again.
+    if (const QColor &background = LmPalette::of(input.dark).mapBg; core.background() != background)
+        core.setBackground(background);
     if (!m_item)
         m_item = new KMapItem(m_surface, size);
     m_item->setObjectName(u"lm-map"_s);

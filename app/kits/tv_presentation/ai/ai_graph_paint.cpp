@@ -21,6 +21,7 @@ constexpr double kFlashLife = 2.6;
 constexpr int kMaxLabels = 220;
 constexpr int kCell = 32;
 constexpr std::int64_t kCellKey = 7919;
+constexpr double kPictureBand = 64;
 
 QRgb withAlpha(QRgb color, double opacity)
 {
@@ -110,12 +111,22 @@ void AiGraphPainter::paint(AiCanvas &canvas, QSizeF size)
     const float *pos = st._pos.constData();
     if (st._moving() && !st._cache.isNull() && !st._settling) {
         const QRectF r = st._cacheRect;
+        const QRectF target(QPointF(r.left() * zoom + ox, r.top() * zoom + oy),
+                            QPointF(r.right() * zoom + ox, r.bottom() * zoom + oy));
+        const QRectF shown = target & QRectF(0, 0, W, H);
         QPainter &p = canvas.painter();
         p.save();
+        // The picture's rim is transparent: its edge needs no coverage, and without it each
+        // band below is one span a row.
+        p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(QPointF(r.left() * zoom + ox, r.top() * zoom + oy),
-                           QPointF(r.right() * zoom + ox, r.bottom() * zoom + oy)),
-                    st._cache);
+        // In bands of rows: the raster engine hands a blend of more than about a hundred rows
+        // to a thread pool and waits for it, which on a busy core costs more than the blend.
+        const double band = ai_graph_paint::kPictureBand / canvas.dpr();
+        for (double y = std::floor(shown.top()); y < shown.bottom(); y += band) {
+            p.setClipRect(QRectF(shown.left(), y, shown.width(), band));
+            p.drawImage(target, st._cache);
+        }
         p.restore();
         m_stats.drewPicture = true;
         return;
@@ -156,24 +167,25 @@ void AiGraphPainter::paint(AiCanvas &canvas, QSizeF size)
     if (!m_lines.empty())
         canvas.drawLines(m_lines, true);
 
-    // Highlight lines.
+    // Highlight lines: a second batch of the canvas (the raster engine hands each long
+    // anti-aliased stroke to a thread pool and waits for it).
     if (hl) {
         const auto &adj = st._adj[std::size_t(h)];
         const double alpha = 0.6 * f * (adj.size() > 60 ? 0.75 : 1);
         m_stats.highlightAlpha = alpha;
-        QPainter &p = canvas.painter();
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(
-            ai_graph_paint::colorAt(st._nodeColor(st._nodes[std::size_t(h)].vault), alpha), 1.3));
+        const QRgb color =
+            ai_graph_paint::withAlpha(st._nodeColor(st._nodes[std::size_t(h)].vault), alpha);
         const QPointF from(pos[2 * h] * zoom + ox, pos[2 * h + 1] * zoom + oy);
+        m_lines.clear();
         for (int j : adj) {
             if (j < 0 || j >= n)
                 continue;
-            p.drawLine(from, QPointF(pos[2 * j] * zoom + ox, pos[2 * j + 1] * zoom + oy));
+            m_lines.push_back(
+                {from, QPointF(pos[2 * j] * zoom + ox, pos[2 * j + 1] * zoom + oy), 1.3, color});
             ++m_stats.highlightLines;
         }
-        p.restore();
+        if (!m_lines.empty())
+            canvas.drawLines(m_lines, true);
     }
 
     // Nodes.
