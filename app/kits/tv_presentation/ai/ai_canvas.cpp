@@ -525,20 +525,22 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
         const bool flat = std::fabs(l.k) <= 1e-9;
         const double inv = flat ? 0 : 1 / l.k;
         const auto dl = float(l.k);
+        // The columns whose cross-section meets row y lie between these two, each plus y·inv.
+        const double low0 = l.ax - 0.5 + ((l.k > 0 ? -l.e : 1 + l.e) - l.ay) * inv;
+        const double high0 = l.ax - 0.5 + ((l.k > 0 ? 1 + l.e : -l.e) - l.ay) * inv;
+        // The lower edge's distance from row 0 at column 0's centre.
+        const double edge0 = l.ay + (0.5 - l.ax) * l.k - l.e;
         for (int y = y0; y < y1; ++y) {
-            double xa = first;
-            double xb = last;
+            int x = int(first);
+            int xb = int(last);
             if (!flat) {
-                const double p = l.ax - 0.5 + (1 + y + l.e - l.ay) * inv;
-                const double q = l.ax - 0.5 + (y - l.e - l.ay) * inv;
-                xa = std::max(xa, double(floorInt(std::clamp(std::min(p, q), first, last + 1))));
-                xb = std::min(xb, double(-floorInt(-std::clamp(std::max(p, q), first - 1, last))));
+                x = floorInt(std::clamp(low0 + y * inv, first, last + 1));
+                xb = -floorInt(-std::clamp(high0 + y * inv, first - 1, last));
             }
-            if (xa > xb)
+            if (x > xb)
                 continue;
-            int x = int(xa);
-            int n = int(xb) - x + 1;
-            auto l0 = float(l.ay + (x + 0.5 - l.ax) * l.k - l.e - y);
+            int n = xb - x + 1;
+            auto l0 = float(edge0 + x * l.k - y);
             auto x0 = float(x - l.ax);
             widen(x, n, l0, dl, x0, 1, w);
             std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x;

@@ -22,8 +22,10 @@
 /// `sourceOver`), sampled bilinearly from a mip level near the drawn size with a transparent
 /// rim, and lines of 0.9 to 2.2 pixels, anti-aliased by coverage (Wu's way) or hard-edged.
 /// `QPainter` (from `painter()`, in logical pixels) keeps shapes and text; the batches end the
-/// painter first and take coordinates in logical pixels as well. The canvas keeps its image
-/// and the sources' mip levels between frames. Owned by its view; UI thread.
+/// painter first and take coordinates in logical pixels as well. Batches wait until the frame
+/// is read (`painter()`, `image()`, `end()`) and are then drawn in one pass over the frame, in
+/// their order. The canvas keeps its image and the sources' mip levels between frames. Owned by
+/// its view; UI thread.
 class AiCanvas final {
 public:
     enum class Blend { plus, sourceOver };
