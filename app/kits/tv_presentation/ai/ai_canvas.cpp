@@ -757,7 +757,7 @@ const QImage &AiCanvas::image() const
 
 QImage &AiCanvas::image()
 {
-    endPainter();
+    // Waiting batches mean no painter is open: a batch ends it and a new one draws them first.
     flush();
     return m_image;
 }
