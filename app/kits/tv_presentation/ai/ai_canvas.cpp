@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) && !defined(AI_CANVAS_PORTABLE)
+#define AI_CANVAS_SSE2 1
 #include <emmintrin.h>
+#endif
 
 namespace ai_canvas {
 
@@ -59,13 +62,55 @@ std::uint32_t average(const std::uint32_t *texels, int count)
     return out;
 }
 
-/// One sprite into `dst`, bilinear from `level` (rim included) with the tint factors `tint`
-/// (b, g, r, a in 0..256), added or composed.
+/// A sprite's tint as factors of 0..256 per channel of a premultiplied texel.
+struct Tint {
+    std::uint16_t b = 256, g = 256, r = 256, a = 256;
+    bool plain = true; ///< white opaque: texels are left as they are
+};
+
+/// The texel's channel `c` (0 blue .. 3 alpha).
+inline std::uint32_t channel(std::uint32_t p, int c)
+{
+    return (p >> (8 * c)) & 0xFFu;
+}
+
+inline std::uint32_t factorOf(const Tint &t, int c)
+{
+    return c == 0 ? t.b : c == 1 ? t.g : c == 2 ? t.r : t.a;
+}
+
+/// A tinted texel `s` (premultiplied) added to or composed over `d`, channel by channel as the
+/// four-pixel paths do it.
+template <AiCanvas::Blend blend>
+inline std::uint32_t blendTexel(std::uint32_t s, std::uint32_t d, const Tint &tint)
+{
+    std::uint32_t ch[4];
+    for (int c = 0; c < 4; ++c) {
+        ch[c] = channel(s, c);
+        if (!tint.plain)
+            ch[c] = (ch[c] * factorOf(tint, c) + 128) >> 8;
+    }
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        std::uint32_t v = 0;
+        if constexpr (blend == AiCanvas::Blend::plus) {
+            v = channel(d, c) + ch[c];
+        } else {
+            std::uint32_t t = channel(d, c) * (255 - ch[3]) + 128;
+            t = (t + (t >> 8)) >> 8;
+            v = t + ch[c];
+        }
+        out |= std::min(v, 255u) << (8 * c);
+    }
+    return out;
+}
+
+/// One sprite into `dst`, bilinear from `level` (rim included) with `tint`, added or composed.
 template <AiCanvas::Blend blend>
 void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
             const AiCanvas::Mips::Level &level, double cx, double cy, double kx, double ky,
-            double cosR, double sinR, double halfX, double halfY, __m128i tint, bool plainTint,
-            int rowBegin, int rowEnd)
+            double cosR, double sinR, double halfX, double halfY, const Tint &tint, int rowBegin,
+            int rowEnd)
 {
     const int x0 = std::max(0, int(std::floor(cx - halfX)));
     const int x1 = std::min(dstW, int(std::ceil(cx + halfX)));
@@ -89,8 +134,12 @@ void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
     const int stride = level.stride;
     const auto dU = std::int32_t(std::lround(du));
     const auto dV = std::int32_t(std::lround(dv));
+#if defined(AI_CANVAS_SSE2)
     const __m128i zero = _mm_setzero_si128();
     const __m128i round = _mm_set1_epi16(128);
+    const __m128i tint16 =
+        _mm_set_epi16(0, 0, 0, 0, short(tint.a), short(tint.r), short(tint.g), short(tint.b));
+#endif
     for (int y = y0; y < y1; ++y) {
         const int row = y - y0;
         auto U = std::int32_t(std::lround(u0 + row * dur));
@@ -104,6 +153,7 @@ void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
                 continue;
             const int fx = (U >> 8) & 0xFF;
             const int fy = (V >> 8) & 0xFF;
+#if defined(AI_CANVAS_SSE2)
             const __m128i r0 =
                 _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)), zero);
             const __m128i r1 = _mm_unpacklo_epi8(
@@ -116,8 +166,8 @@ void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
             const short wr = short(fx);
             const __m128i m = _mm_mullo_epi16(col, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
             __m128i s = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
-            if (!plainTint)
-                s = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, tint), round), 8);
+            if (!tint.plain)
+                s = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, tint16), round), 8);
             const __m128i d = _mm_cvtsi32_si128(int(out[x]));
             if constexpr (blend == AiCanvas::Blend::plus) {
                 out[x] =
@@ -131,9 +181,23 @@ void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
                 out[x] =
                     std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(t, s), zero)));
             }
+#else
+            std::uint32_t s = 0;
+            for (int c = 0; c < 4; ++c) {
+                const std::uint32_t left =
+                    (channel(p[0], c) * std::uint32_t(256 - fy) + channel(p[stride], c) * fy) >> 8;
+                const std::uint32_t right =
+                    (channel(p[1], c) * std::uint32_t(256 - fy) + channel(p[stride + 1], c) * fy) >>
+                    8;
+                s |= ((left * std::uint32_t(256 - fx) + right * std::uint32_t(fx)) >> 8) << (8 * c);
+            }
+            out[x] = blendTexel<blend>(s, out[x], tint);
+#endif
         }
     }
 }
+
+#if defined(AI_CANVAS_SSE2)
 
 /// Two pixels' channels (16-bit lanes) times `tint` / 256.
 inline __m128i tinted(__m128i px16, __m128i tint2)
@@ -151,29 +215,36 @@ inline __m128i over16(__m128i s, __m128i d)
     return _mm_add_epi16(t, s);
 }
 
+#endif
+
 /// Copies a stamp whose top left lies at (`ox`, `oy`) into rows `row0` up to `row1`, tinted.
 template <AiCanvas::Blend blend>
 void blit(std::uint32_t *dst, int dstStride, int w, const AiCanvas::Stamp &stamp, int ox, int oy,
-          int row0, int row1, __m128i tint2, bool plainTint)
+          int row0, int row1, const Tint &tint)
 {
     const int x0 = std::max(0, ox);
     const int x1 = std::min(w, ox + stamp.width);
     const int n = x1 - x0;
     if (n <= 0)
         return;
+#if defined(AI_CANVAS_SSE2)
     const __m128i zero = _mm_setzero_si128();
+    const __m128i tint2 = _mm_set_epi16(short(tint.a), short(tint.r), short(tint.g), short(tint.b),
+                                        short(tint.a), short(tint.r), short(tint.g), short(tint.b));
+#endif
     for (int y = row0; y < row1; ++y) {
         const std::uint32_t *src =
             stamp.texels.data() + std::ptrdiff_t(y - oy) * stamp.width + (x0 - ox);
         std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x0;
         int i = 0;
+#if defined(AI_CANVAS_SSE2)
         for (; i + 4 <= n; i += 4) {
             __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF)
                 continue;
             __m128i lo = _mm_unpacklo_epi8(sv, zero);
             __m128i hi = _mm_unpackhi_epi8(sv, zero);
-            if (!plainTint) {
+            if (!tint.plain) {
                 lo = tinted(lo, tint2);
                 hi = tinted(hi, tint2);
             }
@@ -191,7 +262,7 @@ void blit(std::uint32_t *dst, int dstStride, int w, const AiCanvas::Stamp &stamp
             if (src[i] == 0)
                 continue;
             __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(src[i])), zero);
-            if (!plainTint)
+            if (!tint.plain)
                 sv = tinted(sv, tint2);
             const __m128i d = _mm_cvtsi32_si128(int(out[i]));
             if constexpr (blend == AiCanvas::Blend::plus)
@@ -201,11 +272,18 @@ void blit(std::uint32_t *dst, int dstStride, int w, const AiCanvas::Stamp &stamp
                 out[i] = std::uint32_t(_mm_cvtsi128_si32(
                     _mm_packus_epi16(over16(sv, _mm_unpacklo_epi8(d, zero)), zero)));
         }
+#else
+        for (; i < n; ++i) {
+            if (src[i] != 0)
+                out[i] = blendTexel<blend>(src[i], out[i], tint);
+        }
+#endif
     }
 }
 
 /// A line ready to draw: walked along its major axis from `ax` to `bx` (`transpose`: the
-/// major axis is y), `k` its slope, `e` half its extent across the major axis, `rows` the
+/// major axis is y), `k` its slope, `e` half its extent across the major axis (at least half a
+/// pixel for a hard-edged line, so that a thin one keeps a pixel in every step), `rows` the
 /// frame rows it may touch.
 struct PreparedLine {
     bool transpose = false;
@@ -219,7 +297,10 @@ struct PreparedLine {
     int rowEnd = 0;
 };
 
-/// The part of one line within frame rows `band0` up to `band1`.
+/// The part of one line within frame rows `band0` up to `band1`, pixel by pixel. Anti-aliased,
+/// a pixel is covered by the line's extent across it at its centre times the part of its
+/// major step the line spans; hard-edged, a pixel is drawn whole when its centre lies within
+/// the line's extent and the line spans at least half its step.
 template <bool antialias, AiCanvas::Blend blend, bool transpose>
 void line(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0, int band1)
 {
@@ -273,19 +354,16 @@ void line(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int b
         } else {
             if (cover < 0.5)
                 continue;
-            double f0 = std::ceil(lo - 0.5);
-            double f1 = std::ceil(hi - 0.5) - 1;
-            if (f1 < f0)
-                f0 = f1 = std::floor(yc);
-            const int r0 = int(std::clamp(f0, minorLo, minorHi + 1));
-            const int r1 = int(std::clamp(f1, minorLo - 1, minorHi));
+            // Rows whose centre lies in [lo, hi).
+            const int r0 = int(std::clamp(std::ceil(lo - 0.5), minorLo, minorHi + 1));
+            const int r1 = int(std::clamp(std::ceil(hi - 0.5) - 1, minorLo - 1, minorHi));
             for (int r = r0; r <= r1; ++r)
                 plot(x, r, 256);
         }
     }
 }
 
-#if defined(__SSE2__)
+#if defined(AI_CANVAS_SSE2)
 
 /// Four pixels from `out` given coverages `a` (0..256, 32-bit lanes) of the premultiplied
 /// colour `color16` (two pixels' channels in 16-bit lanes), added or composed.
@@ -315,11 +393,36 @@ inline void blend4(std::uint32_t *out, __m128i a, __m128i color16)
     }
 }
 
-/// A run of `n` pixels of one row of an anti-aliased line. Pixel i is covered by
-/// max(0, min(1, L + 2e) − max(0, L)) across the line times max(0, min(X + 1, len) − max(X, 0))
-/// along it, with L = `l0` + i·`dl` and X = `x0` + i·`dx` (the pixel's distances, in pixels,
-/// from the line's lower edge and from its start).
-template <AiCanvas::Blend blend>
+/// The coverages (0..256) of four pixels of a line, as `line` gives them: `L` is each pixel's
+/// distance from the line's lower edge across it, `X` its distance from the line's start along
+/// it (counted only when `along`: inside the line's length it is whole).
+template <bool antialias, bool along>
+inline __m128i cover4(__m128 L, __m128 X, __m128 twoE, __m128 len)
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1);
+    const __m128 half = _mm_set1_ps(0.5f);
+    if constexpr (antialias) {
+        __m128 c =
+            _mm_max_ps(zero, _mm_sub_ps(_mm_min_ps(one, _mm_add_ps(L, twoE)), _mm_max_ps(zero, L)));
+        if constexpr (along)
+            c = _mm_mul_ps(c, _mm_max_ps(zero, _mm_sub_ps(_mm_min_ps(_mm_add_ps(X, one), len),
+                                                          _mm_max_ps(X, zero))));
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(256)), half));
+    } else {
+        // Whole where the pixel's centre lies within the line.
+        __m128 in = _mm_and_ps(_mm_cmple_ps(L, half), _mm_cmpgt_ps(_mm_add_ps(L, twoE), half));
+        if constexpr (along)
+            in = _mm_and_ps(in, _mm_cmpge_ps(_mm_sub_ps(_mm_min_ps(_mm_add_ps(X, one), len),
+                                                        _mm_max_ps(X, zero)),
+                                             half));
+        return _mm_and_si128(_mm_castps_si128(in), _mm_set1_epi32(256));
+    }
+}
+
+/// A run of `n` pixels of one row of a line, L = `l0` + i·`dl` and X = `x0` + i·`dx` for
+/// pixel i (see `cover4`).
+template <AiCanvas::Blend blend, bool antialias, bool along>
 void span(std::uint32_t *out, int n, float l0, float dl, float x0, float dx, float twoE, float len,
           __m128i color16)
 {
@@ -328,22 +431,11 @@ void span(std::uint32_t *out, int n, float l0, float dl, float x0, float dx, flo
     __m128 X = _mm_add_ps(_mm_set1_ps(x0), _mm_mul_ps(_mm_set1_ps(dx), idx));
     const __m128 stepL = _mm_set1_ps(4 * dl);
     const __m128 stepX = _mm_set1_ps(4 * dx);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 one = _mm_set1_ps(1);
     const __m128 te = _mm_set1_ps(twoE);
     const __m128 ln = _mm_set1_ps(len);
-    const __m128 k256 = _mm_set1_ps(256);
-    const __m128 half = _mm_set1_ps(0.5f);
-    auto cover = [&] {
-        const __m128 across =
-            _mm_max_ps(zero, _mm_sub_ps(_mm_min_ps(one, _mm_add_ps(L, te)), _mm_max_ps(zero, L)));
-        const __m128 along =
-            _mm_max_ps(zero, _mm_sub_ps(_mm_min_ps(_mm_add_ps(X, one), ln), _mm_max_ps(X, zero)));
-        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(across, along), k256), half));
-    };
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        blend4<blend>(out + i, cover(), color16);
+        blend4<blend>(out + i, cover4<antialias, along>(L, X, te, ln), color16);
         L = _mm_add_ps(L, stepL);
         X = _mm_add_ps(X, stepX);
     }
@@ -351,7 +443,7 @@ void span(std::uint32_t *out, int n, float l0, float dl, float x0, float dx, flo
         // The last pixels through a small buffer (the run ends at the frame's edge).
         std::uint32_t tmp[4] = {0, 0, 0, 0};
         std::copy(out + i, out + n, tmp);
-        blend4<blend>(tmp, cover(), color16);
+        blend4<blend>(tmp, cover4<antialias, along>(L, X, te, ln), color16);
         std::copy(tmp, tmp + (n - i), out + i);
     }
 }
@@ -371,20 +463,40 @@ inline void widen(int &x, int &n, float &l0, float dl, float &x0, float dx, int 
     n = std::min(n4, w - start);
 }
 
-/// The part of one anti-aliased line within frame rows `band0` up to `band1`, row by row.
-template <AiCanvas::Blend blend, bool transpose>
-void smoothLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0,
-                int band1)
+/// The part of one line within frame rows `band0` up to `band1`, row by row in runs of four
+/// pixels (as `line` covers them).
+template <AiCanvas::Blend blend, bool antialias, bool transpose>
+void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0, int band1)
 {
     const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(l.color)), _mm_setzero_si128());
     const double twoE = 2 * l.e;
     const auto len = float(l.bx - l.ax);
     if constexpr (transpose) {
-        // Rows are the major axis: each row's run is a few pixels across the line.
+        // Rows are the major axis: each row's run is a few pixels across the line. Rows wholly
+        // within the line's length whose run fits in four pixels inside the frame take one
+        // group of four from the floor of the lower edge.
         const int y0 = std::max({band0, l.rowBegin, int(std::floor(std::max(l.ax, -1.0)))});
         const int y1 = std::min({band1, l.rowEnd, int(std::ceil(l.bx))});
+        const int inner0 = std::max(y0, int(std::ceil(l.ax)));
+        const int inner1 = std::min(y1, int(std::floor(l.bx)));
+        const double base = l.ay + (0.5 - l.ax) * l.k - l.e;
+        const double fastHi = w - 5.0;
+        const bool narrow = twoE <= 3;
+        const __m128 idx = _mm_set_ps(3, 2, 1, 0);
+        const __m128 te = _mm_set1_ps(float(twoE));
+        const __m128 ln = _mm_set1_ps(len);
         for (int y = y0; y < y1; ++y) {
-            const double lo = l.ay + (y + 0.5 - l.ax) * l.k - l.e;
+            const double lo = base + y * l.k;
+            if (y >= inner0 && y < inner1 && lo >= 0 && lo <= fastHi) {
+                const int x = int(lo);
+                const auto f = float(lo - x);
+                if (narrow || f + float(twoE) <= 4) {
+                    const __m128 L = _mm_sub_ps(_mm_set1_ps(f), idx);
+                    blend4<blend>(dst + std::ptrdiff_t(y) * dstStride + x,
+                                  cover4<antialias, false>(L, L, te, ln), color16);
+                    continue;
+                }
+            }
             // Held near the frame first: far off it, a run is empty.
             const double reach = w + 4.0;
             const int x = std::max(0, floorInt(std::clamp(lo, -4.0, reach)));
@@ -396,50 +508,48 @@ void smoothLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l,
             auto l0 = float(lo - x);
             auto x0 = float(y - l.ax);
             widen(start, n, l0, -1, x0, 0, w);
-            span<blend>(dst + std::ptrdiff_t(y) * dstStride + start, n, l0, -1, x0, 0, float(twoE),
-                        len, color16);
+            span<blend, antialias, true>(dst + std::ptrdiff_t(y) * dstStride + start, n, l0, -1, x0,
+                                         0, float(twoE), len, color16);
         }
     } else {
-        // Rows are across the line: each row's run is where the line's band meets it.
+        // Rows are across the line: each row's run is where the line's band meets it. Runs
+        // wholly within the line's length leave out the part along it.
         const int y0 = std::max(band0, l.rowBegin);
         const int y1 = std::min(band1, l.rowEnd);
         const double first = std::max(0.0, std::floor(l.ax));
         const double last = std::min(double(w - 1), std::ceil(l.bx) - 1);
         if (first > last)
             return;
+        const int inner0 = int(std::ceil(l.ax));
+        const int inner1 = int(std::floor(l.bx));
         const bool flat = std::fabs(l.k) <= 1e-9;
         const double inv = flat ? 0 : 1 / l.k;
+        const auto dl = float(l.k);
+        // The columns whose cross-section meets row y lie between these two, each plus y·inv.
+        const double low0 = l.ax - 0.5 + ((l.k > 0 ? -l.e : 1 + l.e) - l.ay) * inv;
+        const double high0 = l.ax - 0.5 + ((l.k > 0 ? 1 + l.e : -l.e) - l.ay) * inv;
+        // The lower edge's distance from row 0 at column 0's centre.
+        const double edge0 = l.ay + (0.5 - l.ax) * l.k - l.e;
         for (int y = y0; y < y1; ++y) {
-            double xa = first;
-            double xb = last;
+            int x = int(first);
+            int xb = int(last);
             if (!flat) {
-                const double p = l.ax - 0.5 + (1 + y + l.e - l.ay) * inv;
-                const double q = l.ax - 0.5 + (y - l.e - l.ay) * inv;
-                xa = std::max(xa, double(floorInt(std::clamp(std::min(p, q), first, last + 1))));
-                xb = std::min(xb, double(-floorInt(-std::clamp(std::max(p, q), first - 1, last))));
+                x = floorInt(std::clamp(low0 + y * inv, first, last + 1));
+                xb = -floorInt(-std::clamp(high0 + y * inv, first - 1, last));
             }
-            if (xa > xb)
+            if (x > xb)
                 continue;
-            int x = int(xa);
-            int n = int(xb) - x + 1;
-            auto l0 = float(l.ay + (x + 0.5 - l.ax) * l.k - l.e - y);
+            int n = xb - x + 1;
+            auto l0 = float(edge0 + x * l.k - y);
             auto x0 = float(x - l.ax);
-            const auto dl = float(l.k);
             widen(x, n, l0, dl, x0, 1, w);
-            span<blend>(dst + std::ptrdiff_t(y) * dstStride + x, n, l0, dl, x0, 1, float(twoE), len,
-                        color16);
+            std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x;
+            if (x >= inner0 && x + n <= inner1)
+                span<blend, antialias, false>(out, n, l0, dl, x0, 1, float(twoE), len, color16);
+            else
+                span<blend, antialias, true>(out, n, l0, dl, x0, 1, float(twoE), len, color16);
         }
     }
-}
-
-#else
-
-/// Without SSE2: the per-pixel anti-aliased walk.
-template <AiCanvas::Blend blend, bool transpose>
-void smoothLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0,
-                int band1)
-{
-    line<true, blend, transpose>(dst, dstStride, w, l, band0, band1);
 }
 
 #endif
@@ -473,9 +583,130 @@ void byBand(std::size_t count, int height, Rows rows, std::vector<std::uint32_t>
     }
 }
 
+/// A sprite ready to draw: a stamp copied at (`ox`, `oy`), or sampled from `level`.
+struct PreparedSprite {
+    const AiCanvas::Mips::Level *level;
+    const AiCanvas::Stamp *stamp;
+    int ox, oy;
+    double cx, cy, kx, ky, cosR, sinR, halfX, halfY;
+    Tint tint;
+    int row0, row1;
+};
+
+/// One batch waiting for the frame's pass: its sprites or lines and their lists by band.
+struct Batch {
+    AiCanvas::Blend blend = AiCanvas::Blend::plus;
+    bool antialias = true;
+    std::vector<PreparedSprite> sprites;
+    std::vector<PreparedLine> lines;
+    std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> items;
+};
+
+/// The items of `batch` that touch rows `band0` up to `band1` (band `b`), in batch order.
+void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, std::size_t b,
+              int band0, int band1)
+{
+    using Blend = AiCanvas::Blend;
+    if (b + 1 >= batch.start.size())
+        return;
+    const Blend blend = batch.blend;
+    for (std::uint32_t i = batch.start[b]; i < batch.start[b + 1]; ++i) {
+        if (!batch.lines.empty()) {
+            const PreparedLine &q = batch.lines[batch.items[i]];
+            const bool antialias = batch.antialias;
+            const int mode =
+                (antialias ? 4 : 0) | (blend == Blend::plus ? 2 : 0) | (q.transpose ? 1 : 0);
+            switch (mode) {
+#if defined(AI_CANVAS_SSE2)
+            case 0:
+                runLine<Blend::sourceOver, false, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 1:
+                runLine<Blend::sourceOver, false, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 2:
+                runLine<Blend::plus, false, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 3:
+                runLine<Blend::plus, false, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 4:
+                runLine<Blend::sourceOver, true, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 5:
+                runLine<Blend::sourceOver, true, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 6:
+                runLine<Blend::plus, true, false>(dst, stride, w, q, band0, band1);
+                break;
+            default:
+                runLine<Blend::plus, true, true>(dst, stride, w, q, band0, band1);
+                break;
+#else
+            case 0:
+                line<false, Blend::sourceOver, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 1:
+                line<false, Blend::sourceOver, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 2:
+                line<false, Blend::plus, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 3:
+                line<false, Blend::plus, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 4:
+                line<true, Blend::sourceOver, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 5:
+                line<true, Blend::sourceOver, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 6:
+                line<true, Blend::plus, false>(dst, stride, w, q, band0, band1);
+                break;
+            default:
+                line<true, Blend::plus, true>(dst, stride, w, q, band0, band1);
+                break;
+#endif
+            }
+            continue;
+        }
+        const PreparedSprite &q = batch.sprites[batch.items[i]];
+        if (q.stamp) {
+            const int r0 = std::max(q.row0, band0);
+            const int r1 = std::min(q.row1, band1);
+            if (blend == Blend::plus)
+                blit<Blend::plus>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1, q.tint);
+            else
+                blit<Blend::sourceOver>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1, q.tint);
+            continue;
+        }
+        if (blend == Blend::plus)
+            sprite<Blend::plus>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx, q.ky, q.cosR, q.sinR,
+                                q.halfX, q.halfY, q.tint, band0, band1);
+        else
+            sprite<Blend::sourceOver>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx, q.ky, q.cosR,
+                                      q.sinR, q.halfX, q.halfY, q.tint, band0, band1);
+    }
+}
+
 } // namespace ai_canvas
 
-AiCanvas::AiCanvas() = default;
+/// The batches of the frame not drawn yet. Their vectors are kept for the next frames.
+struct AiCanvas::Pending {
+    std::vector<ai_canvas::Batch> batches;
+    std::size_t used = 0;
+
+    ai_canvas::Batch &next()
+    {
+        if (used == batches.size())
+            batches.emplace_back();
+        return batches[used++];
+    }
+};
+
+AiCanvas::AiCanvas() : m_pending(std::make_unique<Pending>()) {}
 
 AiCanvas::~AiCanvas()
 {
@@ -496,18 +727,74 @@ void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
                        std::max(0, int(std::ceil(logical.height() * m_dpr - 1e-9))));
     if (m_image.size() != device || m_image.format() != QImage::Format_ARGB32_Premultiplied)
         m_image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    else if (!m_image.isDetached())
+        m_image = QImage(device, QImage::Format_ARGB32_Premultiplied); // not the shown copy
     m_image.setDevicePixelRatio(m_dpr);
-    m_image.fill(background);
+    // Filled band by band as the first batch reaches each band, so that the band is still in
+    // the core's cache when drawn on; the painter and the image accessors fill what is left.
+    m_background = background;
+    m_filledRows = 0;
+    m_pending->used = 0;
+}
+
+void AiCanvas::fillRows(int end) const
+{
+    end = std::min(end, m_image.height());
+    if (m_filledRows >= end)
+        return;
+    const int stride = int(m_image.bytesPerLine() / 4);
+    auto *rows = reinterpret_cast<std::uint32_t *>(m_image.bits());
+    std::fill(rows + std::ptrdiff_t(m_filledRows) * stride, rows + std::ptrdiff_t(end) * stride,
+              std::uint32_t(m_background));
+    m_filledRows = end;
+}
+
+const QImage &AiCanvas::image() const
+{
+    flush();
+    return m_image;
+}
+
+QImage &AiCanvas::image()
+{
+    // Waiting batches mean no painter is open: a batch ends it and a new one draws them first.
+    flush();
+    return m_image;
 }
 
 void AiCanvas::end()
 {
     endPainter();
+    flush();
+}
+
+void AiCanvas::flush() const
+{
+    const std::size_t count = m_pending->used;
+    m_pending->used = 0;
+    if (count == 0 || m_image.isNull()) {
+        fillRows(m_image.height());
+        return;
+    }
+    // One pass over the frame for all waiting batches: each band takes every batch's items in
+    // batch order while it stays in the core's cache, so every pixel still sees them in order.
+    auto *dst = reinterpret_cast<std::uint32_t *>(m_image.bits());
+    const int stride = int(m_image.bytesPerLine() / 4);
+    const int w = m_image.width();
+    const int h = m_image.height();
+    for (int band0 = 0, b = 0; band0 < h; band0 += ai_canvas::kBandRows, ++b) {
+        const int band1 = std::min(h, band0 + ai_canvas::kBandRows);
+        fillRows(band1);
+        for (std::size_t n = 0; n < count; ++n)
+            ai_canvas::drawBand(dst, stride, w, h, m_pending->batches[n], std::size_t(b), band0,
+                                band1);
+    }
 }
 
 QPainter &AiCanvas::painter()
 {
     if (!m_painter) {
+        flush();
         m_painter.emplace(&m_image);
         m_painter->setRenderHint(QPainter::Antialiasing);
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -583,14 +870,14 @@ const AiCanvas::Stamp &AiCanvas::stamp(const Mips &mips, std::size_t level, int 
     const double fx = phaseX * step;
     const double fy = phaseY * step;
     Stamp out;
-    out.width = int(std::ceil(fx + dw)) + 2;
+    // Rows in whole groups of four texels (the rest transparent): copied without a tail.
+    out.width = (int(std::ceil(fx + dw)) + 2 + 3) & ~3;
     out.height = int(std::ceil(fy + dh)) + 2;
     out.texels.assign(std::size_t(out.width) * std::size_t(out.height), 0);
     const Mips::Level &l = mips.levels[level];
     ai_canvas::sprite<Blend::plus>(out.texels.data(), out.width, out.width, out.height, l,
                                    1 + fx + dw / 2, 1 + fy + dh / 2, l.width / dw, l.height / dh, 1,
-                                   0, dw / 2 + 1, dh / 2 + 1, _mm_setzero_si128(), true, 0,
-                                   out.height);
+                                   0, dw / 2 + 1, dh / 2 + 1, ai_canvas::Tint{}, 0, out.height);
     return m_stamps.emplace(key, std::move(out)).first->second;
 }
 
@@ -599,26 +886,19 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
     endPainter();
     if (m_image.isNull() || source.isNull() || sprites.empty())
         return;
-    auto *dst = reinterpret_cast<std::uint32_t *>(m_image.bits());
-    const int stride = int(m_image.bytesPerLine() / 4);
     const int w = m_image.width();
     const int h = m_image.height();
-    // The caches are trimmed between batches only: a batch holds pointers into them.
+    // The caches are trimmed between frames' passes only: waiting batches point into them.
     if (m_mips.size() >= ai_canvas::kMaxMipSources || m_stamps.size() >= ai_canvas::kMaxStamps) {
+        flush();
         m_mips.clear();
         m_stamps.clear();
     }
-    struct Prepared {
-        const Mips::Level *level;
-        const Stamp *stamp; // set for a copied sprite (at ox, oy)
-        int ox, oy;
-        double cx, cy, kx, ky, cosR, sinR, halfX, halfY;
-        __m128i tint;
-        __m128i tint2;
-        bool plainTint;
-        int row0, row1;
-    };
-    std::vector<Prepared> prepared;
+    ai_canvas::Batch &batch = m_pending->next();
+    batch.blend = blend;
+    batch.lines.clear();
+    std::vector<ai_canvas::PreparedSprite> &prepared = batch.sprites;
+    prepared.clear();
     prepared.reserve(sprites.size());
     // Most batches draw one source rectangle at a few sizes and phases: the last source's levels
     // and a small direct-mapped table of stamps save the cache look-ups per sprite.
@@ -658,14 +938,9 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
             ++li;
         const Mips::Level &level = m.levels[li];
         const QRgb p = qPremultiply(s.tint);
-        auto factor = [](int c) { return short((c * 256 + 127) / 255); };
-        const short fa = factor(qAlpha(p));
-        const short fr = factor(qRed(p));
-        const short fg = factor(qGreen(p));
-        const short fb = factor(qBlue(p));
-        const __m128i tint = _mm_set_epi16(0, 0, 0, 0, fa, fr, fg, fb);
-        const __m128i tint2 = _mm_set_epi16(fa, fr, fg, fb, fa, fr, fg, fb);
-        const bool plainTint = s.tint == 0xFFFFFFFFu;
+        auto factor = [](int c) { return std::uint16_t((c * 256 + 127) / 255); };
+        const ai_canvas::Tint tint{factor(qBlue(p)), factor(qGreen(p)), factor(qRed(p)),
+                                   factor(qAlpha(p)), s.tint == 0xFFFFFFFFu};
         // A full stamp cache sends the rest of the batch the sampled way (bounded memory).
         if (s.rotation == 0 && dw <= ai_canvas::kMaxStampSide && dh <= ai_canvas::kMaxStampSide &&
             m_stamps.size() < ai_canvas::kMaxStamps) {
@@ -699,8 +974,8 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
             const int row1 = std::min(h, oy - 1 + st.height);
             if (row0 >= row1 || ox - 1 >= w || ox - 1 + st.width <= 0)
                 continue;
-            prepared.push_back({&level, &st, ox - 1, oy - 1, cx, cy, 0, 0, 0, 0, 0, 0, tint, tint2,
-                                plainTint, row0, row1});
+            prepared.push_back(
+                {&level, &st, ox - 1, oy - 1, cx, cy, 0, 0, 0, 0, 0, 0, tint, row0, row1});
             continue;
         }
         const double cosR = std::cos(s.rotation);
@@ -713,40 +988,12 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
         if (row0 >= row1 || cx + halfX < 0 || cx - halfX > w)
             continue;
         prepared.push_back({&level, nullptr, 0, 0, cx, cy, level.width / dw, level.height / dh,
-                            cosR, sinR, halfX, halfY, tint, tint2, plainTint, row0, row1});
+                            cosR, sinR, halfX, halfY, tint, row0, row1});
     }
-    std::vector<std::uint32_t> start;
-    std::vector<std::uint32_t> items;
     ai_canvas::byBand(
         prepared.size(), h,
-        [&prepared](std::size_t i) { return std::pair(prepared[i].row0, prepared[i].row1); }, start,
-        items);
-    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
-        const int band0 = int(b) * ai_canvas::kBandRows;
-        const int band1 = band0 + ai_canvas::kBandRows;
-        for (std::uint32_t i = start[b]; i < start[b + 1]; ++i) {
-            const Prepared &q = prepared[items[i]];
-            if (q.stamp) {
-                const int r0 = std::max(q.row0, band0);
-                const int r1 = std::min(q.row1, band1);
-                if (blend == Blend::plus)
-                    ai_canvas::blit<Blend::plus>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1,
-                                                 q.tint2, q.plainTint);
-                else
-                    ai_canvas::blit<Blend::sourceOver>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1,
-                                                       q.tint2, q.plainTint);
-                continue;
-            }
-            if (blend == Blend::plus)
-                ai_canvas::sprite<Blend::plus>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx, q.ky,
-                                               q.cosR, q.sinR, q.halfX, q.halfY, q.tint,
-                                               q.plainTint, band0, band1);
-            else
-                ai_canvas::sprite<Blend::sourceOver>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx,
-                                                     q.ky, q.cosR, q.sinR, q.halfX, q.halfY, q.tint,
-                                                     q.plainTint, band0, band1);
-        }
-    }
+        [&prepared](std::size_t i) { return std::pair(prepared[i].row0, prepared[i].row1); },
+        batch.start, batch.items);
 }
 
 void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blend)
@@ -754,11 +1001,14 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
     endPainter();
     if (m_image.isNull() || lines.empty())
         return;
-    auto *dst = reinterpret_cast<std::uint32_t *>(m_image.bits());
-    const int stride = int(m_image.bytesPerLine() / 4);
     const int w = m_image.width();
     const int h = m_image.height();
-    std::vector<ai_canvas::PreparedLine> prepared;
+    ai_canvas::Batch &batch = m_pending->next();
+    batch.blend = blend;
+    batch.antialias = antialias;
+    batch.sprites.clear();
+    std::vector<ai_canvas::PreparedLine> &prepared = batch.lines;
+    prepared.clear();
     prepared.reserve(lines.size());
     for (const Line &l : lines) {
         double ax = l.a.x() * m_dpr;
@@ -784,6 +1034,8 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
             std::clamp(std::isfinite(l.width) ? l.width : 1.0, kMinLineWidth, kMaxLineWidth) *
             m_dpr;
         q.e = width * std::sqrt(1 + q.k * q.k) / 2;
+        if (!antialias)
+            q.e = std::max(q.e, 0.5);
         // Only the frame's part is walked (a pixel beyond for the soft end).
         const int majorSize = q.transpose ? h : w;
         if (ax < -1) {
@@ -814,45 +1066,8 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
         if (q.rowBegin < q.rowEnd)
             prepared.push_back(q);
     }
-    std::vector<std::uint32_t> start;
-    std::vector<std::uint32_t> items;
     ai_canvas::byBand(
         prepared.size(), h,
         [&prepared](std::size_t i) { return std::pair(prepared[i].rowBegin, prepared[i].rowEnd); },
-        start, items);
-    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
-        const int band0 = int(b) * ai_canvas::kBandRows;
-        const int band1 = std::min(h, band0 + ai_canvas::kBandRows);
-        for (std::uint32_t i = start[b]; i < start[b + 1]; ++i) {
-            const ai_canvas::PreparedLine &q = prepared[items[i]];
-            const int mode =
-                (antialias ? 4 : 0) | (blend == Blend::plus ? 2 : 0) | (q.transpose ? 1 : 0);
-            switch (mode) {
-            case 0:
-                ai_canvas::line<false, Blend::sourceOver, false>(dst, stride, w, q, band0, band1);
-                break;
-            case 1:
-                ai_canvas::line<false, Blend::sourceOver, true>(dst, stride, w, q, band0, band1);
-                break;
-            case 2:
-                ai_canvas::line<false, Blend::plus, false>(dst, stride, w, q, band0, band1);
-                break;
-            case 3:
-                ai_canvas::line<false, Blend::plus, true>(dst, stride, w, q, band0, band1);
-                break;
-            case 4:
-                ai_canvas::smoothLine<Blend::sourceOver, false>(dst, stride, w, q, band0, band1);
-                break;
-            case 5:
-                ai_canvas::smoothLine<Blend::sourceOver, true>(dst, stride, w, q, band0, band1);
-                break;
-            case 6:
-                ai_canvas::smoothLine<Blend::plus, false>(dst, stride, w, q, band0, band1);
-                break;
-            default:
-                ai_canvas::smoothLine<Blend::plus, true>(dst, stride, w, q, band0, band1);
-                break;
-            }
-        }
-    }
+        batch.start, batch.items);
 }

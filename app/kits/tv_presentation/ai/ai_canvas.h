@@ -22,8 +22,10 @@
 /// `sourceOver`), sampled bilinearly from a mip level near the drawn size with a transparent
 /// rim, and lines of 0.9 to 2.2 pixels, anti-aliased by coverage (Wu's way) or hard-edged.
 /// `QPainter` (from `painter()`, in logical pixels) keeps shapes and text; the batches end the
-/// painter first and take coordinates in logical pixels as well. The canvas keeps its image
-/// and the sources' mip levels between frames. Owned by its view; UI thread.
+/// painter first and take coordinates in logical pixels as well. Batches wait until the frame
+/// is read (`painter()`, `image()`, `end()`) and are then drawn in one pass over the frame, in
+/// their order. The canvas keeps its image and the sources' mip levels between frames. Owned by
+/// its view; UI thread.
 class AiCanvas final {
 public:
     enum class Blend { plus, sourceOver };
@@ -63,8 +65,8 @@ public:
 
     /// A painter on the frame in logical pixels (begun on first use after a batch).
     [[nodiscard]] QPainter &painter();
-    [[nodiscard]] const QImage &image() const { return m_image; }
-    [[nodiscard]] QImage &image() { return m_image; }
+    [[nodiscard]] const QImage &image() const;
+    [[nodiscard]] QImage &image();
     [[nodiscard]] QSizeF logicalSize() const { return m_logical; }
     [[nodiscard]] qreal dpr() const { return m_dpr; }
 
@@ -102,12 +104,21 @@ private:
     const Stamp &stamp(const Mips &mips, std::size_t level, int sizeX, int sizeY, int phaseX,
                        int phaseY);
     void endPainter();
+    /// Fills the frame's rows not yet filled up to `end` with the background.
+    void fillRows(int end) const;
+    /// Draws the waiting batches in one pass over the frame, filling it first where needed.
+    void flush() const;
 
-    QImage m_image;
+    // The frame is filled lazily (see `begin`), also through the const accessor.
+    mutable QImage m_image;
+    QRgb m_background = 0;
+    mutable int m_filledRows = 0;
     QSizeF m_logical;
     qreal m_dpr = 1;
     std::optional<QPainter> m_painter;
     std::map<std::tuple<qint64, int, int, int, int>, std::unique_ptr<Mips>> m_mips;
     std::uint32_t m_nextMipsId = 1;
     std::unordered_map<std::uint64_t, Stamp> m_stamps;
+    struct Pending;
+    std::unique_ptr<Pending> m_pending;
 };
