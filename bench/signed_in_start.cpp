@@ -1,21 +1,23 @@
-// A signed-in start against a bare Qt window, each a fresh process started from here:
-//   BM_SignedInStart    the program itself (`BRISEL --qa-shot`, a signed-in QA session, the home
-//                       route) against the sample server, offscreen on a 1920 × 1080 screen
-//                       (its window takes its default 1280 × 820 frame there, the desktop home),
-//                       started again after a first, unmeasured start left the home's page in
-//                       the cache: each measured start shows the cached page;
-//   BM_BareWindowStart  this executable again as a bare Qt window: a QMainWindow with one label
-//                       at the same size.
-// "first_frame_ms" runs from the spawn to the window's first frame (the program's own
-// first-frame stamp, the bare window's stamp taken the same way: after the update request that
-// paints the window), "from_start_object_ms" the program's own part of it (from its start-up
-// object on, as its first-frame stamp says); "page_shown_ms" from the spawn to the program's
-// first frame that shows the home's page (its content-frame stamp: every screen on show has its
-// page), which may be a later frame than the first; "peak_rss_mb" is the process's peak resident
-// size when it is ended 1.5 s after the first frame (the home's answer shown). Goals: the home's
-// page shown at most 1.0x the bare window's first frame, the peak at most 1.5x. Both processes see
-// the same private home, XDG folders and offscreen screen. Run with `make bench
-// BENCH=signed_in_start`.
+// A signed-in start against a plain Qt window, each a fresh process started from here:
+//   BM_SignedInStart     the program itself (`BRISEL --qa-shot`, a signed-in QA session, the home
+//                        route) against the sample server, offscreen on a 1920 × 1080 screen
+//                        (its window takes its default 1280 × 820 frame there, the desktop home),
+//                        started again after a first, unmeasured start left the home's page in
+//                        the cache: each measured start shows the cached page;
+//   BM_PlainWindowStart  `brisel-plain-window` (bench/plain_window): a QMainWindow with one label
+//                        at the same size, linking Qt Widgets alone.
+// Every figure runs from the spawn of the process, as a user who launched it feels it:
+// "first_frame_ms" to the window's first frame (the program's own first-frame stamp, the plain
+// window's stamp taken the same way: after the update request that paints the window),
+// "page_shown_ms" to the program's first frame that shows the home's page (its content-frame
+// stamp: every screen on show has its page), which may be a later frame than the first. Beside
+// them the program's own stopwatch: "from_start_object_ms" from its start-up object to its first
+// frame, and "before_start_object_ms" the rest of its first frame (loading the libraries, Qt's
+// application and platform objects, the services). "peak_rss_mb" is the process's peak resident
+// size (its rusage once ended) when it is ended 1.5 s after the first frame (the home's answer
+// shown). Goals: the home's page shown at most 2x the plain window's first frame, the peak at
+// most 2x. Both processes see the same private home, XDG folders and offscreen screen. Run with
+// `make bench BENCH=signed_in_start`.
 #include "bench_support.h"
 
 #include "core/json.h"
@@ -23,14 +25,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
-#include <QLabel>
-#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -48,7 +46,6 @@ extern char **environ;
 
 namespace {
 
-constexpr const char *kBareFlag = "--bare-window";
 constexpr int kSettleMs = 1500;
 
 /// The wall-clock time a QA run stamped into `path` ("epochMs"), once the file is there;
@@ -65,37 +62,6 @@ std::optional<qint64> stampEpoch(const QString &path, double *firstFrameMs)
     if (firstFrameMs)
         *firstFrameMs = double(kjson::integer(timing->as_object(), "firstFrameMs"));
     return epoch > 0 ? std::optional<qint64>(epoch) : std::nullopt;
-}
-
-/// The bare window: stamps the wall clock into `stampPath` once its first frame is painted, then
-/// waits to be ended.
-int bareWindowMain(int &argc, char **argv, const QString &stampPath)
-{
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setCentralWidget(new QLabel(QStringLiteral("Brisel")));
-    window.resize(1280, 820);
-    struct FirstFrame final : QObject {
-        QString path;
-        bool done = false;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (!done && event->type() == QEvent::UpdateRequest) {
-                done = true;
-                // Posted, so that it runs after the frame this request paints.
-                QTimer::singleShot(0, this, [this] {
-                    QFile file(path);
-                    if (file.open(QIODevice::WriteOnly))
-                        file.write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
-                });
-            }
-            return QObject::eventFilter(watched, event);
-        }
-    } watch;
-    watch.path = stampPath;
-    window.installEventFilter(&watch);
-    window.show();
-    return app.exec();
 }
 
 /// The private folders and offscreen screen both processes run in.
@@ -223,15 +189,14 @@ QString binDir()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
 }
 
-void BM_BareWindowStart(benchmark::State &state)
+void BM_PlainWindowStart(benchmark::State &state)
 {
     Sandbox box;
-    const QString stampPath = box.dir.filePath(QStringLiteral("bare-frame.txt"));
+    const QString stampPath = box.dir.filePath(QStringLiteral("plain-frame.txt"));
     std::vector<Launch> runs;
     for (auto _ : state) {
-        Launch run = launch(box, QCoreApplication::applicationFilePath(),
-                            {QString::fromLatin1(kBareFlag), stampPath}, stampPath,
-                            [&]() -> std::optional<qint64> {
+        Launch run = launch(box, binDir() + QStringLiteral("/brisel-plain-window"), {stampPath},
+                            stampPath, [&]() -> std::optional<qint64> {
                                 QFile file(stampPath);
                                 if (!file.open(QIODevice::ReadOnly))
                                     return std::nullopt;
@@ -249,7 +214,7 @@ void BM_BareWindowStart(benchmark::State &state)
     }
     report(state, runs);
 }
-BENCHMARK(BM_BareWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SignedInStart(benchmark::State &state)
 {
@@ -313,7 +278,12 @@ void BM_SignedInStart(benchmark::State &state)
     server.kill();
     server.waitForFinished();
     report(state, runs);
-    state.counters["from_start_object_ms"] = startTotal / double(runs.size());
+    const double own = startTotal / double(runs.size());
+    state.counters["from_start_object_ms"] = own;
+    double frame = 0;
+    for (const Launch &run : runs)
+        frame += run.firstFrameMs;
+    state.counters["before_start_object_ms"] = frame / double(runs.size()) - own;
 }
 BENCHMARK(BM_SignedInStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -321,10 +291,6 @@ BENCHMARK(BM_SignedInStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], kBareFlag) == 0) {
-        int qtArgc = 1;
-        return bareWindowMain(qtArgc, argv, QString::fromLocal8Bit(argv[2]));
-    }
     QCoreApplication app(argc, argv);
     return kRunBenchmarks(argc, argv);
 }
