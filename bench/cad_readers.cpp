@@ -8,7 +8,11 @@
 // - the whole load of the binary STL (conversion, reading, analysis) beside assimp's import
 //   with joined vertices and normals (reported, no goal);
 // - a frame timer on the UI thread while a 100 MiB STL loads on its worker: its longest gap
-//   within 1.2× of the longest gap of an idle run as long.
+//   within 1.2× of the longest gap of an idle run as long;
+// - the whole load of a 1,500,000-triangle binary STL file (reading, first model, analysis) in
+//   a process of its own (this program run again doing only that) within the time that
+//   `f3d --no-render` takes to read the same file, both timed from their spawn to their end,
+//   and its peak memory within 1.5× of f3d's (the largest resident size of each process).
 // Run with `make bench BENCH=cad_readers`.
 #include "bench_support.h"
 #include "kit_samples.h"
@@ -18,11 +22,23 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <string>
+#include <string_view>
+#include <vector>
+
+extern char **environ;
 
 #if __has_include(<assimp/Importer.hpp>)
 #include <assimp/Importer.hpp>
@@ -275,10 +291,115 @@ void BM_ProbeIdle(benchmark::State &state)
 }
 BENCHMARK(BM_ProbeIdle)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+/// The flag that runs this program as the loading process: the file to load follows it.
+constexpr char kLoadFlag[] = "--load-model-file";
+
+/// The whole load of a model file in this process: 0 when it gave a model.
+int loadModelFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    QByteArray bytes = file.readAll();
+    file.close();
+    const std::shared_ptr<const CadModel> model =
+        QCoro::waitFor(loadCadModel(QStringLiteral("part.stl"), std::move(bytes)));
+    return model && model->triangleCount() > 0 ? 0 : 1;
+}
+
+/// A binary STL of 1,500,000 triangles (75 MB) in a file of its own, written once.
+const QString &bigStlPath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString at = dir.filePath(QStringLiteral("plate-1500k.stl"));
+        QFile file(at);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(ksamples::stlBinary(plate(1500000)));
+        return at;
+    }();
+    return path;
+}
+
+/// One process run from its spawn to its end: its wall time and largest resident size.
+struct ProcessRun {
+    double wallMs = 0;
+    double peakMb = 0;
+    std::string fault;
+};
+
+ProcessRun runProcess(const std::string &program, std::vector<std::string> args)
+{
+    ProcessRun run;
+    std::vector<char *> argv{const_cast<char *>(program.c_str())};
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    // Neither side writes to the bench's own output.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        run.fault = "cannot start " + program;
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.wallMs = double(clock.nsecsElapsed()) / 1e6;
+    run.peakMb = double(usage.ru_maxrss) / 1024.0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        run.fault = program + " failed on the file (status " + std::to_string(status) + ")";
+    return run;
+}
+
+void timeProcess(benchmark::State &state, const std::string &program,
+                 const std::vector<std::string> &args)
+{
+    double peak = 0;
+    for (auto _ : state) {
+        const ProcessRun run = runProcess(program, args);
+        if (!run.fault.empty()) {
+            state.SkipWithError(run.fault.c_str());
+            return;
+        }
+        state.SetIterationTime(run.wallMs / 1e3);
+        peak = std::max(peak, run.peakMb);
+    }
+    state.counters["peak_rss_mb"] = peak;
+}
+
+void BM_LoadStlProcess(benchmark::State &state)
+{
+    timeProcess(state, QCoreApplication::applicationFilePath().toStdString(),
+                {kLoadFlag, bigStlPath().toStdString()});
+}
+BENCHMARK(BM_LoadStlProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_F3dReadProcess(benchmark::State &state)
+{
+    const QString f3d = QStandardPaths::findExecutable(QStringLiteral("f3d"));
+    if (f3d.isEmpty()) {
+        state.SkipWithError("f3d is not installed (make bench installs it from "
+                            "scripts/bench-packages.txt): no comparison, no figure");
+        return;
+    }
+    timeProcess(state, f3d.toStdString(), {"--no-render", bigStlPath().toStdString()});
+}
+BENCHMARK(BM_F3dReadProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string_view(argv[1]) == kLoadFlag)
+        return loadModelFile(QString::fromLocal8Bit(argv[2]));
     return kRunBenchmarks(argc, argv);
 }

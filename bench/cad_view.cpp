@@ -44,8 +44,8 @@ const std::shared_ptr<const CadModel> &plate1500k()
 std::unique_ptr<Cad3dView> viewOf(const std::shared_ptr<const CadModel> &model)
 {
     KMotion::setFactor(0);
-    Cad3dView::loader = [model](QString,
-                                QByteArray) -> QCoro::Task<std::shared_ptr<const CadModel>> {
+    Cad3dView::loader = [model](QString, QByteArray,
+                                CadReadShown) -> QCoro::Task<std::shared_ptr<const CadModel>> {
         co_return model;
     };
     Cad3dView::Inputs in;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -145,8 +146,8 @@ private slots:
     {
         KMotion::setFactor(0);
         m_realLoader = Cad3dView::loader;
-        Cad3dView::loader = [this](QString,
-                                   QByteArray) -> QCoro::Task<std::shared_ptr<const CadModel>> {
+        Cad3dView::loader = [this](QString, QByteArray,
+                                   CadReadShown) -> QCoro::Task<std::shared_ptr<const CadModel>> {
             std::shared_ptr<const CadModel> next = m_next;
             if (!next)
                 throw std::runtime_error("no model");
@@ -233,6 +234,101 @@ private slots:
         }
     }
 
+    void theFileShowsShadedWhileItsAnalysisIsHeld()
+    {
+        // Two boxes apart in one STL: the analysis finds two parts and twelve faces.
+        Mesh two = ksamples::boxMesh(0, 0, 0, 120, 45.5, 80);
+        two.append(ksamples::boxMesh(200, 0, 0, 40, 40, 40));
+        const QByteArray file = ksamples::stlBinary(two);
+        const Cad3dView::Loader mine = Cad3dView::loader;
+        Cad3dView::loader = m_realLoader;
+        int holds = 0;
+        Cad3dView::analysisHold = [this, &holds]() -> QCoro::Task<void> {
+            ++holds;
+            co_await qCoro(this, &TestCad3dView::gateOpened);
+        };
+        const auto restore = qScopeGuard([mine] {
+            Cad3dView::loader = mine;
+            Cad3dView::analysisHold = {};
+        });
+        const auto open = [file] {
+            Cad3dView::Inputs in;
+            in.name = QStringLiteral("two.stl");
+            in.load = [file]() -> QCoro::Task<QByteArray> { co_return file; };
+            in.strings = ViewerStrings(QStringLiteral("en"));
+            auto *view = new Cad3dView(std::move(in));
+            view->resize(1000, 700);
+            view->show();
+            return view;
+        };
+        Cad3dView *view = open();
+        QSignalSpy shown(view, &Cad3dView::shown);
+        QSignalSpy loaded(view, &Cad3dView::loaded);
+        // (A small file may be read before the view's constructor returns.)
+        if (!view->analysing())
+            QVERIFY(shown.wait(20000));
+        kDrainEvents();
+        // The file as read is on show, shaded, and nothing of the analysis has run.
+        QCOMPARE(holds, 1);
+        QVERIFY(view->analysing());
+        QCOMPARE(loaded.count(), 0);
+        QVERIFY(view->model());
+        QCOMPARE(view->model()->triangleCount(), 24);
+        QVERIFY(view->model()->faces.empty());
+        QCOMPARE(view->model()->parts->size(), std::size_t(1));
+        QVERIFY(!view->findChild<QWidget *>(QStringLiteral("vw-3d-loading")));
+        QVERIFY(scene(view)->isVisible());
+        QCOMPARE(view->mode(), CadRenderMode::shaded);
+        QVERIFY(!toolNames(view).contains(QStringLiteral("explode")));
+        const QImage before = scene(view)->grab().toImage();
+        int drawn = 0;
+        for (int y = 0; y < before.height(); y += 4) {
+            for (int x = 0; x < before.width(); x += 4)
+                drawn += before.pixel(x, y) != 0xFFF4F6F9u;
+        }
+        QVERIFY(drawn > 100);
+        // A tap meanwhile selects nothing: there are no faces yet.
+        view->pick(QPointF(view->viewSize().width() / 2, view->viewSize().height() / 2), false);
+        QVERIFY(view->selection().isEmpty());
+        // Held, the analysis stays away whatever runs meanwhile.
+        kDrainEvents();
+        QVERIFY(view->analysing());
+        QCOMPARE(loaded.count(), 0);
+
+        const int revision = view->revision();
+        Q_EMIT gateOpened();
+        QVERIFY(loaded.wait(20000));
+        kDrainEvents();
+        QVERIFY(!view->analysing());
+        QVERIFY(!view->failed());
+        QCOMPARE(view->model()->faces.size(), std::size_t(12));
+        QCOMPARE(view->model()->parts->size(), std::size_t(2));
+        QVERIFY(view->revision() > revision);
+        QVERIFY(toolNames(view).contains(QStringLiteral("explode")));
+        // The view then shows what a view of the analysed model shows from the start.
+        const QImage after = scene(view)->grab().toImage();
+        const CadModel analysed = loadCadModelNow(QStringLiteral("two.stl"), file);
+        QCOMPARE(view->model()->positions, analysed.positions);
+        QCOMPARE(view->model()->normals, analysed.normals);
+        QCOMPARE(view->model()->indices, analysed.indices);
+        QCOMPARE(view->model()->faces, analysed.faces);
+        QCOMPARE(view->model()->edges, analysed.edges);
+        Cad3dView::analysisHold = {};
+        Cad3dView::loader = [analysed = std::make_shared<const CadModel>(analysed)](
+                                QString, QByteArray,
+                                CadReadShown) -> QCoro::Task<std::shared_ptr<const CadModel>> {
+            co_return analysed;
+        };
+        Cad3dView *fresh = open();
+        if (!fresh->model()) {
+            QSignalSpy freshLoaded(fresh, &Cad3dView::loaded);
+            QVERIFY(freshLoaded.wait(20000));
+        }
+        kDrainEvents();
+        QCOMPARE(scene(fresh)->grab().toImage(), after);
+        QVERIFY(after != before);
+    }
+
     void aViewClosedDuringItsLoadChangesNothing()
     {
         bool resumed = false;
@@ -245,8 +341,9 @@ private slots:
         };
         int models = 0;
         const Cad3dView::Loader mine = Cad3dView::loader;
-        Cad3dView::loader = [&models](QString,
-                                      QByteArray) -> QCoro::Task<std::shared_ptr<const CadModel>> {
+        Cad3dView::loader =
+            [&models](QString, QByteArray,
+                      CadReadShown) -> QCoro::Task<std::shared_ptr<const CadModel>> {
             ++models;
             co_return boxModel();
         };

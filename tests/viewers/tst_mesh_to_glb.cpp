@@ -516,6 +516,37 @@ private slots:
         QVERIFY(model);
         QCOMPARE(model->faces.size(), std::size_t(6));
 
+        // The file as read comes first, ready to draw: its lists and box, one part, no faces.
+        // The finished model takes its lists over and is the one the load on one thread makes.
+        const QByteArray cube = ksamples::stlBinary(ksamples::cubeMesh());
+        std::shared_ptr<const CadModel> first;
+        std::size_t firstVertices = 0;
+        const std::shared_ptr<const CadModel> staged =
+            kAwait(loadCadModel(QStringLiteral("cube.stl"), cube,
+                                [&](std::shared_ptr<const CadModel> read) -> QCoro::Task<void> {
+                                    first = read;
+                                    firstVertices = read->positions.size() / 3;
+                                    co_return;
+                                }));
+        QVERIFY(first && staged);
+        QCOMPARE(firstVertices, std::size_t(36));
+        QVERIFY(first->faces.empty());
+        QVERIFY(first->edges.empty());
+        QVERIFY(!first->lod);
+        QCOMPARE(first->parts->size(), std::size_t(1));
+        QCOMPARE(first->triFace, std::vector<int32_t>(12, -1));
+        QCOMPARE(first->triPart, std::vector<int32_t>(12, 0));
+        QCOMPARE((*first->parts)[0].min, *first->min);
+        QCOMPARE(first->min, staged->min);
+        QVERIFY(first->positions.empty());
+        const CadModel now = loadCadModelNow(QStringLiteral("cube.stl"), cube);
+        QCOMPARE(staged->positions, now.positions);
+        QCOMPARE(staged->normals, now.normals);
+        QCOMPARE(staged->indices, now.indices);
+        QCOMPARE(staged->faces, now.faces);
+        QCOMPARE(staged->edges, now.edges);
+        QCOMPARE(*staged->parts, *now.parts);
+
         const auto failure = [](const QString &name, const QByteArray &bytes) {
             return failureOf(
                 [&] { std::rethrow_exception(kAwaitError(loadCadModel(name, bytes))); });

@@ -39,11 +39,14 @@
 #include <cmath>
 
 Cad3dView::Loader Cad3dView::loader =
-    [](QString name, QByteArray bytes) -> QCoro::Task<std::shared_ptr<const CadModel>> {
+    [](QString name, QByteArray bytes,
+       CadReadShown shown) -> QCoro::Task<std::shared_ptr<const CadModel>> {
     std::shared_ptr<const CadModel> model =
-        co_await loadCadModel(std::move(name), std::move(bytes));
+        co_await loadCadModel(std::move(name), std::move(bytes), std::move(shown));
     co_return model;
 };
+
+std::function<QCoro::Task<void>()> Cad3dView::analysisHold;
 
 namespace cad3d_view {
 
@@ -522,13 +525,26 @@ QCoro::Task<void> Cad3dView::open()
     const Loader read = loader;
     std::shared_ptr<const CadModel> model;
     bool ok = true;
+    // The file as read goes on show at once; the analysed model replaces it.
+    const CadReadShown shown = [guard](std::shared_ptr<const CadModel> read) -> QCoro::Task<void> {
+        if (guard && read) {
+            guard->m_analysing = true;
+            guard->showModel(std::move(read));
+            Q_EMIT guard->shown();
+        }
+        const std::function<QCoro::Task<void>()> hold = analysisHold;
+        if (hold) {
+            QCoro::Task<void> holding = hold();
+            co_await holding;
+        }
+    };
     try {
         if (!load || !read)
             throw std::runtime_error("no loader");
         QByteArray bytes = co_await load();
         if (!guard)
             co_return;
-        model = co_await read(name, std::move(bytes));
+        model = co_await read(name, std::move(bytes), shown);
         if (!model)
             throw std::runtime_error("no model");
     } catch (...) {
@@ -536,12 +552,39 @@ QCoro::Task<void> Cad3dView::open()
     }
     if (!guard)
         co_return;
+    m_analysing = false;
     if (!ok) {
+        m_model.reset();
+        m_renderer.reset();
+        m_lodRenderer.reset();
         m_error = true;
         showError();
         Q_EMIT loaded();
         co_return;
     }
+    const bool onShow = bool(m_model);
+    showModel(std::move(model));
+    if (onShow) {
+        // What the analysis brought: faces to pick, parts for the tree and the explosion, edges
+        // and the reduced copy. The 2D tab draws with the new renderer.
+        m_sel.clear();
+        m_focusPart = -1;
+        cv::retire(m_ortho);
+        m_chromeKey.clear();
+        m_overlayKey.clear();
+        m_cardsKey.clear();
+        rebuild();
+    }
+    Q_EMIT loaded();
+}
+
+void Cad3dView::showModel(std::shared_ptr<const CadModel> model)
+{
+    const bool first = !m_model;
+    // The model on show goes before its renderers are made again: the analysed one has taken
+    // its lists over.
+    m_lodRenderer.reset();
+    m_renderer.reset();
     m_model = std::move(model);
     m_renderer = std::make_unique<CadRenderer>(m_model);
     if (m_model->lod)
@@ -549,8 +592,8 @@ QCoro::Task<void> Cad3dView::open()
     m_hidden.assign(m_model->parts->size(), 0);
     m_holes = cadHoleGroups(*m_model);
     ++m_rev;
-    buildReady();
-    Q_EMIT loaded();
+    if (first)
+        buildReady();
 }
 
 void Cad3dView::showError()

@@ -3,6 +3,7 @@
 #include "viewers/cad3d/cad_measure.h"
 #include "viewers/cad3d/cad_renderer.h"
 #include "viewers/cad3d/cad_views.h"
+#include "viewers/cad3d/mesh_to_glb.h"
 #include "viewers/viewer_controls.h"
 #include "viewers/viewer_strings.h"
 
@@ -58,12 +59,17 @@ struct Cad3dDimLine {
 class Cad3dView final : public QWidget {
     Q_OBJECT
 public:
-    using Loader =
-        std::function<QCoro::Task<std::shared_ptr<const CadModel>>(QString name, QByteArray)>;
+    /// Loads a model file; hands the model as read to `shown` first when it can (see
+    /// `loadCadModel`).
+    using Loader = std::function<QCoro::Task<std::shared_ptr<const CadModel>>(
+        QString name, QByteArray, CadReadShown shown)>;
     using Bytes = std::function<QCoro::Task<QByteArray>()>;
 
     /// The model loader every view uses (`loadCadModel`); tests put their own in.
     static Loader loader;
+    /// Awaited once the model as read is on show, before its analysis starts, when set (tests
+    /// hold the analysis with it).
+    static std::function<QCoro::Task<void>()> analysisHold;
     static constexpr int kWideFrom = 900;
     static constexpr int kFastTriangles = 120000;
     static constexpr double kOrbitPerPixel = 0.45;
@@ -87,6 +93,9 @@ public:
     // State.
     [[nodiscard]] const std::shared_ptr<const CadModel> &model() const { return m_model; }
     [[nodiscard]] bool failed() const { return m_error; }
+    /// The model on show is the file as read, drawn shaded while its analysis runs: no faces,
+    /// edges, parts or reduced copy yet.
+    [[nodiscard]] bool analysing() const { return m_analysing; }
     [[nodiscard]] const QString &tab() const { return m_tab; }
     [[nodiscard]] const CadCamera &camera() const { return m_cam; }
     [[nodiscard]] CadRenderMode mode() const { return m_mode; }
@@ -166,7 +175,9 @@ public:
     [[nodiscard]] QString t(const char *key) const;
 
 Q_SIGNALS:
-    /// The model arrived or the load failed.
+    /// The model as read is on show; its analysis follows.
+    void shown();
+    /// The analysed model arrived or the load failed.
     void loaded();
 
 protected:
@@ -179,6 +190,7 @@ private:
     void touch(const std::function<void()> &change = {});
     void rebuild();
     void showError();
+    void showModel(std::shared_ptr<const CadModel> model);
     void buildReady();
     void rebuildChrome();
     void rebuildOverlays();
@@ -207,6 +219,7 @@ private:
     std::unique_ptr<CadRenderer> m_lodRenderer;
     QList<CadHoleGroup> m_holes;
     bool m_error = false;
+    bool m_analysing = false;
     QString m_tab;
     CadCamera m_cam;
     CadRenderMode m_mode = CadRenderMode::shaded;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <numbers>
 #include <numeric>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -1103,9 +1104,79 @@ bool cadMeshDegenerate(std::span<const float> positions, std::span<const uint32_
     return true;
 }
 
-CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
+namespace cad_detail {
+
+void shareOut(std::size_t count, const std::function<void(std::size_t, std::size_t)> &work)
+{
+    // Below this a range is not worth a thread.
+    constexpr std::size_t kPerThread = std::size_t(1) << 17;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads =
+        std::clamp<std::size_t>(count / kPerThread, 1, std::min<std::size_t>(4, cores));
+    if (threads <= 1) {
+        work(0, count);
+        return;
+    }
+    std::vector<std::thread> others;
+    others.reserve(threads - 1);
+    for (std::size_t i = 1; i < threads; ++i)
+        others.emplace_back(
+            [&work, count, threads, i] { work(count * i / threads, count * (i + 1) / threads); });
+    work(0, count / threads);
+    for (std::thread &other : others)
+        other.join();
+}
+
+} // namespace cad_detail
+
+namespace cad_mesh_impl {
+
+/// The unit normal (zero for a degenerate triangle) and the area of triangle `t`, worked out
+/// as `fillNormals` does.
+inline void triangleNormalArea(const float *positions, const uint32_t *indices, std::size_t t,
+                               float normal[3], float &area)
+{
+    const float *p0 = positions + std::size_t(indices[t * 3]) * 3;
+    const float *p1 = positions + std::size_t(indices[t * 3 + 1]) * 3;
+    const float *p2 = positions + std::size_t(indices[t * 3 + 2]) * 3;
+    const CadVec3 e1{double(p1[0]) - p0[0], double(p1[1]) - p0[1], double(p1[2]) - p0[2]};
+    const CadVec3 e2{double(p2[0]) - p0[0], double(p2[1]) - p0[1], double(p2[2]) - p0[2]};
+    const CadVec3 c = cross(e1, e2);
+    const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    area = float(length / 2);
+    for (std::size_t i = 0; i < 3; ++i)
+        normal[i] = length > 1e-12 ? float(c[i] / length) : 0.0f;
+}
+
+inline void triangleNormal(const float *positions, const uint32_t *indices, std::size_t t,
+                           float normal[3])
+{
+    float area = 0;
+    triangleNormalArea(positions, indices, t, normal, area);
+}
+
+/// The centroid of every triangle, as `fillNormals` works them out.
+std::vector<float> triangleCentroids(const float *positions, const uint32_t *indices,
+                                     std::size_t triangles)
+{
+    std::vector<float> out(triangles * 3);
+    cad_detail::shareOut(triangles, [&](std::size_t from, std::size_t to) {
+        for (std::size_t t = from; t < to; ++t) {
+            const float *p0 = positions + std::size_t(indices[t * 3]) * 3;
+            const float *p1 = positions + std::size_t(indices[t * 3 + 1]) * 3;
+            const float *p2 = positions + std::size_t(indices[t * 3 + 2]) * 3;
+            for (std::size_t i = 0; i < 3; ++i)
+                out[t * 3 + i] = float((double(p0[i]) + p1[i] + p2[i]) / 3);
+        }
+    });
+    return out;
+}
+
+} // namespace cad_mesh_impl
+
+CadReadMesh cadReadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
                         KUnsetList<uint32_t> indices, int rangeVertexCount,
-                        const std::optional<std::vector<CadPartRange>> &ranges)
+                        std::optional<std::vector<CadPartRange>> ranges)
 {
     const std::size_t vertexCount = positions.size() / 3;
     const std::size_t triangleCount = indices.size() / 3;
@@ -1145,7 +1216,51 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
         }
     }
 
-    const cad_detail::Weld welded = cad_detail::weld(positions, *boxMin, *boxMax);
+    // Vertex normals: a zero one takes the normal of the first triangle that has one. A part
+    // that the analysis finds inside out has these worked out again on its turned triangles.
+    CadReadMesh read;
+    read.filled.assign((std::size_t(V) + 63) / 64, 0);
+    for (std::size_t v = 0; v < std::size_t(V); ++v) {
+        if (cad_mesh_impl::isZero(normals.data() + v * 3))
+            read.filled[v >> 6] |= uint64_t(1) << (v & 63);
+    }
+    for (std::size_t t = 0; t < std::size_t(T); ++t) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            float *n = normals.data() + std::size_t(indices[t * 3 + c]) * 3;
+            if (cad_mesh_impl::isZero(n))
+                cad_mesh_impl::triangleNormal(positions.data(), indices.data(), t, n);
+        }
+    }
+
+    auto model = std::make_shared<CadModel>();
+    model->triFace.assign(std::size_t(T), -1);
+    model->triPart.assign(std::size_t(T), 0);
+    model->parts =
+        std::make_shared<const std::vector<CadPart>>(1, CadPart{QString(), *boxMin, *boxMax});
+    model->min = std::move(boxMin);
+    model->max = std::move(boxMax);
+    model->positions = std::move(positions);
+    model->normals = std::move(normals);
+    model->indices = std::move(indices);
+    read.model = std::move(model);
+    read.rangeVertexCount = r;
+    read.ranges = std::move(ranges);
+    return read;
+}
+
+CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
+{
+    const CadModel &mesh = *read.model;
+    const std::span<const float> positions(mesh.positions);
+    const int32_t V = mesh.vertexCount();
+    const int32_t T = mesh.triangleCount();
+    const int32_t r = read.rangeVertexCount;
+    const std::optional<std::vector<CadPartRange>> &ranges = read.ranges;
+    // The read corners; a copy of them once inside-out parts are turned.
+    const uint32_t *indices = mesh.indices.data();
+    CadAnalysis out;
+
+    cad_detail::Weld welded = cad_detail::weld(positions, *mesh.min, *mesh.max);
     const std::vector<int32_t> &weldId = welded.ids;
     const int32_t W = welded.count;
     const auto corner = [&](int32_t t, int c) {
@@ -1155,11 +1270,12 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
     // Neighbours: slot j of a triangle belongs to its edge from corner j to corner j + 1. An edge
     // that a third triangle shares leaves no neighbour on any of them.
     // Every slot is written when it is visited, before anything reads it.
-    const auto neighbour = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T) * 3);
+    auto neighbour = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T) * 3);
     {
         // The slots are visited in order; the first slot of an edge keeps the edge's state (its
         // own number while alone, -(number + 1) once paired) in place of its own first slot.
-        const std::unique_ptr<int32_t[]> first = cad_mesh_impl::edgeFirstSlots(weldId, indices, W);
+        const std::unique_ptr<int32_t[]> first = cad_mesh_impl::edgeFirstSlots(
+            weldId, std::span<const uint32_t>(indices, std::size_t(T) * 3), W);
         for (int32_t slot = 0; slot < 3 * T; ++slot) {
             const int32_t edge = first[std::size_t(slot)];
             if (edge < 0 || edge == slot) {
@@ -1190,7 +1306,9 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
 
     // Parts.
     std::vector<int32_t> triPart(std::size_t(T), -1);
-    std::vector<int32_t> vertPart(std::size_t(V), 0);
+    // Without ranges a vertex takes the part of its last triangle, given once the walk below no
+    // longer holds its records.
+    std::vector<int32_t> vertPart;
     if (!ranges) {
         cad_mesh_impl::UnionFind pieces(static_cast<std::size_t>(W));
         for (int32_t t = 0; t < T; ++t) {
@@ -1204,15 +1322,12 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
             if (part < 0)
                 part = next++;
             triPart[std::size_t(t)] = part;
-            for (int c = 0; c < 3; ++c)
-                vertPart[corner(t, c)] = part;
         }
         // Beyond 200 pieces everything is part 0, the vertices no triangle uses included.
-        if (next > 200) {
+        if (next > 200)
             std::fill(triPart.begin(), triPart.end(), 0);
-            std::fill(vertPart.begin(), vertPart.end(), 0);
-        }
     } else {
+        vertPart.assign(std::size_t(V), 0);
         std::size_t at = 0;
         for (std::size_t i = 0; i < ranges->size() && at < std::size_t(V); ++i) {
             const std::size_t end =
@@ -1253,8 +1368,13 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
         }
     }
     // Every part number in use, a range's without triangles included, has its record.
-    const int32_t partCount = 1 + std::max(*std::max_element(triPart.begin(), triPart.end()),
-                                           *std::max_element(vertPart.begin(), vertPart.end()));
+    // (Without ranges every vertex's part is a triangle's.)
+    const int32_t partCount =
+        1 + std::max(*std::max_element(triPart.begin(), triPart.end()),
+                     vertPart.empty() ? 0 : *std::max_element(vertPart.begin(), vertPart.end()));
+    // The weld serves only the edges from here on, and there are none above their limit.
+    if (T > kCadEdgeTriangleLimit)
+        std::vector<int32_t>().swap(welded.ids);
 
     // Part records, and the winding: a part that spans a negative volume with the origin is
     // inside out. Both read every triangle's corners, in one pass.
@@ -1296,17 +1416,22 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
                 part.name = (*ranges)[j].name;
         }
         if (std::any_of(volume.begin(), volume.end(), [](double v) { return v < 0; })) {
+            // The read corners stay as they are while the read model may be drawn.
+            uint32_t *const turned = out.indices.emplace(mesh.indices).data();
+            indices = turned;
             for (int32_t t = 0; t < T; ++t) {
                 if (volume[std::size_t(triPart[std::size_t(t)])] < 0) {
-                    std::swap(indices[std::size_t(t) * 3 + 1], indices[std::size_t(t) * 3 + 2]);
+                    std::swap(turned[std::size_t(t) * 3 + 1], turned[std::size_t(t) * 3 + 2]);
                     std::swap(neighbour[std::size_t(t) * 3], neighbour[std::size_t(t) * 3 + 2]);
                 }
             }
         }
     }
 
-    // Triangle geometry.
-    const cad_detail::TriangleGeometry geometry = cad_detail::fillNormals(positions, indices);
+    // Triangle geometry (as `fillNormals` makes it): normals and areas go straight into the
+    // walk's records below and from them into here once the walk is over, the centroids then
+    // too, so that the records (the larger list) never stand beside them.
+    cad_detail::TriangleGeometry geometry;
     const auto triNormal = [&](int32_t t) { return geometry.normals.data() + std::size_t(t) * 3; };
 
     // Flat regions, grown from seeds against the seed's own normal.
@@ -1329,18 +1454,18 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
         // Every field is written below: no need to clear the records first.
         const auto walk = std::make_unique_for_overwrite<WalkRecord[]>(std::size_t(T));
         const bool onePart = partCount == 1;
-        for (int32_t t = 0; t < T; ++t) {
-            WalkRecord &record = walk[std::size_t(t)];
-            const float *n = triNormal(t);
-            std::copy_n(n, 3, record.normal);
-            record.area = geometry.areas[std::size_t(t)];
-            for (int j = 0; j < 3; ++j) {
-                const int32_t u = neighbour[std::size_t(t) * 3 + std::size_t(j)];
-                record.next[j] =
-                    u >= 0 && (onePart || triPart[std::size_t(u)] == triPart[std::size_t(t)]) ? u
-                                                                                              : -1;
+        cad_detail::shareOut(std::size_t(T), [&](std::size_t from, std::size_t to) {
+            for (std::size_t t = from; t < to; ++t) {
+                WalkRecord &record = walk[t];
+                cad_mesh_impl::triangleNormalArea(positions.data(), indices, t, record.normal,
+                                                  record.area);
+                for (std::size_t j = 0; j < 3; ++j) {
+                    const int32_t u = neighbour[t * 3 + j];
+                    record.next[j] =
+                        u >= 0 && (onePart || triPart[std::size_t(u)] == triPart[t]) ? u : -1;
+                }
             }
-        }
+        });
         // Which triangles have a region, one bit each: most neighbours a step looks at are
         // taken already, and this answers them from the nearest caches without their records.
         std::vector<uint64_t> taken((std::size_t(T) + 63) / 64, 0);
@@ -1431,11 +1556,29 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
         for (int32_t k = 0; k < T; ++k) {
             if (!isTaken(k)) {
                 region[std::size_t(k)] = int32_t(regionArea.size());
-                regionArea.push_back(geometry.areas[std::size_t(k)]);
+                regionArea.push_back(walk[std::size_t(k)].area);
                 regionSize.push_back(1);
                 regionSeed.push_back(k);
                 regionExact.push_back(1);
             }
+        }
+        geometry.normals.resize(std::size_t(T) * 3);
+        geometry.areas.resize(std::size_t(T));
+        cad_detail::shareOut(std::size_t(T), [&](std::size_t from, std::size_t to) {
+            for (std::size_t t = from; t < to; ++t) {
+                std::copy_n(walk[t].normal, 3, geometry.normals.data() + t * 3);
+                geometry.areas[t] = walk[t].area;
+            }
+        });
+    }
+    geometry.centroids =
+        cad_mesh_impl::triangleCentroids(positions.data(), indices, std::size_t(T));
+
+    if (!ranges) {
+        vertPart.assign(std::size_t(V), 0);
+        for (int32_t t = 0; t < T; ++t) {
+            for (int c = 0; c < 3; ++c)
+                vertPart[corner(t, c)] = triPart[std::size_t(t)];
         }
     }
 
@@ -1529,6 +1672,12 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
         }
     }
 
+    const std::span<const uint32_t> cornerList(indices, std::size_t(T) * 3);
+
+    // Past the joins only the edges read the neighbours, and there are none above their limit.
+    if (T > kCadEdgeTriangleLimit)
+        neighbour.reset();
+
     // Faces, in order of their first triangle, each with its ascending triangle list.
     std::vector<int32_t> triFace;
     triFace.reserve(std::size_t(T));
@@ -1565,7 +1714,7 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
             faceTriangles.get() + faceStart[std::size_t(f)],
             std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
         CadFace face = cad_mesh_impl::classifySummed(f, faceSums[std::size_t(f)], list, positions,
-                                                     indices, geometry, triPart, r);
+                                                     cornerList, geometry, triPart, r);
         if (face.kind == CadFaceKind::curved) {
             // A curved face of a few flat regions is split back into them.
             std::vector<int32_t> regionsSeen;
@@ -1584,8 +1733,8 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
                         std::find(regionsSeen.begin(), regionsSeen.end(), region[std::size_t(t)]);
                     split[std::size_t(at - regionsSeen.begin())].push_back(t);
                 }
-                face = cad_detail::classify(f, split.front(), positions, indices, geometry, triPart,
-                                            r);
+                face = cad_detail::classify(f, split.front(), positions, cornerList, geometry,
+                                            triPart, r);
                 for (std::size_t g = 1; g < split.size(); ++g)
                     queued.push_back(std::move(split[g]));
             }
@@ -1596,7 +1745,8 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
         const int32_t id = int32_t(faces.size());
         for (const int32_t t : group)
             triFace[std::size_t(t)] = id;
-        faces.push_back(cad_detail::classify(id, group, positions, indices, geometry, triPart, r));
+        faces.push_back(
+            cad_detail::classify(id, group, positions, cornerList, geometry, triPart, r));
     }
 
     // Edges worth drawing: open and non-manifold edges and creases (feature), and bends within
@@ -1628,37 +1778,74 @@ CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
         }
     }
 
-    // Vertex normals: a zero one takes the normal of the first triangle that has one.
-    for (int32_t t = 0; t < T; ++t) {
-        for (int c = 0; c < 3; ++c) {
-            float *n = normals.data() + std::size_t(corner(t, c)) * 3;
-            if (cad_mesh_impl::isZero(n)) {
-                const float *from = triNormal(t);
-                n[0] = from[0];
-                n[1] = from[1];
-                n[2] = from[2];
+    // Vertex normals of turned parts: a zero one takes the normal of the first triangle that
+    // has one, as now wound.
+    if (out.indices) {
+        float *const normals = out.normals.emplace(mesh.normals).data();
+        for (std::size_t v = 0; v < std::size_t(V); ++v) {
+            if ((read.filled[v >> 6] >> (v & 63)) & 1)
+                std::fill_n(normals + v * 3, 3, 0.0f);
+        }
+        for (int32_t t = 0; t < T; ++t) {
+            for (int c = 0; c < 3; ++c) {
+                float *n = normals + std::size_t(corner(t, c)) * 3;
+                if (cad_mesh_impl::isZero(n)) {
+                    const float *from = triNormal(t);
+                    n[0] = from[0];
+                    n[1] = from[1];
+                    n[2] = from[2];
+                }
             }
         }
     }
 
-    CadModel model;
-    model.parts = std::move(parts);
-    model.min = std::move(boxMin);
-    model.max = std::move(boxMax);
+    // The reduced copy needs none of the triangles' geometry.
+    geometry = {};
     if (T > kCadLodTriangleLimit) {
-        model.lod = std::make_shared<const CadModel>(cad_detail::lod(
-            positions, normals, indices, triPart, vertPart, model.parts, model.min, model.max));
+        out.lod = std::make_shared<const CadModel>(
+            cad_detail::lod(mesh.positions, out.normals ? *out.normals : mesh.normals,
+                            out.indices ? *out.indices : mesh.indices, triPart, vertPart, parts,
+                            mesh.min, mesh.max));
     }
-    model.positions = std::move(positions);
-    model.normals = std::move(normals);
-    model.indices = std::move(indices);
-    model.triFace = std::move(triFace);
-    model.triPart = std::move(triPart);
-    model.vertPart = std::move(vertPart);
-    model.faces = std::move(faces);
-    model.edges = std::move(edges);
-    model.edgeKinds = std::move(edgeKinds);
+    out.parts = std::move(parts);
+    out.triFace = std::move(triFace);
+    out.triPart = std::move(triPart);
+    out.vertPart = std::move(vertPart);
+    out.faces = std::move(faces);
+    out.edges = std::move(edges);
+    out.edgeKinds = std::move(edgeKinds);
+    return out;
+}
+
+CadModel cadFinishModel(CadModel &read, CadAnalysis analysis)
+{
+    CadModel model;
+    model.positions = std::move(read.positions);
+    model.normals = analysis.normals ? std::move(*analysis.normals) : std::move(read.normals);
+    model.indices = analysis.indices ? std::move(*analysis.indices) : std::move(read.indices);
+    read.normals = {};
+    read.indices = {};
+    model.min = read.min;
+    model.max = read.max;
+    model.parts = std::move(analysis.parts);
+    model.triFace = std::move(analysis.triFace);
+    model.triPart = std::move(analysis.triPart);
+    model.vertPart = std::move(analysis.vertPart);
+    model.faces = std::move(analysis.faces);
+    model.edges = std::move(analysis.edges);
+    model.edgeKinds = std::move(analysis.edgeKinds);
+    model.lod = std::move(analysis.lod);
     return model;
+}
+
+CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
+                        KUnsetList<uint32_t> indices, int rangeVertexCount,
+                        const std::optional<std::vector<CadPartRange>> &ranges)
+{
+    CadReadMesh read = cadReadMesh(std::move(positions), std::move(normals), std::move(indices),
+                                   rangeVertexCount, ranges);
+    CadAnalysis analysis = cadAnalyzeRead(read);
+    return cadFinishModel(*read.model, std::move(analysis));
 }
 
 namespace cad_mesh_impl {
@@ -1779,8 +1966,9 @@ std::optional<std::vector<CadPartRange>> cadGlbPartRanges(const QByteArray &byte
     }
 }
 
-CadModel cadModelFromGlb(const QByteArray &bytes, bool metres)
+CadReadMesh cadReadGlb(const QByteArray &bytes, bool metres)
 {
+    // The reader's other lists (colours, sides) go with it before the analysis.
     Vadu3dModel read = vadu3dParseGlb(bytes, Vadu3dEdges::keep);
     double extent = 0;
     for (int i = 0; i < 3; ++i)
@@ -1806,6 +1994,13 @@ CadModel cadModelFromGlb(const QByteArray &bytes, bool metres)
     // whole analysis for an empty view: it ends here.
     if (!read.indices.empty() && cadMeshDegenerate(read.positions, read.indices))
         throw CadModelError(QStringLiteral("degenerate"));
-    return analyzeCadMesh(std::move(read.positions), std::move(read.normals),
-                          std::move(read.indices), int(rangeVertices), ranges);
+    return cadReadMesh(std::move(read.positions), std::move(read.normals), std::move(read.indices),
+                       int(rangeVertices), std::move(ranges));
+}
+
+CadModel cadModelFromGlb(const QByteArray &bytes, bool metres)
+{
+    CadReadMesh read = cadReadGlb(bytes, metres);
+    CadAnalysis analysis = cadAnalyzeRead(read);
+    return cadFinishModel(*read.model, std::move(analysis));
 }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -125,10 +126,49 @@ private:
 [[nodiscard]] bool cadMeshDegenerate(std::span<const float> positions,
                                      std::span<const uint32_t> indices = {});
 
-/// Analyses a triangle mesh into a model. The arrays are taken over (the winding of inside-out
-/// parts is reversed in `indices` itself); `normals` should match `positions` in length (zero
-/// vectors where the file has none). `rangeVertexCount` is how many leading vertices `ranges`
-/// cover (below 1 or beyond the vertices: all of them). Throws `CadModelError`.
+/// A mesh read and checked, ready to be drawn shaded before its analysis: `model` holds its
+/// lists (vertex normals that were zero filled from their first triangle with one, as wound in
+/// the file), its box and one part of that box; every triangle is part 0 and face -1, and there
+/// are no faces, edges or reduced copy. `filled` has a bit per vertex whose normal was filled.
+struct CadReadMesh {
+    std::shared_ptr<CadModel> model;
+    std::vector<uint64_t> filled;
+    int rangeVertexCount = 0;
+    std::optional<std::vector<CadPartRange>> ranges;
+};
+
+/// What the analysis of a read mesh adds: everything the finished model has beyond the read
+/// lists, with its own indices and normals only where parts turned inside out were turned back.
+struct CadAnalysis {
+    std::optional<KUnsetList<uint32_t>> indices;
+    std::optional<KUnsetList<float>> normals;
+    std::vector<int32_t> triFace;
+    std::vector<int32_t> triPart;
+    std::vector<int32_t> vertPart;
+    std::vector<CadFace> faces;
+    std::shared_ptr<const std::vector<CadPart>> parts;
+    std::vector<int32_t> edges;
+    std::vector<uint8_t> edgeKinds;
+    std::shared_ptr<const CadModel> lod;
+};
+
+/// The checks and the shaded-ready lists of `analyzeCadMesh`, taking the arrays over. Throws
+/// `CadModelError` ("too_big", "empty", "index_range", "not_finite").
+[[nodiscard]] CadReadMesh cadReadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
+                                      KUnsetList<uint32_t> indices, int rangeVertexCount,
+                                      std::optional<std::vector<CadPartRange>> ranges);
+/// The analysis of a read mesh. Only reads it, so the read model may be drawn meanwhile on
+/// another thread.
+[[nodiscard]] CadAnalysis cadAnalyzeRead(const CadReadMesh &read);
+/// The finished model: the read model's lists handed over (it is left without them) with the
+/// analysis. Whoever drew the read model lets it go for the finished one.
+[[nodiscard]] CadModel cadFinishModel(CadModel &read, CadAnalysis analysis);
+
+/// Analyses a triangle mesh into a model (`cadReadMesh`, `cadAnalyzeRead`, `cadFinishModel`). The
+/// arrays are taken over (the winding of inside-out parts is reversed in `indices` itself);
+/// `normals` should match `positions` in length (zero vectors where the file has none).
+/// `rangeVertexCount` is how many leading vertices `ranges` cover (below 1 or beyond the vertices:
+/// all of them). Throws `CadModelError`.
 [[nodiscard]] CadModel analyzeCadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
                                       KUnsetList<uint32_t> indices, int rangeVertexCount,
                                       const std::optional<std::vector<CadPartRange>> &ranges);
@@ -137,6 +177,10 @@ private:
 /// reader's walk order, so that consecutive ranges cover the reader's vertices from vertex 0 on.
 /// Nothing when the file cannot be read for them.
 [[nodiscard]] std::optional<std::vector<CadPartRange>> cadGlbPartRanges(const QByteArray &bytes);
+
+/// Reads a GLB (with the file's own triangles) for its analysis: `cadModelFromGlb` up to the
+/// analysis.
+[[nodiscard]] CadReadMesh cadReadGlb(const QByteArray &bytes, bool metres);
 
 /// Reads a GLB (with the file's own triangles) and analyses it. `metres` tells that the file
 /// came as glTF, so that a model under 20 units is scaled to millimetres. A file without a
@@ -183,6 +227,11 @@ kasa(std::span<const double> xs, std::span<const double> ys, double meanX, doubl
 /// Cramer's rule; nothing for a singular matrix.
 [[nodiscard]] std::optional<std::array<double, 3>> solve3(const std::array<double, 9> &matrix,
                                                           const std::array<double, 3> &rhs);
+
+/// Runs `work(from, to)` over `count` independent items in even ranges, on up to four threads
+/// for a large count (the calling one among them), and returns when all are done. The work
+/// must not throw.
+void shareOut(std::size_t count, const std::function<void(std::size_t, std::size_t)> &work);
 
 /// The reduced copy by vertex clustering on a grid of 97 cells per axis, per part.
 [[nodiscard]] CadModel lod(const KUnsetList<float> &positions, const KUnsetList<float> &normals,

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <string_view>
 #include <variant>
 
@@ -740,58 +741,171 @@ QByteArray modelToGlb(const QString &name, const QByteArray &bytes)
     return gltfBuildGlb(bytes);
 }
 
-CadModel loadCadModelNow(const QString &name, const QByteArray &bytes)
+namespace mesh_to_glb_impl {
+
+/// The vertex normals the GLB reader gives a triangle list without its own, every three
+/// vertices a triangle: each vertex the unit face normal of its one triangle (the cross product
+/// of its two edges from the first corner, in double, made float, then made unit in double;
+/// one of length 1e-20 or less kept as it is).
+KUnsetList<float> soupNormals(const KUnsetList<float> &positions)
+{
+    KUnsetList<float> normals(positions.size());
+    const std::size_t triangles = positions.size() / 9;
+    cad_detail::shareOut(triangles, [&](std::size_t from, std::size_t to) {
+        for (std::size_t t = from; t < to; ++t) {
+            const float *a = positions.data() + t * 9;
+            const float *b = a + 3;
+            const float *c = a + 6;
+            const double e1[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+            const double e2[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+            float face[3] = {0.0f + float(e1[1] * e2[2] - e1[2] * e2[1]),
+                             0.0f + float(e1[2] * e2[0] - e1[0] * e2[2]),
+                             0.0f + float(e1[0] * e2[1] - e1[1] * e2[0])};
+            const double length = std::sqrt(double(face[0]) * face[0] + double(face[1]) * face[1] +
+                                            double(face[2]) * face[2]);
+            if (length > 1e-20) {
+                for (float &value : face)
+                    value = float(value / length);
+            }
+            for (std::size_t corner = 0; corner < 3; ++corner)
+                std::copy_n(face, 3, normals.data() + t * 9 + corner * 3);
+        }
+    });
+    return normals;
+}
+
+/// A model file read for its analysis, its bytes let go as soon as they are read. An STL goes
+/// straight to its lists (as its GLB would read: no normals, every three vertices a triangle).
+CadReadMesh readModelFile(const QString &name, QByteArray bytes)
 {
     const QString extension = meshExtension(name);
-    const bool metres = extension == QLatin1String("glb") || extension == QLatin1String("gltf");
-    const QByteArray glb = glbWithDefaultMaterial(modelToGlb(name, bytes));
-    return cadModelFromGlb(glb, metres);
+    if (extension != QLatin1String("stl")) {
+        const bool metres = extension == QLatin1String("glb") || extension == QLatin1String("gltf");
+        QByteArray glb = glbWithDefaultMaterial(modelToGlb(name, bytes));
+        bytes = QByteArray();
+        return cadReadGlb(glb, metres);
+    }
+    if (bytes.size() > kMeshMaxFileBytes)
+        fail("too_big");
+    KUnsetList<float> positions = parseStl(bytes);
+    bytes = QByteArray();
+    if (positions.size() < 9)
+        fail("empty");
+    // A mesh with nothing to show is refused before it is analysed.
+    if (cadMeshDegenerate(positions))
+        fail("degenerate");
+    for (std::size_t v = 0; v + 3 <= positions.size(); v += 3) {
+        float *p = positions.data() + v;
+        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
+            // As the reader stores them: no zero with a sign.
+            p[0] += 0.0f;
+            p[1] += 0.0f;
+            p[2] += 0.0f;
+        }
+    }
+    KUnsetList<float> normals = soupNormals(positions);
+    KUnsetList<uint32_t> indices(positions.size() / 3);
+    std::iota(indices.begin(), indices.end(), 0u);
+    const int vertices = int(indices.size());
+    return cadReadMesh(std::move(positions), std::move(normals), std::move(indices), vertices,
+                       std::nullopt);
+}
+
+} // namespace mesh_to_glb_impl
+
+CadModel loadCadModelNow(const QString &name, const QByteArray &bytes)
+{
+    CadReadMesh read = mesh_to_glb_impl::readModelFile(name, bytes);
+    CadAnalysis analysis = cadAnalyzeRead(read);
+    return cadFinishModel(*read.model, std::move(analysis));
 }
 
 namespace mesh_to_glb_impl {
 
-/// What the worker hands back: the model, or the failure with the type it had.
-struct LoadOutcome {
-    std::shared_ptr<const CadModel> model;
+/// What a worker hands back: its result, or the failure with the type it had.
+template <typename Result>
+struct Outcome {
+    Result result{};
     enum class Failure { none, mesh, model, reader, other } failure = Failure::none;
     QString code;
 };
 
-} // namespace mesh_to_glb_impl
-
-QCoro::Task<std::shared_ptr<const CadModel>> loadCadModel(QString name, QByteArray bytes)
+/// Runs `work` in a one-shot worker, its errors caught there with their type.
+template <typename Result, typename Work>
+QFuture<Outcome<Result>> runCaught(Work work)
 {
-    using Outcome = mesh_to_glb_impl::LoadOutcome;
-    QFuture<Outcome> future = QtConcurrent::run([name, bytes]() {
-        Outcome outcome;
+    return QtConcurrent::run([work = std::move(work)]() mutable {
+        using Failure = typename Outcome<Result>::Failure;
+        Outcome<Result> outcome;
         try {
-            outcome.model = std::make_shared<const CadModel>(loadCadModelNow(name, bytes));
+            outcome.result = work();
         } catch (const MeshModelError &error) {
-            outcome = {nullptr, Outcome::Failure::mesh, error.code()};
+            outcome.failure = Failure::mesh;
+            outcome.code = error.code();
         } catch (const CadModelError &error) {
-            outcome = {nullptr, Outcome::Failure::model, error.code()};
+            outcome.failure = Failure::model;
+            outcome.code = error.code();
         } catch (const Vadu3dError &error) {
-            outcome = {nullptr, Outcome::Failure::reader, error.code()};
+            outcome.failure = Failure::reader;
+            outcome.code = error.code();
         } catch (const std::bad_alloc &) {
-            outcome = {nullptr, Outcome::Failure::mesh, QStringLiteral("too_big")};
+            outcome.failure = Failure::mesh;
+            outcome.code = QStringLiteral("too_big");
         } catch (const std::exception &error) {
-            outcome = {nullptr, Outcome::Failure::other, QString::fromUtf8(error.what())};
+            outcome.failure = Failure::other;
+            outcome.code = QString::fromUtf8(error.what());
         }
         return outcome;
     });
-    Outcome outcome = co_await future;
+}
+
+/// Throws the failure of an outcome with its own type.
+template <typename Result>
+void rethrow(const Outcome<Result> &outcome)
+{
+    using Failure = typename Outcome<Result>::Failure;
     switch (outcome.failure) {
-    case Outcome::Failure::none:
-        break;
-    case Outcome::Failure::mesh:
+    case Failure::none:
+        return;
+    case Failure::mesh:
         throw MeshModelError(outcome.code);
-    case Outcome::Failure::model:
+    case Failure::model:
         throw CadModelError(outcome.code);
-    case Outcome::Failure::reader:
+    case Failure::reader:
         throw Vadu3dError(outcome.code);
-    case Outcome::Failure::other:
+    case Failure::other:
         throw std::runtime_error(outcome.code.toStdString());
     }
-    std::shared_ptr<const CadModel> model = std::move(outcome.model);
+}
+
+} // namespace mesh_to_glb_impl
+
+QCoro::Task<std::shared_ptr<const CadModel>> loadCadModel(QString name, QByteArray bytes,
+                                                          CadReadShown shown)
+{
+    using mesh_to_glb_impl::Outcome;
+    // The bytes go to the worker alone, which lets them go once they are read.
+    QFuture<Outcome<CadReadMesh>> reading =
+        mesh_to_glb_impl::runCaught<CadReadMesh>([name, bytes = std::move(bytes)]() mutable {
+            return mesh_to_glb_impl::readModelFile(name, std::move(bytes));
+        });
+    Outcome<CadReadMesh> readOutcome = co_await reading;
+    mesh_to_glb_impl::rethrow(readOutcome);
+    CadReadMesh read = std::move(readOutcome.result);
+    if (shown) {
+        QCoro::Task<void> showing = shown(read.model);
+        co_await showing;
+    }
+    // The read model is only read meanwhile (it may be drawn on this thread).
+    const CadReadMesh *const source = &read;
+    QFuture<Outcome<CadAnalysis>> analysing =
+        mesh_to_glb_impl::runCaught<CadAnalysis>([source]() { return cadAnalyzeRead(*source); });
+    Outcome<CadAnalysis> analysed = co_await analysing;
+    mesh_to_glb_impl::rethrow(analysed);
+    // Here, on the awaiting thread, the read lists pass to the finished model; whoever drew the
+    // read model takes the finished one before anything draws again.
+    std::shared_ptr<const CadModel> model =
+        std::make_shared<const CadModel>(cadFinishModel(*read.model, std::move(analysed.result)));
+    read.model.reset();
     co_return model;
 }

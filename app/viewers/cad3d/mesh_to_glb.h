@@ -19,6 +19,7 @@
 #include <boost/json/fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -86,8 +87,15 @@ struct ObjMesh {
 /// Throws `MeshModelError`, `Vadu3dError` or `CadModelError`.
 [[nodiscard]] CadModel loadCadModelNow(const QString &name, const QByteArray &bytes);
 
-/// The whole load in one one-shot worker; any thread may await it. Its errors arrive with their
-/// own types (`MeshModelError`, `Vadu3dError`, `CadModelError`; memory running out as
-/// `MeshModelError` "too_big").
-[[nodiscard]] QCoro::Task<std::shared_ptr<const CadModel>> loadCadModel(QString name,
-                                                                        QByteArray bytes);
+/// Called on the awaiting thread with the model as read (shaded, before its analysis: see
+/// `CadReadMesh`), and awaited before the analysis starts. The read model is drawn while the
+/// analysis runs; its lists pass to the finished model, so whoever keeps it takes the finished
+/// one as soon as the load returns, before drawing again.
+using CadReadShown = std::function<QCoro::Task<void>(std::shared_ptr<const CadModel>)>;
+
+/// The whole load in one-shot workers; any thread may await it. The file is read (its bytes let
+/// go once read) and handed to `shown`, then analysed. Its errors arrive with their own types
+/// (`MeshModelError`, `Vadu3dError`, `CadModelError`; memory running out as `MeshModelError`
+/// "too_big"): those of the file and of its checks before `shown` is called.
+[[nodiscard]] QCoro::Task<std::shared_ptr<const CadModel>>
+loadCadModel(QString name, QByteArray bytes, CadReadShown shown = {});
