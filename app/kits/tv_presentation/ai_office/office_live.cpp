@@ -217,6 +217,7 @@ QCoro::Task<void> AiOfficeV2View::pollV3()
         kjson::Object payload = co_await std::move(reading);
         if (!fresh(self, started) || !m_v3Layer)
             co_return;
+        m_v3Layer->pollFailed = false;
         try {
             m_v3Layer->apply(payload);
             m_v3Layer->stale = false;
@@ -228,8 +229,10 @@ QCoro::Task<void> AiOfficeV2View::pollV3()
     } catch (const std::exception &) {
         if (!fresh(self, started))
             co_return;
-        if (m_v3Layer)
+        if (m_v3Layer) {
             m_v3Layer->stale = true;
+            m_v3Layer->pollFailed = true;
+        }
     }
     uiTick();
 }
@@ -608,6 +611,10 @@ void AiOfficeV2View::v3Fireworks(ORoom *room)
 
 void AiOfficeV2View::paintScene(AiCanvas &canvas, QSizeF size)
 {
+    if (m_input.v3) {
+        v3Paint(canvas, size);
+        return;
+    }
     // The night-blue ground of the office page around the building.
     QPainter &painter = canvas.painter();
     const QRectF area(QPointF(0, 0), size);
