@@ -127,9 +127,10 @@ private Q_SLOTS:
         QVERIFY(!input.host.openUrl);
         QVERIFY(!input.host.openViewer);
         QVERIFY(input.host.close && input.host.onLang && input.host.openChat);
-        // The dark page around the view.
+        // The dark page around the view (its head-up display runs along the top).
         env.window.resize(420, 860);
-        QCOMPARE(screen->grab().toImage().pixelColor(2, 2), QColor(0x14, 0x11, 0x1F));
+        const QImage page = screen->grab().toImage();
+        QCOMPARE(page.pixelColor(2, page.height() - 3), QColor(0x14, 0x11, 0x1F));
     }
 
     void languageChangeMakesANewViewOverTheSameSource()

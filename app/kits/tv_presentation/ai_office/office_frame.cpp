@@ -65,8 +65,11 @@ double AiOfficeV2View::clockTime() const
 void AiOfficeV2View::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    const QSizeF before = m_cam.viewSize;
     m_surface->setGeometry(rect());
     layoutCamera();
+    if (m_input.v3)
+        v3Resized(before);
 }
 
 void AiOfficeV2View::layoutCamera()

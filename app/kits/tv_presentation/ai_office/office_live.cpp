@@ -218,6 +218,7 @@ QCoro::Task<void> AiOfficeV2View::pollV3()
         kjson::Object payload = co_await std::move(reading);
         if (!fresh(self, started) || !m_v3Layer)
             co_return;
+        m_v3Layer->pollFailed = false;
         try {
             m_v3Layer->apply(payload);
             m_v3Layer->stale = false;
@@ -229,8 +230,10 @@ QCoro::Task<void> AiOfficeV2View::pollV3()
     } catch (const std::exception &) {
         if (!fresh(self, started))
             co_return;
-        if (m_v3Layer)
+        if (m_v3Layer) {
             m_v3Layer->stale = true;
+            m_v3Layer->pollFailed = true;
+        }
     }
     uiTick();
 }
@@ -609,6 +612,10 @@ void AiOfficeV2View::v3Fireworks(ORoom *room)
 
 void AiOfficeV2View::paintScene(AiCanvas &canvas, QSizeF size)
 {
+    if (m_input.v3) {
+        v3Paint(canvas, size);
+        return;
+    }
     if (m_screen) {
         m_screen->paint(canvas, size);
         return;

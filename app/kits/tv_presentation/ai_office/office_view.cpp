@@ -1,6 +1,7 @@
 #include "kits/tv_presentation/ai_office/office_view.h"
 
 #include "kits/tv_presentation/ai_office/office_screen.h"
+#include "kits/tv_presentation/ai_office/office_hud.h"
 
 #include "core/detach.h"
 #include "core/timers.h"
@@ -108,6 +109,8 @@ AiOfficeV2View::AiOfficeV2View(const AiOfficeViewInput &input, QWidget *parent)
     m_surface->onScaleUpdate = [this](const AiScaleUpdate &gesture) {
         scaleUpdate(gesture.focal, gesture.scale);
     };
+    if (m_input.v3)
+        installV3Ui();
     layoutCamera();
     m_lifecycle = new KAppLifecycle(this);
     connect(m_lifecycle, &KAppLifecycle::activeChanged, this, &AiOfficeV2View::setAppActive);

@@ -30,6 +30,7 @@ class KTimer;
 namespace ai_office {
 
 class AiOfficeScreen;
+class AiOfficeV3Ui;
 
 /// One line of the office's ticker: when, what, in which colour text.
 struct AiOfficeFeedLine {
@@ -79,6 +80,14 @@ struct AiOfficeV3State {
     bool rebuilding = false;
     /// The frame-rate read-out is shown (its interface refreshes twice a second).
     bool showFps = false;
+
+    // The tap recogniser: pointers down, the press that may become a tap (view pixels) and
+    // its stopwatch time (µs), whether the gesture stopped being a tap, the last tap's time.
+    int pointers = 0;
+    std::optional<QPointF> downAt;
+    qint64 downUs = 0;
+    bool dragged = false;
+    qint64 tapUs = 0;
 
     // The painter's caches: the light map and the night veil, each rebuilt at most once a
     // second of frame-clock time, and the label sprites (least recently used, 320 at most).
@@ -243,6 +252,39 @@ public:
     /// The television screen over the scene (V2 mode; none in V3 mode).
     [[nodiscard]] ai_office::AiOfficeScreen *screen() const { return m_screen.get(); }
 
+    // --- The V3 screen: taps, selection, camera modes (office_input.cpp) ---
+    /// The overlay of the V3 screen (none in V2).
+    [[nodiscard]] ai_office::AiOfficeV3Ui *v3Ui() const { return m_v3Ui.get(); }
+    /// The tap recogniser's pointer down, move, up and cancel (view pixels, stopwatch µs).
+    void v3Down(QPointF pos, qint64 us);
+    void v3Move(QPointF pos);
+    void v3Up(QPointF pos, qint64 us);
+    void v3Cancel();
+    /// A tap on the scene: selects an actor or a room, clears the selection or asks for the
+    /// detail window.
+    void v3Tap(QPointF pos, qint64 us);
+    /// Selects an actor: the camera follows it (flying closer when far) and, where the
+    /// office's city allows, its conversation opens.
+    void v3Select(const std::shared_ptr<office_world::OActor> &actor, qint64 us);
+    /// The visible actor under a world point, or none.
+    [[nodiscard]] std::shared_ptr<office_world::OActor> v3HitActor(QPointF world) const;
+    /// The room of the tile under a world point (none outside the grid).
+    [[nodiscard]] office_world::ORoom *v3RoomAt(QPointF world) const;
+    /// The camera toggle: "free", "floor" or "room"; the choice is stored.
+    void v3SetCam(const QString &mode);
+    /// The world point under a view point.
+    [[nodiscard]] QPointF v3World(QPointF pos) const;
+    /// Asks for the detail window of the selection.
+    void v3Modal(qint64 us);
+    /// Asks for the push-preference sheet (the bell).
+    void v3PushSheet();
+    /// The loading screen's retry: the error goes and the boot starts again at once.
+    void v3Retry();
+    /// The frame-rate switch.
+    void v3ToggleFps();
+    /// The source also keeps settings and posts (the office host's source).
+    [[nodiscard]] bool hasExtras() const { return extras() != nullptr; }
+
     // --- Names ---
     [[nodiscard]] QString roomName(const office_world::ORoom &room) const;
     [[nodiscard]] QString procName(const QString &key) const;
@@ -314,6 +356,10 @@ private:
     QCoro::Task<void> v3MapArt(QPointer<AiOfficeV2View> self, Ticket ticket);
     void layoutCamera();
     void paintScene(AiCanvas &canvas, QSizeF size);
+    void installV3Ui();
+    void v3Paint(AiCanvas &canvas, QSizeF size);
+    /// After a resize in floor mode the floor is framed again (after that frame).
+    void v3Resized(QSizeF before);
     void addParticle(office_world::OParticle particle);
     [[nodiscard]] AiScreenExtras *extras() const;
     void savePref(const QString &key, const QString &value);
@@ -356,4 +402,5 @@ private:
     ai_office::AiOfficeEnv m_env;
     std::function<QDateTime()> m_wallClock;
     std::vector<ai_office::AiOfficeStatic> m_staticOrder;
+    std::unique_ptr<ai_office::AiOfficeV3Ui> m_v3Ui;
 };

@@ -234,6 +234,8 @@ public:
     kjson::Object builds;
     bool loaded = false;
     bool stale = false;
+    /// The last V3 poll got no answer (the view's live dot turns amber until the next one).
+    bool pollFailed = false;
     bool firstTasks = true;
     bool firstBuilds = true;
     OOrderedMap<QString, std::shared_ptr<OActor>> actors;
