@@ -120,6 +120,9 @@ void paintWhole(View &view, int height)
     view.render(&p);
 }
 
+// Both tables at the ledger's width in a 1600 px window with the sidebar open.
+constexpr int kTableWidth = 1360;
+
 void BM_LedgerTable100(benchmark::State &state)
 {
     const QList<kjson::Object> page = entries(kPage);
@@ -129,7 +132,7 @@ void BM_LedgerTable100(benchmark::State &state)
                      "Vencimento", "Situação", "Valor",   "Ações"};
     view.setTexts(texts);
     view.setWide(true);
-    view.resize(RvLedgerView::tableWidth(), 600);
+    view.resize(kTableWidth, 600);
     view.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -148,7 +151,7 @@ void BM_RecordListView100(benchmark::State &state)
 {
     const QList<kjson::Object> page = entries(kPage);
     KRecordListView view;
-    view.resize(RvLedgerView::tableWidth(), 600);
+    view.resize(kTableWidth, 600);
     view.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {

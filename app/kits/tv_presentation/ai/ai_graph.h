@@ -62,6 +62,11 @@ inline constexpr QRgb kGrey = 0xFF9CA3AF;
 inline constexpr QRgb kWhite = 0xFFFFFFFF;
 } // namespace graph_style
 
+namespace ai_graph_data {
+/// A value as text: a text as it is, another scalar written out, "null" when absent or null.
+[[nodiscard]] QString textForm(const kjson::Value *value);
+} // namespace ai_graph_data
+
 /// One note of the graph.
 struct AiGraphNode {
     QString id;

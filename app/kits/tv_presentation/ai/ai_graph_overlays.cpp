@@ -22,15 +22,7 @@ QColor withOpacity(QRgb color, double opacity)
 // A text as text: a string as it is, another scalar written out, empty when absent or null.
 QString textOf(const kjson::Value *value)
 {
-    if (!value || value->is_null())
-        return {};
-    if (value->is_string())
-        return kjson::qstr(value->get_string());
-    if (value->is_int64())
-        return QString::number(value->get_int64());
-    if (value->is_uint64())
-        return QString::number(value->get_uint64());
-    return kjson::textOrJson(value);
+    return !value || value->is_null() ? QString() : ai_graph_data::textForm(value);
 }
 
 // One run of a line: a text in a style.

@@ -1,7 +1,7 @@
 #include "kits/tv_presentation/ai_office/office_view.h"
 
-#include "kits/tv_presentation/ai_office/office_screen.h"
 #include "kits/tv_presentation/ai_office/office_hud.h"
+#include "kits/tv_presentation/ai_office/office_screen.h"
 
 #include "core/detach.h"
 #include "core/timers.h"
