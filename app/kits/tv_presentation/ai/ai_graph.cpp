@@ -62,26 +62,6 @@ QString textForm(const kjson::Value *value)
     return kjson::textOrJson(value);
 }
 
-// Every item of a list as an object: none or null gives an empty list; another value, or an
-// item that is not an object, gives nothing.
-std::optional<QList<kjson::Object>> strictObjects(const kjson::Value *value)
-{
-    QList<kjson::Object> out;
-    if (!value || value->is_null())
-        return out;
-    const kjson::Array *list = kjson::arr(value);
-    if (!list)
-        return std::nullopt;
-    out.reserve(qsizetype(list->size()));
-    for (const kjson::Value &item : *list) {
-        const kjson::Object *object = kjson::obj(&item);
-        if (!object)
-            return std::nullopt;
-        out.append(*object);
-    }
-    return out;
-}
-
 // A JSON number held within the integers (truncated toward zero).
 std::optional<int> whole(const kjson::Value &value)
 {
@@ -283,7 +263,7 @@ QCoro::Task<void> VuridudGraphViewState::bootTask()
         co_return;
     }
     const std::optional<QList<kjson::Object>> vaults =
-        ai_graph_data::strictObjects(kjson::at(bootstrap.value(), "vaults"));
+        aiStrictObjects(kjson::at(bootstrap.value(), "vaults"));
     if (!vaults) {
         failBoot(QStringLiteral("the vaults are not a list of objects"));
         co_return;
@@ -365,8 +345,7 @@ QCoro::Task<void> VuridudGraphViewState::pollTask(bool first)
         if (!text.isEmpty() && at.isValid())
             _since = at.addSecs(-120).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    const std::optional<QList<kjson::Object>> events =
-        ai_graph_data::strictObjects(kjson::at(page, "events"));
+    const std::optional<QList<kjson::Object>> events = aiStrictObjects(kjson::at(page, "events"));
     if (!events) {
         if (newest) {
             _live = false;

@@ -115,21 +115,7 @@ QString failureText(const std::exception_ptr &failure)
 // value is not a list or an item is not an object.
 std::optional<QList<kjson::Object>> strictObjects(const kjson::Object &answer, std::string_view key)
 {
-    const kjson::Value *value = kjson::at(answer, key);
-    QList<kjson::Object> out;
-    if (!value || value->is_null())
-        return out;
-    const kjson::Array *list = kjson::arr(value);
-    if (!list)
-        return std::nullopt;
-    out.reserve(qsizetype(list->size()));
-    for (const kjson::Value &item : *list) {
-        const kjson::Object *object = kjson::obj(&item);
-        if (!object)
-            return std::nullopt;
-        out.append(*object);
-    }
-    return out;
+    return aiStrictObjects(kjson::at(answer, key));
 }
 
 double distance(const AiOpsNode &a, const AiOpsNode &b)

@@ -64,3 +64,21 @@ void AiViewState::closeShared()
     }
     _labelCache.dispose();
 }
+
+std::optional<QList<kjson::Object>> aiStrictObjects(const kjson::Value *value)
+{
+    QList<kjson::Object> out;
+    if (!value || value->is_null())
+        return out;
+    const kjson::Array *list = kjson::arr(value);
+    if (!list)
+        return std::nullopt;
+    out.reserve(qsizetype(list->size()));
+    for (const kjson::Value &item : *list) {
+        const kjson::Object *object = kjson::obj(&item);
+        if (!object)
+            return std::nullopt;
+        out.append(*object);
+    }
+    return out;
+}

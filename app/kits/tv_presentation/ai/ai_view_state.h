@@ -4,11 +4,14 @@
 // the frame clock made on first use, its time, the view's language and text table, the label
 // cache, and the closing of these parts in one order.
 
+#include "core/json.h"
 #include "kits/tv_presentation/ai/ai_kit.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 class KTimer;
 
@@ -71,3 +74,7 @@ protected:
 private:
     AiFrameClock::QualityFn m_onQuality;
 };
+
+/// Every item of a list as an object, for answers read strictly: none or null gives an empty
+/// list; another value, or an item that is not an object, gives nothing.
+[[nodiscard]] std::optional<QList<kjson::Object>> aiStrictObjects(const kjson::Value *value);
