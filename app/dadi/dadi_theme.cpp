@@ -103,26 +103,30 @@ DadiThemed *dadiThemed(QWidget *content)
     return new DadiThemed(content);
 }
 
-DadiTone toneOf(const QString &tone)
+DadiTone toneOf(QStringView tone)
 {
-    if (tone == QLatin1String("primary"))
-        return {KRole::kAccentStrong, KRole::kAccentTint};
-    if (tone == QLatin1String("warning"))
-        return {KRole::kWarningStrong, KRole::kWarningTint};
-    if (tone == QLatin1String("success"))
-        return {KRole::kSuccessStrong, KRole::kSuccessTint};
-    if (tone == QLatin1String("danger"))
-        return {KRole::kDangerStrong, KRole::kDangerTint};
-    return {KRole::kTextSecondary, KRole::kSurfaceMuted};
+    const KToneColors colors = kDadiPillTones.of(tone);
+    return {colors.fg, colors.bg};
 }
 
 // ---- StatusPill
 
-StatusPill::StatusPill(QString text, QString tone, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_tone(std::move(tone))
+StatusPill::StatusPill(QString text, QStringView tone, QWidget *parent)
+    : StatusPill(std::move(text), kToneKindOf(tone), parent)
+{
+}
+
+StatusPill::StatusPill(QString text, KToneKind tone, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_tone(tone)
 {
     setAccessibleName(m_text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+DadiTone StatusPill::colors() const
+{
+    const KToneColors colors = kDadiPillTones.of(m_tone);
+    return {colors.fg, colors.bg};
 }
 
 QFont StatusPill::pillFont() const

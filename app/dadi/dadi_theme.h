@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QMargins>
@@ -129,9 +130,48 @@ struct DadiTone {
     QColor background;
 };
 
-/// The colours of a tone name: "primary", "warning", "success", "danger", "secondary"; any
-/// other name (or none) as "secondary".
-[[nodiscard]] DadiTone toneOf(const QString &tone);
+/// The floor's status pills: strong text on a tint of its tone; "info" looks as "secondary",
+/// and so does any other word (or none).
+inline constexpr KToneMap kDadiPillTones{
+    kToneOn(KRole::kTextSecondary, KRole::kSurfaceMuted),
+    kToneOn(KRole::kAccentStrong, KRole::kAccentTint),
+    kToneOn(KRole::kTextSecondary, KRole::kSurfaceMuted),
+    kToneOn(KRole::kSuccessStrong, KRole::kSuccessTint),
+    kToneOn(KRole::kWarningStrong, KRole::kWarningTint),
+    kToneOn(KRole::kDangerStrong, KRole::kDangerTint),
+};
+/// The floor's solid badges (steps, statuses, materials; the server's Bootstrap words): white
+/// or ink on the tone's colour, grey #6C757D with white for any other word. "dark" is read
+/// before the map (`dadiBsTone`).
+inline constexpr KToneMap kDadiBadgeTones{
+    kToneOn(KRole::kSurface, KRole::kFloorMuted),  kToneOn(KRole::kSurface, KRole::kFloorAccent),
+    kToneOn(KRole::kText, DadiTokens::kInfoTone),  kToneOn(KRole::kSurface, KRole::kFloorSuccess),
+    kToneOn(KRole::kText, KRole::kFloorWarning),   kToneOn(KRole::kSurface, KRole::kFloorDanger),
+};
+
+/// A station step's status badge: the solid badges, but "info" as any other word and
+/// "warning" with the floor's ink.
+inline constexpr KToneMap kDadiStationTones =
+    kDadiBadgeTones.with(KToneKind::Info, kDadiBadgeTones.neutral)
+        .with(KToneKind::Warning, kToneOn(KRole::kFloorInk, KRole::kFloorWarning));
+/// The planned demands' badges: the solid badges with black on the light ones ("info",
+/// "warning"); "dark" and "light" are read before the map.
+inline constexpr KToneMap kDadiPlannedTones =
+    kDadiBadgeTones.with(KToneKind::Info, kToneOn(KTone::kBlack, DadiTokens::kInfoTone))
+        .with(KToneKind::Warning, kToneOn(KTone::kBlack, KRole::kFloorWarning));
+/// A work order's health panel: deep text on a pale ground with a bar in the tone's colour;
+/// only "success", "warning" and "danger" have colours, any other word is slate.
+inline constexpr KToneMap kDadiHealthTones{
+    {KRole::kTextBody, KRole::kSurfaceSubtle, KRole::kTextMuted},
+    {KRole::kTextBody, KRole::kSurfaceSubtle, KRole::kTextMuted},
+    {KRole::kTextBody, KRole::kSurfaceSubtle, KRole::kTextMuted},
+    {KRole::kSuccessDeep, KRole::kSuccessSoft, KRole::kSuccess},
+    {KRole::kWarningDeep, KRole::kWarningSoft, KRole::kWarning},
+    {KRole::kDangerDeep, KRole::kDangerSoft, KRole::kDanger},
+};
+
+/// The colours of a status pill's tone word (`kDadiPillTones`).
+[[nodiscard]] DadiTone toneOf(QStringView tone);
 
 /// The size of a fully rounded pill around `text` in `font`, `hPad` and `vPad` pixels of space
 /// on each side.
@@ -146,10 +186,13 @@ void dadiPaintPill(QPainter &painter, const QRect &rect, const QString &text, co
 class StatusPill final : public QWidget {
     Q_OBJECT
 public:
-    StatusPill(QString text, QString tone, QWidget *parent = nullptr);
+    /// `tone`: the server's tone word.
+    StatusPill(QString text, QStringView tone, QWidget *parent = nullptr);
+    StatusPill(QString text, KToneKind tone, QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] DadiTone colors() const { return toneOf(m_tone); }
+    [[nodiscard]] KToneKind tone() const { return m_tone; }
+    [[nodiscard]] DadiTone colors() const;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -160,7 +203,7 @@ private:
     [[nodiscard]] QFont pillFont() const;
 
     QString m_text;
-    QString m_tone;
+    KToneKind m_tone;
 };
 
 /// The floor's panel card: white, radius 16, a one-pixel #D6E1EE border and 10 pixels of

@@ -86,23 +86,12 @@ QString dadiFactoryText(const DadiS &texts, const QString &jp, const QString &pt
     return en;
 }
 
-DadiTone dadiBsTone(const QString &tone)
+DadiTone dadiBsTone(QStringView tone)
 {
-    const QColor white = KRole::kSurface;
-    const QColor ink = KRole::kText;
-    if (tone == QLatin1String("success"))
-        return {white, KRole::kFloorSuccess};
-    if (tone == QLatin1String("warning"))
-        return {ink, KRole::kFloorWarning};
-    if (tone == QLatin1String("danger"))
-        return {white, KRole::kFloorDanger};
-    if (tone == QLatin1String("info"))
-        return {ink, DadiTokens::kInfoTone};
-    if (tone == QLatin1String("primary"))
-        return {white, KRole::kFloorAccent};
-    if (tone == QLatin1String("dark"))
-        return {white, KRole::kFloorInk};
-    return {white, KRole::kFloorMuted};
+    if (tone == u"dark")
+        return {KRole::kSurface, KRole::kFloorInk};
+    const KToneColors colors = kDadiBadgeTones.of(tone);
+    return {colors.fg, colors.bg};
 }
 
 qint64 dadiQrMaterialId(const QString &text)

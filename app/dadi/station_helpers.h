@@ -47,9 +47,9 @@ void dadiToast(QWidget *screen, const QString &text, bool ok = true);
 [[nodiscard]] QString dadiFactoryText(const DadiS &texts, const QString &jp, const QString &pt,
                                       const QString &en);
 
-/// The colours of a Bootstrap tone name on step and status badges: "success", "warning",
-/// "danger", "info", "primary", "dark"; any other name (or none) grey #6C757D with white.
-[[nodiscard]] DadiTone dadiBsTone(const QString &tone);
+/// The colours of a Bootstrap tone word on step and status badges: "dark", then
+/// `kDadiBadgeTones` (any other word, or none, grey #6C757D with white).
+[[nodiscard]] DadiTone dadiBsTone(QStringView tone);
 
 /// The material id of a scanned material QR code: the trimmed text read strictly as a URI and
 /// its query value `m` as a decimal integer. No URI, no `m`, or an `m` that is no integer (or

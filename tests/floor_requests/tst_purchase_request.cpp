@@ -333,13 +333,13 @@ private slots:
         QTest::newRow("rejected") << "rejected"
                                   << "danger";
         QTest::newRow("unknown") << "quoting"
-                                 << "secondary";
+                                 << "neutral";
     }
     void sectionsHaveTheirTones()
     {
         QFETCH(QString, section);
         QFETCH(QString, tone);
-        QCOMPARE(purchaseSectionTone(section), tone);
+        QCOMPARE(kToneWord(purchaseSectionTone(section)).toString(), tone);
     }
 };
 

@@ -278,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(!first->findChild<MpBtn *>(QStringLiteral("mp-invoice-view")));
         QVERIFY(second->findChild<MpBtn *>(QStringLiteral("mfg-payment-confirm")));
         auto *seal = second->findChild<MpBadge *>(QStringLiteral("mfg-payment-seal"));
-        QCOMPARE(seal->toneName(), QStringLiteral("muted"));
+        QCOMPARE(seal->tone(), KToneKind::Neutral);
         QCOMPARE(seal->label(), QStringLiteral("mfg_pa_badge_none"));
         QVERIFY(!second->findChild<MpBadge *>(QStringLiteral("mp-invoice-badge")));
         QVERIFY(second->findChild<MpBtn *>(QStringLiteral("mp-invoice-view")));

@@ -55,17 +55,6 @@ QString quantityText(const kjson::Value *value)
     return QString::number(n, 'g', 12);
 }
 
-QString toneColour(const QString &tone)
-{
-    if (tone == u"urgent" || tone == u"danger")
-        return QStringLiteral(KCSS_DANGER_STRONG);
-    if (tone == u"warn" || tone == u"warning")
-        return QStringLiteral(KCSS_WARNING);
-    if (tone == u"ok" || tone == u"success")
-        return QStringLiteral(KCSS_SUCCESS);
-    return QStringLiteral(KCSS_TEXT_MUTED);
-}
-
 /// A tile in one colour, `size` pixels square (0: as its content needs).
 KRequestSurface *apprTile(QColor ground, int size, qreal radius)
 {
@@ -751,7 +740,9 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
         auto *tagFlow = new KFlowLayout(tagBox, 6, 6);
         for (const kjson::Object &tag : tags)
             tagFlow->addWidget(new KStatusChip(KRequestViews::textOf(tag, "label"),
-                                               toneColour(KRequestViews::textOf(tag, "tone"))));
+                                               KRP::kTagTones.of(KRequestViews::textOf(tag, "tone"))
+                                                   .fg.name()
+                                                   .toUpper()));
         texts->addWidget(tagBox);
     }
     head->addLayout(texts, 1);

@@ -164,15 +164,8 @@ AttendanceHubScreen::TonePair AttendanceHubScreen::tone(const QString &name)
 {
     if (name == QLatin1String("total"))
         return {attpal::kHubTotalBg, Qt::white};
-    if (name == QLatin1String("danger"))
-        return {attpal::kHubDangerBg, attpal::kHubDangerFg};
-    if (name == QLatin1String("warning"))
-        return {attpal::kHubWarningBg, attpal::kHubWarningFg};
-    if (name == QLatin1String("success"))
-        return {attpal::kHubSuccessBg, attpal::kHubSuccessFg};
-    if (name == QLatin1String("info"))
-        return {attpal::kHubInfoBg, attpal::kHubInfoFg};
-    return {attpal::kHubMutedBg, attpal::kHubMutedFg};
+    const KToneColors colors = attpal::kHubTones.of(name);
+    return {colors.bg, colors.fg};
 }
 
 QString AttendanceHubScreen::iconName(const QString &name)
@@ -204,18 +197,12 @@ AttendanceHubScreen::ButtonLook AttendanceHubScreen::buttonLook(const QString &t
     const bool outline = name.startsWith(QLatin1String("outline-"));
     if (outline)
         name = name.mid(8);
-    QColor colour = attpal::kBtnGrey;
-    if (name == QLatin1String("primary"))
-        colour = attpal::kBtnPrimary;
-    else if (name == QLatin1String("success"))
-        colour = attpal::kBtnSuccess;
-    else if (name == QLatin1String("info"))
-        colour = attpal::kBtnInfo;
-    else if (name == QLatin1String("dark"))
-        colour = attpal::kBtnDark;
+    const KToneKind kind = kToneKindOf(name);
+    const QColor colour = name == QLatin1String("dark") ? attpal::kBtnDark
+                                                        : attpal::kHubButtonTones.of(kind).fg;
     if (!outline)
         return {colour, colour, Qt::white};
-    const QColor ink = name == QLatin1String("info") ? attpal::kBtnInfoText : colour;
+    const QColor ink = kind == KToneKind::Info ? attpal::kBtnInfoText : colour;
     return {Qt::white, colour, ink};
 }
 
@@ -655,8 +642,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
     };
     auto status = [this](const kjson::Object &r) {
         QWidget *b = badge(kjson::str(r, "status"), kjson::isTrue(kjson::at(r, "status_ok"))
-                                                        ? QStringLiteral("success")
-                                                        : QStringLiteral("warning"));
+                                                        ? kToneWord(KToneKind::Success).toString()
+                                                        : kToneWord(KToneKind::Warning).toString());
         b->setObjectName(QStringLiteral("hub-status"));
         return b;
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -52,12 +53,25 @@ inline constexpr QColor kHubInfoBg = kCssColor(KCSS_TEAL_600, 0x24);
 inline constexpr QColor kHubInfoFg = KTone::kTeal700;
 inline constexpr QColor kHubMutedBg{0x64, 0x74, 0x88, 0x29};
 inline constexpr QColor kHubMutedFg = KRole::kTextSecondary;
+/// The hub's badges and pills: strong text on a translucent ground; "primary", like any
+/// other word, is muted ("total" is read before the map).
+inline constexpr KToneMap kHubTones{
+    kToneOn(kHubMutedFg, kHubMutedBg),     kToneOn(kHubMutedFg, kHubMutedBg),
+    kToneOn(kHubInfoFg, kHubInfoBg),       kToneOn(kHubSuccessFg, kHubSuccessBg),
+    kToneOn(kHubWarningFg, kHubWarningBg), kToneOn(kHubDangerFg, kHubDangerBg),
+};
 inline constexpr QColor kBtnPrimary = KTone::kFloorBlue;
 inline constexpr QColor kBtnSuccess = KTone::kFloorGreen;
 inline constexpr QColor kBtnInfo = KTone::kFloorCyan;
 inline constexpr QColor kBtnInfoText{0x08, 0x79, 0x90};
 inline constexpr QColor kBtnDark = KTone::kFloorCharcoal;
 inline constexpr QColor kBtnGrey = KTone::kSteelGrey;
+/// The hub's action buttons, one colour each: primary, success and info; "warning",
+/// "danger" and any other word grey ("dark" is read before the map).
+inline constexpr KToneMap kHubButtonTones{
+    kToneSolid(kBtnGrey),    kToneSolid(kBtnPrimary), kToneSolid(kBtnInfo),
+    kToneSolid(kBtnSuccess), kToneSolid(kBtnGrey),    kToneSolid(kBtnGrey),
+};
 inline constexpr QColor kInk = KRole::kText;
 
 } // namespace attpal

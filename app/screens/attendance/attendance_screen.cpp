@@ -71,14 +71,22 @@ Tone alertTone(const QString &tone)
     return {attpal::kWarningBg, attpal::kWarningFg};
 }
 
-std::optional<QColor> kpiTone(const QString &tone)
+/// A key figure's colour: green, red or amber for a success, danger or warning word; any
+/// other word gives none (a navy box with white text).
+std::optional<QColor> kpiTone(QStringView tone)
 {
-    if (tone == QLatin1String("success"))
+    switch (kToneKindOf(tone)) {
+    case KToneKind::Success:
         return attpal::kGreen;
-    if (tone == QLatin1String("danger"))
+    case KToneKind::Danger:
         return attpal::kDanger;
-    if (tone == QLatin1String("warning"))
+    case KToneKind::Warning:
         return attpal::kAmber;
+    case KToneKind::Neutral:
+    case KToneKind::Accent:
+    case KToneKind::Info:
+        break;
+    }
     return std::nullopt;
 }
 
@@ -589,7 +597,7 @@ QWidget *AttendanceScreen::alertCard(const kjson::Object &alert)
         QColor ink = Qt::white;
         if (toneName == QLatin1String("interval")) {
             fill = attpal::kGreen;
-        } else if (toneName == QLatin1String("warning")) {
+        } else if (kToneKindOf(toneName) == KToneKind::Warning) {
             fill = attpal::kAmberButton;
             ink = KTheme::kInk;
         }

@@ -304,9 +304,9 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
         status = panel.tx(QStringLiteral("fab_planning_urgent_badge"), QStringLiteral("Urgent")) +
                  QStringLiteral(" · ") + status;
     auto *pill = new StatusPill(status,
-                                urgent     ? QStringLiteral("danger")
-                                : activate ? QStringLiteral("success")
-                                           : QStringLiteral("warning"),
+                                urgent     ? KToneKind::Danger
+                                : activate ? KToneKind::Success
+                                           : KToneKind::Warning,
                                 frame);
     pill->setObjectName(QStringLiteral("factory-card-status"));
     top->addWidget(pill);
@@ -593,19 +593,19 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
 
     // Status by tab.
     QString status;
-    QString tone = QStringLiteral("primary");
+    KToneKind tone = KToneKind::Accent;
     if (tab == QLatin1String("completed")) {
         status = cardText(item, "completion_label");
         const QString mode = cardText(item, "completion_mode");
-        tone = mode == QLatin1String("transport") ? QStringLiteral("primary")
-               : mode == QLatin1String("rudazo")  ? QStringLiteral("warning")
-                                                  : QStringLiteral("success");
+        tone = mode == QLatin1String("transport") ? KToneKind::Accent
+               : mode == QLatin1String("rudazo")  ? KToneKind::Warning
+                                                  : KToneKind::Success;
     } else if (tab == QLatin1String("transit")) {
         const kjson::Object *delivery = kjson::obj(kjson::at(item, "delivery_status"));
         status = delivery ? cardText(*delivery, "label") : QString();
         const QString given = delivery ? cardText(*delivery, "class") : QString();
         if (!given.isEmpty())
-            tone = given;
+            tone = kToneKindOf(given);
     } else if (tab == QLatin1String("rudazo")) {
         status = cardText(item, "rudazo_status");
     }

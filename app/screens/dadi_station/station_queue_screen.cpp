@@ -61,17 +61,6 @@ std::optional<qint64> stationTicketId(const kjson::Object &ticket)
     return qint64(*id);
 }
 
-/// The colours of a step's status badge by its tone.
-DadiTone stationStatusTone(const QString &tone)
-{
-    if (tone == QLatin1String("warning"))
-        return {KRole::kFloorInk, KRole::kFloorWarning};
-    if (tone == QLatin1String("primary") || tone == QLatin1String("success") ||
-        tone == QLatin1String("danger"))
-        return dadiBsTone(tone);
-    return dadiBsTone(QString());
-}
-
 /// A text in at most `maxLines` lines, the last one cut with "…". Plain text.
 class StationClampLabel final : public QWidget {
 public:
@@ -504,8 +493,8 @@ private:
         column->setSpacing(6);
         const QString label = kjson::str(kjson::at(step, "status_label"));
         if (!label.isEmpty()) {
-            const DadiTone tone = stationStatusTone(kjson::str(kjson::at(step, "tone")));
-            auto *pill = new DadiRoundPill(label, tone.text, tone.background, 11.5, status);
+            const KToneColors tone = kDadiStationTones.of(kjson::str(kjson::at(step, "tone")));
+            auto *pill = new DadiRoundPill(label, tone.fg, tone.bg, 11.5, status);
             pill->setObjectName(QStringLiteral("station-card-status"));
             column->addWidget(pill, 0, Qt::AlignRight);
         }

@@ -189,12 +189,12 @@ QWidget *qrViewItemRow(const kjson::Object &item, bool large, QWidget *parent)
     const QString levelLabel = kjson::str(item, "stock_level_label");
     if (!levelLabel.isEmpty()) {
         const QString level = kjson::str(item, "stock_level");
-        const QString tone = level == QLatin1String("critical") ? QStringLiteral("danger")
-                             : level == QLatin1String("low")    ? QStringLiteral("warning")
-                                                                : QStringLiteral("success");
+        const KToneKind tone = level == QLatin1String("critical") ? KToneKind::Danger
+                               : level == QLatin1String("low")    ? KToneKind::Warning
+                                                                  : KToneKind::Success;
         auto *pill = new StatusPill(levelLabel, tone, row);
         pill->setObjectName(QStringLiteral("dadi-stock-qr-level"));
-        pill->setProperty("tone", tone);
+        pill->setProperty("tone", kToneWord(tone).toString());
         figures->addWidget(pill, 0, Qt::AlignRight);
     }
     figures->addStretch(1);
@@ -514,20 +514,19 @@ void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent,
         line->addWidget(qrViewOperatorPhoto(kjson::str(entry, "performed_by_photo_url"), row));
         const QString type = kjson::str(entry, "movement_type");
         QString pillText;
-        QString tone;
+        KToneKind tone = KToneKind::Warning;
         if (type == QLatin1String("edit")) {
             pillText = editCaption().isEmpty() ? m_texts.details() : editCaption();
-            tone = QStringLiteral("info");
+            tone = KToneKind::Info;
         } else if (type == QLatin1String("in")) {
             pillText = QStringLiteral("+") + kjson::str(entry, "quantity");
-            tone = QStringLiteral("success");
+            tone = KToneKind::Success;
         } else {
             pillText = QStringLiteral("\u2212") + kjson::str(entry, "quantity");
-            tone = QStringLiteral("warning");
         }
         auto *pill = new StatusPill(pillText, tone, row);
         pill->setObjectName(QStringLiteral("dadi-stock-qr-history-pill"));
-        pill->setProperty("tone", tone);
+        pill->setProperty("tone", kToneWord(tone).toString());
         line->addWidget(pill, 0, Qt::AlignVCenter);
         QLabel *what =
             qrViewLabel(kjson::str(entry, "performed_by_name") + QStringLiteral("  ·  ") +

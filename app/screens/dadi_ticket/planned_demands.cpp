@@ -187,25 +187,14 @@ qint64 PlannedDemandsPanel::rowId(const kjson::Object &row)
     return n && *n > -9.0e18 && *n < 9.0e18 ? qint64(*n) : 0;
 }
 
-DadiTone PlannedDemandsPanel::bsBadge(const QString &tone)
+DadiTone PlannedDemandsPanel::bsBadge(QStringView tone)
 {
-    const QColor white(Qt::white);
-    const QColor black(Qt::black);
-    if (tone == QLatin1String("primary"))
-        return {white, KRole::kFloorAccent};
-    if (tone == QLatin1String("success"))
-        return {white, KRole::kFloorSuccess};
-    if (tone == QLatin1String("info"))
-        return {black, DadiTokens::kInfoTone};
-    if (tone == QLatin1String("warning"))
-        return {black, KRole::kFloorWarning};
-    if (tone == QLatin1String("danger"))
-        return {white, KRole::kFloorDanger};
-    if (tone == QLatin1String("dark"))
-        return {white, KRole::kFloorInk};
-    if (tone == QLatin1String("light"))
-        return {black, KRole::kSurfaceSubtle};
-    return {white, KRole::kFloorMuted};
+    if (tone == u"dark")
+        return {KRole::kSurface, KRole::kFloorInk};
+    if (tone == u"light")
+        return {KTone::kBlack, KRole::kSurfaceSubtle};
+    const KToneColors colors = kDadiPlannedTones.of(tone);
+    return {colors.fg, colors.bg};
 }
 
 QColor PlannedDemandsPanel::chipColor(const QString &text, const QColor &fallback)

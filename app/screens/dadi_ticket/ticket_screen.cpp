@@ -932,18 +932,9 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
         return grid;
 
     const QString tone = kjson::str(kjson::at(*health, "tone"));
-    QString ground = QStringLiteral(KCSS_SURFACE_SUBTLE), bar = QStringLiteral(KCSS_TEXT_MUTED);
-    QColor ink = KRole::kTextBody;
-    if (tone == u"danger") {
-        ground = QStringLiteral(KCSS_DANGER_SOFT), bar = QStringLiteral(KCSS_DANGER),
-        ink = KRole::kDangerDeep;
-    } else if (tone == u"warning") {
-        ground = QStringLiteral(KCSS_WARNING_SOFT), bar = QStringLiteral(KCSS_WARNING),
-        ink = KRole::kWarningDeep;
-    } else if (tone == u"success") {
-        ground = QStringLiteral(KCSS_SUCCESS_SOFT), bar = QStringLiteral(KCSS_SUCCESS),
-        ink = KRole::kSuccessDeep;
-    }
+    const KToneColors colors = kDadiHealthTones.of(tone);
+    const QString ground = colors.bg.name().toUpper(), bar = colors.line.name().toUpper();
+    const QColor ink = colors.fg;
     QFrame *healthPanel = panel(QStringLiteral("dadi-ticket-health"), ground, bar, grid);
     healthPanel->setProperty("ground", ground);
     healthPanel->setProperty("bar", bar);

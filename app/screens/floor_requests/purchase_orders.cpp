@@ -84,9 +84,9 @@ QWidget *thumbnail(const QString &photo, QWidget *parent)
 
 /// The due pill's tone: danger stays danger; any other tone is slate in the list and amber
 /// in the detail.
-QString dueTone(const QString &tone, const QString &otherwise)
+KToneKind dueTone(QStringView tone, KToneKind otherwise)
 {
-    return tone == QLatin1String("danger") ? tone : otherwise;
+    return kToneKindOf(tone) == KToneKind::Danger ? KToneKind::Danger : otherwise;
 }
 
 } // namespace purchase_orders
@@ -201,14 +201,14 @@ QWidget *PurchaseOrdersView::card(const PurchaseOrder &order, QWidget *parent)
     status->setObjectName(QStringLiteral("purchase-order-status"));
     flow->addWidget(status);
     if (order.urgent) {
-        auto *urgent = new StatusPill(m_texts.urgent(), QStringLiteral("danger"), pills);
+        auto *urgent = new StatusPill(m_texts.urgent(), KToneKind::Danger, pills);
         urgent->setObjectName(QStringLiteral("purchase-order-urgent"));
         flow->addWidget(urgent);
     }
     if (!order.dueText.isEmpty()) {
         auto *due = new StatusPill(
             QStringLiteral("⏱ ") + order.dueText,
-            purchase_orders::dueTone(order.dueTone, QStringLiteral("secondary")), pills);
+            purchase_orders::dueTone(order.dueTone, KToneKind::Neutral), pills);
         due->setObjectName(QStringLiteral("purchase-order-due"));
         flow->addWidget(due);
     }
@@ -276,7 +276,7 @@ QWidget *PurchaseOrdersView::detailSheet(const PurchaseOrderDetail &detail)
     if (!detail.dueText.isEmpty()) {
         auto *due = new StatusPill(
             QStringLiteral("⏱ ") + detail.dueText,
-            purchase_orders::dueTone(detail.dueTone, QStringLiteral("warning")), pills);
+            purchase_orders::dueTone(detail.dueTone, KToneKind::Warning), pills);
         due->setObjectName(QStringLiteral("purchase-detail-due"));
         flow->addWidget(due);
     }

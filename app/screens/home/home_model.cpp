@@ -1,11 +1,13 @@
 #include "screens/home/home_model.h"
 
+#include "screens/home/home_palette.h"
 #include "ui/theme/theme.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace khome {
 
@@ -154,16 +156,18 @@ QColor deptTone(const QString &tone)
     return rgb(tones.value(tone, 0x2563EB));
 }
 
-std::pair<QColor, QColor> stateTone(const QString &tone, const QString &fallback)
+std::pair<QColor, QColor> stateTone(QStringView tone, QStringView fallback)
 {
-    static const QHash<QString, std::pair<QRgb, QRgb>> tones{
-        {"danger", {0xFEF2F2, 0xDC2626}}, {"warn", {0xFEFCE8, 0xCA8A04}},
-        {"ok", {0xF0FDF4, 0x16A34A}},     {"info", {0xEFF6FF, 0x2563EB}},
-        {"muted", {0xF8FAFC, 0x475569}},  {"zero", {0xF8FAFC, 0x94A3B8}}};
-    const auto found = tones.constFind(tone);
-    const std::pair<QRgb, QRgb> pair =
-        found != tones.cend() ? *found : tones.value(fallback, {0xF8FAFC, 0x475569});
-    return {rgb(pair.first), rgb(pair.second)};
+    const auto colours = [](QStringView word) -> std::optional<KToneColors> {
+        if (word == u"zero")
+            return homepal::kStateZero;
+        const std::optional<KToneKind> kind = kToneKindIfKnown(word);
+        if (!kind || *kind == KToneKind::Accent)
+            return std::nullopt;
+        return homepal::kStateTones.of(*kind);
+    };
+    const KToneColors pair = colours(tone).value_or(colours(fallback).value_or(homepal::kStateTones.neutral));
+    return {pair.bg, pair.fg};
 }
 
 std::pair<QColor, QColor> notificationTone(const QString &tone)

@@ -62,7 +62,7 @@ inline constexpr int kDeskFrom = 1000;
 [[nodiscard]] QColor deptTone(const QString &tone);
 /// A state tone (background, foreground) of small figures and item tags; `fallback` for a
 /// tone that is not in the table.
-[[nodiscard]] std::pair<QColor, QColor> stateTone(const QString &tone, const QString &fallback);
+[[nodiscard]] std::pair<QColor, QColor> stateTone(QStringView tone, QStringView fallback);
 /// The tone of a notification row (background, foreground); slate for unknown tones.
 [[nodiscard]] std::pair<QColor, QColor> notificationTone(const QString &tone);
 

@@ -4,6 +4,7 @@
 // and the notifications list take their colours from here.
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -20,6 +21,17 @@ inline constexpr QColor kDone = KRole::kSuccess;
 inline constexpr QColor kUrgent = KRole::kDanger;
 inline constexpr QColor kUrgentLine = KTone::kRed500;
 inline constexpr QColor kLate = KRole::kAttention;
+/// The state tones of small figures and item tags (text on a pale ground): red, yellow,
+/// green, blue and slate; "primary" is not one of them (`khome::stateTone` takes the
+/// fallback for it) and "zero" is the faint slate of an empty figure.
+inline constexpr QColor kStateWarnFill{0xFE, 0xFC, 0xE8};
+inline constexpr QColor kStateWarnInk{0xCA, 0x8A, 0x04};
+inline constexpr KToneMap kStateTones{
+    kToneOn(KTone::kSlate600, KTone::kSlate50), kToneOn(KTone::kSlate600, KTone::kSlate50),
+    kToneOn(KTone::kBlue600, KTone::kBlue50),   kToneOn(KTone::kGreen600, KTone::kGreen50),
+    kToneOn(kStateWarnInk, kStateWarnFill),     kToneOn(KTone::kRed600, KTone::kRed50),
+};
+inline constexpr KToneColors kStateZero = kToneOn(KTone::kSlate400, KTone::kSlate50);
 /// A row's ink when the server names none.
 inline constexpr QColor kRowInk = KTone::kChosen;
 /// The hero and the attention card: kicker, accent edge, counts, the action tiles.

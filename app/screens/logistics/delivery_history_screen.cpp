@@ -595,7 +595,7 @@ QWidget *DeliveryHistoryScreen::bars(const QString &prefix, const QString &membe
         col->addLayout(line);
         auto *bar = new delivery_history::Bar(
             double(barCount(item)) / double(scale),
-            toned ? logipal::toneColour(delivery_history::text(item, "tone")) : colour);
+            toned ? logipal::kHistoryTones.of(delivery_history::text(item, "tone")).fg : colour);
         bar->setObjectName(QStringLiteral("dh_bar"));
         col->addWidget(bar);
         card.column->addWidget(panel);

@@ -112,7 +112,7 @@ QRect DhShipmentsView::paintProof(QPainter &p, QPoint at, int index) const
         paintChip(p, at,
                   m_t(photo ? QStringLiteral("report_delivery_evidence_with_photo")
                             : QStringLiteral("report_delivery_evidence_without_photo")),
-                  logipal::toneColour(photo ? QStringLiteral("good") : QStringLiteral("warning")));
+                  logipal::kHistoryTones.of(photo ? KToneKind::Success : KToneKind::Warning).fg);
     if (!printable(index))
         return {};
     const QFont font = dh_shipments::sized(this->font(), 12, false);
@@ -185,7 +185,7 @@ void DhShipmentsView::paintTableRow(QPainter &p, int index, const QRect &r) cons
             line(dh_shipments::text(row, "title"), bold, logipal::kLink, cell.top());
             paintChip(p, QPoint(cell.left(), cell.top() + 22),
                       dh_shipments::text(row, "priority_label"),
-                      logipal::toneColour(dh_shipments::text(row, "priority_tone")));
+                      logipal::kHistoryTones.of(dh_shipments::text(row, "priority_tone")).fg);
             break;
         case 2:
             line(dh_shipments::text(row, "client"), plain, logipal::kInk, cell.top());
@@ -236,7 +236,7 @@ void DhShipmentsView::paintCard(QPainter &p, int index, const QRect &r) const
         const int cw = QFontMetrics(f).horizontalAdvance(code);
         p.drawText(QRect(left, y, cw, dh_shipments::kLine), Qt::AlignLeft | Qt::AlignVCenter, code);
         paintChip(p, QPoint(left + cw + 8, y), dh_shipments::text(row, "priority_label"),
-                  logipal::toneColour(dh_shipments::text(row, "priority_tone")));
+                  logipal::kHistoryTones.of(dh_shipments::text(row, "priority_tone")).fg);
         y += dh_shipments::kLine + 4;
     }
     line(dh_shipments::text(row, "title"), 15, true, logipal::kInk);

@@ -3,6 +3,7 @@
 // The logistics screens' meanings on the theme's tones, plus the few colours of their own.
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QString>
@@ -44,19 +45,12 @@ inline constexpr QColor kRowLine = KTone::kSlate100;
 inline constexpr QColor kSurface = KTone::kWhite;
 inline constexpr QColor kLink = KTone::kBlue600;
 
-/// A tone of the delivery history ("danger", "warning", "good", "primary"; slate otherwise).
-[[nodiscard]] inline QColor toneColour(const QString &tone)
-{
-    if (tone == u"danger")
-        return KTone::kRed600;
-    if (tone == u"warning")
-        return KTone::kAmber600;
-    if (tone == u"good")
-        return KTone::kGreen600;
-    if (tone == u"primary")
-        return KTone::kBlue600;
-    return KTone::kSlate500;
-}
+/// The delivery history's tones, one colour each: danger red, warning amber, success ("good")
+/// green, primary blue; any other word slate.
+inline constexpr KToneMap kHistoryTones{
+    kToneSolid(KTone::kSlate500), kToneSolid(KTone::kBlue600),  kToneSolid(KTone::kSlate500),
+    kToneSolid(KTone::kGreen600), kToneSolid(KTone::kAmber600), kToneSolid(KTone::kRed600),
+};
 
 /// The route colours, by the driver's place in the list (modulo 8).
 inline constexpr QColor kRoutes[8] = {

@@ -663,7 +663,7 @@ ReturnReasonDialog::ReturnReasonDialog(QWidget *parent) : QWidget(parent)
     actions->addWidget(cancel);
     auto *submitButton = new MdButton(
         S::t(QStringLiteral("md_return_reason_submit")), QStringLiteral("undo"),
-        [this] { submit(); }, QStringLiteral("warning"), false, false);
+        [this] { submit(); }, KToneKind::Warning, false, false);
     submitButton->setObjectName(QStringLiteral("md-return-submit"));
     submitButton->setMinimumHeight(44);
     actions->addWidget(submitButton);

@@ -302,7 +302,7 @@ QWidget *MdDetailPage::invoiceNotes(const QList<kjson::Object> &dns, bool editab
             auto *remove = new MdButton(
                 QString(), QStringLiteral("close"),
                 [this, dnId] { runTask(unlinkDn(dnId), "taking a note off an invoice"); },
-                QStringLiteral("danger"), true, true);
+                KToneKind::Danger, true, true);
             remove->setObjectName(QStringLiteral("md-dn-unlink-%1").arg(dnId));
             remove->setToolTip(S::t(QStringLiteral("md_unlink_title")).toHtmlEscaped());
             auto *holder = new QWidget;
@@ -445,7 +445,7 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
                        mddetail::statusText(m_kind, mdkit::text(restoreTo, "to"))}}),
                 QStringLiteral("restore"),
                 [this, restoreTo] { runTask(restore(restoreTo), "restoring a document"); },
-                QStringLiteral("success"), true, true);
+                KToneKind::Success, true, true);
             restoring->setObjectName(QStringLiteral("md-restore"));
             buttons << busyButton(restoring);
         }
@@ -459,7 +459,7 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
         buttons << busyButton(regen);
         auto *remove = new MdButton(
             S::t(QStringLiteral("md_delete")), QStringLiteral("delete"),
-            [this] { runTask(deleteInvoice(), "deleting an invoice"); }, QStringLiteral("danger"),
+            [this] { runTask(deleteInvoice(), "deleting an invoice"); }, KToneKind::Danger,
             true, true);
         remove->setObjectName(QStringLiteral("md-detail-delete"));
         buttons << busyButton(remove);

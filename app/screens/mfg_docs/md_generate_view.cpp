@@ -204,7 +204,7 @@ QWidget *MdGeneratePane::candidates(const kjson::Object &model)
         auto *all = new MdButton(
             S::f(QStringLiteral("md_gen_all"), {{QStringLiteral("n"), qint64(list.size())}}),
             QStringLiteral("done_all"), [this] { runTask(createAll(), "creating every invoice"); },
-            QStringLiteral("success"), false, false);
+            KToneKind::Success, false, false);
         all->setObjectName(QStringLiteral("md-gen-all"));
         all->setBusy(m_busy);
         m_busyButtons.append(all);
@@ -418,7 +418,7 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
             auto *create = new MdButton(
                 S::t(QStringLiteral("md_man_create")), QStringLiteral("note_add"),
                 [this] { runTask(createManual(), "creating an invoice by hand"); },
-                QStringLiteral("success"), false, false);
+                KToneKind::Success, false, false);
             create->setObjectName(QStringLiteral("md-man-create"));
             create->setBusy(m_busy);
             m_busyButtons.append(create);

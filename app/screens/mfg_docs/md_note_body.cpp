@@ -126,7 +126,7 @@ QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
                        mddetail::statusText(m_kind, mdkit::text(restoreTo, "to"))}}),
                 QStringLiteral("restore"),
                 [this, restoreTo] { runTask(restore(restoreTo), "restoring a document"); },
-                QStringLiteral("success"), true, true);
+                KToneKind::Success, true, true);
             restoring->setObjectName(QStringLiteral("md-restore"));
             buttons << busyButton(restoring);
         }

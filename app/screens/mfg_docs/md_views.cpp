@@ -93,21 +93,15 @@ MdBadgeStyle mdBadgeStyle(const QString &kind, const QString &group)
     return {mdpal::kInvGreyBg, mdpal::kInvGreyFg, mdpal::kInvGreyLine, QStringLiteral("block")};
 }
 
-MdButtonTone mdButtonTone(const QString &tone, bool outlined)
+MdButtonTone mdButtonTone(KToneKind tone, bool outlined)
 {
-    QColor base = mdpal::kNeutral;
-    if (tone == QLatin1String("primary"))
-        base = mdpal::kPrimary;
-    else if (tone == QLatin1String("success"))
-        base = mdpal::kSuccess;
-    else if (tone == QLatin1String("warning"))
-        base = mdpal::kWarning;
-    else if (tone == QLatin1String("danger"))
-        base = mdpal::kDanger;
-    const bool warning = tone == QLatin1String("warning");
-    if (outlined)
-        return {mdpal::kOnSolid, warning ? mdpal::kWarningText : base, base};
-    return {base, warning ? mdpal::kOnWarning : mdpal::kOnSolid, base};
+    const KToneColors colors = (outlined ? mdpal::kOutlinedButtonTones : mdpal::kButtonTones).of(tone);
+    return {colors.bg, colors.fg, colors.line};
+}
+
+MdButtonTone mdButtonTone(QStringView tone, bool outlined)
+{
+    return mdButtonTone(kToneKindOf(tone), outlined);
 }
 
 // ---- MdBadge
@@ -178,7 +172,13 @@ struct MdButton::Layout {
     QRect trailing;
 };
 
-MdButton::MdButton(const QString &label, const QString &icon, Action action, const QString &tone,
+MdButton::MdButton(const QString &label, const QString &icon, Action action, QStringView tone,
+                   bool outlined, bool small, QWidget *parent)
+    : MdButton(label, icon, std::move(action), kToneKindOf(tone), outlined, small, parent)
+{
+}
+
+MdButton::MdButton(const QString &label, const QString &icon, Action action, KToneKind tone,
                    bool outlined, bool small, QWidget *parent)
     : QAbstractButton(parent), m_icon(icon), m_action(std::move(action)), m_tone(tone),
       m_outlined(outlined), m_small(small)
@@ -217,7 +217,7 @@ void MdButton::setAction(Action action)
     changed();
 }
 
-void MdButton::setTone(const QString &tone, bool outlined)
+void MdButton::setTone(KToneKind tone, bool outlined)
 {
     m_tone = tone;
     m_outlined = outlined;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/tone_map.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QPointer>
@@ -31,9 +33,11 @@ struct MdButtonTone {
     QColor border;
 };
 
-/// The colours of a button tone ("primary", "success", "warning", "danger"; anything else is
-/// neutral grey), solid or outlined.
-[[nodiscard]] MdButtonTone mdButtonTone(const QString &tone, bool outlined);
+/// The colours of a button tone (`mdpal::kButtonTones`, `mdpal::kOutlinedButtonTones`: primary,
+/// success, warning and danger; any other neutral grey), solid or outlined.
+[[nodiscard]] MdButtonTone mdButtonTone(KToneKind tone, bool outlined);
+/// The same for a server's tone word.
+[[nodiscard]] MdButtonTone mdButtonTone(QStringView tone, bool outlined);
 
 /// The rounded badge that shows where a delivery note or an invoice stands: icon and label (one
 /// line, cut with an ellipsis) in the colours of `mdBadgeStyle`. Stateless apart from its three
@@ -74,7 +78,10 @@ class MdButton final : public QAbstractButton {
 public:
     using Action = std::function<void()>;
 
-    MdButton(const QString &label, const QString &icon, Action action, const QString &tone,
+    /// `tone`: a tone word (as the server writes it).
+    MdButton(const QString &label, const QString &icon, Action action, QStringView tone,
+             bool outlined, bool small, QWidget *parent = nullptr);
+    MdButton(const QString &label, const QString &icon, Action action, KToneKind tone,
              bool outlined, bool small, QWidget *parent = nullptr);
 
     void setLabel(const QString &label);
@@ -84,8 +91,8 @@ public:
     /// An empty action gives a button that cannot be pressed.
     void setAction(Action action);
     [[nodiscard]] bool hasAction() const { return bool(m_action); }
-    void setTone(const QString &tone, bool outlined);
-    [[nodiscard]] QString tone() const { return m_tone; }
+    void setTone(KToneKind tone, bool outlined);
+    [[nodiscard]] KToneKind tone() const { return m_tone; }
     [[nodiscard]] bool isOutlined() const { return m_outlined; }
     [[nodiscard]] bool isSmall() const { return m_small; }
     void setBusy(bool busy);
@@ -137,7 +144,7 @@ private:
 
     QString m_icon;
     Action m_action;
-    QString m_tone;
+    KToneKind m_tone;
     bool m_outlined;
     bool m_small;
     bool m_busy = false;

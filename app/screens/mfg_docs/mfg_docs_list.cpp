@@ -566,13 +566,13 @@ QWidget *MfgDocsScreen::invRowOps(const kjson::Object &row)
         ops->addWidget(regen);
         auto *del = new MdButton(
             S::t(QStringLiteral("md_delete")), QStringLiteral("delete"),
-            [this, id] { runTask(deleteInvoice(id)); }, QStringLiteral("danger"), true, true);
+            [this, id] { runTask(deleteInvoice(id)); }, KToneKind::Danger, true, true);
         del->setObjectName(QStringLiteral("md-delete-") + QString::number(id));
         ops->addWidget(del);
     } else if (mdkit::flag(row, "can_cancel")) {
         auto *cancel = new MdButton(
             {}, QStringLiteral("block"), [this, id] { runTask(cancelInvoice(id)); },
-            QStringLiteral("danger"), true, true);
+            KToneKind::Danger, true, true);
         cancel->setObjectName(QStringLiteral("md-cancel-") + QString::number(id));
         cancel->setToolTip(S::t(QStringLiteral("md_cancel_inv")).toHtmlEscaped());
         ops->addWidget(cancel);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -40,6 +41,18 @@ inline constexpr QColor kNeutral = KTone::kSteelGrey;
 inline constexpr QColor kOnSolid = KTone::kWhite;
 inline constexpr QColor kOnWarning = KTone::kFloorCharcoal;
 inline constexpr QColor kWarningText = KTone::kFloorYellowText;
+/// The buttons' tones, solid: white on the tone (dark on the yellow warning), "info" and
+/// any other word neutral grey.
+inline constexpr KToneMap kButtonTones{
+    kToneOn(kOnSolid, kNeutral), kToneOn(kOnSolid, kPrimary),   kToneOn(kOnSolid, kNeutral),
+    kToneOn(kOnSolid, kSuccess), kToneOn(kOnWarning, kWarning), kToneOn(kOnSolid, kDanger),
+};
+/// The same, outlined: the tone's colour (the deeper yellow for warning text) on white.
+inline constexpr KToneMap kOutlinedButtonTones{
+    {kNeutral, kOnSolid, kNeutral},     {kPrimary, kOnSolid, kPrimary},
+    {kNeutral, kOnSolid, kNeutral},     {kSuccess, kOnSolid, kSuccess},
+    {kWarningText, kOnSolid, kWarning}, {kDanger, kOnSolid, kDanger},
+};
 inline constexpr QColor kCountText = KTone::kFloorCharcoal;
 inline constexpr QColor kCountFill = KTone::kFloorGrey100;
 

@@ -385,7 +385,7 @@ QCoro::Task<void> MfgPaymentDetailPage::previewLines()
         mpToast(this,
                 message.trimmed().isEmpty() ? t(QStringLiteral("logi_stmt_preview_error"))
                                             : message,
-                QStringLiteral("danger"));
+                KToneKind::Danger);
         co_return;
     }
     QCoro::Task<void> showing = KPdfPreviewPage::open(
@@ -570,7 +570,7 @@ QCoro::Task<void> MfgPaymentDetailPage::post(kjson::Object body, bool closeEdit)
         mpToast(this,
                 error.message().trimmed().isEmpty() ? S::t(QStringLiteral("common_error"))
                                                     : error.message(),
-                QStringLiteral("danger"));
+                KToneKind::Danger);
         if (closeEdit) {
             // A refused save keeps what was typed: no reload, the editor stays open.
             m_changed = true;

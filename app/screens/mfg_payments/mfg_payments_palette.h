@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -30,6 +31,12 @@ inline constexpr QColor kDangerLine{0xF5, 0xC2, 0xC0};
 inline constexpr QColor kMutedBg{0xEF, 0xF1, 0xF5};
 inline constexpr QColor kMutedFg{0x5A, 0x62, 0x75};
 inline constexpr QColor kMutedLine{0xCE, 0xD2, 0xDA};
+/// The badges' tones: success, warning and danger; any other word muted.
+inline constexpr KToneMap kBadgeTones{
+    {kMutedFg, kMutedBg, kMutedLine},       {kMutedFg, kMutedBg, kMutedLine},
+    {kMutedFg, kMutedBg, kMutedLine},       {kSuccessFg, kSuccessBg, kSuccessLine},
+    {kWarningFg, kWarningBg, kWarningLine}, {kDangerFg, kDangerBg, kDangerLine},
+};
 
 // Cards, amounts and notes.
 inline constexpr QColor kCardLine{0xE3, 0xE7, 0xEE};

@@ -312,7 +312,7 @@ QWidget *MfgPaymentsScreen::hero()
     pillRow->addWidget(text(t(QStringLiteral("total_count")), 12.5, QFont::Bold, mppal::kOnPill));
     side->addWidget(pill, 0, Qt::AlignVCenter);
     if (kjson::flag(*m_data, "tpl_active")) {
-        auto *tpl = new MpBadge(QStringLiteral("success"), QStringLiteral("description"),
+        auto *tpl = new MpBadge(KToneKind::Success, QStringLiteral("description"),
                                 t(QStringLiteral("mfg_pstmt_tpl_shared")));
         tpl->setObjectName(QStringLiteral("mfg-payments-tpl-badge"));
         side->addWidget(tpl, 0, Qt::AlignVCenter);
@@ -521,22 +521,22 @@ QWidget *MfgPaymentsScreen::statementCard(const kjson::Object &row)
     badgeFlow->setContentsMargins(0, 0, 0, 0);
     const bool confirmed = !kjson::str(row, "confirmed_at").isEmpty();
     auto *confirmation =
-        confirmed ? new MpBadge(QStringLiteral("success"), QStringLiteral("check_circle"),
+        confirmed ? new MpBadge(KToneKind::Success, QStringLiteral("check_circle"),
                                 t(QStringLiteral("logi_stmt_confirmed_badge")))
-                  : new MpBadge(QStringLiteral("muted"), QStringLiteral("edit"),
+                  : new MpBadge(KToneKind::Neutral, QStringLiteral("edit"),
                                 t(QStringLiteral("mfg_pstmt_draft_badge")));
     confirmation->setObjectName(QStringLiteral("mfg-payment-confirmation"));
     confirmation->setTip(kjson::str(row, "confirmed_tip"));
     badgeFlow->addWidget(confirmation);
     const QString pa = kjson::str(row, "pa_state");
     MpBadge *seal =
-        pa == u"pending" ? new MpBadge(QStringLiteral("warning"), QStringLiteral("hourglass_empty"),
+        pa == u"pending" ? new MpBadge(KToneKind::Warning, QStringLiteral("hourglass_empty"),
                                        t(QStringLiteral("mfg_pa_badge_pending")))
-        : pa == u"returned" ? new MpBadge(QStringLiteral("danger"), QStringLiteral("history"),
+        : pa == u"returned" ? new MpBadge(KToneKind::Danger, QStringLiteral("history"),
                                           t(QStringLiteral("mfg_pa_badge_returned")))
-        : pa == u"approved" ? new MpBadge(QStringLiteral("success"), QStringLiteral("approval"),
+        : pa == u"approved" ? new MpBadge(KToneKind::Success, QStringLiteral("approval"),
                                           t(QStringLiteral("mfg_pa_badge_approved")))
-                            : new MpBadge(QStringLiteral("muted"), QStringLiteral("approval"),
+                            : new MpBadge(KToneKind::Neutral, QStringLiteral("approval"),
                                           t(QStringLiteral("mfg_pa_badge_none")));
     seal->setObjectName(QStringLiteral("mfg-payment-seal"));
     seal->setAction(
@@ -677,7 +677,7 @@ QCoro::Task<std::optional<kjson::Object>> MfgPaymentsScreen::post(kjson::Object 
         mpToast(this,
                 error.message().trimmed().isEmpty() ? S::t(QStringLiteral("common_error"))
                                                     : error.message(),
-                QStringLiteral("danger"));
+                KToneKind::Danger);
     } catch (const std::exception &error) {
         if (!guard)
             co_return std::nullopt;
@@ -725,7 +725,7 @@ QCoro::Task<void> MfgPaymentsScreen::createManual()
         co_return;
     QPointer<MfgPaymentsScreen> guard(this);
     if (m_manualWorker.isEmpty()) {
-        mpToast(this, t(QStringLiteral("mfg_pstmt_worker_choose")), QStringLiteral("warning"));
+        mpToast(this, t(QStringLiteral("mfg_pstmt_worker_choose")), KToneKind::Warning);
         co_return;
     }
     const QString worker = m_manualWorker;

@@ -301,7 +301,7 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
         body["pa_action"] = "pa_submit";
         body["statement_id"] = host.statementId;
         add("submit", kjson::str(*submit, "label"), QStringLiteral("approval"), false,
-            kjson::str(*submit, "tone") == u"danger" ? mppal::kRed : mppal::kBlue, body,
+            kToneKindOf(kjson::str(*submit, "tone")) == KToneKind::Danger ? mppal::kRed : mppal::kBlue, body,
             T("mfg_pa_submit_confirm"), false);
     }
     if (kjson::flag(acts, "cancel")) {

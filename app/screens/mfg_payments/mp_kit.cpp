@@ -71,17 +71,6 @@ bool isMonth(const QString &text)
     return month.match(text).hasMatch();
 }
 
-Tone tone(const QString &name)
-{
-    if (name == u"success")
-        return {mppal::kSuccessBg, mppal::kSuccessFg, mppal::kSuccessLine};
-    if (name == u"warning")
-        return {mppal::kWarningBg, mppal::kWarningFg, mppal::kWarningLine};
-    if (name == u"danger")
-        return {mppal::kDangerBg, mppal::kDangerFg, mppal::kDangerLine};
-    return {mppal::kMutedBg, mppal::kMutedFg, mppal::kMutedLine};
-}
-
 Card card(const QString &objectName, int padding)
 {
     Card out;
@@ -321,7 +310,12 @@ void MpBtn::paintEvent(QPaintEvent *)
 
 // ---- MpBadge
 
-MpBadge::MpBadge(const QString &tone, const QString &icon, const QString &label, QWidget *parent)
+MpBadge::MpBadge(QStringView tone, const QString &icon, const QString &label, QWidget *parent)
+    : MpBadge(kToneKindOf(tone), icon, label, parent)
+{
+}
+
+MpBadge::MpBadge(KToneKind tone, const QString &icon, const QString &label, QWidget *parent)
     : QWidget(parent), m_tone(tone), m_icon(icon), m_label(label)
 {
     setAccessibleName(label);
@@ -377,22 +371,22 @@ QSize MpBadge::minimumSizeHint() const
 
 void MpBadge::paintEvent(QPaintEvent *)
 {
-    const mpkit::Tone colours = mpkit::tone(m_tone);
+    const KToneColors colours = mppal::kBadgeTones.of(m_tone);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(colours.border, 1));
-    p.setBrush(colours.background);
+    p.setPen(QPen(colours.line, 1));
+    p.setBrush(colours.bg);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     int x = mp_kit::kBadgePad;
     const QPixmap pm =
-        KIcons::pixmap(m_icon, mp_kit::kBadgeIcon, colours.foreground, devicePixelRatioF());
+        KIcons::pixmap(m_icon, mp_kit::kBadgeIcon, colours.fg, devicePixelRatioF());
     p.drawPixmap(
         QRect(x, (height() - mp_kit::kBadgeIcon) / 2, mp_kit::kBadgeIcon, mp_kit::kBadgeIcon), pm);
     x += mp_kit::kBadgeIcon + 5;
     const QFont f = labelFont();
     p.setFont(f);
-    p.setPen(colours.foreground);
+    p.setPen(colours.fg);
     const QFontMetrics fm(f);
     const int room = std::max(0, width() - x - mp_kit::kBadgePad);
     p.drawText(QRect(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "ui/theme/tone_map.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -30,14 +31,6 @@ namespace mpkit {
 [[nodiscard]] QString fileName(const QString &worker, const QString &month);
 /// True for "YYYY-MM" (four digits, "-", two digits).
 [[nodiscard]] bool isMonth(const QString &text);
-
-/// A badge tone's colours: "success", "warning", "danger", anything else muted.
-struct Tone {
-    QColor background;
-    QColor foreground;
-    QColor border;
-};
-[[nodiscard]] Tone tone(const QString &name);
 
 /// The white card of every block: full width, radius 12, a 1-pixel light border. Its column
 /// takes the content.
@@ -94,17 +87,20 @@ private:
 };
 
 /// A pill with a 13-pixel icon and a label (11.5, bold, cut with an ellipsis) in the colours of
-/// a tone (`mpkit::tone`). A tip shows as the tool tip and also on a click; an action makes it
+/// a tone (`mppal::kBadgeTones`). A tip shows as the tool tip and also on a click; an action makes it
 /// react to clicks. Owned by its parent; UI thread.
 class MpBadge final : public QWidget {
     Q_OBJECT
 public:
-    MpBadge(const QString &tone, const QString &icon, const QString &label,
+    /// `tone`: a tone word (as the server writes it).
+    MpBadge(QStringView tone, const QString &icon, const QString &label,
+            QWidget *parent = nullptr);
+    MpBadge(KToneKind tone, const QString &icon, const QString &label,
             QWidget *parent = nullptr);
 
     void setTip(const QString &tip);
     void setAction(std::function<void()> action);
-    [[nodiscard]] QString toneName() const { return m_tone; }
+    [[nodiscard]] KToneKind tone() const { return m_tone; }
     [[nodiscard]] QString label() const { return m_label; }
     [[nodiscard]] QString iconName() const { return m_icon; }
     [[nodiscard]] QString tip() const { return m_tip; }
@@ -121,7 +117,7 @@ protected:
 private:
     [[nodiscard]] QFont labelFont() const;
 
-    QString m_tone;
+    KToneKind m_tone;
     QString m_icon;
     QString m_label;
     QString m_tip;

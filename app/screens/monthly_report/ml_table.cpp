@@ -123,7 +123,8 @@ int pillWidth(const QString &label)
 
 void drawPill(QPainter &p, const QRect &box, const QString &label, const QString &tone)
 {
-    const auto [ground, ink] = KMrPill::toneColours(tone);
+    const KToneColors colours = mr::kPillTones.of(tone);
+    const QColor ground = colours.bg, ink = colours.fg;
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(ground);

@@ -129,24 +129,18 @@ void KMrButton::paintEvent(QPaintEvent *)
 
 // ---- pill
 
-KMrPill::KMrPill(const QString &text, const QString &tone, QWidget *parent)
-    : QWidget(parent), m_text(text)
+KMrPill::KMrPill(const QString &text, QStringView tone, QWidget *parent)
+    : KMrPill(text, kToneKindOf(tone), parent)
 {
-    std::tie(m_ground, m_ink) = toneColours(tone);
+}
+
+KMrPill::KMrPill(const QString &text, KToneKind tone, QWidget *parent)
+    : QWidget(parent), m_text(text), m_ground(mr::kPillTones.of(tone).bg),
+      m_ink(mr::kPillTones.of(tone).fg)
+{
     setObjectName(QStringLiteral("mr-pill"));
     setAccessibleName(text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-std::pair<QColor, QColor> KMrPill::toneColours(const QString &tone)
-{
-    if (tone == u"success")
-        return {mr::kSuccessGround, mr::kSuccessText};
-    if (tone == u"danger")
-        return {mr::kDangerGround, mr::kDangerText};
-    if (tone == u"info")
-        return {mr::kInfoGround, mr::kInfoText};
-    return {mr::kWarningGround, mr::kWarningText};
 }
 
 QSize KMrPill::sizeHint() const

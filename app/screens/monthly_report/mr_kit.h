@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/kit/tappable.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QIcon>
@@ -48,15 +49,14 @@ private:
 class KMrPill final : public QWidget {
     Q_OBJECT
 public:
-    KMrPill(const QString &text, const QString &tone, QWidget *parent = nullptr);
+    /// `tone`: a tone word (as the server writes it).
+    KMrPill(const QString &text, QStringView tone, QWidget *parent = nullptr);
+    KMrPill(const QString &text, KToneKind tone, QWidget *parent = nullptr);
     [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] QColor ground() const { return m_ground; }
     [[nodiscard]] QColor ink() const { return m_ink; }
     [[nodiscard]] QSize sizeHint() const override;
 
-    /// The ground and text colours of `tone`: "success" green, "danger" red, "info" blue, any
-    /// other amber.
-    [[nodiscard]] static std::pair<QColor, QColor> toneColours(const QString &tone);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -21,6 +22,13 @@ inline constexpr QColor kInfoGround = kCssColor(KCSS_BLUE_50);
 inline constexpr QColor kInfoText = kCssColor(KCSS_BLUE_700);
 inline constexpr QColor kWarningGround = kCssColor(KCSS_AMBER_50);
 inline constexpr QColor kWarningText = kCssColor(KCSS_AMBER_700);
+/// The status pills' tones: success green, danger red, info blue; any other word (none
+/// included) amber.
+inline constexpr KToneMap kPillTones{
+    kToneOn(kWarningText, kWarningGround), kToneOn(kWarningText, kWarningGround),
+    kToneOn(kInfoText, kInfoGround),       kToneOn(kSuccessText, kSuccessGround),
+    kToneOn(kWarningText, kWarningGround), kToneOn(kDangerText, kDangerGround),
+};
 /// Hints and field captions: slate grey.
 inline constexpr QColor kHint = kCssColor(KCSS_SLATE_500);
 /// Cards and sections: white with a light slate border.

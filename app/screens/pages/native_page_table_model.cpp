@@ -35,14 +35,16 @@ std::optional<double> numberOf(const QString &value)
 
 QColor tone(const QString &name)
 {
+    if (const std::optional<KToneKind> kind = kToneKindIfKnown(name))
+        return kPageTones.of(*kind).fg;
     static const QColor kBlue = KTone::kChosen;
-    if (name == u"blue" || name == u"primary" || name == u"info")
+    if (name == u"blue")
         return kBlue;
-    if (name == u"green" || name == u"success")
+    if (name == u"green")
         return KTone::kGreen600;
-    if (name == u"amber" || name == u"warning")
+    if (name == u"amber")
         return KTone::kAmber600;
-    if (name == u"red" || name == u"danger")
+    if (name == u"red")
         return KTone::kRed600;
     if (name == u"purple")
         return KTone::kViolet600;
@@ -50,7 +52,7 @@ QColor tone(const QString &name)
         return KTone::kTeal600;
     if (name == u"orange")
         return KTone::kOrange600;
-    if (name == u"slate" || name == u"secondary" || name == u"muted")
+    if (name == u"slate")
         return KTone::kSlate600;
     return KTheme::fromCss(name, kBlue);
 }

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/pages/native_page_state.h"
+#include "ui/theme/tone_map.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -18,8 +19,15 @@
 /// functions; any thread.
 namespace npt {
 
-/// The colour of a tone name ("blue", "success", "red" …) or a CSS colour text; blue for
-/// anything else, the empty text included.
+/// The tone words of page blocks, one colour each: primary and info blue, success green,
+/// warning amber, danger red, the neutral words slate.
+inline constexpr KToneMap kPageTones{
+    kToneSolid(KTone::kSlate600), kToneSolid(KTone::kChosen),   kToneSolid(KTone::kChosen),
+    kToneSolid(KTone::kGreen600), kToneSolid(KTone::kAmber600), kToneSolid(KTone::kRed600),
+};
+/// The colour of a tone word (`kPageTones`), a colour name ("blue", "green", "amber", "red",
+/// "purple", "teal", "orange", "slate") or a CSS colour text; blue for anything else, the
+/// empty text included.
 [[nodiscard]] QColor tone(const QString &name);
 /// A "#RRGGBB" or "#AARRGGBB" text as a colour; none for anything else.
 [[nodiscard]] std::optional<QColor> hexColor(const kjson::Value *value);

@@ -553,7 +553,7 @@ QCoro::Task<void> QuotationHistoryScreen::restore(kjson::Object record)
         if (!guard)
             co_return;
     } else {
-        mpToast(this, failure, QStringLiteral("danger"));
+        mpToast(this, failure, KToneKind::Danger);
     }
     m_busy = false;
     if (m_page)

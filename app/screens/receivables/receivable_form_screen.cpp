@@ -436,7 +436,7 @@ QCoro::Task<void> ReceivableFormScreen::save()
         co_return;
     if (!answer) {
         m_feedback = failure.isEmpty() ? S::t(QStringLiteral("common_error")) : failure;
-        m_tone = QStringLiteral("danger");
+        m_tone = kToneWord(KToneKind::Danger).toString();
         render();
         scrollToTop();
         setSaving(false);
@@ -452,7 +452,7 @@ QCoro::Task<void> ReceivableFormScreen::save()
         co_return;
     }
     m_pendingFeedback = message;
-    m_pendingTone = QStringLiteral("success");
+    m_pendingTone = kToneWord(KToneKind::Success).toString();
     QCoro::Task<void> reloading = reloadAndWait();
     co_await std::move(reloading);
     if (!guard)
@@ -630,7 +630,7 @@ QWidget *ReceivableFormScreen::card(const QString &key, QWidget *header,
 
 QWidget *ReceivableFormScreen::buildFeedback()
 {
-    const bool success = m_tone == u"success";
+    const bool success = kToneKindOf(m_tone) == KToneKind::Success;
     auto *box = rfscreen::box(success ? rfpal::kSuccessFill : rfpal::kDangerFill, QColor(), 10);
     box->setObjectName(QStringLiteral("rf-feedback"));
     auto *col = new QVBoxLayout(box);

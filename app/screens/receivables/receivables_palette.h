@@ -3,6 +3,7 @@
 // The ledger's meanings on the theme's tones.
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QString>
@@ -60,39 +61,30 @@ inline constexpr QColor kSuccessInk = QColor(0x0A, 0x36, 0x22);
 inline constexpr QColor kDangerFill = QColor(0xF8, 0xD7, 0xDA);
 inline constexpr QColor kDangerInk = QColor(0x58, 0x15, 0x1C);
 
-/// The text and ground of a status tone ("warning", "primary", "success", "danger", "muted",
-/// any other).
-struct Tone {
-    QColor text;
-    QColor ground;
+/// The status chips' tones (text on a translucent ground): warning amber, primary blue,
+/// success green, danger red; any other word slate. "muted" has a lighter slate of its own
+/// (`kStatusMuted`, read before the map).
+inline constexpr KToneMap kStatusTones{
+    kToneOn(QColor(0x47, 0x55, 0x69), QColor(0x64, 0x74, 0x88, 0x17)),
+    kToneOn(QColor(0x1D, 0x4E, 0xD8), QColor(0x3B, 0x82, 0xF6, 0x17)),
+    kToneOn(QColor(0x47, 0x55, 0x69), QColor(0x64, 0x74, 0x88, 0x17)),
+    kToneOn(QColor(0x15, 0x80, 0x3D), QColor(0x16, 0xA3, 0x4A, 0x17)),
+    kToneOn(QColor(0xB4, 0x53, 0x09), QColor(0xF5, 0x9E, 0x0B, 0x1F)),
+    kToneOn(QColor(0xB9, 0x1C, 0x1C), QColor(0xEF, 0x44, 0x44, 0x17)),
 };
-[[nodiscard]] inline Tone statusTone(const QString &tone)
+inline constexpr KToneColors kStatusMuted =
+    kToneOn(QColor(0x64, 0x74, 0x8B), QColor(0x94, 0xA3, 0xB8, 0x24));
+/// A status chip's colours of a server tone word.
+[[nodiscard]] inline KToneColors statusTone(QStringView tone)
 {
-    if (tone == u"warning")
-        return {QColor(0xB4, 0x53, 0x09), QColor(0xF5, 0x9E, 0x0B, 0x1F)};
-    if (tone == u"primary")
-        return {QColor(0x1D, 0x4E, 0xD8), QColor(0x3B, 0x82, 0xF6, 0x17)};
-    if (tone == u"success")
-        return {QColor(0x15, 0x80, 0x3D), QColor(0x16, 0xA3, 0x4A, 0x17)};
-    if (tone == u"danger")
-        return {QColor(0xB9, 0x1C, 0x1C), QColor(0xEF, 0x44, 0x44, 0x17)};
-    if (tone == u"muted")
-        return {QColor(0x64, 0x74, 0x8B), QColor(0x94, 0xA3, 0xB8, 0x24)};
-    return {QColor(0x47, 0x55, 0x69), QColor(0x64, 0x74, 0x88, 0x17)};
+    return tone == u"muted" ? kStatusMuted : kStatusTones.of(tone);
 }
-/// The dot of a guide row.
-[[nodiscard]] inline QColor guideDot(const QString &tone)
-{
-    if (tone == u"warning")
-        return QColor(0xD9, 0x77, 0x06);
-    if (tone == u"danger")
-        return QColor(0xDC, 0x26, 0x26);
-    if (tone == u"success")
-        return QColor(0x16, 0xA3, 0x4A);
-    if (tone == u"primary")
-        return QColor(0x1E, 0x5D, 0xC8);
-    return QColor(0x64, 0x74, 0x8B);
-}
+/// The dots of guide rows, one colour each (any other word slate).
+inline constexpr KToneMap kGuideDots{
+    kToneSolid(QColor(0x64, 0x74, 0x8B)), kToneSolid(QColor(0x1E, 0x5D, 0xC8)),
+    kToneSolid(QColor(0x64, 0x74, 0x8B)), kToneSolid(QColor(0x16, 0xA3, 0x4A)),
+    kToneSolid(QColor(0xD9, 0x77, 0x06)), kToneSolid(QColor(0xDC, 0x26, 0x26)),
+};
 
 } // namespace rfpal
 

@@ -366,9 +366,9 @@ QWidget *ReceivableFormScreen::statusChips()
     const QString stored = m_selections.value(QStringLiteral("status"));
     for (const kjson::Object &row : optionRows("statuses")) {
         const QString value = rvread::str(row, "value");
-        const rfpal::Tone tone = rfpal::statusTone(rvread::str(row, "tone"));
-        auto *chip = new rfpanels::Chip(rvread::str(row, "label").toUpper(), {}, tone.text,
-                                        tone.ground, value == stored ? tone.text : QColor(), true);
+        const KToneColors tone = rfpal::statusTone(rvread::str(row, "tone"));
+        auto *chip = new rfpanels::Chip(rvread::str(row, "label").toUpper(), {}, tone.fg,
+                                        tone.bg, value == stored ? tone.fg : QColor(), true);
         chip->setObjectName(QStringLiteral("rf-status-") + value);
         chip->setCheckable(true);
         chip->setChecked(value == stored);
@@ -561,8 +561,8 @@ QWidget *ReceivableFormScreen::buildSide()
             auto *line = new QHBoxLayout;
             line->setSpacing(8);
             auto *dot = new KIconView(
-                KIcons::named(QStringLiteral("circle"), rfpal::guideDot(rvread::str(row, "tone"))),
-                10, rfpal::guideDot(rvread::str(row, "tone")));
+                KIcons::named(QStringLiteral("circle"), rfpal::kGuideDots.of(rvread::str(row, "tone")).fg),
+                10, rfpal::kGuideDots.of(rvread::str(row, "tone")).fg);
             line->addWidget(dot);
             line->addWidget(
                 rfpanels::text(rvread::str(row, "title"), 13, QFont::DemiBold, rvpal::kInk), 1);
@@ -630,9 +630,9 @@ QWidget *ReceivableFormScreen::buildSide()
         row->addLayout(left, 1);
         auto *right = new QVBoxLayout;
         right->setSpacing(4);
-        const rfpal::Tone tone = rfpal::statusTone(rvread::str(entry, "tone"));
-        auto *pill = new rfpanels::Chip(rvread::str(entry, "status_label").toUpper(), {}, tone.text,
-                                        tone.ground, QColor(), false);
+        const KToneColors tone = rfpal::statusTone(rvread::str(entry, "tone"));
+        auto *pill = new rfpanels::Chip(rvread::str(entry, "status_label").toUpper(), {}, tone.fg,
+                                        tone.bg, QColor(), false);
         right->addWidget(pill, 0, Qt::AlignRight);
         QLabel *amount = rfpanels::text(rvread::str(entry, "amount"), 13, QFont::Bold, rvpal::kInk);
         amount->setAlignment(Qt::AlignRight);

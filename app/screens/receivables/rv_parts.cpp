@@ -67,14 +67,20 @@ private:
     QString m_icon;
 };
 
-QString kpiIcon(const QString &tone)
+QString kpiIcon(QStringView tone)
 {
-    if (tone == u"danger")
+    switch (kToneKindOf(tone)) {
+    case KToneKind::Danger:
         return QStringLiteral("warning_amber");
-    if (tone == u"success")
+    case KToneKind::Success:
         return QStringLiteral("check_circle");
-    if (tone == u"warning")
+    case KToneKind::Warning:
         return QStringLiteral("currency_yen");
+    case KToneKind::Neutral:
+    case KToneKind::Accent:
+    case KToneKind::Info:
+        break;
+    }
     return QStringLiteral("schedule");
 }
 

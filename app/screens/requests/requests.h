@@ -197,6 +197,12 @@ constexpr KToneMap kStepTones{
     {kBlue, kBlue, kBlue},    {kBlue, kBlue, kBlue},    {kBlue, kBlue, kBlue},
     {kGreen, kGreen, kGreen}, {kAmber, kAmber, kAmber}, {kRed, kRed, kRed},
 };
+/// The approval inbox's task tags: red, amber and green text for danger, warning and
+/// success words, muted for any other.
+constexpr KToneMap kTagTones{
+    kToneSolid(KRole::kTextMuted),     kToneSolid(KRole::kTextMuted), kToneSolid(KRole::kTextMuted),
+    kToneSolid(KRole::kSuccess),       kToneSolid(KRole::kWarning),   kToneSolid(KRole::kDangerStrong),
+};
 // The request detail: the review card's navy and the night-shift mark.
 constexpr QColor kReviewNavy = KTone::kNavy;
 constexpr QColor kNight = KTone::kIndigo600;

@@ -58,7 +58,46 @@ struct KToneMap {
     }
     /// The colours of a server's tone word (unknown words: neutral).
     [[nodiscard]] KToneColors of(QStringView word) const;
+
+    /// This map with `kind` in `colors`, for an area variant that differs in a few kinds.
+    [[nodiscard]] constexpr KToneMap with(KToneKind kind, KToneColors colors) const
+    {
+        KToneMap map = *this;
+        switch (kind) {
+        case KToneKind::Neutral:
+            map.neutral = colors;
+            break;
+        case KToneKind::Accent:
+            map.accent = colors;
+            break;
+        case KToneKind::Info:
+            map.info = colors;
+            break;
+        case KToneKind::Success:
+            map.success = colors;
+            break;
+        case KToneKind::Warning:
+            map.warning = colors;
+            break;
+        case KToneKind::Danger:
+            map.danger = colors;
+            break;
+        }
+        return map;
+    }
 };
+
+/// One colour as a whole tone (text, ground and line alike), for areas that paint a tone in
+/// a single colour (a dot, a bar, a figure).
+[[nodiscard]] constexpr KToneColors kToneSolid(QColor color)
+{
+    return {color, color, color};
+}
+/// Text on a ground, the line in the ground's colour.
+[[nodiscard]] constexpr KToneColors kToneOn(QColor fg, QColor bg)
+{
+    return {fg, bg, bg};
+}
 
 /// The program's tones: strong text on a pale ground with a light line.
 inline constexpr KToneMap kToneMap{

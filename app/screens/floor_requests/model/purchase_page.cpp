@@ -195,17 +195,17 @@ std::optional<PurchaseClassification> PurchaseClassification::fromJson(const kjs
     return classification;
 }
 
-QString purchaseSectionTone(const QString &section)
+KToneKind purchaseSectionTone(const QString &section)
 {
     if (section == QLatin1String("waiting"))
-        return QStringLiteral("warning");
+        return KToneKind::Warning;
     if (section == QLatin1String("buying") || section == QLatin1String("transit"))
-        return QStringLiteral("primary");
+        return KToneKind::Accent;
     if (section == QLatin1String("arrived"))
-        return QStringLiteral("success");
+        return KToneKind::Success;
     if (section == QLatin1String("rejected"))
-        return QStringLiteral("danger");
-    return QStringLiteral("secondary");
+        return KToneKind::Danger;
+    return KToneKind::Neutral;
 }
 
 } // namespace area::floor_requests

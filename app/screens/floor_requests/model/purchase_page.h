@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "ui/theme/tone_map.h"
 
 #include <QHash>
 #include <QList>
@@ -189,8 +190,8 @@ struct PurchaseClassification {
     fromJson(const kjson::Object &answer);
 };
 
-/// The tone word of an order's status pill: "waiting" warning, "buying" and "transit"
-/// primary, "arrived" success, "rejected" danger, any other secondary.
-[[nodiscard]] QString purchaseSectionTone(const QString &section);
+/// The tone of an order's status pill: "waiting" warning, "buying" and "transit" accent,
+/// "arrived" success, "rejected" danger, any other neutral.
+[[nodiscard]] KToneKind purchaseSectionTone(const QString &section);
 
 } // namespace area::floor_requests
