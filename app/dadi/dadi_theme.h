@@ -144,9 +144,9 @@ inline constexpr KToneMap kDadiPillTones{
 /// or ink on the tone's colour, grey #6C757D with white for any other word. "dark" is read
 /// before the map (`dadiBsTone`).
 inline constexpr KToneMap kDadiBadgeTones{
-    kToneOn(KRole::kSurface, KRole::kFloorMuted),  kToneOn(KRole::kSurface, KRole::kFloorAccent),
-    kToneOn(KRole::kText, DadiTokens::kInfoTone),  kToneOn(KRole::kSurface, KRole::kFloorSuccess),
-    kToneOn(KRole::kText, KRole::kFloorWarning),   kToneOn(KRole::kSurface, KRole::kFloorDanger),
+    kToneOn(KRole::kSurface, KRole::kFloorMuted), kToneOn(KRole::kSurface, KRole::kFloorAccent),
+    kToneOn(KRole::kText, DadiTokens::kInfoTone), kToneOn(KRole::kSurface, KRole::kFloorSuccess),
+    kToneOn(KRole::kText, KRole::kFloorWarning),  kToneOn(KRole::kSurface, KRole::kFloorDanger),
 };
 
 /// A station step's status badge: the solid badges, but "info" as any other word and

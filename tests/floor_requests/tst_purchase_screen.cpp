@@ -650,7 +650,7 @@ private slots:
                 statuses.append(pill);
         }
         QCOMPARE(statuses.at(1)->text(), QString("Quoting"));
-        const DadiTone slate = StatusPill("x", "secondary").colors();
+        const DadiTone slate = StatusPill("x", KToneKind::Neutral).colors();
         QCOMPARE(statuses.at(1)->colors().text, slate.text);
         QCOMPARE(orders->findChildren<StatusPill *>("purchase-order-urgent").size(), 1);
         QCOMPARE(orders->findChildren<StatusPill *>("purchase-order-urgent").at(0)->text(),
@@ -682,7 +682,7 @@ private slots:
                  QString("action=epr_order_detail&id=31"));
         auto *due = content->findChild<StatusPill *>("purchase-detail-due");
         QVERIFY(due);
-        QCOMPARE(due->colors().text, StatusPill("x", "warning").colors().text);
+        QCOMPARE(due->colors().text, StatusPill("x", KToneKind::Warning).colors().text);
         QCOMPARE(content->findChildren<QWidget *>("purchase-detail-step").size(), 2);
         auto *print = content->findChild<QPushButton *>("purchase-detail-print");
         QVERIFY(print);

@@ -313,9 +313,12 @@ private Q_SLOTS:
         QVERIFY(rows->hasPhoto(0));
         QVERIFY(!rows->hasPhoto(1));
         QVERIFY(!rows->hasPhoto(2));
-        QCOMPARE(logipal::kHistoryTones.of(QStringLiteral("good")).fg.rgb(), QColor(0x16A34A).rgb());
-        QCOMPARE(logipal::kHistoryTones.of(QStringLiteral("warning")).fg.rgb(), QColor(0xD97706).rgb());
-        QCOMPARE(logipal::kHistoryTones.of(QStringLiteral("other")).fg.rgb(), QColor(0x64748B).rgb());
+        QCOMPARE(logipal::kHistoryTones.of(QStringLiteral("good")).fg.rgb(),
+                 QColor(0x16A34A).rgb());
+        QCOMPARE(logipal::kHistoryTones.of(QStringLiteral("warning")).fg.rgb(),
+                 QColor(0xD97706).rgb());
+        QCOMPARE(logipal::kHistoryTones.of(QStringLiteral("other")).fg.rgb(),
+                 QColor(0x64748B).rgb());
         QVERIFY(!rows->printRect(0).isEmpty());
         QVERIFY(rows->printRect(1).isEmpty());
         QVERIFY(rows->printRect(2).isEmpty());

@@ -81,6 +81,43 @@ private Q_SLOTS:
         QCOMPARE(variant.of(u"sparkly"), kToneMap.neutral);
     }
 
+    void variantChangesOnlyItsKind_data()
+    {
+        QTest::addColumn<KToneKind>("kind");
+        QTest::newRow("neutral") << KToneKind::Neutral;
+        QTest::newRow("accent") << KToneKind::Accent;
+        QTest::newRow("info") << KToneKind::Info;
+        QTest::newRow("success") << KToneKind::Success;
+        QTest::newRow("warning") << KToneKind::Warning;
+        QTest::newRow("danger") << KToneKind::Danger;
+    }
+    void variantChangesOnlyItsKind()
+    {
+        QFETCH(KToneKind, kind);
+        constexpr KToneColors violet = kToneSolid(KTone::kViolet600);
+        const KToneMap variant = kToneMap.with(kind, violet);
+        const KToneKind kinds[] = {KToneKind::Neutral, KToneKind::Accent,  KToneKind::Info,
+                                   KToneKind::Success, KToneKind::Warning, KToneKind::Danger};
+        for (KToneKind other : kinds)
+            QCOMPARE(variant.of(other), other == kind ? violet : kToneMap.of(other));
+        // The words follow: every word of the kind, and an unknown word only when the neutral
+        // kind changed.
+        QCOMPARE(variant.of(kToneWord(kind)), violet);
+        QCOMPARE(variant.of(u"sparkly") == violet, kind == KToneKind::Neutral);
+    }
+
+    void oneColourAndTextOnGround()
+    {
+        constexpr KToneColors solid = kToneSolid(KRole::kDanger);
+        QCOMPARE(solid.fg, KRole::kDanger);
+        QCOMPARE(solid.bg, KRole::kDanger);
+        QCOMPARE(solid.line, KRole::kDanger);
+        constexpr KToneColors on = kToneOn(KRole::kSurface, KRole::kSuccess);
+        QCOMPARE(on.fg, KRole::kSurface);
+        QCOMPARE(on.bg, KRole::kSuccess);
+        QCOMPARE(on.line, KRole::kSuccess);
+    }
+
     void chipSizesFollowTextAndStyle()
     {
         const KChipStyle style = kChip.withTone(u"success");

@@ -739,10 +739,9 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
         auto *tagBox = new QWidget;
         auto *tagFlow = new KFlowLayout(tagBox, 6, 6);
         for (const kjson::Object &tag : tags)
-            tagFlow->addWidget(new KStatusChip(KRequestViews::textOf(tag, "label"),
-                                               KRP::kTagTones.of(KRequestViews::textOf(tag, "tone"))
-                                                   .fg.name()
-                                                   .toUpper()));
+            tagFlow->addWidget(new KStatusChip(
+                KRequestViews::textOf(tag, "label"),
+                KRP::kTagTones.of(KRequestViews::textOf(tag, "tone")).fg.name().toUpper()));
         texts->addWidget(tagBox);
     }
     head->addLayout(texts, 1);

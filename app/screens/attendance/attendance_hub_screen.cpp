@@ -198,8 +198,8 @@ AttendanceHubScreen::ButtonLook AttendanceHubScreen::buttonLook(const QString &t
     if (outline)
         name = name.mid(8);
     const KToneKind kind = kToneKindOf(name);
-    const QColor colour = name == QLatin1String("dark") ? attpal::kBtnDark
-                                                        : attpal::kHubButtonTones.of(kind).fg;
+    const QColor colour =
+        name == QLatin1String("dark") ? attpal::kBtnDark : attpal::kHubButtonTones.of(kind).fg;
     if (!outline)
         return {colour, colour, Qt::white};
     const QColor ink = kind == KToneKind::Info ? attpal::kBtnInfoText : colour;

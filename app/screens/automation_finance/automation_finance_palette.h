@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/tone_map.h"
+
 #include <QColor>
 #include <QStringView>
 
@@ -74,21 +76,23 @@ struct DxfTone {
     QColor fg;
 };
 
-/// The pill colours of the server's tone words "ok", "warn", "bad", "info" and "vio"; any other
-/// word has the neutral pair.
+/// The pills' tones (text on a pale ground): "ok" (success) green, "warn" amber, "bad"
+/// (danger) red, "info" blue; any other word the neutral pair. "vio" is read before the map.
+inline constexpr KToneMap kPillTones{
+    kToneOn(kMuted, kHeadStrip),
+    kToneOn(kMuted, kHeadStrip),
+    kToneOn(QColor(0x18, 0x5F, 0xA5), QColor(0xE6, 0xF1, 0xFB)),
+    kToneOn(QColor(0x0F, 0x6E, 0x56), QColor(0xE1, 0xF5, 0xEE)),
+    kToneOn(QColor(0x85, 0x4F, 0x0B), QColor(0xFA, 0xEE, 0xDA)),
+    kToneOn(QColor(0xA3, 0x2D, 0x2D), QColor(0xFC, 0xEB, 0xEB)),
+};
+/// The pill colours of a server's tone word (`kPillTones`, "vio" violet).
 [[nodiscard]] inline DxfTone toneOf(QStringView word)
 {
-    if (word == u"ok")
-        return {{0xE1, 0xF5, 0xEE}, {0x0F, 0x6E, 0x56}};
-    if (word == u"warn")
-        return {{0xFA, 0xEE, 0xDA}, {0x85, 0x4F, 0x0B}};
-    if (word == u"bad")
-        return {{0xFC, 0xEB, 0xEB}, {0xA3, 0x2D, 0x2D}};
-    if (word == u"info")
-        return {{0xE6, 0xF1, 0xFB}, {0x18, 0x5F, 0xA5}};
     if (word == u"vio")
         return {{0xEE, 0xED, 0xFE}, {0x3C, 0x34, 0x89}};
-    return {kHeadStrip, kMuted};
+    const KToneColors colors = kPillTones.of(word);
+    return {colors.bg, colors.fg};
 }
 
 } // namespace area::automation_finance::palette

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QStringView>
@@ -28,22 +29,16 @@ inline constexpr QColor kRequestEdge = QColor(0xEA, 0xB3, 0x08);
 /// A count tile whose status the server gives no colour.
 inline constexpr QColor kStatusFallback = QColor(0x00, 0x7B, 0xFF);
 
-/// The shipping page's colour of a server tone word, the words compared exactly (case
-/// included): "success" green, "primary" blue, "danger" red, "warning" amber, "info" sky blue,
-/// any other word, or none, grey.
+/// The shipping page's tones, one colour each: success green, primary blue, danger red,
+/// warning amber, info sky blue; any other word (or none) grey.
+inline constexpr KToneMap kShippingTones{
+    kToneSolid(KTone::kSteelGrey), kToneSolid(KTone::kBrand),    kToneSolid(KTone::kSky500),
+    kToneSolid(KTone::kGreen600),  kToneSolid(KTone::kAmber500), kToneSolid(KTone::kRed700),
+};
+/// The shipping page's colour of a server tone word (`kShippingTones`).
 [[nodiscard]] inline QColor shippingTone(QStringView word)
 {
-    if (word == u"success")
-        return KTone::kGreen600;
-    if (word == u"primary")
-        return KTone::kBrand;
-    if (word == u"danger")
-        return KTone::kRed700;
-    if (word == u"warning")
-        return KTone::kAmber500;
-    if (word == u"info")
-        return KTone::kSky500;
-    return KTone::kSteelGrey;
+    return kShippingTones.of(word).fg;
 }
 
 /// The group colours of the fabrication time page that the tones lack (the others are tones).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -20,6 +21,12 @@ inline constexpr QColor kGreen{0x16, 0x70, 0x5A};
 inline constexpr QColor kPurple{0x69, 0x41, 0xA5};
 /// Secondary texts: subtitles, hints, a cost not linked yet.
 inline constexpr QColor kSlate = KTone::kSlate500;
+/// A host's status words, one colour each: critical (danger) red, warning amber, healthy
+/// (success) green; any other word brand blue. "stale" and "healthy" are read before the map.
+inline constexpr KToneMap kHostTones{
+    kToneSolid(kBrandBlue), kToneSolid(kBrandBlue), kToneSolid(kBrandBlue),
+    kToneSolid(kGreen),     kToneSolid(kAmber),     kToneSolid(kRed),
+};
 
 /// The hero banner's gradient, left to right, and its subtitle.
 inline constexpr QColor kHeroFrom = KTone::kBlue950;

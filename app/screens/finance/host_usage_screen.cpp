@@ -90,13 +90,11 @@ namespace hus = host_usage_screen;
 
 QColor hostStatusTone(const QString &statusKey)
 {
-    if (statusKey == u"critical")
-        return finance_style::kRed;
-    if (statusKey == u"warning" || statusKey == u"stale")
-        return finance_style::kAmber;
+    if (statusKey == u"stale")
+        return finance_style::kHostTones.warning.fg;
     if (statusKey == u"healthy")
-        return finance_style::kGreen;
-    return finance_style::kBrandBlue;
+        return finance_style::kHostTones.success.fg;
+    return finance_style::kHostTones.of(statusKey).fg;
 }
 
 HostUsageScreen::HostUsageScreen(QWidget *parent) : KScreen(parent)

@@ -20,8 +20,8 @@ namespace area::finance {
 
 class DashboardFailures;
 
-/// The tone of a status word: "critical" red, "warning" and "stale" amber, "healthy" green,
-/// anything else brand blue.
+/// The tone of a status word (`finance_style::kHostTones`): "critical" red, "warning" and
+/// "stale" amber, "healthy" green, anything else brand blue.
 [[nodiscard]] QColor hostStatusTone(const QString &statusKey);
 
 /// How the company's hosted systems use the server that runs them: the health status with

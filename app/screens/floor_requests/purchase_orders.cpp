@@ -206,9 +206,9 @@ QWidget *PurchaseOrdersView::card(const PurchaseOrder &order, QWidget *parent)
         flow->addWidget(urgent);
     }
     if (!order.dueText.isEmpty()) {
-        auto *due = new StatusPill(
-            QStringLiteral("⏱ ") + order.dueText,
-            purchase_orders::dueTone(order.dueTone, KToneKind::Neutral), pills);
+        auto *due =
+            new StatusPill(QStringLiteral("⏱ ") + order.dueText,
+                           purchase_orders::dueTone(order.dueTone, KToneKind::Neutral), pills);
         due->setObjectName(QStringLiteral("purchase-order-due"));
         flow->addWidget(due);
     }
@@ -274,9 +274,9 @@ QWidget *PurchaseOrdersView::detailSheet(const PurchaseOrderDetail &detail)
     status->setObjectName(QStringLiteral("purchase-detail-status"));
     flow->addWidget(status);
     if (!detail.dueText.isEmpty()) {
-        auto *due = new StatusPill(
-            QStringLiteral("⏱ ") + detail.dueText,
-            purchase_orders::dueTone(detail.dueTone, KToneKind::Warning), pills);
+        auto *due =
+            new StatusPill(QStringLiteral("⏱ ") + detail.dueText,
+                           purchase_orders::dueTone(detail.dueTone, KToneKind::Warning), pills);
         due->setObjectName(QStringLiteral("purchase-detail-due"));
         flow->addWidget(due);
     }

@@ -166,7 +166,8 @@ std::pair<QColor, QColor> stateTone(QStringView tone, QStringView fallback)
             return std::nullopt;
         return homepal::kStateTones.of(*kind);
     };
-    const KToneColors pair = colours(tone).value_or(colours(fallback).value_or(homepal::kStateTones.neutral));
+    const KToneColors pair =
+        colours(tone).value_or(colours(fallback).value_or(homepal::kStateTones.neutral));
     return {pair.bg, pair.fg};
 }
 

@@ -459,8 +459,8 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
         buttons << busyButton(regen);
         auto *remove = new MdButton(
             S::t(QStringLiteral("md_delete")), QStringLiteral("delete"),
-            [this] { runTask(deleteInvoice(), "deleting an invoice"); }, KToneKind::Danger,
-            true, true);
+            [this] { runTask(deleteInvoice(), "deleting an invoice"); }, KToneKind::Danger, true,
+            true);
         remove->setObjectName(QStringLiteral("md-detail-delete"));
         buttons << busyButton(remove);
     }

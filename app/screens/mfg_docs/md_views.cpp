@@ -95,7 +95,8 @@ MdBadgeStyle mdBadgeStyle(const QString &kind, const QString &group)
 
 MdButtonTone mdButtonTone(KToneKind tone, bool outlined)
 {
-    const KToneColors colors = (outlined ? mdpal::kOutlinedButtonTones : mdpal::kButtonTones).of(tone);
+    const KToneColors colors =
+        (outlined ? mdpal::kOutlinedButtonTones : mdpal::kButtonTones).of(tone);
     return {colors.bg, colors.fg, colors.line};
 }
 

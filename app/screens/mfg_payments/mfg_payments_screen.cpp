@@ -520,18 +520,17 @@ QWidget *MfgPaymentsScreen::statementCard(const kjson::Object &row)
     auto *badgeFlow = new KFlowLayout(badges, 6, 6);
     badgeFlow->setContentsMargins(0, 0, 0, 0);
     const bool confirmed = !kjson::str(row, "confirmed_at").isEmpty();
-    auto *confirmation =
-        confirmed ? new MpBadge(KToneKind::Success, QStringLiteral("check_circle"),
-                                t(QStringLiteral("logi_stmt_confirmed_badge")))
-                  : new MpBadge(KToneKind::Neutral, QStringLiteral("edit"),
-                                t(QStringLiteral("mfg_pstmt_draft_badge")));
+    auto *confirmation = confirmed ? new MpBadge(KToneKind::Success, QStringLiteral("check_circle"),
+                                                 t(QStringLiteral("logi_stmt_confirmed_badge")))
+                                   : new MpBadge(KToneKind::Neutral, QStringLiteral("edit"),
+                                                 t(QStringLiteral("mfg_pstmt_draft_badge")));
     confirmation->setObjectName(QStringLiteral("mfg-payment-confirmation"));
     confirmation->setTip(kjson::str(row, "confirmed_tip"));
     badgeFlow->addWidget(confirmation);
     const QString pa = kjson::str(row, "pa_state");
     MpBadge *seal =
-        pa == u"pending" ? new MpBadge(KToneKind::Warning, QStringLiteral("hourglass_empty"),
-                                       t(QStringLiteral("mfg_pa_badge_pending")))
+        pa == u"pending"    ? new MpBadge(KToneKind::Warning, QStringLiteral("hourglass_empty"),
+                                          t(QStringLiteral("mfg_pa_badge_pending")))
         : pa == u"returned" ? new MpBadge(KToneKind::Danger, QStringLiteral("history"),
                                           t(QStringLiteral("mfg_pa_badge_returned")))
         : pa == u"approved" ? new MpBadge(KToneKind::Success, QStringLiteral("approval"),

@@ -301,8 +301,9 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
         body["pa_action"] = "pa_submit";
         body["statement_id"] = host.statementId;
         add("submit", kjson::str(*submit, "label"), QStringLiteral("approval"), false,
-            kToneKindOf(kjson::str(*submit, "tone")) == KToneKind::Danger ? mppal::kRed : mppal::kBlue, body,
-            T("mfg_pa_submit_confirm"), false);
+            kToneKindOf(kjson::str(*submit, "tone")) == KToneKind::Danger ? mppal::kRed
+                                                                          : mppal::kBlue,
+            body, T("mfg_pa_submit_confirm"), false);
     }
     if (kjson::flag(acts, "cancel")) {
         kjson::Object body;

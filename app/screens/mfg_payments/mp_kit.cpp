@@ -379,8 +379,7 @@ void MpBadge::paintEvent(QPaintEvent *)
     p.setBrush(colours.bg);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     int x = mp_kit::kBadgePad;
-    const QPixmap pm =
-        KIcons::pixmap(m_icon, mp_kit::kBadgeIcon, colours.fg, devicePixelRatioF());
+    const QPixmap pm = KIcons::pixmap(m_icon, mp_kit::kBadgeIcon, colours.fg, devicePixelRatioF());
     p.drawPixmap(
         QRect(x, (height() - mp_kit::kBadgeIcon) / 2, mp_kit::kBadgeIcon, mp_kit::kBadgeIcon), pm);
     x += mp_kit::kBadgeIcon + 5;

@@ -87,16 +87,14 @@ private:
 };
 
 /// A pill with a 13-pixel icon and a label (11.5, bold, cut with an ellipsis) in the colours of
-/// a tone (`mppal::kBadgeTones`). A tip shows as the tool tip and also on a click; an action makes it
-/// react to clicks. Owned by its parent; UI thread.
+/// a tone (`mppal::kBadgeTones`). A tip shows as the tool tip and also on a click; an action makes
+/// it react to clicks. Owned by its parent; UI thread.
 class MpBadge final : public QWidget {
     Q_OBJECT
 public:
     /// `tone`: a tone word (as the server writes it).
-    MpBadge(QStringView tone, const QString &icon, const QString &label,
-            QWidget *parent = nullptr);
-    MpBadge(KToneKind tone, const QString &icon, const QString &label,
-            QWidget *parent = nullptr);
+    MpBadge(QStringView tone, const QString &icon, const QString &label, QWidget *parent = nullptr);
+    MpBadge(KToneKind tone, const QString &icon, const QString &label, QWidget *parent = nullptr);
 
     void setTip(const QString &tip);
     void setAction(std::function<void()> action);

@@ -57,7 +57,6 @@ public:
     [[nodiscard]] QColor ink() const { return m_ink; }
     [[nodiscard]] QSize sizeHint() const override;
 
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -367,8 +367,8 @@ QWidget *ReceivableFormScreen::statusChips()
     for (const kjson::Object &row : optionRows("statuses")) {
         const QString value = rvread::str(row, "value");
         const KToneColors tone = rfpal::statusTone(rvread::str(row, "tone"));
-        auto *chip = new rfpanels::Chip(rvread::str(row, "label").toUpper(), {}, tone.fg,
-                                        tone.bg, value == stored ? tone.fg : QColor(), true);
+        auto *chip = new rfpanels::Chip(rvread::str(row, "label").toUpper(), {}, tone.fg, tone.bg,
+                                        value == stored ? tone.fg : QColor(), true);
         chip->setObjectName(QStringLiteral("rf-status-") + value);
         chip->setCheckable(true);
         chip->setChecked(value == stored);
@@ -560,9 +560,10 @@ QWidget *ReceivableFormScreen::buildSide()
             rowCol->setSpacing(4);
             auto *line = new QHBoxLayout;
             line->setSpacing(8);
-            auto *dot = new KIconView(
-                KIcons::named(QStringLiteral("circle"), rfpal::kGuideDots.of(rvread::str(row, "tone")).fg),
-                10, rfpal::kGuideDots.of(rvread::str(row, "tone")).fg);
+            auto *dot =
+                new KIconView(KIcons::named(QStringLiteral("circle"),
+                                            rfpal::kGuideDots.of(rvread::str(row, "tone")).fg),
+                              10, rfpal::kGuideDots.of(rvread::str(row, "tone")).fg);
             line->addWidget(dot);
             line->addWidget(
                 rfpanels::text(rvread::str(row, "title"), 13, QFont::DemiBold, rvpal::kInk), 1);

@@ -200,8 +200,8 @@ constexpr KToneMap kStepTones{
 /// The approval inbox's task tags: red, amber and green text for danger, warning and
 /// success words, muted for any other.
 constexpr KToneMap kTagTones{
-    kToneSolid(KRole::kTextMuted),     kToneSolid(KRole::kTextMuted), kToneSolid(KRole::kTextMuted),
-    kToneSolid(KRole::kSuccess),       kToneSolid(KRole::kWarning),   kToneSolid(KRole::kDangerStrong),
+    kToneSolid(KRole::kTextMuted), kToneSolid(KRole::kTextMuted), kToneSolid(KRole::kTextMuted),
+    kToneSolid(KRole::kSuccess),   kToneSolid(KRole::kWarning),   kToneSolid(KRole::kDangerStrong),
 };
 // The request detail: the review card's navy and the night-shift mark.
 constexpr QColor kReviewNavy = KTone::kNavy;

@@ -5,6 +5,7 @@
 
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QString>
@@ -69,31 +70,26 @@ inline constexpr QColor kTrack = KTone::kSlate200;
         return kToday;
     return fallback;
 }
+/// The sections' accents, one colour each: danger, warning, primary (official blue),
+/// success; any other word slate ("dark" is read before the map).
+inline constexpr KToneMap kAccentTones{
+    kToneSolid(kSlate),   kToneSolid(kOfficial), kToneSolid(kSlate),
+    kToneSolid(kSuccess), kToneSolid(kWarning),  kToneSolid(kDanger),
+};
 /// A section's accent.
-[[nodiscard]] inline QColor accentColour(const QString &accent)
+[[nodiscard]] inline QColor accentColour(QStringView accent)
 {
-    if (accent == u"danger")
-        return kDanger;
-    if (accent == u"warning")
-        return kWarning;
-    if (accent == u"primary")
-        return kOfficial;
-    if (accent == u"dark")
-        return kDark;
-    if (accent == u"success")
-        return kSuccess;
-    return kSlate;
+    return accent == u"dark" ? kDark : kAccentTones.of(accent).fg;
 }
+/// The key figures' tones: danger, warning and success; any other word navy.
+inline constexpr KToneMap kFigureTones{
+    kToneSolid(kNavy),    kToneSolid(kNavy),    kToneSolid(kNavy),
+    kToneSolid(kSuccess), kToneSolid(kWarning), kToneSolid(kDanger),
+};
 /// A key figure's tone.
-[[nodiscard]] inline QColor toneColour(const QString &tone)
+[[nodiscard]] inline QColor toneColour(QStringView tone)
 {
-    if (tone == u"danger")
-        return kDanger;
-    if (tone == u"warning")
-        return kWarning;
-    if (tone == u"success")
-        return kSuccess;
-    return kNavy;
+    return kFigureTones.of(tone).fg;
 }
 /// `colour` at `alpha` (0…1).
 [[nodiscard]] inline QColor withAlpha(QColor colour, qreal alpha)
