@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -160,4 +161,34 @@ template <std::size_t N>
                                             const KSamplePhrase (&phrases)[N])
 {
     return kSampleInLanguage(QJsonValue(object), lang, phrases).toObject();
+}
+
+/// The language of a request from any of the client's parts: `ui_lang` when the request names
+/// one, else the floor module's "X-Dadi-Lang" header (its requests carry no `ui_lang`).
+[[nodiscard]] inline KSampleLang kSampleAskedLang(const KLocalHttpRequest &request)
+{
+    const QString uiLang = request.queryValue(QStringLiteral("ui_lang"));
+    if (!uiLang.isEmpty())
+        return kSampleLangOf(uiLang);
+    return kSampleLangOf(QString::fromLatin1(request.header("X-Dadi-Lang")));
+}
+
+/// A JSON answer written out (a data file) with its texts put in `lang`; anything that is not
+/// a JSON object or list goes out as it came. The answer's member order becomes Qt's (sorted).
+template <std::size_t N>
+[[nodiscard]] QByteArray kSampleJsonInLanguage(const QByteArray &json, KSampleLang lang,
+                                               const KSamplePhrase (&phrases)[N])
+{
+    if (lang == KSampleLang::Pt)
+        return json;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return json;
+    const QJsonValue translated = kSampleInLanguage(
+        document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), lang,
+        phrases);
+    return (translated.isArray() ? QJsonDocument(translated.toArray())
+                                 : QJsonDocument(translated.toObject()))
+        .toJson(QJsonDocument::Compact);
 }
