@@ -270,6 +270,8 @@ const Page kShopPages[] = {
      "Waiting for material"},
     {"sales board status", "api/mobile/brisel/v1/sales_design_page.php", "",
      "payload/sales/quotes/0/status/label", "Enviado", "送付済み", "Sent"},
+    {"delivery notes", "api/mobile/brisel/v1/mfg_docs_page.php", "doc=dn&op=list", "rows/0/title",
+     "Suporte soldado e montado", "ブラケット 溶接組立", "Welded bracket assembly"},
 };
 
 /// Labels of the other languages that an English answer of the page must not carry, and the
@@ -373,6 +375,8 @@ const Foreign kShopForeign[] = {
     {"api/mobile/brisel/v1/tv_board_page.php", "key=department_tasks_tv", "\"Em andamento\""},
     {"api/mobile/brisel/v1/tv_board_page.php", "key=factory_capacity_tv", "Guarda-corpo"},
     {"api/mobile/brisel/v1/sales_design_page.php", "", "\"Em revisão\""},
+    {"api/mobile/brisel/v1/mfg_docs_page.php", "doc=dn&op=list", "Eixo de transmissão"},
+    {"api/mobile/brisel/v1/mfg_docs_page.php", "doc=dn&op=list", "シャフト 精密研削", "jp"},
 };
 
 } // namespace sample_languages_test
