@@ -272,6 +272,8 @@ const Page kShopPages[] = {
      "payload/sales/quotes/0/status/label", "Enviado", "送付済み", "Sent"},
     {"delivery notes", "api/mobile/brisel/v1/mfg_docs_page.php", "doc=dn&op=list", "rows/0/title",
      "Suporte soldado e montado", "ブラケット 溶接組立", "Welded bracket assembly"},
+    {"leads", "api/mobile/brisel/v1/leads_page.php", "", "t/leads_panel_title",
+     "Cadastro de leads", "リード登録", "Leads register"},
 };
 
 /// Labels of the other languages that an English answer of the page must not carry, and the
@@ -377,6 +379,8 @@ const Foreign kShopForeign[] = {
     {"api/mobile/brisel/v1/sales_design_page.php", "", "\"Em revisão\""},
     {"api/mobile/brisel/v1/mfg_docs_page.php", "doc=dn&op=list", "Eixo de transmissão"},
     {"api/mobile/brisel/v1/mfg_docs_page.php", "doc=dn&op=list", "シャフト 精密研削", "jp"},
+    {"api/mobile/brisel/v1/leads_page.php", "", "\"Aguardando análise\""},
+    {"api/mobile/brisel/v1/leads_page.php", "", " · há "},
 };
 
 } // namespace sample_languages_test
