@@ -274,6 +274,14 @@ const Page kShopPages[] = {
      "Suporte soldado e montado", "ブラケット 溶接組立", "Welded bracket assembly"},
     {"leads", "api/mobile/brisel/v1/leads_page.php", "", "t/leads_panel_title",
      "Cadastro de leads", "リード登録", "Leads register"},
+    {"stock item form", "api/mobile/brisel/v1/stock_edit_page.php", "id=5",
+     "categories/0/label", "Aço", "鋼材", "Steel"},
+    {"stock item form value", "api/mobile/brisel/v1/stock_edit_page.php", "id=5",
+     "categories/0/value", "Aço", "Aço", "Aço"},
+    {"stock receiving", "api/mobile/brisel/v1/stock_receiving_page.php", "", "labels/title",
+     "Recebimento de materiais", "資材の受入", "Goods receiving"},
+    {"stocktake", "api/mobile/brisel/v1/stocktake_page.php", "", "title",
+     "Inventário (tanaoroshi)", "棚卸", "Stocktake (tanaoroshi)"},
 };
 
 /// Labels of the other languages that an English answer of the page must not carry, and the
@@ -381,6 +389,9 @@ const Foreign kShopForeign[] = {
     {"api/mobile/brisel/v1/mfg_docs_page.php", "doc=dn&op=list", "シャフト 精密研削", "jp"},
     {"api/mobile/brisel/v1/leads_page.php", "", "\"Aguardando análise\""},
     {"api/mobile/brisel/v1/leads_page.php", "", " · há "},
+    {"api/mobile/brisel/v1/stock_edit_page.php", "id=5", "\"Estoque mínimo\""},
+    {"api/mobile/brisel/v1/stock_receiving_page.php", "", "\"Somente atrasados\""},
+    {"api/mobile/brisel/v1/stocktake_page.php", "", "\"Maiores itens\""},
 };
 
 } // namespace sample_languages_test

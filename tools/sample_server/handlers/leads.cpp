@@ -344,7 +344,7 @@ const KSamplePhrase kLeadsPhrases[] = {
 };
 
 /// Answers `json` with its texts in the language the request asks for.
-void answerInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+void answerLeadsInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
                       const QByteArray &json)
 {
     kSampleJson(exchange, status,
@@ -709,63 +709,63 @@ const KSampleRoute leadsRoute(
             const std::optional<QJsonObject> quote = quotePage(
                 server, request, request.queryValue(QStringLiteral("quote")).toLongLong());
             if (!quote) {
-                answerInLanguage(exchange, 404,
+                answerLeadsInLanguage(exchange, 404,
                             R"({"error":"not_found","message":"Pedido não encontrado"})");
                 return;
             }
-            answerInLanguage(exchange, 200, QJsonDocument(*quote).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, 200, QJsonDocument(*quote).toJson(QJsonDocument::Compact));
             return;
         }
         if (request.method == "GET" && !request.queryValue(QStringLiteral("lead")).isNull()) {
             const std::optional<QJsonObject> lead =
                 leadPage(server, request, request.queryValue(QStringLiteral("lead")));
             if (!lead) {
-                answerInLanguage(exchange, 404,
+                answerLeadsInLanguage(exchange, 404,
                             R"({"error":"not_found","message":"Lead não encontrado"})");
                 return;
             }
-            answerInLanguage(exchange, 200, QJsonDocument(*lead).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, 200, QJsonDocument(*lead).toJson(QJsonDocument::Compact));
             return;
         }
         if (request.method == "GET") {
-            answerInLanguage(exchange, 200,
+            answerLeadsInLanguage(exchange, 200,
                         QJsonDocument(leadsPage(server, request)).toJson(QJsonDocument::Compact));
             return;
         }
         if (request.method != "POST") {
-            answerInLanguage(exchange, 405, R"({"error":"method","message":"Método não aceito"})");
+            answerLeadsInLanguage(exchange, 405, R"({"error":"method","message":"Método não aceito"})");
             return;
         }
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         if (body.value(QStringLiteral("action")).toString().startsWith(u"quote_")) {
             const std::optional<QJsonObject> answer = applyQuoteAction(server, request, body);
             if (!answer) {
-                answerInLanguage(exchange, 404,
+                answerLeadsInLanguage(exchange, 404,
                             R"({"error":"not_found","message":"Pedido não encontrado"})");
                 return;
             }
-            answerInLanguage(exchange, 200, QJsonDocument(*answer).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, 200, QJsonDocument(*answer).toJson(QJsonDocument::Compact));
             return;
         }
         if (body.value(QStringLiteral("action")).toString().startsWith(u"lead_comment")) {
             const auto [status, answer] = applyComment(server, request, body);
-            answerInLanguage(exchange, status, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, status, QJsonDocument(answer).toJson(QJsonDocument::Compact));
             return;
         }
         const QString id = body.value(QStringLiteral("id")).toString();
         if (id == u"pre_locked") {
-            answerInLanguage(exchange, 403, R"({"error":"forbidden","message":"Sem permissão"})");
+            answerLeadsInLanguage(exchange, 403, R"({"error":"forbidden","message":"Sem permissão"})");
             return;
         }
         QJsonArray all = allLeads(server, pageData(server, request));
         const QString message =
             applyAction(all, id, body.value(QStringLiteral("action")).toString());
         if (message.isEmpty()) {
-            answerInLanguage(exchange, 404, R"({"error":"not_found","message":"Lead não encontrado"})");
+            answerLeadsInLanguage(exchange, 404, R"({"error":"not_found","message":"Lead não encontrado"})");
             return;
         }
         server.state().insert(kStateKey, all);
-        answerInLanguage(
+        answerLeadsInLanguage(
             exchange, 200,
             QJsonDocument(QJsonObject{{"message", message}}).toJson(QJsonDocument::Compact));
     });
