@@ -282,6 +282,13 @@ const Page kShopPages[] = {
      "Recebimento de materiais", "資材の受入", "Goods receiving"},
     {"stocktake", "api/mobile/brisel/v1/stocktake_page.php", "", "title",
      "Inventário (tanaoroshi)", "棚卸", "Stocktake (tanaoroshi)"},
+    {"service tickets", "api/mobile/brisel/v1/service_provision_page.php", "",
+     "rows/0/priority/label", "Média", "中", "Medium"},
+    {"factory TV page", "api/mobile/brisel/v1/factory_v2_page.php", "",
+     "payload/cards/0/deadline/text", "2 dias atrasada", "2日遅れ", "2 days late"},
+    {"report panel", "api/mobile/brisel/v1/report_panel.php", "tab=all&page=1",
+     "items/0/status_label", "Aguardando sua confirmação", "確認待ち",
+     "Awaiting your confirmation"},
 };
 
 /// Labels of the other languages that an English answer of the page must not carry, and the
@@ -392,6 +399,9 @@ const Foreign kShopForeign[] = {
     {"api/mobile/brisel/v1/stock_edit_page.php", "id=5", "\"Estoque mínimo\""},
     {"api/mobile/brisel/v1/stock_receiving_page.php", "", "\"Somente atrasados\""},
     {"api/mobile/brisel/v1/stocktake_page.php", "", "\"Maiores itens\""},
+    {"api/mobile/brisel/v1/service_provision_page.php", "", "\"Aguardando peças\""},
+    {"api/mobile/brisel/v1/factory_v2_page.php", "", "\"Peça fora de esquadro\""},
+    {"api/mobile/brisel/v1/factory_v3_page.php", "", "\"Tinta epóxi cinza\""},
 };
 
 } // namespace sample_languages_test
