@@ -289,6 +289,12 @@ const Page kShopPages[] = {
     {"report panel", "api/mobile/brisel/v1/report_panel.php", "tab=all&page=1",
      "items/0/status_label", "Aguardando sua confirmação", "確認待ち",
      "Awaiting your confirmation"},
+    {"floor hub", "api/mobile/brisel/v1/dadi_page.php", "", "areas_title", "Áreas de trabalho",
+     "作業エリア", "Work areas"},
+    {"floor planned orders", "api/mobile/v1/station.php", "op=planned",
+     "planned/0/status_label", "Em produção", "製作中", "In production"},
+    {"floor stock catalogue", "api/mobile/brisel/v1/dadi_stock_page.php", "", "items/0/name",
+     "Chapa xadrez 3 mm", "縞鋼板 3 mm", "Checker plate 3 mm"},
 };
 
 /// Labels of the other languages that an English answer of the page must not carry, and the
@@ -402,6 +408,9 @@ const Foreign kShopForeign[] = {
     {"api/mobile/brisel/v1/service_provision_page.php", "", "\"Aguardando peças\""},
     {"api/mobile/brisel/v1/factory_v2_page.php", "", "\"Peça fora de esquadro\""},
     {"api/mobile/brisel/v1/factory_v3_page.php", "", "\"Tinta epóxi cinza\""},
+    {"api/mobile/v1/station.php", "id=1003", "\"Toque no cartão para a ação principal\""},
+    {"api/mobile/v1/station.php", "step=cut", "\"Na fila\""},
+    {"api/mobile/v1/stock_forms.php", "op=meta", "\"Matéria-prima\""},
 };
 
 } // namespace sample_languages_test
