@@ -26,7 +26,7 @@ const KSampleRoute dadiPageRoute(
         const QString area = request.queryValue(QStringLiteral("workspace"));
         if (area.isNull()) {
             dadiAnswerJson(exchange, 200,
-                        dadiWithBase(server.dataFile(request.host(), request.path), request));
+                           dadiWithBase(server.dataFile(request.host(), request.path), request));
             return;
         }
         static const QRegularExpression safe(QStringLiteral("^[a-z0-9_-]{1,40}$"));

@@ -117,9 +117,9 @@ const KSampleGate deliveryGate([](KSampleServer &server,
             return true;
         }
         dadiAnswerJson(exchange, 200,
-                    leaderHeld(server, request)
-                        ? listAnswer(request.queryValue(QStringLiteral("q")).trimmed())
-                        : kLeaderPrompt);
+                       leaderHeld(server, request)
+                           ? listAnswer(request.queryValue(QStringLiteral("q")).trimmed())
+                           : kLeaderPrompt);
         return true;
     }
     const QHash<QString, QString> fields = kSampleUrlEncodedFields(request.body);

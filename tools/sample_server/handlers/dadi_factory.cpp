@@ -125,7 +125,8 @@ const KSamplePhrase kFactoryPhrases[] = {
     {"Caixa 5 · Elétrica", "工具箱 5 · 電気", "Box 5 · Electrical"},
     {"Caixa 6 · Altura", "工具箱 6 · 高所", "Box 6 · Work at height"},
     {"Caixa 7 · Medição", "工具箱 7 · 計測", "Box 7 · Measuring"},
-    {"Peças longas amarradas em pallet", "長尺部品はパレットに固定", "Long parts strapped to a pallet"},
+    {"Peças longas amarradas em pallet", "長尺部品はパレットに固定",
+     "Long parts strapped to a pallet"},
     {"Descarregar pelo portão 3", "3 番ゲートで荷降ろし", "Unload at gate 3"},
     {"Em rota", "配送中", "On the way"},
     {"Aguardando transportadora", "運送会社待ち", "Awaiting carrier"},
@@ -198,8 +199,8 @@ QByteArray factorySiteOptions(KSampleLang lang)
                kSamplePhraseIn(QString::fromUtf8(pt), lang, kFactoryPhrases).toUtf8() + '"';
     };
     return "{\"ok\":true,\"steps\":{" + step("install", "Instalação") + ',' +
-           step("finish", "Acabamento") + ',' + step("inspect", "Vistoria") + "},\"boxes\":" +
-           QJsonDocument(boxes).toJson(QJsonDocument::Compact) + '}';
+           step("finish", "Acabamento") + ',' + step("inspect", "Vistoria") +
+           "},\"boxes\":" + QJsonDocument(boxes).toJson(QJsonDocument::Compact) + '}';
 }
 
 bool factoryMatches(const QJsonObject &item, const QString &q)
@@ -227,8 +228,8 @@ void factoryPanelGet(KSampleServer &server, const std::shared_ptr<KLocalHttpExch
         }
         kSampleJson(exchange, 200,
                     kSampleJsonInLanguage(
-                        server.dataFile(request.host(), QStringLiteral("/dadi/factory_plan")),
-                        lang, kFactoryPhrases));
+                        server.dataFile(request.host(), QStringLiteral("/dadi/factory_plan")), lang,
+                        kFactoryPhrases));
         return;
     }
     if (tab == QLatin1String("rudazo_options")) {
@@ -303,10 +304,11 @@ const KSampleGate factoryGate([](KSampleServer &server,
     if (request.path == kFactoryStationPath && get &&
         request.queryValue(QStringLiteral("op")) == QLatin1String("overview")) {
         if (kSampleAuthorized(server, exchange))
-            kSampleJson(exchange, 200,
-                        kSampleJsonInLanguage(server.dataFile(request.host(),
-                                                              QStringLiteral("/dadi/factory_overview")),
-                                              kSampleAskedLang(request), kFactoryPhrases));
+            kSampleJson(
+                exchange, 200,
+                kSampleJsonInLanguage(
+                    server.dataFile(request.host(), QStringLiteral("/dadi/factory_overview")),
+                    kSampleAskedLang(request), kFactoryPhrases));
         return true;
     }
     if (request.path != kFactoryPanelPath)

@@ -46,7 +46,7 @@ const KSampleGate plannedGate([](KSampleServer &server,
             return true;
         if (op == QLatin1String("planned"))
             dadiAnswerJson(exchange, 200,
-                        server.dataFile(request.host(), QStringLiteral("/dadi/planned")));
+                           server.dataFile(request.host(), QStringLiteral("/dadi/planned")));
         else
             dadiAnswerJson(exchange, 200, *found);
         return true;
@@ -66,8 +66,8 @@ const KSampleGate plannedGate([](KSampleServer &server,
             R"({"step_key":"paint","label":"Pintura","ticket_ids":[5,9,11],"eligible_ticket_ids":[]}]})");
     } else {
         dadiAnswerJson(exchange, 200,
-                    R"({"ok":true,"applied":[{"ticket_id":5}],)"
-                    R"("skipped":[{"ticket_id":9,"reason":"Etapa concluída"}]})");
+                       R"({"ok":true,"applied":[{"ticket_id":5}],)"
+                       R"("skipped":[{"ticket_id":9,"reason":"Etapa concluída"}]})");
     }
     return true;
 });

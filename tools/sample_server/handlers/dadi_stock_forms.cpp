@@ -461,11 +461,13 @@ const KSampleRoute stockFormsMetaRoute(
             return;
         const QString op = exchange->request().queryValue(QStringLiteral("op"));
         if (op == QLatin1String("catalog_types")) {
-            dadiAnswerJson(exchange, 200, stockFormsJson(stockFormsCatalogTypes(exchange->request())));
+            dadiAnswerJson(exchange, 200,
+                           stockFormsJson(stockFormsCatalogTypes(exchange->request())));
             return;
         }
         if (op == QLatin1String("catalog_sizes")) {
-            dadiAnswerJson(exchange, 200, stockFormsJson(stockFormsCatalogSizes(exchange->request())));
+            dadiAnswerJson(exchange, 200,
+                           stockFormsJson(stockFormsCatalogSizes(exchange->request())));
             return;
         }
         if (op == QLatin1String("catalog_families")) {
@@ -507,7 +509,7 @@ const KSampleRoute stockFormsPost(
         const QJsonObject person = kSampleStockPerson(fields.value("operator_payload").trimmed());
         if (person.isEmpty()) {
             dadiAnswerJson(exchange, 200,
-                        R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
+                           R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
             return;
         }
         if (action == QLatin1String("create_item"))

@@ -61,7 +61,7 @@ const KSampleRoute stockOperatorPost(
                     stockOperatorJson({{"ok", true}, {"kind", "badge"}, {"operator", person}}));
             } else if (code.startsWith(QLatin1String("EMP-"))) {
                 dadiAnswerJson(exchange, 200,
-                            R"({"ok":true,"kind":"badge_error","error":"Crachá inativo"})");
+                               R"({"ok":true,"kind":"badge_error","error":"Crachá inativo"})");
             } else {
                 // Anything but a badge is a material code, a name or a QR link.
                 dadiAnswerJson(exchange, 200, R"({"ok":true,"kind":"material"})");
@@ -77,7 +77,7 @@ const KSampleRoute stockOperatorPost(
             stockOperatorPerson(fields.value(QStringLiteral("operator_payload")).trimmed());
         if (person.isEmpty()) {
             dadiAnswerJson(exchange, 200,
-                        R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
+                           R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
             return;
         }
         const QString first = person.value(QStringLiteral("name")).toString().section(' ', 0, 0);

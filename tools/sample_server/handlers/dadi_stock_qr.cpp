@@ -208,7 +208,8 @@ void stockQrGet(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
     const QJsonObject world = stockQrWorld(server);
     const QJsonObject items = world.value("items").toObject();
     if (action == QLatin1String("fetch_recent")) {
-        dadiAnswerJson(exchange, 200, stockQrJson({{"ok", true}, {"items", world.value("recent")}}));
+        dadiAnswerJson(exchange, 200,
+                       stockQrJson({{"ok", true}, {"items", world.value("recent")}}));
         return;
     }
     if (action == QLatin1String("item_details")) {
@@ -225,7 +226,7 @@ void stockQrGet(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
     const int id = stockQrIdOf(code);
     if (id > 0 && items.contains(QString::number(id))) {
         dadiAnswerJson(exchange, 200,
-                    stockQrJson(stockQrAnswer(items.value(QString::number(id)).toObject())));
+                       stockQrJson(stockQrAnswer(items.value(QString::number(id)).toObject())));
         return;
     }
     QJsonArray candidates;
@@ -242,8 +243,9 @@ void stockQrGet(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
     const int total = code.compare(QLatin1String("barra"), Qt::CaseInsensitive) == 0
                           ? int(candidates.size()) + 2
                           : int(candidates.size());
-    dadiAnswerJson(exchange, 200,
-                stockQrJson({{"ok", true}, {"candidates", candidates}, {"total_matches", total}}));
+    dadiAnswerJson(
+        exchange, 200,
+        stockQrJson({{"ok", true}, {"candidates", candidates}, {"total_matches", total}}));
 }
 
 void stockQrAdjust(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
@@ -252,7 +254,7 @@ void stockQrAdjust(KSampleServer &server, const std::shared_ptr<KLocalHttpExchan
     const QJsonObject person = stockQrPerson(fields.value("operator_payload").trimmed());
     if (person.isEmpty()) {
         dadiAnswerJson(exchange, 200,
-                    R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
+                       R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
         return;
     }
     QJsonObject world = stockQrWorld(server);
@@ -300,7 +302,7 @@ void stockQrAdjust(KSampleServer &server, const std::shared_ptr<KLocalHttpExchan
     }
     stockQrSave(server, world);
     dadiAnswerJson(exchange, 200,
-                stockQrJson({{"ok", true}, {"operator_name", name.section(' ', 0, 0)}}));
+                   stockQrJson({{"ok", true}, {"operator_name", name.section(' ', 0, 0)}}));
 }
 
 QJsonObject stockQrEditCopy()
@@ -339,7 +341,8 @@ void stockQrEdit(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
     if (action == QLatin1String("prepare")) {
         const QJsonObject person = stockQrPerson(fields.value("qr_payload").trimmed());
         if (person.isEmpty()) {
-            dadiAnswerJson(exchange, 403, R"({"ok":false,"error":"Crachá não autorizado a editar."})");
+            dadiAnswerJson(exchange, 403,
+                           R"({"ok":false,"error":"Crachá não autorizado a editar."})");
             return;
         }
         QJsonObject values{{"name", item.value("name")},
@@ -347,12 +350,13 @@ void stockQrEdit(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
         const QJsonObject dims = item.value("dims").toObject();
         for (const char *key : kKeys)
             values[QLatin1String(key)] = dims.value(QLatin1String(key));
-        dadiAnswerJson(exchange, 200,
-                    stockQrJson({{"ok", true},
-                                 {"values", values},
-                                 {"editor", person},
-                                 {"edit_token", QStringLiteral("edit-%1-%2").arg(id).arg(version)},
-                                 {"version", version}}));
+        dadiAnswerJson(
+            exchange, 200,
+            stockQrJson({{"ok", true},
+                         {"values", values},
+                         {"editor", person},
+                         {"edit_token", QStringLiteral("edit-%1-%2").arg(id).arg(version)},
+                         {"version", version}}));
         return;
     }
     if (action != QLatin1String("save")) {
@@ -429,10 +433,10 @@ const KSampleGate stockQrGate([](KSampleServer &server,
             return true;
         if (get)
             dadiAnswerJson(exchange, 200,
-                        stockQrJson({{"ok", true},
-                                     {"can_edit", true},
-                                     {"requires_badge", true},
-                                     {"copy", stockQrEditCopy()}}));
+                           stockQrJson({{"ok", true},
+                                        {"can_edit", true},
+                                        {"requires_badge", true},
+                                        {"copy", stockQrEditCopy()}}));
         else
             stockQrEdit(server, exchange);
         return true;

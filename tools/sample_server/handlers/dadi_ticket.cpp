@@ -279,8 +279,9 @@ const KSampleRoute ticketCutCheck(
             request.queryValue(QStringLiteral("step_key")) == QLatin1String("cut") &&
             ticketState(server).printId == 0;
         dadiAnswerJson(exchange, 200,
-                    demoCut ? ticketJson({{"ok", true}, {"cut", true}, {"labels", kTicketLabels}})
-                            : QByteArray(R"({"ok":true,"cut":false,"labels":0})"));
+                       demoCut
+                           ? ticketJson({{"ok", true}, {"cut", true}, {"labels", kTicketLabels}})
+                           : QByteArray(R"({"ok":true,"cut":false,"labels":0})"));
     });
 
 const KSampleRoute ticketCutMark(
@@ -292,7 +293,7 @@ const KSampleRoute ticketCutMark(
         if (form.value(QStringLiteral("action")) != QLatin1String("mark_printed") ||
             form.value(QStringLiteral("print_id")).toInt() != kTicketPrintJob) {
             dadiAnswerJson(exchange, 200,
-                        R"({"ok":false,"error":"Trabalho de impressão desconhecido."})");
+                           R"({"ok":false,"error":"Trabalho de impressão desconhecido."})");
             return;
         }
         TicketState state = ticketState(server);

@@ -55,7 +55,7 @@ static const KSampleRoute ticketDeadline(
         if (action == QLatin1String("prepare")) {
             if (form.value(QStringLiteral("qr_payload")) != kDeadlineBadge) {
                 dadiAnswerJson(exchange, 200,
-                            R"({"ok":false,"error":"Crachá inválido para alterar o prazo."})");
+                               R"({"ok":false,"error":"Crachá inválido para alterar o prazo."})");
                 return;
             }
             const QJsonObject ticket =

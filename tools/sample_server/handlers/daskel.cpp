@@ -167,11 +167,11 @@ const KSampleRoute map("GET", "/api/mobile/brisel/v1/daskel_map.php",
                            int hours = request.queryValue(QStringLiteral("hours")).toInt(&ok);
                            if (!ok)
                                hours = 12;
-                           kSampleJson(exchange, 200,
-                                       QJsonDocument(kSampleInLanguage(operationMap(hours),
-                                                                       kSampleLangOf(request),
-                                                                       kMapPhrases))
-                                           .toJson(QJsonDocument::Compact));
+                           kSampleJson(
+                               exchange, 200,
+                               QJsonDocument(kSampleInLanguage(operationMap(hours),
+                                                               kSampleLangOf(request), kMapPhrases))
+                                   .toJson(QJsonDocument::Compact));
                        });
 
 const KSampleRoute asset(

@@ -59,9 +59,11 @@ inline QString langOf(const QString &lang)
 /// The orders' texts, which the data writes in Portuguese, in the page languages (codes and
 /// the names of people and companies stay as written; Tagalog pages read them in English).
 inline const KSamplePhrase kFactoryPagePhrases[] = {
-    {"OP-2401: chapa de inox com defeito no corte — aguardando nova chapa do fornecedor", "OP-2401: 切断でステンレス板に不良 — 仕入先からの新しい板待ち",
+    {"OP-2401: chapa de inox com defeito no corte — aguardando nova chapa do fornecedor",
+     "OP-2401: 切断でステンレス板に不良 — 仕入先からの新しい板待ち",
      "OP-2401: defective stainless sheet at cutting — waiting for a new sheet from the supplier"},
-    {"Tinta epóxi cinza abaixo do mínimo: 2 latas em estoque", "グレーのエポキシ塗料が最低在庫を下回りました: 在庫2缶",
+    {"Tinta epóxi cinza abaixo do mínimo: 2 latas em estoque",
+     "グレーのエポキシ塗料が最低在庫を下回りました: 在庫2缶",
      "Grey epoxy paint below minimum: 2 cans in stock"},
     {"Guarda-corpo inox", "ステンレス手すり", "Stainless guardrail"},
     {"Obra Norte", "北現場", "North site"},
@@ -124,7 +126,8 @@ inline const KSamplePhrase kFactoryPagePhrases[] = {
     {"Perfil U 150", "溝形鋼 150", "U channel 150"},
     {"Eletrodo E7018", "溶接棒 E7018", "Electrode E7018"},
     {"Prateleira perfurada", "穴あき棚板", "Perforated shelf"},
-    {"Tubo com ovalização acima da tolerância", "パイプの楕円度が許容範囲外", "Tube ovality beyond tolerance"},
+    {"Tubo com ovalização acima da tolerância", "パイプの楕円度が許容範囲外",
+     "Tube ovality beyond tolerance"},
     {"Aguardando inspeção", "検査待ち", "Awaiting inspection"},
     {"Cliente pediu urgência", "顧客から至急依頼", "Client asked for rush"},
     {"Material reservado", "材料確保済", "Material reserved"},

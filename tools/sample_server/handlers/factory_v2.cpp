@@ -33,9 +33,10 @@ QString factorySig()
 void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &body)
 {
     exchange->respondJson(
-        status, QJsonDocument(sample_factory_pages::inPageLanguage(
-                                  body, exchange->request().queryValue(QStringLiteral("screen_lang"))))
-                    .toJson(QJsonDocument::Compact));
+        status,
+        QJsonDocument(sample_factory_pages::inPageLanguage(
+                          body, exchange->request().queryValue(QStringLiteral("screen_lang"))))
+            .toJson(QJsonDocument::Compact));
 }
 
 QJsonObject cardOf(const QJsonObject &payload, qint64 id)

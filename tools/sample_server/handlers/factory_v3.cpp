@@ -40,9 +40,10 @@ QString v3Sig()
 void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &body)
 {
     exchange->respondJson(
-        status, QJsonDocument(sample_factory_pages::inPageLanguage(
-                                  body, exchange->request().queryValue(QStringLiteral("screen_lang"))))
-                    .toJson(QJsonDocument::Compact));
+        status,
+        QJsonDocument(sample_factory_pages::inPageLanguage(
+                          body, exchange->request().queryValue(QStringLiteral("screen_lang"))))
+            .toJson(QJsonDocument::Compact));
 }
 
 /// The factory page's due text ("2 dias atrasada", "Hoje", "Em 3 dias") in `lang`.

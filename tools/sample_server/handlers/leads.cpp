@@ -38,8 +38,11 @@ const KSamplePhrase kLeadsPhrases[] = {
     {"Cadastro de leads", "リード登録", "Leads register"},
     {"Orçamentos do site", "サイトからの見積依頼", "Website quotes"},
     {"Pré-cadastros e leads", "仮登録とリード", "Pre-registrations and leads"},
-    {"Acompanhe quem chegou pelo site ou foi cadastrado pela equipe, aprove e converta em clientes.", "サイトから来た人やチームが登録した人を追跡し、承認して顧客に変換します。",
-     "Follow who came through the website or was registered by the team, approve them and turn them into clients."},
+    {"Acompanhe quem chegou pelo site ou foi cadastrado pela equipe, aprove e converta em "
+     "clientes.",
+     "サイトから来た人やチームが登録した人を追跡し、承認して顧客に変換します。",
+     "Follow who came through the website or was registered by the team, approve them and turn "
+     "them into clients."},
     {"Novo lead", "新規リード", "New lead"},
     {"Todos", "すべて", "All"},
     {"Site: %d", "サイト: %d", "Website: %d"},
@@ -68,7 +71,8 @@ const KSamplePhrase kLeadsPhrases[] = {
      "Search by name, e-mail, phone, company…"},
     {"Resultados", "結果", "Results"},
     {"Manual", "手入力", "Manual"},
-    {"Nenhum pré-cadastro do site.", "サイトからの仮登録はありません。", "No website pre-registrations."},
+    {"Nenhum pré-cadastro do site.", "サイトからの仮登録はありません。",
+     "No website pre-registrations."},
     {"Nenhum lead arquivado.", "アーカイブされたリードはありません。", "No archived leads."},
     {"Nenhum lead cadastrado pela equipe.", "チームが登録したリードはありません。",
      "No leads registered by the team."},
@@ -92,7 +96,8 @@ const KSamplePhrase kLeadsPhrases[] = {
     {"Excluir", "削除", "Delete"},
     {"O lead passa para a equipe comercial.", "リードは営業チームに渡ります。",
      "The lead goes to the sales team."},
-    {"O lead sai do funil e fica nos arquivados.", "リードはファネルから外れ、アーカイブに入ります。",
+    {"O lead sai do funil e fica nos arquivados.",
+     "リードはファネルから外れ、アーカイブに入ります。",
      "The lead leaves the funnel and stays in the archive."},
     {"O lead volta para a lista de origem.", "リードは元のリストに戻ります。",
      "The lead goes back to the list it came from."},
@@ -110,16 +115,19 @@ const KSamplePhrase kLeadsPhrases[] = {
     {"Cliente", "顧客", "Client"},
     {"Este lead já foi convertido em cliente.", "このリードはすでに顧客に変換されています。",
      "This lead has already been converted into a client."},
-    {"Você não pode converter este lead em cliente.", "このリードを顧客に変換する権限がありません。",
-     "You cannot convert this lead into a client."},
-    {"Orçamentos pedidos pelo site", "サイトからの見積依頼", "Quotes asked for through the website"},
-    {"Pedidos de orçamento enviados pelo formulário do site da empresa.", "会社サイトのフォームから届いた見積依頼です。",
+    {"Você não pode converter este lead em cliente.",
+     "このリードを顧客に変換する権限がありません。", "You cannot convert this lead into a client."},
+    {"Orçamentos pedidos pelo site", "サイトからの見積依頼",
+     "Quotes asked for through the website"},
+    {"Pedidos de orçamento enviados pelo formulário do site da empresa.",
+     "会社サイトのフォームから届いた見積依頼です。",
      "Quote requests sent through the company website's form."},
     {"Tipo", "種類", "Type"},
     {"Buscar", "検索", "Search"},
     {"Limpar filtros", "絞り込みを解除", "Clear filters"},
     {"Nenhum pedido de orçamento.", "見積依頼はありません。", "No quote requests."},
-    {"Nenhum resultado para os filtros.", "条件に合う結果はありません。", "No results for the filters."},
+    {"Nenhum resultado para os filtros.", "条件に合う結果はありません。",
+     "No results for the filters."},
     {"Título", "件名", "Title"},
     {"Contato", "連絡先", "Contact"},
     {"Data", "日付", "Date"},
@@ -152,12 +160,14 @@ const KSamplePhrase kLeadsPhrases[] = {
     {"há {1} semanas", "{1} 週間前", "{1} weeks ago"},
     {"ontem", "昨日", "yesterday"},
     {"Comércio", "小売", "Retail"},
-    {"Forno novo para a linha de pães", "パンのライン用の新しいオーブン", "New oven for the bread line"},
+    {"Forno novo para a linha de pães", "パンのライン用の新しいオーブン",
+     "New oven for the bread line"},
     {"Indústria", "製造業", "Industry"},
     {"Mezanino metálico", "鉄骨中二階", "Steel mezzanine"},
     {"Troca do portão da fábrica", "工場の門扉の交換", "Replacing the factory gate"},
     {"Portão de correr automatizado", "自動引き戸門扉", "Automated sliding gate"},
-    {"Portão atual trava com frequência", "今の門扉はよく動かなくなる", "The current gate often jams"},
+    {"Portão atual trava com frequência", "今の門扉はよく動かなくなる",
+     "The current gate often jams"},
     {"Março de 2027", "2027年3月", "March 2027"},
     {"Fevereiro de 2027", "2027年2月", "February 2027"},
     {"Escritório", "事務所", "Office"},
@@ -185,7 +195,8 @@ const KSamplePhrase kLeadsPhrases[] = {
     {"Desenvolvimento de sistema", "システム開発", "System development"},
     {"Suporte para painéis solares", "太陽光パネル架台", "Solar panel support"},
     {"Material sob medida", "特注材料", "Made-to-measure material"},
-    {"Consultoria de layout fabril", "工場レイアウトのコンサルティング", "Factory layout consulting"},
+    {"Consultoria de layout fabril", "工場レイアウトのコンサルティング",
+     "Factory layout consulting"},
     {"Reorganização da linha 2", "2 号ラインの再編", "Reorganising line 2"},
     {"Consultoria", "コンサルティング", "Consulting"},
     {"Central do lead", "リードセンター", "Lead centre"},
@@ -208,14 +219,17 @@ const KSamplePhrase kLeadsPhrases[] = {
     {"2. Conversão", "2. 変換", "2. Conversion"},
     {"O lead passa para a lista de aprovados.", "リードは承認済みリストに移ります。",
      "The lead moves to the approved list."},
-    {"O lead vai para o arquivo.", "リードはアーカイブに移ります。", "The lead goes to the archive."},
+    {"O lead vai para o arquivo.", "リードはアーカイブに移ります。",
+     "The lead goes to the archive."},
     {"O lead volta para a lista ativa.", "リードは有効なリストに戻ります。",
      "The lead goes back to the active list."},
     {"Abrir demanda", "案件を開く", "Open demand"},
     {"Cria o cliente com os dados do lead.", "リードの情報で顧客を作成します。",
      "Creates the client from the lead's details."},
-    {"Este lead já virou cliente.", "このリードはすでに顧客です。", "This lead is already a client."},
-    {"A conversão ainda não está liberada.", "変換はまだできません。", "Conversion is not open yet."},
+    {"Este lead já virou cliente.", "このリードはすでに顧客です。",
+     "This lead is already a client."},
+    {"A conversão ainda não está liberada.", "変換はまだできません。",
+     "Conversion is not open yet."},
     {"Visão geral", "概要", "Overview"},
     {"Editar", "編集", "Edit"},
     {"Ideia", "アイデア", "Idea"},
@@ -272,7 +286,8 @@ const KSamplePhrase kLeadsPhrases[] = {
     {"Porte", "規模", "Size"},
     {"Média empresa", "中規模企業", "Mid-sized company"},
     {"Criado em", "作成日", "Created on"},
-    {"Visita técnica ao galpão; cliente quer mezanino de 120 m².", "倉庫への技術訪問。顧客は 120 m² の中二階を希望。",
+    {"Visita técnica ao galpão; cliente quer mezanino de 120 m².",
+     "倉庫への技術訪問。顧客は 120 m² の中二階を希望。",
      "Technical visit to the warehouse; the client wants a 120 m² mezzanine."},
     {"Lead aprovado", "リードを承認しました", "Lead approved"},
     {"Status: novo → aprovado", "状態: 新規 → 承認済み", "Status: new → approved"},
@@ -287,7 +302,8 @@ const KSamplePhrase kLeadsPhrases[] = {
      "The existing floor needs a survey report."},
     {"Conferir a carga do piso antes do orçamento.", "見積の前に床の耐荷重を確認すること。",
      "Check the floor load before the quote."},
-    {"Telefone corrigido no cadastro.", "登録の電話番号を修正しました。", "Phone number corrected in the record."},
+    {"Telefone corrigido no cadastro.", "登録の電話番号を修正しました。",
+     "Phone number corrected in the record."},
     {"Português", "ポルトガル語", "Portuguese"},
     {"Tipo de estrutura", "構造の種類", "Structure type"},
     {"Área aproximada", "おおよその面積", "Approximate area"},
@@ -335,7 +351,8 @@ const KSamplePhrase kLeadsPhrases[] = {
     {"Comentário não encontrado", "コメントが見つかりません", "Comment not found"},
     {"Lead arquivado", "リードをアーカイブしました", "Lead archived"},
     {"Lead restaurado", "リードを復元しました", "Lead restored"},
-    {"Cliente criado a partir do lead", "リードから顧客を作成しました", "Client created from the lead"},
+    {"Cliente criado a partir do lead", "リードから顧客を作成しました",
+     "Client created from the lead"},
     {"Lead excluído", "リードを削除しました", "Lead deleted"},
     {"Pedido não encontrado", "依頼が見つかりません", "Request not found"},
     {"Método não aceito", "このメソッドは使えません", "Method not allowed"},
@@ -345,7 +362,7 @@ const KSamplePhrase kLeadsPhrases[] = {
 
 /// Answers `json` with its texts in the language the request asks for.
 void answerLeadsInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
-                      const QByteArray &json)
+                           const QByteArray &json)
 {
     kSampleJson(exchange, status,
                 kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kLeadsPhrases));
@@ -710,10 +727,11 @@ const KSampleRoute leadsRoute(
                 server, request, request.queryValue(QStringLiteral("quote")).toLongLong());
             if (!quote) {
                 answerLeadsInLanguage(exchange, 404,
-                            R"({"error":"not_found","message":"Pedido não encontrado"})");
+                                      R"({"error":"not_found","message":"Pedido não encontrado"})");
                 return;
             }
-            answerLeadsInLanguage(exchange, 200, QJsonDocument(*quote).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, 200,
+                                  QJsonDocument(*quote).toJson(QJsonDocument::Compact));
             return;
         }
         if (request.method == "GET" && !request.queryValue(QStringLiteral("lead")).isNull()) {
@@ -721,19 +739,22 @@ const KSampleRoute leadsRoute(
                 leadPage(server, request, request.queryValue(QStringLiteral("lead")));
             if (!lead) {
                 answerLeadsInLanguage(exchange, 404,
-                            R"({"error":"not_found","message":"Lead não encontrado"})");
+                                      R"({"error":"not_found","message":"Lead não encontrado"})");
                 return;
             }
-            answerLeadsInLanguage(exchange, 200, QJsonDocument(*lead).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, 200,
+                                  QJsonDocument(*lead).toJson(QJsonDocument::Compact));
             return;
         }
         if (request.method == "GET") {
-            answerLeadsInLanguage(exchange, 200,
-                        QJsonDocument(leadsPage(server, request)).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(
+                exchange, 200,
+                QJsonDocument(leadsPage(server, request)).toJson(QJsonDocument::Compact));
             return;
         }
         if (request.method != "POST") {
-            answerLeadsInLanguage(exchange, 405, R"({"error":"method","message":"Método não aceito"})");
+            answerLeadsInLanguage(exchange, 405,
+                                  R"({"error":"method","message":"Método não aceito"})");
             return;
         }
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
@@ -741,27 +762,31 @@ const KSampleRoute leadsRoute(
             const std::optional<QJsonObject> answer = applyQuoteAction(server, request, body);
             if (!answer) {
                 answerLeadsInLanguage(exchange, 404,
-                            R"({"error":"not_found","message":"Pedido não encontrado"})");
+                                      R"({"error":"not_found","message":"Pedido não encontrado"})");
                 return;
             }
-            answerLeadsInLanguage(exchange, 200, QJsonDocument(*answer).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, 200,
+                                  QJsonDocument(*answer).toJson(QJsonDocument::Compact));
             return;
         }
         if (body.value(QStringLiteral("action")).toString().startsWith(u"lead_comment")) {
             const auto [status, answer] = applyComment(server, request, body);
-            answerLeadsInLanguage(exchange, status, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, status,
+                                  QJsonDocument(answer).toJson(QJsonDocument::Compact));
             return;
         }
         const QString id = body.value(QStringLiteral("id")).toString();
         if (id == u"pre_locked") {
-            answerLeadsInLanguage(exchange, 403, R"({"error":"forbidden","message":"Sem permissão"})");
+            answerLeadsInLanguage(exchange, 403,
+                                  R"({"error":"forbidden","message":"Sem permissão"})");
             return;
         }
         QJsonArray all = allLeads(server, pageData(server, request));
         const QString message =
             applyAction(all, id, body.value(QStringLiteral("action")).toString());
         if (message.isEmpty()) {
-            answerLeadsInLanguage(exchange, 404, R"({"error":"not_found","message":"Lead não encontrado"})");
+            answerLeadsInLanguage(exchange, 404,
+                                  R"({"error":"not_found","message":"Lead não encontrado"})");
             return;
         }
         server.state().insert(kStateKey, all);

@@ -413,9 +413,9 @@ void answerPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
         const int made = id > 1000 ? id : 1000 + id;
         addId(server, QStringLiteral("mfg.inv.remade"), made);
         answerJson(exchange, 200,
-                    QJsonDocument(QJsonObject{{"message", "Fatura criada (3 notas de entrega)"},
-                                              {"open", made}})
-                        .toJson(QJsonDocument::Compact));
+                   QJsonDocument(QJsonObject{{"message", "Fatura criada (3 notas de entrega)"},
+                                             {"open", made}})
+                       .toJson(QJsonDocument::Compact));
     } else if (action == u"generate" || action == u"generate_all" || action == u"generate_manual") {
         if (body.value(QStringLiteral("client_id")).toInt() == 99) {
             answerJson(exchange, 422, R"({"error":"forbidden","message":"Sem permissão"})");
@@ -425,9 +425,9 @@ void answerPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
         server.state().insert(QStringLiteral("mfg.inv.generated"), n);
         addId(server, QStringLiteral("mfg.inv.remade"), 1100 + n);
         answerJson(exchange, 200,
-                    QJsonDocument(QJsonObject{{"message", "Fatura criada (3 notas de entrega)"},
-                                              {"open", 1100 + n}})
-                        .toJson(QJsonDocument::Compact));
+                   QJsonDocument(QJsonObject{{"message", "Fatura criada (3 notas de entrega)"},
+                                             {"open", 1100 + n}})
+                       .toJson(QJsonDocument::Compact));
     } else if (action == u"delete_invoice" && id > 0) {
         addId(server, QStringLiteral("mfg.inv.deleted"), id);
         answerJson(exchange, 200, R"({"message":"Situação atualizada"})");
@@ -449,8 +449,7 @@ const KSampleRoute mfgDocsRoute(
         if (request.method == "POST") {
             if (request.header("Content-Type").startsWith("multipart/")) {
                 if (!canEdit(server, request)) {
-                    answerJson(exchange, 403,
-                                R"({"error":"forbidden","message":"Sem permissão"})");
+                    answerJson(exchange, 403, R"({"error":"forbidden","message":"Sem permissão"})");
                     return;
                 }
                 answerTemplateUpload(server, exchange);
@@ -463,8 +462,8 @@ const KSampleRoute mfgDocsRoute(
         const QString op = request.queryValue(QStringLiteral("op"));
         if (op == u"templates") {
             answerJson(exchange, 200,
-                        QJsonDocument(templatesPage(server, request, dn, canEdit(server, request)))
-                            .toJson(QJsonDocument::Compact));
+                       QJsonDocument(templatesPage(server, request, dn, canEdit(server, request)))
+                           .toJson(QJsonDocument::Compact));
             return;
         }
         if (op == u"template_file") {
@@ -517,11 +516,11 @@ const KSampleRoute mfgDocsRoute(
         }
         if (op == u"generate") {
             answerJson(exchange, 200,
-                        QJsonDocument(generatePage(request)).toJson(QJsonDocument::Compact));
+                       QJsonDocument(generatePage(request)).toJson(QJsonDocument::Compact));
             return;
         }
         answerJson(exchange, 200,
-                    QJsonDocument(listPage(server, request, dn)).toJson(QJsonDocument::Compact));
+                   QJsonDocument(listPage(server, request, dn)).toJson(QJsonDocument::Compact));
     });
 
 } // namespace mfgdocs_sample

@@ -28,13 +28,15 @@ namespace mfgdocs_sample {
 const KSamplePhrase kDocPhrases[] = {
     {"Fim do mês", "末日", "End of month"},
     {"Sem permissão", "権限がありません", "No permission"},
-    {"Fatura criada (3 notas de entrega)", "請求書を作成しました（納品書3件）", "Invoice created (3 delivery notes)"},
+    {"Fatura criada (3 notas de entrega)", "請求書を作成しました（納品書3件）",
+     "Invoice created (3 delivery notes)"},
     {"Situação atualizada", "ステータスを更新しました", "Status updated"},
     {"Não encontrado", "見つかりません", "Not found"},
     {"Elaboração", "作成", "Prepared"},
     {"Enviado para conferência", "確認へ回す", "Sent for review"},
     {"Tampa em chapa dobrada", "カバー 板金曲げ", "Bent sheet-metal cover"},
-    {"A taxa de transferência bancária fica por conta do cliente.", "振込手数料はご負担ください。", "Bank transfer fees are borne by the client."},
+    {"A taxa de transferência bancária fica por conta do cliente.", "振込手数料はご負担ください。",
+     "Bank transfer fees are borne by the client."},
     {"Ajuste de arredondamento", "端数調整", "Rounding adjustment"},
     {"Aprovação do presidente", "社長確認", "President's approval"},
     {"Sua vez", "あなたの番です", "Your turn"},
@@ -42,15 +44,21 @@ const KSamplePhrase kDocPhrases[] = {
     {"Envio", "送信", "Sending"},
     {"Financeiro", "経理", "Accounting"},
     {"Também é o autor", "作成者兼任", "Also the author"},
-    {"O número da conta para depósito estava desatualizado.", "振込先の口座番号が古いままでした。", "The bank account for the transfer was out of date."},
-    {"Não pode ser restaurada: uma nova fatura já foi criada", "新しい請求書が作成済みのため復元できません", "Cannot be restored: a new invoice has already been made"},
+    {"O número da conta para depósito estava desatualizado.", "振込先の口座番号が古いままでした。",
+     "The bank account for the transfer was out of date."},
+    {"Não pode ser restaurada: uma nova fatura já foi criada",
+     "新しい請求書が作成済みのため復元できません",
+     "Cannot be restored: a new invoice has already been made"},
     {"Embalagem e frete", "梱包・運賃", "Packing and freight"},
     {"Jig de fixação", "固定治具", "Fixing jig"},
-    {"Suporte soldado (desenho antigo)", "ブラケット 溶接（旧図面）", "Welded bracket (old drawing)"},
+    {"Suporte soldado (desenho antigo)", "ブラケット 溶接（旧図面）",
+     "Welded bracket (old drawing)"},
     {"Seção 1", "セクション1", "Section 1"},
     {"Incluída numa fatura", "請求書に含まれています", "Included in an invoice"},
     {"Salvo", "保存しました", "Saved"},
-    {"Voltou para a criação. Depois de corrigir, carimbe a conferência de novo.", "作成中に戻しました。修正後、確認印を押し直してください", "Sent back to drafting. After correcting it, stamp the review again."},
+    {"Voltou para a criação. Depois de corrigir, carimbe a conferência de novo.",
+     "作成中に戻しました。修正後、確認印を押し直してください",
+     "Sent back to drafting. After correcting it, stamp the review again."},
     {"Nota de entrega removida", "納品書を除外しました", "Delivery note removed"},
     {"Nota de entrega adicionada", "納品書を追加しました", "Delivery note added"},
     {"Eixo de transmissão usinado", "機械加工の伝動シャフト", "Machined drive shaft"},
@@ -107,10 +115,12 @@ QJsonObject seal(const char *state, const char *label, const char *who, const ch
 
 QJsonArray history(const QString &made)
 {
-    return {
-        QJsonObject{{"time", made + QStringLiteral(" 09:12")}, {"action", "Elaboração"}, {"reason", ""}},
-        QJsonObject{
-            {"time", made + QStringLiteral(" 15:40")}, {"action", "Enviado para conferência"}, {"reason", ""}}};
+    return {QJsonObject{{"time", made + QStringLiteral(" 09:12")},
+                        {"action", "Elaboração"},
+                        {"reason", ""}},
+            QJsonObject{{"time", made + QStringLiteral(" 15:40")},
+                        {"action", "Enviado para conferência"},
+                        {"reason", ""}}};
 }
 
 QString groupOf(bool dn, const QString &status)
@@ -210,8 +220,8 @@ QJsonObject invoiceDetail(KSampleServer &server, const KLocalHttpRequest &reques
     }
 
     static const char *kNames[] = {"Suporte soldado e montado", "Eixo com retífica de precisão",
-                                   "Flange de aço inox",  "Suporte de motor pintado",
-                                   "Tampa em chapa dobrada",     "Eixo de transmissão usinado"};
+                                   "Flange de aço inox",        "Suporte de motor pintado",
+                                   "Tampa em chapa dobrada",    "Eixo de transmissão usinado"};
     QJsonArray items;
     double subtotal = 0;
     for (int i = 0; i < 6; ++i) {
@@ -241,7 +251,10 @@ QJsonObject invoiceDetail(KSampleServer &server, const KLocalHttpRequest &reques
         {"canceled_tools",
          row.value(QStringLiteral("canceled_tools")).toBool() || id == 9 || id == 5},
         {"remarks",
-         edited("remarks", id == 8 ? QStringLiteral("A taxa de transferência bancária fica por conta do cliente.") : QString())},
+         edited("remarks",
+                id == 8
+                    ? QStringLiteral("A taxa de transferência bancária fica por conta do cliente.")
+                    : QString())},
         {"web_url", QStringLiteral("https://") +
                         QString::fromLatin1(request.header("Host")).section(u':', 0, 0) +
                         QStringLiteral("/modules/fabricacao/invoices?open=%1").arg(id)},
@@ -262,7 +275,8 @@ QJsonObject invoiceDetail(KSampleServer &server, const KLocalHttpRequest &reques
                      {"tax", tax},
                      {"adjustment", adjustment},
                      {"adjustment_note",
-                      edited("adjustment_note", id == 8 ? QStringLiteral("Ajuste de arredondamento") : QString())},
+                      edited("adjustment_note",
+                             id == 8 ? QStringLiteral("Ajuste de arredondamento") : QString())},
                      {"adjustment_input", adjustmentText},
                      {"total", subtotal + tax + adjustment}}},
         {"dns", dns},
@@ -274,13 +288,12 @@ QJsonObject invoiceDetail(KSampleServer &server, const KLocalHttpRequest &reques
     if (status == u"draft" || status == u"office_review")
         page.insert(QStringLiteral("send_due"), last.addDays(5).toString(Qt::ISODate));
     if (status != u"draft")
-        page.insert(
-            QStringLiteral("hanko"),
-            QJsonArray{seal("done", "Elaboração", "山田 花子", "11/30 09:12", "済"),
-                       seal(id == 8 ? "you" : "done", "Aprovação do presidente", "Ana Lima",
-                            id == 8 ? "Sua vez" : "12/01 10:05", id == 8 ? "" : "Aprovado"),
-                       seal("wait", "Envio", "佐藤 健", ""),
-                       seal("done", "Financeiro", "Bruno Lima", "Também é o autor", "済")});
+        page.insert(QStringLiteral("hanko"),
+                    QJsonArray{seal("done", "Elaboração", "山田 花子", "11/30 09:12", "済"),
+                               seal(id == 8 ? "you" : "done", "Aprovação do presidente", "Ana Lima",
+                                    id == 8 ? "Sua vez" : "12/01 10:05", id == 8 ? "" : "Aprovado"),
+                               seal("wait", "Envio", "佐藤 健", ""),
+                               seal("done", "Financeiro", "Bruno Lima", "Também é o autor", "済")});
     const QVariantMap returned = server.state().value(key(false, "returned", id)).toMap();
     if (!returned.isEmpty())
         page.insert(QStringLiteral("last_returned"), QJsonObject::fromVariantMap(returned));
@@ -292,8 +305,9 @@ QJsonObject invoiceDetail(KSampleServer &server, const KLocalHttpRequest &reques
     if (status == u"canceled") {
         QJsonObject restore{{"to", "sent"}};
         if (id == 10)
-            restore.insert(QStringLiteral("block"),
-                           QStringLiteral("Não pode ser restaurada: uma nova fatura já foi criada"));
+            restore.insert(
+                QStringLiteral("block"),
+                QStringLiteral("Não pode ser restaurada: uma nova fatura já foi criada"));
         page.insert(QStringLiteral("restore"), restore);
     }
     return page;
@@ -356,15 +370,16 @@ QJsonObject noteDetail(KSampleServer &server, const KLocalHttpRequest &request, 
         {"web_url", QStringLiteral("https://") +
                         QString::fromLatin1(request.header("Host")).section(u':', 0, 0) +
                         QStringLiteral("/modules/fabricacao/delivery_notes?open=%1").arg(id)},
-        {"fields", QJsonObject{{"code", row.value(QStringLiteral("code"))},
-                               {"title", row.value(QStringLiteral("title"))},
-                               {"title_old",
-                                id == 12 ? QStringLiteral("Suporte soldado (desenho antigo)") : QString()},
-                               {"order_number", edited("order_number", "order_number")},
-                               {"product_number", edited("product_number", "product_no")},
-                               {"customer_code", edited("customer_code", "client_code")},
-                               {"issue_date", edited("issue_date", "delivery_date")},
-                               {"delivery_date", edited("delivery_date", "delivery_date")}}},
+        {"fields",
+         QJsonObject{{"code", row.value(QStringLiteral("code"))},
+                     {"title", row.value(QStringLiteral("title"))},
+                     {"title_old",
+                      id == 12 ? QStringLiteral("Suporte soldado (desenho antigo)") : QString()},
+                     {"order_number", edited("order_number", "order_number")},
+                     {"product_number", edited("product_number", "product_no")},
+                     {"customer_code", edited("customer_code", "client_code")},
+                     {"issue_date", edited("issue_date", "delivery_date")},
+                     {"delivery_date", edited("delivery_date", "delivery_date")}}},
         {"items", items},
         {"actions", noteActions(status)},
         {"history", history(row.value(QStringLiteral("delivery_date")).toString())},
@@ -470,7 +485,8 @@ bool answerDetailPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
     }
     if (action == u"reopen_edit") {
         server.state().insert(key(dn, "status", id), QStringLiteral("editing"));
-        answer({{"message", "Voltou para a criação. Depois de corrigir, carimbe a conferência de novo."}});
+        answer({{"message",
+                 "Voltou para a criação. Depois de corrigir, carimbe a conferência de novo."}});
         return true;
     }
     if (action == u"restore") {

@@ -51,7 +51,8 @@ const KSamplePhrase kPanelLabels[] = {
     {"agora mesmo", "たった今", "just now"},
     {"Este relatório não está aguardando confirmação.", "このレポートは確認待ちではありません。",
      "This report is not waiting for a confirmation."},
-    {"Conte o que ainda falta.", "まだ足りない点を教えてください。", "Tell us what is still missing."},
+    {"Conte o que ainda falta.", "まだ足りない点を教えてください。",
+     "Tell us what is still missing."},
     {"Ação desconhecida.", "不明な操作です。", "Unknown action."},
     {"A equipe do local precisa conferir este relatório no local primeiro.",
      "現場チームがまず現地でこのレポートを確認する必要があります。",
@@ -59,8 +60,8 @@ const KSamplePhrase kPanelLabels[] = {
 };
 
 /// The members that carry the panel's own labels.
-const char *const kPanelLabelMembers[] = {"type_label", "status_label", "state_label",
-                                          "context_label", "page_title", "at", "message"};
+const char *const kPanelLabelMembers[] = {
+    "type_label", "status_label", "state_label", "context_label", "page_title", "at", "message"};
 
 /// `value` with the panel's labels (written in English) in `lang`; ages such as "3 d" keep
 /// their number.
@@ -77,9 +78,9 @@ QJsonValue panelInLanguage(const QJsonValue &value, KSampleLang lang, bool label
     if (value.isObject()) {
         QJsonObject out = value.toObject();
         for (auto it = out.begin(); it != out.end(); ++it) {
-            const bool isLabel = std::any_of(
-                std::begin(kPanelLabelMembers), std::end(kPanelLabelMembers),
-                [&](const char *member) { return it.key() == QLatin1String(member); });
+            const bool isLabel =
+                std::any_of(std::begin(kPanelLabelMembers), std::end(kPanelLabelMembers),
+                            [&](const char *member) { return it.key() == QLatin1String(member); });
             it.value() = panelInLanguage(it.value(), lang, isLabel);
         }
         return out;
@@ -106,9 +107,9 @@ void panelAnswerJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int st
         return;
     }
     const QJsonObject object = QJsonDocument::fromJson(json).object();
-    kSampleJson(exchange, status,
-                QJsonDocument(panelInLanguage(object, lang).toObject())
-                    .toJson(QJsonDocument::Compact));
+    kSampleJson(
+        exchange, status,
+        QJsonDocument(panelInLanguage(object, lang).toObject()).toJson(QJsonDocument::Compact));
 }
 
 QJsonObject panelSampleData(KSampleServer &server, const KLocalHttpRequest *request = nullptr)
@@ -401,7 +402,7 @@ bool kSamplePanelReportAction(KSampleServer &server,
         server.state().insert(key, QStringLiteral("reopened"));
     } else {
         panelAnswerJson(exchange, 400,
-                    R"({"ok":false,"reason":"bad_request","message":"Unknown action."})");
+                        R"({"ok":false,"reason":"bad_request","message":"Unknown action."})");
         return true;
     }
     const QJsonObject now = panelSampleRow(server, *row);

@@ -20,7 +20,8 @@ namespace service_provision_sample {
 /// and companies stay as written).
 const KSamplePhrase kServicePhrases[] = {
     {"Prestação de serviços", "サービス提供", "Service provision"},
-    {"Chamados de serviço dos clientes: manutenção, instalação e assistência técnica.", "顧客のサービス依頼: 保守・設置・技術サポート。",
+    {"Chamados de serviço dos clientes: manutenção, instalação e assistência técnica.",
+     "顧客のサービス依頼: 保守・設置・技術サポート。",
      "Clients' service tickets: maintenance, installation and technical support."},
     {"Abrir no sistema", "システムで開く", "Open in the system"},
     {"Novo chamado", "新規依頼", "New ticket"},
@@ -42,9 +43,11 @@ const KSamplePhrase kServicePhrases[] = {
     {"Ações", "操作", "Actions"},
     {"Ver", "表示", "View"},
     {"Editar", "編集", "Edit"},
-    {"Manutenção preventiva do compressor", "コンプレッサーの予防保全", "Compressor preventive maintenance"},
+    {"Manutenção preventiva do compressor", "コンプレッサーの予防保全",
+     "Compressor preventive maintenance"},
     {"Troca do painel elétrico", "配電盤の交換", "Electrical panel replacement"},
-    {"Instalação de exaustor industrial", "工業用換気扇の設置", "Industrial extractor installation"},
+    {"Instalação de exaustor industrial", "工業用換気扇の設置",
+     "Industrial extractor installation"},
     {"Reparo na câmara fria", "冷蔵室の修理", "Cold room repair"},
     {"Calibração das balanças", "はかりの校正", "Scale calibration"},
     {"Revisão do gerador", "発電機の点検", "Generator service"},
@@ -72,10 +75,11 @@ const KSamplePhrase kServicePhrases[] = {
 
 /// Answers `json` with its texts in the language the request asks for.
 void answerServiceInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
-        const QByteArray &json)
+                             const QByteArray &json)
 {
-    kSampleJson(exchange, status,
-                kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kServicePhrases));
+    kSampleJson(
+        exchange, status,
+        kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kServicePhrases));
 }
 
 struct Ticket {

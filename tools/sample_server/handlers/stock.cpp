@@ -8,8 +8,8 @@
 // Items edited or deleted through the edit form (handlers/stock_edit.cpp) show as changed or
 // are gone (state "stock_edits/<id>", "stock_deleted").
 // Texts are written in Portuguese, as the demo company's server keeps them, and answered in
-// the asked language (`ui_lang`; search and sort go by the texts in that language). Photos lie under
-// data/media/uploads/stock; some items have none and one names a file that does not exist.
+// the asked language (`ui_lang`; search and sort go by the texts in that language). Photos lie
+// under data/media/uploads/stock; some items have none and one names a file that does not exist.
 #include "handlers/stock.h"
 
 #include "handlers/auth.h"
@@ -582,11 +582,11 @@ const KSampleRoute stockAdjustRoute(
             id == 6 || stockDeleted(server, id) ? std::nullopt : stockFindItem(id);
         const auto refuse = [&](const QString &message) {
             kSampleJson(exchange, 422,
-                        QJsonDocument(QJsonObject{{"ok", false},
-                                                  {"message", kSamplePhraseIn(
-                                                                  message,
-                                                                  kSampleLangOf(exchange->request()),
-                                                                  kStockPhrases)}})
+                        QJsonDocument(
+                            QJsonObject{{"ok", false},
+                                        {"message", kSamplePhraseIn(
+                                                        message, kSampleLangOf(exchange->request()),
+                                                        kStockPhrases)}})
                             .toJson(QJsonDocument::Compact));
         };
         if (body.value("action").toString() != u"adjust" || !found)

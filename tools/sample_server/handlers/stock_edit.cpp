@@ -86,7 +86,8 @@ const KSamplePhrase kEditPhrases[] = {
     {"Catálogo de materiais", "材料カタログ", "Materials catalogue"},
     {"Escolher do catálogo", "カタログから選ぶ", "Pick from the catalogue"},
     {"Outros nomes", "別名", "Other names"},
-    {"Um nome por linha; ajuda a busca e a leitura de pedidos.", "1 行に 1 つ。検索と注文の読み取りに役立ちます。",
+    {"Um nome por linha; ajuda a busca e a leitura de pedidos.",
+     "1 行に 1 つ。検索と注文の読み取りに役立ちます。",
      "One name per line; helps search and reading orders."},
     {"Especificação", "仕様", "Specification"},
     {"Espessura", "厚さ", "Thickness"},
@@ -113,7 +114,8 @@ const KSamplePhrase kEditPhrases[] = {
     {"Inativo", "無効", "Inactive"},
     {"Salvar alterações", "変更を保存", "Save changes"},
     {"Excluir item", "品目を削除", "Delete item"},
-    {"Excluir este item do estoque? O histórico de movimentos continua disponível no relatório.", "この品目を在庫から削除しますか?入出庫履歴はレポートで引き続き確認できます。",
+    {"Excluir este item do estoque? O histórico de movimentos continua disponível no relatório.",
+     "この品目を在庫から削除しますか?入出庫履歴はレポートで引き続き確認できます。",
      "Delete this item from stock? Its movement history stays available in the report."},
     {"QR code", "QR コード", "QR code"},
     {"Imprimir etiquetas", "ラベルを印刷", "Print labels"},
@@ -125,7 +127,8 @@ const KSamplePhrase kEditPhrases[] = {
     {"Metro", "メートル", "Metre"},
     {"Peça", "個", "Piece"},
     {"Xadrez {1}", "縞 {1}", "Checker {1}"},
-    {"Peso calculado: 84,8 kg por chapa (aço, 7,85 g/cm³)", "計算重量: 1 枚あたり 84.8 kg(鋼、7.85 g/cm³)",
+    {"Peso calculado: 84,8 kg por chapa (aço, 7,85 g/cm³)",
+     "計算重量: 1 枚あたり 84.8 kg(鋼、7.85 g/cm³)",
      "Calculated weight: 84.8 kg per sheet (steel, 7.85 g/cm³)"},
     {"Saldo atual: {1}", "現在の在庫: {1}", "Current balance: {1}"},
     {"Pedido PC-{1}", "発注 PC-{1}", "Order PC-{1}"},
@@ -147,7 +150,7 @@ const KSamplePhrase kEditPhrases[] = {
 /// Answers `json` with its texts in the language the request asks for; the form's values and
 /// the choices' values (what the form sends back) stay as written.
 void answerEditInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
-                      const QByteArray &json)
+                          const QByteArray &json)
 {
     kSampleJson(exchange, status,
                 kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kEditPhrases,

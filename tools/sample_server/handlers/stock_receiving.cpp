@@ -117,7 +117,8 @@ const KSamplePhrase kReceivingPhrases[] = {
     {"PDF ou foto (opcional)", "PDF または写真(任意)", "PDF or photo (optional)"},
     {"Confirmar", "確認", "Confirm"},
     {"Valor acima de ¥100,000", "金額が ¥100,000 超", "Amount above ¥100,000"},
-    {"Equipamento de TI: patrimônio sugerido", "IT 機器: 資産登録を推奨", "IT equipment: asset suggested"},
+    {"Equipamento de TI: patrimônio sugerido", "IT 機器: 資産登録を推奨",
+     "IT equipment: asset suggested"},
     {"Escritório técnico", "技術事務所", "Engineering office"},
     {"Sala de servidores", "サーバー室", "Server room"},
     {"Recepção", "受付", "Reception"},
@@ -131,10 +132,11 @@ const KSamplePhrase kReceivingPhrases[] = {
 
 /// Answers `json` with its texts in the language the request asks for.
 void answerReceivingInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
-                      const QByteArray &json)
+                               const QByteArray &json)
 {
-    kSampleJson(exchange, status,
-                kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kReceivingPhrases));
+    kSampleJson(
+        exchange, status,
+        kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kReceivingPhrases));
 }
 
 const QString kReceivedKey = QStringLiteral("stock_receiving/received");

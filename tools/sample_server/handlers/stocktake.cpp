@@ -69,7 +69,8 @@ const KSamplePhrase kStocktakePhrases[] = {
     {"Sem permissão para receber", "受入の権限がありません", "No permission to receive"},
     {"Quantidade", "数量", "Quantity"},
     {"Valorização do estoque por período", "期間別の在庫評価", "Stock valuation by period"},
-    {"Ano fiscal japonês: abril a março", "日本の会計年度: 4月〜3月", "Japanese fiscal year: April to March"},
+    {"Ano fiscal japonês: abril a março", "日本の会計年度: 4月〜3月",
+     "Japanese fiscal year: April to March"},
     {"Período", "期間", "Period"},
     {"Valor total", "合計金額", "Total value"},
     {"Material, referência…", "材料・参照…", "Material, reference…"},
@@ -112,10 +113,11 @@ const KSamplePhrase kStocktakePhrases[] = {
 
 /// Answers `json` with its texts in the language the request asks for.
 void answerStocktakeInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
-                      const QByteArray &json)
+                               const QByteArray &json)
 {
-    kSampleJson(exchange, status,
-                kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kStocktakePhrases));
+    kSampleJson(
+        exchange, status,
+        kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kStocktakePhrases));
 }
 
 constexpr int kStocktakePerPage = 15;

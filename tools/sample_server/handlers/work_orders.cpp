@@ -191,8 +191,9 @@ const KSampleRoute pieceDetail(
             kSampleJson(exchange, 200, R"({"ok":true,"pieces":[]})");
             return;
         }
-        kSampleJson(exchange, 200,
-                    inLanguage(readData(server, QStringLiteral("pieces_42.json")), exchange->request()));
+        kSampleJson(
+            exchange, 200,
+            inLanguage(readData(server, QStringLiteral("pieces_42.json")), exchange->request()));
     });
 
 const KSampleRoute
