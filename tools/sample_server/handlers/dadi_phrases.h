@@ -363,7 +363,6 @@ inline const KSamplePhrase kDadiPhrases[] = {
     {"Porca autotravante M10", "ゆるみ止めナット M10", "Lock nut M10"},
     {"Barra redonda 25 mm", "丸鋼 25 mm", "Round bar 25 mm"},
     {"{1} · lote {2}", "{1} · ロット {2}", "{1} · batch {2}"},
-    {"{1} · {2}", "{1} · {2}", "{1} · {2}"},
     {"pç", "個", "pc"},
     {"Ponte rolante 5 t", "天井クレーン 5 t", "Overhead crane 5 t"},
     {"Movimentação", "運搬", "Handling"},
@@ -659,6 +658,8 @@ inline const KSamplePhrase kDadiPhrases[] = {
     {"O estoque fecha às 15h para a contagem.\n\nSepare as devoluções até quinta-feira.[[img:12]]",
      "棚卸のため在庫は 15 時に閉まります。\n\n返却品は木曜日までに分けてください。[[img:12]]",
      "The store closes at 3 pm for the count.\n\nSort the returns by Thursday.[[img:12]]"},
+    // The general shape last, after the texts of that shape it would split.
+    {"{1} · {2}", "{1} · {2}", "{1} · {2}"},
     {"não aparece: mode é texto", "表示されません: モードはテキスト", "not shown: mode is text"},
 };
 

@@ -59,6 +59,7 @@ const KSamplePhrase kOrderPhrases[] = {
     {"penetração total", "完全溶込み", "full penetration"},
     {"rebarba para baixo", "バリ側を下に", "keep the burr side down"},
     {"pontas em esquadro", "端部は直角に", "square ends"},
+    {"pç", "個", "pcs"},
 };
 
 /// `object` with its texts in the language the request asks for.
