@@ -356,7 +356,7 @@ QJsonObject classify(const KLocalHttpRequest &request)
         {"hint", ""}};
 }
 
-QJsonObject stockSearch(const QString &q)
+QJsonObject stockSearch(const QString &q, KSampleLang lang)
 {
     struct Row {
         int id;
@@ -374,7 +374,9 @@ QJsonObject stockSearch(const QString &q)
     QJsonArray items;
     for (const Row &row : rows) {
         const QString name = QString::fromUtf8(row.name);
-        if (!name.contains(q, Qt::CaseInsensitive))
+        // The name as the worker reads it, in the asked language, or as written.
+        if (!name.contains(q, Qt::CaseInsensitive) &&
+            !kSamplePhraseIn(name, lang, kPurchasePhrases).contains(q, Qt::CaseInsensitive))
             continue;
         QJsonObject item{{"stock_item_id", row.id},
                          {"name", name},
@@ -406,7 +408,7 @@ QJsonObject supplierSearch(const QString &q)
     return {{"ok", true}, {"items", items}};
 }
 
-QJsonObject caseSearch(const QString &q)
+QJsonObject caseSearch(const QString &q, KSampleLang lang)
 {
     const struct {
         int id;
@@ -422,7 +424,8 @@ QJsonObject caseSearch(const QString &q)
     for (const auto &row : rows) {
         const QString code = QString::fromLatin1(row.code);
         const QString title = QString::fromUtf8(row.title);
-        if (!code.contains(q, Qt::CaseInsensitive) && !title.contains(q, Qt::CaseInsensitive))
+        if (!code.contains(q, Qt::CaseInsensitive) && !title.contains(q, Qt::CaseInsensitive) &&
+            !kSamplePhraseIn(title, lang, kPurchasePhrases).contains(q, Qt::CaseInsensitive))
             continue;
         results.append(QJsonObject{{"id", row.id},
                                    {"label", code + QStringLiteral(" · ") + title},
@@ -508,11 +511,11 @@ const KSampleRoute
                     else if (action == QLatin1String("asset_class_suggest"))
                         kSampleJson(exchange, 200, json(classify(request), request));
                     else if (action == QLatin1String("epr_stock_search"))
-                        kSampleJson(exchange, 200, json(stockSearch(q), request));
+                        kSampleJson(exchange, 200, json(stockSearch(q, langOf(request)), request));
                     else if (action == QLatin1String("epr_supplier_search"))
                         kSampleJson(exchange, 200, json(supplierSearch(q), request));
                     else if (action == QLatin1String("epr_case_search"))
-                        kSampleJson(exchange, 200, json(caseSearch(q), request));
+                        kSampleJson(exchange, 200, json(caseSearch(q, langOf(request)), request));
                     else if (action == QLatin1String("epr_order_detail"))
                         kSampleJson(exchange, 200, json(detail(request), request));
                     else

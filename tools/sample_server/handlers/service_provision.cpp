@@ -71,6 +71,9 @@ const KSamplePhrase kServicePhrases[] = {
     {"Aberto", "未着手", "Open"},
     {"em aberto", "未完了", "open"},
     {"{1} em aberto", "未完了 {1}", "{1} open"},
+    {"atrasados", "遅れ", "late"},
+    {"cancelados", "キャンセル", "cancelled"},
+    {"resultados", "件", "results"},
 };
 
 /// Answers `json` with its texts in the language the request asks for.
