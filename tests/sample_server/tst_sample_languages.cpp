@@ -14,6 +14,8 @@
 #include <QNetworkReply>
 #include <QTest>
 
+#include <span>
+
 namespace sample_languages_test {
 
 /// The answer's text at a "/"-separated path of member names and list indexes; empty when the
@@ -245,6 +247,56 @@ const Page kPages[] = {
      "Truck 2 t · 浜松 100 い 56-78"},
 };
 
+/// The shop floor, stock, purchasing, work orders, sales and the TV boards: one page of each
+/// handler, its representative label in each language.
+const Page kShopPages[] = {
+    {"factory panel", "api/mobile/v1/factory_panel.php", "tab=workflow", "items/0/workflow_status",
+     "Aguardando ativação", "稼働待ち", "Awaiting activation"},
+    {"factory overview", "api/mobile/v1/station.php", "op=overview", "texts/active_stations",
+     "Estações ativas", "稼働中のステーション", "Active stations"},
+    {"stock list", "api/mobile/brisel/v1/stock_page.php", "stock_type=raw_material",
+     "types/1/label", "Matéria-prima", "原材料", "Raw material"},
+    {"stock item", "api/mobile/brisel/v1/stock_page.php", "action=detail&id=5", "item/name",
+     "Chapa xadrez 3 mm", "縞鋼板 3 mm", "Checker plate 3 mm"},
+    {"floor purchase request", "api/mobile/v1/purchase.php", "", "orders/mine/0/name",
+     "Barra chata 50×6", "平鋼 50×6", "Flat bar 50×6"},
+    {"work order parts", "api/mobile/brisel/v1/material_piece_detail.php", "id=42",
+     "pieces/0/next_route", "Galvanização → Entrega", "亜鉛めっき → 納品",
+     "Galvanizing → Delivery"},
+    {"work order case files", "api/mobile/brisel/v1/gyoumu_case_files.php", "id=42",
+     "products/0/name", "Estrutura metálica", "鉄骨フレーム", "Steel frame"},
+    {"department board", "api/mobile/brisel/v1/tv_board_page.php", "key=department_tasks_tv",
+     "payload/departments/0/tasks/0/situation", "Aguardando material", "材料待ち",
+     "Waiting for material"},
+    {"sales board status", "api/mobile/brisel/v1/sales_design_page.php", "",
+     "payload/sales/quotes/0/status/label", "Enviado", "送付済み", "Sent"},
+    {"delivery notes", "api/mobile/brisel/v1/mfg_docs_page.php", "doc=dn&op=list", "rows/0/title",
+     "Suporte soldado e montado", "ブラケット 溶接組立", "Welded bracket assembly"},
+    {"leads", "api/mobile/brisel/v1/leads_page.php", "", "t/leads_panel_title", "Cadastro de leads",
+     "リード登録", "Leads register"},
+    {"stock item form", "api/mobile/brisel/v1/stock_edit_page.php", "id=5", "categories/0/label",
+     "Aço", "鋼材", "Steel"},
+    {"stock item form value", "api/mobile/brisel/v1/stock_edit_page.php", "id=5",
+     "categories/0/value", "Aço", "Aço", "Aço"},
+    {"stock receiving", "api/mobile/brisel/v1/stock_receiving_page.php", "", "labels/title",
+     "Recebimento de materiais", "資材の受入", "Goods receiving"},
+    {"stocktake", "api/mobile/brisel/v1/stocktake_page.php", "", "title", "Inventário (tanaoroshi)",
+     "棚卸", "Stocktake (tanaoroshi)"},
+    {"service tickets", "api/mobile/brisel/v1/service_provision_page.php", "",
+     "rows/0/priority/label", "Média", "中", "Medium"},
+    {"factory TV page", "api/mobile/brisel/v1/factory_v2_page.php", "",
+     "payload/cards/0/deadline/text", "2 dias atrasada", "2日遅れ", "2 days late"},
+    {"report panel", "api/mobile/brisel/v1/report_panel.php", "tab=all&page=1",
+     "items/0/status_label", "Aguardando sua confirmação", "確認待ち",
+     "Awaiting your confirmation"},
+    {"floor hub", "api/mobile/brisel/v1/dadi_page.php", "", "areas_title", "Áreas de trabalho",
+     "作業エリア", "Work areas"},
+    {"floor planned orders", "api/mobile/v1/station.php", "op=planned", "planned/0/status_label",
+     "Em produção", "製作中", "In production"},
+    {"floor stock catalogue", "api/mobile/brisel/v1/dadi_stock_page.php", "", "items/0/name",
+     "Chapa xadrez 3 mm", "縞鋼板 3 mm", "Checker plate 3 mm"},
+};
+
 /// Labels of the other languages that an English answer of the page must not carry, and the
 /// language whose answer does carry them.
 struct Foreign {
@@ -335,6 +387,32 @@ const Foreign kForeign[] = {
     {"api/mobile/brisel/v1/logi_live_map_page.php", "", "\"Motoristas ativos\""},
 };
 
+const Foreign kShopForeign[] = {
+    {"api/mobile/v1/factory_panel.php", "tab=live", "\"Em produção\""},
+    {"api/mobile/v1/factory_panel.php", "tab=completed&page=1&page_size=20",
+     "\"Enviada para obra\""},
+    {"api/mobile/brisel/v1/stock_page.php", "stock_type=raw_material", "\"Zerado\""},
+    {"api/mobile/brisel/v1/stock_page.php", "stock_type=raw_material", "Galpão"},
+    {"api/mobile/v1/purchase.php", "", "\"Produção\""},
+    {"api/mobile/brisel/v1/material_piece_detail.php", "id=42", "Solda → Pintura"},
+    {"api/mobile/brisel/v1/tv_board_page.php", "key=department_tasks_tv", "\"Em andamento\""},
+    {"api/mobile/brisel/v1/tv_board_page.php", "key=factory_capacity_tv", "Guarda-corpo"},
+    {"api/mobile/brisel/v1/sales_design_page.php", "", "\"Em revisão\""},
+    {"api/mobile/brisel/v1/mfg_docs_page.php", "doc=dn&op=list", "Eixo de transmissão"},
+    {"api/mobile/brisel/v1/mfg_docs_page.php", "doc=dn&op=list", "シャフト 精密研削", "jp"},
+    {"api/mobile/brisel/v1/leads_page.php", "", "\"Aguardando análise\""},
+    {"api/mobile/brisel/v1/leads_page.php", "", " · há "},
+    {"api/mobile/brisel/v1/stock_edit_page.php", "id=5", "\"Estoque mínimo\""},
+    {"api/mobile/brisel/v1/stock_receiving_page.php", "", "\"Somente atrasados\""},
+    {"api/mobile/brisel/v1/stocktake_page.php", "", "\"Maiores itens\""},
+    {"api/mobile/brisel/v1/service_provision_page.php", "", "\"Aguardando peças\""},
+    {"api/mobile/brisel/v1/factory_v2_page.php", "", "\"Peça fora de esquadro\""},
+    {"api/mobile/brisel/v1/factory_v3_page.php", "", "\"Tinta epóxi cinza\""},
+    {"api/mobile/v1/station.php", "id=1003", "\"Toque no cartão para a ação principal\""},
+    {"api/mobile/v1/station.php", "step=cut", "\"Na fila\""},
+    {"api/mobile/v1/stock_forms.php", "op=meta", "\"Matéria-prima\""},
+};
+
 } // namespace sample_languages_test
 
 class TestSampleLanguages : public QObject {
@@ -345,8 +423,9 @@ private:
 
     QByteArray get(const QString &path, const QString &query, const QString &lang)
     {
-        QNetworkRequest request(
-            QUrl(m_server->origin() + "/" + path + "?" + query + "&ui_lang=" + lang));
+        // A television page names its language as `screen_lang`, every other page as `ui_lang`.
+        QNetworkRequest request(QUrl(m_server->origin() + "/" + path + "?" + query +
+                                     "&ui_lang=" + lang + "&screen_lang=" + lang));
         request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
         QNetworkReply *reply = m_http.get(request);
         QEventLoop loop;
@@ -373,14 +452,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("expected");
-        for (const Page &page : kPages) {
-            const std::pair<const char *, const char *> langs[] = {
-                {"pt", page.pt}, {"jp", page.jp}, {"en", page.en}};
-            for (const auto &[lang, text] : langs)
-                QTest::addRow("%s %s", page.name, lang)
-                    << QString::fromLatin1(page.path) << QString::fromLatin1(page.query)
-                    << QString::fromLatin1(page.key) << QString::fromLatin1(lang)
-                    << QString::fromUtf8(text);
+        const auto pages = {std::span<const Page>(kPages), std::span<const Page>(kShopPages)};
+        for (const std::span<const Page> table : pages) {
+            for (const Page &page : table) {
+                const std::pair<const char *, const char *> langs[] = {
+                    {"pt", page.pt}, {"jp", page.jp}, {"en", page.en}};
+                for (const auto &[lang, text] : langs)
+                    QTest::addRow("%s %s", page.name, lang)
+                        << QString::fromLatin1(page.path) << QString::fromLatin1(page.query)
+                        << QString::fromLatin1(page.key) << QString::fromLatin1(lang)
+                        << QString::fromUtf8(text);
+            }
         }
     }
 
@@ -405,10 +487,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("lang");
-        for (const Foreign &foreign : kForeign)
-            QTest::addRow("%s %s", foreign.path, foreign.text)
-                << QString::fromLatin1(foreign.path) << QString::fromLatin1(foreign.query)
-                << QString::fromUtf8(foreign.text) << QString::fromLatin1(foreign.lang);
+        const auto foreigns = {std::span<const Foreign>(kForeign),
+                               std::span<const Foreign>(kShopForeign)};
+        for (const std::span<const Foreign> table : foreigns) {
+            for (const Foreign &foreign : table)
+                QTest::addRow("%s %s", foreign.path, foreign.text)
+                    << QString::fromLatin1(foreign.path) << QString::fromLatin1(foreign.query)
+                    << QString::fromUtf8(foreign.text) << QString::fromLatin1(foreign.lang);
+        }
     }
 
     void anEnglishAnswerCarriesNoOtherLanguagesLabels()

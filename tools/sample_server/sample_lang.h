@@ -4,11 +4,13 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
@@ -160,4 +162,63 @@ template <std::size_t N>
                                             const KSamplePhrase (&phrases)[N])
 {
     return kSampleInLanguage(QJsonValue(object), lang, phrases).toObject();
+}
+
+/// The language of a request from any of the client's parts: `ui_lang` when the request names
+/// one, else the floor module's "X-Dadi-Lang" header (its requests carry no `ui_lang`).
+[[nodiscard]] inline KSampleLang kSampleAskedLang(const KLocalHttpRequest &request)
+{
+    const QString uiLang = request.queryValue(QStringLiteral("ui_lang"));
+    if (!uiLang.isEmpty())
+        return kSampleLangOf(uiLang);
+    return kSampleLangOf(QString::fromLatin1(request.header("X-Dadi-Lang")));
+}
+
+/// `value` with its texts put in `lang` (see kSampleInLanguage), but for the members named in
+/// `keep`, at any depth: values the client sends back or keys on (a choice's "value") stay
+/// as written.
+template <std::size_t N>
+[[nodiscard]] QJsonValue kSampleInLanguageKeeping(const QJsonValue &value, KSampleLang lang,
+                                                  const KSamplePhrase (&phrases)[N],
+                                                  const QStringList &keep)
+{
+    if (lang == KSampleLang::Pt || keep.isEmpty())
+        return kSampleInLanguage(value, lang, phrases);
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(kSampleInLanguageKeeping(item, lang, phrases, keep));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it) {
+            if (!keep.contains(it.key()))
+                it.value() = kSampleInLanguageKeeping(it.value(), lang, phrases, keep);
+        }
+        return out;
+    }
+    return kSampleInLanguage(value, lang, phrases);
+}
+
+/// A JSON answer written out (a data file) with its texts put in `lang` (but for the members
+/// named in `keep`); anything that is not a JSON object or list goes out as it
+/// came. The answer's member order becomes Qt's (sorted).
+template <std::size_t N>
+[[nodiscard]] QByteArray kSampleJsonInLanguage(const QByteArray &json, KSampleLang lang,
+                                               const KSamplePhrase (&phrases)[N],
+                                               const QStringList &keep = {})
+{
+    if (lang == KSampleLang::Pt)
+        return json;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return json;
+    const QJsonValue translated = kSampleInLanguageKeeping(
+        document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), lang,
+        phrases, keep);
+    return (translated.isArray() ? QJsonDocument(translated.toArray())
+                                 : QJsonDocument(translated.toObject()))
+        .toJson(QJsonDocument::Compact);
 }

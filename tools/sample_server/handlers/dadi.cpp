@@ -3,6 +3,7 @@
 // own origin, so photos under /api/mobile/ are asked for on the workspace. Also the small
 // photo endpoint those addresses name: GET /api/mobile/v1/photo.php?id=N (a person's picture).
 #include "handlers/auth.h"
+#include "handlers/dadi_phrases.h"
 #include "sample_server.h"
 
 #include <QFile>
@@ -24,8 +25,8 @@ const KSampleRoute dadiPageRoute(
         const auto &request = exchange->request();
         const QString area = request.queryValue(QStringLiteral("workspace"));
         if (area.isNull()) {
-            kSampleJson(exchange, 200,
-                        dadiWithBase(server.dataFile(request.host(), request.path), request));
+            dadiAnswerJson(exchange, 200,
+                           dadiWithBase(server.dataFile(request.host(), request.path), request));
             return;
         }
         static const QRegularExpression safe(QStringLiteral("^[a-z0-9_-]{1,40}$"));
@@ -34,10 +35,10 @@ const KSampleRoute dadiPageRoute(
                 ? server.dataFile(request.host(), QStringLiteral("/dadi/") + area)
                 : QByteArray();
         if (page.isEmpty()) {
-            kSampleJson(exchange, 404, R"({"error":"Área não encontrada"})");
+            dadiAnswerJson(exchange, 404, R"({"error":"Área não encontrada"})");
             return;
         }
-        kSampleJson(exchange, 200, dadiWithBase(page, request));
+        dadiAnswerJson(exchange, 200, dadiWithBase(page, request));
     });
 
 const KSampleRoute dadiPhotoRoute(
@@ -48,7 +49,7 @@ const KSampleRoute dadiPhotoRoute(
         const int id = exchange->request().queryValue(QStringLiteral("id")).toInt();
         QFile file(server.dataDir() + QStringLiteral("/media/uploads/people/%1.jpg").arg(id));
         if (id < 1 || !file.open(QIODevice::ReadOnly)) {
-            kSampleJson(exchange, 404, R"({"error":"Foto não encontrada"})");
+            dadiAnswerJson(exchange, 404, R"({"error":"Foto não encontrada"})");
             return;
         }
         exchange->respond(200, {{"Content-Type", "image/jpeg"}}, file.readAll());

@@ -6,6 +6,7 @@
 // a one-page PDF. The leader actions themselves arrive on factory_panel.php (its handler hands
 // them to `dadiSampleLeaderAction`): badge "LEAD-1" is accepted, any other refused.
 #include "handlers/auth.h"
+#include "handlers/dadi_phrases.h"
 #include "multipart.h"
 #include "sample_server.h"
 
@@ -115,20 +116,20 @@ const KSampleGate deliveryGate([](KSampleServer &server,
             exchange->respond(200, {{"Content-Type", "application/pdf"}}, notesPdf());
             return true;
         }
-        kSampleJson(exchange, 200,
-                    leaderHeld(server, request)
-                        ? listAnswer(request.queryValue(QStringLiteral("q")).trimmed())
-                        : kLeaderPrompt);
+        dadiAnswerJson(exchange, 200,
+                       leaderHeld(server, request)
+                           ? listAnswer(request.queryValue(QStringLiteral("q")).trimmed())
+                           : kLeaderPrompt);
         return true;
     }
     const QHash<QString, QString> fields = kSampleUrlEncodedFields(request.body);
     const QString op = fields.value(QStringLiteral("op"));
     if (op == QLatin1String("deliver_batch"))
-        kSampleJson(exchange, 200, deliverAnswer(fields));
+        dadiAnswerJson(exchange, 200, deliverAnswer(fields));
     else if (op == QLatin1String("reprint_batch"))
-        kSampleJson(exchange, 200, R"({"ok":true})");
+        dadiAnswerJson(exchange, 200, R"({"ok":true})");
     else
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Operação desconhecida."})");
+        dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Operação desconhecida."})");
     return true;
 });
 
@@ -146,19 +147,19 @@ bool dadiSampleLeaderAction(KSampleServer &server,
             const QMutexLocker locker(&leaderLock);
             leaders.remove(key);
         }
-        kSampleJson(exchange, 200, R"({"ok":true})");
+        dadiAnswerJson(exchange, 200, R"({"ok":true})");
         return true;
     }
     if (action != QLatin1String("leader_start"))
         return false;
     if (fields.value(QStringLiteral("operator_payload")).trimmed() != QLatin1String("LEAD-1")) {
-        kSampleJson(exchange, 200, R"({"ok":false,"message":"Crachá sem permissão"})");
+        dadiAnswerJson(exchange, 200, R"({"ok":false,"message":"Crachá sem permissão"})");
         return true;
     }
     {
         const QMutexLocker locker(&leaderLock);
         leaders.insert(key);
     }
-    kSampleJson(exchange, 200, R"({"ok":true})");
+    dadiAnswerJson(exchange, 200, R"({"ok":true})");
     return true;
 }

@@ -5,6 +5,7 @@
 // operator Ana Lima and the steps "Solda" (eligible 5 and 9) and "Pintura" (none);
 // action=batch_apply: 5 applied, 9 skipped. Other requests stay with the station's own handlers.
 #include "handlers/auth.h"
+#include "handlers/dadi_phrases.h"
 #include "multipart.h"
 #include "sample_server.h"
 
@@ -44,10 +45,10 @@ const KSampleGate plannedGate([](KSampleServer &server,
         if (!kSampleAuthorized(server, exchange))
             return true;
         if (op == QLatin1String("planned"))
-            kSampleJson(exchange, 200,
-                        server.dataFile(request.host(), QStringLiteral("/dadi/planned")));
+            dadiAnswerJson(exchange, 200,
+                           server.dataFile(request.host(), QStringLiteral("/dadi/planned")));
         else
-            kSampleJson(exchange, 200, *found);
+            dadiAnswerJson(exchange, 200, *found);
         return true;
     }
     if (request.method != "POST")
@@ -58,15 +59,15 @@ const KSampleGate plannedGate([](KSampleServer &server,
     if (!kSampleAuthorized(server, exchange))
         return true;
     if (action == QLatin1String("batch_options")) {
-        kSampleJson(
+        dadiAnswerJson(
             exchange, 200,
             R"({"ok":true,"operator":{"name":"Ana Lima"},"options":[)"
             R"({"step_key":"weld","label":"Solda","ticket_ids":[5,9,11],"eligible_ticket_ids":[5,9,9]},)"
             R"({"step_key":"paint","label":"Pintura","ticket_ids":[5,9,11],"eligible_ticket_ids":[]}]})");
     } else {
-        kSampleJson(exchange, 200,
-                    R"({"ok":true,"applied":[{"ticket_id":5}],)"
-                    R"("skipped":[{"ticket_id":9,"reason":"Etapa concluída"}]})");
+        dadiAnswerJson(exchange, 200,
+                       R"({"ok":true,"applied":[{"ticket_id":5}],)"
+                       R"("skipped":[{"ticket_id":9,"reason":"Etapa concluída"}]})");
     }
     return true;
 });

@@ -5,6 +5,7 @@
 // is refused with a machine word and any other text with a sentence. Requests carrying `op`
 // or `id` are answered by the handlers of the station's other views.
 #include "handlers/auth.h"
+#include "handlers/dadi_phrases.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -64,29 +65,29 @@ const KSampleRoute stationRoute(
         const KLocalHttpRequest &request = exchange->request();
         if (!request.queryValue(QStringLiteral("op")).isNull() ||
             !request.queryValue(QStringLiteral("id")).isNull()) {
-            kSampleJson(exchange, 400, R"({"ok":false,"error":"Operação desconhecida."})");
+            dadiAnswerJson(exchange, 400, R"({"ok":false,"error":"Operação desconhecida."})");
             return;
         }
         const QString step = request.queryValue(QStringLiteral("step")).trimmed();
         if (step.isEmpty()) {
-            kSampleJson(exchange, 200, R"({"ok":false,"error":"Step missing"})");
+            dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Step missing"})");
             return;
         }
         const QJsonObject page = stationPage(server, request, step);
         const QString q = request.queryValue(QStringLiteral("q")).trimmed();
         if (q.isEmpty()) {
-            kSampleJson(exchange, 200, stationJson(page));
+            dadiAnswerJson(exchange, 200, stationJson(page));
             return;
         }
         if (const qint64 id = stationResolve(page, q); id > 0) {
-            kSampleJson(exchange, 200, stationJson({{"ok", true}, {"resolved_ticket_id", id}}));
+            dadiAnswerJson(exchange, 200, stationJson({{"ok", true}, {"resolved_ticket_id", id}}));
             return;
         }
         if (q.compare(QLatin1String("zzz"), Qt::CaseInsensitive) == 0) {
-            kSampleJson(exchange, 200, R"({"ok":false,"error":"not_found"})");
+            dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"not_found"})");
             return;
         }
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Nenhuma OS encontrada"})");
+        dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Nenhuma OS encontrada"})");
     });
 
 } // namespace

@@ -13,6 +13,7 @@
 // starting outside the BMP; requested quantities whole, fractional and zero. Texts are
 // Portuguese, as the demo company's server writes them.
 #include "handlers/auth.h"
+#include "handlers/dadi_phrases.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -431,7 +432,7 @@ const KSampleRoute dadiStockCatalogPost(
         const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
         const QString action = body.value("action").toString();
         if (action != u"adjust" && action != u"request") {
-            kSampleJson(exchange, 400, R"({"ok":false,"error":"unknown_action"})");
+            dadiAnswerJson(exchange, 400, R"({"ok":false,"error":"unknown_action"})");
             return;
         }
         const int id = body.value("item_id").toInt();
@@ -441,17 +442,17 @@ const KSampleRoute dadiStockCatalogPost(
                 found = item;
         }
         if (!found) {
-            kSampleJson(exchange, 404, R"({"ok":false,"error":"Item não encontrado."})");
+            dadiAnswerJson(exchange, 404, R"({"ok":false,"error":"Item não encontrado."})");
             return;
         }
         const QString badge = body.value("operator_payload").toString().trimmed();
         if (badge.isEmpty()) {
-            kSampleJson(exchange, 200, R"({"ok":false,"operator_required":true})");
+            dadiAnswerJson(exchange, 200, R"({"ok":false,"operator_required":true})");
             return;
         }
         const QString name = catalogOperator(badge);
         if (name.isEmpty()) {
-            kSampleJson(exchange, 200, R"({"ok":false,"error":"Crachá não reconhecido."})");
+            dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Crachá não reconhecido."})");
             return;
         }
         QJsonObject world = catalogWorld(server);
@@ -460,7 +461,7 @@ const KSampleRoute dadiStockCatalogPost(
         if (action == u"request") {
             const int quantity = body.value("quantity").toInt();
             if (quantity < 1) {
-                kSampleJson(exchange, 200, R"({"ok":false,"error":"Quantidade inválida."})");
+                dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Quantidade inválida."})");
                 return;
             }
             state["purchase_requested_quantity"] =
@@ -469,13 +470,13 @@ const KSampleRoute dadiStockCatalogPost(
             bool ok = false;
             const double quantity = QLocale::c().toDouble(body.value("quantity").toString(), &ok);
             if (!ok || !std::isfinite(quantity) || quantity <= 0) {
-                kSampleJson(exchange, 200, R"({"ok":false,"error":"Quantidade inválida."})");
+                dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Quantidade inválida."})");
                 return;
             }
             const bool out = body.value("movement_type").toString() == u"out";
             const double before = found->json.value("current_stock").toDouble();
             if (out && quantity > before) {
-                kSampleJson(exchange, 200, R"({"ok":false,"message":"Saldo insuficiente"})");
+                dadiAnswerJson(exchange, 200, R"({"ok":false,"message":"Saldo insuficiente"})");
                 return;
             }
             const double after = out ? before - quantity : before + quantity;
@@ -496,7 +497,7 @@ const KSampleRoute dadiStockCatalogPost(
         }
         world[QString::number(id)] = state;
         server.state().insert(kCatalogWorldKey, QVariant::fromValue(world));
-        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        dadiAnswerJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
 
 const KSampleRoute dadiStockCatalogRoute(
@@ -515,17 +516,17 @@ const KSampleRoute dadiStockCatalogRoute(
                                             .toArray();
             const QJsonObject detail = catalogDetail(catalogCurrent(server), id, recorded);
             if (detail.isEmpty())
-                kSampleJson(exchange, 404, R"({"ok":false,"error":"Item não encontrado."})");
+                dadiAnswerJson(exchange, 404, R"({"ok":false,"error":"Item não encontrado."})");
             else
-                kSampleJson(exchange, 200, QJsonDocument(detail).toJson(QJsonDocument::Compact));
+                dadiAnswerJson(exchange, 200, QJsonDocument(detail).toJson(QJsonDocument::Compact));
             return;
         }
         if (!action.isEmpty()) {
-            kSampleJson(exchange, 400, R"({"ok":false,"error":"unknown_action"})");
+            dadiAnswerJson(exchange, 400, R"({"ok":false,"error":"unknown_action"})");
             return;
         }
         if (QUrlQuery(QString::fromUtf8(request.rawQuery)).hasQueryItem(QStringLiteral("scan"))) {
-            kSampleJson(
+            dadiAnswerJson(
                 exchange, 200,
                 catalogScan(catalogCurrent(server), request.queryValue(QStringLiteral("scan"))));
             return;
@@ -583,7 +584,7 @@ const KSampleRoute dadiStockCatalogRoute(
             answer["assets"] = shown;
             answer["items"] = QJsonArray();
             answer["total"] = 0;
-            kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+            dadiAnswerJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
             return;
         }
 
@@ -626,7 +627,7 @@ const KSampleRoute dadiStockCatalogRoute(
         answer["total"] = int(scope.size());
         answer["page"] = page;
         answer["pages"] = pages;
-        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        dadiAnswerJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
 
 } // namespace

@@ -9,6 +9,7 @@
 // dimensions. Both need an operator badge (operator_payload) and answer operator_required without
 // one.
 #include "handlers/auth.h"
+#include "handlers/dadi_phrases.h"
 #include "handlers/dadi_stock_jis.h"
 #include "handlers/dadi_stock_world.h"
 #include "multipart.h"
@@ -345,11 +346,11 @@ void stockFormsCreate(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
     bool numeric = false;
     const double quantity = fields.value("quantity").toDouble(&numeric);
     if (name.isEmpty() || name == QLatin1String("ERRO")) {
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Nome recusado pelo servidor."})");
+        dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Nome recusado pelo servidor."})");
         return;
     }
     if (!numeric || quantity < 0) {
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Quantidade inválida."})");
+        dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Quantidade inválida."})");
         return;
     }
     QJsonObject world = kSampleStockWorld(server);
@@ -399,7 +400,7 @@ void stockFormsCreate(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
     items[QString::number(id)] = item;
     world["items"] = items;
     kSampleStockSave(server, world);
-    kSampleJson(
+    dadiAnswerJson(
         exchange, 200,
         stockFormsJson({{"ok", true},
                         {"operator_name", person.value("name").toString().section(' ', 0, 0)},
@@ -413,7 +414,7 @@ void stockFormsReturn(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
     QJsonObject items = world.value("items").toObject();
     const QString id = fields.value("item_id");
     if (!items.contains(id)) {
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Item não encontrado."})");
+        dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Item não encontrado."})");
         return;
     }
     QJsonObject item = items.value(id).toObject();
@@ -427,7 +428,7 @@ void stockFormsReturn(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
             dims[QLatin1String(kept[i])] = value;
     }
     if (dims.isEmpty()) {
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Informe as medidas."})");
+        dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Informe as medidas."})");
         return;
     }
     item["dims"] = dims;
@@ -447,7 +448,7 @@ void stockFormsReturn(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
     items[id] = item;
     world["items"] = items;
     kSampleStockSave(server, world);
-    kSampleJson(
+    dadiAnswerJson(
         exchange, 200,
         stockFormsJson(
             {{"ok", true}, {"operator_name", person.value("name").toString().section(' ', 0, 0)}}));
@@ -460,20 +461,22 @@ const KSampleRoute stockFormsMetaRoute(
             return;
         const QString op = exchange->request().queryValue(QStringLiteral("op"));
         if (op == QLatin1String("catalog_types")) {
-            kSampleJson(exchange, 200, stockFormsJson(stockFormsCatalogTypes(exchange->request())));
+            dadiAnswerJson(exchange, 200,
+                           stockFormsJson(stockFormsCatalogTypes(exchange->request())));
             return;
         }
         if (op == QLatin1String("catalog_sizes")) {
-            kSampleJson(exchange, 200, stockFormsJson(stockFormsCatalogSizes(exchange->request())));
+            dadiAnswerJson(exchange, 200,
+                           stockFormsJson(stockFormsCatalogSizes(exchange->request())));
             return;
         }
         if (op == QLatin1String("catalog_families")) {
-            kSampleJson(exchange, 200, stockFormsJson(kSampleStockJisFamilies()));
+            dadiAnswerJson(exchange, 200, stockFormsJson(kSampleStockJisFamilies()));
             return;
         }
         if (op == QLatin1String("catalog_family_sizes")) {
             const KLocalHttpRequest &request = exchange->request();
-            kSampleJson(
+            dadiAnswerJson(
                 exchange, 200,
                 stockFormsJson(kSampleStockJisSizes(
                     request.queryValue(QStringLiteral("type")),
@@ -481,14 +484,14 @@ const KSampleRoute stockFormsMetaRoute(
             return;
         }
         if (op == QLatin1String("existing")) {
-            kSampleJson(exchange, 200, stockFormsJson(stockFormsExisting(exchange->request())));
+            dadiAnswerJson(exchange, 200, stockFormsJson(stockFormsExisting(exchange->request())));
             return;
         }
         if (op != QLatin1String("meta")) {
-            kSampleJson(exchange, 400, R"({"ok":false,"error":"Operação desconhecida."})");
+            dadiAnswerJson(exchange, 400, R"({"ok":false,"error":"Operação desconhecida."})");
             return;
         }
-        kSampleJson(exchange, 200, stockFormsJson(stockFormsMeta()));
+        dadiAnswerJson(exchange, 200, stockFormsJson(stockFormsMeta()));
     });
 
 const KSampleRoute stockFormsPost(
@@ -500,13 +503,13 @@ const KSampleRoute stockFormsPost(
         const QString action = fields.value("action");
         if (action != QLatin1String("create_item") &&
             action != QLatin1String("process_return_reuse")) {
-            kSampleJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
+            dadiAnswerJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
             return;
         }
         const QJsonObject person = kSampleStockPerson(fields.value("operator_payload").trimmed());
         if (person.isEmpty()) {
-            kSampleJson(exchange, 200,
-                        R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
+            dadiAnswerJson(exchange, 200,
+                           R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
             return;
         }
         if (action == QLatin1String("create_item"))

@@ -4,6 +4,7 @@
 // and an item's QR code apart. Any other action is a stock move recorded under the operator
 // badge sent as operator_payload, or refused with operator_required while none is sent.
 #include "handlers/auth.h"
+#include "handlers/dadi_phrases.h"
 #include "multipart.h"
 #include "sample_server.h"
 
@@ -34,10 +35,10 @@ const KSampleRoute stockOperatorMeta(
         if (!kSampleAuthorized(server, exchange))
             return;
         if (exchange->request().queryValue(QStringLiteral("op")) != QLatin1String("meta")) {
-            kSampleJson(exchange, 400, R"({"ok":false,"error":"Operação desconhecida."})");
+            dadiAnswerJson(exchange, 400, R"({"ok":false,"error":"Operação desconhecida."})");
             return;
         }
-        kSampleJson(
+        dadiAnswerJson(
             exchange, 200,
             R"({"ok":true,"operator_required":true,"operator_idle_seconds":90,)"
             R"("output_reasons":[{"key":"production","label":"Produção"},)"
@@ -55,32 +56,32 @@ const KSampleRoute stockOperatorPost(
             const QString code = fields.value(QStringLiteral("qr_payload")).trimmed();
             const QJsonObject person = stockOperatorPerson(code);
             if (!person.isEmpty()) {
-                kSampleJson(
+                dadiAnswerJson(
                     exchange, 200,
                     stockOperatorJson({{"ok", true}, {"kind", "badge"}, {"operator", person}}));
             } else if (code.startsWith(QLatin1String("EMP-"))) {
-                kSampleJson(exchange, 200,
-                            R"({"ok":true,"kind":"badge_error","error":"Crachá inativo"})");
+                dadiAnswerJson(exchange, 200,
+                               R"({"ok":true,"kind":"badge_error","error":"Crachá inativo"})");
             } else {
                 // Anything but a badge is a material code, a name or a QR link.
-                kSampleJson(exchange, 200, R"({"ok":true,"kind":"material"})");
+                dadiAnswerJson(exchange, 200, R"({"ok":true,"kind":"material"})");
             }
             return;
         }
         if (action.isEmpty()) {
-            kSampleJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
+            dadiAnswerJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
             return;
         }
         // A stock move: recorded under the badge it carries, refused without one.
         const QJsonObject person =
             stockOperatorPerson(fields.value(QStringLiteral("operator_payload")).trimmed());
         if (person.isEmpty()) {
-            kSampleJson(exchange, 200,
-                        R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
+            dadiAnswerJson(exchange, 200,
+                           R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
             return;
         }
         const QString first = person.value(QStringLiteral("name")).toString().section(' ', 0, 0);
-        kSampleJson(exchange, 200, stockOperatorJson({{"ok", true}, {"operator_name", first}}));
+        dadiAnswerJson(exchange, 200, stockOperatorJson({{"ok", true}, {"operator_name", first}}));
     });
 
 } // namespace

@@ -5,6 +5,7 @@
 // steps: prepare (with the badge) hands out a token and the item's version, save refuses an
 // old version with 409. Stock levels, movements and edits live as long as the server.
 #include "handlers/auth.h"
+#include "handlers/dadi_phrases.h"
 #include "handlers/dadi_stock_world.h"
 #include "multipart.h"
 #include "sample_server.h"
@@ -207,24 +208,25 @@ void stockQrGet(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
     const QJsonObject world = stockQrWorld(server);
     const QJsonObject items = world.value("items").toObject();
     if (action == QLatin1String("fetch_recent")) {
-        kSampleJson(exchange, 200, stockQrJson({{"ok", true}, {"items", world.value("recent")}}));
+        dadiAnswerJson(exchange, 200,
+                       stockQrJson({{"ok", true}, {"items", world.value("recent")}}));
         return;
     }
     if (action == QLatin1String("item_details")) {
         const QString id = request.queryValue(QStringLiteral("item_id"));
         if (!items.contains(id)) {
-            kSampleJson(exchange, 200, R"({"ok":false,"error":"Item não encontrado."})");
+            dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Item não encontrado."})");
             return;
         }
-        kSampleJson(exchange, 200, stockQrJson(stockQrAnswer(items.value(id).toObject())));
+        dadiAnswerJson(exchange, 200, stockQrJson(stockQrAnswer(items.value(id).toObject())));
         return;
     }
     // resolve_qr
     const QString code = request.queryValue(QStringLiteral("qr_payload")).trimmed();
     const int id = stockQrIdOf(code);
     if (id > 0 && items.contains(QString::number(id))) {
-        kSampleJson(exchange, 200,
-                    stockQrJson(stockQrAnswer(items.value(QString::number(id)).toObject())));
+        dadiAnswerJson(exchange, 200,
+                       stockQrJson(stockQrAnswer(items.value(QString::number(id)).toObject())));
         return;
     }
     QJsonArray candidates;
@@ -234,15 +236,16 @@ void stockQrGet(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
             candidates.append(stockQrRecord(item));
     }
     if (candidates.isEmpty()) {
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Material não encontrado."})");
+        dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Material não encontrado."})");
         return;
     }
     // The catalog holds two more bars than the floor stock shows.
     const int total = code.compare(QLatin1String("barra"), Qt::CaseInsensitive) == 0
                           ? int(candidates.size()) + 2
                           : int(candidates.size());
-    kSampleJson(exchange, 200,
-                stockQrJson({{"ok", true}, {"candidates", candidates}, {"total_matches", total}}));
+    dadiAnswerJson(
+        exchange, 200,
+        stockQrJson({{"ok", true}, {"candidates", candidates}, {"total_matches", total}}));
 }
 
 void stockQrAdjust(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
@@ -250,8 +253,8 @@ void stockQrAdjust(KSampleServer &server, const std::shared_ptr<KLocalHttpExchan
 {
     const QJsonObject person = stockQrPerson(fields.value("operator_payload").trimmed());
     if (person.isEmpty()) {
-        kSampleJson(exchange, 200,
-                    R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
+        dadiAnswerJson(exchange, 200,
+                       R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
         return;
     }
     QJsonObject world = stockQrWorld(server);
@@ -260,14 +263,14 @@ void stockQrAdjust(KSampleServer &server, const std::shared_ptr<KLocalHttpExchan
     bool numeric = false;
     const double quantity = fields.value("quantity").toDouble(&numeric);
     if (!items.contains(id) || !numeric || !std::isfinite(quantity) || quantity <= 0) {
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Movimento inválido."})");
+        dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Movimento inválido."})");
         return;
     }
     QJsonObject item = items.value(id).toObject();
     const bool out = fields.value("movement_type") == QLatin1String("out");
     const double before = item.value("stock").toDouble();
     if (out && quantity > before) {
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Saldo insuficiente."})");
+        dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Saldo insuficiente."})");
         return;
     }
     const double after = out ? before - quantity : before + quantity;
@@ -298,8 +301,8 @@ void stockQrAdjust(KSampleServer &server, const std::shared_ptr<KLocalHttpExchan
         world["recent"] = recent;
     }
     stockQrSave(server, world);
-    kSampleJson(exchange, 200,
-                stockQrJson({{"ok", true}, {"operator_name", name.section(' ', 0, 0)}}));
+    dadiAnswerJson(exchange, 200,
+                   stockQrJson({{"ok", true}, {"operator_name", name.section(' ', 0, 0)}}));
 }
 
 QJsonObject stockQrEditCopy()
@@ -328,7 +331,7 @@ void stockQrEdit(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
     QJsonObject items = world.value("items").toObject();
     const QString id = fields.value("item_id");
     if (!items.contains(id)) {
-        kSampleJson(exchange, 404, R"({"ok":false,"error":"Item não encontrado."})");
+        dadiAnswerJson(exchange, 404, R"({"ok":false,"error":"Item não encontrado."})");
         return;
     }
     QJsonObject item = items.value(id).toObject();
@@ -338,7 +341,8 @@ void stockQrEdit(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
     if (action == QLatin1String("prepare")) {
         const QJsonObject person = stockQrPerson(fields.value("qr_payload").trimmed());
         if (person.isEmpty()) {
-            kSampleJson(exchange, 403, R"({"ok":false,"error":"Crachá não autorizado a editar."})");
+            dadiAnswerJson(exchange, 403,
+                           R"({"ok":false,"error":"Crachá não autorizado a editar."})");
             return;
         }
         QJsonObject values{{"name", item.value("name")},
@@ -346,28 +350,29 @@ void stockQrEdit(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
         const QJsonObject dims = item.value("dims").toObject();
         for (const char *key : kKeys)
             values[QLatin1String(key)] = dims.value(QLatin1String(key));
-        kSampleJson(exchange, 200,
-                    stockQrJson({{"ok", true},
-                                 {"values", values},
-                                 {"editor", person},
-                                 {"edit_token", QStringLiteral("edit-%1-%2").arg(id).arg(version)},
-                                 {"version", version}}));
+        dadiAnswerJson(
+            exchange, 200,
+            stockQrJson({{"ok", true},
+                         {"values", values},
+                         {"editor", person},
+                         {"edit_token", QStringLiteral("edit-%1-%2").arg(id).arg(version)},
+                         {"version", version}}));
         return;
     }
     if (action != QLatin1String("save")) {
-        kSampleJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
+        dadiAnswerJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
         return;
     }
     if (fields.value("version").toInt() != version ||
         fields.value("edit_token") != QStringLiteral("edit-%1-%2").arg(id).arg(version)) {
-        kSampleJson(
+        dadiAnswerJson(
             exchange, 409,
             R"({"ok":false,"error":"O item mudou desde que foi aberto. Identifique-se de novo."})");
         return;
     }
     const QString name = fields.value("name").trimmed();
     if (name.isEmpty()) {
-        kSampleJson(exchange, 422, R"({"ok":false,"error":"Informe o nome."})");
+        dadiAnswerJson(exchange, 422, R"({"ok":false,"error":"Informe o nome."})");
         return;
     }
     item["name"] = name;
@@ -397,7 +402,7 @@ void stockQrEdit(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
     items[id] = item;
     world["items"] = items;
     stockQrSave(server, world);
-    kSampleJson(exchange, 200, R"({"ok":true})");
+    dadiAnswerJson(exchange, 200, R"({"ok":true})");
 }
 
 const KSampleGate stockQrGate([](KSampleServer &server,
@@ -427,11 +432,11 @@ const KSampleGate stockQrGate([](KSampleServer &server,
         if (!kSampleAuthorized(server, exchange))
             return true;
         if (get)
-            kSampleJson(exchange, 200,
-                        stockQrJson({{"ok", true},
-                                     {"can_edit", true},
-                                     {"requires_badge", true},
-                                     {"copy", stockQrEditCopy()}}));
+            dadiAnswerJson(exchange, 200,
+                           stockQrJson({{"ok", true},
+                                        {"can_edit", true},
+                                        {"requires_badge", true},
+                                        {"copy", stockQrEditCopy()}}));
         else
             stockQrEdit(server, exchange);
         return true;

@@ -11,6 +11,7 @@
 //        (order 1003's "cut": 12).
 //   POST cut_labels.php action=mark_printed    marks print job 57 as printed.
 #include "handlers/auth.h"
+#include "handlers/dadi_phrases.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -186,22 +187,22 @@ void answerTicket(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         const QRegularExpressionMatch match = code.match(request.queryValue(QStringLiteral("q")));
         const qint64 id = match.hasMatch() ? match.captured(1).toLongLong() : 0;
         if (id == kTicketDemo || (id > 0 && queueTicket(server, request, id))) {
-            kSampleJson(exchange, 200, ticketJson({{"ok", true}, {"ticket_id", id}}));
+            dadiAnswerJson(exchange, 200, ticketJson({{"ok", true}, {"ticket_id", id}}));
             return;
         }
-        kSampleJson(exchange, 200, R"({"ok":false,"error":"Nenhuma OS encontrada"})");
+        dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Nenhuma OS encontrada"})");
         return;
     }
     const qint64 id = request.queryValue(QStringLiteral("id")).toLongLong();
     if (id == kTicketDemo) {
-        kSampleJson(exchange, 200, ticketJson(demoTicket(server, request)));
+        dadiAnswerJson(exchange, 200, ticketJson(demoTicket(server, request)));
         return;
     }
     if (const std::optional<QJsonObject> other = queueTicket(server, request, id)) {
-        kSampleJson(exchange, 200, ticketJson(*other));
+        dadiAnswerJson(exchange, 200, ticketJson(*other));
         return;
     }
-    kSampleJson(exchange, 200, R"({"ok":false,"message":"OS não encontrada."})");
+    dadiAnswerJson(exchange, 200, R"({"ok":false,"message":"OS não encontrada."})");
 }
 
 // Station GETs with an order or an operation are the ticket's; the queue's own route answers
@@ -226,7 +227,7 @@ const KSampleRoute ticketPost(
             return;
         const QHash<QString, QString> form = ticketForm(exchange->request());
         if (form.value(QStringLiteral("operator_payload")) != kTicketBadge) {
-            kSampleJson(exchange, 200, R"({"ok":false,"error":"Crachá inválido"})");
+            dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Crachá inválido"})");
             return;
         }
         const QString key = form.value(QStringLiteral("step_key"));
@@ -244,7 +245,7 @@ const KSampleRoute ticketPost(
                 }
             }
             if (!known) {
-                kSampleJson(exchange, 200, R"({"ok":false,"error":"Etapa desconhecida."})");
+                dadiAnswerJson(exchange, 200, R"({"ok":false,"error":"Etapa desconhecida."})");
                 return;
             }
             TicketState state = ticketState(server);
@@ -264,7 +265,7 @@ const KSampleRoute ticketPost(
             saveTicketState(server, state);
         }
         done.insert(QStringLiteral("step_label"), stepLabel);
-        kSampleJson(exchange, 200, ticketJson({{"ok", true}, {"action", done}}));
+        dadiAnswerJson(exchange, 200, ticketJson({{"ok", true}, {"action", done}}));
     });
 
 const KSampleRoute ticketCutCheck(
@@ -277,9 +278,10 @@ const KSampleRoute ticketCutCheck(
             request.queryValue(QStringLiteral("ticket_id")).toLongLong() == kTicketDemo &&
             request.queryValue(QStringLiteral("step_key")) == QLatin1String("cut") &&
             ticketState(server).printId == 0;
-        kSampleJson(exchange, 200,
-                    demoCut ? ticketJson({{"ok", true}, {"cut", true}, {"labels", kTicketLabels}})
-                            : QByteArray(R"({"ok":true,"cut":false,"labels":0})"));
+        dadiAnswerJson(exchange, 200,
+                       demoCut
+                           ? ticketJson({{"ok", true}, {"cut", true}, {"labels", kTicketLabels}})
+                           : QByteArray(R"({"ok":true,"cut":false,"labels":0})"));
     });
 
 const KSampleRoute ticketCutMark(
@@ -290,8 +292,8 @@ const KSampleRoute ticketCutMark(
         const QHash<QString, QString> form = ticketForm(exchange->request());
         if (form.value(QStringLiteral("action")) != QLatin1String("mark_printed") ||
             form.value(QStringLiteral("print_id")).toInt() != kTicketPrintJob) {
-            kSampleJson(exchange, 200,
-                        R"({"ok":false,"error":"Trabalho de impressão desconhecido."})");
+            dadiAnswerJson(exchange, 200,
+                           R"({"ok":false,"error":"Trabalho de impressão desconhecido."})");
             return;
         }
         TicketState state = ticketState(server);
@@ -300,7 +302,7 @@ const KSampleRoute ticketCutMark(
                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm")),
                                      form.value(QStringLiteral("printer")));
         saveTicketState(server, state);
-        kSampleJson(exchange, 200, R"({"ok":true})");
+        dadiAnswerJson(exchange, 200, R"({"ok":true})");
     });
 
 } // namespace

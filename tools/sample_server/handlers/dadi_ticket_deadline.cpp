@@ -6,6 +6,7 @@
 //        version than 3 or an unknown token answers 409; a good save keeps the date in memory
 //        ("" clears it).
 #include "handlers/auth.h"
+#include "handlers/dadi_phrases.h"
 #include "sample_server.h"
 
 #include <QJsonDocument>
@@ -45,7 +46,7 @@ static const KSampleRoute ticketDeadline(
             return;
         const QHash<QString, QString> form = deadlineForm(exchange->request());
         if (form.value(QStringLiteral("ticket_id")).toLongLong() != kDeadlineOrder) {
-            kSampleJson(exchange, 404, R"({"ok":false,"error":"OS não encontrada."})");
+            dadiAnswerJson(exchange, 404, R"({"ok":false,"error":"OS não encontrada."})");
             return;
         }
         const QString due =
@@ -53,8 +54,8 @@ static const KSampleRoute ticketDeadline(
         const QString action = form.value(QStringLiteral("action"));
         if (action == QLatin1String("prepare")) {
             if (form.value(QStringLiteral("qr_payload")) != kDeadlineBadge) {
-                kSampleJson(exchange, 200,
-                            R"({"ok":false,"error":"Crachá inválido para alterar o prazo."})");
+                dadiAnswerJson(exchange, 200,
+                               R"({"ok":false,"error":"Crachá inválido para alterar o prazo."})");
                 return;
             }
             const QJsonObject ticket =
@@ -73,24 +74,24 @@ static const KSampleRoute ticketDeadline(
                                {"version", 3}};
             if (!due.isEmpty())
                 answer.insert(QStringLiteral("due_date"), due);
-            kSampleJson(exchange, 200, deadlineJson(answer));
+            dadiAnswerJson(exchange, 200, deadlineJson(answer));
             return;
         }
         if (action == QLatin1String("save")) {
             if (form.value(QStringLiteral("version")) != QLatin1String("3") ||
                 form.value(QStringLiteral("edit_token")) != kDeadlineToken) {
-                kSampleJson(exchange, 409, R"({"ok":false,"error":"Prazo alterado"})");
+                dadiAnswerJson(exchange, 409, R"({"ok":false,"error":"Prazo alterado"})");
                 return;
             }
             const QString next = form.value(QStringLiteral("due_date")).trimmed();
             static const QRegularExpression isoDay(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
             if (!next.isEmpty() && !isoDay.match(next).hasMatch()) {
-                kSampleJson(exchange, 422, R"({"ok":false,"error":"Data inválida."})");
+                dadiAnswerJson(exchange, 422, R"({"ok":false,"error":"Data inválida."})");
                 return;
             }
             server.state().insert(kDeadlineStateKey, next);
-            kSampleJson(exchange, 200, deadlineJson({{"ok", true}, {"due_date", next}}));
+            dadiAnswerJson(exchange, 200, deadlineJson({{"ok", true}, {"due_date", next}}));
             return;
         }
-        kSampleJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
+        dadiAnswerJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
     });

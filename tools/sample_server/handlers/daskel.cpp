@@ -8,6 +8,7 @@
 //       staff 1 a two-page PDF, receipt 2 a JPEG, license-front 3 a PNG, license-back 3 a
 //       WebP, staff 9 an HTML page (which the viewer refuses); anything else 404.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -23,6 +24,21 @@
 #include <algorithm>
 
 namespace daskel_sample {
+
+/// The map's stop labels in the languages the workspace answers in (drivers' names and plates
+/// stay as written).
+const KSamplePhrase kMapPhrases[] = {
+    {"Centro de distribuição Sakae", "栄配送センター", "Sakae distribution centre"},
+    {"Loja Kanayama", "金山店", "Kanayama store"},
+    {"Fábrica Meieki Norte", "名駅北工場", "Meieki North factory"},
+    {"Cliente Yagoto", "八事の顧客", "Yagoto client"},
+    {"Depósito Chikusa", "千種倉庫", "Chikusa warehouse"},
+    {"Porto de Nagoya — doca 3", "名古屋港 — 3 番ドック", "Port of Nagoya — dock 3"},
+    {"Parada da operação 8", "運行 8 の停車地", "Stop of operation 8"},
+    {"Sem posição", "位置なし", "No position"},
+    {"Latitude inválida", "緯度が不正", "Invalid latitude"},
+    {"Operação 7 · Nagoya", "運行 7 · 名古屋", "Operation 7 · Nagoya"},
+};
 
 bool onCore(const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
@@ -153,7 +169,9 @@ const KSampleRoute map("GET", "/api/mobile/brisel/v1/daskel_map.php",
                                hours = 12;
                            kSampleJson(
                                exchange, 200,
-                               QJsonDocument(operationMap(hours)).toJson(QJsonDocument::Compact));
+                               QJsonDocument(kSampleInLanguage(operationMap(hours),
+                                                               kSampleLangOf(request), kMapPhrases))
+                                   .toJson(QJsonDocument::Compact));
                        });
 
 const KSampleRoute asset(

@@ -2,7 +2,8 @@
 //   GET factory_v2_page.php?screen_lang=L   the page of data/tv_pages/factory_v2.json: its
 //       top-level settings, the payload with `ok`, `now_ms` = now and a `sig` that changes every
 //       five minutes, and `copy` in L (pt, jp, en, tl; any other code reads en). Times in the
-//       data are ages: a key "<name>_ago_ms" becomes "<name>_ms" that long before now.
+//       data are ages: a key "<name>_ago_ms" becomes "<name>_ms" that long before now. The
+//       orders' texts come in L too (English for tl).
 //   GET factory_v2_page.php?sig=1          {"sig": …} of the current five minutes.
 //   GET factory_v2_page.php?detail=<id>&screen_lang=L   {"detail", "card"} of an order; order
 //       13 answers its card without `detail` (its drawings are restricted); unknown ids 404.
@@ -31,7 +32,11 @@ QString factorySig()
 
 void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &body)
 {
-    exchange->respondJson(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    exchange->respondJson(
+        status,
+        QJsonDocument(sample_factory_pages::inPageLanguage(
+                          body, exchange->request().queryValue(QStringLiteral("screen_lang"))))
+            .toJson(QJsonDocument::Compact));
 }
 
 QJsonObject cardOf(const QJsonObject &payload, qint64 id)

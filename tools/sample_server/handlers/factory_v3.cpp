@@ -9,6 +9,7 @@
 //       `ready`); `max_columns`, `default`, `materials_by_ticket` (`material_summaries` in L),
 //       `kpi` (with the factory page's in_progress, people and overdue), `notices`, `now_ms` =
 //       now; top level `selected` (the known keys of `procs`), `idle_resume_ms` and `copy`.
+//       The orders' and materials' texts come in L too (English for tl).
 //   GET factory_v3_page.php?sig=1          {"sig": …} of the current five minutes.
 //   GET factory_v3_page.php?detail=<id>&screen_lang=L   {"detail", "card"} of an order; order
 //       13 answers its card without `detail` (its drawings are restricted); unknown ids 404.
@@ -38,7 +39,11 @@ QString v3Sig()
 
 void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &body)
 {
-    exchange->respondJson(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    exchange->respondJson(
+        status,
+        QJsonDocument(sample_factory_pages::inPageLanguage(
+                          body, exchange->request().queryValue(QStringLiteral("screen_lang"))))
+            .toJson(QJsonDocument::Compact));
 }
 
 /// The factory page's due text ("2 dias atrasada", "Hoje", "Em 3 dias") in `lang`.

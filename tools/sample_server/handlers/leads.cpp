@@ -18,6 +18,7 @@
 //        marks a correction resolved
 // Web addresses point at the asking host.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QFile>
@@ -30,6 +31,342 @@
 #include <utility>
 
 namespace sampleleads {
+
+/// The page's texts in the languages the workspace answers in (codes and the names of people
+/// and companies stay as written).
+const KSamplePhrase kLeadsPhrases[] = {
+    {"Cadastro de leads", "リード登録", "Leads register"},
+    {"Orçamentos do site", "サイトからの見積依頼", "Website quotes"},
+    {"Pré-cadastros e leads", "仮登録とリード", "Pre-registrations and leads"},
+    {"Acompanhe quem chegou pelo site ou foi cadastrado pela equipe, aprove e converta em "
+     "clientes.",
+     "サイトから来た人やチームが登録した人を追跡し、承認して顧客に変換します。",
+     "Follow who came through the website or was registered by the team, approve them and turn "
+     "them into clients."},
+    {"Novo lead", "新規リード", "New lead"},
+    {"Todos", "すべて", "All"},
+    {"Site: %d", "サイト: %d", "Website: %d"},
+    {"Manual: %d", "手入力: %d", "Manual: %d"},
+    {"Convertidos em clientes", "顧客に変換済み", "Converted into clients"},
+    {"Resumo", "概要", "Summary"},
+    {"Site", "サイト", "Website"},
+    {"Arquivados", "アーカイブ", "Archived"},
+    {"Cadastrados pela equipe", "チーム登録", "Registered by the team"},
+    {"Pré-cadastros enviados pelo site", "サイトから届いた仮登録",
+     "Pre-registrations sent through the website"},
+    {"Leads cadastrados pela equipe comercial", "営業チームが登録したリード",
+     "Leads registered by the sales team"},
+    {"Aguardando análise", "確認待ち", "Awaiting review"},
+    {"Prontos para visita e orçamento", "訪問・見積の準備完了", "Ready for a visit and a quote"},
+    {"Fora do funil no momento", "現在ファネル外", "Out of the funnel for now"},
+    {"Site · novos", "サイト · 新規", "Website · new"},
+    {"Site · aprovados", "サイト · 承認済み", "Website · approved"},
+    {"Site · arquivados", "サイト · アーカイブ", "Website · archived"},
+    {"Equipe · novos", "チーム · 新規", "Team · new"},
+    {"Equipe · aprovados", "チーム · 承認済み", "Team · approved"},
+    {"Equipe · arquivados", "チーム · アーカイブ", "Team · archived"},
+    {"MAIS RECENTES", "最新", "LATEST"},
+    {"Nenhum registro", "登録はありません", "No records"},
+    {"Buscar por nome, e-mail, telefone, empresa…", "名前・メール・電話・会社で検索…",
+     "Search by name, e-mail, phone, company…"},
+    {"Resultados", "結果", "Results"},
+    {"Manual", "手入力", "Manual"},
+    {"Nenhum pré-cadastro do site.", "サイトからの仮登録はありません。",
+     "No website pre-registrations."},
+    {"Nenhum lead arquivado.", "アーカイブされたリードはありません。", "No archived leads."},
+    {"Nenhum lead cadastrado pela equipe.", "チームが登録したリードはありません。",
+     "No leads registered by the team."},
+    {"Pessoa", "人物", "Person"},
+    {"Empresa", "会社", "Company"},
+    {"Acessos", "アクセス", "Visits"},
+    {"Situação", "状態", "Status"},
+    {"Arquivado há", "アーカイブから", "Archived for"},
+    {"Necessidade", "ニーズ", "Need"},
+    {"Visita", "訪問", "Visit"},
+    {"Ações", "操作", "Actions"},
+    {"Visita com endereço", "住所ありの訪問", "Visit with an address"},
+    {"Visita sem endereço", "住所なしの訪問", "Visit without an address"},
+    {"%d fotos", "写真 %d 枚", "%d photos"},
+    {"%d prévias", "プレビュー %d 件", "%d previews"},
+    {"Ver", "表示", "View"},
+    {"Aprovar", "承認", "Approve"},
+    {"Arquivar", "アーカイブ", "Archive"},
+    {"Restaurar", "復元", "Restore"},
+    {"Converter lead", "リードを変換", "Convert lead"},
+    {"Excluir", "削除", "Delete"},
+    {"O lead passa para a equipe comercial.", "リードは営業チームに渡ります。",
+     "The lead goes to the sales team."},
+    {"O lead sai do funil e fica nos arquivados.",
+     "リードはファネルから外れ、アーカイブに入ります。",
+     "The lead leaves the funnel and stays in the archive."},
+    {"O lead volta para a lista de origem.", "リードは元のリストに戻ります。",
+     "The lead goes back to the list it came from."},
+    {"Converter em cliente", "顧客に変換", "Convert into a client"},
+    {"Cria o cadastro do cliente com os dados do lead.", "リードの情報で顧客を登録します。",
+     "Creates the client's record from the lead's details."},
+    {"Excluir lead", "リードを削除", "Delete lead"},
+    {"Esta ação não pode ser desfeita.", "この操作は元に戻せません。", "This cannot be undone."},
+    {"Orçamento", "見積", "Quote"},
+    {"Abre o orçamento deste lead no sistema web.", "このリードの見積を Web システムで開きます。",
+     "Opens this lead's quote in the web system."},
+    {"Demanda", "案件", "Demand"},
+    {"Abre a demanda deste lead no sistema web.", "このリードの案件を Web システムで開きます。",
+     "Opens this lead's demand in the web system."},
+    {"Cliente", "顧客", "Client"},
+    {"Este lead já foi convertido em cliente.", "このリードはすでに顧客に変換されています。",
+     "This lead has already been converted into a client."},
+    {"Você não pode converter este lead em cliente.",
+     "このリードを顧客に変換する権限がありません。", "You cannot convert this lead into a client."},
+    {"Orçamentos pedidos pelo site", "サイトからの見積依頼",
+     "Quotes asked for through the website"},
+    {"Pedidos de orçamento enviados pelo formulário do site da empresa.",
+     "会社サイトのフォームから届いた見積依頼です。",
+     "Quote requests sent through the company website's form."},
+    {"Tipo", "種類", "Type"},
+    {"Buscar", "検索", "Search"},
+    {"Limpar filtros", "絞り込みを解除", "Clear filters"},
+    {"Nenhum pedido de orçamento.", "見積依頼はありません。", "No quote requests."},
+    {"Nenhum resultado para os filtros.", "条件に合う結果はありません。",
+     "No results for the filters."},
+    {"Título", "件名", "Title"},
+    {"Contato", "連絡先", "Contact"},
+    {"Data", "日付", "Date"},
+    {"Excluir pedido", "依頼を削除", "Delete request"},
+    {"O pedido será excluído definitivamente.", "依頼は完全に削除されます。",
+     "The request will be deleted for good."},
+    {"Pedido", "依頼", "Request"},
+    {"Materiais", "材料", "Materials"},
+    {"Escopo de trabalho", "作業範囲", "Work scope"},
+    {"Prévia de preço", "概算価格", "Price preview"},
+    {"Tempo estimado", "見込み時間", "Estimated time"},
+    {"Prazo", "納期", "Due date"},
+    {"Serviços", "サービス", "Services"},
+    {"Total", "合計", "Total"},
+    {"Anexos", "添付ファイル", "Attachments"},
+    {"E-mail", "メール", "E-mail"},
+    {"Abrir análise", "分析を開く", "Open analysis"},
+    {"Criar análise", "分析を作成", "Create analysis"},
+    {"Marcar em análise", "検討中にする", "Mark as under review"},
+    {"Marcar convertido", "変換済みにする", "Mark as converted"},
+    {"Criar a análise de vendas?", "営業分析を作成しますか?", "Create the sales analysis?"},
+    {"Uma análise será criada com os dados deste pedido.", "この依頼の情報で分析を作成します。",
+     "An analysis will be made from this request's details."},
+    {"Novo", "新規", "New"},
+    {"Aprovado", "承認済み", "Approved"},
+    {"Arquivado", "アーカイブ", "Archived"},
+    {"{1} · {2}", "{1} · {2}", "{1} · {2}"},
+    {"há {1} horas", "{1} 時間前", "{1} hours ago"},
+    {"há {1} dias", "{1} 日前", "{1} days ago"},
+    {"há {1} semanas", "{1} 週間前", "{1} weeks ago"},
+    {"ontem", "昨日", "yesterday"},
+    {"Comércio", "小売", "Retail"},
+    {"Forno novo para a linha de pães", "パンのライン用の新しいオーブン",
+     "New oven for the bread line"},
+    {"Indústria", "製造業", "Industry"},
+    {"Mezanino metálico", "鉄骨中二階", "Steel mezzanine"},
+    {"Troca do portão da fábrica", "工場の門扉の交換", "Replacing the factory gate"},
+    {"Portão de correr automatizado", "自動引き戸門扉", "Automated sliding gate"},
+    {"Portão atual trava com frequência", "今の門扉はよく動かなくなる",
+     "The current gate often jams"},
+    {"Março de 2027", "2027年3月", "March 2027"},
+    {"Fevereiro de 2027", "2027年2月", "February 2027"},
+    {"Escritório", "事務所", "Office"},
+    {"Escada helicoidal", "らせん階段", "Spiral staircase"},
+    {"Prazo curto da obra", "工期が短い", "Tight site deadline"},
+    {"Construtora", "建設会社", "Builder"},
+    {"Guarda-corpo de vidro", "ガラス手すり", "Glass guardrail"},
+    {"Logística", "物流", "Logistics"},
+    {"Cobertura para doca", "ドックの屋根", "Dock roof"},
+    {"Vitrine refrigerada", "冷蔵ショーケース", "Refrigerated display case"},
+    {"Agronegócio", "農業関連", "Agribusiness"},
+    {"Silo metálico", "金属サイロ", "Steel silo"},
+    {"Em análise", "検討中", "Under review"},
+    {"Convertido", "変換済み", "Converted"},
+    {"Mezanino metálico para estoque", "在庫用の鉄骨中二階", "Steel mezzanine for stock"},
+    {"Área de 120 m² com escada e guarda-corpo", "階段と手すり付きの 120 m²",
+     "120 m² area with stairs and guardrail"},
+    {"Desenvolvimento de projeto", "設計開発", "Project development"},
+    {"Portão de correr", "引き戸門扉", "Sliding gate"},
+    {"Serviço geral", "一般作業", "General service"},
+    {"Chapas cortadas a laser", "レーザー切断板", "Laser-cut sheets"},
+    {"Aço inox 304, 3 mm", "ステンレス 304、3 mm", "Stainless steel 304, 3 mm"},
+    {"Material guiado", "材料ガイド付き", "Guided material"},
+    {"Pedido sem título", "件名なしの依頼", "Untitled request"},
+    {"Desenvolvimento de sistema", "システム開発", "System development"},
+    {"Suporte para painéis solares", "太陽光パネル架台", "Solar panel support"},
+    {"Material sob medida", "特注材料", "Made-to-measure material"},
+    {"Consultoria de layout fabril", "工場レイアウトのコンサルティング",
+     "Factory layout consulting"},
+    {"Reorganização da linha 2", "2 号ラインの再編", "Reorganising line 2"},
+    {"Consultoria", "コンサルティング", "Consulting"},
+    {"Central do lead", "リードセンター", "Lead centre"},
+    {"Abrir portal do cliente", "顧客ポータルを開く", "Open client portal"},
+    {"Cadastro", "登録", "Record"},
+    {"Preparação", "準備", "Preparation"},
+    {"Relacionamento", "関係構築", "Relationship"},
+    {"Conversão", "変換", "Conversion"},
+    {"Pronta", "完了", "Ready"},
+    {"Pendente", "未完了", "Pending"},
+    {"Visitas", "訪問", "Visits"},
+    {"Reunião", "打合せ", "Meeting"},
+    {"Tarefas", "タスク", "Tasks"},
+    {"Documentos", "書類", "Documents"},
+    {"Análise", "分析", "Analysis"},
+    {"Histórico", "履歴", "History"},
+    {"Prévias", "プレビュー", "Previews"},
+    {"Tarefas antigas", "過去のタスク", "Earlier tasks"},
+    {"1. Gestão", "1. 管理", "1. Management"},
+    {"2. Conversão", "2. 変換", "2. Conversion"},
+    {"O lead passa para a lista de aprovados.", "リードは承認済みリストに移ります。",
+     "The lead moves to the approved list."},
+    {"O lead vai para o arquivo.", "リードはアーカイブに移ります。",
+     "The lead goes to the archive."},
+    {"O lead volta para a lista ativa.", "リードは有効なリストに戻ります。",
+     "The lead goes back to the active list."},
+    {"Abrir demanda", "案件を開く", "Open demand"},
+    {"Cria o cliente com os dados do lead.", "リードの情報で顧客を作成します。",
+     "Creates the client from the lead's details."},
+    {"Este lead já virou cliente.", "このリードはすでに顧客です。",
+     "This lead is already a client."},
+    {"A conversão ainda não está liberada.", "変換はまだできません。",
+     "Conversion is not open yet."},
+    {"Visão geral", "概要", "Overview"},
+    {"Editar", "編集", "Edit"},
+    {"Ideia", "アイデア", "Idea"},
+    {"Dor", "課題", "Pain point"},
+    {"Entrega esperada", "期待する成果", "Expected delivery"},
+    {"Plano de visita", "訪問計画", "Visit plan"},
+    {"Modo", "方法", "Mode"},
+    {"Visita no endereço", "住所へ訪問", "Visit at the address"},
+    {"Não definido", "未定", "Not set"},
+    {"Endereço", "住所", "Address"},
+    {"Observações", "備考", "Notes"},
+    {"Responsável", "担当", "Owner"},
+    {"Departamento", "部門", "Department"},
+    {"Fotos do projeto", "案件の写真", "Project photos"},
+    {"Fotos da visita", "訪問の写真", "Visit photos"},
+    {"Arquivos da análise", "分析のファイル", "Analysis files"},
+    {"Nenhuma tarefa vinculada.", "関連するタスクはありません。", "No linked tasks."},
+    {"Tarefas criadas no módulo de projetos.", "プロジェクトで作成したタスクです。",
+     "Tasks made in the projects module."},
+    {"Nova tarefa na web", "Web で新しいタスク", "New task on the web"},
+    {"Sem histórico.", "履歴はありません。", "No history."},
+    {"Comentários", "コメント", "Comments"},
+    {"Comentários internos da equipe de vendas.", "営業チームの社内コメントです。",
+     "The sales team's internal comments."},
+    {"Nenhum comentário.", "コメントはありません。", "No comments."},
+    {"Correção", "修正依頼", "Correction"},
+    {"Resolvido", "解決済み", "Resolved"},
+    {"Resolvido por %s", "%s が解決", "Resolved by %s"},
+    {"Marcar como resolvido", "解決済みにする", "Mark as resolved"},
+    {"Escreva um comentário…", "コメントを書く…", "Write a comment…"},
+    {"Pedir correção", "修正を依頼", "Ask for a correction"},
+    {"Enviar", "送信", "Send"},
+    {"Orçamento padrão", "標準見積", "Standard quote"},
+    {"Orçamento externo", "外部見積", "External quote"},
+    {"Abertas", "未完了", "Open"},
+    {"Concluídas", "完了", "Done"},
+    {"Concluída em", "完了日", "Done on"},
+    {"Levantar medidas do galpão", "倉庫の採寸", "Measure the warehouse"},
+    {"Concluída", "完了", "Done"},
+    {"Medidas conferidas com a trena a laser.", "レーザー距離計で寸法を確認しました。",
+     "Measurements checked with the laser meter."},
+    {"Alta", "高", "High"},
+    {"Engenharia", "技術", "Engineering"},
+    {"Aprovar layout do mezanino", "中二階のレイアウトを承認", "Approve the mezzanine layout"},
+    {"Bloqueada", "ブロック中", "Blocked"},
+    {"Média", "中", "Medium"},
+    {"Preparar orçamento", "見積を準備", "Prepare the quote"},
+    {"Em andamento", "進行中", "In progress"},
+    {"Aguardando cotação do aço.", "鋼材の見積待ち。", "Waiting for the steel quotation."},
+    {"Comercial", "営業", "Sales"},
+    {"Origem", "流入元", "Source"},
+    {"Formulário do site", "サイトのフォーム", "Website form"},
+    {"Segmento", "業種", "Segment"},
+    {"Porte", "規模", "Size"},
+    {"Média empresa", "中規模企業", "Mid-sized company"},
+    {"Criado em", "作成日", "Created on"},
+    {"Visita técnica ao galpão; cliente quer mezanino de 120 m².",
+     "倉庫への技術訪問。顧客は 120 m² の中二階を希望。",
+     "Technical visit to the warehouse; the client wants a 120 m² mezzanine."},
+    {"Lead aprovado", "リードを承認しました", "Lead approved"},
+    {"Status: novo → aprovado", "状態: 新規 → 承認済み", "Status: new → approved"},
+    {"Sistema", "システム", "System"},
+    {"Lead recebido pelo site", "サイトからリードを受信", "Lead received through the website"},
+    {"Formulário de contato", "問い合わせフォーム", "Contact form"},
+    {"Visita agendada", "訪問を予定", "Visit scheduled"},
+    {"Escopo", "範囲", "Scope"},
+    {"Mezanino metálico de 120 m²", "120 m² の鉄骨中二階", "120 m² steel mezzanine"},
+    {"Riscos", "リスク", "Risks"},
+    {"Piso existente precisa de laudo.", "既存の床には診断書が必要。",
+     "The existing floor needs a survey report."},
+    {"Conferir a carga do piso antes do orçamento.", "見積の前に床の耐荷重を確認すること。",
+     "Check the floor load before the quote."},
+    {"Telefone corrigido no cadastro.", "登録の電話番号を修正しました。",
+     "Phone number corrected in the record."},
+    {"Português", "ポルトガル語", "Portuguese"},
+    {"Tipo de estrutura", "構造の種類", "Structure type"},
+    {"Área aproximada", "おおよその面積", "Approximate area"},
+    {"Prazo desejado", "希望納期", "Wanted by"},
+    {"Até março de 2027", "2027年3月まで", "By March 2027"},
+    {"Acesso para empilhadeira sob o mezanino.", "中二階の下にフォークリフトが通れること。",
+     "Forklift access under the mezzanine."},
+    {"Viga I", "I 形鋼", "I beam"},
+    {"Estrutura principal", "主構造", "Main structure"},
+    {"Chapa", "鋼板", "Sheet"},
+    {"Aço SS400", "鋼材 SS400", "Steel SS400"},
+    {"Tubo quadrado", "角パイプ", "Square tube"},
+    {"Tubos", "パイプ", "Tubes"},
+    {"Quadrado", "角形", "Square"},
+    {"Chapa xadrez", "縞鋼板", "Checker plate"},
+    {"Chapas", "鋼板", "Sheets"},
+    {"Parafuso sextavado", "六角ボルト", "Hex bolt"},
+    {"Fixação", "固定", "Fastening"},
+    {"Corte e furação", "切断・穴あけ", "Cutting and drilling"},
+    {"Soldagem", "溶接", "Welding"},
+    {"{1} dias úteis", "{1} 営業日", "{1} working days"},
+    {"日本語", "日本語", "Japanese"},
+    {"Material", "材料", "Material"},
+    {"Aço inox 304", "ステンレス 304", "Stainless steel 304"},
+    {"Espessura", "厚さ", "Thickness"},
+    {"Chapa inox 304", "ステンレス板 304", "Stainless sheet 304"},
+    {"Corte a laser", "レーザー切断", "Laser cutting"},
+    {"Serviço", "サービス", "Service"},
+    {"Controle de pedidos da padaria", "パン屋の注文管理", "Bakery order tracking"},
+    {"Cantoneira", "アングル", "Angle bar"},
+    {"Aço galvanizado", "亜鉛めっき鋼", "Galvanised steel"},
+    {"English", "英語", "English"},
+    {"Visita técnica", "技術訪問", "Technical visit"},
+    {"Pedido excluído", "依頼を削除しました", "Request deleted"},
+    {"Status atualizado", "状態を更新しました", "Status updated"},
+    {"Análise criada", "分析を作成しました", "Analysis created"},
+    {"Ampliar a área de picking", "ピッキングエリアを広げる", "Enlarge the picking area"},
+    {"Falta de espaço no galpão", "倉庫のスペース不足", "Not enough room in the warehouse"},
+    {"Rua A 10", "A 通り 10", "Rua A 10"},
+    {"Portão lateral", "横の門", "Side gate"},
+    {"Lead não encontrado", "リードが見つかりません", "Lead not found"},
+    {"Não foi possível salvar", "保存できませんでした", "Could not save"},
+    {"Comentário enviado", "コメントを送信しました", "Comment sent"},
+    {"Correção resolvida", "修正依頼を解決しました", "Correction resolved"},
+    {"Comentário não encontrado", "コメントが見つかりません", "Comment not found"},
+    {"Lead arquivado", "リードをアーカイブしました", "Lead archived"},
+    {"Lead restaurado", "リードを復元しました", "Lead restored"},
+    {"Cliente criado a partir do lead", "リードから顧客を作成しました",
+     "Client created from the lead"},
+    {"Lead excluído", "リードを削除しました", "Lead deleted"},
+    {"Pedido não encontrado", "依頼が見つかりません", "Request not found"},
+    {"Método não aceito", "このメソッドは使えません", "Method not allowed"},
+    {"Sem permissão", "権限がありません", "No permission"},
+    {"Cadastro manual", "手入力の登録", "Manual entry"},
+};
+
+/// Answers `json` with its texts in the language the request asks for.
+void answerLeadsInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+                           const QByteArray &json)
+{
+    kSampleJson(exchange, status,
+                kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kLeadsPhrases));
+}
 
 const QString kStateKey = QStringLiteral("leads.all");
 const QString kQuotesKey = QStringLiteral("leads.quotes");
@@ -389,63 +726,71 @@ const KSampleRoute leadsRoute(
             const std::optional<QJsonObject> quote = quotePage(
                 server, request, request.queryValue(QStringLiteral("quote")).toLongLong());
             if (!quote) {
-                kSampleJson(exchange, 404,
-                            R"({"error":"not_found","message":"Pedido não encontrado"})");
+                answerLeadsInLanguage(exchange, 404,
+                                      R"({"error":"not_found","message":"Pedido não encontrado"})");
                 return;
             }
-            kSampleJson(exchange, 200, QJsonDocument(*quote).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, 200,
+                                  QJsonDocument(*quote).toJson(QJsonDocument::Compact));
             return;
         }
         if (request.method == "GET" && !request.queryValue(QStringLiteral("lead")).isNull()) {
             const std::optional<QJsonObject> lead =
                 leadPage(server, request, request.queryValue(QStringLiteral("lead")));
             if (!lead) {
-                kSampleJson(exchange, 404,
-                            R"({"error":"not_found","message":"Lead não encontrado"})");
+                answerLeadsInLanguage(exchange, 404,
+                                      R"({"error":"not_found","message":"Lead não encontrado"})");
                 return;
             }
-            kSampleJson(exchange, 200, QJsonDocument(*lead).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, 200,
+                                  QJsonDocument(*lead).toJson(QJsonDocument::Compact));
             return;
         }
         if (request.method == "GET") {
-            kSampleJson(exchange, 200,
-                        QJsonDocument(leadsPage(server, request)).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(
+                exchange, 200,
+                QJsonDocument(leadsPage(server, request)).toJson(QJsonDocument::Compact));
             return;
         }
         if (request.method != "POST") {
-            kSampleJson(exchange, 405, R"({"error":"method","message":"Método não aceito"})");
+            answerLeadsInLanguage(exchange, 405,
+                                  R"({"error":"method","message":"Método não aceito"})");
             return;
         }
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         if (body.value(QStringLiteral("action")).toString().startsWith(u"quote_")) {
             const std::optional<QJsonObject> answer = applyQuoteAction(server, request, body);
             if (!answer) {
-                kSampleJson(exchange, 404,
-                            R"({"error":"not_found","message":"Pedido não encontrado"})");
+                answerLeadsInLanguage(exchange, 404,
+                                      R"({"error":"not_found","message":"Pedido não encontrado"})");
                 return;
             }
-            kSampleJson(exchange, 200, QJsonDocument(*answer).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, 200,
+                                  QJsonDocument(*answer).toJson(QJsonDocument::Compact));
             return;
         }
         if (body.value(QStringLiteral("action")).toString().startsWith(u"lead_comment")) {
             const auto [status, answer] = applyComment(server, request, body);
-            kSampleJson(exchange, status, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+            answerLeadsInLanguage(exchange, status,
+                                  QJsonDocument(answer).toJson(QJsonDocument::Compact));
             return;
         }
         const QString id = body.value(QStringLiteral("id")).toString();
         if (id == u"pre_locked") {
-            kSampleJson(exchange, 403, R"({"error":"forbidden","message":"Sem permissão"})");
+            answerLeadsInLanguage(exchange, 403,
+                                  R"({"error":"forbidden","message":"Sem permissão"})");
             return;
         }
         QJsonArray all = allLeads(server, pageData(server, request));
         const QString message =
             applyAction(all, id, body.value(QStringLiteral("action")).toString());
         if (message.isEmpty()) {
-            kSampleJson(exchange, 404, R"({"error":"not_found","message":"Lead não encontrado"})");
+            answerLeadsInLanguage(exchange, 404,
+                                  R"({"error":"not_found","message":"Lead não encontrado"})");
             return;
         }
         server.state().insert(kStateKey, all);
-        kSampleJson(
+        answerLeadsInLanguage(
             exchange, 200,
             QJsonDocument(QJsonObject{{"message", message}}).toJson(QJsonDocument::Compact));
     });

@@ -68,8 +68,8 @@ QJsonObject noteRow(KSampleServer &server, int i)
 {
     static const char *kStatuses[] = {"pre",       "editing",  "review",   "approved", "published",
                                       "published", "returned", "canceled", "deleted",  "editing"};
-    static const char *kTitles[] = {"Eixo de transmissão usinado", "ブラケット 溶接組立",
-                                    "Flange de aço inox", "シャフト 精密研削",
+    static const char *kTitles[] = {"Eixo de transmissão usinado", "Suporte soldado e montado",
+                                    "Flange de aço inox", "Eixo com retífica de precisão",
                                     "Suporte de motor pintado"};
     const QDate base(2026, 12, 18);
     QString status = i > 40 ? QStringLiteral("pre") : QString::fromLatin1(kStatuses[i % 10]);
@@ -346,7 +346,7 @@ QJsonObject generatePage(const KLocalHttpRequest &request)
             QJsonObject{{"client_id", 12},
                         {"client_name", "山田精工株式会社"},
                         {"customer_code", "C-1001"},
-                        {"closing_day", "末日"},
+                        {"closing_day", "Fim do mês"},
                         {"period_start", start},
                         {"period_end", end},
                         {"dn_count", 3},
@@ -397,7 +397,7 @@ void answerPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
 {
     const KLocalHttpRequest &request = exchange->request();
     if (!canEdit(server, request)) {
-        kSampleJson(exchange, 403, R"({"error":"forbidden","message":"権限がありません"})");
+        answerJson(exchange, 403, R"({"error":"forbidden","message":"Sem permissão"})");
         return;
     }
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
@@ -407,36 +407,36 @@ void answerPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
         return;
     if (action == u"sync_drafts") {
         server.state().insert(QStringLiteral("mfg.dn.synced"), 3);
-        kSampleJson(exchange, 200, R"({"message":""})");
+        answerJson(exchange, 200, R"({"message":""})");
     } else if (action == u"regenerate" && id > 0) {
         addId(server, QStringLiteral("mfg.inv.deleted"), id);
         const int made = id > 1000 ? id : 1000 + id;
         addId(server, QStringLiteral("mfg.inv.remade"), made);
-        kSampleJson(exchange, 200,
-                    QJsonDocument(QJsonObject{{"message", "請求書を作成しました（納品書3件）"},
-                                              {"open", made}})
-                        .toJson(QJsonDocument::Compact));
+        answerJson(exchange, 200,
+                   QJsonDocument(QJsonObject{{"message", "Fatura criada (3 notas de entrega)"},
+                                             {"open", made}})
+                       .toJson(QJsonDocument::Compact));
     } else if (action == u"generate" || action == u"generate_all" || action == u"generate_manual") {
         if (body.value(QStringLiteral("client_id")).toInt() == 99) {
-            kSampleJson(exchange, 422, R"({"error":"forbidden","message":"権限がありません"})");
+            answerJson(exchange, 422, R"({"error":"forbidden","message":"Sem permissão"})");
             return;
         }
         const int n = server.state().value(QStringLiteral("mfg.inv.generated")).toInt() + 1;
         server.state().insert(QStringLiteral("mfg.inv.generated"), n);
         addId(server, QStringLiteral("mfg.inv.remade"), 1100 + n);
-        kSampleJson(exchange, 200,
-                    QJsonDocument(QJsonObject{{"message", "請求書を作成しました（納品書3件）"},
-                                              {"open", 1100 + n}})
-                        .toJson(QJsonDocument::Compact));
+        answerJson(exchange, 200,
+                   QJsonDocument(QJsonObject{{"message", "Fatura criada (3 notas de entrega)"},
+                                             {"open", 1100 + n}})
+                       .toJson(QJsonDocument::Compact));
     } else if (action == u"delete_invoice" && id > 0) {
         addId(server, QStringLiteral("mfg.inv.deleted"), id);
-        kSampleJson(exchange, 200, R"({"message":"ステータスを更新しました"})");
+        answerJson(exchange, 200, R"({"message":"Situação atualizada"})");
     } else if (action == u"transition" && id > 0) {
         if (body.value(QStringLiteral("to")).toString() == u"canceled")
             addId(server, QStringLiteral("mfg.inv.canceled"), id);
-        kSampleJson(exchange, 200, R"({"message":"ステータスを更新しました"})");
+        answerJson(exchange, 200, R"({"message":"Situação atualizada"})");
     } else {
-        kSampleJson(exchange, 422, R"({"error":"invalid","message":"見つかりません"})");
+        answerJson(exchange, 422, R"({"error":"invalid","message":"Não encontrado"})");
     }
 }
 
@@ -449,8 +449,7 @@ const KSampleRoute mfgDocsRoute(
         if (request.method == "POST") {
             if (request.header("Content-Type").startsWith("multipart/")) {
                 if (!canEdit(server, request)) {
-                    kSampleJson(exchange, 403,
-                                R"({"error":"forbidden","message":"権限がありません"})");
+                    answerJson(exchange, 403, R"({"error":"forbidden","message":"Sem permissão"})");
                     return;
                 }
                 answerTemplateUpload(server, exchange);
@@ -462,9 +461,9 @@ const KSampleRoute mfgDocsRoute(
         const bool dn = request.queryValue(QStringLiteral("doc")) != u"inv";
         const QString op = request.queryValue(QStringLiteral("op"));
         if (op == u"templates") {
-            kSampleJson(exchange, 200,
-                        QJsonDocument(templatesPage(server, request, dn, canEdit(server, request)))
-                            .toJson(QJsonDocument::Compact));
+            answerJson(exchange, 200,
+                       QJsonDocument(templatesPage(server, request, dn, canEdit(server, request)))
+                           .toJson(QJsonDocument::Compact));
             return;
         }
         if (op == u"template_file") {
@@ -480,7 +479,7 @@ const KSampleRoute mfgDocsRoute(
         if (op == u"pdf") {
             const int id = request.queryValue(QStringLiteral("id")).toInt();
             if (id < 1) {
-                kSampleJson(exchange, 404, R"({"message":"Not found"})");
+                answerJson(exchange, 404, R"({"message":"Não encontrado"})");
                 return;
             }
             exchange->respond(200, {{"Content-Type", "application/pdf"}},
@@ -500,10 +499,10 @@ const KSampleRoute mfgDocsRoute(
             }
             const std::optional<QJsonObject> page = detailPage(server, request, dn, id, row);
             if (!page) {
-                kSampleJson(exchange, 404, R"({"message":"見つかりません"})");
+                answerJson(exchange, 404, R"({"message":"Não encontrado"})");
                 return;
             }
-            kSampleJson(exchange, 200, QJsonDocument(*page).toJson(QJsonDocument::Compact));
+            answerJson(exchange, 200, QJsonDocument(*page).toJson(QJsonDocument::Compact));
             return;
         }
         if (op == u"xlsx") {
@@ -516,12 +515,12 @@ const KSampleRoute mfgDocsRoute(
             return;
         }
         if (op == u"generate") {
-            kSampleJson(exchange, 200,
-                        QJsonDocument(generatePage(request)).toJson(QJsonDocument::Compact));
+            answerJson(exchange, 200,
+                       QJsonDocument(generatePage(request)).toJson(QJsonDocument::Compact));
             return;
         }
-        kSampleJson(exchange, 200,
-                    QJsonDocument(listPage(server, request, dn)).toJson(QJsonDocument::Compact));
+        answerJson(exchange, 200,
+                   QJsonDocument(listPage(server, request, dn)).toJson(QJsonDocument::Compact));
     });
 
 } // namespace mfgdocs_sample

@@ -11,6 +11,8 @@
 // runs.
 #include "handlers/mfg_docs_detail.h"
 
+#include "sample_lang.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -20,6 +22,57 @@
 #include <cmath>
 
 namespace mfgdocs_sample {
+
+/// The documents' texts in the languages the workspace answers in (people's and companies'
+/// names, codes and the seals' stamp stay as written).
+const KSamplePhrase kDocPhrases[] = {
+    {"Fim do mês", "末日", "End of month"},
+    {"Sem permissão", "権限がありません", "No permission"},
+    {"Fatura criada (3 notas de entrega)", "請求書を作成しました（納品書3件）",
+     "Invoice created (3 delivery notes)"},
+    {"Situação atualizada", "ステータスを更新しました", "Status updated"},
+    {"Não encontrado", "見つかりません", "Not found"},
+    {"Elaboração", "作成", "Prepared"},
+    {"Enviado para conferência", "確認へ回す", "Sent for review"},
+    {"Tampa em chapa dobrada", "カバー 板金曲げ", "Bent sheet-metal cover"},
+    {"A taxa de transferência bancária fica por conta do cliente.", "振込手数料はご負担ください。",
+     "Bank transfer fees are borne by the client."},
+    {"Ajuste de arredondamento", "端数調整", "Rounding adjustment"},
+    {"Aprovação do presidente", "社長確認", "President's approval"},
+    {"Sua vez", "あなたの番です", "Your turn"},
+    {"Aprovado", "承認", "Approved"},
+    {"Envio", "送信", "Sending"},
+    {"Financeiro", "経理", "Accounting"},
+    {"Também é o autor", "作成者兼任", "Also the author"},
+    {"O número da conta para depósito estava desatualizado.", "振込先の口座番号が古いままでした。",
+     "The bank account for the transfer was out of date."},
+    {"Não pode ser restaurada: uma nova fatura já foi criada",
+     "新しい請求書が作成済みのため復元できません",
+     "Cannot be restored: a new invoice has already been made"},
+    {"Embalagem e frete", "梱包・運賃", "Packing and freight"},
+    {"Jig de fixação", "固定治具", "Fixing jig"},
+    {"Suporte soldado (desenho antigo)", "ブラケット 溶接（旧図面）",
+     "Welded bracket (old drawing)"},
+    {"Seção 1", "セクション1", "Section 1"},
+    {"Incluída numa fatura", "請求書に含まれています", "Included in an invoice"},
+    {"Salvo", "保存しました", "Saved"},
+    {"Voltou para a criação. Depois de corrigir, carimbe a conferência de novo.",
+     "作成中に戻しました。修正後、確認印を押し直してください",
+     "Sent back to drafting. After correcting it, stamp the review again."},
+    {"Nota de entrega removida", "納品書を除外しました", "Delivery note removed"},
+    {"Nota de entrega adicionada", "納品書を追加しました", "Delivery note added"},
+    {"Eixo de transmissão usinado", "機械加工の伝動シャフト", "Machined drive shaft"},
+    {"Suporte soldado e montado", "ブラケット 溶接組立", "Welded bracket assembly"},
+    {"Flange de aço inox", "ステンレスフランジ", "Stainless steel flange"},
+    {"Eixo com retífica de precisão", "シャフト 精密研削", "Precision-ground shaft"},
+    {"Suporte de motor pintado", "塗装済みモーターブラケット", "Painted motor bracket"},
+    {"Cliente sem permissão", "権限のない取引先", "Client without permission"},
+};
+
+QByteArray docsInLanguage(const QByteArray &json, const KLocalHttpRequest &request)
+{
+    return kSampleJsonInLanguage(json, kSampleLangOf(request), kDocPhrases);
+}
 
 namespace {
 
@@ -62,10 +115,12 @@ QJsonObject seal(const char *state, const char *label, const char *who, const ch
 
 QJsonArray history(const QString &made)
 {
-    return {
-        QJsonObject{{"time", made + QStringLiteral(" 09:12")}, {"action", "作成"}, {"reason", ""}},
-        QJsonObject{
-            {"time", made + QStringLiteral(" 15:40")}, {"action", "確認へ回す"}, {"reason", ""}}};
+    return {QJsonObject{{"time", made + QStringLiteral(" 09:12")},
+                        {"action", "Elaboração"},
+                        {"reason", ""}},
+            QJsonObject{{"time", made + QStringLiteral(" 15:40")},
+                        {"action", "Enviado para conferência"},
+                        {"reason", ""}}};
 }
 
 QString groupOf(bool dn, const QString &status)
@@ -164,9 +219,9 @@ QJsonObject invoiceDetail(KSampleServer &server, const KLocalHttpRequest &reques
         }
     }
 
-    static const char *kNames[] = {"ブラケット 溶接組立", "シャフト 精密研削",
-                                   "Flange de aço inox",  "Suporte de motor pintado",
-                                   "カバー 板金曲げ",     "Eixo de transmissão usinado"};
+    static const char *kNames[] = {"Suporte soldado e montado", "Eixo com retífica de precisão",
+                                   "Flange de aço inox",        "Suporte de motor pintado",
+                                   "Tampa em chapa dobrada",    "Eixo de transmissão usinado"};
     QJsonArray items;
     double subtotal = 0;
     for (int i = 0; i < 6; ++i) {
@@ -189,14 +244,17 @@ QJsonObject invoiceDetail(KSampleServer &server, const KLocalHttpRequest &reques
         {"number", row.value(QStringLiteral("number"))},
         {"client", row.value(QStringLiteral("client"))},
         {"period_month", period},
-        {"closing_day", id % 2 == 1 ? QJsonValue(QStringLiteral("末日")) : QJsonValue(20)},
+        {"closing_day", id % 2 == 1 ? QJsonValue(QStringLiteral("Fim do mês")) : QJsonValue(20)},
         {"status", status},
         {"group", groupOf(false, status)},
         {"editable", editable},
         {"canceled_tools",
          row.value(QStringLiteral("canceled_tools")).toBool() || id == 9 || id == 5},
         {"remarks",
-         edited("remarks", id == 8 ? QStringLiteral("振込手数料はご負担ください。") : QString())},
+         edited("remarks",
+                id == 8
+                    ? QStringLiteral("A taxa de transferência bancária fica por conta do cliente.")
+                    : QString())},
         {"web_url", QStringLiteral("https://") +
                         QString::fromLatin1(request.header("Host")).section(u':', 0, 0) +
                         QStringLiteral("/modules/fabricacao/invoices?open=%1").arg(id)},
@@ -217,7 +275,8 @@ QJsonObject invoiceDetail(KSampleServer &server, const KLocalHttpRequest &reques
                      {"tax", tax},
                      {"adjustment", adjustment},
                      {"adjustment_note",
-                      edited("adjustment_note", id == 8 ? QStringLiteral("端数調整") : QString())},
+                      edited("adjustment_note",
+                             id == 8 ? QStringLiteral("Ajuste de arredondamento") : QString())},
                      {"adjustment_input", adjustmentText},
                      {"total", subtotal + tax + adjustment}}},
         {"dns", dns},
@@ -229,26 +288,26 @@ QJsonObject invoiceDetail(KSampleServer &server, const KLocalHttpRequest &reques
     if (status == u"draft" || status == u"office_review")
         page.insert(QStringLiteral("send_due"), last.addDays(5).toString(Qt::ISODate));
     if (status != u"draft")
-        page.insert(
-            QStringLiteral("hanko"),
-            QJsonArray{seal("done", "作成", "山田 花子", "11/30 09:12", "済"),
-                       seal(id == 8 ? "you" : "done", "社長確認", "Ana Lima",
-                            id == 8 ? "あなたの番です" : "12/01 10:05", id == 8 ? "" : "承認"),
-                       seal("wait", "送信", "佐藤 健", ""),
-                       seal("done", "経理", "Bruno Lima", "作成者兼任", "済")});
+        page.insert(QStringLiteral("hanko"),
+                    QJsonArray{seal("done", "Elaboração", "山田 花子", "11/30 09:12", "済"),
+                               seal(id == 8 ? "you" : "done", "Aprovação do presidente", "Ana Lima",
+                                    id == 8 ? "Sua vez" : "12/01 10:05", id == 8 ? "" : "Aprovado"),
+                               seal("wait", "Envio", "佐藤 健", ""),
+                               seal("done", "Financeiro", "Bruno Lima", "Também é o autor", "済")});
     const QVariantMap returned = server.state().value(key(false, "returned", id)).toMap();
     if (!returned.isEmpty())
         page.insert(QStringLiteral("last_returned"), QJsonObject::fromVariantMap(returned));
     else if (id == 8)
         page.insert(QStringLiteral("last_returned"),
-                    QJsonObject{{"reason", "振込先の口座番号が古いままでした。"},
+                    QJsonObject{{"reason", "O número da conta para depósito estava desatualizado."},
                                 {"by", "佐藤 健"},
                                 {"at", "2026-11-28 16:20"}});
     if (status == u"canceled") {
         QJsonObject restore{{"to", "sent"}};
         if (id == 10)
-            restore.insert(QStringLiteral("block"),
-                           QStringLiteral("新しい請求書が作成済みのため復元できません"));
+            restore.insert(
+                QStringLiteral("block"),
+                QStringLiteral("Não pode ser restaurada: uma nova fatura já foi criada"));
         page.insert(QStringLiteral("restore"), restore);
     }
     return page;
@@ -273,7 +332,7 @@ QJsonObject noteDetail(KSampleServer &server, const KLocalHttpRequest &request, 
                              {"qty", "4"},
                              {"unit", "個"},
                              {"price", "3,000"}},
-                 QJsonObject{{"name", "梱包・運賃"},
+                 QJsonObject{{"name", "Embalagem e frete"},
                              {"pn", ""},
                              {"qty", "1"},
                              {"unit", "式"},
@@ -311,15 +370,16 @@ QJsonObject noteDetail(KSampleServer &server, const KLocalHttpRequest &request, 
         {"web_url", QStringLiteral("https://") +
                         QString::fromLatin1(request.header("Host")).section(u':', 0, 0) +
                         QStringLiteral("/modules/fabricacao/delivery_notes?open=%1").arg(id)},
-        {"fields", QJsonObject{{"code", row.value(QStringLiteral("code"))},
-                               {"title", row.value(QStringLiteral("title"))},
-                               {"title_old",
-                                id == 12 ? QStringLiteral("ブラケット 溶接（旧図面）") : QString()},
-                               {"order_number", edited("order_number", "order_number")},
-                               {"product_number", edited("product_number", "product_no")},
-                               {"customer_code", edited("customer_code", "client_code")},
-                               {"issue_date", edited("issue_date", "delivery_date")},
-                               {"delivery_date", edited("delivery_date", "delivery_date")}}},
+        {"fields",
+         QJsonObject{{"code", row.value(QStringLiteral("code"))},
+                     {"title", row.value(QStringLiteral("title"))},
+                     {"title_old",
+                      id == 12 ? QStringLiteral("Suporte soldado (desenho antigo)") : QString()},
+                     {"order_number", edited("order_number", "order_number")},
+                     {"product_number", edited("product_number", "product_no")},
+                     {"customer_code", edited("customer_code", "client_code")},
+                     {"issue_date", edited("issue_date", "delivery_date")},
+                     {"delivery_date", edited("delivery_date", "delivery_date")}}},
         {"items", items},
         {"actions", noteActions(status)},
         {"history", history(row.value(QStringLiteral("delivery_date")).toString())},
@@ -328,9 +388,9 @@ QJsonObject noteDetail(KSampleServer &server, const KLocalHttpRequest &request, 
         page.insert(QStringLiteral("substatus"), QStringLiteral("pre"));
     if (status != u"editing" && status != u"pre")
         page.insert(QStringLiteral("hanko"),
-                    QJsonArray{seal("done", "作成", "山田 花子", "12/02 09:12", "済"),
-                               seal(status == u"review" ? "you" : "done", "セクション1", "Ana Lima",
-                                    status == u"review" ? "あなたの番です" : "",
+                    QJsonArray{seal("done", "Elaboração", "山田 花子", "12/02 09:12", "済"),
+                               seal(status == u"review" ? "you" : "done", "Seção 1", "Ana Lima",
+                                    status == u"review" ? "Sua vez" : "",
                                     status == u"review" ? "" : "済")});
     const QVariantMap returned = server.state().value(key(true, "returned", id)).toMap();
     if (!returned.isEmpty())
@@ -338,7 +398,7 @@ QJsonObject noteDetail(KSampleServer &server, const KLocalHttpRequest &request, 
     if (status == u"canceled" || status == u"deleted")
         page.insert(QStringLiteral("restore"), QJsonObject{{"to", "published"}});
     if (id == 15)
-        page.insert(QStringLiteral("reopen"), QJsonObject{{"block", "請求書に含まれています"}});
+        page.insert(QStringLiteral("reopen"), QJsonObject{{"block", "Incluída numa fatura"}});
     else if (status == u"review" || status == u"approved" || status == u"published" ||
              status == u"canceled")
         page.insert(QStringLiteral("reopen"), QJsonObject{{"block", ""}});
@@ -392,14 +452,14 @@ bool answerDetailPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
     if (id < 1)
         return false;
     const auto answer = [&exchange](const QJsonObject &message) {
-        kSampleJson(exchange, 200, QJsonDocument(message).toJson(QJsonDocument::Compact));
+        answerJson(exchange, 200, QJsonDocument(message).toJson(QJsonDocument::Compact));
     };
     if (action == u"save_detail") {
         QVariantMap edits = body.toVariantMap();
         for (const char *drop : {"doc", "id", "action"})
             edits.remove(QLatin1String(drop));
         server.state().insert(key(dn, "saved", id), edits);
-        answer({{"message", "保存しました"}});
+        answer({{"message", "Salvo"}});
         return true;
     }
     if (action == u"transition") {
@@ -418,14 +478,15 @@ bool answerDetailPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
             server.state().insert(key(dn, "saved", id), edits);
         if (dn && id == 21 && to == u"review") {
             server.state().insert(key(true, "status", 43), QStringLiteral("review"));
-            answer({{"message", "ステータスを更新しました"}, {"open", 43}});
+            answer({{"message", "Situação atualizada"}, {"open", 43}});
             return true;
         }
         return false; // the list's handler keeps its own record of cancellations and answers
     }
     if (action == u"reopen_edit") {
         server.state().insert(key(dn, "status", id), QStringLiteral("editing"));
-        answer({{"message", "作成中に戻しました。修正後、確認印を押し直してください"}});
+        answer({{"message",
+                 "Voltou para a criação. Depois de corrigir, carimbe a conferência de novo."}});
         return true;
     }
     if (action == u"restore") {
@@ -434,7 +495,7 @@ bool answerDetailPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
         QVariantList canceled = server.state().value(QStringLiteral("mfg.inv.canceled")).toList();
         canceled.removeAll(id);
         server.state().insert(QStringLiteral("mfg.inv.canceled"), canceled);
-        answer({{"message", "ステータスを更新しました"}});
+        answer({{"message", "Situação atualizada"}});
         return true;
     }
     if (action == u"unlink_dn" || action == u"add_dn") {
@@ -443,7 +504,7 @@ bool answerDetailPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
             server.state().value(key(false, unlink ? "unlinked" : "added", id)).toList();
         ids.append(body.value(QStringLiteral("dn_id")).toInt());
         server.state().insert(key(false, unlink ? "unlinked" : "added", id), ids);
-        answer({{"message", unlink ? "納品書を除外しました" : "納品書を追加しました"}});
+        answer({{"message", unlink ? "Nota de entrega removida" : "Nota de entrega adicionada"}});
         return true;
     }
     return false;

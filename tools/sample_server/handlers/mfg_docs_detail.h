@@ -21,6 +21,14 @@ namespace mfgdocs_sample {
 /// "restore", "reopen_edit"); false when the action is not one of them.
 bool answerDetailPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
                       const QJsonObject &body);
+/// `json` with its texts in the language the request asks for.
+[[nodiscard]] QByteArray docsInLanguage(const QByteArray &json, const KLocalHttpRequest &request);
+/// Answers `json` with its texts in the language the request asks for.
+inline void answerJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+                       const QByteArray &json)
+{
+    kSampleJson(exchange, status, docsInLanguage(json, exchange->request()));
+}
 /// The sample invoice workbook.
 [[nodiscard]] QByteArray invoiceWorkbook(KSampleServer &server);
 

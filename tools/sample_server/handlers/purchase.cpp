@@ -30,8 +30,34 @@ const QString kAcme = QStringLiteral("acme.brisel.test");
 
 KSampleLang langOf(const KLocalHttpRequest &request)
 {
-    return kSampleLangOf(QString::fromLatin1(request.header("X-Dadi-Lang")));
+    return kSampleAskedLang(request);
 }
+
+/// The items', orders' and places' texts (codes, brands and names stay as written).
+const KSamplePhrase kPurchasePhrases[] = {
+    {"Barra chata 50×6", "平鋼 50×6", "Flat bar 50×6"},
+    {"Barra chata 38×5", "平鋼 38×5", "Flat bar 38×5"},
+    {"Barra redonda Ø25", "丸鋼 Ø25", "Round bar Ø25"},
+    {"Parafuso sextavado M12×40", "六角ボルト M12×40", "Hex bolt M12×40"},
+    {"Luva nitrílica G", "ニトリル手袋 L", "Nitrile gloves L"},
+    {"Rolamento 6205-2RS", "ベアリング 6205-2RS", "Bearing 6205-2RS"},
+    {"Esmerilhadeira 7\"", "グラインダー 7\"", "Angle grinder 7\""},
+    {"Disco de corte 7\"", "切断砥石 7\"", "Cutting disc 7\""},
+    {"Chapa de aço carbono 3 mm 1200 × 3000 mm", "炭素鋼板 3 mm 1200 × 3000 mm",
+     "Carbon steel sheet 3 mm 1200 × 3000 mm"},
+    {"Matéria-prima", "原材料", "Raw material"},
+    {"Consumível", "消耗品", "Consumable"},
+    {"Produção", "製造", "Production"},
+    {"Compras", "購買", "Purchasing"},
+    {"Almoxarifado", "資材倉庫", "Storeroom"},
+    {"{1} un", "{1} 個", "{1} pcs"},
+    {"{1} cx", "{1} 箱", "{1} boxes"},
+    {"Suporte de motor 42B", "モーターブラケット 42B", "Motor bracket 42B"},
+    {"Flange DN80 — lote 3", "フランジ DN80 — ロット 3", "Flange DN80 — batch 3"},
+    {"Estrutura da linha 2", "2 号ラインの架台", "Line 2 frame"},
+    {"{1} · {2}", "{1} · {2}", "{1} · {2}"},
+    {"Ação desconhecida.", "不明な操作です。", "Unknown action."},
+};
 
 QString pick(KSampleLang lang, const char *pt, const char *ja, const char *en)
 {
@@ -41,6 +67,12 @@ QString pick(KSampleLang lang, const char *pt, const char *ja, const char *en)
 QByteArray json(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+/// An answer with its item and place texts in the asked language.
+QByteArray json(const QJsonObject &object, const KLocalHttpRequest &request)
+{
+    return json(kSampleInLanguage(object, langOf(request), kPurchasePhrases));
 }
 
 const KSampleText kTexts[] = {
@@ -324,7 +356,7 @@ QJsonObject classify(const KLocalHttpRequest &request)
         {"hint", ""}};
 }
 
-QJsonObject stockSearch(const QString &q)
+QJsonObject stockSearch(const QString &q, KSampleLang lang)
 {
     struct Row {
         int id;
@@ -342,7 +374,9 @@ QJsonObject stockSearch(const QString &q)
     QJsonArray items;
     for (const Row &row : rows) {
         const QString name = QString::fromUtf8(row.name);
-        if (!name.contains(q, Qt::CaseInsensitive))
+        // The name as the worker reads it, in the asked language, or as written.
+        if (!name.contains(q, Qt::CaseInsensitive) &&
+            !kSamplePhraseIn(name, lang, kPurchasePhrases).contains(q, Qt::CaseInsensitive))
             continue;
         QJsonObject item{{"stock_item_id", row.id},
                          {"name", name},
@@ -374,7 +408,7 @@ QJsonObject supplierSearch(const QString &q)
     return {{"ok", true}, {"items", items}};
 }
 
-QJsonObject caseSearch(const QString &q)
+QJsonObject caseSearch(const QString &q, KSampleLang lang)
 {
     const struct {
         int id;
@@ -390,7 +424,8 @@ QJsonObject caseSearch(const QString &q)
     for (const auto &row : rows) {
         const QString code = QString::fromLatin1(row.code);
         const QString title = QString::fromUtf8(row.title);
-        if (!code.contains(q, Qt::CaseInsensitive) && !title.contains(q, Qt::CaseInsensitive))
+        if (!code.contains(q, Qt::CaseInsensitive) && !title.contains(q, Qt::CaseInsensitive) &&
+            !kSamplePhraseIn(title, lang, kPurchasePhrases).contains(q, Qt::CaseInsensitive))
             continue;
         results.append(QJsonObject{{"id", row.id},
                                    {"label", code + QStringLiteral(" · ") + title},
@@ -472,17 +507,17 @@ const KSampleRoute
                     const QString action = request.queryValue(QStringLiteral("action"));
                     const QString q = request.queryValue(QStringLiteral("q")).trimmed();
                     if (action.isNull())
-                        kSampleJson(exchange, 200, json(page(request)));
+                        kSampleJson(exchange, 200, json(page(request), request));
                     else if (action == QLatin1String("asset_class_suggest"))
-                        kSampleJson(exchange, 200, json(classify(request)));
+                        kSampleJson(exchange, 200, json(classify(request), request));
                     else if (action == QLatin1String("epr_stock_search"))
-                        kSampleJson(exchange, 200, json(stockSearch(q)));
+                        kSampleJson(exchange, 200, json(stockSearch(q, langOf(request)), request));
                     else if (action == QLatin1String("epr_supplier_search"))
-                        kSampleJson(exchange, 200, json(supplierSearch(q)));
+                        kSampleJson(exchange, 200, json(supplierSearch(q), request));
                     else if (action == QLatin1String("epr_case_search"))
-                        kSampleJson(exchange, 200, json(caseSearch(q)));
+                        kSampleJson(exchange, 200, json(caseSearch(q, langOf(request)), request));
                     else if (action == QLatin1String("epr_order_detail"))
-                        kSampleJson(exchange, 200, json(detail(request)));
+                        kSampleJson(exchange, 200, json(detail(request), request));
                     else
                         kSampleJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
                 });

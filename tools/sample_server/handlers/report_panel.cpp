@@ -14,6 +14,7 @@
 #include "handlers/report_panel.h"
 
 #include "handlers/auth.h"
+#include "sample_lang.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -29,6 +30,87 @@ const QString kPanelComments = QStringLiteral("report_panel.comments");
 const QString kPanelStatus = QStringLiteral("report_panel.status.");
 const QString kPanelUndos = QStringLiteral("report_panel.undos");
 constexpr int kPanelPageSize = 8;
+
+/// The panel's labels, which the data writes in English, in the workspace's languages (what
+/// people wrote in their reports stays as they wrote it).
+const KSamplePhrase kPanelLabels[] = {
+    {"Incidente", "インシデント", "Incident"},
+    {"Problema", "問題", "Issue"},
+    {"Aguardando sua confirmação", "確認待ち", "Awaiting your confirmation"},
+    {"Em andamento", "対応中", "In progress"},
+    {"Aberto", "未対応", "Open"},
+    {"Em triagem", "振り分け中", "In triage"},
+    {"Concluído", "完了", "Completed"},
+    {"Reaberto", "再オープン", "Reopened"},
+    {"Aguardando sua conferência", "確認待ち", "Awaiting your check"},
+    {"Corrigido", "修正済み", "Fixed"},
+    {"Produção · Prensa 3", "製造 · プレス 3 号ライン", "Production · Press line 3"},
+    {"Almoxarifado", "倉庫", "Warehouse"},
+    {"Recebimento de materiais", "資材の受入", "Goods receiving"},
+    {"Área de trabalho", "ワークスペース", "Workspace"},
+    {"agora mesmo", "たった今", "just now"},
+    {"Este relatório não está aguardando confirmação.", "このレポートは確認待ちではありません。",
+     "This report is not waiting for a confirmation."},
+    {"Conte o que ainda falta.", "まだ足りない点を教えてください。",
+     "Tell us what is still missing."},
+    {"Ação desconhecida.", "不明な操作です。", "Unknown action."},
+    {"A equipe do local precisa conferir este relatório no local primeiro.",
+     "現場チームがまず現地でこのレポートを確認する必要があります。",
+     "The site team must check this report on site first."},
+};
+
+/// The members that carry the panel's own labels.
+const char *const kPanelLabelMembers[] = {
+    "type_label", "status_label", "state_label", "context_label", "page_title", "at", "message"};
+
+/// `value` with the panel's labels (written in English) in `lang`; ages such as "3 d" keep
+/// their number.
+QJsonValue panelInLanguage(const QJsonValue &value, KSampleLang lang, bool label = false)
+{
+    if (lang == KSampleLang::En)
+        return value;
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(panelInLanguage(item, lang));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it) {
+            const bool isLabel =
+                std::any_of(std::begin(kPanelLabelMembers), std::end(kPanelLabelMembers),
+                            [&](const char *member) { return it.key() == QLatin1String(member); });
+            it.value() = panelInLanguage(it.value(), lang, isLabel);
+        }
+        return out;
+    }
+    if (!label || !value.isString())
+        return value;
+    const QString text = value.toString();
+    for (const KSamplePhrase &phrase : kPanelLabels) {
+        if (text == QString::fromUtf8(phrase.en))
+            return kSamplePick(lang, phrase.pt, phrase.ja, phrase.en);
+    }
+    if (text.endsWith(QLatin1String(" d")) && lang == KSampleLang::Ja)
+        return text.chopped(2) + QStringLiteral(" 日");
+    return text;
+}
+
+/// Answers `json` with the panel's labels in the language the request asks for.
+void panelAnswerJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+                     const QByteArray &json)
+{
+    const KSampleLang lang = kSampleLangOf(exchange->request());
+    if (lang == KSampleLang::En) {
+        kSampleJson(exchange, status, json);
+        return;
+    }
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    kSampleJson(
+        exchange, status,
+        QJsonDocument(panelInLanguage(object, lang).toObject()).toJson(QJsonDocument::Compact));
+}
 
 QJsonObject panelSampleData(KSampleServer &server, const KLocalHttpRequest *request = nullptr)
 {
@@ -107,7 +189,7 @@ int panelSampleMe(const KLocalHttpRequest &request)
 void panelSampleAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange,
                        const QJsonObject &object)
 {
-    kSampleJson(exchange, 200, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    panelAnswerJson(exchange, 200, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 QJsonObject panelSampleGroup(KSampleServer &server)
@@ -178,7 +260,7 @@ const KSampleRoute
                       QJsonDocument::fromJson(exchange->request().body).object();
                   if (body.value(QStringLiteral("action")).toString() != u"group_ensure" ||
                       body.value(QStringLiteral("id")).toInt() != 12) {
-                      kSampleJson(exchange, 404, R"({"ok":false,"reason":"not_found"})");
+                      panelAnswerJson(exchange, 404, R"({"ok":false,"reason":"not_found"})");
                       return;
                   }
                   server.state().insert(kPanelGroupEnsured, true);
@@ -287,7 +369,7 @@ bool kSamplePanelReportAction(KSampleServer &server,
     if (action == u"confirm") {
         if (const QString refusal = row->value(QStringLiteral("refuse_confirm")).toString();
             !refusal.isEmpty()) {
-            kSampleJson(
+            panelAnswerJson(
                 exchange, 400,
                 QJsonDocument(
                     QJsonObject{{"ok", false}, {"reason", "bad_request"}, {"message", refusal}})
@@ -295,7 +377,7 @@ bool kSamplePanelReportAction(KSampleServer &server,
             return true;
         }
         if (status != u"awaiting_confirmation") {
-            kSampleJson(
+            panelAnswerJson(
                 exchange, 409,
                 R"({"ok":false,"reason":"conflict","message":"This report is not waiting for a confirmation."})");
             return true;
@@ -305,22 +387,22 @@ bool kSamplePanelReportAction(KSampleServer &server,
     } else if (action == u"undo_confirm") {
         const int undos = server.state().value(kPanelUndos).toInt();
         if (status != u"resolved" || undos >= 1) {
-            kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request"})");
+            panelAnswerJson(exchange, 400, R"({"ok":false,"reason":"bad_request"})");
             return true;
         }
         server.state().insert(kPanelUndos, undos + 1);
         server.state().insert(key, QStringLiteral("awaiting_confirmation"));
     } else if (action == u"reopen") {
         if (body.value(QStringLiteral("reopen_reason")).toString().trimmed().isEmpty()) {
-            kSampleJson(
+            panelAnswerJson(
                 exchange, 400,
                 R"({"ok":false,"reason":"bad_request","message":"Tell us what is still missing."})");
             return true;
         }
         server.state().insert(key, QStringLiteral("reopened"));
     } else {
-        kSampleJson(exchange, 400,
-                    R"({"ok":false,"reason":"bad_request","message":"Unknown action."})");
+        panelAnswerJson(exchange, 400,
+                        R"({"ok":false,"reason":"bad_request","message":"Unknown action."})");
         return true;
     }
     const QJsonObject now = panelSampleRow(server, *row);

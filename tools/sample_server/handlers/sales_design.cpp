@@ -2,11 +2,13 @@
 //   GET sales_design_page.php?screen_lang=L           the page: payload, copy in L (jp for
 //                                                     other codes), logo and periods
 //   GET sales_design_page.php?sig=1                   {"sig":…}, new every five minutes
+//                                                     (the records' texts in L too)
 //   GET …?detail=N&screen_lang=L                      {"detail":order-N.json} or 404
 //   GET …?event=N&screen_lang=L                       {"event":event-N.json} or 404
 //   GET …?detail=N&file=F&screen_lang=L               {"file":meta of F (files.json)}
 //   GET …?detail=N&file=F&page=P | raw=1 | model=1    page P's PNG, the DXF text, the GLB
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -16,6 +18,127 @@
 #include <QJsonObject>
 
 namespace {
+
+/// The board's record texts in the screen languages (codes, amounts and the names of people,
+/// places and companies stay as written).
+const KSamplePhrase kBoardPhrases[] = {
+    {"Vendas", "営業", "Sales"},
+    {"Projeto", "設計", "Design"},
+    {"Painel elétrico", "配電盤", "Electrical panel"},
+    {"Estrutura metálica", "鉄骨構造", "Steel structure"},
+    {"Esteira 6 m", "コンベヤ 6 m", "Conveyor 6 m"},
+    {"Guarda-corpo", "手すり", "Guardrail"},
+    {"Mesa de solda", "溶接定盤", "Welding table"},
+    {"Suporte 42B", "ブラケット 42B", "Bracket 42B"},
+    {"Enviado", "送付済み", "Sent"},
+    {"Em revisão", "見直し中", "In review"},
+    {"Rascunho", "下書き", "Draft"},
+    {"Aprovado", "承認済み", "Approved"},
+    {"Aguardando desenho", "図面待ち", "Waiting for drawing"},
+    {"{1} d atraso", "{1} 日遅れ", "{1} d late"},
+    {"em {1} dias", "{1} 日後", "in {1} days"},
+    {"em {1} d", "{1} 日後", "in {1} d"},
+    {"{1} d", "{1} 日", "{1} d"},
+    {"atrasado", "遅れ", "late"},
+    {"rolo", "巻", "roll"},
+    {"cx", "箱", "box"},
+    {"hoje", "今日", "today"},
+    {"Hoje", "今日", "Today"},
+    {"Obra Centro", "中央現場", "Centre site"},
+    {"Revisão do projeto Suporte 42B", "ブラケット 42B の設計レビュー",
+     "Bracket 42B design review"},
+    {"Reunião", "打合せ", "Meeting"},
+    {"Sala 2", "会議室 2", "Room 2"},
+    {"Visita técnica Agro Norte", "Agro Norte 技術訪問", "Technical visit to Agro Norte"},
+    {"Visita", "訪問", "Visit"},
+    {"Visita técnica", "技術訪問", "Technical visit"},
+    {"Alinhamento de compras", "購買の打合せ", "Purchasing check-in"},
+    {"Online", "オンライン", "Online"},
+    {"Desenho {1}", "図面 {1}", "Drawing {1}"},
+    {"Desenho", "図面", "Drawing"},
+    {"Aprovação", "承認", "Approval"},
+    {"Material", "資材", "Material"},
+    {"Cliente", "顧客", "Client"},
+    {"Pagamento", "支払", "Payment"},
+    {"Compra", "購買", "Purchasing"},
+    {"Produção", "製造", "Production"},
+    {"Corte", "切断", "Cutting"},
+    {"Atrasado", "遅れ", "Late"},
+    {"Revisão", "見直し", "Review"},
+    {"Estrutura", "架台", "Frame"},
+    {"Plataforma", "プラットフォーム", "Platform"},
+    {"Tanque 2 m³", "タンク 2 m³", "Tank 2 m³"},
+    {"Escada marinheiro", "タラップ", "Access ladder"},
+    {"pç", "個", "pc"},
+    {"Chapa 3 mm", "鋼板 3 mm", "Sheet 3 mm"},
+    {"Chapa 5 mm", "鋼板 5 mm", "Sheet 5 mm"},
+    {"Tubo 50x30", "角パイプ 50x30", "Tube 50x30"},
+    {"Tubo redondo 2\"", "丸パイプ 2\"", "Round tube 2\""},
+    {"Eletrodo 6013", "溶接棒 6013", "Electrode 6013"},
+    {"Parafuso M10", "ボルト M10", "Bolt M10"},
+    {"Arruela M10", "座金 M10", "Washer M10"},
+    {"Perfil U 100", "溝形鋼 100", "U channel 100"},
+    {"Arame MIG", "MIG ワイヤー", "MIG wire"},
+    {"Inox", "ステンレス", "Stainless"},
+    {"Suporte 42B para esteira de paletes", "パレットコンベヤ用ブラケット 42B",
+     "Bracket 42B for the pallet conveyor"},
+    {"Linha 3 de embalagem — a peça substitui o suporte soldado que trincou em outubro; "
+     "conferir a furação com o gabarito antigo.",
+     "梱包 3 号ライン — 10 月に割れた溶接ブラケットの代替品。旧治具で穴位置を確認すること。",
+     "Packing line 3 — the part replaces the welded bracket that cracked in October; check the "
+     "holes against the old jig."},
+    {"Aguardando chapa de 6 mm", "6 mm 板待ち", "Waiting for 6 mm plate"},
+    {"Comercial", "営業", "Sales"},
+    {"Engenharia", "技術", "Engineering"},
+    {"Diretoria", "役員", "Board"},
+    {"Concluído", "完了", "Done"},
+    {"Lista de materiais", "部品表", "Bill of materials"},
+    {"Em andamento", "進行中", "In progress"},
+    {"Compras", "購買", "Purchasing"},
+    {"Aguardando", "待機中", "Waiting"},
+    {"Corte e dobra", "切断・曲げ", "Cutting and bending"},
+    {"Não se aplica", "対象外", "Not applicable"},
+    {"Pintura externa", "外部塗装", "Outside painting"},
+    {"Chapa aço SAE 1020 6 mm", "鋼板 SAE 1020 6 mm", "Steel sheet SAE 1020 6 mm"},
+    {"Parafuso sextavado M12 × 40", "六角ボルト M12 × 40", "Hex bolt M12 × 40"},
+    {"classe 8.8, zincado", "強度区分 8.8・亜鉛めっき", "grade 8.8, zinc-plated"},
+    {"Tubo quadrado 50 × 50 × 3", "角パイプ 50 × 50 × 3", "Square tube 50 × 50 × 3"},
+    {"Pedido", "発注済み", "Ordered"},
+    {"Rolamento 6205-2RS", "ベアリング 6205-2RS", "Bearing 6205-2RS"},
+    {"Tinta epóxi cinza RAL 7035", "エポキシ塗料 グレー RAL 7035", "Grey epoxy paint RAL 7035"},
+    {"galão 3,6 L", "3.6 L 缶", "3.6 L can"},
+    {"Recebido", "受入済み", "Received"},
+    {"Compra da chapa de 6 mm enviada ao fornecedor", "6 mm 板の発注を仕入先へ送付",
+     "6 mm plate order sent to the supplier"},
+    {"Etapa Lista de materiais concluída", "部品表の工程が完了", "Bill of materials step done"},
+    {"Revisão C do desenho publicada", "図面の改訂 C を公開", "Drawing revision C published"},
+    {"Ordem aberta a partir do orçamento ORC-2231", "見積 ORC-2231 から指示を作成",
+     "Order opened from quote ORC-2231"},
+    {"Suporte 42B — conjunto.pdf", "ブラケット 42B — 組立図.pdf", "Bracket 42B — assembly.pdf"},
+    {"Foto da peça antiga.png", "旧部品の写真.png", "Photo of the old part.png"},
+    {"Sex {1}", "{1}(金)", "Fri {1}"},
+    {"Medição da linha 3 na Metalúrgica Paranaguá", "Metalúrgica Paranaguá で 3 号ラインの採寸",
+     "Measuring line 3 at Metalúrgica Paranaguá"},
+    {"Levar o gabarito antigo e a trena laser.\nConferir a altura da esteira e a furação do "
+     "suporte trincado antes de liberar o corte.",
+     "旧治具とレーザー距離計を持参すること。\n切断を始める前に、コンベヤの高さと割れたブラケットの"
+     "穴位置を確認すること。",
+     "Bring the old jig and the laser meter.\nCheck the conveyor's height and the cracked "
+     "bracket's holes before releasing the cut."},
+    {"Compras · chapa atrasada", "購買 · 板の入荷遅れ", "Purchasing · plate late"},
+    {"Guarda-corpo da plataforma 2", "2 号プラットフォームの手すり", "Platform 2 guardrail"},
+    {"Rampa de acesso", "スロープ", "Access ramp"},
+    {"Esteira de roletes 6 m", "ローラーコンベヤ 6 m", "Roller conveyor 6 m"},
+    {"Enviado ao cliente", "顧客へ送付済み", "Sent to the client"},
+    {"Reforma do elevador de carga", "荷物用エレベーターの改修", "Goods lift refurbishment"},
+};
+
+/// The screen language asked for (`screen_lang`: pt, en, else jp).
+KSampleLang screenLang(const KLocalHttpRequest &request)
+{
+    const QString lang = request.queryValue(QStringLiteral("screen_lang"));
+    return lang == u"pt" ? KSampleLang::Pt : lang == u"en" ? KSampleLang::En : KSampleLang::Ja;
+}
 
 QString uploadsDir(KSampleServer &server)
 {
@@ -54,7 +177,9 @@ void record(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &ex
         kSampleJson(exchange, 404, R"({"error":"not_found"})");
         return;
     }
-    const QJsonObject answer{{QLatin1String(member), found}};
+    const QJsonObject answer{
+        {QLatin1String(member),
+         kSampleInLanguage(found, screenLang(exchange->request()), kBoardPhrases)}};
     kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 
@@ -134,7 +259,8 @@ const KSampleRoute salesDesignPage(
         if (!texts.contains(lang))
             lang = QStringLiteral("jp");
         page.insert(QLatin1String("copy"), texts.value(lang));
-        QJsonObject payload = page.value(QLatin1String("payload")).toObject();
+        QJsonObject payload = kSampleInLanguage(page.value(QLatin1String("payload")).toObject(),
+                                                screenLang(request), kBoardPhrases);
         payload.insert(QLatin1String("sig"), currentSig());
         payload.insert(QLatin1String("now_ms"), QDateTime::currentMSecsSinceEpoch());
         payload.insert(QLatin1String("updated"),

@@ -2,10 +2,12 @@
 //   GET service_provision_page.php?q=&status=open|all|cancelled&page=N
 // 57 tickets (41 open, 12 done, 4 cancelled), 25 a page, by code. `q` matches code, title
 // or client (case-insensitive); an unknown status reads as "open"; a page beyond the last is
-// the last. Portuguese `labels`; `counts` of the whole filtered set: open, overdue ("danger",
-// 0 once nothing late is left, e.g. for the cancelled ones) and cancelled. Ticket 1 is late
-// (`overdue` true); ticket 2's `overdue` is the number 1 (a late flag the screen ignores).
+// the last. `labels` and texts in the asked language (`ui_lang`); `counts` of the whole
+// filtered set: open, overdue ("danger", 0 once nothing late is left, e.g. for the cancelled
+// ones) and cancelled. Ticket 1 is late (`overdue` true); ticket 2's `overdue` is the number 1
+// (a late flag the screen ignores).
 // Rows open ticket screens ("ticket") and trusted web pages.
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -13,6 +15,75 @@
 #include <QJsonObject>
 
 namespace service_provision_sample {
+
+/// The page's texts in the languages the workspace answers in (codes and the names of people
+/// and companies stay as written).
+const KSamplePhrase kServicePhrases[] = {
+    {"Prestação de serviços", "サービス提供", "Service provision"},
+    {"Chamados de serviço dos clientes: manutenção, instalação e assistência técnica.",
+     "顧客のサービス依頼: 保守・設置・技術サポート。",
+     "Clients' service tickets: maintenance, installation and technical support."},
+    {"Abrir no sistema", "システムで開く", "Open in the system"},
+    {"Novo chamado", "新規依頼", "New ticket"},
+    {"Buscar", "検索", "Search"},
+    {"Código, título ou cliente…", "コード・件名・顧客…", "Code, title or client…"},
+    {"Situação", "状態", "Status"},
+    {"Todos", "すべて", "All"},
+    {"Em aberto", "未完了", "Open"},
+    {"Cancelados", "キャンセル", "Cancelled"},
+    {"Limpar", "クリア", "Clear"},
+    {"Nenhum chamado encontrado.", "依頼は見つかりません。", "No tickets found."},
+    {"Página", "ページ", "Page"},
+    {"Código", "コード", "Code"},
+    {"Título", "件名", "Title"},
+    {"Cliente", "顧客", "Client"},
+    {"Serviço", "サービス", "Service"},
+    {"Prioridade", "優先度", "Priority"},
+    {"Prazo", "期限", "Due"},
+    {"Ações", "操作", "Actions"},
+    {"Ver", "表示", "View"},
+    {"Editar", "編集", "Edit"},
+    {"Manutenção preventiva do compressor", "コンプレッサーの予防保全",
+     "Compressor preventive maintenance"},
+    {"Troca do painel elétrico", "配電盤の交換", "Electrical panel replacement"},
+    {"Instalação de exaustor industrial", "工業用換気扇の設置",
+     "Industrial extractor installation"},
+    {"Reparo na câmara fria", "冷蔵室の修理", "Cold room repair"},
+    {"Calibração das balanças", "はかりの校正", "Scale calibration"},
+    {"Revisão do gerador", "発電機の点検", "Generator service"},
+    {"Ajuste da esteira de carga", "荷積みコンベヤの調整", "Loading conveyor adjustment"},
+    {"Vistoria do sistema de incêndio", "消防設備の点検", "Fire system inspection"},
+    {"Reparo do portão automático", "自動門扉の修理", "Automatic gate repair"},
+    {"Limpeza dos dutos de ar", "空調ダクトの清掃", "Air duct cleaning"},
+    {"Manutenção", "保守", "Maintenance"},
+    {"Elétrica", "電気", "Electrical"},
+    {"Instalação", "設置", "Installation"},
+    {"Refrigeração", "冷凍・冷蔵", "Refrigeration"},
+    {"Mecânica", "機械", "Mechanical"},
+    {"Assistência técnica", "技術サポート", "Technical support"},
+    {"Alta", "高", "High"},
+    {"Média", "中", "Medium"},
+    {"Baixa", "低", "Low"},
+    {"Concluído", "完了", "Done"},
+    {"Cancelado", "キャンセル", "Cancelled"},
+    {"Em andamento", "進行中", "In progress"},
+    {"Aguardando peças", "部品待ち", "Waiting for parts"},
+    {"Aberto", "未着手", "Open"},
+    {"em aberto", "未完了", "open"},
+    {"{1} em aberto", "未完了 {1}", "{1} open"},
+    {"atrasados", "遅れ", "late"},
+    {"cancelados", "キャンセル", "cancelled"},
+    {"resultados", "件", "results"},
+};
+
+/// Answers `json` with its texts in the language the request asks for.
+void answerServiceInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+                             const QByteArray &json)
+{
+    kSampleJson(
+        exchange, status,
+        kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kServicePhrases));
+}
 
 struct Ticket {
     int id;
@@ -210,7 +281,7 @@ void page(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
         {"total_pages", pages},
         {"filters", QJsonObject{{"status", status}, {"q", q}}},
     };
-    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+    answerServiceInLanguage(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
 }
 
 } // namespace service_provision_sample

@@ -7,11 +7,13 @@
 //       stock movement; an out beyond the balance is refused with 422 "Saldo insuficiente"
 // Items edited or deleted through the edit form (handlers/stock_edit.cpp) show as changed or
 // are gone (state "stock_edits/<id>", "stock_deleted").
-// Texts are Portuguese, as the demo company's server writes them. Photos lie under
-// data/media/uploads/stock; some items have none and one names a file that does not exist.
+// Texts are written in Portuguese, as the demo company's server keeps them, and answered in
+// the asked language (`ui_lang`; search and sort go by the texts in that language). Photos lie
+// under data/media/uploads/stock; some items have none and one names a file that does not exist.
 #include "handlers/stock.h"
 
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -78,6 +80,116 @@ struct Item {
                              : QStringLiteral("Normal");
     }
 };
+
+/// The list's texts in the languages the workspace answers in (codes, brands and the names of
+/// people and companies stay as written).
+const KSamplePhrase kStockPhrases[] = {
+    {"Utensílios", "工具・備品", "Tools"},
+    {"Matéria-prima", "原材料", "Raw material"},
+    {"Reaproveitamento", "再利用材", "Reuse"},
+    {"Caixas Rudazo", "Rudazo ボックス", "Rudazo boxes"},
+    {"Zerado", "在庫切れ", "Out of stock"},
+    {"Baixo", "少ない", "Low"},
+    {"Normal", "通常", "Normal"},
+    {"Chave combinada", "コンビネーションレンチ", "Combination spanner"},
+    {"Furadeira de bancada", "卓上ボール盤", "Bench drill"},
+    {"Esmerilhadeira", "グラインダー", "Angle grinder"},
+    {"Trena 5 m", "メジャー 5 m", "Tape measure 5 m"},
+    {"Alicate de pressão", "バイスプライヤー", "Locking pliers"},
+    {"Serra tico-tico", "ジグソー", "Jigsaw"},
+    {"Parafusadeira", "電動ドライバー", "Power screwdriver"},
+    {"Morsa de bancada", "万力", "Bench vice"},
+    {"Nível de bolha", "水準器", "Spirit level"},
+    {"Martelo de borracha", "ゴムハンマー", "Rubber mallet"},
+    {"Jogo de brocas", "ドリルビットセット", "Drill bit set"},
+    {"Grampo sargento", "F 型クランプ", "F-clamp"},
+    {"Barra chata aço 1020", "平鋼 1020", "Flat bar steel 1020"},
+    {"Tubo quadrado", "角パイプ", "Square tube"},
+    {"Cantoneira", "アングル", "Angle bar"},
+    {"Chapa xadrez", "縞鋼板", "Checker plate"},
+    {"Perfil U", "溝形鋼", "U channel"},
+    {"Barra redonda aço 6+8", "丸鋼 6+8", "Round bar steel 6+8"},
+    {"Chapa galvanizada", "亜鉛めっき鋼板", "Galvanised sheet"},
+    {"Tubo redondo inox", "ステンレス丸パイプ", "Stainless round tube"},
+    {"Viga I", "I 形鋼", "I beam"},
+    {"Caixa Rudazo P", "Rudazo ボックス S", "Rudazo box S"},
+    {"Caixa Rudazo M", "Rudazo ボックス M", "Rudazo box M"},
+    {"Caixa Rudazo G", "Rudazo ボックス L", "Rudazo box L"},
+    {"{1} #{2}", "{1} #{2}", "{1} #{2}"},
+    {"{1} · lote {2}", "{1} · ロット {2}", "{1} · batch {2}"},
+    {"Chapa xadrez 3 mm", "縞鋼板 3 mm", "Checker plate 3 mm"},
+    {"Galpão A · Prateleira 3", "A 棟 · 3 番棚", "Shed A · Shelf 3"},
+    {"Galpão B · Piso", "B 棟 · 床置き", "Shed B · Floor"},
+    {"Almoxarifado", "資材倉庫", "Storeroom"},
+    {"Pátio externo", "屋外ヤード", "Outdoor yard"},
+    {"Ferramentas", "工具", "Tools"},
+    {"Manuais", "手工具", "Hand tools"},
+    {"Elétricas", "電動工具", "Power tools"},
+    {"Aço", "鋼材", "Steel"},
+    {"Carbono", "炭素鋼", "Carbon"},
+    {"Inox", "ステンレス", "Stainless"},
+    {"Embalagens", "梱包材", "Packaging"},
+    {"Buscar nome, código, medida…", "名前・コード・寸法で検索…", "Search name, code, size…"},
+    {"Nenhum item encontrado", "該当する品目はありません", "No items found"},
+    {"Escolha um tipo de estoque para ver os itens.", "品目を見るには在庫の種類を選んでください。",
+     "Choose a stock type to see its items."},
+    {"Movimentos hoje", "本日の入出庫", "Movements today"},
+    {"Entrada", "入庫", "In"},
+    {"Saída", "出庫", "Out"},
+    {"Qtd", "数量", "Qty"},
+    {"Detalhes", "詳細", "Details"},
+    {"Material", "材料", "Material"},
+    {"Medidas", "寸法", "Size"},
+    {"Tipo", "種類", "Type"},
+    {"Categoria", "カテゴリー", "Category"},
+    {"Saldo", "在庫数", "Balance"},
+    {"Situação", "状態", "Status"},
+    {"Mínimo", "最小在庫", "Minimum"},
+    {"Movimentar", "入出庫", "Move stock"},
+    {"Quantidade", "数量", "Quantity"},
+    {"Motivo", "理由", "Reason"},
+    {"Observações", "備考", "Notes"},
+    {"Movimentação registrada", "入出庫を登録しました", "Movement recorded"},
+    {"Editar", "編集", "Edit"},
+    {"QR code", "QR コード", "QR code"},
+    {"Imprimir", "印刷", "Print"},
+    {"Local", "保管場所", "Location"},
+    {"Código", "コード", "Code"},
+    {"Modelo", "型式", "Model"},
+    {"Dimensões", "外形寸法", "Dimensions"},
+    {"Fornecedor", "仕入先", "Supplier"},
+    {"Custo unitário", "単価", "Unit cost"},
+    {"Atualizado em", "更新日時", "Updated on"},
+    {"Movimentações", "入出庫履歴", "Movements"},
+    {"Pedido de compra PC-{1}", "発注 PC-{1}", "Purchase order PC-{1}"},
+    {"Consumo na produção", "製造で使用", "Used in production"},
+    {"Guardar na horizontal, longe da umidade.", "湿気を避けて水平に保管すること。",
+     "Store flat, away from damp."},
+    {"Consumo", "使用", "Use"},
+    {"Perda", "ロス", "Loss"},
+    {"Você", "あなた", "You"},
+    {"agora", "たった今", "now"},
+    {"Todos", "すべて", "All"},
+    {"Abaixo do mínimo", "最小在庫未満", "Below minimum"},
+    {"Zerados", "在庫切れ", "Out of stock"},
+    {"Normais", "通常", "Normal"},
+    {"Estoque", "在庫", "Stock"},
+    {"Saldos, níveis e entradas do almoxarifado", "資材倉庫の在庫数・水準・入庫",
+     "Storeroom balances, levels and incoming"},
+    {"Item não encontrado", "品目が見つかりません", "Item not found"},
+    {"Informe uma quantidade maior que zero", "0 より大きい数量を入力してください",
+     "Enter a quantity above zero"},
+    {"Saldo insuficiente", "在庫が足りません", "Not enough stock"},
+    {"Tipo de movimentação inválido", "入出庫の種類が正しくありません", "Invalid movement type"},
+};
+
+/// The item's texts in `lang`, so that search and sort go by what the list shows.
+void stockInLanguage(Item &item, KSampleLang lang)
+{
+    for (QString *text : {&item.typeLabel, &item.name, &item.location, &item.category,
+                          &item.subcategory, &item.notes})
+        *text = kSamplePhraseIn(*text, lang, kStockPhrases);
+}
 
 QString number(double value)
 {
@@ -470,7 +582,11 @@ const KSampleRoute stockAdjustRoute(
             id == 6 || stockDeleted(server, id) ? std::nullopt : stockFindItem(id);
         const auto refuse = [&](const QString &message) {
             kSampleJson(exchange, 422,
-                        QJsonDocument(QJsonObject{{"ok", false}, {"message", message}})
+                        QJsonDocument(
+                            QJsonObject{{"ok", false},
+                                        {"message", kSamplePhraseIn(
+                                                        message, kSampleLangOf(exchange->request()),
+                                                        kStockPhrases)}})
                             .toJson(QJsonDocument::Compact));
         };
         if (body.value("action").toString() != u"adjust" || !found)
@@ -517,12 +633,16 @@ const KSampleRoute stockRoute(
             QStringLiteral("https://") +
             QString::fromLatin1(request.header("Host")).section(QLatin1Char(':'), 0, 0);
         if (request.queryValue(QStringLiteral("action")) == u"detail") {
-            const QJsonObject detail =
-                stockDetail(server, base, request.queryValue(QStringLiteral("id")).toLongLong());
+            const QJsonObject detail = kSampleInLanguage(
+                stockDetail(server, base, request.queryValue(QStringLiteral("id")).toLongLong()),
+                kSampleLangOf(request), kStockPhrases);
             kSampleJson(exchange, 200, QJsonDocument(detail).toJson(QJsonDocument::Compact));
             return;
         }
-        const QList<Item> all = stockCurrentItems(server);
+        const KSampleLang lang = kSampleLangOf(request);
+        QList<Item> all = stockCurrentItems(server);
+        for (Item &item : all)
+            stockInLanguage(item, lang);
         const QString type = request.queryValue(QStringLiteral("stock_type"));
         const QString filter = request.queryValue(QStringLiteral("filter"));
         const QString sort = request.queryValue(QStringLiteral("sort"));
@@ -633,7 +753,9 @@ const KSampleRoute stockRoute(
                  QJsonObject{{"url", base + QStringLiteral("/modules/cadastros/material_stock/"
                                                            "create.php?stock_type=utensils")}}}};
         }
-        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        kSampleJson(exchange, 200,
+                    QJsonDocument(kSampleInLanguage(answer, lang, kStockPhrases))
+                        .toJson(QJsonDocument::Compact));
     });
 
 } // namespace

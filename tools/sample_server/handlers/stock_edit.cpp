@@ -16,6 +16,7 @@
 #include "handlers/auth.h"
 #include "handlers/stock.h"
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -27,6 +28,135 @@
 #include <cmath>
 
 namespace {
+
+/// The page's texts in the languages the workspace answers in (codes and the names of people
+/// and companies stay as written).
+const KSamplePhrase kEditPhrases[] = {
+    {"Utensílios", "工具・備品", "Tools"},
+    {"Matéria-prima", "原材料", "Raw material"},
+    {"Reaproveitamento", "再利用材", "Reuse"},
+    {"Caixas Rudazo", "Rudazo ボックス", "Rudazo boxes"},
+    {"Galpão A · Prateleira 3", "A 棟 · 3 番棚", "Shed A · Shelf 3"},
+    {"Galpão B · Piso", "B 棟 · 床置き", "Shed B · Floor"},
+    {"Galpão A · Manutenção", "A 棟 · 保全", "Shed A · Maintenance"},
+    {"Almoxarifado", "資材倉庫", "Storeroom"},
+    {"Pátio externo", "屋外ヤード", "Outdoor yard"},
+    {"Aço", "鋼材", "Steel"},
+    {"Carbono", "炭素鋼", "Carbon"},
+    {"Inox", "ステンレス", "Stainless"},
+    {"Galvanizado", "亜鉛めっき", "Galvanised"},
+    {"Ferramentas", "工具", "Tools"},
+    {"Manuais", "手工具", "Hand tools"},
+    {"Elétricas", "電動工具", "Power tools"},
+    {"Embalagens", "梱包材", "Packaging"},
+    {"Papelão", "段ボール", "Cardboard"},
+    {"Barra chata aço 1020", "平鋼 1020", "Flat bar steel 1020"},
+    {"Tubo quadrado", "角パイプ", "Square tube"},
+    {"Cantoneira", "アングル", "Angle bar"},
+    {"Chapa xadrez", "縞鋼板", "Checker plate"},
+    {"Perfil U", "溝形鋼", "U channel"},
+    {"Chave combinada", "コンビネーションレンチ", "Combination spanner"},
+    {"Furadeira de bancada", "卓上ボール盤", "Bench drill"},
+    {"Caixa Rudazo M", "Rudazo ボックス M", "Rudazo box M"},
+    {"Parafuso M10", "ボルト M10", "Bolt M10"},
+    {"Retalho de chapa", "端材の板", "Sheet offcut"},
+    {"{1} #{2}", "{1} #{2}", "{1} #{2}"},
+    {"Ana Lima", "Ana Lima", "Ana Lima"},
+    {"Entrada", "入庫", "In"},
+    {"Saída", "出庫", "Out"},
+    {"Cancelar", "キャンセル", "Cancel"},
+    {"Limpar", "クリア", "Clear"},
+    {"Buscar", "検索", "Search"},
+    {"Material", "材料", "Material"},
+    {"Itens", "品目", "Items"},
+    {"Imprimir", "印刷", "Print"},
+    {"Custo unitário", "単価", "Unit cost"},
+    {"Observações", "備考", "Notes"},
+    {"Situação", "状態", "Status"},
+    {"Local", "保管場所", "Location"},
+    {"Sem permissão para receber", "受入の権限がありません", "No permission to receive"},
+    {"Quantidade", "数量", "Quantity"},
+    {"Quilograma", "キログラム", "Kilogram"},
+    {"chapas", "枚", "sheets"},
+    {"{1} chapas", "{1} 枚", "{1} sheets"},
+    {"Chapa xadrez 3 mm", "縞鋼板 3 mm", "Checker plate 3 mm"},
+    {"Nome", "名称", "Name"},
+    {"Usar um item já cadastrado", "登録済みの品目を使う", "Use an item already registered"},
+    {"Modelo / norma", "型式・規格", "Model / standard"},
+    {"Catálogo de materiais", "材料カタログ", "Materials catalogue"},
+    {"Escolher do catálogo", "カタログから選ぶ", "Pick from the catalogue"},
+    {"Outros nomes", "別名", "Other names"},
+    {"Um nome por linha; ajuda a busca e a leitura de pedidos.",
+     "1 行に 1 つ。検索と注文の読み取りに役立ちます。",
+     "One name per line; helps search and reading orders."},
+    {"Especificação", "仕様", "Specification"},
+    {"Espessura", "厚さ", "Thickness"},
+    {"Largura", "幅", "Width"},
+    {"Altura", "高さ", "Height"},
+    {"Comprimento", "長さ", "Length"},
+    {"Peso", "重量", "Weight"},
+    {"Unidade de peso", "重量の単位", "Weight unit"},
+    {"Foto", "写真", "Photo"},
+    {"Fotos sugeridas", "おすすめの写真", "Suggested photos"},
+    {"Dados principais", "基本情報", "Main details"},
+    {"Categoria", "カテゴリー", "Category"},
+    {"Unidade", "単位", "Unit"},
+    {"Tipo de estoque", "在庫の種類", "Stock type"},
+    {"O tipo decide quais campos aparecem.", "種類によって表示される項目が変わります。",
+     "The type decides which fields show."},
+    {"Subcategoria", "サブカテゴリー", "Subcategory"},
+    {"Saldo", "在庫数", "Balance"},
+    {"Estoque mínimo", "最小在庫", "Minimum stock"},
+    {"Zona no mapa", "マップ上のゾーン", "Zone on the map"},
+    {"Nenhuma", "なし", "None"},
+    {"Administração", "管理", "Administration"},
+    {"Ativo", "有効", "Active"},
+    {"Inativo", "無効", "Inactive"},
+    {"Salvar alterações", "変更を保存", "Save changes"},
+    {"Excluir item", "品目を削除", "Delete item"},
+    {"Excluir este item do estoque? O histórico de movimentos continua disponível no relatório.",
+     "この品目を在庫から削除しますか?入出庫履歴はレポートで引き続き確認できます。",
+     "Delete this item from stock? Its movement history stays available in the report."},
+    {"QR code", "QR コード", "QR code"},
+    {"Imprimir etiquetas", "ラベルを印刷", "Print labels"},
+    {"Movimentações", "入出庫履歴", "Movements"},
+    {"Compras", "購買", "Purchases"},
+    {"Chapa antiderrapante", "滑り止め鋼板", "Non-slip plate"},
+    {"Chapa xadrez · ASTM A36 · 1200 x 3000 · 3 mm", "縞鋼板 · ASTM A36 · 1200 x 3000 · 3 mm",
+     "Checker plate · ASTM A36 · 1200 x 3000 · 3 mm"},
+    {"Metro", "メートル", "Metre"},
+    {"Peça", "個", "Piece"},
+    {"Xadrez {1}", "縞 {1}", "Checker {1}"},
+    {"Peso calculado: 84,8 kg por chapa (aço, 7,85 g/cm³)",
+     "計算重量: 1 枚あたり 84.8 kg(鋼、7.85 g/cm³)",
+     "Calculated weight: 84.8 kg per sheet (steel, 7.85 g/cm³)"},
+    {"Saldo atual: {1}", "現在の在庫: {1}", "Current balance: {1}"},
+    {"Pedido PC-{1}", "発注 PC-{1}", "Order PC-{1}"},
+    {"Corte para a OS 42", "作業指示 42 の切断", "Cut for work order 42"},
+    {"Chapa lisa", "平鋼板", "Plain sheet"},
+    {"Perfil H", "H 形鋼", "H beam"},
+    {"Tubo redondo", "丸パイプ", "Round tube"},
+    {"Foto de estoque · {1}", "在庫写真 · {1}", "Stock photo · {1}"},
+    {"Item não encontrado", "品目が見つかりません", "Item not found"},
+    {"Item excluído", "品目を削除しました", "Item deleted"},
+    {"Ação desconhecida", "不明な操作です", "Unknown action"},
+    {"Saldo inválido", "在庫数が正しくありません", "Invalid balance"},
+    {"Informe o nome do item.", "品目名を入力してください。", "Enter the item's name."},
+    {"Item atualizado", "品目を更新しました", "Item updated"},
+    {"Guardar na horizontal, longe da umidade.", "湿気を避けて水平に保管すること。",
+     "Store flat, away from damp."},
+};
+
+/// Answers `json` with its texts in the language the request asks for; the form's values and
+/// the choices' values (what the form sends back) stay as written.
+void answerEditInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+                          const QByteArray &json)
+{
+    kSampleJson(exchange, status,
+                kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kEditPhrases,
+                                      {QStringLiteral("value"), QStringLiteral("values"),
+                                       QStringLiteral("category")}));
+}
 
 constexpr int kStockEditOptionsPage = 20;
 const char *const kStockEditPhotos[] = {"bars",    "box",   "wrench", "bolts",
@@ -382,7 +512,7 @@ QJsonObject stockEditOptionsPage(KSampleServer &server, const KLocalHttpRequest 
 void stockEditAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
                      const QJsonObject &object)
 {
-    kSampleJson(exchange, status, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    answerEditInLanguage(exchange, status, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 const KSampleRoute stockEditPost(

@@ -11,6 +11,7 @@
 // Texts are Portuguese, as the demo company's server writes them.
 #include "handlers/auth.h"
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -18,6 +19,125 @@
 #include <QJsonObject>
 
 namespace {
+
+/// The page's texts in the languages the workspace answers in (codes and the names of people
+/// and companies stay as written).
+const KSamplePhrase kReceivingPhrases[] = {
+    {"Utensílios", "工具・備品", "Tools"},
+    {"Matéria-prima", "原材料", "Raw material"},
+    {"Reaproveitamento", "再利用材", "Reuse"},
+    {"Caixas Rudazo", "Rudazo ボックス", "Rudazo boxes"},
+    {"Galpão A · Prateleira 3", "A 棟 · 3 番棚", "Shed A · Shelf 3"},
+    {"Galpão B · Piso", "B 棟 · 床置き", "Shed B · Floor"},
+    {"Galpão A · Manutenção", "A 棟 · 保全", "Shed A · Maintenance"},
+    {"Almoxarifado", "資材倉庫", "Storeroom"},
+    {"Pátio externo", "屋外ヤード", "Outdoor yard"},
+    {"Aço", "鋼材", "Steel"},
+    {"Carbono", "炭素鋼", "Carbon"},
+    {"Inox", "ステンレス", "Stainless"},
+    {"Galvanizado", "亜鉛めっき", "Galvanised"},
+    {"Ferramentas", "工具", "Tools"},
+    {"Manuais", "手工具", "Hand tools"},
+    {"Elétricas", "電動工具", "Power tools"},
+    {"Embalagens", "梱包材", "Packaging"},
+    {"Papelão", "段ボール", "Cardboard"},
+    {"Barra chata aço 1020", "平鋼 1020", "Flat bar steel 1020"},
+    {"Tubo quadrado", "角パイプ", "Square tube"},
+    {"Cantoneira", "アングル", "Angle bar"},
+    {"Chapa xadrez", "縞鋼板", "Checker plate"},
+    {"Perfil U", "溝形鋼", "U channel"},
+    {"Chave combinada", "コンビネーションレンチ", "Combination spanner"},
+    {"Furadeira de bancada", "卓上ボール盤", "Bench drill"},
+    {"Caixa Rudazo M", "Rudazo ボックス M", "Rudazo box M"},
+    {"Parafuso M10", "ボルト M10", "Bolt M10"},
+    {"Retalho de chapa", "端材の板", "Sheet offcut"},
+    {"{1} #{2}", "{1} #{2}", "{1} #{2}"},
+    {"Ana Lima", "Ana Lima", "Ana Lima"},
+    {"Entrada", "入庫", "In"},
+    {"Saída", "出庫", "Out"},
+    {"Cancelar", "キャンセル", "Cancel"},
+    {"Limpar", "クリア", "Clear"},
+    {"Buscar", "検索", "Search"},
+    {"Material", "材料", "Material"},
+    {"Itens", "品目", "Items"},
+    {"Imprimir", "印刷", "Print"},
+    {"Custo unitário", "単価", "Unit cost"},
+    {"Observações", "備考", "Notes"},
+    {"Situação", "状態", "Status"},
+    {"Local", "保管場所", "Location"},
+    {"Sem permissão para receber", "受入の権限がありません", "No permission to receive"},
+    {"Quantidade", "数量", "Quantity"},
+    {"Barra chata aço 1020 #1", "平鋼 1020 #1", "Flat bar steel 1020 #1"},
+    {"{1} barras", "{1} 本", "{1} bars"},
+    {"{1} pç", "{1} 個", "{1} pcs"},
+    {"{1} un", "{1} 台", "{1} units"},
+    {"{1} chapas", "{1} 枚", "{1} sheets"},
+    {"{1} galões", "{1} 缶", "{1} cans"},
+    {"{1} pares", "{1} 組", "{1} pairs"},
+    {"{1} cx", "{1} 箱", "{1} boxes"},
+    {"Parafuso sextavado M10 × 40", "六角ボルト M10 × 40", "Hex bolt M10 × 40"},
+    {"Chave combinada 13 mm", "コンビネーションレンチ 13 mm", "Combination spanner 13 mm"},
+    {"Compressor de ar 200 L", "エアコンプレッサー 200 L", "Air compressor 200 L"},
+    {"Disco de corte 7\"", "切断砥石 7\"", "Cutting disc 7\""},
+    {"Tubo redondo inox 1\"", "ステンレス丸パイプ 1\"", "Stainless round tube 1\""},
+    {"Perfil U 100 mm", "溝形鋼 100 mm", "U channel 100 mm"},
+    {"Chapa galvanizada 2 mm", "亜鉛めっき鋼板 2 mm", "Galvanised sheet 2 mm"},
+    {"Notebook de engenharia", "設計用ノートパソコン", "Engineering laptop"},
+    {"Óleo de corte 20 L", "切削油 20 L", "Cutting oil 20 L"},
+    {"Luvas de vaqueta", "牛革手袋", "Leather gloves"},
+    {"Recebimento de materiais", "資材の受入", "Goods receiving"},
+    {"Itens comprados aguardando entrada", "入庫待ちの購入品", "Bought items awaiting entry"},
+    {"Atrasado", "遅れ", "Late"},
+    {"Item, fornecedor, pedido…", "品目・仕入先・注文…", "Item, supplier, order…"},
+    {"Destino", "行き先", "Destination"},
+    {"Todos os destinos", "すべての行き先", "All destinations"},
+    {"Estoque", "在庫", "Stock"},
+    {"Uso direto", "直接使用", "Direct use"},
+    {"Patrimônio", "資産", "Asset"},
+    {"Somente meus", "自分のみ", "Mine only"},
+    {"Somente atrasados", "遅れのみ", "Late only"},
+    {"Nada aguardando recebimento.", "受入待ちはありません。", "Nothing awaiting receipt."},
+    {"Item", "品目", "Item"},
+    {"Pedido", "注文", "Order"},
+    {"Solicitante", "申請者", "Requester"},
+    {"Previsão", "予定", "Expected"},
+    {"Receber", "受入", "Receive"},
+    {"Recebimento registrado.", "受入を登録しました。", "Receipt recorded."},
+    {"Recebimento registrado com documento.", "書類付きで受入を登録しました。",
+     "Receipt recorded with its document."},
+    {"Recebido, mas o documento falhou:", "受入済みですが、書類に失敗しました:",
+     "Received, but the document failed:"},
+    {"Confirmar recebimento", "受入を確認", "Confirm receipt"},
+    {"Quantidade recebida", "受入数量", "Quantity received"},
+    {"Este pedido não aceita recebimento parcial.", "この注文は分割受入できません。",
+     "This order cannot be received in part."},
+    {"novo item", "新規品目", "new item"},
+    {"Local a definir", "保管場所は未定", "Location to be set"},
+    {"Nota fiscal / documento", "納品書・書類", "Invoice / document"},
+    {"PDF ou foto (opcional)", "PDF または写真(任意)", "PDF or photo (optional)"},
+    {"Confirmar", "確認", "Confirm"},
+    {"Valor acima de ¥100,000", "金額が ¥100,000 超", "Amount above ¥100,000"},
+    {"Equipamento de TI: patrimônio sugerido", "IT 機器: 資産登録を推奨",
+     "IT equipment: asset suggested"},
+    {"Escritório técnico", "技術事務所", "Engineering office"},
+    {"Sala de servidores", "サーバー室", "Server room"},
+    {"Recepção", "受付", "Reception"},
+    {"Ação inválida", "無効な操作です", "Invalid action"},
+    {"Item não disponível", "品目は利用できません", "Item not available"},
+    {"Identifique o operador", "作業者を確認してください", "Identify the operator"},
+    {"Quantidade inválida", "数量が正しくありません", "Invalid quantity"},
+    {"Operador {1}", "作業者 {1}", "Operator {1}"},
+    {"PDF ilegível", "PDF を読み取れません", "Unreadable PDF"},
+};
+
+/// Answers `json` with its texts in the language the request asks for.
+void answerReceivingInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+                               const QByteArray &json)
+{
+    kSampleJson(
+        exchange, status,
+        kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kReceivingPhrases));
+}
 
 const QString kReceivedKey = QStringLiteral("stock_receiving/received");
 
@@ -173,7 +293,7 @@ QJsonArray receivingZones(const char *const (&names)[4], int firstId)
 void receivingAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
                      const QJsonObject &body)
 {
-    kSampleJson(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    answerReceivingInLanguage(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
 const KSampleRoute receivingPageRoute(

@@ -7,6 +7,7 @@
 //       small PDF of the valuation and of the overview
 // Texts are Portuguese, as the demo company's server writes them.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -19,6 +20,105 @@
 #include <QPdfWriter>
 
 namespace {
+
+/// The page's texts in the languages the workspace answers in (codes and the names of people
+/// and companies stay as written).
+const KSamplePhrase kStocktakePhrases[] = {
+    {"Utensílios", "工具・備品", "Tools"},
+    {"Matéria-prima", "原材料", "Raw material"},
+    {"Reaproveitamento", "再利用材", "Reuse"},
+    {"Caixas Rudazo", "Rudazo ボックス", "Rudazo boxes"},
+    {"Galpão A · Prateleira 3", "A 棟 · 3 番棚", "Shed A · Shelf 3"},
+    {"Galpão B · Piso", "B 棟 · 床置き", "Shed B · Floor"},
+    {"Galpão A · Manutenção", "A 棟 · 保全", "Shed A · Maintenance"},
+    {"Almoxarifado", "資材倉庫", "Storeroom"},
+    {"Pátio externo", "屋外ヤード", "Outdoor yard"},
+    {"Aço", "鋼材", "Steel"},
+    {"Carbono", "炭素鋼", "Carbon"},
+    {"Inox", "ステンレス", "Stainless"},
+    {"Galvanizado", "亜鉛めっき", "Galvanised"},
+    {"Ferramentas", "工具", "Tools"},
+    {"Manuais", "手工具", "Hand tools"},
+    {"Elétricas", "電動工具", "Power tools"},
+    {"Embalagens", "梱包材", "Packaging"},
+    {"Papelão", "段ボール", "Cardboard"},
+    {"Barra chata aço 1020", "平鋼 1020", "Flat bar steel 1020"},
+    {"Tubo quadrado", "角パイプ", "Square tube"},
+    {"Cantoneira", "アングル", "Angle bar"},
+    {"Chapa xadrez", "縞鋼板", "Checker plate"},
+    {"Perfil U", "溝形鋼", "U channel"},
+    {"Chave combinada", "コンビネーションレンチ", "Combination spanner"},
+    {"Furadeira de bancada", "卓上ボール盤", "Bench drill"},
+    {"Caixa Rudazo M", "Rudazo ボックス M", "Rudazo box M"},
+    {"Parafuso M10", "ボルト M10", "Bolt M10"},
+    {"Retalho de chapa", "端材の板", "Sheet offcut"},
+    {"{1} #{2}", "{1} #{2}", "{1} #{2}"},
+    {"Ana Lima", "Ana Lima", "Ana Lima"},
+    {"Entrada", "入庫", "In"},
+    {"Saída", "出庫", "Out"},
+    {"Cancelar", "キャンセル", "Cancel"},
+    {"Limpar", "クリア", "Clear"},
+    {"Buscar", "検索", "Search"},
+    {"Material", "材料", "Material"},
+    {"Itens", "品目", "Items"},
+    {"Imprimir", "印刷", "Print"},
+    {"Custo unitário", "単価", "Unit cost"},
+    {"Observações", "備考", "Notes"},
+    {"Situação", "状態", "Status"},
+    {"Local", "保管場所", "Location"},
+    {"Sem permissão para receber", "受入の権限がありません", "No permission to receive"},
+    {"Quantidade", "数量", "Quantity"},
+    {"Valorização do estoque por período", "期間別の在庫評価", "Stock valuation by period"},
+    {"Ano fiscal japonês: abril a março", "日本の会計年度: 4月〜3月",
+     "Japanese fiscal year: April to March"},
+    {"Período", "期間", "Period"},
+    {"Valor total", "合計金額", "Total value"},
+    {"Material, referência…", "材料・参照…", "Material, reference…"},
+    {"Todos os tipos", "すべての種類", "All types"},
+    {"Tipo de estoque", "在庫の種類", "Stock type"},
+    {"Início", "開始", "Start"},
+    {"Fim", "終了", "End"},
+    {"Aplicar", "適用", "Apply"},
+    {"Exportar CSV", "CSV を出力", "Export CSV"},
+    {"Baixar PDF", "PDF をダウンロード", "Download PDF"},
+    {"Distribuição do valor", "金額の内訳", "Value distribution"},
+    {"Maiores itens", "金額の大きい品目", "Largest items"},
+    {"Sem dados para o gráfico", "グラフのデータがありません", "No data for the chart"},
+    {"Nenhum registro encontrado", "記録はありません", "No records found"},
+    {"Estoque no período", "期間の在庫", "Stock in the period"},
+    {"Entradas / saídas", "入庫 / 出庫", "In / out"},
+    {"Valor no período", "期間の金額", "Value in the period"},
+    {"Assistente", "アシスタント", "Assistant"},
+    {"Referência", "参照", "Reference"},
+    {"Última movimentação", "最終入出庫", "Last movement"},
+    {"Anterior", "前へ", "Previous"},
+    {"Próxima", "次へ", "Next"},
+    {"Ano fiscal {1} ({2} a {3})", "{1} 年度({2}〜{3})", "Fiscal year {1} ({2} to {3})"},
+    {"Ano fiscal atual", "今年度", "Current fiscal year"},
+    {"Ano fiscal {1}", "{1} 年度", "Fiscal year {1}"},
+    {"Personalizado", "カスタム", "Custom"},
+    {"Itens ativos", "有効な品目", "Active items"},
+    {"{1} itens", "{1} 品目", "{1} items"},
+    {"Inventário (tanaoroshi)", "棚卸", "Stocktake (tanaoroshi)"},
+    {"Estoque valorizado", "評価済み在庫", "Valued stock"},
+    {"Entradas", "入庫", "In"},
+    {"{1} un", "{1} 個", "{1} pcs"},
+    {"No período", "期間内", "In the period"},
+    {"Saídas", "出庫", "Out"},
+    {"Materiais", "材料", "Materials"},
+    {"Com saldo", "在庫あり", "With balance"},
+    {"Página {1} de {2}", "{2} ページ中 {1}", "Page {1} of {2}"},
+    {"Mostrando {1}–{2} de {3}", "{3} 件中 {1}–{2} 件を表示", "Showing {1}–{2} of {3}"},
+};
+
+/// Answers `json` with its texts in the language the request asks for.
+void answerStocktakeInLanguage(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+                               const QByteArray &json)
+{
+    kSampleJson(
+        exchange, status,
+        kSampleJsonInLanguage(json, kSampleAskedLang(exchange->request()), kStocktakePhrases));
+}
 
 constexpr int kStocktakePerPage = 15;
 
@@ -160,7 +260,7 @@ QByteArray stocktakePdf(const QString &title, const QStringList &lines)
 
 void stocktakeAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJsonObject &body)
 {
-    kSampleJson(exchange, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    answerStocktakeInLanguage(exchange, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
 const KSampleRoute stocktakeRoute(

@@ -12,13 +12,15 @@
 //       five-minute mark, the first movement's `event_id` changes at each mark, and the
 //       purchases' `eta_in_days` and orders' `due_in_days` become Japan dates. The workload
 //       boards' `today`, periods and day figures are placed around the current Japan date. The
-//       flow boards (data/tv_boards/flow_*.json) take the Japan time as `updated`. An unknown
-//       key is 404.
+//       flow boards (data/tv_boards/flow_*.json) take the Japan time as `updated`. Texts the
+//       data writes once, in Portuguese (the boards' records), are answered in L too. An
+//       unknown key is 404.
 //   brisel-sample-server --tv-board <name> answers every key from data/tv_boards/<name>.json.
 //   GET /media/uploads/people/<n>.jpg, /media/uploads/records/<file>   the boards' pictures as
 //       public links (no credentials, as boards load them); /media/uploads/brand/logo.png the
 //       company logo, drawn on the fly.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -33,6 +35,92 @@
 #include <QPainterPath>
 
 namespace {
+
+/// The boards' record texts that the data writes once, in Portuguese, in the screen languages
+/// (codes, tones and the names of people and companies stay as written).
+const KSamplePhrase kBoardPhrases[] = {
+    {"Produção", "製造", "Production"},
+    {"Engenharia", "技術", "Engineering"},
+    {"Logística", "物流", "Logistics"},
+    {"Administrativo", "管理", "Administration"},
+    {"Corte a laser das chapas da OS", "指示分の板のレーザー切断",
+     "Laser cutting of the order's sheets"},
+    {"Solda das bases", "ベースの溶接", "Welding the bases"},
+    {"Pintura eletrostática", "静電塗装", "Powder coating"},
+    {"Conferência de medidas", "寸法確認", "Measurement check"},
+    {"Montagem do painel", "パネルの組立", "Panel assembly"},
+    {"Embalagem e etiquetas", "梱包とラベル", "Packing and labels"},
+    {"Inspeção final", "最終検査", "Final inspection"},
+    {"Revisão do desenho", "図面の見直し", "Drawing review"},
+    {"Compra de parafusos M12", "M12 ボルトの購入", "Buying M12 bolts"},
+    {"Teste de estanqueidade", "気密試験", "Leak test"},
+    {"Dobra das abas", "フランジの曲げ", "Bending the flanges"},
+    {"Usinagem dos furos", "穴の機械加工", "Machining the holes"},
+    {"Corte", "切断", "Cutting"},
+    {"Corte a laser", "レーザー切断", "Laser cutting"},
+    {"Solda", "溶接", "Welding"},
+    {"Pintura", "塗装", "Painting"},
+    {"Montagem", "組立", "Assembly"},
+    {"Qualidade", "品質", "Quality"},
+    {"Expedição", "出荷", "Shipping"},
+    {"Esmerilhar", "研削", "Grinding"},
+    {"Dobra", "曲げ", "Bending"},
+    {"Embalagem", "梱包", "Packing"},
+    {"Desenho", "図面", "Drawing"},
+    {"Compra", "購買", "Purchasing"},
+    {"Furação", "穴あけ", "Drilling"},
+    {"Galvanização", "亜鉛めっき", "Galvanizing"},
+    {"Inspeção", "検査", "Inspection"},
+    {"Polimento", "研磨", "Polishing"},
+    {"Aguardando material", "材料待ち", "Waiting for material"},
+    {"Em andamento", "進行中", "In progress"},
+    {"Pronta para inspeção", "検査待ち", "Ready for inspection"},
+    {"Parada: falta desenho", "停止: 図面なし", "Stopped: drawing missing"},
+    {"Em revisão", "見直し中", "In review"},
+    {"Atrasadas", "遅れ", "Overdue"},
+    {"Hoje", "今日", "Today"},
+    {"Prontas", "完了", "Ready"},
+    {"Com terceiros", "外注中", "With subcontractors"},
+    {"Estrutura de aço da esteira", "コンベヤの鉄骨架台", "Conveyor steel frame"},
+    {"Bases do painel elétrico", "配電盤のベース", "Electrical panel bases"},
+    {"Guarda-corpo da plataforma", "プラットフォームの手すり", "Platform guardrail"},
+    {"Escada marinheiro", "タラップ", "Access ladder"},
+    {"Reparo de gabarito", "治具の修理", "Jig repair"},
+    {"Suportes de motor", "モーターブラケット", "Motor brackets"},
+    {"Carenagem inox", "ステンレスカバー", "Stainless cover"},
+    {"Grelhas de piso", "床グレーチング", "Floor gratings"},
+    {"Obra Kariya", "刈谷現場", "Kariya site"},
+    {"Velmar interno", "Velmar 社内", "Velmar in-house"},
+    {"{1} · {2}", "{1} · {2}", "{1} · {2}"},
+    {"sexta", "金曜", "Friday"},
+    {"barra", "本", "bar"},
+    {"cil.", "本", "cyl."},
+    {"rolo", "巻", "roll"},
+    {"Arame MIG ER70S-6 1,0 mm", "MIG ワイヤー ER70S-6 1.0 mm", "MIG wire ER70S-6 1.0 mm"},
+    {"Cantoneira 2\" × 3/16\"", "アングル 2\" × 3/16\"", "Angle bar 2\" × 3/16\""},
+    {"Chapa de aço SS400 3,2 mm", "鋼板 SS400 3.2 mm", "Steel sheet SS400 3.2 mm"},
+    {"Chapa de aço SS400 6 mm", "鋼板 SS400 6 mm", "Steel sheet SS400 6 mm"},
+    {"Chapa de aço SS400 9 mm", "鋼板 SS400 9 mm", "Steel sheet SS400 9 mm"},
+    {"Chapa inox 304 1,5 mm", "ステンレス板 304 1.5 mm", "Stainless sheet 304 1.5 mm"},
+    {"Cilindros de argônio (contrato mensal)", "アルゴンボンベ(月契約)",
+     "Argon cylinders (monthly contract)"},
+    {"Disco de corte 7\"", "切断砥石 7\"", "Cutting disc 7\""},
+    {"Disco de desbaste 4½\"", "研削砥石 4½\"", "Grinding disc 4½\""},
+    {"Eletrodo de solda E7018 3,2 mm para estruturas de aço carbono",
+     "炭素鋼構造用溶接棒 E7018 3.2 mm", "Welding electrode E7018 3.2 mm for carbon steel frames"},
+    {"Eletrodo de solda E7018 3,2 mm", "溶接棒 E7018 3.2 mm", "Welding electrode E7018 3.2 mm"},
+    {"Grade de piso 30 × 100 mm", "床グレーチング 30 × 100 mm", "Floor grating 30 × 100 mm"},
+    {"Gás argônio (cilindro)", "アルゴンガス(ボンベ)", "Argon gas (cylinder)"},
+    {"Parafuso sextavado M12 × 40 zincado", "六角ボルト M12 × 40 亜鉛めっき",
+     "Hex bolt M12 × 40 zinc-plated"},
+    {"Tinta epóxi cinza RAL 7035", "エポキシ塗料 グレー RAL 7035", "Grey epoxy paint RAL 7035"},
+    {"Tubo quadrado 50 × 50 × 2,0 mm", "角パイプ 50 × 50 × 2.0 mm", "Square tube 50 × 50 × 2.0 mm"},
+};
+
+KSampleLang boardLang(const QString &lang)
+{
+    return lang == u"pt" ? KSampleLang::Pt : lang == u"jp" ? KSampleLang::Ja : KSampleLang::En;
+}
 
 /// The fixture named on the command line ("--tv-board <name>"), or empty.
 QString fixtureOverride(KSampleServer &server)
@@ -357,7 +445,8 @@ const KSampleRoute
                     placeFlow(board);
                     QByteArray periods;
                     placeWorkload(board, periods);
-                    board = placeLangs(board, lang).toObject();
+                    board = kSampleInLanguage(placeLangs(board, lang).toObject(), boardLang(lang),
+                                              kBoardPhrases);
                     QByteArray text = QJsonDocument(board).toJson(QJsonDocument::Compact);
                     if (!periods.isEmpty())
                         text.replace(QByteArray("\"") + kPeriodsMark + "\"", periods);

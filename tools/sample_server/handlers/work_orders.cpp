@@ -6,8 +6,10 @@
 //   GET  project_file.php?id=42&attachment_id=N[&raw=1|&asset=1]   the file's description, its
 //        bytes or its page image
 //   GET  /files/t/<n>.png, /files/o/<n>.<ext> previews and drawing files (bearer needed)
-// Other work orders have no parts and no case files (404).
+// Other work orders have no parts and no case files (404). Texts are answered in the asked
+// language (`ui_lang`).
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -20,6 +22,51 @@
 #include <QRegularExpression>
 
 namespace {
+
+/// The order's texts in the languages the workspace answers in (marks, grades, codes and file
+/// names stay as written).
+const KSamplePhrase kOrderPhrases[] = {
+    {"Chumbador M16 × 300", "アンカーボルト M16 × 300", "Anchor bolt M16 × 300"},
+    {"Chapa de base PL-12", "ベースプレート PL-12", "Base plate PL-12"},
+    {"Dobra", "曲げ", "Bending"},
+    {"Suporte L-75", "ブラケット L-75", "Bracket L-75"},
+    {"Chapa de base", "ベースプレート", "Base plate"},
+    {"Suportes", "ブラケット", "Brackets"},
+    {"Chanfrar 2 cantos C10", "2 か所 C10 面取り", "Chamfer 2 corners C10"},
+    {"Recortar canto C15", "隅切り C15", "Clip corner C15"},
+    {"Coluna", "柱", "Column"},
+    {"Coluna H-150", "柱 H-150", "Column H-150"},
+    {"Corte", "切断", "Cutting"},
+    {"Furar 4 × Ø18", "穴あけ 4 × Ø18", "Drill 4 × Ø18"},
+    {"Furar flange 6 × Ø22", "フランジ穴あけ 6 × Ø22", "Drill flange 6 × Ø22"},
+    {"Furação", "穴あけ", "Drilling"},
+    {"Galvanização → Entrega", "亜鉛めっき → 納品", "Galvanizing → Delivery"},
+    {"Viga", "大梁", "Girder"},
+    {"Marcar B1 na face superior", "上面に B1 を記入", "Mark B1 on the top face"},
+    {"Pintura", "塗装", "Painting"},
+    {"Pintura → Montagem", "塗装 → 組立", "Painting → Assembly"},
+    {"Corte plasma 300 × 300", "プラズマ切断 300 × 300", "Plasma cut 300 × 300"},
+    {"Serrar 2.850,5 mm", "切断 2,850.5 mm", "Saw cut 2,850.5 mm"},
+    {"Serrar 4.200 mm", "切断 4,200 mm", "Saw cut 4,200 mm"},
+    {"Guilhotinar 140 × 90", "シャー切断 140 × 90", "Shear 140 × 90"},
+    {"Estrutura metálica", "鉄骨フレーム", "Steel frame"},
+    {"Enrijecedor", "スチフナー", "Stiffener"},
+    {"Roscar as duas pontas 60 mm", "両端ねじ切り 60 mm", "Thread both ends 60 mm"},
+    {"Soldar chapa de base B1", "ベースプレート B1 を溶接", "Weld base plate B1"},
+    {"Solda", "溶接", "Welding"},
+    {"Solda → Pintura", "溶接 → 塗装", "Welding → Painting"},
+    {"Solda → Pintura → Montagem", "溶接 → 塗装 → 組立", "Welding → Painting → Assembly"},
+    {"penetração total", "完全溶込み", "full penetration"},
+    {"rebarba para baixo", "バリ側を下に", "keep the burr side down"},
+    {"pontas em esquadro", "端部は直角に", "square ends"},
+    {"pç", "個", "pcs"},
+};
+
+/// `object` with its texts in the language the request asks for.
+QByteArray inLanguage(const QJsonObject &object, const KLocalHttpRequest &request)
+{
+    return QJsonDocument(kSampleInLanguage(object, kSampleLangOf(request), kOrderPhrases)).toJson();
+}
 
 const QString kCaseState = QStringLiteral("work_orders.case42");
 constexpr int kDemoOrder = 42;
@@ -145,8 +192,9 @@ const KSampleRoute pieceDetail(
             kSampleJson(exchange, 200, R"({"ok":true,"pieces":[]})");
             return;
         }
-        kSampleJson(exchange, 200,
-                    QJsonDocument(readData(server, QStringLiteral("pieces_42.json"))).toJson());
+        kSampleJson(
+            exchange, 200,
+            inLanguage(readData(server, QStringLiteral("pieces_42.json")), exchange->request()));
     });
 
 const KSampleRoute
@@ -156,7 +204,7 @@ const KSampleRoute
                          kSampleJson(exchange, 404, R"({"error":"not_found"})");
                          return;
                      }
-                     kSampleJson(exchange, 200, QJsonDocument(caseModel(server)).toJson());
+                     kSampleJson(exchange, 200, inLanguage(caseModel(server), exchange->request()));
                  });
 
 // Replaces the file ids of the entries of one list member of the products.
@@ -229,7 +277,7 @@ const KSampleRoute caseFilesPost(
             return;
         }
         server.state().insert(kCaseState, model);
-        kSampleJson(exchange, 200, QJsonDocument(model).toJson());
+        kSampleJson(exchange, 200, inLanguage(model, exchange->request()));
     });
 
 const KSampleRoute projectFile(
@@ -264,7 +312,7 @@ const KSampleRoute projectFile(
                            {"created_label", file.value(QStringLiteral("created_label"))},
                            {"pages", ext == u"pdf" ? 1 : 0},
                            {"original_url", QString()}};
-        kSampleJson(exchange, 200, QJsonDocument(answer).toJson());
+        kSampleJson(exchange, 200, inLanguage(answer, exchange->request()));
     });
 
 // Previews and drawing files live under /files/; the route table matches whole paths, so a
