@@ -103,7 +103,6 @@ const KSamplePhrase kCalendarPhrases[] = {
     {"Viagem a Osaka", "大阪出張", "Trip to Osaka"},
     {"Viagem", "出張", "Trip"},
     {"Feira de máquinas", "機械展示会", "Machinery fair"},
-    {"Férias — {1}", "休暇 — {1}", "Vacation — {1}"},
     {"Ausência", "不在", "Absence"},
     {"Enviar as faturas do mês", "今月の請求書を送る", "Send the month's invoices"},
     {"Tarefa", "タスク", "Task"},
@@ -168,6 +167,7 @@ const KSamplePhrase kCalendarPhrases[] = {
     {"Doca 2", "2番ドック", "Dock 2"},
     {"Acerto das rotas de entrega do próximo mês.", "来月の配送ルートの調整。", "Settling next month's delivery routes."},
     {"Período inválido", "期間が正しくありません", "Invalid period"},
+    {"Férias — {1}", "休暇 — {1}", "Vacation — {1}"},
 };
 
 struct CalendarPerson {

@@ -53,12 +53,12 @@ const KSamplePhrase kCleaningPhrases[] = {
     {"Bloco B", "B棟", "Block B"},
     {"Varrer, passar pano e limpar os espelhos.", "掃き掃除とモップがけをし、鏡を拭く。", "Sweep, mop and clean the mirrors."},
     {"Limpeza de hoje", "今日の清掃", "Today's cleaning"},
-    {"{1} de {2} tarefas concluídas", "{2} 件中 {1} 件完了", "{1} of {2} tasks done"},
     {"Confirme cada tarefa com uma observação e fotos. Quem ajudou também pode registrar.", "各作業をメモと写真で確認してください。手伝った人も登録できます。", "Confirm each task with a note and photos. Whoever helped can register too."},
     {"Você ainda não está em um departamento. Peça ao RH para incluir você na escala.", "まだ部署に所属していません。当番表に入れてもらうよう人事に依頼してください。", "You are not in a department yet. Ask HR to add you to the rota."},
     {"Envie o formulário da limpeza.", "清掃のフォームを送ってください。", "Send the cleaning form."},
     {"Tarefa não encontrada na escala de hoje.", "今日の当番表に作業が見つかりません。", "Task not found in today's rota."},
     {"Limpeza registrada", "清掃を登録しました", "Cleaning registered"},
+    {"{1} de {2} tarefas concluídas", "{2} 件中 {1} 件完了", "{1} of {2} tasks done"},
 };
 
 /// Answers `body` in the asked language (a report the user typed matches no phrase and stays).

@@ -44,7 +44,6 @@ const KSamplePhrase kDepartmentPhrases[] = {
     {"Departamento raiz", "最上位部門", "Root department"},
     {"Superior", "上位", "Parent"},
     {"Inativo", "無効", "Inactive"},
-    {"{1} níveis", "{1} 階層", "{1} levels"},
     {"Diretoria", "役員", "Board"},
     {"Administração", "管理", "Administration"},
     {"Produção", "製造", "Production"},
@@ -65,6 +64,7 @@ const KSamplePhrase kDepartmentPhrases[] = {
     {"Logística", "物流", "Logistics"},
     {"Logística (antiga)", "物流 (旧)", "Logistics (old)"},
     {"sem dados", "データなし", "no data"},
+    {"{1} níveis", "{1} 階層", "{1} levels"},
 };
 
 bool matches(const QJsonObject &row, const QString &search)

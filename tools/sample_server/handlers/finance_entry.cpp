@@ -746,14 +746,30 @@ QByteArray originalPdf(int id)
     return bytes;
 }
 
-/// Answers `body` in the asked language; the values the form sends back or matches on, and what
-/// the documents say, stay as written.
+/// Answers `body` in the asked language. What the documents say (the read data) and the values
+/// the folders select and the read data match on (the expense departments and categories) stay
+/// as written; those lists' labels are put in the language.
 void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
             const QJsonObject &body)
 {
-    const QJsonObject out = kSampleInLanguageKeeping(
-        body, kSampleLangOf(exchange->request()), kFinanceEntryPhrases,
-        {"value", "selection", "data", "ocr_payload"});
+    const KSampleLang lang = kSampleLangOf(exchange->request());
+    QJsonObject out = kSampleInLanguageKeeping(
+        body, lang, kFinanceEntryPhrases,
+        {"selection", "data", "ocr_payload", "expenseDepartments", "expenseCategories"});
+    QJsonObject workspace = out.value("workspace").toObject();
+    for (const char *list : {"expenseDepartments", "expenseCategories"}) {
+        QJsonArray options = workspace.value(QLatin1String(list)).toArray();
+        for (auto it = options.begin(); it != options.end(); ++it) {
+            QJsonObject option = it->toObject();
+            option["label"] =
+                kSamplePhraseIn(option.value("label").toString(), lang, kFinanceEntryPhrases);
+            *it = option;
+        }
+        if (workspace.contains(QLatin1String(list)))
+            workspace[QLatin1String(list)] = options;
+    }
+    if (out.contains("workspace"))
+        out["workspace"] = workspace;
     kSampleJson(exchange, status, QJsonDocument(out).toJson(QJsonDocument::Compact));
 }
 

@@ -59,8 +59,6 @@ const KSamplePhrase kNotificationPhrases[] = {
     {"Dúvidas com o RH.", "詳細は総務部までお問い合わせください。", "Questions to HR."},
     {"Sobre o barulho na linha 3", "第3ラインの騒音について", "About the noise on line 3"},
     {"Há um barulho alto desde a tarde.", "午後から大きな音がします。", "There has been a loud noise since the afternoon."},
-    {"hoje {1}", "今日 {1}", "today {1}"},
-    {"ontem {1}", "昨日 {1}", "yesterday {1}"},
     {"Por", "送信者", "By"},
     {"Notificações", "通知", "Notifications"},
     {"Avisos, tarefas e aprovações da sua equipe", "チームのお知らせ・タスク・承認", "Notices, tasks and approvals of your team"},
@@ -78,6 +76,8 @@ const KSamplePhrase kNotificationPhrases[] = {
     {"Não lida", "未読", "Unread"},
     {"Arquivada", "アーカイブ済み", "Archived"},
     {"Ação desconhecida", "不明な操作です", "Unknown action"},
+    {"ontem {1}", "昨日 {1}", "yesterday {1}"},
+    {"hoje {1}", "今日 {1}", "today {1}"},
 };
 
 constexpr int kNotifPerPage = 12;

@@ -58,7 +58,7 @@ const KSamplePhrase kMenuPhrases[] = {
     {"Cilindros de gás", "ガスボンベ", "Gas cylinders"},
     {"Clientes", "顧客", "Clients"},
     {"Colaboradores", "従業員", "Employees"},
-    {"Comercial", "営業", "Sales"},
+    {"Comercial", "営業部門", "Commercial"},
     {"Compras", "購買", "Purchasing"},
     {"Comunicados", "お知らせ", "Announcements"},
     {"Configurações", "設定", "Settings"},

@@ -13,7 +13,6 @@ namespace {
 /// The page's texts in the languages the workspace answers in.
 const KSamplePhrase kSearchPhrases[] = {
     {"Revisar desenho da ordem 42", "指示 42 の図面確認", "Review the drawing of order 42"},
-    {"Prazo {1} · {2}", "期限 {1} · {2}", "Due {1} · {2}"},
     {"Tarefas da engenharia", "設計のタスク", "Engineering tasks"},
     {"Conferir estoque do corredor C", "通路 C の在庫確認", "Check the stock of aisle C"},
     {"Concluída ontem", "昨日完了", "Done yesterday"},
@@ -38,6 +37,7 @@ const KSamplePhrase kSearchPhrases[] = {
     {"Nada encontrado", "見つかりませんでした", "Nothing found"},
     {"Tarefas", "タスク", "Tasks"},
     {"Relatos", "報告", "Reports"},
+    {"Prazo {1} · {2}", "期限 {1} · {2}", "Due {1} · {2}"},
 };
 
 struct SearchHit {
