@@ -360,10 +360,10 @@ const Page kPages[] = {
      "Comunicados", "お知らせ", "Announcements"},
     {"announcement", "api/mobile/brisel/v1/announcements_page.php", "id=1", "items/0/title",
      "Inventário geral na sexta-feira", "金曜日に全体棚卸し", "Full stocktake on Friday"},
-    {"announcement filter", "api/mobile/brisel/v1/announcements_page.php", "scope=",
-     "filters/read/1/label", "Não lidos", "未読", "Unread"},
-    {"calendar form", "api/mobile/brisel/v1/calendar_page.php", "view=month",
-     "form/labels/title", "Novo evento", "新規予定", "New event"},
+    {"announcement filter", "api/mobile/brisel/v1/announcements_page.php",
+     "scope=", "filters/read/1/label", "Não lidos", "未読", "Unread"},
+    {"calendar form", "api/mobile/brisel/v1/calendar_page.php", "view=month", "form/labels/title",
+     "Novo evento", "新規予定", "New event"},
     {"calendar tool", "api/mobile/brisel/v1/calendar_page.php", "view=month", "tools/1/label",
      "Salas e equipamentos", "会議室・設備", "Rooms and equipment"},
     {"calendar reminder", "api/mobile/brisel/v1/calendar_page.php", "view=month",
@@ -375,8 +375,8 @@ const Page kPages[] = {
      "仕入先", "Suppliers"},
     {"supplier kind", "api/mobile/brisel/v1/directory.php", "type=supplier", "kinds/1/label",
      "Serviços", "サービス", "Services"},
-    {"client terms", "api/mobile/brisel/v1/directory.php", "type=client&id=1",
-     "item/payment_terms", "30 dias", "30日", "30 days"},
+    {"client terms", "api/mobile/brisel/v1/directory.php", "type=client&id=1", "item/payment_terms",
+     "30 dias", "30日", "30 days"},
     {"finance entry", "api/mobile/v1/finance_entry.php", "", "title", "Lançamento financeiro",
      "経理登録", "Finance entry"},
     {"finance entry field", "api/mobile/v1/finance_entry.php", "", "schema/0/label",
@@ -513,10 +513,10 @@ private Q_SLOTS:
         for (const QString &other : std::as_const(others)) {
             if (other == expected)
                 continue;
-            const QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{other})
-                                                         .toJson(QJsonDocument::Compact))
-                                       .mid(1)
-                                       .chopped(1);
+            const QString quoted =
+                QString::fromUtf8(QJsonDocument(QJsonArray{other}).toJson(QJsonDocument::Compact))
+                    .mid(1)
+                    .chopped(1);
             QVERIFY2(!text.contains(quoted), qPrintable(other));
         }
     }

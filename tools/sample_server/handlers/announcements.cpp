@@ -104,8 +104,7 @@ const KSamplePhrase kAnnouncementPhrases[] = {
     {"O estoque fecha às 15h para a contagem anual.\nSepare as devoluções até quinta-feira.",
      "年次棚卸しのため、倉庫は15時に閉まります。\n返品は木曜日までに仕分けてください。",
      "The stockroom closes at 3 pm for the yearly count.\nSort the returns by Thursday."},
-    {"O estoque fecha às 15h para a contagem anual.",
-     "年次棚卸しのため、倉庫は15時に閉まります。",
+    {"O estoque fecha às 15h para a contagem anual.", "年次棚卸しのため、倉庫は15時に閉まります。",
      "The stockroom closes at 3 pm for the yearly count."},
     {"Separe as devoluções até quinta-feira.", "返品は木曜日までに仕分けてください。",
      "Sort the returns by Thursday."},
@@ -232,12 +231,12 @@ const KSampleRoute announcementsGet(
         const int id = request.queryValue(QStringLiteral("id")).toInt();
         if (id > 0 && request.queryValue(QStringLiteral("attachment")) == u"1") {
             if (id != 7) {
-                kSampleJson(exchange, 404,
-                            QJsonDocument(QJsonObject{{"error", kSamplePick(lang,
-                                                                            "Anexo não encontrado",
-                                                                            "添付ファイルが見つかりません",
-                                                                            "Attachment not found")}})
-                                .toJson(QJsonDocument::Compact));
+                kSampleJson(
+                    exchange, 404,
+                    QJsonDocument(QJsonObject{{"error", kSamplePick(lang, "Anexo não encontrado",
+                                                                    "添付ファイルが見つかりません",
+                                                                    "Attachment not found")}})
+                        .toJson(QJsonDocument::Compact));
                 return;
             }
             exchange->respond(

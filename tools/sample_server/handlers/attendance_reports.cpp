@@ -44,10 +44,14 @@ const KSamplePhrase kAttendanceReportPhrases[] = {
     {"Observação", "メモ", "Note"},
     {"Adicionar bloco", "ブロックを追加", "Add block"},
     {"Enviar justificativa", "説明を送信", "Send explanation"},
-    {"Justificativa enviada para análise.", "説明を確認に回しました。", "Explanation sent for review."},
-    {"Justificativa enviada. Ainda faltam {m}.", "説明を送信しました。あと {m} 不足しています。", "Explanation sent. {m} still missing."},
-    {"Escolha uma categoria da lista.", "一覧から区分を選んでください。", "Choose a category from the list."},
-    {"Os blocos passam de 16 horas.", "ブロックが16時間を超えています。", "The blocks go over 16 hours."},
+    {"Justificativa enviada para análise.", "説明を確認に回しました。",
+     "Explanation sent for review."},
+    {"Justificativa enviada. Ainda faltam {m}.", "説明を送信しました。あと {m} 不足しています。",
+     "Explanation sent. {m} still missing."},
+    {"Escolha uma categoria da lista.", "一覧から区分を選んでください。",
+     "Choose a category from the list."},
+    {"Os blocos passam de 16 horas.", "ブロックが16時間を超えています。",
+     "The blocks go over 16 hours."},
     {"Há blocos sobrepostos.", "重なっているブロックがあります。", "Some blocks overlap."},
     {"Reunião", "会議", "Meeting"},
     {"Treinamento", "研修", "Training"},
@@ -55,9 +59,12 @@ const KSamplePhrase kAttendanceReportPhrases[] = {
     {"Espera de material", "材料待ち", "Waiting for material"},
     {"Outro", "その他", "Other"},
     {"Justificado em blocos.", "ブロックで説明済み。", "Explained in blocks."},
-    {"Treinamento de segurança no galpão 2.", "第2倉庫での安全研修。", "Safety training in shed 2."},
+    {"Treinamento de segurança no galpão 2.", "第2倉庫での安全研修。",
+     "Safety training in shed 2."},
     {"Ponto × tarefas", "勤怠 × タスク", "Time clock × tasks"},
-    {"Compare o tempo do ponto com o lançado nas tarefas e explique as diferenças.", "勤怠の時間とタスクに入力した時間を比べ、差を説明してください。", "Compare the clocked time with the time entered on tasks and explain the differences."},
+    {"Compare o tempo do ponto com o lançado nas tarefas e explique as diferenças.",
+     "勤怠の時間とタスクに入力した時間を比べ、差を説明してください。",
+     "Compare the clocked time with the time entered on tasks and explain the differences."},
     {"Trabalhado", "勤務", "Worked"},
     {"Extras", "残業", "Overtime"},
     {"Atraso", "遅刻", "Late"},
@@ -68,14 +75,17 @@ const KSamplePhrase kAttendanceReportPhrases[] = {
     {"Trabalho em folga", "休日出勤", "Work on a day off"},
     {"Trabalhando", "勤務中", "Working"},
     {"Hora extra", "残業", "Overtime"},
-    {"Carga do caminhão para Nagoya.", "名古屋行きトラックの積み込み。", "Loading the truck for Nagoya."},
+    {"Carga do caminhão para Nagoya.", "名古屋行きトラックの積み込み。",
+     "Loading the truck for Nagoya."},
     {"Normal", "通常", "Normal"},
     {"Feira de Nagoya", "名古屋の展示会", "Nagoya fair"},
     {"Relatório mensal da equipe", "チームの月次レポート", "Team monthly report"},
     {"Efetivos", "正社員", "Staff"},
     {"Terceirizados", "外注", "Outsourced"},
     {"Relatório mensal", "月次レポート", "Monthly report"},
-    {"Sem escala cadastrada para este mês: as faltas não são calculadas.", "今月のシフトが登録されていないため、欠勤は計算されません。", "No schedule registered for this month: absences are not worked out."},
+    {"Sem escala cadastrada para este mês: as faltas não são calculadas.",
+     "今月のシフトが登録されていないため、欠勤は計算されません。",
+     "No schedule registered for this month: absences are not worked out."},
     {"Suporte de motor — lote 12", "モーターブラケット — ロット 12", "Motor bracket — lot 12"},
     {"Painel lateral em aço inox", "ステンレスのサイドパネル", "Stainless steel side panel"},
     {"Eixo usinado para esteira", "コンベヤー用の加工シャフト", "Machined shaft for the conveyor"},
@@ -222,10 +232,9 @@ void timeReportPage(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         const QString date = d.date.toString(Qt::ISODate);
         QJsonObject day{
             {"day", date},
-            {"label",
-             d.date.toString(QStringLiteral("dd/MM")) + QStringLiteral(" (") +
-                 localeOf(exchange).dayName(d.date.dayOfWeek(), QLocale::ShortFormat) +
-                 QLatin1Char(')')},
+            {"label", d.date.toString(QStringLiteral("dd/MM")) + QStringLiteral(" (") +
+                          localeOf(exchange).dayName(d.date.dayOfWeek(), QLocale::ShortFormat) +
+                          QLatin1Char(')')},
             {"ponto", hmText(d.ponto)},
             {"task", hmText(d.task)},
             {"gap", hmText(d.gap)},
@@ -526,7 +535,8 @@ void attendanceReport(KSampleServer &, std::shared_ptr<KLocalHttpExchange> excha
             ++seed;
         }
         if (!person) {
-            answerIn(exchange, 404, {{"error", "not_found"}, {"message", "Pessoa não encontrada."}});
+            answerIn(exchange, 404,
+                     {{"error", "not_found"}, {"message", "Pessoa não encontrada."}});
             return;
         }
         int worked = 0, lateDays = 0, late = 0, overtime = 0, recorded = 0;

@@ -80,26 +80,37 @@ const KSamplePhrase kCalendarPhrases[] = {
     {"Reunião semanal de planejamento", "週次計画会議", "Weekly planning meeting"},
     {"Sala A", "会議室 A", "Room A"},
     {"Sala B", "会議室 B", "Room B"},
-    {"Pauta: metas da semana, entregas e pendências de cada setor.", "議題: 今週の目標、納品、各部署の懸案事項。", "Agenda: the week's goals, deliveries and each department's open items."},
+    {"Pauta: metas da semana, entregas e pendências de cada setor.",
+     "議題: 今週の目標、納品、各部署の懸案事項。",
+     "Agenda: the week's goals, deliveries and each department's open items."},
     {"Bom dia de segurança", "朝の安全ミーティング", "Safety morning talk"},
     {"Pátio da fábrica", "工場の構内", "Factory yard"},
-    {"Cinco minutos sobre uso de EPI e rotas de empilhadeira.", "保護具の着用とフォークリフトの動線について5分間。", "Five minutes on protective gear and forklift routes."},
+    {"Cinco minutos sobre uso de EPI e rotas de empilhadeira.",
+     "保護具の着用とフォークリフトの動線について5分間。",
+     "Five minutes on protective gear and forklift routes."},
     {"Ligação com fornecedor Kato", "仕入先 加藤との電話", "Call with supplier Kato"},
     {"Online (Teams)", "オンライン (Teams)", "Online (Teams)"},
-    {"Prazos do aço laminado para o próximo trimestre.", "来四半期の圧延鋼の納期。", "Rolled steel lead times for next quarter."},
+    {"Prazos do aço laminado para o próximo trimestre.", "来四半期の圧延鋼の納期。",
+     "Rolled steel lead times for next quarter."},
     {"Revisão da linha 2", "ライン2のレビュー", "Line 2 review"},
-    {"Indicadores de refugo e paradas da linha 2.", "ライン2の不良率と停止の指標。", "Line 2 scrap and stoppage figures."},
+    {"Indicadores de refugo e paradas da linha 2.", "ライン2の不良率と停止の指標。",
+     "Line 2 scrap and stoppage figures."},
     {"Visita: Acme Steel", "来訪: Acme Steel", "Visit: Acme Steel"},
     {"Recepção e Sala A", "受付と会議室 A", "Reception and Room A"},
-    {"Três visitantes da Acme Steel conhecem a linha de corte.", "Acme Steel の3名が切断ラインを見学します。", "Three visitors from Acme Steel see the cutting line."},
+    {"Três visitantes da Acme Steel conhecem a linha de corte.",
+     "Acme Steel の3名が切断ラインを見学します。",
+     "Three visitors from Acme Steel see the cutting line."},
     {"Treinamento de empilhadeira", "フォークリフト研修", "Forklift training"},
     {"Galpão 2", "第2倉庫", "Shed 2"},
-    {"Turma da tarde; trazer o crachá.", "午後の班。社員証を持参してください。", "Afternoon group; bring your badge."},
+    {"Turma da tarde; trazer o crachá.", "午後の班。社員証を持参してください。",
+     "Afternoon group; bring your badge."},
     {"Reunião com cliente Hokuriku", "顧客 北陸との打ち合わせ", "Meeting with customer Hokuriku"},
-    {"Apresentação do cronograma de entregas.", "納品スケジュールの説明。", "Presentation of the delivery schedule."},
+    {"Apresentação do cronograma de entregas.", "納品スケジュールの説明。",
+     "Presentation of the delivery schedule."},
     {"Troca de turno noturno", "夜勤の交代", "Night shift handover"},
     {"Linha 3", "ライン3", "Line 3"},
-    {"Passagem de turno com a equipe da noite.", "夜勤チームへの引き継ぎ。", "Handover with the night team."},
+    {"Passagem de turno com a equipe da noite.", "夜勤チームへの引き継ぎ。",
+     "Handover with the night team."},
     {"Viagem a Osaka", "大阪出張", "Trip to Osaka"},
     {"Viagem", "出張", "Trip"},
     {"Feira de máquinas", "機械展示会", "Machinery fair"},
@@ -131,9 +142,11 @@ const KSamplePhrase kCalendarPhrases[] = {
     {"Todos", "全員", "Everyone"},
     {"Só eu", "自分のみ", "Only me"},
     {"Escolher pessoas", "メンバーを選ぶ", "Choose people"},
-    {"Buscar por nome, setor ou apelido", "名前・部署・ニックネームで検索", "Search by name, department or nickname"},
+    {"Buscar por nome, setor ou apelido", "名前・部署・ニックネームで検索",
+     "Search by name, department or nickname"},
     {"Ninguém encontrado", "該当者なし", "Nobody found"},
-    {"A escolha fica guardada neste aparelho.", "選択はこの端末に保存されます。", "The choice is kept on this device."},
+    {"A escolha fica guardada neste aparelho.", "選択はこの端末に保存されます。",
+     "The choice is kept on this device."},
     {"Aplicar", "適用", "Apply"},
     {"Disponibilidade da equipe", "メンバーの空き状況", "Team availability"},
     {"Salas e equipamentos", "会議室・設備", "Rooms and equipment"},
@@ -148,8 +161,11 @@ const KSamplePhrase kCalendarPhrases[] = {
     {"Local", "場所", "Location"},
     {"Descrição", "説明", "Description"},
     {"Salvar", "保存", "Save"},
-    {"O lembrete chega como notificação para os participantes.", "リマインダーは参加者に通知で届きます。", "The reminder reaches the participants as a notification."},
-    {"Informe o título do evento.", "予定のタイトルを入力してください。", "Enter the event's title."},
+    {"O lembrete chega como notificação para os participantes.",
+     "リマインダーは参加者に通知で届きます。",
+     "The reminder reaches the participants as a notification."},
+    {"Informe o título do evento.", "予定のタイトルを入力してください。",
+     "Enter the event's title."},
     {"Treinamento", "研修", "Training"},
     {"Sem lembrete", "リマインダーなし", "No reminder"},
     {"15 minutos antes", "15分前", "15 minutes before"},
@@ -165,7 +181,8 @@ const KSamplePhrase kCalendarPhrases[] = {
     {"Evento criado", "予定を作成しました", "Event created"},
     {"Visita: transportadora Sakura", "来訪: さくら運輸", "Visit: Sakura carriers"},
     {"Doca 2", "2番ドック", "Dock 2"},
-    {"Acerto das rotas de entrega do próximo mês.", "来月の配送ルートの調整。", "Settling next month's delivery routes."},
+    {"Acerto das rotas de entrega do próximo mês.", "来月の配送ルートの調整。",
+     "Settling next month's delivery routes."},
     {"Período inválido", "期間が正しくありません", "Invalid period"},
     {"Férias — {1}", "休暇 — {1}", "Vacation — {1}"},
 };
@@ -555,10 +572,10 @@ QJsonObject calendarForm()
 void calendarRefuse(const std::shared_ptr<KLocalHttpExchange> &exchange, const QString &message,
                     const char *field)
 {
-    const QJsonObject answer{{QStringLiteral("message"),
-                              kSamplePhraseIn(message, kSampleLangOf(exchange->request()),
-                                              kCalendarPhrases)},
-                             {QStringLiteral("field"), QLatin1String(field)}};
+    const QJsonObject answer{
+        {QStringLiteral("message"),
+         kSamplePhraseIn(message, kSampleLangOf(exchange->request()), kCalendarPhrases)},
+        {QStringLiteral("field"), QLatin1String(field)}};
     kSampleJson(exchange, 422, QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 
@@ -628,11 +645,11 @@ const KSampleRoute calendarCreateRoute(
                             : QString::fromUtf8(location) + QStringLiteral(" · ") + roomName);
         }
         kSampleCalendarAdd(server, item);
-        const QJsonObject answer{{QStringLiteral("ok"), true},
-                                 {QStringLiteral("message"),
-                                  kSamplePhraseIn(QStringLiteral("Evento criado"),
-                                                  kSampleLangOf(exchange->request()),
-                                                  kCalendarPhrases)}};
+        const QJsonObject answer{
+            {QStringLiteral("ok"), true},
+            {QStringLiteral("message"),
+             kSamplePhraseIn(QStringLiteral("Evento criado"), kSampleLangOf(exchange->request()),
+                             kCalendarPhrases)}};
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
 
@@ -679,10 +696,9 @@ const KSampleRoute calendarStampRoute(
             QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
         const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
         if (!from.isValid() || !to.isValid() || to < from) {
-            const QJsonObject refusal{
-                {QStringLiteral("message"),
-                 kSamplePhraseIn(QStringLiteral("Período inválido"), kSampleLangOf(request),
-                                 kCalendarPhrases)}};
+            const QJsonObject refusal{{QStringLiteral("message"),
+                                       kSamplePhraseIn(QStringLiteral("Período inválido"),
+                                                       kSampleLangOf(request), kCalendarPhrases)}};
             kSampleJson(exchange, 400, QJsonDocument(refusal).toJson(QJsonDocument::Compact));
             return;
         }
@@ -690,18 +706,16 @@ const KSampleRoute calendarStampRoute(
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
 
-const KSampleRoute
-    calendarPageRoute("GET", "/api/mobile/brisel/v1/calendar_page.php",
-                      [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                          if (!kSampleAuthorized(server, exchange))
-                              return;
-                          const QJsonObject page =
-                              kSampleInLanguage(kSampleCalendarPage(server, exchange->request()),
-                                                kSampleLangOf(exchange->request()),
-                                                kCalendarPhrases);
-                          kSampleJson(exchange, 200,
-                                      QJsonDocument(page).toJson(QJsonDocument::Compact));
-                      });
+const KSampleRoute calendarPageRoute(
+    "GET", "/api/mobile/brisel/v1/calendar_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QJsonObject page =
+            kSampleInLanguage(kSampleCalendarPage(server, exchange->request()),
+                              kSampleLangOf(exchange->request()), kCalendarPhrases);
+        kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    });
 
 } // namespace
 

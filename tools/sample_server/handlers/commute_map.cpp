@@ -1,6 +1,6 @@
 // The commute route map of a person: GET with `target` answers the page (current file, two
-// earlier ones, labels in pt, ja or en by ui_lang), GET with `file=<id>` answers that file's bytes, and a
-// multipart POST with `target` and `commute_map_file` makes the upload the current file (the
+// earlier ones, labels in pt, ja or en by ui_lang), GET with `file=<id>` answers that file's bytes,
+// and a multipart POST with `target` and `commute_map_file` makes the upload the current file (the
 // former one moves to the history). Uploads live in memory for as long as the server runs.
 #include "multipart.h"
 #include "sample_lang.h"
@@ -18,14 +18,18 @@ namespace {
 /// The page's texts in the languages the workspace answers in.
 const KSamplePhrase kCommutePhrases[] = {
     {"Mapa de deslocamento", "通勤経路図", "Commute map"},
-    {"Trajeto de casa até o trabalho, usado no cálculo do vale-transporte.", "自宅から職場までの経路。通勤手当の計算に使います。", "The route from home to work, used to work out the travel allowance."},
+    {"Trajeto de casa até o trabalho, usado no cálculo do vale-transporte.",
+     "自宅から職場までの経路。通勤手当の計算に使います。",
+     "The route from home to work, used to work out the travel allowance."},
     {"Nenhum mapa enviado ainda.", "まだ地図が送られていません。", "No map sent yet."},
-    {"JPG, PNG, WEBP, GIF, HEIC ou PDF, até 10 MB.", "JPG・PNG・WEBP・GIF・HEIC・PDF、10 MB まで。", "JPG, PNG, WEBP, GIF, HEIC or PDF, up to 10 MB."},
+    {"JPG, PNG, WEBP, GIF, HEIC ou PDF, até 10 MB.", "JPG・PNG・WEBP・GIF・HEIC・PDF、10 MB まで。",
+     "JPG, PNG, WEBP, GIF, HEIC or PDF, up to 10 MB."},
     {"Anexar mapa", "地図を添付", "Attach map"},
     {"Substituir mapa", "地図を差し替え", "Replace map"},
     {"Enviar", "送信", "Send"},
     {"Mapa de deslocamento salvo.", "通勤経路図を保存しました。", "Commute map saved."},
-    {"Arquivo vazio ou maior que 10 MB.", "ファイルが空か 10 MB を超えています。", "The file is empty or larger than 10 MB."},
+    {"Arquivo vazio ou maior que 10 MB.", "ファイルが空か 10 MB を超えています。",
+     "The file is empty or larger than 10 MB."},
     {"Histórico (%d)", "履歴 (%d)", "History (%d)"},
     {"Envie um arquivo.", "ファイルを送ってください。", "Send a file."},
 };

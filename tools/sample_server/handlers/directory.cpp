@@ -87,8 +87,11 @@ const KSamplePhrase kDirectoryPhrases[] = {
     {"Resultados", "件数", "Results"},
     {"Todos", "すべて", "All"},
     {"Materiais", "資材", "Materials"},
-    {"Prestadores de serviço: manutenção, limpeza, transporte e consultoria.", "サービス業者: 保守、清掃、運送、コンサルティング。", "Service providers: maintenance, cleaning, transport and consulting."},
-    {"Fornecedores de matéria-prima, peças e insumos.", "原材料・部品・消耗品の仕入先。", "Suppliers of raw material, parts and supplies."},
+    {"Prestadores de serviço: manutenção, limpeza, transporte e consultoria.",
+     "サービス業者: 保守、清掃、運送、コンサルティング。",
+     "Service providers: maintenance, cleaning, transport and consulting."},
+    {"Fornecedores de matéria-prima, peças e insumos.", "原材料・部品・消耗品の仕入先。",
+     "Suppliers of raw material, parts and supplies."},
 };
 
 /// A supplier's kind: the first 15 supply materials, the others services.
@@ -217,8 +220,8 @@ const KSampleRoute directoryRoute(
         if (!idText.isEmpty()) {
             const int id = idText.toInt();
             if (id < 1 || id > count) {
-                answer(404, QJsonObject{{"error", "not_found"},
-                                        {"message", "Cadastro não encontrado"}});
+                answer(404,
+                       QJsonObject{{"error", "not_found"}, {"message", "Cadastro não encontrado"}});
                 return;
             }
             answer(200, QJsonObject{{"item", record(type, id - 1, true)}});
@@ -243,7 +246,8 @@ const KSampleRoute directoryRoute(
             }
             (isActive(i) ? active : inactive) += 1;
             // In the asked language first, so that a search finds what the list shows.
-            const QJsonObject r = kSampleInLanguage(record(type, i, false), lang, kDirectoryPhrases);
+            const QJsonObject r =
+                kSampleInLanguage(record(type, i, false), lang, kDirectoryPhrases);
             if (status != u"all" && r.value(QStringLiteral("status")).toString() != status)
                 continue;
             if (matches(r, search))

@@ -37,8 +37,8 @@ QByteArray listOf(KSampleServer &server, KSampleLang lang)
     if (answered(server) || expires <= QDateTime::currentDateTimeUtc())
         return R"({"poll_seconds":4,"items":[]})";
     return QByteArrayLiteral(R"({"poll_seconds":4,"items":[{"alert_id":1,"visit_id":5,)") +
-           "\"expires_at\":\"" + expires.toString(Qt::ISODate).toUtf8() + "\"," +
-           "\"reason\":\"" + kSamplePick(lang, "Entrega", "配達", "Delivery").toUtf8() + "\"," +
+           "\"expires_at\":\"" + expires.toString(Qt::ISODate).toUtf8() + "\"," + "\"reason\":\"" +
+           kSamplePick(lang, "Entrega", "配達", "Delivery").toUtf8() + "\"," +
            R"("target_name":"Ana","answer_mode":"screen",)"
            R"("can_answer":true,"bell_url":"/assets/sounds/reception-bell.wav",)"
            R"("voice_url":"/assets/sounds/reception-voice.wav"}]})";

@@ -1,5 +1,6 @@
 // The approvals of device enrolment:
-//   GET  fleet_enroll_page.php[?focus=<id>]  the page: labels (pt, ja or en by ui_lang), the modes, three pending
+//   GET  fleet_enroll_page.php[?focus=<id>]  the page: labels (pt, ja or en by ui_lang), the modes,
+//   three pending
 //        requests (42 "ABC123" with a duplicated machine id and a fleet host name, 43 offline with
 //        16 GB, 44 "ZZZ999" without vendor and model) and four decided ones (approved, rejected,
 //        installed with its fleet host name, expired), the web link. `can_decide` only in the core
@@ -21,10 +22,13 @@ namespace fleet_enroll_sample {
 /// The page's texts in the languages the workspace answers in.
 const KSamplePhrase kFleetEnrollPhrases[] = {
     {"Atualizar", "更新", "Refresh"},
-    {"Você pode acompanhar os pedidos, mas só a TI aprova ou recusa.", "申請は確認できますが、承認・却下は IT のみ行えます。", "You can follow the requests, but only IT approves or refuses them."},
+    {"Você pode acompanhar os pedidos, mas só a TI aprova ou recusa.",
+     "申請は確認できますが、承認・却下は IT のみ行えます。",
+     "You can follow the requests, but only IT approves or refuses them."},
     {"Nenhum PC aguardando aprovação.", "承認待ちの PC はありません。", "No PC awaiting approval."},
     {"Decididos recentemente", "最近の処理", "Recently decided"},
-    {"Este pedido já foi decidido ou expirou.", "この申請はすでに処理されたか期限切れです。", "This request was already decided or has expired."},
+    {"Este pedido já foi decidido ou expirou.", "この申請はすでに処理されたか期限切れです。",
+     "This request was already decided or has expired."},
     {"CÓDIGO DE CONFERÊNCIA", "確認コード", "CHECK CODE"},
     {"Aguardando", "承認待ち", "Waiting"},
     {"Online", "オンライン", "Online"},
@@ -49,28 +53,39 @@ const KSamplePhrase kFleetEnrollPhrases[] = {
     {"Instalado", "インストール済み", "Installed"},
     {"Expirado", "期限切れ", "Expired"},
     {"Recusar este PC?", "この PC を却下しますか?", "Refuse this PC?"},
-    {"O pedido abaixo será recusado:", "以下の申請を却下します:", "The request below will be refused:"},
+    {"O pedido abaixo será recusado:", "以下の申請を却下します:",
+     "The request below will be refused:"},
     {"Motivo (opcional)", "理由 (任意)", "Reason (optional)"},
     {"Cancelar", "キャンセル", "Cancel"},
     {"Pedido recusado.", "申請を却下しました。", "Request refused."},
     {"Sem conexão com o servidor.", "サーバーに接続できません。", "No connection to the server."},
     {"Não foi possível concluir", "完了できませんでした", "Could not finish"},
-    {"O código de conferência não confere com o do PC.", "確認コードが PC のものと一致しません。", "The check code does not match the PC's."},
+    {"O código de conferência não confere com o do PC.", "確認コードが PC のものと一致しません。",
+     "The check code does not match the PC's."},
     {"Aprovar PC na frota", "PC を端末群に承認", "Approve PC into the fleet"},
-    {"Conferi o código na tela do PC", "PC の画面でコードを確認しました", "I checked the code on the PC's screen"},
+    {"Conferi o código na tela do PC", "PC の画面でコードを確認しました",
+     "I checked the code on the PC's screen"},
     {"Nome na frota", "端末群での名前", "Name in the fleet"},
     {"ex.: pc-fabrica-07", "例: pc-fabrica-07", "e.g. pc-fabrica-07"},
     {"Modo de uso", "利用モード", "Use mode"},
     {"Observação", "メモ", "Note"},
-    {"Onde o PC vai ficar, quem usa…", "PC の設置場所、利用者…", "Where the PC will stand, who uses it…"},
+    {"Onde o PC vai ficar, quem usa…", "PC の設置場所、利用者…",
+     "Where the PC will stand, who uses it…"},
     {"IP da impressora", "プリンターの IP", "Printer IP"},
     {"ex.: 192.168.0.50", "例: 192.168.0.50", "e.g. 192.168.0.50"},
-    {"Marque a conferência do código antes de aprovar.", "承認の前にコード確認にチェックしてください。", "Tick the code check before approving."},
-    {"PC aprovado. A instalação começa em instantes.", "PC を承認しました。まもなくインストールが始まります。", "PC approved. The installation starts shortly."},
+    {"Marque a conferência do código antes de aprovar.",
+     "承認の前にコード確認にチェックしてください。", "Tick the code check before approving."},
+    {"PC aprovado. A instalação começa em instantes.",
+     "PC を承認しました。まもなくインストールが始まります。",
+     "PC approved. The installation starts shortly."},
     {"Balcão da expedição", "出荷カウンター", "Shipping counter"},
     {"Notebook pessoal", "個人のノート PC", "Personal laptop"},
     {"Aprovação de PCs", "PC の承認", "PC approval"},
-    {"PCs que pediram para entrar na frota da empresa. Confira o código na tela do PC antes de aprovar.", "会社の端末群への参加を申請した PC です。承認の前に PC の画面でコードを確認してください。", "PCs that asked to join the company's fleet. Check the code on the PC's screen before approving."},
+    {"PCs que pediram para entrar na frota da empresa. Confira o código na tela do PC antes de "
+     "aprovar.",
+     "会社の端末群への参加を申請した PC です。承認の前に PC の画面でコードを確認してください。",
+     "PCs that asked to join the company's fleet. Check the code on the PC's screen before "
+     "approving."},
     {"Abrir na web", "Web で開く", "Open on the web"},
     {"Sem permissão", "権限がありません", "Not allowed"},
 };
@@ -80,8 +95,8 @@ void answerIn(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
               const QJsonObject &out)
 {
     kSampleJson(exchange, status,
-                QJsonDocument(kSampleInLanguage(out, kSampleLangOf(exchange->request()),
-                                                kFleetEnrollPhrases))
+                QJsonDocument(
+                    kSampleInLanguage(out, kSampleLangOf(exchange->request()), kFleetEnrollPhrases))
                     .toJson(QJsonDocument::Compact));
 }
 

@@ -37,22 +37,31 @@ const KSamplePhrase kMeetingPhrases[] = {
     {"Sala A", "会議室 A", "Room A"},
     {"Sala B", "会議室 B", "Room B"},
     {"Café", "コーヒー", "Coffee"},
-    {"Pauta: metas do trimestre, gargalos da linha 2 e plano de manutenção.", "議題: 四半期の目標、ライン2のボトルネック、保守計画。", "Agenda: the quarter's goals, line 2 bottlenecks and the maintenance plan."},
-    {"Alinhamento com cliente Aço Forte", "顧客 Aço Forte との調整", "Alignment with client Aço Forte"},
-    {"Revisar o cronograma de entrega do pedido 2291.", "注文 2291 の納品スケジュールを見直す。", "Review the delivery schedule of order 2291."},
-    {"Integração de novos operadores", "新しいオペレーターの受け入れ研修", "Onboarding of new operators"},
+    {"Pauta: metas do trimestre, gargalos da linha 2 e plano de manutenção.",
+     "議題: 四半期の目標、ライン2のボトルネック、保守計画。",
+     "Agenda: the quarter's goals, line 2 bottlenecks and the maintenance plan."},
+    {"Alinhamento com cliente Aço Forte", "顧客 Aço Forte との調整",
+     "Alignment with client Aço Forte"},
+    {"Revisar o cronograma de entrega do pedido 2291.", "注文 2291 の納品スケジュールを見直す。",
+     "Review the delivery schedule of order 2291."},
+    {"Integração de novos operadores", "新しいオペレーターの受け入れ研修",
+     "Onboarding of new operators"},
     {"Pendente", "保留中", "Pending"},
     {"Refeitório", "食堂", "Canteen"},
     {"Crachás", "社員証", "Badges"},
     {"Comitê de segurança (CIPA)", "安全委員会 (CIPA)", "Safety committee (CIPA)"},
-    {"Inspeção mensal e relatório de quase acidentes.", "月次点検とヒヤリハット報告。", "Monthly inspection and near-miss report."},
+    {"Inspeção mensal e relatório de quase acidentes.", "月次点検とヒヤリハット報告。",
+     "Monthly inspection and near-miss report."},
     {"Orçamento de ferramentas 2027", "2027年の工具予算", "Tool budget 2027"},
     {"Rascunho", "下書き", "Draft"},
-    {"Visita técnica Metalúrgica Sul", "Metalúrgica Sul への技術訪問", "Technical visit to Metalúrgica Sul"},
+    {"Visita técnica Metalúrgica Sul", "Metalúrgica Sul への技術訪問",
+     "Technical visit to Metalúrgica Sul"},
     {"Realizada", "実施済み", "Held"},
     {"Capacetes", "ヘルメット", "Helmets"},
     {"EPI", "保護具", "Protective gear"},
-    {"Visita ao parque fabril do cliente para medir a nova linha.", "新ラインの測定のため顧客の工場を訪問。", "Visit to the client's plant to measure the new line."},
+    {"Visita ao parque fabril do cliente para medir a nova linha.",
+     "新ラインの測定のため顧客の工場を訪問。",
+     "Visit to the client's plant to measure the new line."},
     {"Retrospectiva do mês de abril", "4月の振り返り", "April retrospective"},
     {"Auditoria ISO 9001 — abertura", "ISO 9001 監査 — 開始", "ISO 9001 audit — opening"},
     {"Cancelada", "中止", "Cancelled"},
@@ -68,7 +77,9 @@ const KSamplePhrase kMeetingPhrases[] = {
     {"Objetivo", "目的", "Purpose"},
     {"Data definida", "決定した日時", "Date set"},
     {"Abrir o evento", "予定を開く", "Open the event"},
-    {"O prazo desta enquete acabou sem uma decisão. Fale com o organizador para reabri-la.", "この日程調整は決定されないまま締め切られました。再開するには主催者に連絡してください。", "This poll's deadline passed without a decision. Ask the organiser to reopen it."},
+    {"O prazo desta enquete acabou sem uma decisão. Fale com o organizador para reabri-la.",
+     "この日程調整は決定されないまま締め切られました。再開するには主催者に連絡してください。",
+     "This poll's deadline passed without a decision. Ask the organiser to reopen it."},
     {"Minha resposta", "自分の回答", "My answer"},
     {"Sem resposta", "未回答", "No answer"},
     {"1ª opção", "第1希望", "1st choice"},
@@ -78,13 +89,16 @@ const KSamplePhrase kMeetingPhrases[] = {
     {"Nenhuma", "なし", "None"},
     {"Você tem compromisso", "予定あり", "You have an appointment"},
     {"Qualquer horário", "いつでも可", "Any time"},
-    {"Qualquer uma das opções serve para mim", "どの候補でも参加できます", "Any of the options works for me"},
+    {"Qualquer uma das opções serve para mim", "どの候補でも参加できます",
+     "Any of the options works for me"},
     {"Comentário (opcional)", "コメント (任意)", "Comment (optional)"},
     {"Salvar resposta", "回答を保存", "Save answer"},
     {"Atualizar resposta", "回答を更新", "Update answer"},
     {"A votação está encerrada.", "投票は締め切られました。", "Voting is closed."},
     {"Resultados", "結果", "Results"},
-    {"Pontuação: 1ª opção = 3, 2ª = 2, 3ª = 1, qualquer horário = 1.", "点数: 第1希望 = 3、第2 = 2、第3 = 1、いつでも可 = 1。", "Points: 1st choice = 3, 2nd = 2, 3rd = 1, any time = 1."},
+    {"Pontuação: 1ª opção = 3, 2ª = 2, 3ª = 1, qualquer horário = 1.",
+     "点数: 第1希望 = 3、第2 = 2、第3 = 1、いつでも可 = 1。",
+     "Points: 1st choice = 3, 2nd = 2, 3rd = 1, any time = 1."},
     {"Mais votada", "最多得票", "Most voted"},
     {"Definida", "決定", "Set"},
     {"Disponíveis", "参加可能", "Available"},
@@ -97,18 +111,27 @@ const KSamplePhrase kMeetingPhrases[] = {
     {"Reservado", "予約済み", "Booked"},
     {"Respostas dos participantes", "参加者の回答", "Participants' answers"},
     {"Ferramentas do organizador", "主催者ツール", "Organiser tools"},
-    {"Defina a data, edite as opções ou lembre quem não respondeu pelo BRISEL na web.", "日時の決定、候補の編集、未回答者へのリマインドは Web の BRISEL で行えます。", "Set the date, edit the options or remind who has not answered in BRISEL on the web."},
-    {"Escolha pelo menos a 1ª opção.", "少なくとも第1希望を選んでください。", "Choose at least the 1st choice."},
-    {"Escolha opções diferentes para cada posição.", "順位ごとに別の候補を選んでください。", "Choose a different option for each rank."},
+    {"Defina a data, edite as opções ou lembre quem não respondeu pelo BRISEL na web.",
+     "日時の決定、候補の編集、未回答者へのリマインドは Web の BRISEL で行えます。",
+     "Set the date, edit the options or remind who has not answered in BRISEL on the web."},
+    {"Escolha pelo menos a 1ª opção.", "少なくとも第1希望を選んでください。",
+     "Choose at least the 1st choice."},
+    {"Escolha opções diferentes para cada posição.", "順位ごとに別の候補を選んでください。",
+     "Choose a different option for each rank."},
     {"Aberta", "受付中", "Open"},
     {"Fábrica 1, sala A", "第1工場、会議室 A", "Factory 1, room A"},
-    {"Fechar o plano de produção do próximo trimestre com os líderes de turno.", "各班長と来四半期の生産計画を確定する。", "Settle next quarter's production plan with the shift leaders."},
+    {"Fechar o plano de produção do próximo trimestre com os líderes de turno.",
+     "各班長と来四半期の生産計画を確定する。",
+     "Settle next quarter's production plan with the shift leaders."},
     {"Projetor", "プロジェクター", "Projector"},
     {"Prefiro à tarde.", "午後が希望です。", "I prefer the afternoon."},
     {"Treinamento de segurança NR-12", "NR-12 安全研修", "NR-12 safety training"},
-    {"Decidida pelo organizador a partir da pontuação", "点数をもとに主催者が決定", "Set by the organiser from the points"},
-    {"Sala A já reservada por outro grupo às 11:30", "会議室 A は 11:30 に別のグループが予約済み", "Room A already booked by another group at 11:30"},
-    {"Demo está ocupado nesse horário", "Demo はこの時間に予定があります", "Demo is busy at that time"},
+    {"Decidida pelo organizador a partir da pontuação", "点数をもとに主催者が決定",
+     "Set by the organiser from the points"},
+    {"Sala A já reservada por outro grupo às 11:30", "会議室 A は 11:30 に別のグループが予約済み",
+     "Room A already booked by another group at 11:30"},
+    {"Demo está ocupado nesse horário", "Demo はこの時間に予定があります",
+     "Demo is busy at that time"},
     {"Pode ser pela manhã.", "午前でも大丈夫です。", "The morning works too."},
     {"Confraternização de fim de ano", "忘年会", "Year-end party"},
     {"Expirada", "期限切れ", "Expired"},
@@ -127,10 +150,10 @@ const KSamplePhrase kMeetingPhrases[] = {
 void answerIn(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
               const QJsonObject &page)
 {
-    kSampleJson(exchange, status,
-                QJsonDocument(
-                    kSampleInLanguage(page, kSampleLangOf(exchange->request()), kMeetingPhrases))
-                    .toJson(QJsonDocument::Compact));
+    kSampleJson(
+        exchange, status,
+        QJsonDocument(kSampleInLanguage(page, kSampleLangOf(exchange->request()), kMeetingPhrases))
+            .toJson(QJsonDocument::Compact));
 }
 
 QString hostBase(const KLocalHttpRequest &request)
@@ -223,49 +246,51 @@ QJsonObject pollPage(KSampleServer &server, const QString &poll, const KLocalHtt
     return page;
 }
 
-const KSampleRoute pollRoute(
-    "*", "/api/mobile/brisel/v1/schedule_poll_page.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        const KLocalHttpRequest &request = exchange->request();
-        if (request.method == "POST") {
-            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-            const QString poll = QString::number(body.value(QStringLiteral("poll")).toInteger());
-            QJsonObject page = pollPage(server, poll, request);
-            if (page.isEmpty()) {
-                answerIn(exchange, 404,
-                         {{"error", "not_found"}, {"message", "Enquete não encontrada"}});
-                return;
-            }
-            const bool open =
-                page.value(QStringLiteral("me"))[QStringLiteral("voting_open")].toBool();
-            if (body.value(QStringLiteral("action")).toString() != u"vote" || !open) {
-                answerIn(exchange, 409,
-                         {{"error", "closed"}, {"message", "A votação está encerrada."}});
-                return;
-            }
-            const bool anytime = body.value(QStringLiteral("anytime")).toInteger() == 1;
-            QJsonObject vote;
-            for (const char *key : {"choice1", "choice2", "choice3"})
-                vote.insert(QLatin1String(key),
-                            anytime ? 0 : body.value(QLatin1String(key)).toInteger());
-            vote.insert(QStringLiteral("anytime"), anytime);
-            vote.insert(QStringLiteral("comment"),
-                        body.value(QStringLiteral("comment")).toString().left(500));
-            server.state().insert(voteKey(poll), vote);
-            page = pollPage(server, poll, request);
-            page.insert(QStringLiteral("message"), QStringLiteral("Resposta salva"));
-            answerIn(exchange, 200, page);
-            return;
-        }
-        const QJsonObject page =
-            pollPage(server, request.queryValue(QStringLiteral("poll")), request);
-        if (page.isEmpty()) {
-            answerIn(exchange, 404, {{"error", "not_found"}, {"message", "Enquete não encontrada"}});
-            return;
-        }
-        answerIn(exchange, 200, page);
-    });
+const KSampleRoute
+    pollRoute("*", "/api/mobile/brisel/v1/schedule_poll_page.php",
+              [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                  if (!kSampleAuthorized(server, exchange))
+                      return;
+                  const KLocalHttpRequest &request = exchange->request();
+                  if (request.method == "POST") {
+                      const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+                      const QString poll =
+                          QString::number(body.value(QStringLiteral("poll")).toInteger());
+                      QJsonObject page = pollPage(server, poll, request);
+                      if (page.isEmpty()) {
+                          answerIn(exchange, 404,
+                                   {{"error", "not_found"}, {"message", "Enquete não encontrada"}});
+                          return;
+                      }
+                      const bool open =
+                          page.value(QStringLiteral("me"))[QStringLiteral("voting_open")].toBool();
+                      if (body.value(QStringLiteral("action")).toString() != u"vote" || !open) {
+                          answerIn(exchange, 409,
+                                   {{"error", "closed"}, {"message", "A votação está encerrada."}});
+                          return;
+                      }
+                      const bool anytime = body.value(QStringLiteral("anytime")).toInteger() == 1;
+                      QJsonObject vote;
+                      for (const char *key : {"choice1", "choice2", "choice3"})
+                          vote.insert(QLatin1String(key),
+                                      anytime ? 0 : body.value(QLatin1String(key)).toInteger());
+                      vote.insert(QStringLiteral("anytime"), anytime);
+                      vote.insert(QStringLiteral("comment"),
+                                  body.value(QStringLiteral("comment")).toString().left(500));
+                      server.state().insert(voteKey(poll), vote);
+                      page = pollPage(server, poll, request);
+                      page.insert(QStringLiteral("message"), QStringLiteral("Resposta salva"));
+                      answerIn(exchange, 200, page);
+                      return;
+                  }
+                  const QJsonObject page =
+                      pollPage(server, request.queryValue(QStringLiteral("poll")), request);
+                  if (page.isEmpty()) {
+                      answerIn(exchange, 404,
+                               {{"error", "not_found"}, {"message", "Enquete não encontrada"}});
+                      return;
+                  }
+                  answerIn(exchange, 200, page);
+              });
 
 } // namespace

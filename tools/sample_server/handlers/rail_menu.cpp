@@ -74,7 +74,8 @@ const KSamplePhrase kMenuPhrases[] = {
     {"Departamentos", "部門", "Departments"},
     {"Descoberta do projeto", "プロジェクトのヒアリング", "Project discovery"},
     {"Desempenho por departamento", "部門別実績", "Department performance"},
-    {"Desenhos, modelos 3D e documentos", "図面・3D モデル・書類", "Drawings, 3D models and documents"},
+    {"Desenhos, modelos 3D e documentos", "図面・3D モデル・書類",
+     "Drawings, 3D models and documents"},
     {"Diretoria", "役員", "Board"},
     {"Divisão de Produção", "製造部門", "Production division"},
     {"Documentos", "書類", "Documents"},
@@ -94,11 +95,13 @@ const KSamplePhrase kMenuPhrases[] = {
     {"Eventos e feiras", "イベント・展示会", "Events and fairs"},
     {"Extratos de pagamento", "支払明細", "Payment statements"},
     {"Faturas", "請求書", "Invoices"},
-    {"Faturas, comprovantes e custos do DX", "DX の請求書・証憑・費用", "DX invoices, receipts and costs"},
+    {"Faturas, comprovantes e custos do DX", "DX の請求書・証憑・費用",
+     "DX invoices, receipts and costs"},
     {"Ferramentas", "ツール", "Tools"},
     {"Ficha do colaborador 1", "従業員カード 1", "Employee card 1"},
     {"Ficha do colaborador 9", "従業員カード 9", "Employee card 9"},
-    {"Fila, motores e máquinas ao vivo", "キュー・エンジン・機械をライブで", "Queue, engines and machines live"},
+    {"Fila, motores e máquinas ao vivo", "キュー・エンジン・機械をライブで",
+     "Queue, engines and machines live"},
     {"Financeiro", "経理", "Finance"},
     {"Financeiro DX", "DX 経理", "DX finance"},
     {"Finanças", "財務", "Finances"},
@@ -189,7 +192,8 @@ const KSamplePhrase kMenuPhrases[] = {
     {"Serviços · entrada e saída", "サービス · 入出庫", "Services · in and out"},
     {"Sistema", "システム", "System"},
     {"TV", "テレビ", "TV"},
-    {"Tarefa #12 — Inspeção da linha 2", "タスク #12 — ライン2の点検", "Task #12 — Line 2 inspection"},
+    {"Tarefa #12 — Inspeção da linha 2", "タスク #12 — ライン2の点検",
+     "Task #12 — Line 2 inspection"},
     {"Tarefas", "タスク", "Tasks"},
     {"Tarefas por departamento", "部門別タスク", "Tasks by department"},
     {"Telas", "画面", "Screens"},
@@ -206,7 +210,6 @@ const KSamplePhrase kMenuPhrases[] = {
     {"Área SaaS", "SaaS エリア", "SaaS area"},
     {"{1}/mês", "{1}/月", "{1}/month"},
 };
-
 
 QByteArray railPart(const KSampleServer &server, const QString &name)
 {
@@ -343,20 +346,20 @@ const KSampleRoute kRailMenu(
         }
     });
 
-const KSampleRoute kWebMenu(
-    "GET", "/api/mobile/brisel/v1/web_menu.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        const KLocalHttpRequest &request = exchange->request();
-        const QJsonDocument menu =
-            QJsonDocument::fromJson(server.dataFile(request.host(), request.path));
-        if (!menu.isObject()) {
-            server.serveFile(exchange);
-            return;
-        }
-        kSampleJson(exchange, 200,
-                    QJsonDocument(kSampleInLanguage(menu.object(), kSampleLangOf(request),
-                                                    kMenuPhrases))
-                        .toJson(QJsonDocument::Compact));
-    });
+const KSampleRoute
+    kWebMenu("GET", "/api/mobile/brisel/v1/web_menu.php",
+             [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                 const KLocalHttpRequest &request = exchange->request();
+                 const QJsonDocument menu =
+                     QJsonDocument::fromJson(server.dataFile(request.host(), request.path));
+                 if (!menu.isObject()) {
+                     server.serveFile(exchange);
+                     return;
+                 }
+                 kSampleJson(exchange, 200,
+                             QJsonDocument(kSampleInLanguage(menu.object(), kSampleLangOf(request),
+                                                             kMenuPhrases))
+                                 .toJson(QJsonDocument::Compact));
+             });
 
 } // namespace

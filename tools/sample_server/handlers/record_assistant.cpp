@@ -21,8 +21,8 @@ QByteArray presentation(KSampleLang lang)
     const QJsonObject out{
         {QStringLiteral("agent"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Vask")},
                                               {QStringLiteral("emoji"), QStringLiteral("🤖")}}},
-        {QStringLiteral("i18n"),
-         QJsonObject{{QStringLiteral("subtitle"), kSamplePick(lang, "Registro", "記録", "Record")}}},
+        {QStringLiteral("i18n"), QJsonObject{{QStringLiteral("subtitle"),
+                                              kSamplePick(lang, "Registro", "記録", "Record")}}},
         {QStringLiteral("owui_url"), QString()}};
     return QJsonDocument(out).toJson(QJsonDocument::Compact);
 }
@@ -89,15 +89,14 @@ QByteArray chartPng()
     return png;
 }
 
-const KSampleRoute kAssistant("*", "/api/mobile/brisel/v1/record_assistant_page.php",
-                              [](KSampleServer &server,
-                                 std::shared_ptr<KLocalHttpExchange> exchange) {
-                                  if (exchange->request().method == "POST")
-                                      reply(server, exchange);
-                                  else
-                                      kSampleJson(exchange, 200,
-                                                  presentation(kSampleLangOf(exchange->request())));
-                              });
+const KSampleRoute
+    kAssistant("*", "/api/mobile/brisel/v1/record_assistant_page.php",
+               [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                   if (exchange->request().method == "POST")
+                       reply(server, exchange);
+                   else
+                       kSampleJson(exchange, 200, presentation(kSampleLangOf(exchange->request())));
+               });
 
 const KSampleRoute kChart("GET", "/assistant/stock-chart.png",
                           [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {

@@ -23,7 +23,8 @@ const KSamplePhrase kRudazoPhrases[] = {
     {"Fixação e parafusos M6–M12", "締結部品とボルト M6–M12", "Fasteners and bolts M6–M12"},
     {"Caixa de medição e nivelamento", "測定・水平出し用の箱", "Measuring and levelling box"},
     {"Em uso na obra", "現場で使用中", "In use on site"},
-    {"EPI · capacetes, luvas e óculos", "保護具 · ヘルメット・手袋・眼鏡", "Protective gear · helmets, gloves and glasses"},
+    {"EPI · capacetes, luvas e óculos", "保護具 · ヘルメット・手袋・眼鏡",
+     "Protective gear · helmets, gloves and glasses"},
     {"Caixa A", "箱 A", "Box A"},
     {"Solda e corte · kit de campo", "溶接・切断 · 現場キット", "Welding and cutting · field kit"},
     {"Em manutenção", "整備中", "Under maintenance"},
@@ -39,7 +40,9 @@ const KSamplePhrase kRudazoPhrases[] = {
     {"Obra Vila Mariana", "Vila Mariana の現場", "Vila Mariana site"},
     {"dia inteiro", "終日", "all day"},
     {"Montagem do galpão 3", "第3倉庫の組立", "Shed 3 assembly"},
-    {"Conferir as baterias na devolução. A trena fica na bolsa azul.", "返却時にバッテリーを確認すること。距離計は青いバッグに入っています。", "Check the batteries on return. The tape stays in the blue bag."},
+    {"Conferir as baterias na devolução. A trena fica na bolsa azul.",
+     "返却時にバッテリーを確認すること。距離計は青いバッグに入っています。",
+     "Check the batteries on return. The tape stays in the blue bag."},
     {"Furadeira de bancada portátil", "携帯型ボール盤", "Portable bench drill"},
     {"Jogo de brocas HSS", "HSS ドリルセット", "HSS drill bit set"},
     {"Graxa de lítio", "リチウムグリース", "Lithium grease"},
@@ -62,10 +65,10 @@ const KSamplePhrase kRudazoPhrases[] = {
 void answerIn(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
               const QJsonObject &out)
 {
-    kSampleJson(exchange, status,
-                QJsonDocument(kSampleInLanguage(out, kSampleLangOf(exchange->request()),
-                                                kRudazoPhrases))
-                    .toJson(QJsonDocument::Compact));
+    kSampleJson(
+        exchange, status,
+        QJsonDocument(kSampleInLanguage(out, kSampleLangOf(exchange->request()), kRudazoPhrases))
+            .toJson(QJsonDocument::Compact));
 }
 
 const QString kPhotos = QStringLiteral("https://core.brisel.test/uploads/records/");

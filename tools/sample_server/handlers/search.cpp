@@ -20,16 +20,19 @@ const KSamplePhrase kSearchPhrases[] = {
     {"Sala 2 · sexta-feira", "会議室 2 · 金曜日", "Room 2 · Friday"},
     {"Segurança", "安全", "Safety"},
     {"Relato de segurança na linha 2", "ライン2の安全報告", "Safety report on line 2"},
-    {"Piso escorregadio perto da prensa", "プレス機の近くの床が滑りやすい", "Slippery floor near the press"},
+    {"Piso escorregadio perto da prensa", "プレス機の近くの床が滑りやすい",
+     "Slippery floor near the press"},
     {"Relatório semanal de estoque", "週次在庫レポート", "Weekly stock report"},
     {"Semana 50", "第50週", "Week 50"},
     {"Estoque", "在庫", "Stock"},
-    {"São Paulo · cliente desde 2019", "サンパウロ · 2019年からの顧客", "São Paulo · client since 2019"},
+    {"São Paulo · cliente desde 2019", "サンパウロ · 2019年からの顧客",
+     "São Paulo · client since 2019"},
     {"Clientes ativos", "有効な顧客", "Active clients"},
     {"Caixa RZ-0042 · parafusos M8", "箱 RZ-0042 · M8 ボルト", "Box RZ-0042 · M8 bolts"},
     {"Corredor C, prateleira 3", "通路 C、棚 3", "Aisle C, shelf 3"},
     {"Busca geral", "全体検索", "Search"},
-    {"Tarefas, relatos, clientes e caixas Rudazo", "タスク・報告・顧客・Rudazo の箱", "Tasks, reports, clients and Rudazo boxes"},
+    {"Tarefas, relatos, clientes e caixas Rudazo", "タスク・報告・顧客・Rudazo の箱",
+     "Tasks, reports, clients and Rudazo boxes"},
     {"resultados", "件", "results"},
     {"módulos", "モジュール", "modules"},
     {"Onde", "場所", "Where"},
@@ -104,8 +107,8 @@ const KSampleRoute searchRoute(
                     const auto shown = [lang](const char *text) {
                         return kSamplePhraseIn(QString::fromUtf8(text), lang, kSearchPhrases);
                     };
-                    const QString text = shown(hit.title) + QLatin1Char(' ') +
-                                         shown(hit.subtitle) + QLatin1Char(' ') + shown(hit.scope);
+                    const QString text = shown(hit.title) + QLatin1Char(' ') + shown(hit.subtitle) +
+                                         QLatin1Char(' ') + shown(hit.scope);
                     if (!text.contains(q, Qt::CaseInsensitive))
                         continue;
                     items.append(QJsonObject{{"title", shown(hit.title)},
