@@ -341,7 +341,8 @@ const Foreign kForeign[] = {
 
 /// The everyday pages (announcements, calendar, directory, finance entry, notifications, the
 /// menus, the time clock and its requests, meetings, cleaning, departments, device approvals,
-/// Rudazo): one representative text per page, asked in each language. The answer carries it
+/// Rudazo, the sample server-described pages and forms): one representative text per page,
+/// asked in each language. The answer carries it
 /// in the asked language, and the other two languages' forms of it nowhere.
 namespace sample_languages_everyday {
 
@@ -441,6 +442,16 @@ const Page kPages[] = {
      "In use"},
     {"rudazo box", "api/mobile/brisel/v1/rudazo.php", "id=5", "box/items/3/unit", "rolos", "巻",
      "rolls"},
+    {"sample page", "api/mobile/brisel/v1/page_view.php", "page=demo/blocks", "title",
+     "Página de exemplo", "サンプルページ", "Sample page"},
+    {"sample page block", "api/mobile/brisel/v1/page_view.php", "page=demo/blocks",
+     "blocks/10/title", "Turnos desta semana", "今週のシフト", "Shifts this week"},
+    {"sample clients", "api/mobile/brisel/v1/page_view.php", "page=developer/clients",
+     "tabs/2/label", "Em atraso", "遅延", "Late"},
+    {"route form", "api/mobile/brisel/v1/form_view.php", "form=logistics/daskel-route",
+     "sections/1/title", "Carga refrigerada", "冷蔵の積荷", "Refrigerated load"},
+    {"user registration", "api/mobile/brisel/v1/user_registration_page.php", "", "title",
+     "Cadastro de usuário", "ユーザー登録", "User registration"},
 };
 
 } // namespace sample_languages_everyday

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QTimeZone>
 
 namespace {
@@ -329,6 +330,20 @@ void clockPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
     page.insert("panel", panel);
     QJsonObject hero = page.value("hero").toObject();
     hero.insert("status", QString::fromLatin1(kStatus[step]));
+    // The company's weekday in the asked language; the card's Japanese reading only beside
+    // Portuguese or Japanese, never on an English screen.
+    const KSampleLang lang = kSampleLangOf(exchange->request());
+    const QLocale locale = lang == KSampleLang::Ja ? QLocale(QLocale::Japanese, QLocale::Japan)
+                           : lang == KSampleLang::En
+                               ? QLocale(QLocale::English, QLocale::UnitedStates)
+                               : QLocale(QLocale::Portuguese, QLocale::Brazil);
+    QString weekday = locale.dayName(
+        QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date().dayOfWeek(), QLocale::LongFormat);
+    if (!weekday.isEmpty())
+        weekday[0] = weekday[0].toUpper();
+    hero.insert("sub", weekday);
+    if (lang == KSampleLang::En)
+        hero.remove("kana");
     page.insert("hero", hero);
     QJsonObject shortcuts = page.value("shortcuts").toObject();
     QJsonArray items = shortcuts.value("items").toArray();

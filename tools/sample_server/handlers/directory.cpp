@@ -248,7 +248,10 @@ const KSampleRoute directoryRoute(
             // In the asked language first, so that a search finds what the list shows.
             const QJsonObject r =
                 kSampleInLanguage(record(type, i, false), lang, kDirectoryPhrases);
-            if (status != u"all" && r.value(QStringLiteral("status")).toString() != status)
+            // By the record's state, so that a client kept with its name alone still counts
+            // among the active ones it is listed with.
+            if (status != u"all" &&
+                (isActive(i) ? QStringLiteral("active") : QStringLiteral("inactive")) != status)
                 continue;
             if (matches(r, search))
                 found.append(r);
