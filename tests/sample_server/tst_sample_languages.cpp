@@ -445,7 +445,7 @@ const Page kPages[] = {
     {"sample page", "api/mobile/brisel/v1/page_view.php", "page=demo/blocks", "title",
      "Página de exemplo", "サンプルページ", "Sample page"},
     {"sample page block", "api/mobile/brisel/v1/page_view.php", "page=demo/blocks",
-     "blocks/10/title", "Turnos desta semana", "今週のシフト", "Shifts this week"},
+     "blocks/9/title", "Turnos desta semana", "今週のシフト", "Shifts this week"},
     {"sample clients", "api/mobile/brisel/v1/page_view.php", "page=developer/clients",
      "tabs/2/label", "Em atraso", "遅延", "Late"},
     {"route form", "api/mobile/brisel/v1/form_view.php", "form=logistics/daskel-route",
