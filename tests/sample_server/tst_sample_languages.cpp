@@ -452,6 +452,11 @@ const Page kPages[] = {
      "sections/1/title", "Carga refrigerada", "冷蔵の積荷", "Refrigerated load"},
     {"user registration", "api/mobile/brisel/v1/user_registration_page.php", "", "title",
      "Cadastro de usuário", "ユーザー登録", "User registration"},
+    {"request roadmap", "api/mobile/v1/request_roadmap.php", "parte=detail&id=7", "item/title",
+     "Exportar a ficha mensal pelo celular", "スマホから月次シートをエクスポート",
+     "Export the monthly sheet from the phone"},
+    {"feasibility", "api/mobile/brisel/v1/factory_feasibility.php", "ticket_id=42",
+     "data/scenarios/1/label", "Sem hora extra", "残業なし", "Without overtime"},
 };
 
 } // namespace sample_languages_everyday
