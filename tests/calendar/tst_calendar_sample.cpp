@@ -130,7 +130,7 @@ private Q_SLOTS:
             event->startText().startsWith(QDate::currentDate().toString(Qt::ISODate)) ||
             event->startText().startsWith(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
         auto *reminder = event->findChild<QComboBox *>("cal-reminder");
-        QCOMPARE(reminder->currentText(), QString("Sem lembrete"));
+        QCOMPARE(reminder->currentText(), QString("No reminder"));
         event->findChild<QLineEdit *>("cal-name")->setText(QStringLiteral("Recusar público"));
         auto *audience = event->findChild<QComboBox *>("cal-audience");
         audience->setCurrentIndex(audience->findData("visitor"));
@@ -139,14 +139,14 @@ private Q_SLOTS:
         event->findChild<QPushButton *>("cal-save")->click();
         QLabel *error = event->findChild<QLabel *>("cal-audience-error");
         QVERIFY(kWaitFor([&] { return error->isVisible(); }));
-        QCOMPARE(error->text(), QStringLiteral("Escolha o público"));
+        QCOMPARE(error->text(), QStringLiteral("Choose the audience"));
 
         const int loads = screen->loadCycle().seq();
         const QDate day = QDate::fromString(event->startText().left(10), Qt::ISODate);
         event->findChild<QLineEdit *>("cal-name")->setText("Visita da Tokai Steel");
         event->findChild<QPushButton *>("cal-save")->click();
         QVERIFY(kWaitFor([&] { return m_env->navigator->top() == screen; }));
-        QCOMPARE(m_env->snack(), QString("Evento criado"));
+        QCOMPARE(m_env->snack(), QString("Event created"));
         QVERIFY(kWaitFor(
             [&] { return screen->loadCycle().seq() > loads && screen->loadsInFlight() == 0; }));
         const QDate today = QDate::currentDate();
@@ -261,7 +261,7 @@ private Q_SLOTS:
         CalendarScreen *screen = open();
         const auto shown = [screen] {
             for (const KCalItem &item : screen->body()->inputs().items)
-                if (item.title == u"Visita: transportadora Sakura")
+                if (item.title == u"Visit: Sakura carriers")
                     return true;
             return false;
         };

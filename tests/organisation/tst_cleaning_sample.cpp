@@ -69,7 +69,7 @@ private Q_SLOTS:
             kWaitFor([&] { return sheet = m_env->window->findChild<CleaningConfirmSheet *>(); }));
         sheet->noteField()->setPlainText(QStringLiteral("Vestiário limpo."));
         sheet->findChild<QAbstractButton *>(QStringLiteral("cleaning-send"))->click();
-        QVERIFY(kWaitFor([&] { return m_env->snack() == u"Limpeza registrada"; }));
+        QVERIFY(kWaitFor([&] { return m_env->snack() == u"Cleaning registered"; }));
         QVERIFY(kWaitFor([&] {
             return !screen->tasks().isEmpty() && cleaning::flag(screen->tasks().at(4), "mine") &&
                    !screen->loadCycle().isLoading();

@@ -71,7 +71,7 @@ private Q_SLOTS:
         }));
         submit->click();
         QVERIFY(kWaitFor([&] { return screen->count("overtime") == 1; }));
-        QCOMPARE(m_env->snack(), QString("Aprovado acima do limite: a diretoria foi avisada."));
+        QCOMPARE(m_env->snack(), QString("Approved above the limit: the board was told."));
         screen->reload();
         QVERIFY(kWaitFor([&] { return !screen->summaryLoading() && !screen->listLoading(); }));
         QCOMPARE(screen->count("overtime"), 1);

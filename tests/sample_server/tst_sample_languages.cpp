@@ -10,6 +10,8 @@
 #include "core/json.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
@@ -415,6 +417,128 @@ const Foreign kShopForeign[] = {
 
 } // namespace sample_languages_test
 
+/// The everyday pages (announcements, calendar, directory, finance entry, notifications, the
+/// menus, the time clock and its requests, meetings, cleaning, departments, device approvals,
+/// Rudazo, the sample server-described pages and forms): one representative text per page,
+/// asked in each language. The answer carries it
+/// in the asked language, and the other two languages' forms of it nowhere.
+namespace sample_languages_everyday {
+
+struct Page {
+    const char *name;
+    const char *path;
+    const char *query;
+    const char *key;
+    const char *pt;
+    const char *jp;
+    const char *en;
+};
+
+const Page kPages[] = {
+    {"announcements", "api/mobile/brisel/v1/announcements_page.php", "scope=", "title",
+     "Comunicados", "お知らせ", "Announcements"},
+    {"announcement", "api/mobile/brisel/v1/announcements_page.php", "id=1", "items/0/title",
+     "Inventário geral na sexta-feira", "金曜日に全体棚卸し", "Full stocktake on Friday"},
+    {"announcement filter", "api/mobile/brisel/v1/announcements_page.php",
+     "scope=", "filters/read/1/label", "Não lidos", "未読", "Unread"},
+    {"calendar form", "api/mobile/brisel/v1/calendar_page.php", "view=month", "form/labels/title",
+     "Novo evento", "新規予定", "New event"},
+    {"calendar tool", "api/mobile/brisel/v1/calendar_page.php", "view=month", "tools/1/label",
+     "Salas e equipamentos", "会議室・設備", "Rooms and equipment"},
+    {"calendar reminder", "api/mobile/brisel/v1/calendar_page.php", "view=month",
+     "form/reminders/2/label", "1 hora antes", "1時間前", "1 hour before"},
+    {"calendar holiday", "api/mobile/brisel/v1/calendar_page.php", "view=year&focus=2026-06-01",
+     "year/holidays/2026-01-01/name", "Confraternização Universal (元日)", "元日",
+     "New Year's Day"},
+    {"suppliers", "api/mobile/brisel/v1/directory.php", "type=supplier", "title", "Fornecedores",
+     "仕入先", "Suppliers"},
+    {"supplier kind", "api/mobile/brisel/v1/directory.php", "type=supplier", "kinds/1/label",
+     "Serviços", "サービス", "Services"},
+    {"client terms", "api/mobile/brisel/v1/directory.php", "type=client&id=1", "item/payment_terms",
+     "30 dias", "30日", "30 days"},
+    {"finance entry", "api/mobile/v1/finance_entry.php", "", "title", "Lançamento financeiro",
+     "経理登録", "Finance entry"},
+    {"finance entry field", "api/mobile/v1/finance_entry.php", "", "schema/0/label",
+     "Tipo de lançamento", "登録の種類", "Entry type"},
+    {"finance entry folder", "api/mobile/v1/finance_entry.php", "", "folders/categories/1/label",
+     "Recibos", "領収書", "Receipts"},
+    {"notifications", "api/mobile/brisel/v1/notifications_page.php", "tab=all&page=1", "title",
+     "Notificações", "通知", "Notifications"},
+    {"notification", "api/mobile/brisel/v1/notifications_page.php", "tab=all&page=1",
+     "items/0/title", "3 tarefas novas atribuídas a você", "新しいタスクが3件割り当てられました",
+     "3 new tasks assigned to you"},
+    {"notification time", "api/mobile/brisel/v1/notifications_page.php", "tab=all&page=1",
+     "items/0/created_at", "hoje 08:12", "今日 08:12", "today 08:12"},
+    {"desktop notification", "api/mobile/brisel/v1/notifications.php", "unread=1&per_page=5",
+     "items/0/title", "Relato de segurança na linha 2", "ライン2の安全報告",
+     "Safety report on line 2"},
+    {"notification settings", "api/mobile/brisel/v1/notify_prefs.php", "", "categories/2/label",
+     "Segurança da conta", "アカウントのセキュリティ", "Account security"},
+    {"web menu", "api/mobile/brisel/v1/web_menu.php", "", "tools_label", "Ferramentas", "ツール",
+     "Tools"},
+    {"web menu entry", "api/mobile/brisel/v1/web_menu.php", "", "me/0/label", "Meu perfil",
+     "マイプロフィール", "My profile"},
+    {"rail group", "api/mobile/brisel/v1/rail_menu.php", "", "modules/0/groups/0/label", "Rotina",
+     "日常業務", "Routine"},
+    {"rail section", "api/mobile/brisel/v1/rail_menu.php", "", "modules/1/label",
+     "Divisão de Produção", "製造部門", "Production division"},
+    {"rail card", "api/mobile/brisel/v1/rail_menu.php", "part=profile", "position",
+     "Gerente administrativa", "総務マネージャー", "Administrative manager"},
+    {"time clock", "api/mobile/brisel/v1/clock.php", "", "hero/title", "Ponto", "勤怠",
+     "Time clock"},
+    {"time clock tile", "api/mobile/brisel/v1/clock.php", "", "panel/in/label", "Entrada", "出勤",
+     "Clock in"},
+    {"team time clock", "api/mobile/brisel/v1/attendance_hub_page.php", "", "title",
+     "Ponto da equipe", "チームの勤怠", "Team time clock"},
+    {"absence request", "api/mobile/brisel/v1/attendance_request.php", "kind=absence",
+     "date_mode/range", "Vários dias", "複数日", "Several days"},
+    {"approvals", "api/mobile/brisel/v1/approvals.php", "", "labels/absence", "Ausências",
+     "休暇・不在", "Absences"},
+    {"time report", "api/mobile/brisel/v1/time_report_page.php", "", "categories/3/label",
+     "Espera de material", "材料待ち", "Waiting for material"},
+    {"attendance report", "api/mobile/brisel/v1/attendance_report_page.php", "",
+     "categories/0/label", "Efetivos", "正社員", "Staff"},
+    {"search", "api/mobile/brisel/v1/search.php", "q=RZ-0042", "groups/0/items/0/subtitle",
+     "Corredor C, prateleira 3", "通路 C、棚 3", "Aisle C, shelf 3"},
+    {"meetings", "api/mobile/brisel/v1/meetings_page.php", "time_scope=all", "items/0/title",
+     "Revisão trimestral de produção", "四半期の製造レビュー", "Quarterly production review"},
+    {"schedule poll", "api/mobile/brisel/v1/schedule_poll_page.php", "poll=5", "labels/choice1",
+     "1ª opção", "第1希望", "1st choice"},
+    {"cleaning", "api/mobile/brisel/v1/cleaning_page.php", "", "title", "Limpeza de hoje",
+     "今日の清掃", "Today's cleaning"},
+    {"cleaning progress", "api/mobile/brisel/v1/cleaning_page.php", "", "progress_label",
+     "3 de 5 tarefas concluídas", "5 件中 3 件完了", "3 of 5 tasks done"},
+    {"departments", "api/mobile/brisel/v1/departments_page.php", "", "t/add_new",
+     "Novo departamento", "新しい部門", "New department"},
+    {"commute map", "api/mobile/brisel/v1/commute_map_page.php", "target=u7", "labels/title",
+     "Mapa de deslocamento", "通勤経路図", "Commute map"},
+    {"doorbell", "api/mobile/brisel/v1/doorbell.php", "action=list", "items/0/reason", "Entrega",
+     "配達", "Delivery"},
+    {"device approvals", "api/mobile/brisel/v1/fleet_enroll_page.php", "", "title",
+     "Aprovação de PCs", "PC の承認", "PC approval"},
+    {"rudazo", "api/mobile/brisel/v1/rudazo.php", "", "statuses/2/label", "Em uso", "使用中",
+     "In use"},
+    {"rudazo box", "api/mobile/brisel/v1/rudazo.php", "id=5", "box/items/3/unit", "rolos", "巻",
+     "rolls"},
+    {"sample page", "api/mobile/brisel/v1/page_view.php", "page=demo/blocks", "title",
+     "Página de exemplo", "サンプルページ", "Sample page"},
+    {"sample page block", "api/mobile/brisel/v1/page_view.php", "page=demo/blocks",
+     "blocks/9/title", "Turnos desta semana", "今週のシフト", "Shifts this week"},
+    {"sample clients", "api/mobile/brisel/v1/page_view.php", "page=developer/clients",
+     "tabs/2/label", "Em atraso", "遅延", "Late"},
+    {"route form", "api/mobile/brisel/v1/form_view.php", "form=logistics/daskel-route",
+     "sections/1/title", "Carga refrigerada", "冷蔵の積荷", "Refrigerated load"},
+    {"user registration", "api/mobile/brisel/v1/user_registration_page.php", "", "title",
+     "Cadastro de usuário", "ユーザー登録", "User registration"},
+    {"request roadmap", "api/mobile/v1/request_roadmap.php", "parte=detail&id=7", "item/title",
+     "Exportar a ficha mensal pelo celular", "スマホから月次シートをエクスポート",
+     "Export the monthly sheet from the phone"},
+    {"feasibility", "api/mobile/brisel/v1/factory_feasibility.php", "ticket_id=42",
+     "data/scenarios/1/label", "Sem hora extra", "残業なし", "Without overtime"},
+};
+
+} // namespace sample_languages_everyday
+
 class TestSampleLanguages : public QObject {
     Q_OBJECT
 private:
@@ -442,6 +566,54 @@ private Q_SLOTS:
     {
         m_server = std::make_unique<KSampleServer>(kSampleDataDir());
         QVERIFY(m_server->listen(0));
+    }
+
+    void anEverydayPageAnswersInOneLanguage_data()
+    {
+        using namespace sample_languages_everyday;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("others");
+        for (const Page &page : kPages) {
+            const QString pt = QString::fromUtf8(page.pt);
+            const QString jp = QString::fromUtf8(page.jp);
+            const QString en = QString::fromUtf8(page.en);
+            const std::tuple<const char *, QString, QStringList> langs[] = {
+                {"pt", pt, {jp, en}}, {"jp", jp, {pt, en}}, {"en", en, {pt, jp}}};
+            for (const auto &[lang, text, others] : langs)
+                QTest::addRow("%s %s", page.name, lang)
+                    << QString::fromLatin1(page.path) << QString::fromLatin1(page.query)
+                    << QString::fromLatin1(page.key) << QString::fromLatin1(lang) << text << others;
+        }
+    }
+
+    void anEverydayPageAnswersInOneLanguage()
+    {
+        using namespace sample_languages_test;
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        QFETCH(QString, key);
+        QFETCH(QString, lang);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, others);
+        const QByteArray body = get(path, query, lang);
+        const std::optional<kjson::Value> answer = kjson::parse(body);
+        QVERIFY2(answer && answer->is_object(), body.left(200).constData());
+        QCOMPARE(textAt(*answer, key), expected);
+        // The same text in the other two languages is left nowhere in the answer.
+        const QString text = QString::fromUtf8(body);
+        for (const QString &other : std::as_const(others)) {
+            if (other == expected)
+                continue;
+            const QString quoted =
+                QString::fromUtf8(QJsonDocument(QJsonArray{other}).toJson(QJsonDocument::Compact))
+                    .mid(1)
+                    .chopped(1);
+            QVERIFY2(!text.contains(quoted), qPrintable(other));
+        }
     }
 
     void aPageAnswersInTheAskedLanguage_data()

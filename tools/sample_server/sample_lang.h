@@ -201,6 +201,15 @@ template <std::size_t N>
     return kSampleInLanguage(value, lang, phrases);
 }
 
+/// An answer object put in `lang` with the members named in `keep` as written (see above).
+template <std::size_t N>
+[[nodiscard]] QJsonObject kSampleInLanguageKeeping(const QJsonObject &object, KSampleLang lang,
+                                                   const KSamplePhrase (&phrases)[N],
+                                                   const QStringList &keep)
+{
+    return kSampleInLanguageKeeping(QJsonValue(object), lang, phrases, keep).toObject();
+}
+
 /// A JSON answer written out (a data file) with its texts put in `lang` (but for the members
 /// named in `keep`); anything that is not a JSON object or list goes out as it
 /// came. The answer's member order becomes Qt's (sorted).

@@ -4,9 +4,11 @@
 //   POST announcements_page.php {"action":"mark_read","id":N}
 //   GET  announcements_page.php?id=N&translation_watch=1   one announcement, in full
 //   GET  announcements_page.php?id=N&attachment=1          a native attachment's bytes
-// Texts are Portuguese; one announcement was written in Japanese and comes translated. Read
-// marks are kept per signed-in token while the server runs.
+// Texts in pt, ja or en by ui_lang; one announcement was written in Japanese and comes
+// translated (its original stays as written). Read marks are kept per signed-in token while
+// the server runs.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -96,6 +98,80 @@ QJsonArray announcementRecords(const QString &base)
     return all;
 }
 
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kAnnouncementPhrases[] = {
+    {"Inventário geral na sexta-feira", "金曜日に全体棚卸し", "Full stocktake on Friday"},
+    {"O estoque fecha às 15h para a contagem anual.\nSepare as devoluções até quinta-feira.",
+     "年次棚卸しのため、倉庫は15時に閉まります。\n返品は木曜日までに仕分けてください。",
+     "The stockroom closes at 3 pm for the yearly count.\nSort the returns by Thursday."},
+    {"O estoque fecha às 15h para a contagem anual.", "年次棚卸しのため、倉庫は15時に閉まります。",
+     "The stockroom closes at 3 pm for the yearly count."},
+    {"Separe as devoluções até quinta-feira.", "返品は木曜日までに仕分けてください。",
+     "Sort the returns by Thursday."},
+    {"Toda a empresa", "全社", "Whole company"},
+    {"Novo manual de segurança", "新しい安全マニュアル", "New safety manual"},
+    {"Leia o manual antes do próximo turno.", "次のシフトまでにマニュアルを読んでください。",
+     "Read the manual before your next shift."},
+    {"Produção", "製造", "Production"},
+    {"A partir de abril começam as novas regras de uniforme", "4月から新しい制服規定が始まります",
+     "New uniform rules start in April"},
+    {"Dúvidas com o setor administrativo.", "詳細は総務部までお問い合わせください。",
+     "Questions to the administration department."},
+    {"Foto da confraternização", "懇親会の写真", "Photo of the year-end party"},
+    {"Obrigado a todos pela presença!", "ご参加ありがとうございました！",
+     "Thank you all for coming!"},
+    {"Seu crachá novo está pronto", "新しい社員証ができました", "Your new badge is ready"},
+    {"Retire na portaria com o seu documento.", "受付で身分証を提示して受け取ってください。",
+     "Pick it up at the front desk with your ID."},
+    {"Para você", "あなた宛て", "For you"},
+    {"Recursos Humanos", "人事部", "Human Resources"},
+    {"Treinamento de empilhadeira", "フォークリフト研修", "Forklift training"},
+    {"Inscrições até o dia 20.", "申し込みは20日まで。", "Sign up by the 20th."},
+    {"Logística", "物流", "Logistics"},
+    {"Manutenção do sistema no sábado", "土曜日にシステムメンテナンス",
+     "System maintenance on Saturday"},
+    {"O sistema fica fora do ar das 22h às 23h.", "22時から23時までシステムが停止します。",
+     "The system is down from 10 pm to 11 pm."},
+    {"TI", "IT", "IT"},
+    {"Horário de fim de ano", "年末年始の営業時間", "Year-end hours"},
+    {"A fábrica para de 24/12 a 02/01.", "工場は12/24から01/02まで休業します。",
+     "The factory stops from 24/12 to 02/01."},
+    {"Diretoria", "役員会", "Board"},
+    {"Campanha de vacinação", "予防接種キャンペーン", "Vaccination campaign"},
+    {"Enfermaria aberta das 8h às 12h na quarta.", "水曜日は8時から12時まで医務室が開いています。",
+     "The infirmary is open 8 am to 12 pm on Wednesday."},
+    {"Saúde", "健康管理", "Health"},
+    {"Estacionamento interditado", "駐車場閉鎖", "Car park closed"},
+    {"Use o portão 2 até sexta.", "金曜日まで2番ゲートを使ってください。",
+     "Use gate 2 until Friday."},
+    {"Facilities", "設備管理", "Facilities"},
+    {"Resultado da auditoria ISO", "ISO監査の結果", "ISO audit result"},
+    {"Nenhuma não conformidade maior.", "重大な不適合はありませんでした。",
+     "No major nonconformity."},
+    {"Qualidade", "品質", "Quality"},
+    {"Meta de produção batida", "生産目標達成", "Production target met"},
+    {"Parabéns à linha 3!", "ライン3の皆さん、おめでとうございます！",
+     "Congratulations to line 3!"},
+    {"Nenhum comunicado encontrado.", "お知らせはありません。", "No announcements found."},
+    {"Novo", "新着", "New"},
+    {"Expira", "掲載終了", "Expires"},
+    {"Anexo", "添付", "Attachment"},
+    {"Publicado por", "投稿者", "Posted by"},
+    {"Leituras", "既読", "Reads"},
+    {"Buscar comunicados", "お知らせを検索", "Search announcements"},
+    {"Para quem", "対象", "For whom"},
+    {"Leitura", "既読状態", "Reading"},
+    {"Todos", "すべて", "All"},
+    {"Empresa", "会社", "Company"},
+    {"Não lidos", "未読", "Unread"},
+    {"Lidos", "既読", "Read"},
+    {"Comunicados", "お知らせ", "Announcements"},
+    {"Avisos da empresa e mensagens para você", "会社からのお知らせとあなた宛てのメッセージ",
+     "Company notices and messages for you"},
+    {"Anexo não encontrado", "添付ファイルが見つかりません", "Attachment not found"},
+    {"Ação desconhecida", "不明な操作です", "Unknown action"},
+};
+
 /// The read marks of one signed-in token (some announcements start read).
 QSet<int> &readSet(KSampleServer &server, const QByteArray &who)
 {
@@ -147,11 +223,20 @@ const KSampleRoute announcementsGet(
             QStringLiteral("https://") +
             QString::fromLatin1(request.header("Host")).section(QLatin1Char(':'), 0, 0);
         const QSet<int> &read = readSet(server, request.header("Authorization"));
-        const QJsonArray all = announcementRecords(base);
+        const KSampleLang lang = kSampleLangOf(request);
+        // Put in the asked language first, so that a search finds what the list shows.
+        const QJsonArray all =
+            kSampleInLanguage(QJsonValue(announcementRecords(base)), lang, kAnnouncementPhrases)
+                .toArray();
         const int id = request.queryValue(QStringLiteral("id")).toInt();
         if (id > 0 && request.queryValue(QStringLiteral("attachment")) == u"1") {
             if (id != 7) {
-                kSampleJson(exchange, 404, R"({"error":"Anexo não encontrado"})");
+                kSampleJson(
+                    exchange, 404,
+                    QJsonDocument(QJsonObject{{"error", kSamplePick(lang, "Anexo não encontrado",
+                                                                    "添付ファイルが見つかりません",
+                                                                    "Attachment not found")}})
+                        .toJson(QJsonDocument::Compact));
                 return;
             }
             exchange->respond(
@@ -196,7 +281,9 @@ const KSampleRoute announcementsGet(
             {"is_admin", true},       {"web_url", base + "/modules/announcements/index.php"},
             {"read", readFilter},     {"filters", pageFilters()},
             {"labels", pageLabels()}, {"items", items}};
-        kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+        kSampleJson(exchange, 200,
+                    QJsonDocument(kSampleInLanguage(page, lang, kAnnouncementPhrases))
+                        .toJson(QJsonDocument::Compact));
     });
 
 const KSampleRoute announcementsPost(

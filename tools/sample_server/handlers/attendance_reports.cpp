@@ -11,6 +11,8 @@
 //                         eight people) or one person's days (weekend, holiday, late and
 //                         overtime rows)
 //   GET  summary.php?month=YYYY-MM   the personal summary with all three blocks
+// Texts, labels and weekday names in pt, ja or en by ui_lang.
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -22,6 +24,97 @@
 #include <QSet>
 
 namespace {
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kAttendanceReportPhrases[] = {
+    {"Ponto", "勤怠", "Time clock"},
+    {"Tarefas", "タスク", "Tasks"},
+    {"Diferença", "差", "Difference"},
+    {"A explicar", "要説明", "To explain"},
+    {"Em análise", "確認中", "Under review"},
+    {"Aceito", "承認済み", "Accepted"},
+    {"Pendentes", "未処理", "Pending"},
+    {"Aceitos", "承認済み", "Accepted"},
+    {"Nenhum dia para mostrar.", "表示する日はありません。", "No days to show."},
+    {"Justificar", "説明する", "Explain"},
+    {"Justificado", "説明済み", "Explained"},
+    {"A justificar", "説明が必要", "To be explained"},
+    {"Categoria", "区分", "Category"},
+    {"Duração", "時間", "Duration"},
+    {"Observação", "メモ", "Note"},
+    {"Adicionar bloco", "ブロックを追加", "Add block"},
+    {"Enviar justificativa", "説明を送信", "Send explanation"},
+    {"Justificativa enviada para análise.", "説明を確認に回しました。",
+     "Explanation sent for review."},
+    {"Justificativa enviada. Ainda faltam {m}.", "説明を送信しました。あと {m} 不足しています。",
+     "Explanation sent. {m} still missing."},
+    {"Escolha uma categoria da lista.", "一覧から区分を選んでください。",
+     "Choose a category from the list."},
+    {"Os blocos passam de 16 horas.", "ブロックが16時間を超えています。",
+     "The blocks go over 16 hours."},
+    {"Há blocos sobrepostos.", "重なっているブロックがあります。", "Some blocks overlap."},
+    {"Reunião", "会議", "Meeting"},
+    {"Treinamento", "研修", "Training"},
+    {"Limpeza e 5S", "清掃と5S", "Cleaning and 5S"},
+    {"Espera de material", "材料待ち", "Waiting for material"},
+    {"Outro", "その他", "Other"},
+    {"Justificado em blocos.", "ブロックで説明済み。", "Explained in blocks."},
+    {"Treinamento de segurança no galpão 2.", "第2倉庫での安全研修。",
+     "Safety training in shed 2."},
+    {"Ponto × tarefas", "勤怠 × タスク", "Time clock × tasks"},
+    {"Compare o tempo do ponto com o lançado nas tarefas e explique as diferenças.",
+     "勤怠の時間とタスクに入力した時間を比べ、差を説明してください。",
+     "Compare the clocked time with the time entered on tasks and explain the differences."},
+    {"Trabalhado", "勤務", "Worked"},
+    {"Extras", "残業", "Overtime"},
+    {"Atraso", "遅刻", "Late"},
+    {"Faltas", "欠勤", "Absences"},
+    {"Intervalo", "休憩", "Break"},
+    {"Deslocamento de evento", "イベントへの移動", "Event travel"},
+    {"Feriado da empresa", "会社休日", "Company holiday"},
+    {"Trabalho em folga", "休日出勤", "Work on a day off"},
+    {"Trabalhando", "勤務中", "Working"},
+    {"Hora extra", "残業", "Overtime"},
+    {"Carga do caminhão para Nagoya.", "名古屋行きトラックの積み込み。",
+     "Loading the truck for Nagoya."},
+    {"Normal", "通常", "Normal"},
+    {"Feira de Nagoya", "名古屋の展示会", "Nagoya fair"},
+    {"Relatório mensal da equipe", "チームの月次レポート", "Team monthly report"},
+    {"Efetivos", "正社員", "Staff"},
+    {"Terceirizados", "外注", "Outsourced"},
+    {"Relatório mensal", "月次レポート", "Monthly report"},
+    {"Sem escala cadastrada para este mês: as faltas não são calculadas.",
+     "今月のシフトが登録されていないため、欠勤は計算されません。",
+     "No schedule registered for this month: absences are not worked out."},
+    {"Suporte de motor — lote 12", "モーターブラケット — ロット 12", "Motor bracket — lot 12"},
+    {"Painel lateral em aço inox", "ステンレスのサイドパネル", "Stainless steel side panel"},
+    {"Eixo usinado para esteira", "コンベヤー用の加工シャフト", "Machined shaft for the conveyor"},
+    {"Pessoa não encontrada.", "該当者が見つかりません。", "Person not found."},
+};
+
+/// Answers `page` in the asked language.
+void answerIn(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+              const QJsonObject &page)
+{
+    kSampleJson(exchange, status,
+                QJsonDocument(kSampleInLanguage(page, kSampleLangOf(exchange->request()),
+                                                kAttendanceReportPhrases))
+                    .toJson(QJsonDocument::Compact));
+}
+
+/// The locale of the asked language, for weekday names.
+QLocale localeOf(const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    switch (kSampleLangOf(exchange->request())) {
+    case KSampleLang::Ja:
+        return QLocale(QLocale::Japanese, QLocale::Japan);
+    case KSampleLang::En:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case KSampleLang::Pt:
+        break;
+    }
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
 
 QString hmText(int minutes)
 {
@@ -139,10 +232,9 @@ void timeReportPage(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         const QString date = d.date.toString(Qt::ISODate);
         QJsonObject day{
             {"day", date},
-            {"label",
-             d.date.toString(QStringLiteral("dd/MM")) + QStringLiteral(" (") +
-                 QLocale(QLocale::Portuguese).dayName(d.date.dayOfWeek(), QLocale::ShortFormat) +
-                 QLatin1Char(')')},
+            {"label", d.date.toString(QStringLiteral("dd/MM")) + QStringLiteral(" (") +
+                          localeOf(exchange).dayName(d.date.dayOfWeek(), QLocale::ShortFormat) +
+                          QLatin1Char(')')},
             {"ponto", hmText(d.ponto)},
             {"task", hmText(d.task)},
             {"gap", hmText(d.gap)},
@@ -216,7 +308,7 @@ void timeReportPage(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
                                {"pending", pending},
                                {"accepted", accepted}}},
         {"days", days}};
-    kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    answerIn(exchange, 200, page);
 }
 
 void timeReportCsv(const std::shared_ptr<KLocalHttpExchange> &exchange)
@@ -279,7 +371,7 @@ void justify(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange
         answer.insert("partial", true);
         answer.insert("remaining", remaining);
     }
-    kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    answerIn(exchange, 200, answer);
 }
 
 // Monthly attendance report --------------------------------------------------------------------
@@ -443,8 +535,8 @@ void attendanceReport(KSampleServer &, std::shared_ptr<KLocalHttpExchange> excha
             ++seed;
         }
         if (!person) {
-            kSampleJson(exchange, 404,
-                        R"({"error":"not_found","message":"Pessoa não encontrada."})");
+            answerIn(exchange, 404,
+                     {{"error", "not_found"}, {"message", "Pessoa não encontrada."}});
             return;
         }
         int worked = 0, lateDays = 0, late = 0, overtime = 0, recorded = 0;
@@ -468,7 +560,7 @@ void attendanceReport(KSampleServer &, std::shared_ptr<KLocalHttpExchange> excha
                                           {"shortfall", lateDays * 18},
                                           {"event_travel_yen", 0}});
     }
-    kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    answerIn(exchange, 200, page);
 }
 
 // Personal summary -----------------------------------------------------------------------------
@@ -527,7 +619,7 @@ void summary(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
                                                         {"code", "T-0081"},
                                                         {"title", "Eixo usinado para esteira"},
                                                         {"steps", "5/5"}}}}}}};
-    kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    answerIn(exchange, 200, page);
 }
 
 const KSampleRoute kTimeReport("GET", "/api/mobile/brisel/v1/time_report_page.php", timeReportGet);

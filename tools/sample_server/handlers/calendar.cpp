@@ -4,7 +4,7 @@
 //       Saturday working day, the people filter (the demo user is 7), the calendar tools; the
 //       year view adds the year's item counts and holidays. `people` keeps the items of those
 //       people only. The page's `form` describes the new-event form: two calendars, the event
-//       types, the reminder presets and units, Portuguese labels, defaults at the next hour;
+//       types, the reminder presets and units, its labels, defaults at the next hour;
 //       `live` holds the range (`from`, `to`) and its change stamp.
 //   POST calendar_page.php (JSON: title, location, description, start_at, end_at, calendar_id,
 //       event_type, audience, [visitor_count], [reminder_…], [rb_present, rb_room …])
@@ -15,11 +15,13 @@
 //   GET calendar_stamp.php?rt=1  {"rt":{"token":…,"url":"/rt/events"}}: a stream token valid
 //       for an hour; "calendar_changed" goes to the streams on every write. 30 s after the
 //       first token the script adds a visit for today, as a colleague would.
-// Items are made relative to today on first use and kept in memory (see calendar.h).
+// Items are made relative to today on first use and kept in memory (see calendar.h). The
+// page's labels and the sample's own items, holidays and messages in pt, ja or en by ui_lang.
 #include "handlers/calendar.h"
 
 #include "handlers/auth.h"
 #include "handlers/realtime_events.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonDocument>
@@ -48,6 +50,142 @@ QString isoDay(QDate day)
 {
     return day.toString(Qt::ISODate);
 }
+
+/// The calendar's texts in the languages the workspace answers in.
+const KSamplePhrase kCalendarPhrases[] = {
+    {"Confraternização Universal (元日)", "元日", "New Year's Day"},
+    {"Dia da Maioridade (成人の日)", "成人の日", "Coming of Age Day"},
+    {"Dia da Fundação Nacional (建国記念の日)", "建国記念の日", "National Foundation Day"},
+    {"Aniversário do Imperador (天皇誕生日)", "天皇誕生日", "Emperor's Birthday"},
+    {"Equinócio de primavera (春分の日)", "春分の日", "Vernal Equinox Day"},
+    {"Dia de Showa (昭和の日)", "昭和の日", "Showa Day"},
+    {"Dia da Constituição (憲法記念日)", "憲法記念日", "Constitution Day"},
+    {"Dia do Verde (みどりの日)", "みどりの日", "Greenery Day"},
+    {"Dia das Crianças (こどもの日)", "こどもの日", "Children's Day"},
+    {"Dia do Mar (海の日)", "海の日", "Marine Day"},
+    {"Dia da Montanha (山の日)", "山の日", "Mountain Day"},
+    {"Dia do Respeito aos Idosos (敬老の日)", "敬老の日", "Respect for the Aged Day"},
+    {"Equinócio de outono (秋分の日)", "秋分の日", "Autumnal Equinox Day"},
+    {"Dia do Esporte (スポーツの日)", "スポーツの日", "Sports Day"},
+    {"Dia da Cultura (文化の日)", "文化の日", "Culture Day"},
+    {"Dia de Ação de Graças ao Trabalho (勤労感謝の日)", "勤労感謝の日", "Labour Thanksgiving Day"},
+    {"Escritório", "事務所", "Office"},
+    {"Produção", "製造", "Production"},
+    {"Logística", "物流", "Logistics"},
+    {"Reunião", "会議", "Meeting"},
+    {"Visita", "来訪", "Visit"},
+    {"Evento", "イベント", "Event"},
+    {"Agenda da empresa", "会社カレンダー", "Company calendar"},
+    {"Confirmado", "確定", "Confirmed"},
+    {"Reunião semanal de planejamento", "週次計画会議", "Weekly planning meeting"},
+    {"Sala A", "会議室 A", "Room A"},
+    {"Sala B", "会議室 B", "Room B"},
+    {"Pauta: metas da semana, entregas e pendências de cada setor.",
+     "議題: 今週の目標、納品、各部署の懸案事項。",
+     "Agenda: the week's goals, deliveries and each department's open items."},
+    {"Bom dia de segurança", "朝の安全ミーティング", "Safety morning talk"},
+    {"Pátio da fábrica", "工場の構内", "Factory yard"},
+    {"Cinco minutos sobre uso de EPI e rotas de empilhadeira.",
+     "保護具の着用とフォークリフトの動線について5分間。",
+     "Five minutes on protective gear and forklift routes."},
+    {"Ligação com fornecedor Kato", "仕入先 加藤との電話", "Call with supplier Kato"},
+    {"Online (Teams)", "オンライン (Teams)", "Online (Teams)"},
+    {"Prazos do aço laminado para o próximo trimestre.", "来四半期の圧延鋼の納期。",
+     "Rolled steel lead times for next quarter."},
+    {"Revisão da linha 2", "ライン2のレビュー", "Line 2 review"},
+    {"Indicadores de refugo e paradas da linha 2.", "ライン2の不良率と停止の指標。",
+     "Line 2 scrap and stoppage figures."},
+    {"Visita: Acme Steel", "来訪: Acme Steel", "Visit: Acme Steel"},
+    {"Recepção e Sala A", "受付と会議室 A", "Reception and Room A"},
+    {"Três visitantes da Acme Steel conhecem a linha de corte.",
+     "Acme Steel の3名が切断ラインを見学します。",
+     "Three visitors from Acme Steel see the cutting line."},
+    {"Treinamento de empilhadeira", "フォークリフト研修", "Forklift training"},
+    {"Galpão 2", "第2倉庫", "Shed 2"},
+    {"Turma da tarde; trazer o crachá.", "午後の班。社員証を持参してください。",
+     "Afternoon group; bring your badge."},
+    {"Reunião com cliente Hokuriku", "顧客 北陸との打ち合わせ", "Meeting with customer Hokuriku"},
+    {"Apresentação do cronograma de entregas.", "納品スケジュールの説明。",
+     "Presentation of the delivery schedule."},
+    {"Troca de turno noturno", "夜勤の交代", "Night shift handover"},
+    {"Linha 3", "ライン3", "Line 3"},
+    {"Passagem de turno com a equipe da noite.", "夜勤チームへの引き継ぎ。",
+     "Handover with the night team."},
+    {"Viagem a Osaka", "大阪出張", "Trip to Osaka"},
+    {"Viagem", "出張", "Trip"},
+    {"Feira de máquinas", "機械展示会", "Machinery fair"},
+    {"Ausência", "不在", "Absence"},
+    {"Enviar as faturas do mês", "今月の請求書を送る", "Send the month's invoices"},
+    {"Tarefa", "タスク", "Task"},
+    {"Financeiro", "経理", "Finance"},
+    {"Relatório mensal de qualidade", "月次品質レポート", "Monthly quality report"},
+    {"OP-2291 · Corte a laser", "OP-2291 · レーザー切断", "OP-2291 · Laser cutting"},
+    {"Ordem de produção", "製造指示", "Production order"},
+    {"Compra de luvas de proteção", "保護手袋の購入", "Purchase of protective gloves"},
+    {"Demanda", "依頼", "Request"},
+    {"Inventário do almoxarifado", "資材倉庫の棚卸し", "Stockroom inventory"},
+    {"Inventário anual do almoxarifado", "資材倉庫の年次棚卸し", "Yearly stockroom inventory"},
+    {"Concluído", "完了", "Done"},
+    {"Auditoria do cliente Tokai", "顧客 東海の監査", "Customer audit: Tokai"},
+    {"Auditoria anual de processos.", "年次の工程監査。", "Yearly process audit."},
+    {"Confraternização da equipe", "チームの懇親会", "Team get-together"},
+    {"Refeitório", "食堂", "Canteen"},
+    {"Comes e bebes no refeitório.", "食堂で軽食と飲み物。", "Food and drinks in the canteen."},
+    {"Orçamento do próximo ano", "来年度の予算", "Next year's budget"},
+    {"Sala da diretoria", "役員会議室", "Boardroom"},
+    {"Primeira rodada do orçamento.", "予算の第1回検討。", "First round of the budget."},
+    {"Fechamento do mês anterior", "前月の締め", "Closing of last month"},
+    {"Conferência dos números do mês.", "月次の数字の確認。", "Checking the month's figures."},
+    {"Sábado de inventário", "棚卸しの土曜出勤", "Stocktake Saturday"},
+    {"Folga coletiva (会社休日)", "会社休日", "Company day off"},
+    {"Agenda de quem", "誰の予定", "Whose calendar"},
+    {"Todos", "全員", "Everyone"},
+    {"Só eu", "自分のみ", "Only me"},
+    {"Escolher pessoas", "メンバーを選ぶ", "Choose people"},
+    {"Buscar por nome, setor ou apelido", "名前・部署・ニックネームで検索",
+     "Search by name, department or nickname"},
+    {"Ninguém encontrado", "該当者なし", "Nobody found"},
+    {"A escolha fica guardada neste aparelho.", "選択はこの端末に保存されます。",
+     "The choice is kept on this device."},
+    {"Aplicar", "適用", "Apply"},
+    {"Disponibilidade da equipe", "メンバーの空き状況", "Team availability"},
+    {"Salas e equipamentos", "会議室・設備", "Rooms and equipment"},
+    {"Enquete de horário", "日程調整", "Schedule poll"},
+    {"Guia do calendário", "カレンダーガイド", "Calendar guide"},
+    {"Novo evento", "新規予定", "New event"},
+    {"Título", "タイトル", "Title"},
+    {"Agenda", "カレンダー", "Calendar"},
+    {"Tipo", "種類", "Type"},
+    {"Início", "開始", "Start"},
+    {"Fim", "終了", "End"},
+    {"Local", "場所", "Location"},
+    {"Descrição", "説明", "Description"},
+    {"Salvar", "保存", "Save"},
+    {"O lembrete chega como notificação para os participantes.",
+     "リマインダーは参加者に通知で届きます。",
+     "The reminder reaches the participants as a notification."},
+    {"Informe o título do evento.", "予定のタイトルを入力してください。",
+     "Enter the event's title."},
+    {"Treinamento", "研修", "Training"},
+    {"Sem lembrete", "リマインダーなし", "No reminder"},
+    {"15 minutos antes", "15分前", "15 minutes before"},
+    {"1 hora antes", "1時間前", "1 hour before"},
+    {"1 dia antes", "1日前", "1 day before"},
+    {"Personalizado", "カスタム", "Custom"},
+    {"minutos", "分", "minutes"},
+    {"horas", "時間", "hours"},
+    {"dias", "日", "days"},
+    {"Escolha o público", "対象を選んでください", "Choose the audience"},
+    {"Escolha o início.", "開始を選んでください。", "Choose the start."},
+    {"O fim vem antes do início.", "終了が開始より前です。", "The end comes before the start."},
+    {"Evento criado", "予定を作成しました", "Event created"},
+    {"Visita: transportadora Sakura", "来訪: さくら運輸", "Visit: Sakura carriers"},
+    {"Doca 2", "2番ドック", "Dock 2"},
+    {"Acerto das rotas de entrega do próximo mês.", "来月の配送ルートの調整。",
+     "Settling next month's delivery routes."},
+    {"Período inválido", "期間が正しくありません", "Invalid period"},
+    {"Férias — {1}", "休暇 — {1}", "Vacation — {1}"},
+};
 
 struct CalendarPerson {
     int id;
@@ -272,22 +410,22 @@ QDate nthMonday(int year, int month, int n)
 QList<std::pair<QDate, QString>> japaneseHolidays(int year)
 {
     return {
-        {QDate(year, 1, 1), QStringLiteral("元日")},
-        {nthMonday(year, 1, 2), QStringLiteral("成人の日")},
-        {QDate(year, 2, 11), QStringLiteral("建国記念の日")},
-        {QDate(year, 2, 23), QStringLiteral("天皇誕生日")},
-        {QDate(year, 3, 20), QStringLiteral("春分の日")},
-        {QDate(year, 4, 29), QStringLiteral("昭和の日")},
-        {QDate(year, 5, 3), QStringLiteral("憲法記念日")},
-        {QDate(year, 5, 4), QStringLiteral("みどりの日")},
-        {QDate(year, 5, 5), QStringLiteral("こどもの日")},
-        {nthMonday(year, 7, 3), QStringLiteral("海の日")},
-        {QDate(year, 8, 11), QStringLiteral("山の日")},
-        {nthMonday(year, 9, 3), QStringLiteral("敬老の日")},
-        {QDate(year, 9, 23), QStringLiteral("秋分の日")},
-        {nthMonday(year, 10, 2), QStringLiteral("スポーツの日")},
-        {QDate(year, 11, 3), QStringLiteral("文化の日")},
-        {QDate(year, 11, 23), QStringLiteral("勤労感謝の日")},
+        {QDate(year, 1, 1), QStringLiteral("Confraternização Universal (元日)")},
+        {nthMonday(year, 1, 2), QStringLiteral("Dia da Maioridade (成人の日)")},
+        {QDate(year, 2, 11), QStringLiteral("Dia da Fundação Nacional (建国記念の日)")},
+        {QDate(year, 2, 23), QStringLiteral("Aniversário do Imperador (天皇誕生日)")},
+        {QDate(year, 3, 20), QStringLiteral("Equinócio de primavera (春分の日)")},
+        {QDate(year, 4, 29), QStringLiteral("Dia de Showa (昭和の日)")},
+        {QDate(year, 5, 3), QStringLiteral("Dia da Constituição (憲法記念日)")},
+        {QDate(year, 5, 4), QStringLiteral("Dia do Verde (みどりの日)")},
+        {QDate(year, 5, 5), QStringLiteral("Dia das Crianças (こどもの日)")},
+        {nthMonday(year, 7, 3), QStringLiteral("Dia do Mar (海の日)")},
+        {QDate(year, 8, 11), QStringLiteral("Dia da Montanha (山の日)")},
+        {nthMonday(year, 9, 3), QStringLiteral("Dia do Respeito aos Idosos (敬老の日)")},
+        {QDate(year, 9, 23), QStringLiteral("Equinócio de outono (秋分の日)")},
+        {nthMonday(year, 10, 2), QStringLiteral("Dia do Esporte (スポーツの日)")},
+        {QDate(year, 11, 3), QStringLiteral("Dia da Cultura (文化の日)")},
+        {QDate(year, 11, 23), QStringLiteral("Dia de Ação de Graças ao Trabalho (勤労感謝の日)")},
     };
 }
 
@@ -434,8 +572,10 @@ QJsonObject calendarForm()
 void calendarRefuse(const std::shared_ptr<KLocalHttpExchange> &exchange, const QString &message,
                     const char *field)
 {
-    const QJsonObject answer{{QStringLiteral("message"), message},
-                             {QStringLiteral("field"), QLatin1String(field)}};
+    const QJsonObject answer{
+        {QStringLiteral("message"),
+         kSamplePhraseIn(message, kSampleLangOf(exchange->request()), kCalendarPhrases)},
+        {QStringLiteral("field"), QLatin1String(field)}};
     kSampleJson(exchange, 422, QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 
@@ -505,8 +645,11 @@ const KSampleRoute calendarCreateRoute(
                             : QString::fromUtf8(location) + QStringLiteral(" · ") + roomName);
         }
         kSampleCalendarAdd(server, item);
-        const QJsonObject answer{{QStringLiteral("ok"), true},
-                                 {QStringLiteral("message"), QStringLiteral("Evento criado")}};
+        const QJsonObject answer{
+            {QStringLiteral("ok"), true},
+            {QStringLiteral("message"),
+             kSamplePhraseIn(QStringLiteral("Evento criado"), kSampleLangOf(exchange->request()),
+                             kCalendarPhrases)}};
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
 
@@ -553,22 +696,26 @@ const KSampleRoute calendarStampRoute(
             QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
         const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
         if (!from.isValid() || !to.isValid() || to < from) {
-            kSampleJson(exchange, 400, R"({"message":"Período inválido"})");
+            const QJsonObject refusal{{QStringLiteral("message"),
+                                       kSamplePhraseIn(QStringLiteral("Período inválido"),
+                                                       kSampleLangOf(request), kCalendarPhrases)}};
+            kSampleJson(exchange, 400, QJsonDocument(refusal).toJson(QJsonDocument::Compact));
             return;
         }
         const QJsonObject answer{{QStringLiteral("stamp"), kSampleCalendarStamp(server, from, to)}};
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
 
-const KSampleRoute
-    calendarPageRoute("GET", "/api/mobile/brisel/v1/calendar_page.php",
-                      [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                          if (!kSampleAuthorized(server, exchange))
-                              return;
-                          const QJsonObject page = kSampleCalendarPage(server, exchange->request());
-                          kSampleJson(exchange, 200,
-                                      QJsonDocument(page).toJson(QJsonDocument::Compact));
-                      });
+const KSampleRoute calendarPageRoute(
+    "GET", "/api/mobile/brisel/v1/calendar_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QJsonObject page =
+            kSampleInLanguage(kSampleCalendarPage(server, exchange->request()),
+                              kSampleLangOf(exchange->request()), kCalendarPhrases);
+        kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    });
 
 } // namespace
 

@@ -1,12 +1,14 @@
 // The day's cleaning rota of the demo user's department (Produção):
-//   GET  cleaning_page.php  the page: progress, Portuguese labels, five tasks (11 done by others,
+//   GET  cleaning_page.php  the page: progress, labels, five tasks (11 done by others,
 //        12 the user's own with a report, 13 a municipal duty already done, 14 a rotating duty
 //        without time, 15 "08:00–08:30" still open), people and photo counts, a team of four.
 //        On the acme host the user has no department and the rota no tasks.
 //   POST multipart schedule_id, report_note, photos[]  stores the note and the photo count on
 //        the task, marks it done and the user's own, and answers {"message":"Limpeza
 //        registrada"}; an empty note is stored too and answered {"message":"","warning":true}.
+// Texts in pt, ja or en by ui_lang.
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -17,6 +19,78 @@ namespace cleaning_sample {
 
 const QString kStateKey = QStringLiteral("cleaning.tasks");
 const QString kAcme = QStringLiteral("acme.brisel.test");
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kCleaningPhrases[] = {
+    {"Equipe de hoje", "今日のメンバー", "Today's team"},
+    {"Confirmar limpeza", "清掃を確認", "Confirm cleaning"},
+    {"Conte como ficou e anexe fotos do local, se puder.",
+     "仕上がりを書き、できれば場所の写真を添付してください。",
+     "Say how it turned out and attach photos of the place if you can."},
+    {"Observação", "メモ", "Note"},
+    {"O que foi feito, o que ficou faltando…", "やったこと、残っていること…",
+     "What was done, what is still missing…"},
+    {"Fotos", "写真", "Photos"},
+    {"Até 6 fotos do local limpo.", "清掃した場所の写真を6枚まで。",
+     "Up to 6 photos of the clean place."},
+    {"Produção", "製造", "Production"},
+    {"Logística", "物流", "Logistics"},
+    {"Manutenção", "保全", "Maintenance"},
+    {"Pendente", "未完了", "Pending"},
+    {"Concluída", "完了", "Done"},
+    {"Também participei", "自分も参加した", "I took part too"},
+    {"Banheiros do 1º andar", "1階のトイレ", "1st floor restrooms"},
+    {"Bloco A · 1º andar", "A棟 · 1階", "Block A · 1st floor"},
+    {"Lavar pias e vasos, repor papel e sabonete, esvaziar lixeiras.",
+     "洗面台と便器を洗い、紙と石けんを補充し、ごみ箱を空にする。",
+     "Wash sinks and toilets, refill paper and soap, empty the bins."},
+    {"Refeitório — mesas e piso", "食堂 — テーブルと床", "Canteen — tables and floor"},
+    {"Refeitório", "食堂", "Canteen"},
+    {"Limpar as mesas depois do almoço e passar pano no piso.",
+     "昼食後にテーブルを拭き、床をモップがけする。",
+     "Wipe the tables after lunch and mop the floor."},
+    {"Mesas e piso limpos. O sabão do refeitório está acabando.",
+     "テーブルと床はきれいです。食堂の石けんが残りわずかです。",
+     "Tables and floor clean. The canteen's soap is running out."},
+    {"Editar meu relato", "自分の報告を編集", "Edit my report"},
+    {"Calçada e coleta municipal", "歩道と市のごみ収集", "Sidewalk and municipal collection"},
+    {"Frente da fábrica", "工場の正面", "Front of the factory"},
+    {"Varrer a calçada e deixar os sacos no ponto da coleta da prefeitura até as 9h.",
+     "歩道を掃き、9時までにごみ袋を市の集積所に出す。",
+     "Sweep the sidewalk and leave the bags at the council's collection point by 9 am."},
+    {"Lixeiras e coleta seletiva", "ごみ箱と分別収集", "Bins and recycling"},
+    {"Galpão 2", "第2倉庫", "Shed 2"},
+    {"Separar recicláveis, trocar os sacos e lavar as lixeiras de orgânicos.",
+     "資源ごみを分け、袋を替え、生ごみ用のごみ箱を洗う。",
+     "Sort the recyclables, change the bags and wash the organic waste bins."},
+    {"Vestiário", "更衣室", "Locker room"},
+    {"Bloco B", "B棟", "Block B"},
+    {"Varrer, passar pano e limpar os espelhos.", "掃き掃除とモップがけをし、鏡を拭く。",
+     "Sweep, mop and clean the mirrors."},
+    {"Limpeza de hoje", "今日の清掃", "Today's cleaning"},
+    {"Confirme cada tarefa com uma observação e fotos. Quem ajudou também pode registrar.",
+     "各作業をメモと写真で確認してください。手伝った人も登録できます。",
+     "Confirm each task with a note and photos. Whoever helped can register too."},
+    {"Você ainda não está em um departamento. Peça ao RH para incluir você na escala.",
+     "まだ部署に所属していません。当番表に入れてもらうよう人事に依頼してください。",
+     "You are not in a department yet. Ask HR to add you to the rota."},
+    {"Envie o formulário da limpeza.", "清掃のフォームを送ってください。",
+     "Send the cleaning form."},
+    {"Tarefa não encontrada na escala de hoje.", "今日の当番表に作業が見つかりません。",
+     "Task not found in today's rota."},
+    {"Limpeza registrada", "清掃を登録しました", "Cleaning registered"},
+    {"{1} de {2} tarefas concluídas", "{2} 件中 {1} 件完了", "{1} of {2} tasks done"},
+};
+
+/// Answers `body` in the asked language (a report the user typed matches no phrase and stays).
+void answerIn(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+              const QJsonObject &body)
+{
+    kSampleJson(
+        exchange, status,
+        QJsonDocument(kSampleInLanguage(body, kSampleLangOf(exchange->request()), kCleaningPhrases))
+            .toJson(QJsonDocument::Compact));
+}
 
 QJsonObject labels()
 {
@@ -137,14 +211,14 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
             QJsonObject{{"name", "João Pereira"}, {"done", true}},
         };
     }
-    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+    answerIn(exchange, 200, out);
 }
 
 void confirm(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const std::optional<QList<KSamplePart>> parts = kSampleMultipart(exchange->request());
     if (!parts) {
-        kSampleJson(exchange, 400, R"({"message":"Envie o formulário da limpeza."})");
+        answerIn(exchange, 400, {{"message", "Envie o formulário da limpeza."}});
         return;
     }
     const KSamplePart *id = kSamplePart(*parts, QStringLiteral("schedule_id"));
@@ -160,7 +234,7 @@ void confirm(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange
             at = i;
     }
     if (at < 0) {
-        kSampleJson(exchange, 404, R"({"message":"Tarefa não encontrada na escala de hoje."})");
+        answerIn(exchange, 404, {{"message", "Tarefa não encontrada na escala de hoje."}});
         return;
     }
     QJsonObject row = tasks[at].toObject();
@@ -175,7 +249,7 @@ void confirm(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange
     if (text.isEmpty())
         kSampleJson(exchange, 200, R"({"message":"","warning":true})");
     else
-        kSampleJson(exchange, 200, R"({"message":"Limpeza registrada"})");
+        answerIn(exchange, 200, {{"message", "Limpeza registrada"}});
 }
 
 } // namespace cleaning_sample

@@ -1,8 +1,9 @@
 // The commute route map of a person: GET with `target` answers the page (current file, two
-// earlier ones, Portuguese labels), GET with `file=<id>` answers that file's bytes, and a
-// multipart POST with `target` and `commute_map_file` makes the upload the current file (the
+// earlier ones, labels in pt, ja or en by ui_lang), GET with `file=<id>` answers that file's bytes,
+// and a multipart POST with `target` and `commute_map_file` makes the upload the current file (the
 // former one moves to the history). Uploads live in memory for as long as the server runs.
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -13,6 +14,25 @@
 #include <QMimeDatabase>
 
 namespace {
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kCommutePhrases[] = {
+    {"Mapa de deslocamento", "通勤経路図", "Commute map"},
+    {"Trajeto de casa até o trabalho, usado no cálculo do vale-transporte.",
+     "自宅から職場までの経路。通勤手当の計算に使います。",
+     "The route from home to work, used to work out the travel allowance."},
+    {"Nenhum mapa enviado ainda.", "まだ地図が送られていません。", "No map sent yet."},
+    {"JPG, PNG, WEBP, GIF, HEIC ou PDF, até 10 MB.", "JPG・PNG・WEBP・GIF・HEIC・PDF、10 MB まで。",
+     "JPG, PNG, WEBP, GIF, HEIC or PDF, up to 10 MB."},
+    {"Anexar mapa", "地図を添付", "Attach map"},
+    {"Substituir mapa", "地図を差し替え", "Replace map"},
+    {"Enviar", "送信", "Send"},
+    {"Mapa de deslocamento salvo.", "通勤経路図を保存しました。", "Commute map saved."},
+    {"Arquivo vazio ou maior que 10 MB.", "ファイルが空か 10 MB を超えています。",
+     "The file is empty or larger than 10 MB."},
+    {"Histórico (%d)", "履歴 (%d)", "History (%d)"},
+    {"Envie um arquivo.", "ファイルを送ってください。", "Send a file."},
+};
 
 QJsonObject fileEntry(const QString &id, const QString &name, const QString &date,
                       const QString &mime)
@@ -54,7 +74,7 @@ QJsonArray filesOf(KSampleServer &server, const QString &target)
                       QStringLiteral("02/04/2025"), QStringLiteral("image/png"))};
 }
 
-QByteArray pageOf(KSampleServer &server, const QString &target)
+QByteArray pageOf(KSampleServer &server, const QString &target, KSampleLang lang)
 {
     const QJsonArray files = filesOf(server, target);
     QJsonObject page;
@@ -63,7 +83,7 @@ QByteArray pageOf(KSampleServer &server, const QString &target)
     for (qsizetype i = 1; i < files.size(); ++i)
         history.append(files.at(i));
     page.insert(QStringLiteral("history"), history);
-    page.insert(QStringLiteral("labels"), labels());
+    page.insert(QStringLiteral("labels"), kSampleInLanguage(labels(), lang, kCommutePhrases));
     return QJsonDocument(page).toJson(QJsonDocument::Compact);
 }
 
@@ -103,7 +123,12 @@ void upload(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &ex
     const KSamplePart *file =
         parts ? kSamplePart(*parts, QStringLiteral("commute_map_file")) : nullptr;
     if (!file || !file->file || file->value.isEmpty()) {
-        kSampleJson(exchange, 422, R"({"error":"file_required","message":"Envie um arquivo."})");
+        const QJsonObject refusal{
+            {QStringLiteral("error"), QStringLiteral("file_required")},
+            {QStringLiteral("message"),
+             kSamplePhraseIn(QStringLiteral("Envie um arquivo."),
+                             kSampleLangOf(exchange->request()), kCommutePhrases)}};
+        kSampleJson(exchange, 422, QJsonDocument(refusal).toJson(QJsonDocument::Compact));
         return;
     }
     const KSamplePart *targetPart = kSamplePart(*parts, QStringLiteral("target"));
@@ -120,7 +145,7 @@ void upload(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &ex
                             QString::fromLatin1(mime)));
     server.state().insert(QStringLiteral("commute.files.") + target,
                           QJsonDocument(files).toJson(QJsonDocument::Compact));
-    kSampleJson(exchange, 200, pageOf(server, target));
+    kSampleJson(exchange, 200, pageOf(server, target, kSampleLangOf(exchange->request())));
 }
 
 const KSampleRoute
@@ -137,7 +162,8 @@ const KSampleRoute
                         return;
                     }
                     kSampleJson(exchange, 200,
-                                pageOf(server, request.queryValue(QStringLiteral("target"))));
+                                pageOf(server, request.queryValue(QStringLiteral("target")),
+                                       kSampleLangOf(request)));
                 });
 
 } // namespace

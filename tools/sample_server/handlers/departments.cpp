@@ -1,7 +1,9 @@
 // The company's departments:
 //   GET departments_page.php[?q=<text>]   data/api/mobile/brisel/v1/departments_page.php.json,
-//       its rows narrowed to the departments whose name, parent or path holds the search.
+//       its rows narrowed to the departments whose name, parent or path holds the search, in
+//       pt, ja or en by ui_lang (searched as shown).
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QFile>
@@ -10,6 +12,61 @@
 #include <QJsonObject>
 
 namespace departments_sample {
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kDepartmentPhrases[] = {
+    {"Departamentos", "部門", "Departments"},
+    {"Total", "合計", "Total"},
+    {"Ativo", "有効", "Active"},
+    {"Ativos", "有効", "Active"},
+    {"Estrutura", "構成", "Structure"},
+    {"Limite de custo", "費用上限", "Cost limit"},
+    {"Meta anual de receita", "年間売上目標", "Yearly revenue goal"},
+    {"Sem limite definido", "上限なし", "No limit set"},
+    {"Sem meta definida", "目標なし", "No goal set"},
+    {"Buscar departamento…", "部門を検索…", "Search departments…"},
+    {"Buscar", "検索", "Search"},
+    {"Nenhum departamento encontrado.", "部門が見つかりません。", "No department found."},
+    {"Novo departamento", "新しい部門", "New department"},
+    {"Nome", "名称", "Name"},
+    {"Gestores", "責任者", "Managers"},
+    {"Vínculos", "所属", "Members"},
+    {"Situação", "状態", "Status"},
+    {"Ver membros", "メンバーを見る", "See members"},
+    {"Editar no navegador", "ブラウザーで編集", "Edit in the browser"},
+    {"Membros de %s", "%s のメンバー", "Members of %s"},
+    {"Nenhum membro neste departamento.", "この部門にメンバーはいません。",
+     "No members in this department."},
+    {"Fechar", "閉じる", "Close"},
+    {"Ordens de serviço", "作業指示", "Work orders"},
+    {"Colaboradores", "従業員", "Employees"},
+    {"Terceirizados", "外注", "Outsourced"},
+    {"Vinculado a um departamento superior", "上位部門に所属", "Under a parent department"},
+    {"Departamento raiz", "最上位部門", "Root department"},
+    {"Superior", "上位", "Parent"},
+    {"Inativo", "無効", "Inactive"},
+    {"Diretoria", "役員", "Board"},
+    {"Administração", "管理", "Administration"},
+    {"Produção", "製造", "Production"},
+    {"Presidente", "社長", "President"},
+    {"Diretora", "取締役", "Director"},
+    {"Financeiro", "経理", "Finance"},
+    {"Gerente", "マネージャー", "Manager"},
+    {"Assistente", "アシスタント", "Assistant"},
+    {"Analista", "アナリスト", "Analyst"},
+    {"Usinagem", "機械加工", "Machining"},
+    {"Pintura", "塗装", "Painting"},
+    {"Montagem", "組立", "Assembly"},
+    {"Supervisor", "監督者", "Supervisor"},
+    {"Operador", "オペレーター", "Operator"},
+    {"Operadora", "オペレーター", "Operator"},
+    {"Líder", "リーダー", "Leader"},
+    {"Montadora", "組立作業者", "Assembler"},
+    {"Logística", "物流", "Logistics"},
+    {"Logística (antiga)", "物流 (旧)", "Logistics (old)"},
+    {"sem dados", "データなし", "no data"},
+    {"{1} níveis", "{1} 階層", "{1} levels"},
+};
 
 bool matches(const QJsonObject &row, const QString &search)
 {
@@ -34,7 +91,9 @@ const KSampleRoute departmentsRoute(
             kSampleJson(exchange, 500, R"({"message":"sem dados"})");
             return;
         }
-        QJsonObject page = QJsonDocument::fromJson(file.readAll()).object();
+        QJsonObject page =
+            kSampleInLanguage(QJsonDocument::fromJson(file.readAll()).object(),
+                              kSampleLangOf(exchange->request()), kDepartmentPhrases);
         const QString search = exchange->request().queryValue(QStringLiteral("q")).trimmed();
         if (!search.isEmpty()) {
             QJsonArray rows;

@@ -6,8 +6,10 @@
 //   GET directory.php?type=…&id=<n>   one record: contact and identification data, three recent
 //       work orders (with tones the card does not show), a web page on the core host. Client
 //       12 has only a name; supplier 7 is a material supplier in Tokyo. 30 clients, 25
-//       suppliers (15 of materials, 10 of services).
+//       suppliers (15 of materials, 10 of services). Labels, statuses, categories and the
+//       sample's notes in pt, ja or en by ui_lang (companies' and people's names as written).
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -56,6 +58,41 @@ constexpr const char *kSupplierNames[] = {"Aço Forte Distribuidora",
                                           "Jardinagem Verde Vida",
                                           "Refeições Bom Prato",
                                           "Consultoria Kaizen"};
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kDirectoryPhrases[] = {
+    {"Eixo de transmissão 40 mm", "伝動軸 40 mm", "Drive shaft 40 mm"},
+    {"Suporte soldado para painel", "パネル用溶接ブラケット", "Welded panel bracket"},
+    {"Caixa de engrenagens revisada", "オーバーホール済みギアボックス", "Overhauled gearbox"},
+    {"Em produção", "製造中", "In production"},
+    {"Aguardando material", "材料待ち", "Awaiting material"},
+    {"Concluída", "完了", "Done"},
+    {"Usinagem", "機械加工", "Machining"},
+    {"Pintura", "塗装", "Painting"},
+    {"Montagem", "組立", "Assembly"},
+    {"Indústria", "製造業", "Industry"},
+    {"Comércio", "商業", "Retail"},
+    {"Serviços", "サービス", "Services"},
+    {"Matéria-prima", "原材料", "Raw material"},
+    {"Prestação de serviço", "役務提供", "Service provision"},
+    {"30 dias", "30日", "30 days"},
+    {"Fim do mês seguinte", "翌月末", "End of next month"},
+    {"À vista", "現金", "Cash"},
+    {"Entregas somente pela manhã.", "納品は午前中のみ。", "Deliveries in the morning only."},
+    {"Cadastro não encontrado", "登録が見つかりません", "Record not found"},
+    {"Clientes", "顧客", "Clients"},
+    {"Fornecedores", "仕入先", "Suppliers"},
+    {"Ativos", "有効", "Active"},
+    {"Inativos", "無効", "Inactive"},
+    {"Resultados", "件数", "Results"},
+    {"Todos", "すべて", "All"},
+    {"Materiais", "資材", "Materials"},
+    {"Prestadores de serviço: manutenção, limpeza, transporte e consultoria.",
+     "サービス業者: 保守、清掃、運送、コンサルティング。",
+     "Service providers: maintenance, cleaning, transport and consulting."},
+    {"Fornecedores de matéria-prima, peças e insumos.", "原材料・部品・消耗品の仕入先。",
+     "Suppliers of raw material, parts and supplies."},
+};
 
 /// A supplier's kind: the first 15 supply materials, the others services.
 QString kindOf(int index)
@@ -173,16 +210,21 @@ const KSampleRoute directoryRoute(
                                  ? QStringLiteral("client")
                                  : QStringLiteral("supplier");
         const int count = type == u"client" ? kClients : kSuppliers;
+        const KSampleLang lang = kSampleLangOf(request);
+        const auto answer = [&](int code, const QJsonObject &body) {
+            kSampleJson(exchange, code,
+                        QJsonDocument(kSampleInLanguage(body, lang, kDirectoryPhrases))
+                            .toJson(QJsonDocument::Compact));
+        };
         const QString idText = request.queryValue(QStringLiteral("id"));
         if (!idText.isEmpty()) {
             const int id = idText.toInt();
             if (id < 1 || id > count) {
-                kSampleJson(exchange, 404,
-                            R"({"error":"not_found","message":"Cadastro não encontrado"})");
+                answer(404,
+                       QJsonObject{{"error", "not_found"}, {"message", "Cadastro não encontrado"}});
                 return;
             }
-            const QJsonObject body{{"item", record(type, id - 1, true)}};
-            kSampleJson(exchange, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
+            answer(200, QJsonObject{{"item", record(type, id - 1, true)}});
             return;
         }
 
@@ -203,8 +245,13 @@ const KSampleRoute directoryRoute(
                     continue;
             }
             (isActive(i) ? active : inactive) += 1;
-            const QJsonObject r = record(type, i, false);
-            if (status != u"all" && r.value(QStringLiteral("status")).toString() != status)
+            // In the asked language first, so that a search finds what the list shows.
+            const QJsonObject r =
+                kSampleInLanguage(record(type, i, false), lang, kDirectoryPhrases);
+            // By the record's state, so that a client kept with its name alone still counts
+            // among the active ones it is listed with.
+            if (status != u"all" &&
+                (isActive(i) ? QStringLiteral("active") : QStringLiteral("inactive")) != status)
                 continue;
             if (matches(r, search))
                 found.append(r);
@@ -246,7 +293,7 @@ const KSampleRoute directoryRoute(
                         : QStringLiteral("Fornecedores de matéria-prima, peças e insumos."));
             }
         }
-        kSampleJson(exchange, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        answer(200, body);
     });
 
 } // namespace directory_sample

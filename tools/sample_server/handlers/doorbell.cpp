@@ -2,8 +2,9 @@
 // starts and the visit stays open for ten minutes or until someone answers it. The photo of
 // the reception camera, the bell and the announcement come from the data folder. Answering
 // works once; later answers are refused as already handled. Call pages open through one-time
-// browser tickets.
+// browser tickets. The visit's reason in pt, ja or en by ui_lang.
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -30,14 +31,15 @@ bool answered(KSampleServer &server)
     return server.state().value(QStringLiteral("doorbell.answered")).toBool();
 }
 
-QByteArray listOf(KSampleServer &server)
+QByteArray listOf(KSampleServer &server, KSampleLang lang)
 {
     const QDateTime expires = ringStart(server).addSecs(10 * 60);
     if (answered(server) || expires <= QDateTime::currentDateTimeUtc())
         return R"({"poll_seconds":4,"items":[]})";
     return QByteArrayLiteral(R"({"poll_seconds":4,"items":[{"alert_id":1,"visit_id":5,)") +
-           "\"expires_at\":\"" + expires.toString(Qt::ISODate).toUtf8() + "\"," +
-           R"("reason":"Delivery","target_name":"Ana","answer_mode":"screen",)"
+           "\"expires_at\":\"" + expires.toString(Qt::ISODate).toUtf8() + "\"," + "\"reason\":\"" +
+           kSamplePick(lang, "Entrega", "配達", "Delivery").toUtf8() + "\"," +
+           R"("target_name":"Ana","answer_mode":"screen",)"
            R"("can_answer":true,"bell_url":"/assets/sounds/reception-bell.wav",)"
            R"("voice_url":"/assets/sounds/reception-voice.wav"}]})";
 }
@@ -80,7 +82,7 @@ const KSampleRoute
                   }
                   const QString action = request.queryValue(QStringLiteral("action"));
                   if (action == QLatin1String("list"))
-                      kSampleJson(exchange, 200, listOf(server));
+                      kSampleJson(exchange, 200, listOf(server, kSampleLangOf(request)));
                   else if (action == QLatin1String("photo"))
                       photo(server, exchange);
                   else

@@ -1,4 +1,5 @@
-// The demo company's finance entry (Portuguese texts, as the finance team works).
+// The demo company's finance entry. Its texts, labels and option names in pt, ja or en by
+// ui_lang; what the documents say (the read data) and the values the form sends back as written.
 //   GET finance_entry.php[?batch=<token>]   the page: texts, the single form's schema in three
 //       sections (lookups for suppliers, clients and categories, department options, the four
 //       amounts, currency, rate and hidden fields), the folders for invoices, receipts and
@@ -19,6 +20,7 @@
 //       original of a PDF batch a two-page PDF.
 #include "handlers/auth.h"
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -35,6 +37,218 @@
 namespace sample_finance_entry {
 
 const char kFile[] = "/api/mobile/v1/finance_entry_file.php";
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kFinanceEntryPhrases[] = {
+    {"Documento", "書類", "Document"},
+    {"Valores e câmbio", "金額と為替", "Amounts and exchange"},
+    {"Datas e classificação", "日付と分類", "Dates and classification"},
+    {"Tipo de lançamento", "登録の種類", "Entry type"},
+    {"Despesa (a pagar)", "支出 (支払)", "Expense (payable)"},
+    {"Receita (a receber)", "収入 (入金)", "Income (receivable)"},
+    {"Assunto", "件名", "Subject"},
+    {"Fornecedor", "仕入先", "Supplier"},
+    {"Digite para buscar", "入力して検索", "Type to search"},
+    {"Ferragens · Nagoya", "金物 · 名古屋", "Hardware · Nagoya"},
+    {"Transporte", "運送", "Transport"},
+    {"Material de escritório", "事務用品", "Office supplies"},
+    {"Combustível", "燃料", "Fuel"},
+    {"Serviços contábeis", "会計サービス", "Accounting services"},
+    {"Cadastrar fornecedor novo", "新しい仕入先を登録", "Register a new supplier"},
+    {"Cliente", "顧客", "Client"},
+    {"Cliente · Hamamatsu", "顧客 · 浜松", "Client · Hamamatsu"},
+    {"Cliente · Kariya", "顧客 · 刈谷", "Client · Kariya"},
+    {"Cliente · Iwata", "顧客 · 磐田", "Client · Iwata"},
+    {"Categoria", "科目", "Category"},
+    {"Manutenção", "保守", "Maintenance"},
+    {"Despesa operacional", "営業費用", "Operating expense"},
+    {"Frota", "車両", "Fleet"},
+    {"Administração", "管理", "Administration"},
+    {"Vendas de serviços", "サービス売上", "Service sales"},
+    {"Receita", "収入", "Income"},
+    {"Departamento", "部門", "Department"},
+    {"Produção", "製造", "Production"},
+    {"Logística", "物流", "Logistics"},
+    {"Vendas", "営業", "Sales"},
+    {"Observações", "備考", "Notes"},
+    {"Moeda", "通貨", "Currency"},
+    {"Valor previsto", "見込額", "Expected amount"},
+    {"Valor do pedido", "発注額", "Order amount"},
+    {"Valor faturado", "請求額", "Invoiced amount"},
+    {"Valor aprovado", "承認額", "Approved amount"},
+    {"Imposto", "税額", "Tax"},
+    {"Câmbio", "為替レート", "Exchange rate"},
+    {"Data do câmbio", "レート日", "Rate date"},
+    {"Forma de pagamento", "支払方法", "Payment method"},
+    {"Faturado", "請求書払い", "Invoiced"},
+    {"Transferência", "振込", "Transfer"},
+    {"Dinheiro", "現金", "Cash"},
+    {"Cartão", "カード", "Card"},
+    {"Corporativo Visa ···4410", "法人 Visa ···4410", "Corporate Visa ···4410"},
+    {"Frota JCB ···9021", "車両用 JCB ···9021", "Fleet JCB ···9021"},
+    {"Data da compra", "購入日", "Purchase date"},
+    {"Vencimento", "支払期日", "Due date"},
+    {"Data da fatura", "請求日", "Invoice date"},
+    {"Alíquota", "税率", "Tax rate"},
+    {"Manutenção de máquinas", "機械の保守", "Machine maintenance"},
+    {"Peças e ferragens", "部品・金物", "Parts and hardware"},
+    {"Serviços terceirizados", "外注サービス", "Outsourced services"},
+    {"Frota — motoristas", "車両 — ドライバー", "Fleet — drivers"},
+    {"Escritório", "事務所", "Office"},
+    {"Serviços de usinagem", "機械加工サービス", "Machining services"},
+    {"Venda de sucata", "スクラップ売却", "Scrap sales"},
+    {"Destino no Drive", "ドライブの保存先", "Destination in Drive"},
+    {"A pasta do mês é escolhida pela data do documento.",
+     "月のフォルダーは書類の日付で決まります。",
+     "The month's folder is chosen by the document's date."},
+    {"Notas fiscais", "請求書", "Invoices"},
+    {"Recibos", "領収書", "Receipts"},
+    {"Receitas", "収入", "Income"},
+    {"Confirmar", "確認", "Confirm"},
+    {"PDF e imagens", "PDF と画像", "PDF and images"},
+    {"Registrado", "登録済み", "Registered"},
+    {"Adicione PDFs ou fotos de notas, recibos e pedidos.",
+     "請求書・領収書・注文書の PDF や写真を追加してください。",
+     "Add PDFs or photos of invoices, receipts and orders."},
+    {"Os lotes ficam nesta tela até você sair; o servidor guarda os lidos.",
+     "バッチはこの画面を離れるまで残ります。読み取り済みはサーバーに保存されます。",
+     "Batches stay on this screen until you leave; the server keeps the read ones."},
+    {"docs", "件", "docs"},
+    {"dossiês", "綴り", "dossiers"},
+    {"Remover", "削除", "Remove"},
+    {"remover este arquivo do lote?", "このファイルをバッチから削除しますか?",
+     "remove this file from the batch?"},
+    {"Remover o último arquivo? O lote ficará vazio.",
+     "最後のファイルを削除しますか? バッチは空になります。",
+     "Remove the last file? The batch will be empty."},
+    {"Ler com OCR", "OCR で読み取る", "Read with OCR"},
+    {"Registrar", "登録", "Register"},
+    {"Possível duplicado", "重複の可能性", "Possible duplicate"},
+    {"Um documento igual já foi lançado. Confira antes de registrar.",
+     "同じ書類がすでに登録されています。登録前に確認してください。",
+     "The same document was already entered. Check before registering."},
+    {"Dossiê provável", "該当しそうな綴り", "Likely dossier"},
+    {"O servidor sugere um registro existente para este documento.",
+     "この書類には既存の登録が提案されています。",
+     "The server suggests an existing record for this document."},
+    {"Leitura com baixa confiança: revise os campos.",
+     "読み取りの信頼度が低いため、項目を確認してください。",
+     "Low-confidence reading: review the fields."},
+    {"Confira os dados lidos antes de registrar.", "登録前に読み取ったデータを確認してください。",
+     "Check the read data before registering."},
+    {"Excluir documento", "書類を削除", "Delete document"},
+    {"Excluir este documento do lote?", "この書類をバッチから削除しますか?",
+     "Delete this document from the batch?"},
+    {"Colocar no dossiê", "綴りに入れる", "Put in dossier"},
+    {"Novo dossiê", "新しい綴り", "New dossier"},
+    {"Ver recorte", "切り抜きを見る", "View crop"},
+    {"Ver original", "原本を見る", "View original"},
+    {"Girar", "回転", "Rotate"},
+    {"Ler de novo", "再読み取り", "Read again"},
+    {"Usar página inteira", "ページ全体を使う", "Use the whole page"},
+    {"Página", "ページ", "Page"},
+    {"recorte comprimido", "圧縮された切り抜き", "compressed crop"},
+    {"Dossiê de destino", "登録先の綴り", "Target dossier"},
+    {"Novo registro", "新規登録", "New record"},
+    {"Fornecedor principal", "主な仕入先", "Main supplier"},
+    {"Via de pagamento", "支払経路", "Payment route"},
+    {"Centro de custo", "原価区分", "Cost centre"},
+    {"Categoria de mão de obra", "労務費区分", "Labour cost category"},
+    {"Departamento da despesa", "費用の部門", "Expense department"},
+    {"Categoria da despesa", "費用科目", "Expense category"},
+    {"Canal de receita", "収入の区分", "Revenue channel"},
+    {"Motorista", "ドライバー", "Driver"},
+    {"Início do período", "期間の開始", "Period start"},
+    {"Fim do período", "期間の終了", "Period end"},
+    {"Tipo de documento", "書類の種類", "Document type"},
+    {"Emitente", "発行者", "Issuer"},
+    {"Descrição", "内容", "Description"},
+    {"Número", "番号", "Number"},
+    {"Registro do emitente", "発行者の登録番号", "Issuer's registration"},
+    {"Data", "日付", "Date"},
+    {"Total", "合計", "Total"},
+    {"Consta como pago", "支払済みと記載", "Marked as paid"},
+    {"Nota fiscal", "請求書", "Invoice"},
+    {"Recibo", "領収書", "Receipt"},
+    {"Pedido de compra", "注文書", "Purchase order"},
+    {"Confirmação de pedido", "注文請書", "Order confirmation"},
+    {"Outro", "その他", "Other"},
+    {"#12 Acme Ltda — manutenção de janeiro", "#12 Acme Ltda — 1月の保守",
+     "#12 Acme Ltda — January maintenance"},
+    {"#15 Velmar Indústria — usinagem", "#15 Velmar Indústria — 機械加工",
+     "#15 Velmar Indústria — machining"},
+    {"Despesa", "支出", "Expense"},
+    {"Transferência bancária", "銀行振込", "Bank transfer"},
+    {"Débito automático", "口座振替", "Direct debit"},
+    {"Pagamento no caixa", "窓口払い", "Paid at the counter"},
+    {"Indiretos", "間接費", "Overheads"},
+    {"Terceirizados", "外注", "Outsourced"},
+    {"Serviços", "サービス", "Services"},
+    {"Sucata", "スクラップ", "Scrap"},
+    {"Lançamento financeiro", "経理登録", "Finance entry"},
+    {"Sair", "終了", "Leave"},
+    {"Cancelar", "キャンセル", "Cancel"},
+    {"Sair sem salvar? O que foi digitado e os lotes se perdem.",
+     "保存せずに終了しますか? 入力内容とバッチは失われます。",
+     "Leave without saving? What was typed and the batches are lost."},
+    {"Continuar aqui", "このまま続ける", "Stay here"},
+    {"Atualizar câmbio", "為替レートを更新", "Refresh exchange rate"},
+    {"Salvar lançamento", "登録を保存", "Save entry"},
+    {"Conferir leitura", "読み取りを確認", "Check the reading"},
+    {"O documento foi lido. Confira e corrija antes de aplicar.",
+     "書類を読み取りました。反映前に確認・修正してください。",
+     "The document was read. Check and correct it before applying."},
+    {"Aplicar ao formulário", "フォームに反映", "Apply to the form"},
+    {"Notas, recibos, pedidos e receitas entram nos livros por aqui.",
+     "請求書・領収書・注文書・収入はここから帳簿に入ります。",
+     "Invoices, receipts, orders and income enter the books here."},
+    {"Um documento, um lançamento.", "1つの書類に1つの登録。", "One document, one entry."},
+    {"Despesa ou receita: escolha a direção certa.", "支出か収入か、正しい方向を選んでください。",
+     "Expense or income: choose the right direction."},
+    {"Nada fica salvo até você registrar.", "登録するまで何も保存されません。",
+     "Nothing is saved until you register."},
+    {"O arquivo vai para a pasta do mês no Drive.", "ファイルはドライブの月フォルダーに入ります。",
+     "The file goes to the month's folder in Drive."},
+    {"Como você quer lançar?", "どのように登録しますか?", "How do you want to enter it?"},
+    {"Escolha um documento por vez ou vários em lote.",
+     "1件ずつ、またはまとめて複数を選んでください。",
+     "Choose one document at a time or several in a batch."},
+    {"Um documento", "1件の書類", "One document"},
+    {"Formulário completo", "完全なフォーム", "Full form"},
+    {"Leia por OCR ou digite, confira e registre na hora.",
+     "OCR で読み取るか入力し、確認してすぐ登録します。",
+     "Read by OCR or type, check and register right away."},
+    {"Vários documentos", "複数の書類", "Several documents"},
+    {"OCR em lote", "一括 OCR", "Batch OCR"},
+    {"Envie PDFs ou fotos; revise os documentos lidos e registre juntos.",
+     "PDF や写真を送り、読み取った書類を確認してまとめて登録します。",
+     "Send PDFs or photos; review the read documents and register them together."},
+    {"Escolher", "選択", "Choose"},
+    {"Trocar modo", "モード切替", "Switch mode"},
+    {"Leia o documento por OCR ou preencha os campos abaixo.",
+     "書類を OCR で読み取るか、下の項目を入力してください。",
+     "Read the document by OCR or fill in the fields below."},
+    {"Ler documento (OCR)", "書類を読み取る (OCR)", "Read document (OCR)"},
+    {"Registrar lançamento?", "登録しますか?", "Register the entry?"},
+    {"Lotes de documentos", "書類のバッチ", "Document batches"},
+    {"Cada dossiê vira um lançamento. Confira tudo antes de registrar.",
+     "綴りごとに1件の登録になります。登録前にすべて確認してください。",
+     "Each dossier becomes one entry. Check everything before registering."},
+    {"Composição manual do valor", "金額の手動内訳", "Manual amount breakdown"},
+    {"Monte o valor a partir das linhas do documento.", "書類の明細行から金額を組み立てます。",
+     "Build the amount from the document's lines."},
+    {"Usar composição", "内訳を使う", "Use breakdown"},
+    {"Campo do valor", "金額の項目", "Amount field"},
+    {"Valor", "金額", "Amount"},
+    {"Adicionar linha", "行を追加", "Add line"},
+    {"Confira as linhas: descrição e valor são obrigatórios.",
+     "明細行を確認してください: 内容と金額は必須です。",
+     "Check the lines: description and amount are required."},
+    {"Caixa de entrada — janeiro", "受信箱 — 1月", "Inbox — January"},
+    {"Envie um arquivo.", "ファイルを送ってください。", "Send a file."},
+    {"Informe o assunto.", "件名を入力してください。", "Enter the subject."},
+    {"Lançamento “{1}” registrado.", "登録「{1}」を保存しました。", "Entry “{1}” registered."},
+};
 
 QString fileUrl(const char *kind, int id)
 {
@@ -573,10 +787,31 @@ QByteArray originalPdf(int id)
     return bytes;
 }
 
+/// Answers `body` in the asked language. What the documents say (the read data) and the values
+/// the folders select and the read data match on (the expense departments and categories) stay
+/// as written; those lists' labels are put in the language.
 void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
             const QJsonObject &body)
 {
-    kSampleJson(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    const KSampleLang lang = kSampleLangOf(exchange->request());
+    QJsonObject out = kSampleInLanguageKeeping(
+        body, lang, kFinanceEntryPhrases,
+        {"selection", "data", "ocr_payload", "expenseDepartments", "expenseCategories"});
+    QJsonObject workspace = out.value("workspace").toObject();
+    for (const char *list : {"expenseDepartments", "expenseCategories"}) {
+        QJsonArray options = workspace.value(QLatin1String(list)).toArray();
+        for (auto it = options.begin(); it != options.end(); ++it) {
+            QJsonObject option = it->toObject();
+            option["label"] =
+                kSamplePhraseIn(option.value("label").toString(), lang, kFinanceEntryPhrases);
+            *it = option;
+        }
+        if (workspace.contains(QLatin1String(list)))
+            workspace[QLatin1String(list)] = options;
+    }
+    if (out.contains("workspace"))
+        out["workspace"] = workspace;
+    kSampleJson(exchange, status, QJsonDocument(out).toJson(QJsonDocument::Compact));
 }
 
 const KSampleRoute

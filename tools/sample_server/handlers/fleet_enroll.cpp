@@ -1,5 +1,6 @@
 // The approvals of device enrolment:
-//   GET  fleet_enroll_page.php[?focus=<id>]  the page: Portuguese labels, the modes, three pending
+//   GET  fleet_enroll_page.php[?focus=<id>]  the page: labels (pt, ja or en by ui_lang), the modes,
+//   three pending
 //        requests (42 "ABC123" with a duplicated machine id and a fleet host name, 43 offline with
 //        16 GB, 44 "ZZZ999" without vendor and model) and four decided ones (approved, rejected,
 //        installed with its fleet host name, expired), the web link. `can_decide` only in the core
@@ -8,6 +9,7 @@
 //        decided ones and answers the new `rows`;
 //   POST {"action":"decide","id":…,"decision":"approve","check":…,"hostname":…,"mode":…,…}
 //        approves it; "ZZZ999" is answered 409 {"error":"check_mismatch"}.
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -16,6 +18,87 @@
 #include <QJsonObject>
 
 namespace fleet_enroll_sample {
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kFleetEnrollPhrases[] = {
+    {"Atualizar", "更新", "Refresh"},
+    {"Você pode acompanhar os pedidos, mas só a TI aprova ou recusa.",
+     "申請は確認できますが、承認・却下は IT のみ行えます。",
+     "You can follow the requests, but only IT approves or refuses them."},
+    {"Nenhum PC aguardando aprovação.", "承認待ちの PC はありません。", "No PC awaiting approval."},
+    {"Decididos recentemente", "最近の処理", "Recently decided"},
+    {"Este pedido já foi decidido ou expirou.", "この申請はすでに処理されたか期限切れです。",
+     "This request was already decided or has expired."},
+    {"CÓDIGO DE CONFERÊNCIA", "確認コード", "CHECK CODE"},
+    {"Aguardando", "承認待ち", "Waiting"},
+    {"Online", "オンライン", "Online"},
+    {"Offline", "オフライン", "Offline"},
+    {"expira em", "期限まで", "expires in"},
+    {"Nome do PC", "PC 名", "PC name"},
+    {"IP do pedido", "申請元 IP", "Request IP"},
+    {"Nº de série", "シリアル番号", "Serial no."},
+    {"Hardware", "ハードウェア", "Hardware"},
+    {"Disco", "ディスク", "Disk"},
+    {"⚠ UUID duplicado", "⚠ UUID の重複", "⚠ Duplicate UUID"},
+    {"Já está na frota como", "すでに端末群に登録済み:", "Already in the fleet as"},
+    {"(reinstalação?)", "(再インストール?)", "(reinstall?)"},
+    {"Aprovar", "承認", "Approve"},
+    {"Recusar", "却下", "Refuse"},
+    {"Modo", "モード", "Mode"},
+    {"Comercial", "業務", "Business"},
+    {"Quiosque", "キオスク", "Kiosk"},
+    {"Laboratório", "ラボ", "Lab"},
+    {"Aprovado", "承認済み", "Approved"},
+    {"Recusado", "却下", "Refused"},
+    {"Instalado", "インストール済み", "Installed"},
+    {"Expirado", "期限切れ", "Expired"},
+    {"Recusar este PC?", "この PC を却下しますか?", "Refuse this PC?"},
+    {"O pedido abaixo será recusado:", "以下の申請を却下します:",
+     "The request below will be refused:"},
+    {"Motivo (opcional)", "理由 (任意)", "Reason (optional)"},
+    {"Cancelar", "キャンセル", "Cancel"},
+    {"Pedido recusado.", "申請を却下しました。", "Request refused."},
+    {"Sem conexão com o servidor.", "サーバーに接続できません。", "No connection to the server."},
+    {"Não foi possível concluir", "完了できませんでした", "Could not finish"},
+    {"O código de conferência não confere com o do PC.", "確認コードが PC のものと一致しません。",
+     "The check code does not match the PC's."},
+    {"Aprovar PC na frota", "PC を端末群に承認", "Approve PC into the fleet"},
+    {"Conferi o código na tela do PC", "PC の画面でコードを確認しました",
+     "I checked the code on the PC's screen"},
+    {"Nome na frota", "端末群での名前", "Name in the fleet"},
+    {"ex.: pc-fabrica-07", "例: pc-fabrica-07", "e.g. pc-fabrica-07"},
+    {"Modo de uso", "利用モード", "Use mode"},
+    {"Observação", "メモ", "Note"},
+    {"Onde o PC vai ficar, quem usa…", "PC の設置場所、利用者…",
+     "Where the PC will stand, who uses it…"},
+    {"IP da impressora", "プリンターの IP", "Printer IP"},
+    {"ex.: 192.168.0.50", "例: 192.168.0.50", "e.g. 192.168.0.50"},
+    {"Marque a conferência do código antes de aprovar.",
+     "承認の前にコード確認にチェックしてください。", "Tick the code check before approving."},
+    {"PC aprovado. A instalação começa em instantes.",
+     "PC を承認しました。まもなくインストールが始まります。",
+     "PC approved. The installation starts shortly."},
+    {"Balcão da expedição", "出荷カウンター", "Shipping counter"},
+    {"Notebook pessoal", "個人のノート PC", "Personal laptop"},
+    {"Aprovação de PCs", "PC の承認", "PC approval"},
+    {"PCs que pediram para entrar na frota da empresa. Confira o código na tela do PC antes de "
+     "aprovar.",
+     "会社の端末群への参加を申請した PC です。承認の前に PC の画面でコードを確認してください。",
+     "PCs that asked to join the company's fleet. Check the code on the PC's screen before "
+     "approving."},
+    {"Abrir na web", "Web で開く", "Open on the web"},
+    {"Sem permissão", "権限がありません", "Not allowed"},
+};
+
+/// Answers `out` in the asked language.
+void answerIn(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+              const QJsonObject &out)
+{
+    kSampleJson(exchange, status,
+                QJsonDocument(
+                    kSampleInLanguage(out, kSampleLangOf(exchange->request()), kFleetEnrollPhrases))
+                    .toJson(QJsonDocument::Compact));
+}
 
 const QString kStateKey = QStringLiteral("fleet_enroll.rows");
 const QString kStartKey = QStringLiteral("fleet_enroll.start");
@@ -212,7 +295,7 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     };
     if (core)
         out["can_decide"] = true;
-    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+    answerIn(exchange, 200, out);
 }
 
 void decide(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
@@ -223,7 +306,7 @@ void decide(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         return;
     }
     if (exchange->request().host() == QLatin1String("acme.brisel.test")) {
-        kSampleJson(exchange, 403, R"({"message":"Sem permissão","reason":"forbidden"})");
+        answerIn(exchange, 403, {{"message", "Sem permissão"}, {"reason", "forbidden"}});
         return;
     }
     QJsonArray rows = rowsOf(server);
@@ -267,7 +350,7 @@ void decide(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     QJsonObject out{{"ok", true}};
     if (!approve)
         out["rows"] = shownRows(server);
-    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+    answerIn(exchange, 200, out);
 }
 
 } // namespace fleet_enroll_sample

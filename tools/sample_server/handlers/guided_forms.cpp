@@ -21,7 +21,7 @@
 //        "assist" (a chat reply), "create" (quote 88), "share_info" (the contact; the link once
 //        published), "publish", "send_link"
 // Uploads, drafts, guided sessions and links live as long as the server runs, per workspace
-// host.
+// host. Every form's texts in pt, ja or en by ui_lang.
 #include "multipart.h"
 #include "sample_lang.h"
 #include "sample_server.h"
@@ -33,6 +33,92 @@
 #include <QTimer>
 
 namespace guided_forms_sample {
+
+/// The route, visitor and registration forms' texts in the languages the workspace answers in.
+const KSamplePhrase kGuidedFormPhrases[] = {
+    {"Próximo", "次へ", "Next"},
+    {"Voltar", "戻る", "Back"},
+    {"Enviar", "送信", "Send"},
+    {"Salvar rascunho", "下書き保存", "Save draft"},
+    {"Rascunho salvo", "下書きを保存しました", "Draft saved"},
+    {"Preencha este campo corretamente.", "この項目を正しく入力してください。",
+     "Fill in this field correctly."},
+    {"Rascunhos", "下書き", "Drafts"},
+    {"Conversar com a Quenra", "Quenraに相談", "Chat with Quenra"},
+    {"Modo guiado", "ガイドモード", "Guided mode"},
+    {"Nome da rota", "ルート名", "Route name"},
+    {"Veículo", "車両", "Vehicle"},
+    {"Caminhão 3/4 · ABC-1D23", "3/4トントラック · ABC-1D23", "3/4 truck · ABC-1D23"},
+    {"Van refrigerada · QRS-4T56", "冷蔵バン · QRS-4T56", "Refrigerated van · QRS-4T56"},
+    {"Caminhão toco · XYZ-7K89", "単車トラック · XYZ-7K89", "Rigid truck · XYZ-7K89"},
+    {"Saída", "出発", "Departure"},
+    {"Retorno previsto", "帰着予定", "Expected return"},
+    {"Limpar a data", "日付をクリア", "Clear the date"},
+    {"Paradas", "立ち寄り数", "Stops"},
+    {"Com ajudante", "助手あり", "With a helper"},
+    {"Nome do ajudante", "助手の名前", "Helper's name"},
+    {"Carga", "積荷", "Load"},
+    {"Seca", "常温", "Dry"},
+    {"Refrigerada", "冷蔵", "Refrigerated"},
+    {"Frágil", "割れ物", "Fragile"},
+    {"Observações para o motorista", "ドライバーへのメモ", "Notes for the driver"},
+    {"Temperatura máxima (°C)", "最高温度 (°C)", "Maximum temperature (°C)"},
+    {"Lacre do baú", "荷台の封印", "Cargo seal"},
+    {"Repita o lacre", "封印番号を再入力", "Repeat the seal"},
+    {"Manifesto (PDF)", "積荷目録 (PDF)", "Manifest (PDF)"},
+    {"Fotos da carga", "積荷の写真", "Photos of the load"},
+    {"E-mail do cliente", "顧客のメール", "Client's e-mail"},
+    {"Telefone do cliente", "顧客の電話", "Client's phone"},
+    {"Assinatura do responsável", "責任者の署名", "Signature of the person in charge"},
+    {"Editar rota", "ルートを編集", "Edit route"},
+    {"Rota Norte 12 · entrega de segunda-feira", "Rota Norte 12 · 月曜日の配送",
+     "Rota Norte 12 · Monday delivery"},
+    {"Rota", "ルート", "Route"},
+    {"Dados da saída e do veículo.", "出発と車両の情報。", "Departure and vehicle details."},
+    {"Carga refrigerada", "冷蔵の積荷", "Refrigerated load"},
+    {"Somente para cargas refrigeradas.", "冷蔵の積荷のみ。", "For refrigerated loads only."},
+    {"Documentos", "書類", "Documents"},
+    {"Anexe o manifesto e as fotos da carga.", "積荷目録と積荷の写真を添付してください。",
+     "Attach the manifest and the photos of the load."},
+    {"Motorista", "ドライバー", "Driver"},
+    {"Confirmo os dados da rota", "ルートの内容を確認しました", "I confirm the route's details"},
+    {"Confirmar rota", "ルートの確認", "Confirm route"},
+    {"Revise e escolha o motorista.", "確認してドライバーを選んでください。",
+     "Review and choose the driver."},
+    {"Confirmação", "確認", "Confirmation"},
+    {"Quem vai receber você", "お迎えする担当者", "Who will welcome you"},
+    {"Nome completo", "氏名", "Full name"},
+    {"Empresa", "会社", "Company"},
+    {"Dia da visita", "来訪日", "Visit day"},
+    {"Quem recebe", "担当者", "Host"},
+    {"Documento com foto", "写真付き身分証", "Photo ID"},
+    {"Cadastro de visitante", "来訪者登録", "Visitor registration"},
+    {"Preencha antes de chegar à portaria.", "受付に着く前に入力してください。",
+     "Fill in before you reach the front desk."},
+    {"Visita", "来訪", "Visit"},
+    {"A portaria funciona das 7h às 19h.", "受付は7時から19時までです。",
+     "The front desk is open from 7 am to 7 pm."},
+    {"Código da empresa", "会社コード", "Company code"},
+    {"Nome", "名前", "Name"},
+    {"E-mail", "メール", "E-mail"},
+    {"Senha", "パスワード", "Password"},
+    {"Repita a senha", "パスワードを再入力", "Repeat the password"},
+    {"Li e aceito os termos de uso", "利用規約を読み、同意します",
+     "I have read and accept the terms of use"},
+    {"Idioma", "言語", "Language"},
+    {"Cadastro de usuário", "ユーザー登録", "User registration"},
+    {"Crie o acesso ao aplicativo da empresa.", "会社のアプリへのアクセスを作成します。",
+     "Create your access to the company's app."},
+    {"Conta", "アカウント", "Account"},
+    {"Aplicativo", "アプリ", "App"},
+    {"Baixe o aplicativo e entre com o código.", "アプリをダウンロードしてコードで入ってください。",
+     "Download the app and sign in with the code."},
+    {"Versão web", "Web 版", "Web version"},
+    {"Envie o documento.", "書類を送ってください。", "Send the document."},
+    {"Formulário enviado. Obrigado!", "フォームを送信しました。ありがとうございました!",
+     "Form sent. Thank you!"},
+    {"Ação desconhecida", "不明な操作です", "Unknown action"},
+};
 
 QJsonObject field(const char *name, const char *type, const char *label, QJsonObject extra = {})
 {
@@ -486,10 +572,15 @@ QJsonObject discoveryForm(const QString &draft, KSampleLang lang)
                                     part(t("Tamanho", "規模", "Size"), scale)}}};
 }
 
+/// Answers `object`; the texts of the forms written here in Portuguese put in the asked
+/// language (the others are made in it).
 void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJsonObject &object,
             int status = 200)
 {
-    kSampleJson(exchange, status, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    kSampleJson(exchange, status,
+                QJsonDocument(kSampleInLanguage(object, kSampleLangOf(exchange->request()),
+                                                kGuidedFormPhrases))
+                    .toJson(QJsonDocument::Compact));
 }
 
 void receiptReading(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,

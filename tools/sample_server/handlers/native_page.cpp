@@ -15,7 +15,9 @@
 //        and reloads; overdraw answers 422 {"message":"Sem saldo"};
 //   POST page_action.php {"action":"archive",…}: a message without a reload;
 //   GET  page_files/statement.pdf (a PDF) and page_files/clients.xlsx (an attachment).
-// Another page answers 404.
+// Another page answers 404. The pages' and actions' texts written here in pt, ja or en by
+// ui_lang, the blocks read from data/pages/ too.
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -30,6 +32,237 @@
 #include <algorithm>
 
 namespace native_page_sample {
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kNativePagePhrases[] = {
+    {"Em atraso", "遅延", "Late"},
+    {"Pausado", "一時停止", "Paused"},
+    {"Ativo", "有効", "Active"},
+    {"Abrir tarefas", "タスクを開く", "Open tasks"},
+    {"Ver no site", "サイトで見る", "See on the site"},
+    {"Extrato (PDF)", "明細 (PDF)", "Statement (PDF)"},
+    {"Aprovar crédito", "与信を承認", "Approve credit"},
+    {"Aprovar o crédito deste cliente?", "この顧客の与信を承認しますか?",
+     "Approve this client's credit?"},
+    {"Arquivar", "アーカイブ", "Archive"},
+    {"Liberar saque", "引き出しを許可", "Release withdrawal"},
+    {"Tarefas", "タスク", "Tasks"},
+    {"Cliente", "顧客", "Client"},
+    {"Situação", "状況", "Status"},
+    {"Pedidos", "注文", "Orders"},
+    {"Saldo", "残高", "Balance"},
+    {"Cliente desde", "取引開始", "Client since"},
+    {"Clientes", "顧客", "Clients"},
+    {"Carteira de clientes da divisão", "部門の顧客一覧", "The division's client portfolio"},
+    {"Carteira de clientes", "顧客一覧", "Client portfolio"},
+    {"Comercial", "営業", "Sales"},
+    {"Ana Lima · responsável", "Ana Lima · 担当", "Ana Lima · in charge"},
+    {"{1} clientes", "顧客 {1} 社", "{1} clients"},
+    {"{1} em atraso", "遅延 {1} 件", "{1} late"},
+    {"Os saldos são atualizados toda noite.", "残高は毎晩更新されます。",
+     "Balances are updated every night."},
+    {"Todos", "すべて", "All"},
+    {"Ativos", "有効", "Active"},
+    {"Pausados", "一時停止", "Paused"},
+    {"Buscar cliente", "顧客を検索", "Search clients"},
+    {"Aplicar", "適用", "Apply"},
+    {"Responsável", "担当", "Owner"},
+    {"Limpar data", "日付をクリア", "Clear date"},
+    {"Mês de entrada", "開始月", "Starting month"},
+    {"Só em atraso", "遅延のみ", "Late only"},
+    {"Código", "コード", "Code"},
+    {"Nenhum cliente encontrado.", "顧客が見つかりません。", "No client found."},
+    {"Editar carteira", "一覧を編集", "Edit portfolio"},
+    {"Planilha de clientes", "顧客の表", "Client spreadsheet"},
+    {"Aprovar todos", "すべて承認", "Approve all"},
+    {"Aprovar o crédito de todos os clientes?", "すべての顧客の与信を承認しますか?",
+     "Approve the credit of every client?"},
+    {"Arquivar pausados", "一時停止をアーカイブ", "Archive paused"},
+    {"Entrega", "納品", "Delivery"},
+    {"Visita técnica", "技術訪問", "Technical visit"},
+    {"Agenda de maio", "5月の予定", "May calendar"},
+    {"1 mai", "5月1日", "1 May"},
+    {"31 mai", "5月31日", "31 May"},
+    {"Dom", "日", "Sun"},
+    {"Seg", "月", "Mon"},
+    {"Ter", "火", "Tue"},
+    {"Qua", "水", "Wed"},
+    {"Qui", "木", "Thu"},
+    {"Sex", "金", "Fri"},
+    {"Sáb", "土", "Sat"},
+    {"eventos", "件", "events"},
+    {"Sem eventos", "予定なし", "No events"},
+    {"Visitas", "訪問", "Visits"},
+    {"Propostas", "提案", "Proposals"},
+    {"Contratos", "契約", "Contracts"},
+    {"Meta", "目標", "Goal"},
+    {"Feito", "実績", "Done"},
+    {"Metas da semana", "今週の目標", "This week's goals"},
+    {"Clientes ativos", "有効な顧客", "Active clients"},
+    {"Faturado no mês", "今月の請求額", "Billed this month"},
+    {"{1} pedidos", "{1} 件の注文", "{1} orders"},
+    {"Porto Alegre (filial em reforma desde março)", "ポルトアレグレ (3月から支店を改装中)",
+     "Porto Alegre (branch under renovation since March)"},
+    {"−4 (devoluções)", "−4 (返品)", "−4 (returns)"},
+    {"Pedidos por cidade", "都市別の注文", "Orders by city"},
+    {"Reunião", "会議", "Meeting"},
+    {"A confirmar", "未確定", "To be confirmed"},
+    {"Sem cor", "色なし", "No colour"},
+    {"Legenda da agenda", "予定の凡例", "Calendar legend"},
+    {"Aprovar", "承認", "Approve"},
+    {"Aprovar esta ordem?", "この指示を承認しますか?", "Approve this order?"},
+    {"Prazo", "期限", "Due"},
+    {"só um elemento", "1要素のみ", "only one element"},
+    {"Peças", "部品", "Parts"},
+    {"Ordem 2024-0113", "指示 2024-0113", "Order 2024-0113"},
+    {"Usinagem · linha 2", "機械加工 · ライン2", "Machining · line 2"},
+    {"Em produção", "製造中", "In production"},
+    {"Eixo de transmissão, aço 1045, tolerância h7.", "伝動軸、S45C 相当鋼、公差 h7。",
+     "Drive shaft, 1045 steel, tolerance h7."},
+    {"Inspeção da prensa 4", "プレス4の点検", "Press 4 inspection"},
+    {"Manutenção preventiva", "予防保全", "Preventive maintenance"},
+    {"Troca do óleo hidráulico e revisão dos sensores.", "作動油の交換とセンサーの点検。",
+     "Hydraulic oil change and sensor check."},
+    {"Técnico", "技術者", "Technician"},
+    {"Duração", "所要時間", "Duration"},
+    {"Palete 88 sem etiqueta", "ラベルなしのパレット 88", "Pallet 88 without a label"},
+    {"Pendente", "保留中", "Pending"},
+    {"Recebido sem a etiqueta do fornecedor: <b>conferir</b>.",
+     "仕入先のラベルなしで受領: <b>要確認</b>。",
+     "Received without the supplier's label: <b>check</b>."},
+    {"Entrega Norte Logística", "Norte Logística への納品", "Norte Logística delivery"},
+    {"Saída às 14:00", "14:00 出発", "Leaves at 14:00"},
+    {"Volumes", "個数", "Packages"},
+    {"Peso", "重量", "Weight"},
+    {"Ordens e ocorrências", "指示と出来事", "Orders and incidents"},
+    {"Nome", "氏名", "Name"},
+    {"Cargo", "役職", "Position"},
+    {"Supervisora de produção", "製造監督者", "Production supervisor"},
+    {"Matrícula", "社員番号", "Staff no."},
+    {"Ramal", "内線", "Extension"},
+    {"Turno", "シフト", "Shift"},
+    {"1º turno (06:00–14:48)", "第1シフト (06:00–14:48)", "1st shift (06:00–14:48)"},
+    {"Observações", "備考", "Notes"},
+    {"Acesso à área de solda liberado.", "溶接エリアへの立入許可済み。",
+     "Access to the welding area granted."},
+    {"Cadastro", "登録情報", "Record"},
+    {"Crachá digital", "デジタル社員証", "Digital badge"},
+    {"Sem código para este cadastro.", "この登録にはコードがありません。",
+     "No code for this record."},
+    {"Código para digitar", "入力用コード", "Code to type"},
+    {"Lembrete", "メモ", "Reminder"},
+    {"Revisar as metas na sexta-feira.", "金曜日に目標を見直す。", "Review the goals on Friday."},
+    {"Sobre esta página", "このページについて", "About this page"},
+    {"Cada bloco desta página vem do servidor.\nO texto pode ser selecionado e é mostrado como "
+     "está: <b>sem formatação</b>.",
+     "このページのブロックはすべてサーバーから届きます。\nテキストは選択でき、そのまま表示されます:"
+     " <b>書式なし</b>。",
+     "Every block of this page comes from the server.\nThe text can be selected and is shown as it "
+     "is: <b>no formatting</b>."},
+    {"Leitura", "読み取り", "Reading"},
+    {"Vendas acima dos custos desde março.", "3月から売上が費用を上回っています。",
+     "Sales above costs since March."},
+    {"Painel recolhível", "折りたたみパネル", "Collapsible panel"},
+    {"Abra e feche este painel: ele lembra a escolha ao recarregar.",
+     "このパネルを開閉してください。再読み込みしても選択を覚えています。",
+     "Open and close this panel: it remembers the choice when reloaded."},
+    {"Tipo desconhecido", "不明な種類", "Unknown kind"},
+    {"Atualizar dados", "データを更新", "Refresh data"},
+    {"Página de exemplo", "サンプルページ", "Sample page"},
+    {"Todos os tipos de bloco", "すべての種類のブロック", "Every kind of block"},
+    {"Página antiga", "古いページ", "Old page"},
+    {"Página não encontrada.", "ページが見つかりません。", "Page not found."},
+    {"Sem saldo", "残高不足", "No balance"},
+    {"Crédito aprovado.", "与信を承認しました。", "Credit approved."},
+    {"Feito.", "完了しました。", "Done."},
+    {"Arquivado.", "アーカイブしました。", "Archived."},
+    {"Mensagens com a Norte Logística", "Norte Logística とのメッセージ",
+     "Messages with Norte Logística"},
+    {"Nenhuma mensagem ainda.", "まだメッセージはありません。", "No messages yet."},
+    {"Fatura 2026/118", "請求書 2026/118", "Invoice 2026/118"},
+    {"Bom dia,\na fatura de fevereiro mostra 14 entregas, mas os nossos registros contam "
+     "13.\nVocês podem conferir a entrega de 12 de fevereiro?",
+     "おはようございます。\n2月の請求書には14件の配送がありますが、こちらの記録では13件です。\n2月1"
+     "2日の配送を確認していただけますか?",
+     "Good morning,\nthe invoice for February shows 14 deliveries, but our records count "
+     "13.\nCould you check the delivery of 12 February?"},
+    {"Re: Fatura 2026/118", "Re: 請求書 2026/118", "Re: Invoice 2026/118"},
+    {"Olá, Rita,\nvocê tem razão: a entrega de 12 de fevereiro foi contada duas vezes. Segue a "
+     "fatura corrigida.",
+     "Rita様\nご指摘のとおり、2月12日の配送が二重に計上されていました。訂正した請求書を添付します"
+     "。",
+     "Hello Rita,\nyou are right: the delivery of 12 February was counted twice. A corrected "
+     "invoice is attached."},
+    {"Obrigada, recebido. Pagaremos nesta semana.",
+     "ありがとうございます、受け取りました。今週お支払いします。",
+     "Thank you, received. We will pay it this week."},
+    {"Lembrete de pagamento criado", "支払いリマインダーを設定しました", "Payment reminder set"},
+    {"Vamos lembrar você em 10 de março.", "3月10日にお知らせします。",
+     "We will remind you on 10 March."},
+    {"Turnos desta semana", "今週のシフト", "Shifts this week"},
+    {"Local", "拠点", "Location"},
+    {"Nenhum turno nesta semana.", "今週のシフトはありません。", "No shifts this week."},
+    {"Sem turno", "シフトなし", "No shift"},
+    {"Seg 2", "2 (月)", "Mon 2"},
+    {"Ter 3", "3 (火)", "Tue 3"},
+    {"Qua 4", "4 (水)", "Wed 4"},
+    {"Qui 5", "5 (木)", "Thu 5"},
+    {"Sex 6", "6 (金)", "Fri 6"},
+    {"Sáb 7", "7 (土)", "Sat 7"},
+    {"Dom 8", "8 (日)", "Sun 8"},
+    {"Matriz", "本社", "Head office"},
+    {"Fora da área", "エリア外", "Outside the area"},
+    {"No local", "現地", "On site"},
+    {"Chegou 12 min atrasado", "12分遅れてチェックイン", "Checked in 12 min late"},
+    {"Sem posição", "位置なし", "No position"},
+    {"Contagem de estoque", "在庫カウント", "Stock count"},
+    {"Equipe toda", "チーム全員", "Whole team"},
+    {"Planejado", "予定", "Planned"},
+    {"Armazém do Porto", "ポルト倉庫", "Porto warehouse"},
+    {"Revisão da empilhadeira", "フォークリフト点検", "Forklift service"},
+    {"Externo", "外部", "External"},
+    {"Atrasado", "期限超過", "Overdue"},
+    {"Loja de Lisboa", "リスボン店", "Lisbon store"},
+    {"Limpeza das janelas", "窓の清掃", "Window cleaning"},
+    {"Visita de fornecedor", "仕入先の訪問", "Supplier visit"},
+    {"Sem link", "リンクなし", "Not a link"},
+    {"Loja de Braga", "ブラガ店", "Braga store"},
+    {"Depósito de Coimbra", "コインブラ倉庫", "Coimbra depot"},
+    {"Quiosque de Faro", "ファロ売店", "Faro kiosk"},
+    {"Oficina de Aveiro", "アヴェイロ工房", "Aveiro workshop"},
+    {"Pátio de Setúbal", "セトゥーバル置き場", "Setúbal yard"},
+    {"Escritório de Évora", "エヴォラ事務所", "Évora office"},
+    {"Loja de Viseu", "ヴィゼウ店", "Viseu store"},
+    {"Fábrica de Leiria", "レイリア工場", "Leiria plant"},
+    {"Filial do Funchal", "フンシャル支店", "Funchal branch"},
+    {"Vendas e custos", "売上と費用", "Sales and costs"},
+    {"jan", "1月", "Jan"},
+    {"fev", "2月", "Feb"},
+    {"mar", "3月", "Mar"},
+    {"abr", "4月", "Apr"},
+    {"mai", "5月", "May"},
+    {"jun", "6月", "Jun"},
+    {"Vendas", "売上", "Sales"},
+    {"Custos", "費用", "Costs"},
+    {"{1} · Turno da tarde", "{1} · 午後シフト", "{1} · Afternoon shift"},
+    {"{1} · Rota de entregas", "{1} · 配送ルート", "{1} · Delivery round"},
+    {"{1} · Vigia noturna", "{1} · 夜間警備", "{1} · Night watch"},
+    {"{1} · Turno da manhã", "{1} · 午前シフト", "{1} · Morning shift"},
+    {"{1} — Turno da tarde", "{1} — 午後シフト", "{1} — Afternoon shift"},
+    {"{1} — Rota de entregas", "{1} — 配送ルート", "{1} — Delivery round"},
+    {"{1} — Vigia noturna", "{1} — 夜間警備", "{1} — Night watch"},
+    {"{1} — Turno da manhã", "{1} — 午前シフト", "{1} — Morning shift"},
+};
+
+/// Answers `body` in the asked language.
+void answerIn(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+              const QJsonObject &body)
+{
+    kSampleJson(exchange, status,
+                QJsonDocument(
+                    kSampleInLanguage(body, kSampleLangOf(exchange->request()), kNativePagePhrases))
+                    .toJson(QJsonDocument::Compact));
+}
 
 QJsonObject readBlock(const KSampleServer &server, const char *name)
 {
@@ -612,10 +845,10 @@ void serveView(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
                              {"title", "Página antiga"},
                              {"web_url", "https://acme.brisel.test/modules/developer/old.php"}};
     else {
-        kSampleJson(exchange, 404, R"({"message":"Página não encontrada."})");
+        answerIn(exchange, 404, {{"message", "Página não encontrada."}});
         return;
     }
-    kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    answerIn(exchange, 200, answer);
 }
 
 void servePost(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
@@ -623,19 +856,19 @@ void servePost(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
     const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
     const QString action = body.value("action").toString();
     if (action == u"overdraw") {
-        kSampleJson(exchange, 422, R"({"message":"Sem saldo"})");
+        answerIn(exchange, 422, {{"message", "Sem saldo"}});
         return;
     }
     if (action == u"approve") {
-        kSampleJson(exchange, 200, R"({"ok":true,"message":"Crédito aprovado."})");
+        answerIn(exchange, 200, {{"ok", true}, {"message", "Crédito aprovado."}});
         return;
     }
-    kSampleJson(exchange, 200, R"({"ok":true,"message":"Feito."})");
+    answerIn(exchange, 200, {{"ok", true}, {"message", "Feito."}});
 }
 
 void serveAction(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
 {
-    kSampleJson(exchange, 200, R"({"ok":true,"message":"Arquivado.","reload":false})");
+    answerIn(exchange, 200, {{"ok", true}, {"message", "Arquivado."}, {"reload", false}});
 }
 
 void serveFile(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)

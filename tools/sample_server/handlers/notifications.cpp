@@ -3,12 +3,13 @@
 //   GET  notifications_page.php?tab=all|unread|archived&page=N[&type=…][&sort=asc|unread][&q=…]
 //   POST notifications_page.php {"action":"read","ids":[…]} or {"action":"read_all"}
 //   GET  modules.php  (the data file, with the "notifications" badge counting the unread rows)
-// Texts are Portuguese, as the demo company's server writes them. Two rows were written in
-// Japanese and wait for their translation ("translation_watch"); the first "data_translation"
-// event sent on the realtime stream (POST /rt/emit) translates them. Read marks live as long
-// as the server runs.
+// Texts in pt, ja or en by ui_lang. Two rows were written in Japanese and wait for their
+// translation ("translation_watch"); the first "data_translation" event sent on the realtime
+// stream (POST /rt/emit) translates them (into the asked language; the originals as written). Read
+// marks live as long as the server runs.
 #include "handlers/auth.h"
 #include "handlers/invoices.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -19,6 +20,83 @@
 #include <algorithm>
 
 namespace {
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kNotificationPhrases[] = {
+    {"Tarefas", "タスク", "Tasks"},
+    {"Sistema", "システム", "System"},
+    {"Relatos", "報告", "Reports"},
+    {"Aprovações", "承認", "Approvals"},
+    {"Comunicados", "お知らせ", "Announcements"},
+    {"3 tarefas novas atribuídas a você", "新しいタスクが3件割り当てられました",
+     "3 new tasks assigned to you"},
+    {"Ordem 42: revisar desenho, conferir peças e liberar.",
+     "指示 42: 図面の確認、部品のチェック、リリース。",
+     "Order 42: review the drawing, check the parts and release."},
+    {"PC aguardando aprovação: ABC 123", "承認待ちの PC: ABC 123", "PC awaiting approval: ABC 123"},
+    {"Lenovo ThinkCentre M70q pediu para entrar na frota.",
+     "Lenovo ThinkCentre M70q が端末群への参加を申請しました。",
+     "Lenovo ThinkCentre M70q asked to join the fleet."},
+    {"Relato de segurança na linha 2", "ライン2の安全報告", "Safety report on line 2"},
+    {"Piso escorregadio perto da prensa.", "プレス機の近くの床が滑りやすいです。",
+     "Slippery floor near the press."},
+    {"Férias de Bruno Sato aguardam sua decisão", "Bruno Sato の休暇があなたの判断を待っています",
+     "Bruno Sato's vacation awaits your decision"},
+    {"Tarefa 'Conferir estoque' concluída", "タスク「在庫確認」が完了しました",
+     "Task 'Check stock' done"},
+    {"Manutenção do sistema no sábado", "土曜日にシステムメンテナンス",
+     "System maintenance on Saturday"},
+    {"O sistema fica fora do ar das 22h às 23h.", "22時から23時までシステムが停止します。",
+     "The system is down from 10 pm to 11 pm."},
+    {"Novo comentário no relato #5", "報告 #5 に新しいコメント", "New comment on report #5"},
+    {"\"Já isolamos a área.\"", "「エリアはすでに立入禁止にしました。」",
+     "\"We have already closed off the area.\""},
+    {"Reunião geral na segunda às 8h", "月曜8時に全体会議", "All-hands meeting on Monday at 8 am"},
+    {"Arquivo anexado à ordem 57", "指示 57 にファイルが添付されました",
+     "File attached to order 57"},
+    {"Sua hora extra foi aprovada", "残業が承認されました", "Your overtime was approved"},
+    {"2h30 no sábado.", "土曜日に2時間30分。", "2h30 on Saturday."},
+    {"Feliz aniversário, Ana!", "お誕生日おめでとう、Ana!", "Happy birthday, Ana!"},
+    {"Checklist diário pendente", "日次チェックリストが未完了", "Daily checklist pending"},
+    {"Inventário mensal começa amanhã", "月次棚卸しは明日から",
+     "Monthly stocktake starts tomorrow"},
+    {"Novo aplicativo disponível", "新しいアプリが利用できます", "New app available"},
+    {"Correção de ponto de Diego Lima", "Diego Lima の打刻修正",
+     "Time clock correction by Diego Lima"},
+    {"Treinamento de empilhadeira confirmado", "フォークリフト研修が確定しました",
+     "Forklift training confirmed"},
+    {"Relato #2 encerrado", "報告 #2 が終了しました", "Report #2 closed"},
+    {"Senha alterada com sucesso", "パスワードを変更しました", "Password changed"},
+    {"Confraternização de fim de ano", "忘年会", "Year-end party"},
+    {"Dia 20, no refeitório.", "20日、食堂にて。", "On the 20th, in the canteen."},
+    {"Bem-vinda ao Brisel", "Brisel へようこそ", "Welcome to Brisel"},
+    {"Nova política de uniformes a partir de abril", "4月から新しい制服規定が始まります",
+     "New uniform policy from April"},
+    {"Dúvidas com o RH.", "詳細は総務部までお問い合わせください。", "Questions to HR."},
+    {"Sobre o barulho na linha 3", "第3ラインの騒音について", "About the noise on line 3"},
+    {"Há um barulho alto desde a tarde.", "午後から大きな音がします。",
+     "There has been a loud noise since the afternoon."},
+    {"Por", "送信者", "By"},
+    {"Notificações", "通知", "Notifications"},
+    {"Avisos, tarefas e aprovações da sua equipe", "チームのお知らせ・タスク・承認",
+     "Notices, tasks and approvals of your team"},
+    {"Todas", "すべて", "All"},
+    {"Não lidas", "未読", "Unread"},
+    {"Arquivadas", "アーカイブ", "Archived"},
+    {"Todos os tipos", "すべての種類", "All types"},
+    {"Mais recentes", "新しい順", "Newest"},
+    {"Mais antigas", "古い順", "Oldest"},
+    {"Não lidas primeiro", "未読を先に", "Unread first"},
+    {"Buscar notificações", "通知を検索", "Search notifications"},
+    {"Limpar filtros", "絞り込みを解除", "Clear filters"},
+    {"Nenhuma notificação por aqui", "通知はありません", "No notifications here"},
+    {"Lida", "既読", "Read"},
+    {"Não lida", "未読", "Unread"},
+    {"Arquivada", "アーカイブ済み", "Archived"},
+    {"Ação desconhecida", "不明な操作です", "Unknown action"},
+    {"ontem {1}", "昨日 {1}", "yesterday {1}"},
+    {"hoje {1}", "今日 {1}", "today {1}"},
+};
 
 constexpr int kNotifPerPage = 12;
 const QString kReadState = QStringLiteral("notifications.read");
@@ -528,6 +606,7 @@ void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
     const QString q = request.queryValue(QStringLiteral("q")).trimmed();
     const int pageNo = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
     const bool watch = request.queryValue(QStringLiteral("translation_watch")) == u"1";
+    const KSampleLang lang = kSampleLangOf(request);
 
     QList<Notice> rows;
     for (const Notice &n : notices()) {
@@ -538,9 +617,11 @@ void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
             continue;
         if (!type.isEmpty() && n.type != type)
             continue;
-        const QString shown = n.original.isEmpty() ? n.title : n.original;
+        const QString shown = n.original.isEmpty()
+                                  ? kSamplePhraseIn(n.title, lang, kNotificationPhrases)
+                                  : n.original;
         if (!q.isEmpty() && !shown.contains(q, Qt::CaseInsensitive) &&
-            !n.body.contains(q, Qt::CaseInsensitive))
+            !kSamplePhraseIn(n.body, lang, kNotificationPhrases).contains(q, Qt::CaseInsensitive))
             continue;
         rows.append(n);
     }
@@ -579,7 +660,11 @@ void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
                                    {"archived", QStringLiteral("Arquivada")}};
     answer["items"] = items;
     answer["has_more"] = first + kNotifPerPage < rows.size();
-    kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    // The originals waiting for their translation stay as written.
+    kSampleJson(exchange, 200,
+                QJsonDocument(kSampleInLanguageKeeping(answer, lang, kNotificationPhrases,
+                                                       {"title_original", "body_original"}))
+                    .toJson(QJsonDocument::Compact));
 }
 
 void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
@@ -595,7 +680,10 @@ void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &excha
             for (int id : n.ids)
                 read.insert(id);
     } else {
-        kSampleJson(exchange, 400, R"({"message":"Ação desconhecida"})");
+        const QJsonObject refusal{
+            {"message", kSamplePhraseIn(QStringLiteral("Ação desconhecida"),
+                                        kSampleLangOf(exchange->request()), kNotificationPhrases)}};
+        kSampleJson(exchange, 400, QJsonDocument(refusal).toJson(QJsonDocument::Compact));
         return;
     }
     kSampleJson(exchange, 200,

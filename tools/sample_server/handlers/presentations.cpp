@@ -35,8 +35,8 @@ const QByteArray kList =
     R"("en":"From order to shipping: stations, stock and live boards."},)"
     R"("palette":{"accent":"#29B6C8","accent2":"#E88A46","deep":"#05090F"},)"
     R"("preview_image":"/assets/presentations/dx/preview.png"},)"
-    R"({"slug":"Sales_Deck","title":{"pt":"Vendas 2027"},)"
-    R"("subtitle":{"pt":"Planos, preços e casos de clientes.",)"
+    R"({"slug":"Sales_Deck","title":{"pt":"Vendas 2027","jp":"営業 2027","en":"Sales 2027"},)"
+    R"("subtitle":{"pt":"Planos, preços e casos de clientes.","jp":"プラン・価格・お客様の事例。",)"
     R"("en":"Plans, prices and customer stories."},)"
     R"("palette":{"accent":"#F5B842","accent2":"#7C3AED","deep":"#1E1B4B"},)"
     R"("preview_image":"/assets/presentations/sales/preview.png"}]})";
@@ -271,10 +271,12 @@ const QByteArray kDxDeck =
 
 const QByteArray kSalesDeck =
     R"({"ok":true,"presentation":{"schema_version":1,"slug":"salesdeck","effect":"sparks",)"
-    R"("title":{"pt":"Vendas 2027"},"brand":{"logo":"/assets/presentations/sales/logo.svg"},)"
-    R"("slides":[{"kind":"cover","title":{"pt":"Vendas 2027"},)"
+    R"("title":{"pt":"Vendas 2027","jp":"営業 2027","en":"Sales 2027"},)"
+    R"("brand":{"logo":"/assets/presentations/sales/logo.svg"},)"
+    R"("slides":[{"kind":"cover","title":{"pt":"Vendas 2027","jp":"営業 2027","en":"Sales 2027"},)"
     R"("media":{"image":"/assets/presentations/sales/preview.png"}},)"
-    R"({"kind":"statement","title":{"pt":"Três planos, um painel"}}]}})";
+    R"({"kind":"statement","title":{"pt":"Três planos, um painel","jp":"3つのプラン、1つのボード",)"
+    R"("en":"Three plans, one board"}}]}})";
 
 /// A small deck drawn over the stage effect `effect`.
 QByteArray effectDeck(const QString &effect)

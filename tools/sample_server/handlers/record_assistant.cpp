@@ -1,8 +1,10 @@
 // The record assistant: GET with `entity_type` answers the assistant's presentation; the
 // multipart POST (entity_type, entity_id, entity_label, messages) answers a reply that names
 // the record and the last question, with a bold run and a chart picture on the product's web
-// host (served below), and the address of the conversation in the external chat tool.
+// host (served below), and the address of the conversation in the external chat tool. Its
+// texts in pt, ja or en by ui_lang.
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -14,9 +16,16 @@
 
 namespace {
 
-const QByteArray kPresentation =
-    R"({"agent":{"name":"Vask","emoji":"🤖"},"i18n":{"subtitle":"Registro"},)"
-    R"("owui_url":""})";
+QByteArray presentation(KSampleLang lang)
+{
+    const QJsonObject out{
+        {QStringLiteral("agent"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Vask")},
+                                              {QStringLiteral("emoji"), QStringLiteral("🤖")}}},
+        {QStringLiteral("i18n"), QJsonObject{{QStringLiteral("subtitle"),
+                                              kSamplePick(lang, "Registro", "記録", "Record")}}},
+        {QStringLiteral("owui_url"), QString()}};
+    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+}
 
 void reply(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
 {
@@ -36,10 +45,19 @@ void reply(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
     const QString label = field("entity_label").isEmpty() ? QStringLiteral("#") + field("entity_id")
                                                           : field("entity_label");
     const QString content =
-        QStringLiteral("**%1** — sobre \"%2\": o saldo está de acordo com as últimas "
-                       "movimentações. Veja o gráfico das últimas 4 semanas:\n"
-                       "https://app.brisel.test/assistant/stock-chart.png\n"
-                       "Detalhes em https://app.brisel.test/records/%3")
+        kSamplePick(kSampleLangOf(exchange->request()),
+                    "**%1** — sobre \"%2\": o saldo está de acordo com as últimas "
+                    "movimentações. Veja o gráfico das últimas 4 semanas:\n"
+                    "https://app.brisel.test/assistant/stock-chart.png\n"
+                    "Detalhes em https://app.brisel.test/records/%3",
+                    "**%1** — 「%2」について: 在庫数は最近の入出庫と一致しています。"
+                    "過去4週間のグラフ:\n"
+                    "https://app.brisel.test/assistant/stock-chart.png\n"
+                    "詳細は https://app.brisel.test/records/%3",
+                    "**%1** — about \"%2\": the balance agrees with the latest movements. "
+                    "See the chart of the last 4 weeks:\n"
+                    "https://app.brisel.test/assistant/stock-chart.png\n"
+                    "Details at https://app.brisel.test/records/%3")
             .arg(label, question, field("entity_id"));
     QJsonObject answer{{QStringLiteral("content"), content},
                        {QStringLiteral("owui_chat_url"),
@@ -71,14 +89,14 @@ QByteArray chartPng()
     return png;
 }
 
-const KSampleRoute kAssistant("*", "/api/mobile/brisel/v1/record_assistant_page.php",
-                              [](KSampleServer &server,
-                                 std::shared_ptr<KLocalHttpExchange> exchange) {
-                                  if (exchange->request().method == "POST")
-                                      reply(server, exchange);
-                                  else
-                                      kSampleJson(exchange, 200, kPresentation);
-                              });
+const KSampleRoute
+    kAssistant("*", "/api/mobile/brisel/v1/record_assistant_page.php",
+               [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                   if (exchange->request().method == "POST")
+                       reply(server, exchange);
+                   else
+                       kSampleJson(exchange, 200, presentation(kSampleLangOf(exchange->request())));
+               });
 
 const KSampleRoute kChart("GET", "/assistant/stock-chart.png",
                           [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {

@@ -6,8 +6,10 @@
 //   GET  factory_feasibility.php?ticket_id=42
 //   GET  stock_edit_page.php?id=12&action=catalog&source=…&symbol=…&spec=… (the rest of that
 //        endpoint is the stock edit form's, in stock_edit.cpp)
+// The requests' and the analysis' texts in pt, ja or en by ui_lang (the sheet texts by rr_lang).
 #include "handlers/auth.h"
 #include "handlers/stock_edit.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QFile>
@@ -17,6 +19,54 @@
 #include <QSet>
 
 namespace {
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kRecordPanelPhrases[] = {
+    {"Correção", "修正", "Fix"},
+    {"No ar", "公開中", "Live"},
+    {"Ponto", "勤怠", "Attendance"},
+    {"Melhoria", "改善", "Upgrade"},
+    {"Em desenvolvimento", "開発中", "In development"},
+    {"Ficha mensal", "月次シート", "Monthly sheet"},
+    {"Exportar a ficha mensal pelo celular", "スマホから月次シートをエクスポート",
+     "Export the monthly sheet from the phone"},
+    {"Layout pronto; a exportação em PDF está em teste nos celulares.",
+     "レイアウト完了。PDF エクスポートをスマホで検証中です。",
+     "Layout done; the PDF export is being tested on phones."},
+    {"Pedido", "依頼済み", "Requested"},
+    {"Analisado", "確認済み", "Reviewed"},
+    {"Em teste", "テスト中", "Testing"},
+    {"Novo", "新規", "New"},
+    {"Em espera", "保留", "On hold"},
+    {"Portaria", "正門", "Site gate"},
+    {"Em análise", "確認中", "Under review"},
+    {"Catálogo de peças", "部品カタログ", "Parts catalogue"},
+    {"Desenhos em todas as peças de reposição do catálogo", "カタログのすべての交換部品に図面を",
+     "Drawings on every spare part of the catalogue"},
+    {"A biblioteca de desenhos está sendo ligada aos códigos do catálogo.",
+     "図面ライブラリをカタログの部品番号と照合しています。",
+     "The drawing library is being matched to the catalogue's part numbers."},
+    {"Plano de turnos", "シフト計画", "Shift plan"},
+    {"64 h (corte 18 h, solda 30 h, pintura 16 h)",
+     "64 時間 (切断 18 時間、溶接 30 時間、塗装 16 時間)",
+     "64 h (cutting 18 h, welding 30 h, painting 16 h)"},
+    {"Passe a solda dos quadros para o segundo turno ou peça ao cliente 2027-01-28.",
+     "フレームの溶接を第2シフトに移すか、顧客に 2027-01-28 を依頼してください。",
+     "Move the welding of the frames to the second shift, or ask the customer for 2027-01-28."},
+    {"Como pedido, com hora extra", "依頼どおり (残業あり)", "As requested, with overtime"},
+    {"12 h 30 min de hora extra na semana 3", "第3週に12時間30分の残業",
+     "12 h 30 min of overtime in week 3"},
+    {"Sem hora extra", "残業なし", "Without overtime"},
+    {"Linha de solda livre a partir de 01-22", "溶接ラインは 01-22 から空き",
+     "Welding line free from 01-22"},
+    {"Linha de solda a 118 % na semana 3", "第3週の溶接ラインは 118 %",
+     "Welding line at 118 % in week 3"},
+    {"Fornecedor de tinta", "塗料の仕入先", "Paint supplier"},
+    {"Prazo de 6 dias, sem estoque de RAL 5015", "納期6日、RAL 5015 の在庫なし",
+     "Lead time 6 days, no stock of RAL 5015"},
+    {"Custo de mão de obra da pintura", "塗装工程の労務費", "Labour cost of the painting process"},
+    {"Nenhuma taxa horária cadastrada", "時間単価が未登録", "No hourly rate registered"},
+};
 
 QJsonObject panelData(KSampleServer &server, const QString &name)
 {
@@ -29,7 +79,10 @@ QJsonObject panelData(KSampleServer &server, const QString &name)
 void panelAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJsonObject &object,
                  int status = 200)
 {
-    kSampleJson(exchange, status, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    kSampleJson(exchange, status,
+                QJsonDocument(kSampleInLanguage(object, kSampleLangOf(exchange->request()),
+                                                kRecordPanelPhrases))
+                    .toJson(QJsonDocument::Compact));
 }
 
 const KSampleRoute panelRoadmap(

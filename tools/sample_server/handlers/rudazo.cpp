@@ -6,6 +6,8 @@
 //       demo workspace host, one a relative path (shown as the icon square).
 //   GET rudazo.php?id=<n>    one box with its items (3/5 pcs with 2 missing, 1.5 kg …),
 //       reservations (one day, several days, one without a title) and notes; 404 for another id.
+// Names, labels, units and notes in pt, ja or en by ui_lang (searched as shown).
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -13,6 +15,61 @@
 #include <QJsonObject>
 
 namespace rudazo_sample {
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kRudazoPhrases[] = {
+    {"Ferramentas elétricas · equipe Norte", "電動工具 · 北チーム", "Power tools · North team"},
+    {"Em ordem", "良好", "In order"},
+    {"Fixação e parafusos M6–M12", "締結部品とボルト M6–M12", "Fasteners and bolts M6–M12"},
+    {"Caixa de medição e nivelamento", "測定・水平出し用の箱", "Measuring and levelling box"},
+    {"Em uso na obra", "現場で使用中", "In use on site"},
+    {"EPI · capacetes, luvas e óculos", "保護具 · ヘルメット・手袋・眼鏡",
+     "Protective gear · helmets, gloves and glasses"},
+    {"Caixa A", "箱 A", "Box A"},
+    {"Solda e corte · kit de campo", "溶接・切断 · 現場キット", "Welding and cutting · field kit"},
+    {"Em manutenção", "整備中", "Under maintenance"},
+    {"Elétrica de painel · reserva", "盤の電気部品 · 予備", "Panel electrics · spare"},
+    {"Hidráulica e conexões", "油圧と継手", "Hydraulics and fittings"},
+    {"Parafusadeira de impacto 18 V", "インパクトドライバー 18 V", "Impact driver 18 V"},
+    {"Massa de vedação", "シーリング材", "Sealant"},
+    {"Trena laser 40 m", "レーザー距離計 40 m", "Laser tape 40 m"},
+    {"Fita isolante", "絶縁テープ", "Insulating tape"},
+    {"rolos", "巻", "rolls"},
+    {"un", "個", "pc"},
+    {"jg", "セット", "set"},
+    {"Obra Vila Mariana", "Vila Mariana の現場", "Vila Mariana site"},
+    {"dia inteiro", "終日", "all day"},
+    {"Montagem do galpão 3", "第3倉庫の組立", "Shed 3 assembly"},
+    {"Conferir as baterias na devolução. A trena fica na bolsa azul.",
+     "返却時にバッテリーを確認すること。距離計は青いバッグに入っています。",
+     "Check the batteries on return. The tape stays in the blue bag."},
+    {"Furadeira de bancada portátil", "携帯型ボール盤", "Portable bench drill"},
+    {"Jogo de brocas HSS", "HSS ドリルセット", "HSS drill bit set"},
+    {"Graxa de lítio", "リチウムグリース", "Lithium grease"},
+    {"Manutenção da subestação", "変電設備の保守", "Substation maintenance"},
+    {"Caixa não encontrada.", "箱が見つかりません。", "Box not found."},
+    {"Obras e campo", "現場", "Sites and field"},
+    {"Caixas do Rudazo", "Rudazo の箱", "Rudazo boxes"},
+    {"Situação", "状態", "Status"},
+    {"Faltas", "不足", "Shortages"},
+    {"Caixas", "箱", "Boxes"},
+    {"Itens", "品目", "Items"},
+    {"Reposições pendentes", "未補充", "Pending restocks"},
+    {"Todas", "すべて", "All"},
+    {"Em uso", "使用中", "In use"},
+    {"Com faltas", "不足あり", "With shortages"},
+    {"Sem faltas", "不足なし", "Without shortages"},
+};
+
+/// Answers `out` in the asked language.
+void answerIn(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+              const QJsonObject &out)
+{
+    kSampleJson(
+        exchange, status,
+        QJsonDocument(kSampleInLanguage(out, kSampleLangOf(exchange->request()), kRudazoPhrases))
+            .toJson(QJsonDocument::Compact));
+}
 
 const QString kPhotos = QStringLiteral("https://core.brisel.test/uploads/records/");
 
@@ -155,13 +212,11 @@ void handle(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
     if (!id.isEmpty()) {
         for (const Box &box : kBoxes) {
             if (QString::number(box.id) == id) {
-                kSampleJson(exchange, 200,
-                            QJsonDocument(QJsonObject{{"box", detail(box)}})
-                                .toJson(QJsonDocument::Compact));
+                answerIn(exchange, 200, QJsonObject{{"box", detail(box)}});
                 return;
             }
         }
-        kSampleJson(exchange, 404, R"({"message":"Caixa não encontrada."})");
+        answerIn(exchange, 404, {{"message", "Caixa não encontrada."}});
         return;
     }
     const QString q = request.queryValue(QStringLiteral("q")).trimmed();
@@ -172,7 +227,8 @@ void handle(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
     int pending = 0;
     for (const Box &box : kBoxes) {
         if (!q.isEmpty() && !QString::fromUtf8(box.code).contains(q, Qt::CaseInsensitive) &&
-            !QString::fromUtf8(box.name).contains(q, Qt::CaseInsensitive))
+            !kSamplePhraseIn(QString::fromUtf8(box.name), kSampleLangOf(request), kRudazoPhrases)
+                 .contains(q, Qt::CaseInsensitive))
             continue;
         items.append(listRow(box));
         ++boxes;
@@ -198,7 +254,7 @@ void handle(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
                                         option("without", "Sem faltas")}},
         {"items", items},
     };
-    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+    answerIn(exchange, 200, out);
 }
 
 } // namespace rudazo_sample

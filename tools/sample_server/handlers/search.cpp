@@ -1,13 +1,47 @@
 // Workspace-wide search: GET search.php?q=<text>&engine=web. The page's texts come with every
-// answer (Portuguese, as the demo company's server writes them); a query of two or more
-// characters gets the groups whose items' titles, subtitles or scopes hold it.
+// answer; a query of two or more characters gets the groups whose items' titles, subtitles or
+// scopes hold it. Texts in pt, ja or en by ui_lang, and searched as shown.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
+
+/// The page's texts in the languages the workspace answers in.
+const KSamplePhrase kSearchPhrases[] = {
+    {"Revisar desenho da ordem 42", "指示 42 の図面確認", "Review the drawing of order 42"},
+    {"Tarefas da engenharia", "設計のタスク", "Engineering tasks"},
+    {"Conferir estoque do corredor C", "通路 C の在庫確認", "Check the stock of aisle C"},
+    {"Concluída ontem", "昨日完了", "Done yesterday"},
+    {"Treinamento de empilhadeira", "フォークリフト研修", "Forklift training"},
+    {"Sala 2 · sexta-feira", "会議室 2 · 金曜日", "Room 2 · Friday"},
+    {"Segurança", "安全", "Safety"},
+    {"Relato de segurança na linha 2", "ライン2の安全報告", "Safety report on line 2"},
+    {"Piso escorregadio perto da prensa", "プレス機の近くの床が滑りやすい",
+     "Slippery floor near the press"},
+    {"Relatório semanal de estoque", "週次在庫レポート", "Weekly stock report"},
+    {"Semana 50", "第50週", "Week 50"},
+    {"Estoque", "在庫", "Stock"},
+    {"São Paulo · cliente desde 2019", "サンパウロ · 2019年からの顧客",
+     "São Paulo · client since 2019"},
+    {"Clientes ativos", "有効な顧客", "Active clients"},
+    {"Caixa RZ-0042 · parafusos M8", "箱 RZ-0042 · M8 ボルト", "Box RZ-0042 · M8 bolts"},
+    {"Corredor C, prateleira 3", "通路 C、棚 3", "Aisle C, shelf 3"},
+    {"Busca geral", "全体検索", "Search"},
+    {"Tarefas, relatos, clientes e caixas Rudazo", "タスク・報告・顧客・Rudazo の箱",
+     "Tasks, reports, clients and Rudazo boxes"},
+    {"resultados", "件", "results"},
+    {"módulos", "モジュール", "modules"},
+    {"Onde", "場所", "Where"},
+    {"Tudo", "すべて", "Everything"},
+    {"Nada encontrado", "見つかりませんでした", "Nothing found"},
+    {"Tarefas", "タスク", "Tasks"},
+    {"Relatos", "報告", "Reports"},
+    {"Prazo {1} · {2}", "期限 {1} · {2}", "Due {1} · {2}"},
+};
 
 struct SearchHit {
     const char *group;
@@ -57,6 +91,7 @@ const KSampleRoute searchRoute(
         const QString base =
             QStringLiteral("https://") +
             QString::fromLatin1(request.header("Host")).section(QLatin1Char(':'), 0, 0);
+        const KSampleLang lang = kSampleLangOf(request);
         QJsonObject answer{{"labels", searchLabels()}};
         QJsonArray groups;
         if (q.size() >= 2) {
@@ -69,14 +104,16 @@ const KSampleRoute searchRoute(
                 for (const SearchHit &hit : kSearchHits) {
                     if (key != QLatin1String(hit.group))
                         continue;
-                    const QString text = QString::fromUtf8(hit.title) + QLatin1Char(' ') +
-                                         QString::fromUtf8(hit.subtitle) + QLatin1Char(' ') +
-                                         QString::fromUtf8(hit.scope);
+                    const auto shown = [lang](const char *text) {
+                        return kSamplePhraseIn(QString::fromUtf8(text), lang, kSearchPhrases);
+                    };
+                    const QString text = shown(hit.title) + QLatin1Char(' ') + shown(hit.subtitle) +
+                                         QLatin1Char(' ') + shown(hit.scope);
                     if (!text.contains(q, Qt::CaseInsensitive))
                         continue;
-                    items.append(QJsonObject{{"title", QString::fromUtf8(hit.title)},
-                                             {"subtitle", QString::fromUtf8(hit.subtitle)},
-                                             {"scope", QString::fromUtf8(hit.scope)},
+                    items.append(QJsonObject{{"title", shown(hit.title)},
+                                             {"subtitle", shown(hit.subtitle)},
+                                             {"scope", shown(hit.scope)},
                                              {"route", QString::fromLatin1(hit.route)},
                                              {"id", hit.id},
                                              {"web_url", base + QLatin1String(hit.webPath)}});
@@ -93,7 +130,9 @@ const KSampleRoute searchRoute(
             }
         }
         answer["groups"] = groups;
-        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        kSampleJson(exchange, 200,
+                    QJsonDocument(kSampleInLanguage(answer, lang, kSearchPhrases))
+                        .toJson(QJsonDocument::Compact));
     });
 
 } // namespace
