@@ -101,7 +101,7 @@ BriselApp::~BriselApp()
 BriselApp::Home BriselApp::wantedHome() const
 {
     const KSession &session = KSession::instance();
-    if (!session.loaded())
+    if (!session.loaded() || m_ending)
         return Home::Splash;
     if (!session.signedIn() || (!m_refusedToken.isEmpty() && session.bearer() == m_refusedToken))
         return Home::SignIn;
@@ -151,6 +151,12 @@ QCoro::Task<void> BriselApp::onExpired()
 {
     QPointer guard(this);
     const QString token = KSession::instance().bearer();
+    // The ended session's pages go at once: its sign-out steps (the mail service's sign-out,
+    // the secure store) may take seconds, and the pages are no longer the user's.
+    m_ending = true;
+    m_navigator->popToFirst();
+    KHub::instance().clear();
+    rebuild();
     bool failed = false;
     try {
         co_await KSession::instance().signOut();
@@ -163,6 +169,7 @@ QCoro::Task<void> BriselApp::onExpired()
         KSessionExpiryBus::instance().reset();
     if (!guard)
         co_return;
+    m_ending = false;
     if (failed && KSession::instance().signedIn() && KSession::instance().bearer() == token) {
         m_refusedToken = token;
         m_navigator->popToFirst();

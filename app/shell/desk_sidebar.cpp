@@ -54,6 +54,53 @@ QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent = 
     return label;
 }
 
+} // namespace
+
+namespace desk_sidebar {
+
+/// The footer's full-width button: its label on one line, cut with an ellipsis only when the
+/// sidebar's width cannot hold it whole (the whole label stays its tool tip and accessible name).
+class FooterButton final : public QPushButton {
+public:
+    FooterButton(const QIcon &icon, QString label) : QPushButton(icon, label), m_label(label)
+    {
+        setAccessibleName(m_label);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QPushButton::event(event);
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Polish ||
+            event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            fit();
+        return handled;
+    }
+
+private:
+    void fit()
+    {
+        // What the style gives the button beside its text: padding, border, icon and spacing.
+        setText(m_label);
+        const int whole = QPushButton::sizeHint().width();
+        if (whole <= width()) {
+            setToolTip(QString());
+            return;
+        }
+        const QFontMetrics metrics(font());
+        const int room = metrics.horizontalAdvance(m_label) - (whole - width());
+        setText(metrics.elidedText(m_label, Qt::ElideRight, std::max(0, room)));
+        setToolTip(m_label.toHtmlEscaped());
+    }
+
+    QString m_label;
+};
+
+} // namespace desk_sidebar
+
+namespace {
+
 /// `widget` filled with `color` from its palette (a style sheet would restyle every child).
 void fillGround(QWidget *widget, const QColor &color)
 {
@@ -742,14 +789,15 @@ QWidget *KDeskSidebar::moduleList()
 
 QWidget *KDeskSidebar::footer()
 {
-    auto *button = new QPushButton(KIcons::of(u"open_in_new", KRole::kAccent),
-                                   S::t(QStringLiteral("mod_web")));
+    auto *button = new desk_sidebar::FooterButton(KIcons::of(u"open_in_new", KRole::kAccent),
+                                                  S::t(QStringLiteral("mod_web")));
     button->setObjectName(QStringLiteral("desk_footer_web"));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
         "QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG
         "; border-radius: 9px;"
-        " padding: 8px; color: " KCSS_TEXT_BODY "; font-weight: 600; text-align: left; }"));
+        " padding: 8px; color: " KCSS_TEXT_BODY "; font-size: 14px; font-weight: 600;"
+        " text-align: left; }"));
     connect(button, &QPushButton::clicked, this, [] { kOpenWeb(KHub::instance().webUrl()); });
     return button;
 }

@@ -5,6 +5,7 @@
 #include "screens/home/desk_home.h"
 #include "screens/home/home_model.h"
 #include "screens/home/home_screen.h"
+#include "screens/home/home_widgets.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
@@ -111,6 +112,49 @@ private slots:
         screen->reloadOnTabFocus();
         QVERIFY(kWaitFor([&] { return named(screen, "home_clock_banner") != nullptr; }));
         QVERIFY(!screen->showsLoading());
+    }
+
+    void theHeroRowShowsTheChipAndEveryButtonWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow window") << 420;
+        QTest::newRow("wide phone") << 760;
+    }
+    void theHeroRowShowsTheChipAndEveryButtonWhole()
+    {
+        QFETCH(int, width);
+        start(QSize(width, 860));
+        kjson::Object page = dashboard();
+        kjson::Object hero = kjson::at(page, "hero")->as_object();
+        hero["clock_state_label"] = "Working since 07:58 at the main gate";
+        page["hero"] = hero;
+        m_answer = [page] { return KScript::json(200, json(page)); };
+        HomeScreen *screen = open();
+        QVERIFY(kWaitFor([&] { return named(screen, "home_hero") != nullptr; }));
+        kDrainEvents();
+        QWidget *card = named(screen, "home_hero");
+        const QRect inside = card->rect();
+        const auto placed = [card](const QWidget *w) {
+            return QRect(w->mapTo(card, QPoint(0, 0)), w->size());
+        };
+        // The chip's label on one line, whole, at its own font's measure.
+        auto *chip = named(card, "home_hero_clock");
+        QVERIFY(chip && inside.contains(placed(chip)));
+        auto *label = chip->findChild<KHomeText *>();
+        QVERIFY(label);
+        const QStringList lines =
+            KHomeText::breakLines(label->text(), label->textFont(), label->width(), 1);
+        QCOMPARE(lines, QStringList{label->text()});
+        // Every round button inside the card.
+        int buttons = 0;
+        for (QWidget *button : card->findChildren<QWidget *>()) {
+            if (!button->objectName().startsWith(u"home_hero_action_"))
+                continue;
+            ++buttons;
+            QVERIFY2(inside.contains(placed(button)), qPrintable(button->objectName()));
+            QVERIFY(button->width() >= button->sizeHint().width());
+        }
+        QCOMPARE(buttons, int(kjson::objects(hero, "actions").size()));
     }
 
     void theCachedPageIsBuiltOnceAndAnEqualAnswerKeepsIt()

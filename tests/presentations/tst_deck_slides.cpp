@@ -18,6 +18,7 @@
 #include "url_recorder.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QGraphicsView>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
@@ -529,6 +530,74 @@ private Q_SLOTS:
         kiosk.show();
         kDrainEvents();
         QVERIFY(!kiosk.bar());
+    }
+
+    void videosComeThroughTheDecksFetcher()
+    {
+        Env env;
+        QFile file(kSampleDataDir() + "/assets/presentations/dx/shift.avi");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray clip = file.readAll();
+        env.server.on("GET", "/assets/v.avi", KScript::raw(200, "video/x-msvideo", clip));
+        env.server.on("GET", "/assets/gone.avi", KScript::raw(404, "text/plain", "gone"));
+        DxSlideHost host;
+        host.setPlaying(true);
+        const auto make = [&](const QString &address) {
+            auto view = std::make_unique<DxVideoView>(&host, kHost + address, new QWidget,
+                                                      "fallback", "Open video", [] {});
+            view->resize(160, 90);
+            view->show();
+            kDrainEvents();
+            return view;
+        };
+        auto first = make("/assets/v.avi");
+        QVERIFY(first->hasPlayer());
+        // The player reads a local copy of what the workspace's server sent, fetched by the
+        // transport under the workspace's own name and without the session's credentials.
+        QVERIFY(kWaitFor([&] { return first->player()->source().isLocalFile(); }));
+        QFile copy(first->player()->source().toLocalFile());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), clip);
+        QList<KLocalHttpRequest> asked = env.server.requestsTo("/assets/v.avi");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().header("Host"), QByteArray("acme.brisel.test"));
+        QCOMPARE(asked.first().header("Authorization"), QByteArray());
+        QCOMPARE(asked.first().header("Cookie"), QByteArray());
+        QCOMPARE(asked.first().header("Accept"), QByteArray("video/*"));
+        // Its frames replace the poster.
+        QVERIFY(kWaitFor([&] { return !first->showsPoster(); }, 10000));
+        QVERIFY(!first->failed());
+
+        // Another view of the same address takes the decoder and the same copy: no second fetch.
+        const QString path = first->player()->source().toLocalFile();
+        auto second = make("/assets/v.avi");
+        QVERIFY(!first->hasPlayer());
+        QCOMPARE(second->player()->source().toLocalFile(), path);
+        kSettle();
+        QCOMPARE(env.server.requestsTo("/assets/v.avi").size(), 1);
+        second.reset();
+        first.reset();
+
+        // A view hidden before its start starts when it shows again.
+        auto late = std::make_unique<DxVideoView>(&host, kHost + "/assets/v.avi", new QWidget,
+                                                  "fallback", "Open video", [] {});
+        late->resize(160, 90);
+        late->show();
+        late->hide();
+        kDrainEvents();
+        QVERIFY(!late->hasPlayer());
+        late->show();
+        kDrainEvents();
+        QVERIFY(late->hasPlayer());
+        late.reset();
+
+        // An answer that is no video: the poster and the fallback bar, the decoder free.
+        auto gone = make("/assets/gone.avi");
+        QVERIFY(kWaitFor([&] { return gone->failed(); }));
+        QVERIFY(!gone->hasPlayer());
+        QVERIFY(gone->bar() && gone->showsPoster());
+        QCOMPARE(host.slot().owner(), nullptr);
+        // The copies go with the host.
     }
 
     void previews()

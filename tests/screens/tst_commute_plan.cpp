@@ -18,6 +18,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
 
 #include <QFile>
 #include <QLabel>
@@ -343,6 +344,17 @@ private Q_SLOTS:
         QCOMPARE(card->findChild<QLabel *>("company_plan_name")->text(), "Business · 50名まで");
         auto *bell = card->findChild<QPushButton *>("company_plan_notifications");
         QCOMPARE(bell->text(), "通知");
+        // Under the application's look the bell is a text button: the card's white ground
+        // behind its primary label, not the primary fill of the other push buttons.
+        KTheme::apply("jp", 1.0);
+        kDrainEvents();
+        const QImage look =
+            card->grab(QRect(bell->mapTo(card, QPoint(0, 0)), bell->size())).toImage();
+        // Its top padding, above the label.
+        const QColor ground = look.pixelColor(look.width() / 2, 1);
+        QVERIFY2(ground != KTheme::kPrimary, qPrintable(ground.name()));
+        QCOMPARE(ground, QColor(Qt::white));
+        qApp->setStyleSheet(QString());
         bell->click();
         QVERIFY(kWaitFor([this] {
             return qobject_cast<VelmarNotificationSettingsScreen *>(m_navigator->top());
@@ -352,6 +364,12 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([this] {
             return m_server->lastTo("/api/mobile/brisel/v1/notify_prefs.php").has_value();
         }));
+        // A page of its own: its title in the bar, and a back arrow that returns to the card.
+        QCOMPARE(settings->findChild<QLabel *>("velmar_push_title")->text(), "通知");
+        auto *back = settings->findChild<QToolButton *>("velmar_push-back");
+        QVERIFY(back && back->isVisible());
+        back->click();
+        QVERIFY(kWaitFor([this, card] { return m_navigator->top() == card; }));
     }
 
     // ---- the sample server's data

@@ -6,6 +6,7 @@
 #include "core/snapshot.h"
 #include "desktop/desktop_updater.h"
 #include "desktop/work_habits.h"
+#include "l10n/s.h"
 #include "manual_clock.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
@@ -536,6 +537,47 @@ private slots:
         QCOMPARE(calls.first().queryValue(QStringLiteral("ui_lang")), QStringLiteral("en"));
         QVERIFY(
             kWaitFor([&] { return shell->findChild<QLabel *>("desk_user_name")->text() == name; }));
+    }
+
+    void theFooterButtonShowsWhatFitsOnOneLine_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char *lang : {"pt", "jp", "en", "tl", "zh", "vi", "es"})
+            QTest::newRow(lang) << QString::fromLatin1(lang);
+    }
+    void theFooterButtonShowsWhatFitsOnOneLine()
+    {
+        QFETCH(QString, lang);
+        DeskEnv env;
+        kAwait(KSession::instance().setLang(lang));
+        KDesktopShell *shell = env.make();
+        auto *button = qobject_cast<QPushButton *>(DeskEnv::named(shell, "desk_footer_web"));
+        QVERIFY(button && button->isVisible());
+        const QString label = S::t(QStringLiteral("mod_web"));
+        const auto fits = [&] {
+            // The style's own measure of the shown text, padding and icon, in the button's font.
+            QVERIFY2(button->sizeHint().width() <= button->width(),
+                     qPrintable(QStringLiteral("%1 needs %2 of %3")
+                                    .arg(button->text())
+                                    .arg(button->sizeHint().width())
+                                    .arg(button->width())));
+            if (button->text() != label) {
+                QVERIFY(button->text().endsWith(QChar(0x2026)));
+                QVERIFY(label.startsWith(button->text().chopped(1)));
+                QCOMPARE(button->accessibleName(), label);
+                QVERIFY(!button->toolTip().isEmpty());
+            }
+        };
+        QVERIFY(button->width() <= shell->sidebar()->width());
+        fits();
+        // A width that cannot hold it whole cuts it with an ellipsis; a wide one shows it whole.
+        // (A visible widget takes its resize at once; the column's layout sets it back later.)
+        button->resize(110, button->height());
+        fits();
+        QVERIFY(button->text().endsWith(QChar(0x2026)));
+        button->resize(1000, button->height());
+        QCOMPARE(button->text(), label);
+        QVERIFY(button->toolTip().isEmpty());
     }
 
     void moduleListGroupsTheHubBySection()

@@ -5,12 +5,20 @@
 #include "kits/report/report_entry.h"
 #include "nav/screen_registry.h"
 #include "shell/app_start.h"
+#include "ui/runtime/completion.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QPushButton>
 #include <QTest>
 
 namespace {
+
+/// A sign-out step that holds the sign-out until `release` completes.
+QCoro::Task<void> waitFor(KCompletion<bool> release, bool *waited)
+{
+    *waited = true;
+    co_await release;
+}
 
 int requestsTo(const KLoopbackServer &server, const char *path)
 {
@@ -90,6 +98,31 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(*env.server, ShellTestEnv::kMenuPath), 2);
         QCOMPARE(env.server->lastTo(ShellTestEnv::kMenuPath)->header("Authorization"),
                  QByteArray("Bearer T2"));
+    }
+
+    void anEndedSessionsPagesGoBeforeItsSignOutEnds()
+    {
+        ShellTestEnv env(401);
+        env.loadSession(QStringLiteral("T1"));
+        // A sign-out step that waits (the mail service's sign-out may take seconds).
+        KCompletion<bool> release;
+        bool waited = false;
+        KSession::instance().addSignOutStep(KSession::SignOutStage::First, [release, &waited] {
+            return waitFor(release, &waited);
+        });
+        BriselApp *app = env.showApp();
+        KNav::instance().push(new QWidget);
+        QVERIFY(kWaitFor([&] { return waited; }));
+        kDrainEvents();
+        // The server ended the session: its pages are gone and no sign-in can start yet.
+        QCOMPARE(app->home(), BriselApp::Home::Splash);
+        QVERIFY(!env.shell());
+        QCOMPARE(app->navigator()->depth(), 1);
+        QVERIFY(KSession::instance().signedIn()); // the sign-out still runs
+        release.complete(true);
+        QVERIFY(kWaitFor([&] { return app->home() == BriselApp::Home::SignIn; }));
+        QVERIFY(!KSession::instance().signedIn());
+        QVERIFY(!KSessionExpiryBus::instance().expired());
     }
 
     void failedSignOutStillShowsSignIn()

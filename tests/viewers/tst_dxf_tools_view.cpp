@@ -210,6 +210,51 @@ private Q_SLOTS:
         QVERIFY(!view->first());
     }
 
+    void theMeasuringPanelHoldsEveryLineWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("lang");
+        // A desktop window's viewer beside its info panel, and a narrow one.
+        QTest::newRow("wide en") << 1324 << "en";
+        QTest::newRow("wide pt") << 1164 << "pt";
+        QTest::newRow("narrow jp") << 300 << "jp";
+    }
+    void theMeasuringPanelHoldsEveryLineWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, lang);
+        DxfToolsView *view = make(sample(), width, lang);
+        press(view, "vw-dxf-measure");
+        view->tapAt(at(view, {0, 0}));
+        view->tapAt(at(view, {100, 0}));
+        QVERIFY(view->second());
+        kDrainEvents();
+        QWidget *panel = shown(view, "vw-measure-panel");
+        QVERIFY(panel);
+        // The panel is as tall as its lines need at the width it got (its size hint asks for
+        // more than its 320 px at most, where the hint wraps onto fewer lines).
+        QVERIFY(panel->width() <= 320);
+        QCOMPARE(panel->height(), panel->layout()->totalHeightForWidth(panel->width()));
+        const QList<QLabel *> labels = panel->findChildren<QLabel *>();
+        int lines = 0;
+        for (QLabel *label : labels) {
+            if (label->text().isEmpty())
+                continue;
+            const QRect inPanel(label->mapTo(panel, QPoint(0, 0)), label->size());
+            QVERIFY2(panel->rect().contains(inPanel), qPrintable(label->text()));
+            // Each label as tall as its own font's lines at its width.
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                                 : QFontMetrics(label->font()).height();
+            QVERIFY2(label->height() >= needed, qPrintable(QStringLiteral("%1: %2 of %3")
+                                                               .arg(label->text())
+                                                               .arg(label->height())
+                                                               .arg(needed)));
+            if (label->objectName().startsWith(u"vw-measure-"))
+                ++lines;
+        }
+        QCOMPARE(lines, 4); // distance, ΔX, ΔY and the angle, the last one included
+    }
+
     void theSnapToleranceIsSixteenScreenPixels()
     {
         DxfToolsView *view = make(DxfWriter().line(0, 0, 100, 0));

@@ -105,10 +105,12 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_title = kPlainLabel(m_texts.title(), this, KTheme::Type::Title);
+    // A page of its own: the bar with the back arrow to where it was opened from, and the title.
+    KAppBar *bar = kPageBar(this, QStringLiteral("velmar_push"));
+    bar->setTitle(m_texts.title());
+    m_title = bar->titleLabel();
     m_title->setObjectName(QStringLiteral("velmar_push_title"));
-    m_title->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, 0);
-    outer->addWidget(m_title);
+    outer->addWidget(bar);
 
     auto *body = new QWidget(this);
     m_stack = new QStackedLayout(body);

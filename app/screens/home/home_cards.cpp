@@ -5,6 +5,7 @@
 #include "screens/home/home_widgets.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/tappable.h"
@@ -270,8 +271,12 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     topRow->addWidget(texts, 1);
     layout->addWidget(top);
 
+    // The chip and the buttons flow: where the row cannot hold them both (a narrow window), the
+    // buttons go under the chip, whole, instead of the chip's text and the last button being cut.
     auto *bottom = new QWidget;
-    QHBoxLayout *bottomRow = row(bottom, 8);
+    bottom->setObjectName(QStringLiteral("home_hero_bottom"));
+    auto *bottomRow = new KFlowLayout(bottom, 8, 8);
+    bottomRow->setContentsMargins(0, 0, 0, 0);
     const QString stateLabel = kjson::str(hero, "clock_state_label");
     if (!stateLabel.isEmpty()) {
         const bool working = kjson::str(hero, "clock_state") == u"working";
@@ -282,12 +287,16 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
                                 .arg(working ? KCSS_SUCCESS_TINT : KCSS_SURFACE_MUTED));
         QHBoxLayout *chipRow = row(chip, 5);
         chipRow->setContentsMargins(10, 5, 12, 5);
+        // As tall as the buttons' row made it (its radius needs at least twice its height).
+        chip->setMinimumHeight(34);
         chipRow->addWidget(
             icon(working ? QStringLiteral("check_circle") : QStringLiteral("check"), 15, fg));
         chipRow->addWidget(text(stateLabel, 12, QFont::DemiBold, fg));
         bottomRow->addWidget(chip);
     }
-    bottomRow->addStretch(1);
+    auto *buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("home_hero_actions"));
+    QHBoxLayout *buttonRow = row(buttons, 8);
     for (const kjson::Object &action : kjson::objects(hero, "actions")) {
         const QString key = kjson::str(action, "key");
         auto *box = new KHomeIconBox(KIcons::named(heroActionIcon(key)), 40, homepal::kHeroFill,
@@ -298,8 +307,12 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
         button->setAccessibleName(kjson::str(action, "label"));
         QObject::connect(button, &QAbstractButton::clicked, button,
                          [open, key] { open(key, 0, QString()); });
-        bottomRow->addWidget(button);
+        buttonRow->addWidget(button);
     }
+    if (buttonRow->count() > 0)
+        bottomRow->addWidget(buttons);
+    else
+        delete buttons;
     layout->addWidget(bottom);
     auto *card = new KAccentCard(body, homepal::kHero, QMargins(14, 14, 14, 14));
     card->setObjectName(QStringLiteral("home_hero"));

@@ -93,6 +93,8 @@ public:
               QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &text() const { return m_lines.text(); }
+    /// The font the text is measured and drawn in (its pixel size at the text scale).
+    [[nodiscard]] QFont textFont() const { return m_lines.font(); }
     void setText(const QString &text);
     void setAlignment(Qt::Alignment alignment);
     [[nodiscard]] QSize sizeHint() const override;

@@ -123,10 +123,14 @@ void CompanyPlanCard::build()
     auto *bell = new QPushButton(VelmarPushTexts::of(lang).title(), content);
     bell->setObjectName(QStringLiteral("company_plan_notifications"));
     bell->setFlat(true);
+    // A text button: the application's sheet fills every other push button with the primary
+    // colour, which hid the primary label.
+    bell->setProperty("kind", QStringLiteral("text"));
     bell->setCursor(Qt::PointingHandCursor);
     bell->setIcon(KIcons::named(QStringLiteral("notifications"), KTheme::kPrimary));
-    bell->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;text-align:left;"
-                                       "padding:6px 0;font-weight:600;}")
+    bell->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
+                                       "text-align:left;padding:6px 0;min-height:0;"
+                                       "font-weight:600;}")
                             .arg(KTheme::kPrimary.name()));
     connect(bell, &QPushButton::clicked, this, [this] { openSettings(); });
     column->addWidget(bell, 0, Qt::AlignLeft);

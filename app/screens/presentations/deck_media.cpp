@@ -76,6 +76,14 @@ void DxPresentationMedia::close()
     }
 }
 
+bool DxPresentationMedia::isVideo(const QString &path)
+{
+    for (const char *ending : {".mp4", ".m4v", ".mov", ".webm", ".mkv", ".avi", ".ogv"})
+        if (path.endsWith(QLatin1String(ending)))
+            return true;
+    return false;
+}
+
 QCoro::Task<QByteArray> DxPresentationMedia::bytes(QString address)
 {
     const QUrl given(address);
@@ -91,14 +99,16 @@ QCoro::Task<QByteArray> DxPresentationMedia::bytes(QString address)
         throw DxMediaError("Only local presentation assets are allowed");
     const QString path = url->path().toLower();
     const bool svg = path.endsWith(QLatin1String(".svg"));
-    if (!svg && !path.endsWith(QLatin1String(".glb")))
+    const bool video = isVideo(path);
+    if (!svg && !video && !path.endsWith(QLatin1String(".glb")))
         throw DxMediaError("Unsupported presentation asset");
     if (m_closed)
         throw DxMediaError("presentation_media_closed");
-    const qint64 limit = svg ? kSvgLimit : kGlbLimit;
+    const qint64 limit = svg ? kSvgLimit : video ? kVideoLimit : kGlbLimit;
+    const QByteArray accept = svg ? "image/svg+xml" : video ? "video/*" : "model/gltf-binary";
     KHttpRequest request;
     request.url = *url;
-    request.headers = {{"Accept", svg ? "image/svg+xml" : "model/gltf-binary"}};
+    request.headers = {{"Accept", accept}};
     request.connectTimeout = kConnectTimeout;
     request.receiveTimeout = kReceiveTimeout;
     QPointer<QNetworkReply> reply = KHttpTransport::instance().start(request);
@@ -150,7 +160,9 @@ QCoro::Task<QByteArray> DxPresentationMedia::bytes(QString address)
         throw DxMediaError("Presentation asset HTTP " + std::to_string(status));
     if (body.isEmpty() || body.size() > limit)
         throw DxMediaError("Invalid presentation asset length");
-    if (!svg) {
+    if (video) {
+        // The decoder reads the container; it fails the view itself when it cannot.
+    } else if (!svg) {
         if (body.size() < 12 || !body.startsWith("glTF"))
             throw DxMediaError("Invalid GLB");
     } else {

@@ -42,16 +42,22 @@ namespace dxmedia {
 
 } // namespace dxmedia
 
-/// The deck's fetcher of vector pictures (".svg", 1 MiB at most, Accept "image/svg+xml") and
-/// 3D models (".glb", 20 MiB, "model/gltf-binary"), straight from the workspace's server
-/// without credentials or redirects; a transfer past its limit is cancelled as soon as the
-/// bytes received or the announced length pass it. Local "file://" copies are read as they
-/// are. `close` aborts every transfer under way. Owned by the player; UI thread.
+/// The deck's fetcher of vector pictures (".svg", 1 MiB at most, Accept "image/svg+xml"),
+/// 3D models (".glb", 20 MiB, "model/gltf-binary") and videos (`isVideo`, 64 MiB, "video/*"),
+/// straight from the workspace's server through the transport (its host mapping), without
+/// credentials or redirects; a transfer past its limit is cancelled as soon as the bytes
+/// received or the announced length pass it. Local "file://" copies are read as they are.
+/// `close` aborts every transfer under way. Owned by the player; UI thread.
 class DxPresentationMedia final : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kSvgLimit = 1'048'576;
     static constexpr qint64 kGlbLimit = 20'971'520;
+    static constexpr qint64 kVideoLimit = 67'108'864;
+
+    /// Whether a path (lower case) names a video the deck plays (".mp4", ".m4v", ".mov",
+    /// ".webm", ".mkv", ".avi", ".ogv").
+    [[nodiscard]] static bool isVideo(const QString &path);
 
     explicit DxPresentationMedia(QObject *parent = nullptr);
     ~DxPresentationMedia() override;

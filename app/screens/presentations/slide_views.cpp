@@ -20,8 +20,10 @@
 
 #include <QBoxLayout>
 #include <QBuffer>
+#include <QDir>
 #include <QEasingCurve>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGraphicsOpacityEffect>
 #include <QGraphicsScene>
@@ -36,6 +38,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QSvgRenderer>
+#include <QTemporaryFile>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QUrl>
@@ -610,6 +613,47 @@ QCoro::Task<void> fetchSvg(QPointer<DxSlideHost> host, std::shared_ptr<DxSlideHo
 
 } // namespace
 
+namespace {
+
+QCoro::Task<void> fetchVideo(QPointer<DxSlideHost> host, std::shared_ptr<DxSlideHost::Video> entry,
+                             QString loadable)
+{
+    QByteArray bytes;
+    try {
+        QCoro::Task<QByteArray> fetch = host->media().bytes(loadable);
+        bytes = co_await std::move(fetch);
+    } catch (...) {
+        bytes.clear();
+    }
+    if (!bytes.isEmpty()) {
+        // The decoder reads a local copy: the transport alone reaches the workspace (its host
+        // mapping, no credentials), and the copy seeks for the loop whatever the server does.
+        const QString ending = QFileInfo(QUrl(loadable).path()).suffix().toLower();
+        auto *copy = new QTemporaryFile(
+            QDir::tempPath() + QStringLiteral("/brisel-deck-XXXXXX.") + ending, entry.get());
+        if (copy->open() && copy->write(bytes) == bytes.size() && copy->flush())
+            entry->file = copy->fileName();
+        copy->close();
+    }
+    entry->done = true;
+    Q_EMIT entry->settled();
+}
+
+} // namespace
+
+DxSlideHost::Video::~Video() = default;
+
+std::shared_ptr<DxSlideHost::Video> DxSlideHost::video(const QString &loadable)
+{
+    if (std::shared_ptr<Video> known = m_videos.value(loadable))
+        return known;
+    auto entry = std::make_shared<Video>();
+    m_videos.insert(loadable, entry);
+    kDetach(fetchVideo(QPointer<DxSlideHost>(this), entry, loadable),
+            QStringLiteral("fetching a deck video"));
+    return entry;
+}
+
 std::shared_ptr<DxSlideHost::Svg> DxSlideHost::svg(const QString &loadable)
 {
     if (std::shared_ptr<Svg> known = m_svgs.value(loadable))
@@ -1134,16 +1178,30 @@ void DxVideoBase::start()
     if (url.isLocalFile()) {
         player->setSource(url);
     } else {
-        // The media framework fetches the video itself: it goes where the transport sends the
-        // workspace's address.
-        const std::optional<QUrl> target = KHttpTransport::instance().transportUrl(url);
-        if (!target) {
-            fail(player);
-            return;
+        // The media framework never fetches for itself: the deck's fetcher brings the video
+        // from the workspace (the player meanwhile holds the slot, initialising).
+        if (!m_video)
+            m_video = m_host->video(m_loadable);
+        if (m_video->done) {
+            play(player, m_video->file);
+        } else {
+            QPointer<QMediaPlayer> waiting(player);
+            connect(m_video.get(), &DxSlideHost::Video::settled, this, [this, waiting] {
+                if (waiting && waiting == m_player)
+                    play(waiting, m_video->file);
+            });
         }
-        player->setSource(*target);
     }
     Q_EMIT changed();
+}
+
+void DxVideoBase::play(QMediaPlayer *player, const QString &file)
+{
+    if (file.isEmpty()) {
+        fail(player);
+        return;
+    }
+    player->setSource(QUrl::fromLocalFile(file));
 }
 
 void DxVideoBase::fail(QMediaPlayer *player)
@@ -1239,11 +1297,16 @@ void DxVideoView::showEvent(QShowEvent *)
         return;
     m_started = true;
     placeChildren();
-    // After the first frame, when the view is still shown.
+    // After the first frame, when the view is still shown; a view hidden by then (a slide
+    // built behind a transition) starts at its next show.
     QPointer<DxVideoView> self(this);
     KTimers::singleShot(0ms, this, [this, self] {
-        if (self && isVisible() && !m_failed)
+        if (!self || m_failed)
+            return;
+        if (isVisible())
             start();
+        else
+            m_started = false;
     });
 }
 

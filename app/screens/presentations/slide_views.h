@@ -93,6 +93,10 @@ public:
     class Svg;
     [[nodiscard]] std::shared_ptr<Svg> svg(const QString &loadable);
     [[nodiscard]] int svgFetches() const { return m_svgFetches; }
+    /// A video of the workspace's server, fetched through `media()` once per address for the
+    /// host's life into a private temporary file the player reads (a failure included).
+    class Video;
+    [[nodiscard]] std::shared_ptr<Video> video(const QString &loadable);
 
     /// Media views kept for the slide `key`: a new key forgets the old slide's.
     void beginSlide(const QString &key);
@@ -116,6 +120,7 @@ private:
     DxDecoderSlot m_slot;
     QHash<QString, std::shared_ptr<Svg>> m_svgs;
     int m_svgFetches = 0;
+    QHash<QString, std::shared_ptr<Video>> m_videos;
     QString m_slideKey;
     QHash<QString, QPointer<QWidget>> m_kept;
     QSet<QString> m_risen;
@@ -127,6 +132,17 @@ class DxSlideHost::Svg final : public QObject {
 public:
     bool done = false;
     QByteArray bytes; ///< empty when it failed
+Q_SIGNALS:
+    void settled();
+};
+
+/// The state of one fetched video: its local copy, removed with the last holder.
+class DxSlideHost::Video final : public QObject {
+    Q_OBJECT
+public:
+    ~Video() override;
+    bool done = false;
+    QString file; ///< the local copy's path; empty when the fetch failed
 Q_SIGNALS:
     void settled();
 };
@@ -285,9 +301,13 @@ private:
     void fail(QMediaPlayer *player);
     void syncPlaying();
 
+    /// Plays `file` (a local copy) in `player`, the view's player still.
+    void play(QMediaPlayer *player, const QString &file);
+
     QVideoSink *m_sink = nullptr;
     QVideoFrame m_frame;
     double m_radius = 0;
+    std::shared_ptr<DxSlideHost::Video> m_video;
 };
 
 /// A deck video: it starts after it is first shown, and on failure shows the poster with,

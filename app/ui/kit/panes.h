@@ -58,6 +58,8 @@ class KAppBar final : public QWidget {
 public:
     explicit KAppBar(const QString &title, QWidget *parent = nullptr);
     void setTitle(const QString &title);
+    /// The title's label (plain text).
+    [[nodiscard]] QLabel *titleLabel() const { return m_title; }
     void addLeading(QWidget *widget);
     void addTrailing(QWidget *widget);
 

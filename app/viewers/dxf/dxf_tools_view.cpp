@@ -446,8 +446,12 @@ void DxfToolsView::placeOverlays()
         if (!corner)
             continue;
         // Wrapped lines need the height of the width the corner gets.
+        // The measured height is that of the width the corner really gets: its size hint may
+        // ask for more than its maximum (the measuring panel's 320 px), and the lines of a
+        // narrower corner wrap more.
         const QSize hint = corner->sizeHint();
-        const int w = std::min(hint.width(), std::max(0, area.width() - 16));
+        const int w =
+            std::min({hint.width(), corner->maximumWidth(), std::max(0, area.width() - 16)});
         corner->ensurePolished();
         QLayout *inner = corner->layout();
         if (inner) {
