@@ -405,12 +405,12 @@ private Q_SLOTS:
     void memberReaders_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<bool>("present");        // has()
-        QTest::addColumn<QString>("orFallback");  // strOr(value, "fb")
-        QTest::addColumn<QString>("undashed");    // undashed()
-        QTest::addColumn<qint64>("whole");        // wholeNumber(value, -1)
-        QTest::addColumn<qint64>("wholeOrHex");   // integerOrHex()
-        QTest::addColumn<double>("real");         // real(value, -1)
+        QTest::addColumn<bool>("present");       // has()
+        QTest::addColumn<QString>("orFallback"); // strOr(value, "fb")
+        QTest::addColumn<QString>("undashed");   // undashed()
+        QTest::addColumn<qint64>("whole");       // wholeNumber(value, -1)
+        QTest::addColumn<qint64>("wholeOrHex");  // integerOrHex()
+        QTest::addColumn<double>("real");        // real(value, -1)
         QTest::newRow("missing") << QByteArray() << false << "fb"
                                  << "" << qint64(-1) << qint64(0) << -1.0;
         QTest::newRow("null") << QByteArray("null") << false << "fb"
