@@ -128,6 +128,8 @@ QToolButton *iconButton(const QString &key, const QString &icon, const QColor &c
     return button;
 }
 
+// A record's field as a whole number: its text form read as a decimal integer, 0 when it is
+// not one (so a floating-point 12.0, whose text is "12.0", reads 0).
 qint64 integer(const kjson::Object &record, std::string_view key)
 {
     bool ok = false;

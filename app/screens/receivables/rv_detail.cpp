@@ -102,11 +102,6 @@ QAbstractButton *textAction(const QString &key, const QString &caption)
     return b;
 }
 
-int countOf(const kjson::Object &page, std::string_view key)
-{
-    return int(kjson::objects(kjson::at(page, key)).size());
-}
-
 } // namespace rvdetail
 
 // ---- layout
@@ -305,7 +300,7 @@ QWidget *ReceivablesScreen::buildDetailAside()
     col->addWidget(rvdetail::panel(
         QStringLiteral("detail-documents-summary"), t("financial_attach_section_title"),
         {new RvFieldGrid({{t("financial_attachment_count_label"),
-                           QString::number(rvdetail::countOf(page, "attachments"))},
+                           QString::number(int(kjson::objects(page, "attachments").size()))},
                           {t("financial_table_source"),
                            fields.isEmpty() ? QString() : kjson::str(fields.first(), "value")}}),
          rvdetail::text(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted)}));
@@ -327,9 +322,10 @@ QWidget *ReceivablesScreen::buildDetailMain()
         const QString key = QString::fromLatin1(tab);
         QString caption = t(std::string("financial_tab_") + tab);
         if (key == u"documents")
-            caption += QStringLiteral(" (%1)").arg(rvdetail::countOf(*m_page, "attachments"));
+            caption +=
+                QStringLiteral(" (%1)").arg(int(kjson::objects(*m_page, "attachments").size()));
         else if (key == u"history")
-            caption += QStringLiteral(" (%1)").arg(rvdetail::countOf(*m_page, "history"));
+            caption += QStringLiteral(" (%1)").arg(int(kjson::objects(*m_page, "history").size()));
         auto *chip = new RvTabChip(caption);
         chip->setObjectName(QStringLiteral("detail-tab-") + key);
         chip->setChecked(m_tab == key);
